@@ -176,6 +176,15 @@ bool XrunMessageLoopUntil (const std::function<bool()>& done)
     return XrunMessagesUntil (done);
 }
 
+bool XrunUntilInNetworkView (const ConsoleWindow& window)
+{
+    return XrunMessageLoopUntil ([&window]
+    {
+        const auto* c = window.console;
+        return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
+    });
+}
+
 XConsoleEnvironment::XFileChooser XrecordingChooser (juce::StringArray& calls, std::function<juce::File()> answer)
 {
     return [&calls, answer] (const juce::String& title, const juce::File& start, const juce::String& pattern)

@@ -46,6 +46,8 @@ public:
     bool boxShown (const juce::String& message) const;
 };
 
+class ConsoleWindow;
+
 //==============================================================================
 /** How a first run, offline, answers its questions: the offered region, the
     first language and, with intoNetworkView, the start-up choices' third
@@ -55,6 +57,10 @@ std::optional<int> XfirstRunAnswer (juce::Component& content, bool intoNetworkVi
 /** Runs the message loop until done() holds or 20 s have passed (a start-up
     of the whole shell on a loaded machine takes seconds); true when it held. */
 bool XrunMessageLoopUntil (const std::function<bool()>& done);
+
+/** Runs the message loop (XrunMessageLoopUntil) until window's start-up is
+    over and its network view is up; true when it was. */
+bool XrunUntilInNetworkView (const ConsoleWindow& window);
 
 /** A chooser that adds "title|start folder|pattern" to calls and answers
     with what answer gives. */

@@ -49,11 +49,7 @@ namespace
 
         bool started()
         {
-            return XrunMessageLoopUntil ([this]
-            {
-                auto* c = window->console;
-                return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
-            });
+            return XrunUntilInNetworkView (*window);
         }
 
         bool exit()

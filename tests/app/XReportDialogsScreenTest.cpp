@@ -105,11 +105,7 @@ namespace
 //==============================================================================
 TEST_F (ReportDialogsOnScreen, BothDialogsOpenFromTheMenuAndExport)
 {
-    ASSERT_TRUE (XrunMessageLoopUntil ([this]
-    {
-        auto* c = window->console;
-        return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
-    }));
+    ASSERT_TRUE (XrunUntilInNetworkView (*window));
     window->setBounds (0, 0, 1280, 800);
     runFor (300);
 

@@ -34,20 +34,9 @@
 
 namespace
 {
-    /** Runs xdotool with arguments; true when it succeeded. */
-    bool setupScreenXdotool (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-        juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
-    }
-
     bool setupScreenClick (const juce::Component& target)
     {
-        const auto where = target.getScreenBounds().getCentre();
-        return setupScreenXdotool ({ "mousemove", juce::String (where.x), juce::String (where.y) })
-            && setupScreenXdotool ({ "click", "1" });
+        return XScreenCapture::XclickAt (target.getScreenBounds().getCentre());
     }
 
     void setupScreenRunFor (int milliseconds)
@@ -160,11 +149,7 @@ namespace
 
         bool started()
         {
-            return XrunMessageLoopUntil ([this]
-            {
-                auto* c = window->console;
-                return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
-            });
+            return XrunUntilInNetworkView (*window);
         }
 
         /** Starts the application with the first run and the start's own
@@ -278,7 +263,7 @@ namespace
 
         bool typeText (const juce::String& text)
         {
-            return setupScreenXdotool ({ "type", "--delay", "30", text });
+            return XScreenCapture::XrunXdotool ({ "type", "--delay", "30", text });
         }
 
         bool erase (int characters)
@@ -288,7 +273,7 @@ namespace
             for (int i = 0; i < characters; ++i)
                 arguments.add ("BackSpace");
 
-            return setupScreenXdotool (arguments);
+            return XScreenCapture::XrunXdotool (arguments);
         }
 
         /** Erases shown, types next and goes on with then. */
@@ -365,7 +350,7 @@ namespace
                     entries.add (editor->getText());
                     ++answered;
                     step = waitForPrompt;
-                    setupScreenXdotool ({ "key", "Return" });
+                    XScreenCapture::XrunXdotool ({ "key", "Return" });
                     return;
             }
         }
@@ -397,10 +382,10 @@ TEST_F (SetupDialogsOnScreen, AFirstRunAsksRegionThenLanguageThenShowsTheStartUp
     EXPECT_EQ (XSystemSetting::XgetSettings().region, chosenRegion);
     EXPECT_GT (setupScreenInk (capture ("FirstRun_language.png"), language->getScreenBounds()), 200);
     EXPECT_EQ (language->choices.getSelectedId(), 1);
-    ASSERT_TRUE (setupScreenXdotool ({ "key", "Down" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "Down" }));
     setupScreenRunFor (300);
     ASSERT_EQ (language->choices.getSelectedId(), 2);
-    ASSERT_TRUE (setupScreenXdotool ({ "key", "Return" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "Return" }));
 
     // The start-up menu, in the language chosen; its third choice opens the
     // network view.
@@ -465,7 +450,7 @@ TEST_F (SetupDialogsOnScreen, APasswordTypedIntoTheMaskedPromptIsNeverShownOrLog
     setupScreenRunFor (500);
     capture ("Password_set.png");
     EXPECT_EQ (screen->changeButton.getButtonText(), XLabelText::XgetText ((XLabelTextID) 223));
-    setupScreenXdotool ({ "key", "Return" });
+    XScreenCapture::XrunXdotool ({ "key", "Return" });
     setupScreenRunFor (300);
 
     // Nothing the application wrote holds the text.
@@ -551,10 +536,10 @@ TEST_F (SetupDialogsOnScreen, ThePresetManagerRenamesWhatIsTypedAndOffersTheFirs
     ASSERT_EQ (evening.getText(), "Evening");
     ASSERT_TRUE (setupScreenClick (evening));
     ASSERT_TRUE (XrunMessageLoopUntil ([&evening] { return evening.hasKeyboardFocus (false); }));
-    ASSERT_TRUE (setupScreenXdotool ({ "key", "ctrl+a" }));
-    ASSERT_TRUE (setupScreenXdotool ({ "type", "--delay", "30", "Dusk" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "30", "Dusk" }));
     ASSERT_TRUE (XrunMessageLoopUntil ([&evening] { return evening.getText() == "Dusk"; }));
-    ASSERT_TRUE (setupScreenXdotool ({ "key", "Return" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "Return" }));
     ASSERT_TRUE (XrunMessageLoopUntil ([&presets] { return presets.XgetPresetName (1) == "Dusk"; }));
     EXPECT_TRUE (project->modified);
     EXPECT_EQ (presets.XgetPresetName (0), "Morning");
@@ -569,7 +554,7 @@ TEST_F (SetupDialogsOnScreen, ThePresetManagerRenamesWhatIsTypedAndOffersTheFirs
     EXPECT_EQ (newPreset->numberChoice.getText(), "3");
     EXPECT_EQ (newPreset->nameEditor.getText(), "Preset 3");
     EXPECT_GT (setupScreenInk (capture ("Presets_newPreset.png"), newPreset->getScreenBounds()), 500);
-    ASSERT_TRUE (setupScreenXdotool ({ "key", "Escape" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "Escape" }));
     ASSERT_TRUE (XrunMessageLoopUntil ([newPreset] { return ! newPreset->isShowing(); }));
     EXPECT_EQ (presets.XgetProjectPreset (2), nullptr);
 

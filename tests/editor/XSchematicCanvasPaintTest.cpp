@@ -9,6 +9,8 @@
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/twins/XCanvasPainting.h>
 
+#include <XScreenCapture.h>
+
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -80,14 +82,6 @@ namespace
         part, may round one or two levels off JUCE's own blend; anything left
         behind or stale is far more. */
     constexpr int xschematicDragTolerance = 2;
-
-    void xschematicSave (const juce::Image& image, const juce::String& name)
-    {
-        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
 }
 
 struct XSchematicCanvasPaintTest : public XWireFixture
@@ -142,7 +136,7 @@ TEST_F (XSchematicCanvasPaintTest, ModulesClearOfTheTitleBlockPaintFromKeptCopie
     EXPECT_EQ (std::find (kept.begin(), kept.end(), modules.back()), kept.end());
     EXPECT_EQ (xschematicDifferences (first, fast), 0);
     EXPECT_EQ (xschematicDifferences (fast, xschematicPlainPaint (*editor)), 0);
-    xschematicSave (fast, "SchematicCanvasFullPaint.png");
+    EXPECT_TRUE (XScreenCapture::XwriteBesideTestProgram (fast, "SchematicCanvasFullPaint.png").existsAsFile());
 
     // A wider sheet moves the title block from under the last module to
     // under none; a lower one brings it under the module above.
@@ -293,7 +287,7 @@ TEST_F (XSchematicCanvasPaintTest, DraggedModulesRepaintTheirDirtyAreasAsJUCEsRo
     EXPECT_EQ (xschematicDifferences (screen, plainScreen, {}, xschematicDragTolerance), 0);
     EXPECT_NE (block (*modules[1])->getX(), 40 + 230);
     EXPECT_GT (xschematicDifferences (start, screen), 0);
-    xschematicSave (screen, "SchematicCanvasAfterDrag.png");
+    EXPECT_TRUE (XScreenCapture::XwriteBesideTestProgram (screen, "SchematicCanvasAfterDrag.png").existsAsFile());
     editor->setCachedComponentImage (nullptr);
 }
 

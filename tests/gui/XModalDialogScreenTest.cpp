@@ -708,20 +708,6 @@ TEST_F (XOnScreen, TextEntryTakesWhatIsTypedWithoutAClick)
 //==============================================================================
 namespace
 {
-    /** Runs xdotool as a user's hand: true when it ended well. */
-    bool xdotool (const ::juce::StringArray& arguments)
-    {
-        ::juce::ChildProcess process;
-        ::juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
-    }
-
-    bool clickAt (::juce::Point<int> where)
-    {
-        return xdotool ({ "mousemove", ::juce::String (where.x), ::juce::String (where.y) }) && xdotool ({ "click", "1" });
-    }
-
     /** A window of two fields, as the main window under a dialog. */
     struct TwoFieldWindow : public ::juce::DocumentWindow
     {
@@ -759,7 +745,7 @@ TEST_F (XOnScreen, TheFirstClickAfterADialogPutsTheTypedTextInTheClickedField)
     ASSERT_TRUE (loopUntil ([&] { return window.isShowing(); }));
     runFor (300);
 
-    ASSERT_TRUE (clickAt (window.first.getScreenBounds().getCentre()));
+    ASSERT_TRUE (XScreenCapture::XclickAt (window.first.getScreenBounds().getCentre()));
     ASSERT_TRUE (loopUntil ([&] { return window.first.hasKeyboardFocus (false); }));
     runFor (300);
 
@@ -773,9 +759,9 @@ TEST_F (XOnScreen, TheFirstClickAfterADialogPutsTheTypedTextInTheClickedField)
     ASSERT_TRUE (loopUntil ([&] { return listener.told.has_value() && frontModal() == nullptr; }));
     runFor (300);
 
-    ASSERT_TRUE (clickAt (window.second.getScreenBounds().getCentre()));
+    ASSERT_TRUE (XScreenCapture::XclickAt (window.second.getScreenBounds().getCentre()));
     runFor (300);
-    ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "Beacon" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "Beacon" }));
     loopUntil ([&] { return window.second.getText() == "Beacon"; });
 
     EXPECT_EQ (window.second.getText(), "Beacon");

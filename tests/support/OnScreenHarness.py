@@ -148,46 +148,46 @@ class Harness:
             state = again
         return state
 
-    def wait_for(self, what, test, timeout=10):
-        """The first state dump for which test holds; after timeout seconds
-        the last one, the step counted as failed."""
+    def first_state(self, test, timeout):
+        """The first state dump for which test holds and True; once timeout
+        seconds have passed, the last one and False."""
         deadline = time.time() + timeout
         while True:
             state = self.dump()
             if test(state):
-                return state
+                return state, True
             if time.time() > deadline:
-                failures.append("timed out waiting for " + what)
-                print("FAILED waiting for", what, "\n   state:", json.dumps(state)[:600])
-                return state
+                return state, False
             time.sleep(0.1)
+
+    def wait_for(self, what, test, timeout=10):
+        """The first state dump for which test holds; after timeout seconds
+        the last one, the step counted as failed."""
+        state, held = self.first_state(test, timeout)
+        if not held:
+            failures.append("timed out waiting for " + what)
+            print("FAILED waiting for", what, "\n   state:", json.dumps(state)[:600])
+        return state
 
     def settled_to(self, what, part, expected, timeout=15):
         """The first state whose part is what a gesture must have made it,
         checked as expect does once timeout seconds have passed. Two alike
         dumps in a row do not prove a gesture was handled: on a loaded machine
         its events can still be on their way when they are taken."""
-        deadline = time.time() + timeout
-        while True:
-            state = self.dump()
-            if part(state) == expected or time.time() > deadline:
-                expect(what, part(state), expected)
-                return state
-            time.sleep(0.1)
+        state, _ = self.first_state(lambda state: part(state) == expected, timeout)
+        expect(what, part(state), expected)
+        return state
 
     def click_until(self, what, point, part, expected, tries=3, timeout=8):
         """Clicks at point until part of the state is expected: a loaded X
         server now and then loses a click that a window hears at once
         otherwise (see hear_first_click). Only for clicks that take a state
         to a given value, never for ones that toggle it back and forth."""
-        for attempt in range(tries):
+        for _ in range(tries):
             self.click(*point)
-            deadline = time.time() + timeout
-            while time.time() < deadline:
-                state = self.dump()
-                if part(state) == expected:
-                    return state
-                time.sleep(0.1)
+            state, held = self.first_state(lambda state: part(state) == expected, timeout)
+            if held:
+                return state
         expect(what, part(state), expected)
         return state
 

@@ -677,6 +677,17 @@ bool XBlockImageCache::xisCurrent (const XCanvasBackdrop::XKey& key) const
     return valid && renderedBounds == owner.getBounds() && renderedKey == key;
 }
 
+void XBlockImageCache::xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key)
+{
+    if (xisCurrent (key))
+        return;
+
+    renderedBounds = owner.getBounds();
+    renderedKey = key;
+    xrender (backdrop);
+    valid = true;
+}
+
 bool XBlockImageCache::xpromiseBlit (const juce::Graphics& g)
 {
     // The block is painted through the canvas's context moved to its place
@@ -688,13 +699,7 @@ bool XBlockImageCache::xpromiseBlit (const juce::Graphics& g)
     if (! owner.isVisible() || owner.getBounds().isEmpty() || ! xcanBlit (g, backdrop, key))
         return false;
 
-    if (! xisCurrent (key))
-    {
-        renderedBounds = owner.getBounds();
-        renderedKey = key;
-        xrender (*backdrop);
-        valid = true;
-    }
+    xmakeCurrent (*backdrop, key);
 
     return opaque;
 }
@@ -733,13 +738,7 @@ void XBlockImageCache::paint (juce::Graphics& g)
     if (! xcanBlit (g, backdrop, key))
         return xpaintDirectly (g);
 
-    if (! xisCurrent (key))
-    {
-        renderedBounds = owner.getBounds();
-        renderedKey = key;
-        xrender (*backdrop);
-        valid = true;
-    }
+    xmakeCurrent (*backdrop, key);
 
     // Under a see-through pixel, what the target held before would show
     // through the copy and the direct paint differently.

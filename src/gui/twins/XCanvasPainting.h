@@ -250,6 +250,8 @@ private:
     bool xisOverlappedBeneath() const;
     void xrender (XCanvasBackdrop& backdrop);
     bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
+    /** Renders the copy again unless it is current for key. */
+    void xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key);
     bool xpromiseBlit (const juce::Graphics& g);
     void xpaintDirectly (juce::Graphics& g);
 

@@ -166,9 +166,8 @@ protected:
 
     /** Offers a message to the taker, with its sender visible to
         XgetDatagramSender meanwhile; true when the taker dealt with it.
-        Receiving threads. */
-    /** Offers a datagram to the taker; asked, when given, tells whether the taker
-        was asked at all (there was one and the server was receiving). */
+        asked, when given, tells whether the taker was asked at all (there was
+        one and the server was receiving). Receiving threads. */
     bool xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort,
                         bool* asked = nullptr);
 

@@ -193,7 +193,7 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juc
 
     for (;;)
     {
-        refreshDue = lastRefresh == 0 || now - lastRefresh >= C_refreshIntervalMs;
+        refreshDue = xisRefreshDue (lastRefresh, now);
 
         if (! refreshDue || proxy->lastRefreshTime.compare_exchange_weak (lastRefresh, now))
             break;
@@ -214,9 +214,7 @@ bool XPelmorDeviceProxyManager::XDeviceHeartBeatQuietAt (juce::uint64 id, juce::
     if (identity == nullptr || identity->deviceStatusFlag != statusWord)
         return false;
 
-    const auto lastRefresh = proxy->lastRefreshTime.load();
-
-    if (lastRefresh == 0 || now - lastRefresh >= C_refreshIntervalMs)
+    if (xisRefreshDue (proxy->lastRefreshTime.load(), now))
         return false;
 
     // The countdown before the time: a device found offline leaves both

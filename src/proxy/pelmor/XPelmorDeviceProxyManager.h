@@ -120,6 +120,13 @@ private:
         now becomes the time of its last accepted heartbeat. */
     bool xacceptHeartBeatAt (juce::uint64 id, juce::int64 now);
 
+    /** Whether a device whose information was last asked for at lastRefresh
+        (0: never) is to be asked again at now. */
+    static bool xisRefreshDue (juce::int64 lastRefresh, juce::int64 now) noexcept
+    {
+        return lastRefresh == 0 || now - lastRefresh >= C_refreshIntervalMs;
+    }
+
     juce::CriticalSection pelmorLock;                          // guards proxiesByNameHash
     std::map<int, XDeviceProxy*> proxiesByNameHash;            // to notice a second device of one name
 

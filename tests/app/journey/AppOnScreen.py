@@ -533,13 +533,18 @@ class App:
         return self.process.returncode
 
 
-def into_network_view(app, step):
-    """The first start's region and language taken as offered, then the
-    start-up menu's Start "Network View"."""
+def first_questions(app, step):
+    """The first start's region and language taken as offered."""
     app.wait_text(step, "select the region", 120, STARTUP)
     app.key("Return")
     app.wait_text(step, "select the language", 30, STARTUP)
     app.key("Return")
+
+
+def into_network_view(app, step):
+    """The first start's questions answered (first_questions), then the
+    start-up menu's Start "Network View"."""
+    first_questions(app, step)
     app.click_text(step, 'Start "Network View"', 60, STARTUP)
 
 
@@ -659,17 +664,18 @@ def online_title_button(app, step, title, offset, region=None):
     def cross():
         settled = app.settled()
         picture = settled.convert("RGB")
-        boxes = [box for words in read_at_cuts(settled, region) for box in words.find(title)]
-        for box in sorted(boxes, key=lambda box: -box[1]):
-            y = centre(box)[1]
-            right = min(box[0] + box[2] + 4, picture.width - 1)
-            if not bar(picture.getpixel((right, y))):
-                continue
-            reds = [x for x in range(right, picture.width) if cross_red(picture.getpixel((x, y)))]
-            if reds:
-                # The cross's strokes meet in its middle, a few pixels wide.
-                middle = [x for x in reds if x - reds[0] < 12]
-                return (sum(middle) // len(middle) - offset, y)
+        # Each cut is read only when the ones before found no name on a red bar.
+        for words in cuts_in_turn(settled, region):
+            for box in sorted(words.find(title), key=lambda box: -box[1]):
+                y = centre(box)[1]
+                right = min(box[0] + box[2] + 4, picture.width - 1)
+                if not bar(picture.getpixel((right, y))):
+                    continue
+                reds = [x for x in range(right, picture.width) if cross_red(picture.getpixel((x, y)))]
+                if reds:
+                    # The cross's strokes meet in its middle, a few pixels wide.
+                    middle = [x for x in reds if x - reds[0] < 12]
+                    return (sum(middle) // len(middle) - offset, y)
         return None
     return app.wait_for(step, 'a closing cross on the red title bar of "%s"' % title, cross, 10)
 

@@ -25,7 +25,7 @@ import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import STARTUP, App, Devsim, StepFailed, centre, print_ocr_spent  # noqa: E402
+from AppOnScreen import STARTUP, App, Devsim, StepFailed, centre, first_questions, print_ocr_spent  # noqa: E402
 
 # Where the Dante view keeps its parts on a 1600x1000 screen.
 OVERVIEW = (0, 60, 320, 940)
@@ -35,10 +35,7 @@ DIALOG = (480, 230, 1120, 760)
 
 def into_dante_view(app):
     step = "first start"
-    app.wait_text(step, "select the region", 120, STARTUP)
-    app.key("Return")
-    app.wait_text(step, "select the language", 30, STARTUP)
-    app.key("Return")
+    first_questions(app, step)
     # Its button stands left of the line that tells what it does.
     line = app.wait_text(step, "Manage real time Dante connections", 60, STARTUP)
     app.click(line[0] - 100, centre(line)[1])

@@ -43,21 +43,6 @@ namespace
             atoms.reset();
         }
 
-        /** Runs xdotool with arguments; true when it succeeded. */
-        static bool xdotool (const ::juce::StringArray& arguments)
-        {
-            ::juce::ChildProcess process;
-            ::juce::StringArray command ("xdotool");
-            command.addArray (arguments);
-            return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
-        }
-
-        static bool click (::juce::Point<int> where)
-        {
-            return xdotool ({ "mousemove", ::juce::String (where.x), ::juce::String (where.y) })
-                && xdotool ({ "click", "1" });
-        }
-
         static void runFor (int milliseconds)
         {
             ::juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -127,15 +112,15 @@ TEST_F (XLuaDriverOnScreen, TypingReachesTheDriverThroughTheEditors)
 
         // The script tab, clicked; typing at the end reaches the container.
         auto* tab = panel.XgetTabBar()->getTabbedButtonBar().getTabButton (1);
-        ASSERT_TRUE (click (tab->getScreenBounds().getCentre()));
+        ASSERT_TRUE (XScreenCapture::XclickAt (tab->getScreenBounds().getCentre()));
         runFor (400);
         EXPECT_EQ (panel.XgetSelectedTab(), 1);
 
         auto* script = panel.XgetScriptEditor();
-        ASSERT_TRUE (click (script->scriptPane->getScreenBounds().getBottomLeft().translated (40, -20)));
+        ASSERT_TRUE (XScreenCapture::XclickAt (script->scriptPane->getScreenBounds().getBottomLeft().translated (40, -20)));
         runFor (200);
-        ASSERT_TRUE (xdotool ({ "key", "ctrl+End" }));
-        ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "typed = 1" }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+End" }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "typed = 1" }));
         runFor (400);
         EXPECT_TRUE (driver.definition.XgetScript().endsWith ("typed = 1")) << driver.definition.XgetScript();
         EXPECT_EQ (driver.definition.XgetScript(), script->scriptDocument.getAllContent());
@@ -148,15 +133,15 @@ TEST_F (XLuaDriverOnScreen, TypingReachesTheDriverThroughTheEditors)
         script->consoleDocument.replaceAllContent ("Lua Processor ID : 1\nstart 127.0.0.1\n");
         runFor (200);
         const auto stored = driver.definition.XgetScript();
-        ASSERT_TRUE (click (script->scriptPane->getScreenBounds().getBottomLeft().translated (40, -20)));
-        ASSERT_TRUE (xdotool ({ "key", "ctrl+End" }));
-        ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "x" }));
+        ASSERT_TRUE (XScreenCapture::XclickAt (script->scriptPane->getScreenBounds().getBottomLeft().translated (40, -20)));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+End" }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "x" }));
         runFor (400);
         EXPECT_EQ (driver.definition.XgetScript(), stored);
         EXPECT_TRUE (script->applyButton.isEnabled());
         capture ("LuaDriverScript_testing.png");
 
-        ASSERT_TRUE (click (panel.XgetTabBar()->getTabbedButtonBar().getTabButton (0)->getScreenBounds().getCentre()));
+        ASSERT_TRUE (XScreenCapture::XclickAt (panel.XgetTabBar()->getTabbedButtonBar().getTabButton (0)->getScreenBounds().getCentre()));
         runFor (400);
         capture ("LuaDriverHeader_testing.png");
         EXPECT_FALSE (header->headerEditors[0].isEnabled());
@@ -207,7 +192,7 @@ TEST_F (XLuaDriverOnScreen, TheListShowsOfficialAndCustomDriversAndReportsCreate
         capture ("LuaDriverList.png");
 
         EXPECT_EQ (list->getNumRows(), 2);
-        ASSERT_TRUE (click (list->createButton.getScreenBounds().getCentre()));
+        ASSERT_TRUE (XScreenCapture::XclickAt (list->createButton.getScreenBounds().getCentre()));
         runFor (400);
         EXPECT_EQ (dialog->reportedAction, 7);
         EXPECT_EQ (dialog->driverId, 4500002u);

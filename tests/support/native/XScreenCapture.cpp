@@ -201,3 +201,16 @@ bool XScreenCapture::XtypeKey (const char* keysymName)
     XSync (display.get(), False);
     return true;
 }
+
+bool XScreenCapture::XrunXdotool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+
+bool XScreenCapture::XclickAt (juce::Point<int> where)
+{
+    return XrunXdotool ({ "mousemove", juce::String (where.x), juce::String (where.y) }) && XrunXdotool ({ "click", "1" });
+}

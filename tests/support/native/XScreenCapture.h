@@ -31,6 +31,15 @@ namespace XScreenCapture
         nothing. False when no display or key can be had. */
     bool XtypeKey (const char* keysymName);
 
+    /** Runs xdotool with arguments ("type", "--delay", "20", "text"), as a
+        user's hand on the server: true when it ended well within ten
+        seconds. Any thread; it waits for the program. */
+    bool XrunXdotool (const juce::StringArray& arguments);
+
+    /** Moves the pointer to where (screen coordinates) and clicks the left
+        button there, with xdotool; true when both ended well. */
+    bool XclickAt (juce::Point<int> where);
+
     /** Asks the X window nativeHandle (a peer's getNativeHandle()) to close,
         as a window manager's close button does: a WM_DELETE_WINDOW message
         of the WM_PROTOCOLS protocol. False when no display can be had. */

@@ -8,6 +8,30 @@
 #include <cstring>
 #include <sstream>
 
+namespace
+{
+    /** Reads frame into message; false when it is no frame of command. */
+    bool readsAs (XPelmorMessage& message, const std::vector<unsigned char>& frame, KavrelPelmorCommandID command)
+    {
+        return ! frame.empty() && message.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size())
+            && message.XgetCommandID() == command;
+    }
+
+    /** The data of the first segment of a read message at path wanted
+        (null data for a segment without any); false when none is there. */
+    bool segmentAt (XPelmorMessage& message, const std::string& wanted, const unsigned char*& data, juce::uint32& dataLength)
+    {
+        const unsigned char* path = nullptr;
+        juce::uint32 pathLength = 0;
+
+        while (message.XinterpretNextSegment (path, pathLength, data, dataLength))
+            if (pathLength == wanted.size() && std::memcmp (path, wanted.data(), pathLength) == 0)
+                return true;
+
+        return false;
+    }
+}
+
 namespace XDevsimSiteBox
 {
     bool isNumber (const std::string& text, std::size_t maxDigits)
@@ -191,20 +215,13 @@ namespace XDevsimSiteBox
     std::string heartBeatField (const std::vector<unsigned char>& frame, const std::string& wanted)
     {
         XPelmorStringMessage message;
+        const unsigned char* data = nullptr;
+        juce::uint32 dataLength = 0;
 
-        if (! message.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size())
-             || message.XgetCommandID() != PELMOR_COMMAND_HEART_BEAT)
+        if (! readsAs (message, frame, PELMOR_COMMAND_HEART_BEAT) || ! segmentAt (message, wanted, data, dataLength) || data == nullptr)
             return {};
 
-        const unsigned char *path = nullptr, *data = nullptr;
-        juce::uint32 pathLength = 0, dataLength = 0;
-
-        while (message.XinterpretNextSegment (path, pathLength, data, dataLength))
-            if (std::string (reinterpret_cast<const char*> (path), pathLength) == wanted)
-                return data != nullptr ? std::string (reinterpret_cast<const char*> (data), strnlen (reinterpret_cast<const char*> (data), dataLength))
-                                       : std::string();
-
-        return {};
+        return std::string (reinterpret_cast<const char*> (data), strnlen (reinterpret_cast<const char*> (data), dataLength));
     }
 
     std::string heartBeatDeviceID (const std::vector<unsigned char>& frame)
@@ -240,47 +257,32 @@ namespace XDevsimSiteBox
     bool isOkReply (const std::vector<unsigned char>& reply)
     {
         XPelmorNumericMessage answer;
-        return ! reply.empty() && answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
-            && answer.XgetCommandID() == PELMOR_COMMAND_OK;
+        return readsAs (answer, reply, PELMOR_COMMAND_OK);
     }
 
     bool replyValue (const std::vector<unsigned char>& reply, const std::string& target, std::string& value)
     {
         XPelmorNumericMessage answer;
+        const unsigned char* data = nullptr;
+        juce::uint32 dataLength = 0;
 
-        if (reply.empty() || ! answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
-             || answer.XgetCommandID() != PELMOR_COMMAND_OK)
+        if (! readsAs (answer, reply, PELMOR_COMMAND_OK) || ! segmentAt (answer, target, data, dataLength))
             return false;
 
-        const unsigned char *path = nullptr, *data = nullptr;
-        juce::uint32 pathLength = 0, dataLength = 0;
-
-        while (answer.XinterpretNextSegment (path, pathLength, data, dataLength))
-            if (std::string (reinterpret_cast<const char*> (path), pathLength) == target)
-            {
-                value = data != nullptr ? std::string (reinterpret_cast<const char*> (data), dataLength) : std::string();
-                return isSignedNumber (value);
-            }
-
-        return false;
+        value = data != nullptr ? std::string (reinterpret_cast<const char*> (data), dataLength) : std::string();
+        return isSignedNumber (value);
     }
 
     std::string keepAliveUpdatePort (const std::vector<unsigned char>& reply)
     {
         XPelmorNumericMessage answer;
-        std::string port;
+        const unsigned char* data = nullptr;
+        juce::uint32 dataLength = 0;
 
-        if (! reply.empty() && answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
-             && answer.XgetCommandID() == PELMOR_COMMAND_KEEP_ALIVE)
-        {
-            const unsigned char *path = nullptr, *data = nullptr;
-            juce::uint32 pathLength = 0, dataLength = 0;
+        if (! readsAs (answer, reply, PELMOR_COMMAND_KEEP_ALIVE) || ! segmentAt (answer, "/Sys/UpdatePort", data, dataLength)
+             || data == nullptr)
+            return {};
 
-            while (answer.XinterpretNextSegment (path, pathLength, data, dataLength))
-                if (std::string (reinterpret_cast<const char*> (path), pathLength) == "/Sys/UpdatePort" && data != nullptr)
-                    port.assign (reinterpret_cast<const char*> (data), dataLength);
-        }
-
-        return port;
+        return std::string (reinterpret_cast<const char*> (data), dataLength);
     }
 }
