@@ -705,6 +705,17 @@ void XDevsimOstrevinFamily::xsend (int deviceIndex, Bytes datagram, const udp::e
                                                                     [shared] (asio::error_code, std::size_t) {});
 }
 
+void XDevsimOstrevinFamily::xannounce (int deviceIndex, std::uint16_t command)
+{
+    // Frames answered without sockets (the family's own tests) announce nothing.
+    if (deviceIndex < 0 || (std::size_t) deviceIndex >= deviceSockets.size() || stopped)
+        return;
+
+    const auto& device = *devices[(std::size_t) deviceIndex];
+    xsend (deviceIndex, frame (1, device.mac, cpu (command, 0, 0), 0, 2),
+           udp::endpoint (asio::ip::address_v4::broadcast(), C_mainPort));
+}
+
 void XDevsimOstrevinFamily::xheartBeat()
 {
     const udp::endpoint everyone (asio::ip::address_v4::broadcast(), C_mainPort);
@@ -943,7 +954,12 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
 
         case 49:                // a recall: the preset becomes the current values
             if (const auto* preset = parameter < xDevsimOstrevinCurrentValues ? device.image (XDevsimOstrevinState::presetName (parameter)) : nullptr)
+            {
                 device.store (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues), Bytes (*preset));
+                // The device tells everyone that its values changed, after it
+                // acknowledged the recall; the application then reads them.
+                asio::post (loop, [this, index = device.index] { xannounce (index, 0x8002); });
+            }
             break;
 
         case 11:
@@ -1272,8 +1288,7 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             return "error no notice " + words[2];
 
         for (auto* device : chosen)
-            xsend (device->index, frame (1, device->mac, cpu (command, 0, 0), 0, 2),
-                   udp::endpoint (asio::ip::address_v4::broadcast(), C_mainPort));
+            xannounce (device->index, command);
 
         return "ok";
     }
