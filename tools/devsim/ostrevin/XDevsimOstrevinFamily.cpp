@@ -135,6 +135,9 @@ namespace
     const char* kindNames[xDevsimOstrevinKinds] = { "netlist", "schematic", "firmware", "preset", "file", "minipanel", "thirdparty" };
 
     constexpr std::size_t xDevsimOstrevinPresetSize = 20992;
+    // A preset's values: 0x00 at 512 + i when it sets value i, the value at
+    // 4608 + 4 i (4094 values).
+    constexpr std::size_t xDevsimOstrevinValueMarks = 512, xDevsimOstrevinValues = 4608, xDevsimOstrevinValueCount = 4094;
     constexpr int xDevsimOstrevinCurrentValues = 70;
 
     /** The image an image read answers from, with its data bytes per reply;
@@ -955,7 +958,25 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         case 49:                // a recall: the preset becomes the current values
             if (const auto* preset = parameter < xDevsimOstrevinCurrentValues ? device.image (XDevsimOstrevinState::presetName (parameter)) : nullptr)
             {
-                device.store (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues), Bytes (*preset));
+                // Only the values the preset sets change; the others keep running.
+                const auto currentName = XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues);
+                Bytes current (*device.image (currentName));
+                current.resize (xDevsimOstrevinPresetSize, 0);
+
+                for (std::size_t i = 0; i < xDevsimOstrevinValueCount; ++i)
+                {
+                    const auto at = xDevsimOstrevinValues + 4 * i;
+
+                    if (xDevsimOstrevinValueMarks + i < preset->size() && (*preset)[xDevsimOstrevinValueMarks + i] == 0x00
+                        && at + 4 <= preset->size())
+                    {
+                        current[xDevsimOstrevinValueMarks + i] = 0x00;
+                        std::copy (preset->begin() + (std::ptrdiff_t) at, preset->begin() + (std::ptrdiff_t) at + 4,
+                                   current.begin() + (std::ptrdiff_t) at);
+                    }
+                }
+
+                device.store (currentName, std::move (current));
                 // The device tells everyone that its values changed, after it
                 // acknowledged the recall; the application then reads them.
                 asio::post (loop, [this, index = device.index] { xannounce (index, 0x8002); });

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sstream>
@@ -213,12 +214,33 @@ TEST_F (XOstrevinRigTest, HeartbeatsNoticesAndUDPTestsReachTheListeners)
     EXPECT_TRUE (service->XsendDeviceUDPTestResponse (device.get()));
 }
 
-TEST_F (XOstrevinRigTest, ARecalledPresetBecomesTheCurrentValuesAndIsAnnounced)
+TEST_F (XOstrevinRigTest, ARecalledPresetSetsItsValuesRunningAndIsAnnounced)
 {
     auto device = target (2);
     const auto recalled = "preset " + std::to_string (XDevsim::deviceID (2));
     const auto preset = ostrevinRigCountingImage (20992);       // its first byte 0x00: present
     devsim.ostrevin ("image 2 20992 preset-03");
+
+    // The values the preset sets (mark 0x00 at 512 + i, value at 4608 + 4 i)
+    // replace the running ones; the rest, the head included, stay.
+    std::vector<juce::uint8> before (20992, 0xEE);
+    ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, before.data(), (unsigned int) before.size()));
+    auto expected = before;
+    int set = 0;
+
+    for (size_t i = 0; i < 4094; ++i)
+    {
+        if (preset[512 + i] != 0x00)
+            continue;
+
+        ++set;
+        expected[512 + i] = 0x00;
+        std::copy (preset.begin() + (std::ptrdiff_t) (4608 + 4 * i), preset.begin() + (std::ptrdiff_t) (4612 + 4 * i),
+                   expected.begin() + (std::ptrdiff_t) (4608 + 4 * i));
+    }
+
+    ASSERT_GT (set, 0);
+    ASSERT_LT (set, 4094);
 
     const auto recall = [&] (juce::uint16 number)
     {
@@ -236,7 +258,7 @@ TEST_F (XOstrevinRigTest, ARecalledPresetBecomesTheCurrentValuesAndIsAnnounced)
     std::vector<juce::uint8> current (20992, 0xEE);
     ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, current.data(), (unsigned int) current.size()))
         << log.text();
-    EXPECT_EQ (current, preset);
+    EXPECT_EQ (current, expected);
 }
 
 TEST_F (XOstrevinRigTest, DSPBroadcastsPassTheFilterAndTheInterestOnlyWhenWanted)
