@@ -23,6 +23,7 @@
 #include <model/devices/XGenericDevice.h>
 #include <model/devices/XPelmorBaseDevice.h>
 #include <model/devices/ostrevin/XOstrevinBaseDevice.h>
+#include <model/devices/ostrevin/XQevConsoleDevice.h>
 
 namespace
 {
@@ -159,6 +160,12 @@ namespace
     using XPlainDevice = XGoOnlineDevice<XGenericDevice>;
     using XPelmorDevice = XGoOnlineDevice<XPelmorBaseDevice>;
     using XConsoleDevice = XGoOnlineDevice<XOstrevinBaseDevice>;
+
+    /** A console with a processor inside, whatever its model says. */
+    struct XProcessorConsole : public XGoOnlineDevice<XQevConsoleDevice>
+    {
+        bool XisDSPDevice() override    { return true; }
+    };
 
     //==============================================================================
     struct XGoOnlineTest : public XCanvasFixture
@@ -642,4 +649,22 @@ TEST_F (XGoOnlineTest, PresetComboRecordsAndLogs)
     panel->XtitleComboBoxActionHandler (202);
     EXPECT_TRUE (log.contains ("XProjectEditorPanel::XtitleComboBoxActionHandler: Invalid presetID :201"));
     EXPECT_EQ (presets.lastOfflinePreset, 200);
+}
+
+TEST_F (XGoOnlineTest, APresetRecalledOnlineReachesAConsolesProcessor)
+{
+    auto& box = addBox (7, "Console");
+    box.physicalClass = KavrelPhysicalDeviceClass::ostrevinDSP;
+    box.proxyClass = KavrelProxyClass::ostrevinDSP;
+    addDevice<XProcessorConsole> ("C", &box);
+
+    EXPECT_TRUE (XProjectEditor::XprojectActivatePreset (project.get(), true, 4));
+    ASSERT_EQ (box.commands.size(), 1u) << "the console's processor was not asked to recall";
+    EXPECT_EQ (box.commands[0].command, 21);
+    ASSERT_EQ (box.commands[0].values.size(), 1);
+    EXPECT_EQ ((int) box.commands[0].values[0], 4);
+
+    // A console whose box has no processor proxy fails the recall.
+    box.proxyClass = KavrelProxyClass::other;
+    EXPECT_FALSE (XProjectEditor::XprojectActivatePreset (project.get(), true, 5));
 }

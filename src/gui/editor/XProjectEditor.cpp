@@ -14,6 +14,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XPelmorBaseDevice.h>
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
+#include <model/devices/ostrevin/XQevConsoleDevice.h>
 #include <model/devices/pelmor/XHalvercottDSPDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/system/XSystemComponent.h>
@@ -162,12 +163,15 @@ bool XProjectEditor::XprojectActivatePreset (XBaseObject* project, bool activate
 
     bool all = true;
 
+    // A console with a processor inside keeps presets like the processors do.
     for (auto* child : projectContainer->children)
     {
-        if (auto* pelmor = dynamic_cast<XPelmorDSPDevice*> (child))
-            all = pelmor->XactivateDevicePreset (activate, preset) && all;
-        else if (auto* ostrevin = dynamic_cast<XOstrevinDSPDevice*> (child))
+        if (auto* ostrevin = dynamic_cast<XOstrevinDSPDevice*> (child))
             all = ostrevin->XactivateDevicePreset (activate, preset) && all;
+        else if (auto* console = dynamic_cast<XQevConsoleDevice*> (child))
+            all = console->XactivateDevicePreset (activate, preset) && all;
+        else if (auto* pelmor = dynamic_cast<XPelmorDSPDevice*> (child))
+            all = pelmor->XactivateDevicePreset (activate, preset) && all;
     }
 
     return all;

@@ -40,6 +40,7 @@ from JourneyOnScreen import (CANVAS, MAXIMISE, choose_file, first_start, open_mo
 DEVICE = 0                      # devsim's Pelmor processor the block is mapped to
 PASSWORD = "devsim"             # what the simulator reports, as a person types it
 TITLE = (700, 25, 300, 30)      # the project bar's button and mode
+MIDDLE = (300, 200, 1000, 600)  # where the application's dialogs come
 TILES = (0, 50, 1600, 400)      # the network view's device tiles
 # The equalizer's first band gain: the parameter devsim keeps, in tenths of a dB.
 # The band gain's parameter on the device, by the equalizer's module number,
@@ -128,18 +129,25 @@ def map_device(app):
 def make_preset(app):
     step = "a preset of the design's values"
     block = app.wait_text(step, "Pelmor Brask1 Processor", 30, CANVAS)
-    item = context_item(app, step, (centre(block)[0], block[1] + 120), "Copy Device Values to Preset")
+    new_preset(app, step, (centre(block)[0], block[1] + 120))
+
+
+def new_preset(app, step, point):
+    """Preset 1 made of the design's values from the menu of the processor's
+    block, which shows at the point, as the new-preset dialog offers it."""
+    item = context_item(app, step, point, "Copy Device Values to Preset")
     app.move(*centre(item))
     right = item[0] + item[2] + 40
     entry = app.wait_text(step, "Create New Preset", 10, (right, item[1] - 20, 1600 - right, 60))
     app.move(entry[0] + 5, centre(entry)[1])
     app.click(*centre(entry))
     # The first free number and its name are offered; Ok takes them.
-    title = app.wait_text(step, "Create a New Preset for the Project", 30)
+    # The dialog comes in the middle of the screen: only there is read.
+    title = app.wait_text(step, "Create a New Preset for the Project", 30, MIDDLE)
     app.wait_text(step, "Preset 1", 10, (title[0], title[1], 400, 120))
     app.shot("new-preset")
     app.click_text(step, "Ok", 10, (title[0], title[1] + 150, 400, 80))
-    app.wait_gone(step, "Create a New Preset for the Project", 30)
+    app.wait_gone(step, "Create a New Preset for the Project", 30, MIDDLE)
     app.wait_text(step, "Select Preset", 30, (950, 25, 250, 30))
 
 

@@ -6,7 +6,8 @@ from their defaults. Starts the application's binary with a fresh home and
 walks, with the mouse and the keyboard only: both devices logged into from
 their tiles and a project made of them ("Create New Project from Selected
 Device(s)"); a Level module dropped on the processor's schematic and its
-panel opened; the site manager's window opened on its first web page, which
+panel opened; a preset made of the design's values from the processor
+block's menu; the site manager's window opened on its first web page, which
 gets a password, and the Level's fader Ctrl+clicked and dragged onto it;
 the project saved and pushed, the application going online, and devsim's
 site manager holding the page's files and the schedule. Then the page
@@ -14,6 +15,8 @@ served by the simulated box is opened in headless Chromium (SiteManagerPage.mjs)
 logged into with the page's password, and its fader dragged: devsim's
 processor holds the value within a second; the value changed on the
 processor, as the device itself would, shows on the page within a second.
+Last, the preset chosen in the project bar online: devsim's processor runs
+the preset's value again and the Level's panel shows it.
 Each step keeps a picture in the output folder and checks only what a
 person or a device sees.
 
@@ -36,9 +39,10 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import SLACK, App, Devsim, StepFailed, centre, into_network_view, run_steps, wait_at_cuts, xdo  # noqa: E402
+from AppOnScreen import (SLACK, App, Devsim, StepFailed, centre, into_network_view, normal, read_labels,  # noqa: E402
+                         run_steps, wait_at_cuts, xdo)
 from JourneyOnScreen import choose_file  # noqa: E402
-from JourneyOnlineOnScreen import context_item, green_lock  # noqa: E402
+from JourneyOnlineOnScreen import context_item, green_lock, new_preset  # noqa: E402
 
 PROCESSOR, BOX = 0, 0           # devsim's devices: the first of each family
 PASSWORD = "devsim"             # what the simulator's devices report, as typed
@@ -49,6 +53,7 @@ CANVAS = (250, 60, 1100, 940)
 PALETTE = (0, 60, 250, 940)
 PROPERTIES = (1340, 40, 260, 400)
 TITLE = (700, 25, 300, 30)
+PRESETS = (950, 25, 250, 30)    # the project bar's preset box
 MIDDLE = (300, 200, 1000, 600)
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -119,6 +124,12 @@ class Road:
         app.double_click(centre(self.level)[0], self.level[1] + 30)
         self.mute = app.wait_text(step, "Mute", 30, CANVAS)
         app.shot("level-panel")
+
+    def preset(self, app):
+        # The schematic covers the processor's block but for a strip at its
+        # left edge, which offers the block's menu below the points' names.
+        block = self.processor_block
+        new_preset(app, "a preset of the design's values, the Level's among them", (centre(block)[0] - 100, block[1] + 232))
 
     # --- the site manager's web page --------------------------------------
 
@@ -217,14 +228,19 @@ class Road:
 
     # --- the page in a browser --------------------------------------------
 
-    def current_value(self, step):
-        """The value the processor runs with for the page's parameter."""
-        text = self.ok(step, "pelmor currentvalues %d" % PROCESSOR).split(" ", 1)[-1]
-        for pair in bytes.fromhex(text.strip()).decode("latin-1").rstrip("\r").split(";"):
+    def value_in(self, step, pairs, holder):
+        """The page's parameter's value among the device's "target:value"
+        pairs (joined by ";", the last ended by CR)."""
+        for pair in pairs.decode("latin-1").rstrip("\r\0").split(";"):
             name, _, value = pair.partition(":")
             if name == self.target:
                 return value.rstrip("\0 ")
-        raise StepFailed("%s: devsim's processor runs no value for %s" % (step, self.target))
+        raise StepFailed("%s: %s no value for %s" % (step, holder, self.target))
+
+    def current_value(self, step):
+        """The value the processor runs with for the page's parameter."""
+        text = self.ok(step, "pelmor currentvalues %d" % PROCESSOR).split(" ", 1)[-1]
+        return self.value_in(step, bytes.fromhex(text.strip()), "devsim's processor runs")
 
     def browser(self, app):
         step = "the page opened in a browser, logged into"
@@ -285,13 +301,47 @@ class Road:
             for profile in glob.glob(os.path.join(pictures, "profile-*")):
                 shutil.rmtree(profile, ignore_errors=True)
 
+    # --- a preset recalled online -----------------------------------------
+
+    def preset_value(self, step):
+        """The value preset 1 gives the page's parameter: the pairs of its
+        image at devsim's processor ("/Dev/Preset/1": an 80-byte head whose
+        bytes 2 to 5 give the pairs' length, big-endian)."""
+        image = bytes.fromhex(self.ok(step, "pelmor imagehex %d /Dev/Preset/1" % PROCESSOR).strip())
+        length = int.from_bytes(image[2:6], "big")
+        return self.value_in(step, image[80:80 + length], "preset 1 at devsim's processor sets")
+
+    def recall(self, app):
+        step = "preset 1 recalled online: the processor and the Level's panel follow"
+        held = self.preset_value(step)
+        if self.current_value(step) == held:
+            raise StepFailed("%s: the processor already runs the preset's %s" % (step, held))
+        # The panel's value box stands over its Mute button, in tenths of a dB.
+        shown = "%.1fdB" % (int(held) / 10.0)
+        panel = (self.mute[0] - 40, self.mute[1] - 60, self.mute[2] + 80, 50)
+
+        def panel_shows(text):
+            return any(normal(read) == normal(text) for read, _ in read_labels(app.settled(), panel))
+
+        if panel_shows(shown):
+            raise StepFailed("%s: the panel shows the preset's %s before the recall" % (step, shown))
+        box = app.click_text(step, "Select Preset", 10, PRESETS)
+        app.click_text(step, "(1) - Preset 1", 10, (box[0] - 20, box[1] + 10, 300, 60))
+        app.wait_text(step, "Successfully applied Preset to Online Device", 30, MIDDLE)
+        app.key("Return")
+        app.wait_for(step, "devsim's processor running the preset's %s" % held,
+                     lambda: self.current_value(step) == held, 10)
+        app.wait_for(step, 'the panel showing "%s"' % shown, lambda: panel_shows(shown), 10)
+        app.shot("recalled")
+
 
 def main():
     binary, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
     road = Road(folder)
     app = App(binary, folder)
-    steps = [road.first_start, road.logins, road.new_project, road.level_panel, road.web_page, road.push, road.browser]
+    steps = [road.first_start, road.logins, road.new_project, road.level_panel, road.preset, road.web_page, road.push,
+             road.browser, road.recall]
     try:
         return run_steps(app, steps, "the site manager's road walked")
     finally:

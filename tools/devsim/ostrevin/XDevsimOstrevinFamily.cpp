@@ -135,6 +135,9 @@ namespace
     const char* kindNames[xDevsimOstrevinKinds] = { "netlist", "schematic", "firmware", "preset", "file", "minipanel", "thirdparty" };
 
     constexpr std::size_t xDevsimOstrevinPresetSize = 20992;
+    // A preset's values: 0x00 at 512 + i when it sets value i, the value at
+    // 4608 + 4 i (4094 values).
+    constexpr std::size_t xDevsimOstrevinValueMarks = 512, xDevsimOstrevinValues = 4608, xDevsimOstrevinValueCount = 4094;
     constexpr int xDevsimOstrevinCurrentValues = 70;
 
     /** The image an image read answers from, with its data bytes per reply;
@@ -705,6 +708,17 @@ void XDevsimOstrevinFamily::xsend (int deviceIndex, Bytes datagram, const udp::e
                                                                     [shared] (asio::error_code, std::size_t) {});
 }
 
+void XDevsimOstrevinFamily::xannounce (int deviceIndex, std::uint16_t command)
+{
+    // Frames answered without sockets (the family's own tests) announce nothing.
+    if (deviceIndex < 0 || (std::size_t) deviceIndex >= deviceSockets.size() || stopped)
+        return;
+
+    const auto& device = *devices[(std::size_t) deviceIndex];
+    xsend (deviceIndex, frame (1, device.mac, cpu (command, 0, 0), 0, 2),
+           udp::endpoint (asio::ip::address_v4::broadcast(), C_mainPort));
+}
+
 void XDevsimOstrevinFamily::xheartBeat()
 {
     const udp::endpoint everyone (asio::ip::address_v4::broadcast(), C_mainPort);
@@ -943,7 +957,30 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
 
         case 49:                // a recall: the preset becomes the current values
             if (const auto* preset = parameter < xDevsimOstrevinCurrentValues ? device.image (XDevsimOstrevinState::presetName (parameter)) : nullptr)
-                device.store (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues), Bytes (*preset));
+            {
+                // Only the values the preset sets change; the others keep running.
+                const auto currentName = XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues);
+                Bytes current (*device.image (currentName));
+                current.resize (xDevsimOstrevinPresetSize, 0);
+
+                for (std::size_t i = 0; i < xDevsimOstrevinValueCount; ++i)
+                {
+                    const auto at = xDevsimOstrevinValues + 4 * i;
+
+                    if (xDevsimOstrevinValueMarks + i < preset->size() && (*preset)[xDevsimOstrevinValueMarks + i] == 0x00
+                        && at + 4 <= preset->size())
+                    {
+                        current[xDevsimOstrevinValueMarks + i] = 0x00;
+                        std::copy (preset->begin() + (std::ptrdiff_t) at, preset->begin() + (std::ptrdiff_t) at + 4,
+                                   current.begin() + (std::ptrdiff_t) at);
+                    }
+                }
+
+                device.store (currentName, std::move (current));
+                // The device tells everyone that its values changed, after it
+                // acknowledged the recall; the application then reads them.
+                asio::post (loop, [this, index = device.index] { xannounce (index, 0x8002); });
+            }
             break;
 
         case 11:
@@ -1272,8 +1309,7 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             return "error no notice " + words[2];
 
         for (auto* device : chosen)
-            xsend (device->index, frame (1, device->mac, cpu (command, 0, 0), 0, 2),
-                   udp::endpoint (asio::ip::address_v4::broadcast(), C_mainPort));
+            xannounce (device->index, command);
 
         return "ok";
     }

@@ -25,6 +25,9 @@
     of every transfer (133 for a second begin, 134 for data or end outside
     one, 136 for a chunk out of sequence), the settings it keeps, and an
     acknowledgement for the rest; the firmware's run command gets no answer.
+    A preset recall (49) of a preset it holds puts the values that preset sets
+    into its current values (preset 70), the others left as they run, and is
+    then announced (0x8002 to 255.255.255.255:10002).
     What a device keeps (XDevsimOstrevinState) is also written to its folder
     of the state directory, when there is one, and read from it at start.
 
@@ -105,6 +108,9 @@ private:
 
     void xreceive (XDatagramSocket& socket);
     void xsend (int deviceIndex, Bytes frame, const asio::ip::udp::endpoint& to);
+    /** Broadcasts the device's change notice (0x8002 preset recalled, 0x8035
+        netlist renewed) to port 10002, as a device does. */
+    void xannounce (int deviceIndex, std::uint16_t command);
     void xheartBeat();
     void xaccept();
     Bytes xanswer (XDevice& device, const Bytes& request);

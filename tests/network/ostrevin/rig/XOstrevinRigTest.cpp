@@ -19,6 +19,7 @@
 #include <network/ostrevin/XOstrevinService.h>
 #include <base/identities/XQB770DeviceID.h>
 #include <base/settings/XSystemSetting.h>
+#include <proxy/ostrevin/XOstrevinProxyRequests.h>
 #include <proxy/qb770/XQB770DeviceProxy.h>
 #include <proxy/qb770/XQB770DeviceProxyManager.h>
 #include <proxy/qb770/XQB770Service.h>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sstream>
@@ -210,6 +212,53 @@ TEST_F (XOstrevinRigTest, HeartbeatsNoticesAndUDPTestsReachTheListeners)
 
     auto device = target (0);
     EXPECT_TRUE (service->XsendDeviceUDPTestResponse (device.get()));
+}
+
+TEST_F (XOstrevinRigTest, ARecalledPresetSetsItsValuesRunningAndIsAnnounced)
+{
+    auto device = target (2);
+    const auto recalled = "preset " + std::to_string (XDevsim::deviceID (2));
+    const auto preset = ostrevinRigCountingImage (20992);       // its first byte 0x00: present
+    devsim.ostrevin ("image 2 20992 preset-03");
+
+    // The values the preset sets (mark 0x00 at 512 + i, value at 4608 + 4 i)
+    // replace the running ones; the rest, the head included, stay.
+    std::vector<juce::uint8> before (20992, 0xEE);
+    ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, before.data(), (unsigned int) before.size()));
+    auto expected = before;
+    int set = 0;
+
+    for (size_t i = 0; i < 4094; ++i)
+    {
+        if (preset[512 + i] != 0x00)
+            continue;
+
+        ++set;
+        expected[512 + i] = 0x00;
+        std::copy (preset.begin() + (std::ptrdiff_t) (4608 + 4 * i), preset.begin() + (std::ptrdiff_t) (4612 + 4 * i),
+                   expected.begin() + (std::ptrdiff_t) (4608 + 4 * i));
+    }
+
+    ASSERT_GT (set, 0);
+    ASSERT_LT (set, 4094);
+
+    const auto recall = [&] (juce::uint16 number)
+    {
+        XOstrevinProxyRequest<XOstrevinCPUCommandMessage> request (XOSTREVIN_CPU_RECALL_PRESET, number);
+        return XostrevinProxyAcknowledged (device.get(), request);
+    };
+
+    // A number beyond the presets recalls nothing and is not announced; the
+    // held preset's announcement comes after it, from the same socket.
+    ASSERT_TRUE (recall (70)) << log.text();
+    ASSERT_TRUE (recall (3)) << log.text();
+    ASSERT_TRUE (XrigWaitUntil ([&] { return listener.countOf (recalled) > 0; }));
+    EXPECT_EQ (listener.countOf (recalled), 1);
+
+    std::vector<juce::uint8> current (20992, 0xEE);
+    ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, current.data(), (unsigned int) current.size()))
+        << log.text();
+    EXPECT_EQ (current, expected);
 }
 
 TEST_F (XOstrevinRigTest, DSPBroadcastsPassTheFilterAndTheInterestOnlyWhenWanted)
