@@ -56,8 +56,11 @@ def interface_and_clocks(app):
 def rename(app, devsim):
     step = "rename dante-01"
     tile = app.click_text(step, "dante-01", 30, OVERVIEW, button=3)
-    # The tile's menu opens beside the click, upwards where the screen ends.
-    app.click_text(step, "Dante Device Setup", 30, (0, centre(tile)[1] - 400, 600, 800))
+    # The tile's menu opens at the click, to its right, upwards where the
+    # screen ends. Read from the click rightwards only: the tile's name, cut
+    # off by the menu's edge, would run into the item's words on one line.
+    x, y = centre(tile)
+    app.click_text(step, "Dante Device Setup", 30, (x, y - 400, 600, 800))
     app.wait_text(step, "Manufacturer", 30, DIALOG)
     app.click_text(step, "Modify", 30, DIALOG)
     app.key("ctrl+a")
