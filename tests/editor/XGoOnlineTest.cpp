@@ -565,6 +565,56 @@ TEST_F (XGoOnlineTest, AFailedLoadOrReadBackOrPostProcessingIsShownAndNeverLive)
     EXPECT_TRUE (services.calls.isEmpty());             // nothing stopped while still live
 }
 
+TEST_F (XGoOnlineTest, ABoxThatTookNoneOfItsLoadIsShownAndNeverLive)
+{
+    // The site manager's push ends in a failure the box reports; a
+    // processor's may come back by itself and is still awaited.
+    struct Case { KavrelProxyClass kind; bool final; };
+    const Case cases[] = { { KavrelProxyClass::ostrevinSiteManager, true }, { KavrelProxyClass::ostrevinPC, true },
+                           { KavrelProxyClass::ostrevinTouch, true }, { KavrelProxyClass::pelmorDSP, false } };
+    auto& dsp = addBox (7, "Box 7");
+    auto& site = addBox (8, "Box 8");
+    addDevice<XPelmorDevice> ("Main DSP", &dsp);
+    addDevice<XConsoleDevice> ("Lobby SM", &site).compName = "Lobby SM";
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.kind);
+        XLogCapture log;
+        site.proxyClass = c.kind;
+        dsp.proxyReadyStatus = site.proxyReadyStatus = XDEVICE_LOADING;
+        const auto boxesBefore = presenter.boxes.size();
+        toggleAndPrepare();
+        pressOk();
+        ASSERT_TRUE (panel->XisMonitoring());
+
+        site.report (XDEVICE_LOAD_FAILED);
+        dsp.report (XDEVICE_READY);
+
+        if (! c.final)
+        {
+            EXPECT_TRUE (panel->XisMonitoring());
+            EXPECT_EQ (presenter.boxes.size(), boxesBefore);
+            site.report (XDEVICE_READY);
+            EXPECT_TRUE (panel->XisOnlineReady());
+            presenter.answers = { { false, {}, 1 } };
+            panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+            ASSERT_FALSE (panel->XisOnline());
+            continue;
+        }
+
+        EXPECT_FALSE (panel->XisOnline());
+        EXPECT_FALSE (panel->XisOnlineReady());
+        EXPECT_FALSE (panel->XisMonitoring());
+        EXPECT_FALSE (site.statusListeners.contains (panel.get()));
+        EXPECT_EQ (panel->XgetPreparationLabel().getParentComponent(), nullptr);
+        ASSERT_EQ (presenter.boxes.size(), boxesBefore + 1);
+        EXPECT_EQ (lastBoxMessage(), "Error Loading Panel Config to Device:Lobby SM\n");
+        EXPECT_TRUE (log.contains ("XProjectEditorPanel::xcheckMonitoredDeviceReady: the device \"Lobby SM\" did not take its load"));
+        EXPECT_FALSE (services.calls.contains ("read on 2000"));
+    }
+}
+
 TEST_F (XGoOnlineTest, ProgressFollowsTheMonitoredBoxes)
 {
     auto& a = addBox (1, "A");

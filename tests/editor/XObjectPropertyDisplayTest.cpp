@@ -282,6 +282,69 @@ TEST_F (XObjectPropertyDisplayTest, EveryDisplayHasItsOwnLabels)
     }
 }
 
+TEST_F (XObjectPropertyDisplayTest, PasswordsAreDrawnAsDotsAndKeptAsTyped)
+{
+    const KavrelPropertyID secrets[] = { KPROP_PANEL_SETTINGS_PASSWORD, KPROP_CONTROL_INTERFACE_PASSWORD,
+                                         KPROP_REMOTE_LOADING_PASSWORD, KPROP_PANEL_MASTER_PASSWORD };
+    PropertyDisplayTestFake page, other;
+    page.with (KPROP_NAME, "Page 1");
+
+    for (auto id : secrets)
+        page.with (id, "lobby");
+
+    display->availableWidth = 300;
+    display->visibleHeight = 1000;
+    feed ({ &page });
+
+    for (auto id : secrets)
+    {
+        EXPECT_TRUE (XObjectPropertyDisplay::XisSecret (id)) << id;
+        auto& box = *static_cast<XBaseInputTextBox*> (display->XgetWidget (id));
+        EXPECT_EQ (box.XgetShownCharacter(), XObjectPropertyDisplay::C_secretCharacter) << id;
+        EXPECT_EQ (textOf (id), "lobby") << id;
+    }
+
+    EXPECT_FALSE (XObjectPropertyDisplay::XisSecret (KPROP_NAME));
+    EXPECT_EQ (static_cast<XBaseInputTextBox*> (display->XgetWidget (KPROP_NAME))->XgetShownCharacter(), 0);
+
+    // What is painted does not depend on which letters the password has.
+    auto* editor = display->XgetWidget (KPROP_CONTROL_INTERFACE_PASSWORD)->XgetPropertyUI();
+    ASSERT_GT (editor->getWidth(), 0);
+    const auto lobby = editor->createComponentSnapshot (editor->getLocalBounds(), false);
+    page.with (KPROP_CONTROL_INTERFACE_PASSWORD, "xywzq");
+    feed ({ &page });
+    const auto other5 = editor->createComponentSnapshot (editor->getLocalBounds(), false);
+    int differing = 0;
+
+    for (int y = 0; y < lobby.getHeight(); ++y)
+        for (int x = 0; x < lobby.getWidth(); ++x)
+            differing += lobby.getPixelAt (x, y) != other5.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+
+    // Differing passwords show the marker itself; one password hides again.
+    other.with (KPROP_CONTROL_INTERFACE_PASSWORD, "other");
+    feed ({ &page, &other });
+    auto& box = *static_cast<XBaseInputTextBox*> (display->XgetWidget (KPROP_CONTROL_INTERFACE_PASSWORD));
+    EXPECT_EQ (textOf (KPROP_CONTROL_INTERFACE_PASSWORD), "<-->");
+    EXPECT_EQ (box.XgetShownCharacter(), 0);
+    feed ({ &page });
+    xObjectPropertyDisplayTestPump();
+    EXPECT_EQ (box.XgetShownCharacter(), XObjectPropertyDisplay::C_secretCharacter);
+
+    // Typed and confirmed, the password reaches the page as typed.
+    auto* text = dynamic_cast<juce::TextEditor*> (editor);
+    ASSERT_NE (text, nullptr);
+    text->selectAll();
+    text->insertTextAtCaret ("lobby");
+    xObjectPropertyDisplayTestPump();
+    EXPECT_EQ (text->getText(), "lobby");
+    text->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    xObjectPropertyDisplayTestPump();
+    EXPECT_EQ (page.entries[KPROP_CONTROL_INTERFACE_PASSWORD].value.toString(), "lobby");
+    EXPECT_EQ (box.XgetShownCharacter(), XObjectPropertyDisplay::C_secretCharacter);
+}
+
 TEST_F (XObjectPropertyDisplayTest, TypingAndReturnRenamesEverySelectedObject)
 {
     PropertyDisplayTestFake a, b;

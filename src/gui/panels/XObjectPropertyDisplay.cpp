@@ -175,6 +175,10 @@ XObjectPropertyDisplay::XObjectPropertyDisplay()
 
         groupIds[(size_t) row.group].add (id);
 
+        if (XisSecret (id))
+            if (auto* box = dynamic_cast<XBaseInputTextBox*> (widget))
+                box->XsetSecretCharacter (C_secretCharacter);
+
         widget->XaddPropertyListener (this);
         widget->propertyId = id;
         widget->XgetPropertyUI()->setVisible (true);
@@ -190,6 +194,13 @@ XObjectPropertyDisplay::~XObjectPropertyDisplay()
 }
 
 //==============================================================================
+bool XObjectPropertyDisplay::XisSecret (int id) noexcept
+{
+    // Anyone who can see the screen must not read a panel's or a page's password.
+    return id == KPROP_PANEL_SETTINGS_PASSWORD || id == KPROP_CONTROL_INTERFACE_PASSWORD
+        || id == KPROP_REMOTE_LOADING_PASSWORD || id == KPROP_PANEL_MASTER_PASSWORD;
+}
+
 XPropertyInputBox* XObjectPropertyDisplay::XgetWidget (int id) const
 {
     if (! juce::isPositiveAndBelow (id, (int) KPROP_COUNT) || poolIndex[(size_t) id] < 0)

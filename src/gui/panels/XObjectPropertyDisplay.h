@@ -64,6 +64,13 @@ public:
     XObjectPropertyDisplay();
     ~XObjectPropertyDisplay() override;
 
+    /** True for the ids whose value is a password: their boxes draw it as
+        dots, and the value itself is edited and stored as typed. */
+    static bool XisSecret (int id) noexcept;
+
+    /** The character a secret's box draws for each of its characters. */
+    static constexpr juce::juce_wchar C_secretCharacter = 0x2022;
+
     //==============================================================================
     /** @name Shared tables
         Indexed by property id (or group). The texts and option lists are filled

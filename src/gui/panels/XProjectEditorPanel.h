@@ -171,6 +171,11 @@ private:
     void xclearDeviceMonitorList();
     void xstartMonitorDevieList();
     void xcheckMonitoredDeviceReady();
+
+    /** A monitored box whose load failed for good: the loads end, the
+        failure is logged and shown, and the project goes back offline.
+        False, and nothing done, when there is none. */
+    bool xfinishFailedLoads();
     void xremovePreparationDisplay();
     void xshowPreparationDisplay();
     bool xcheckDevices (juce::String& error, KavrelResultStatus& status);

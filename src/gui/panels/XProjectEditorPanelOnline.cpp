@@ -12,6 +12,7 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <gui/twins/XGUIConstant.h>
+#include <model/component/XNamedComponent.h>
 #include <model/container/XControlSchematicContainer.h>
 #include <model/devices/XPelmorBaseDevice.h>
 #include <model/devices/pelmor/XPelmorControlDevice.h>
@@ -38,6 +39,18 @@ namespace
     void xProjectEditorPanelShowOfflineError (const juce::String& error)
     {
         XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_OFFLINE_PLEASE_FIX) + error);
+    }
+
+    /** True for a box whose load, once failed, stays failed: the panels and
+        the site manager of the older line take their files once per push and
+        report the end of it. Other boxes may report a failure on the way and
+        come back ready by themselves, so they are still awaited. */
+    bool xProjectEditorPanelLoadFailureIsFinal (XPhysicalDevice& box)
+    {
+        const auto kind = box.XgetProxyClass();
+        return box.XgetProxyReadyStatus() == XDEVICE_LOAD_FAILED
+            && (kind == KavrelProxyClass::ostrevinSiteManager || kind == KavrelProxyClass::ostrevinPC
+                || kind == KavrelProxyClass::ostrevinTouch);
     }
 
     /** The device takes part in the checks: mappable, bound and online. */
@@ -578,6 +591,10 @@ void XProjectEditorPanel::XdeviceReadyStatusChangedHandler (XPhysicalDevice*, in
 
 void XProjectEditorPanel::xcheckMonitoredDeviceReady()
 {
+    // Outside the monitor lock: the failure is shown in a message box.
+    if (XisMonitoring() && xfinishFailedLoads())
+        return;
+
     bool finishAnyway = false;
 
     {
@@ -646,6 +663,50 @@ void XProjectEditorPanel::xcheckMonitoredDeviceReady()
 
     if (presetBox.getSelectedId() != XProjectTitleBar::C_noPresetItemId)
         presetBox.setSelectedId (XProjectTitleBar::C_noPresetItemId, juce::sendNotificationAsync);
+}
+
+bool XProjectEditorPanel::xfinishFailedLoads()
+{
+    juce::Array<XPhysicalDevice*> failed;
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+        for (auto* device : monitoredDevices)
+            if (device != nullptr && device->XhasProxy() && xProjectEditorPanelLoadFailureIsFinal (*device))
+                failed.add (device);
+    }
+
+    if (failed.isEmpty())
+        return false;
+
+    // Named as the refusal of a push names the device, by its project name.
+    juce::String error;
+
+    for (auto* box : failed)
+    {
+        auto name = box->XgetIdentityName();
+
+        for (auto* device : record.devices)
+            if (auto* named = dynamic_cast<XNamedComponent*> (device); named != nullptr && device->mappedPhysicalDevice == box)
+                name = named->compName;
+
+        XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::xcheckMonitoredDeviceReady: the device \"" + name
+                                     + "\" did not take its load");
+        error << XLiteral::XgetText (XLITERAL_ERROR_LOADING_PANEL_CONFIG_TO_DEVICE) << name << "\n";
+    }
+
+    if (XisMonitoring())
+        xstopMonitorDevieList();
+
+    xclearDeviceMonitorList();
+    xremovePreparationDisplay();
+    XMessageBox::XshowWarningMessage (error);
+
+    if (onlineFlag)
+        xgoOnline (false, false);
+
+    return true;
 }
 
 void XProjectEditorPanel::XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*)

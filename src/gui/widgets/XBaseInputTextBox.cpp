@@ -29,7 +29,18 @@ void XBaseInputTextBox::XsetMultipleDataValue()
 {
     committedText = C_mixedMarker;
     currentText = C_mixedMarker;
+
+    // The marker says "these differ"; drawn as dots it would read as a secret.
+    editor.setPasswordCharacter (0);
     editor.setText (currentText, true);
+}
+
+void XBaseInputTextBox::XsetSecretCharacter (juce::juce_wchar character)
+{
+    secretCharacter = character;
+
+    if (committedText != C_mixedMarker)
+        editor.setPasswordCharacter (character);
 }
 
 void XBaseInputTextBox::XsetTextValue (const juce::String& text)
@@ -46,6 +57,7 @@ void XBaseInputTextBox::XsetTextValue (const juce::String& text)
 
     currentText = text;
     committedText = text;
+    editor.setPasswordCharacter (secretCharacter);
     editor.setText (currentText, true);
 
     // The editor puts its caret after the text and scrolls it there: a long
@@ -70,6 +82,10 @@ void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)
     if (xvalidateInput (candidate))
     {
         currentText = candidate;
+
+        // A secret typed over the mixed marker is hidden from its first key.
+        if (editor.getPasswordCharacter() != secretCharacter)
+            editor.setPasswordCharacter (secretCharacter);
 
         if (candidate != text)
             editor.setText (currentText, true);

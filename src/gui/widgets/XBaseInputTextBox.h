@@ -58,10 +58,22 @@ public:
     /** The last text that passed validation. */
     const juce::String& XgetCurrentText() const noexcept    { return currentText; }
 
+    /** Draws every character of a value as character (0: as it is), for a
+        secret such as a password; the text itself, typed and reported, is
+        unchanged. The mixed marker is always drawn as it is. */
+    void XsetSecretCharacter (juce::juce_wchar character);
+
+    /** The character a value is drawn as, or 0. */
+    juce::juce_wchar XgetSecretCharacter() const noexcept   { return secretCharacter; }
+
+    /** What the editor draws each character as now, or 0. */
+    juce::juce_wchar XgetShownCharacter() const             { return editor.getPasswordCharacter(); }
+
 protected:
     XTextEditor editor;
     juce::String committedText;
     juce::String currentText;
+    juce::juce_wchar secretCharacter = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XBaseInputTextBox)

@@ -51,8 +51,14 @@ bool XOstrevinPanelDeviceProxy::xloadDevicePanelConfig (XOstrevinPanelConfig& co
         return false;
     }
 
+    // A push that does not run has failed all the same: the go-online flow
+    // waits for its end and must hear of it.
     if (! XtryClaimDevice ("panel push"))
+    {
+        xlog ("::", "xloadDevicePanelConfig", "device busy with another operation; nothing loaded!");
+        XchangeReadyStatus (XDEVICE_LOAD_FAILED);
         return false;
+    }
 
     const bool pushed = xpushPanel (config, images, name);
     XchangeReadyStatus (pushed ? XDEVICE_READY : XDEVICE_LOAD_FAILED);

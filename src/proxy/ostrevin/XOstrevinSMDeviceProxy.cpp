@@ -94,8 +94,14 @@ bool XOstrevinSMDeviceProxy::xloadDeviceSMConfig (const XOstrevinWebFileListConf
         return false;
     }
 
+    // A push that does not run has failed all the same: the go-online flow
+    // waits for its end and must hear of it.
     if (! XtryClaimDevice ("site manager push"))
+    {
+        xOstrevinSMLog ("device busy with another operation; nothing loaded!");
+        XchangeReadyStatus (XDEVICE_LOAD_FAILED);
         return false;
+    }
 
     const bool pushed = xpushSite (files, images, name);
     xreleaseStepPlan();

@@ -143,21 +143,18 @@ class Road:
         app.shot("site-manager")
         # The page's password, in its property sheet.
         label = app.wait_text(step, "Control Interface Password", 30, PROPERTIES)
-        # A click while the sheet still fills for the page just shown is
-        # lost, as a person's would be: the password is typed again. A page
-        # with a password offers its logout rows.
-        for attempt in range(3):
-            app.click(label[0] + label[2] + 70, centre(label)[1])
-            app.key("ctrl+a")
-            app.type(PAGE_PASSWORD)
-            app.key("Return")
-            try:
-                app.wait_text(step, "Auto Logout", 5, PROPERTIES)
-                break
-            except StepFailed:
-                if attempt == 2:
-                    raise
-            print("note: the typed password did not reach its box; typed again", flush=True)
+        # Typed once, as a person types it: a click the application read
+        # while it waited for an answer from the X server is handled at once,
+        # so nothing typed after it is lost. A page with a password offers
+        # its logout rows; its box shows the password as dots.
+        app.click(label[0] + label[2] + 70, centre(label)[1])
+        app.key("ctrl+a")
+        app.type(PAGE_PASSWORD)
+        app.key("Return")
+        app.wait_text(step, "Auto Logout", 30, PROPERTIES)
+        if app.find(PAGE_PASSWORD, (label[0] + label[2], label[1] - 6, 200, label[3] + 12)):
+            raise StepFailed("%s: the page's password shows in its box in the clear" % step)
+        app.shot("page-password")
         # The page keeps its name.
         app.wait_text(step, "Page 1", 30, (editor[0], editor[1], 200, 100))
 

@@ -260,6 +260,10 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     auto& meter = webRuntimeBind (site.add (lobby, XmakeWidget<XControlMeterComponent> (112003)), 4);
     meter.meterType = 1;
     webRuntimePlace (meter, 780, 20, 60, 260);
+    // A fader as a module panel's fader dropped on a page makes it: 40 pixels
+    // wide, its text at the default size.
+    auto& narrowFader = webRuntimeBind (site.add (lobby, XmakeWidget<XControlDialComponent> (112000)), 1);
+    webRuntimePlace (narrowFader, 860, 20, 40, 180);
 
     int n = 0;
     XwebSiteEveryKind (site, all, [&n] { return "c" + juce::String (n++); });
@@ -315,6 +319,7 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     plan->setProperty ("gainDial", webRuntimeName (gainDial));
     plan->setProperty ("gainSlider", webRuntimeName (gainSlider));
     plan->setProperty ("modeDial", webRuntimeName (modeDial));
+    plan->setProperty ("narrowFader", webRuntimeName (narrowFader));
     plan->setProperty ("allKindsLed", webRuntimeName (*allKindsLed));
     plan->setProperty ("allKindsPreset", webRuntimeName (*allKindsPreset));
     const auto planFile = root.getChildFile ("plan.json");

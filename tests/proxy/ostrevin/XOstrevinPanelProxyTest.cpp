@@ -1,5 +1,7 @@
 #include "XOstrevinProxyFixture.h"
 
+#include <thread>
+
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
@@ -297,6 +299,38 @@ TEST_F (XOstrevinPanelProxyTest, ASiteManagerGetsOnlyChangedFilesFromInsideTheDa
     // missing and refused files do not; the plan is released at the end.
     EXPECT_GE (letters.count ("f"), 7);
     EXPECT_EQ (proxy->XgetDeviceID()->deviceLocalStatusFlag & 1u, 0u);
+}
+
+TEST_F (XOstrevinPanelProxyTest, APushToADeviceBusyElsewhereFailsAndSaysSo)
+{
+    auto siteManager = xPanelTestProxy<XOstrevinSMDeviceProxy> ("OSTREVIN-SM");
+    auto pc = xPanelTestProxy<XOstrevinPCDeviceProxy> ("OSTREVIN-PC");
+    juce::ReferenceCountedObjectPtr<XOstrevinWebFileListConfig> files (new XOstrevinWebFileListConfig());
+    juce::ReferenceCountedObjectPtr<XOstrevinPanelConfig> config (new XOstrevinPanelConfig());
+    juce::ReferenceCountedObjectPtr<XOstrevinPanelImageConfig> images (new XOstrevinPanelImageConfig());
+
+    struct Case { XOstrevinDeviceProxy* proxy; XProxyCommandType command; juce::var list; const char* line; };
+    const Case cases[] = {
+        { siteManager.get(), XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()),
+          "XOstrevinSMDeviceProxy::xloadDeviceSMConfig: device busy with another operation; nothing loaded!" },
+        { pc.get(), XPROXY_LOAD_PANEL_CONFIG, juce::var (config.get()),
+          "XOstrevinPCDeviceProxy::xloadDevicePanelConfig: device busy with another operation; nothing loaded!" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        // Another operation holds the device from a thread of its own.
+        std::thread ([&c] { ASSERT_TRUE (c.proxy->XtryClaimDevice ("another operation")); }).join();
+        c.proxy->XsetReadyStatus (XDEVICE_LOADING);
+        mark();
+
+        EXPECT_FALSE (c.proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, c.command, c.list, juce::var (images.get()),
+                                                      juce::var ("Site")));
+        EXPECT_EQ (c.proxy->XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+        EXPECT_TRUE (log.contains (c.line));
+        EXPECT_TRUE (commandsSinceMark().empty());
+    }
 }
 
 TEST_F (XOstrevinPanelProxyTest, ASiteManagerComingOnlineChecksItsClockWhenItsDefinitionAsks)

@@ -88,11 +88,62 @@ function XsetStyle(element, property, value)
     }
 }
 
-/** Sets a text field's value only when it changes. */
+/** Sets a text field's value only when it changes, in a font small enough
+    for the whole text to show: a value box cut at its edge would show
+    "-9.9d" for "-9.9dB". */
 function XsetFieldText(field, text)
 {
     if (field.value !== text)
+    {
         field.value = text;
+        XfitFieldText(field, text);
+    }
+}
+
+var G_measureContext = null;     // the canvas that measures value texts
+var C_minFieldFontPx = 6;        // below this a value is unreadable anyway
+
+/** Gives a value box the font size at which text fits its width: its own
+    size when it fits, a smaller one when not. Measured on a canvas, which
+    needs no layout of the page; the box's width and font are read once,
+    when it is first laid out. */
+function XfitFieldText(field, text)
+{
+    var fit = field.Xfit;
+
+    if (!fit)
+    {
+        var style = window.getComputedStyle ? getComputedStyle(field) : null;
+        var width = field.clientWidth;
+
+        if (!style || !(width > 0))
+            return;
+
+        if (!G_measureContext)
+        {
+            var canvas = document.createElement("canvas");
+            G_measureContext = canvas.getContext ? canvas.getContext("2d") : null;
+        }
+
+        if (!G_measureContext)
+            return;
+
+        fit = field.Xfit = {
+            width: width - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0) - 1,
+            size: parseFloat(style.fontSize) || 12,
+            face: style.fontStyle + " " + style.fontWeight + " ",
+            family: style.fontFamily
+        };
+    }
+
+    G_measureContext.font = fit.face + fit.size + "px " + fit.family;
+    var needed = G_measureContext.measureText(text).width;
+    var size = "";
+
+    if (needed > fit.width && fit.width > 0)
+        size = Math.max(C_minFieldFontPx, Math.floor(fit.size * fit.width / needed * 10) / 10) + "px";
+
+    XsetStyle(field, "fontSize", size);
 }
 
 /** Places the outer element and gives it the entry's colours; its 1 px border
@@ -302,7 +353,7 @@ function XwireValueField(entry, field)
 
         if (raw === null)
         {
-            field.value = XdisplayText(entry, entry.value);
+            XsetFieldText(field, XdisplayText(entry, entry.value));
             return;
         }
 
@@ -310,7 +361,7 @@ function XwireValueField(entry, field)
 
         // The field has the focus, so the display left it alone: it shows
         // what was taken, clamped and formatted.
-        field.value = XdisplayText(entry, entry.value);
+        XsetFieldText(field, XdisplayText(entry, entry.value));
     };
 
     if (entry.nonControl === true)

@@ -158,6 +158,21 @@ async function main() {
     check(await waitFor(`${text(plan.gainDial + "_Value")} === "-4.5dB" && ${text(plan.gainSlider + "_Value")} === "-4.5dB"`),
           "a change on the box reaches both objects of the parameter through the event stream");
 
+    // The widest texts of the gain, in every value box of the page and in a
+    // fader of a dropped one's size: value and unit show whole, not cut.
+    const clipped = `[...document.querySelectorAll("input[id$=_Value]")].filter((f) => f.scrollWidth > f.clientWidth)
+                                                                       .map((f) => f.id + " " + f.value + " " + f.scrollWidth + ">" + f.clientWidth)`;
+    for (const [raw, shown] of [["-99", "-9.9dB"], ["-800", "-80.0dB"], ["200", "20.0dB"]]) {
+        sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", raw);
+        const arrived = await waitFor(`${text(plan.narrowFader + "_Value")} === ${JSON.stringify(shown)}`);
+        const cut = await evaluate(clipped);
+        check(arrived && cut.length === 0, `a fader's box shows "${shown}" whole` + (cut.length ? ": cut " + cut.join(", ") : ""));
+        if (raw === "-800")
+            await screenshot("lobby-widest.png");
+    }
+    sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", "-45");
+    await waitFor(`${text(plan.narrowFader + "_Value")} === "-4.5dB"`);
+
     // A toggle press writes through tcpclient and comes back as an event.
     const before = tcpLog().length;
     check(stateValue(2) === 0, "the box's Mute starts at 0");
@@ -236,6 +251,8 @@ async function main() {
 
     // Touch works as the mouse: one tap on the dial's down button is one step.
     const dialValue = `G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)}).value`;
+    // The dial first takes the clamped value back from the box's event stream.
+    await waitFor(`${dialValue} === 200`);
     const beforeTap = await evaluate(dialValue);
     const down = await centreOf(plan.gainDial + "_Down");
     await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: down.x, y: down.y }] });
