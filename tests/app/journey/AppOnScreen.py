@@ -197,7 +197,7 @@ def red_strips(picture, region, margin=16):
     left, top = max(region[0], 0), max(region[1], 0)
     right, bottom = min(region[0] + region[2], picture.width), min(region[1] + region[3], picture.height)
     red, green, blue = picture.crop((left, top, right, bottom)).split()
-    mask = ImageChops.darker(ImageChops.darker(red.point(lambda v: 255 if v > 170 else 0),
+    mask = ImageChops.darker(ImageChops.darker(red.point(lambda v: 255 if v > 160 else 0),
                                                green.point(lambda v: 255 if v < 120 else 0)),
                              blue.point(lambda v: 255 if v < 120 else 0))
     width, rows = mask.width, mask.tobytes()
@@ -413,7 +413,9 @@ class App:
         offset pixels left of the middle of its closing cross, the red mark
         at the bar's right end. The block a window opens from carries the
         same name above the window's title bar, and its red handles: the
-        lowest place with a cross on its line is the title bar."""
+        lowest place with a cross on its line is the title bar. The cross
+        shows a deeper red on the dark bar of the selected window than on
+        the pale bar of one behind it."""
         def cross():
             settled = self.settled()
             picture = settled.convert("RGB")
@@ -427,7 +429,7 @@ class App:
                         y = centre(box)[1]
                         for x in range(box[0] + box[2], picture.width):
                             r, g, b = picture.getpixel((x, y))
-                            if r > 170 and g < 120 and b < 120:
+                            if r > 160 and g < 90 and b < 90:
                                 return (x + 1 - offset, y)
             return None
         return self.wait_for(step, 'a closing cross on the title bar of "%s"' % title, cross, 10)
