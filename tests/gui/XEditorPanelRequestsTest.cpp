@@ -10,6 +10,7 @@
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/panels/XEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/container/XNamedContainer.h>
@@ -374,6 +375,56 @@ TEST_F (XEditorPanelRequestsTest, RefusedModuleRequestsAreLoggedAndShown)
     // The refused template leaves no window; its page waits for the next request.
     EXPECT_EQ (panel->childControlWindows[54], nullptr);
     EXPECT_EQ (panel->openChildWindowCount, 0);
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, AWindowAskedForComesToTheFrontSelectedWhetherNewOpenOrClosed)
+{
+    XRequestsTestContainer zone;
+    XRequestsTestModule level ("Level__0", 2, -1, 0);
+    panel->XsetPanelOperatingMode (XGUI_MODE_OPERATE, 0x42, nullptr);
+    const int key = XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 70);
+
+    const auto inFront = [this] (juce::Component* front, juce::Component* behind)
+    {
+        return panel->getIndexOfChildComponent (front) > panel->getIndexOfChildComponent (behind);
+    };
+
+    // Built just now: a window that was never hidden.
+    panel->XeditContainerRequest (70, XCONTAINER_EDITOR_OWN, &zone, 0);
+    panel->XeditDSPParameterRequest (71, &level);
+    auto* zoneWindow = panel->childEditorWindows[key];
+    auto* levelWindow = panel->childControlWindows[71];
+    ASSERT_NE (zoneWindow, nullptr);
+    ASSERT_NE (levelWindow, nullptr);
+    EXPECT_TRUE (zoneWindow->XisSelected());
+    EXPECT_TRUE (levelWindow->XisSelected());
+    EXPECT_TRUE (levelWindow->XgetTitleBar()->XisSelected());
+    EXPECT_TRUE (inFront (levelWindow, zoneWindow));
+
+    // Online, the bar is drawn in the online colour itself, not paled.
+    auto* bar = levelWindow->XgetTitleBar();
+    // Left of the title, which starts 10 px in.
+    const auto drawn = bar->createComponentSnapshot (bar->getLocalBounds(), true, 1.0f).getPixelAt (4, 2);
+    EXPECT_EQ (drawn.getARGB(), XGUIConstant::C_editorOnlineTitleBarColour.getARGB())
+        << drawn.toDisplayString (true) << " against " << XGUIConstant::C_editorOnlineTitleBarColour.toDisplayString (true);
+
+    // Left open behind another window, then asked for again.
+    zoneWindow->XsetSelectState (false);
+    panel->XeditContainerRequest (70, XCONTAINER_EDITOR_OWN, &zone, 0);
+    EXPECT_TRUE (zoneWindow->XisSelected());
+    EXPECT_TRUE (inFront (zoneWindow, levelWindow));
+
+    // Closed, then opened again.
+    panel->XpanelCloseHandler (levelWindow);
+    levelWindow->XsetSelectState (false);
+    panel->XeditDSPParameterRequest (71, &level);
+    EXPECT_EQ (panel->childControlWindows[71], levelWindow);
+    EXPECT_FALSE (levelWindow->XisHidden());
+    EXPECT_TRUE (levelWindow->XisSelected());
+    EXPECT_TRUE (inFront (levelWindow, zoneWindow));
 
     // The windows go before the local objects they show.
     panel.reset();

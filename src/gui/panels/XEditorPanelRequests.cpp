@@ -149,6 +149,12 @@ void XEditorPanel::xshowChildWindow (XBaseTitleBarPanel& window, const juce::Str
         bar->repaint();
 
     window.XshowPanel();
+
+    // Showing selects only a window that was hidden. One built just now, or
+    // left open behind others, would stay as it was: behind, its title bar
+    // drawn pale as a window not in use. The window asked for comes to the
+    // front selected, whichever it is.
+    window.XsetSelectState (true);
     ++openChildWindowCount;
 }
 

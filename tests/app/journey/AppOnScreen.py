@@ -197,7 +197,7 @@ def red_strips(picture, region, margin=16):
     left, top = max(region[0], 0), max(region[1], 0)
     right, bottom = min(region[0] + region[2], picture.width), min(region[1] + region[3], picture.height)
     red, green, blue = picture.crop((left, top, right, bottom)).split()
-    mask = ImageChops.darker(ImageChops.darker(red.point(lambda v: 255 if v > 170 else 0),
+    mask = ImageChops.darker(ImageChops.darker(red.point(lambda v: 255 if v > 160 else 0),
                                                green.point(lambda v: 255 if v < 120 else 0)),
                              blue.point(lambda v: 255 if v < 120 else 0))
     width, rows = mask.width, mask.tobytes()
@@ -413,7 +413,9 @@ class App:
         offset pixels left of the middle of its closing cross, the red mark
         at the bar's right end. The block a window opens from carries the
         same name above the window's title bar, and its red handles: the
-        lowest place with a cross on its line is the title bar."""
+        lowest place with a cross on its line is the title bar. The cross
+        shows a deeper red on the dark bar of the selected window than on
+        the pale bar of one behind it."""
         def cross():
             settled = self.settled()
             picture = settled.convert("RGB")
@@ -427,7 +429,7 @@ class App:
                         y = centre(box)[1]
                         for x in range(box[0] + box[2], picture.width):
                             r, g, b = picture.getpixel((x, y))
-                            if r > 170 and g < 120 and b < 120:
+                            if r > 160 and g < 90 and b < 90:
                                 return (x + 1 - offset, y)
             return None
         return self.wait_for(step, 'a closing cross on the title bar of "%s"' % title, cross, 10)
@@ -653,31 +655,67 @@ def online_title_button(app, step, title, offset, region=None):
     a project being online: offset pixels left of the middle of its closing
     cross. A block of the same name carries red handles beside a black
     title: only a name on a red bar counts."""
-    def bar(pixel):
-        r, g, b = pixel
-        return r > 170 and 80 <= g <= 130 and 80 <= b <= 130
-
-    def cross_red(pixel):
-        r, g, b = pixel
-        return r > 170 and g < 75 and b < 75
-
     def cross():
-        settled = app.settled()
-        picture = settled.convert("RGB")
-        # Each cut is read only when the ones before found no name on a red bar.
-        for words in cuts_in_turn(settled, region):
-            for box in sorted(words.find(title), key=lambda box: -box[1]):
+        picture = app.settled().convert("RGB")
+        for bar in online_bars(picture, region or (0, 0, picture.width, picture.height)):
+            for box in sorted(read_bar(picture, bar).find(title), key=lambda box: -box[1]):
                 y = centre(box)[1]
-                right = min(box[0] + box[2] + 4, picture.width - 1)
-                if not bar(picture.getpixel((right, y))):
-                    continue
-                reds = [x for x in range(right, picture.width) if cross_red(picture.getpixel((x, y)))]
+                reds = [x for x in range(box[0] + box[2], bar[0] + bar[2]) if cross_red(picture.getpixel((x, y)))]
                 if reds:
                     # The cross's strokes meet in its middle, a few pixels wide.
                     middle = [x for x in reds if x - reds[0] < 12]
                     return (sum(middle) // len(middle) - offset, y)
         return None
     return app.wait_for(step, 'a closing cross on the red title bar of "%s"' % title, cross, 10)
+
+
+def online_bar(pixel):
+    r, g, b = pixel
+    return r > 170 and 80 <= g <= 130 and 80 <= b <= 130
+
+
+def cross_red(pixel):
+    r, g, b = pixel
+    return r > 170 and g < 75 and b < 75
+
+
+def online_bars(picture, region, least=100):
+    """The red title bars (x, y, w, h) in a region of an RGB picture, lowest
+    first: the bands of rows that hold a run of at least least pixels of the
+    online bar's red, each as wide as its widest run."""
+    left, top = max(region[0], 0), max(region[1], 0)
+    right, bottom = min(region[0] + region[2], picture.width), min(region[1] + region[3], picture.height)
+    red, green, blue = picture.crop((left, top, right, bottom)).split()
+    mask = ImageChops.darker(ImageChops.darker(red.point(lambda v: 255 if v > 170 else 0),
+                                               green.point(lambda v: 255 if 80 <= v <= 130 else 0)),
+                             blue.point(lambda v: 255 if 80 <= v <= 130 else 0))
+    width, rows = mask.width, mask.tobytes()
+    runs = {}
+    for y in range(mask.height):
+        found = [m.span() for m in re.finditer(b"\xff{%d,}" % least, rows[y * width:(y + 1) * width])]
+        if found:
+            start, end = max(found, key=lambda span: span[1] - span[0])
+            runs[top + y] = (left + start, left + end)
+    bars = []
+    for y in sorted(runs):
+        if bars and y == bars[-1][1] + bars[-1][3]:
+            x0, y0, w, h = bars[-1]
+            x1 = max(x0 + w, runs[y][1])
+            x0 = min(x0, runs[y][0])
+            bars[-1] = (x0, y0, x1 - x0, h + 1)
+        else:
+            bars.append((runs[y][0], y, runs[y][1] - runs[y][0], 1))
+    # A bar is a title bar's height; thinner bands are a frame's edges.
+    return sorted((bar for bar in bars if bar[3] >= 8), key=lambda bar: -bar[1])
+
+
+def read_bar(picture, bar):
+    """The words on a red title bar (x, y, w, h) of an RGB picture: its light
+    type read black on white, alone, as the red and the window's other parts
+    leave the usual grey cuts unread."""
+    crop = picture.crop((bar[0], bar[1], bar[0] + bar[2], bar[1] + bar[3]))
+    ink = crop.convert("L").point(lambda v: 0 if v > 170 else 255)
+    return Words(_read_words(ink, bar[0], bar[1], None, 3))
 
 
 def find_at_cuts(app, phrase, region, cuts=(80, 200, 170), scales=(2, 3)):

@@ -2,20 +2,36 @@
 """The installer's journey on to the device, in the real application.
 
 Runs in the device rig beside devsim's simulated devices, from their
-defaults. Walks, with the mouse and the keyboard only, the start of the
-journey (JourneyOnScreen's steps: first start, a Pelmor Brask1 with its
-cards, its schematic, a parametric equalizer) and on: the processor's block
-mapped through its menu's "Map Physical Device ..." to the simulated
-processor found on the network; the device's tile in the network view
-logged into with the simulator's password, typed; "Load Design to
-Device(s)" with its save question, file chooser and dialog, after which
-devsim holds, byte for byte, the netlist, schematic and presets the
-application keeps of what it pushed (its per-device cache files in its data
-folder) and the project backup it sent. Then online: the equalizer's band
-gain dragged on its control panel reaches devsim's parameter within a
-second, and the parameter changed at devsim, as the device itself would,
-shows on the panel within a second. Each step keeps a picture in the output
-folder and checks only what a person or a device sees.
+defaults. Starts where the journey's design is done: a fresh home answers
+the first start's questions, and the start-up menu's "Open Design Project"
+opens, through the file chooser, the project JourneyOnScreen saves (a Pelmor
+Brask1 with its cards, a renamed parametric equalizer, a matrix mixer and a
+meter wired between them). Then, with the mouse and the keyboard only: a
+Pelmor Gliven80 touch panel dropped beside the processor, its page editor
+opened by a double-click, and the matrix mixer's input gain fader dragged
+with Ctrl held from the mixer's control panel onto the page, where the
+property sheet shows it bound to the mixer; the touch panel's block mapped
+to the simulated touch panel and the processor's through its menu's "Map
+Physical Device ..." to the simulated processor; both devices' tiles in the
+network view logged into with the simulator's password, typed; "Load Design
+to Device(s)" with its save question and dialog, after which devsim holds,
+byte for byte, the netlist, schematic and presets the application keeps of
+what it pushed (its per-device cache files in its data folder), the project
+backup it sent, and the touch panel's configuration with its fader bound to
+the mixer. Then online: the equalizer's band gain dragged on its control
+panel reaches devsim's parameter within a second, and the parameter changed
+at devsim, as the device itself would, shows on the panel within a second;
+the same both ways for the touch panel page's fader and the mixer's gain.
+Each step keeps a picture in the output folder and checks only what a person
+or a device sees.
+
+The project is data/Journey.pjxml beside this walk, as the application
+saved it; the walk opens a copy in its output folder, which the load saves
+over. To make it again after a change of the project file's format, run
+KavrelDesigner.JourneyOnScreen and copy what it saved:
+
+    cd build/test && ctest -R KavrelDesigner.JourneyOnScreen
+    cp tests/app/journey/Journey.pjxml ../../tests/app/journey/data/Journey.pjxml
 
 Usage: JourneyOnlineOnScreen.py <KavrelDesigner> <output folder>
 CTest runs it as KavrelDesigner.JourneyOnlineOnScreen, inside
@@ -27,33 +43,67 @@ tesseract-ocr, xdotool).
 import glob
 import os
 import re
+import shutil
 import sys
 import time
 
+from PIL import Image, ImageOps
+
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (Devsim, StepFailed, burst, centre, normal, online_title_button,  # noqa: E402
-                         read_labels, view_menu, wait_at_cuts, walk_main)
-from JourneyOnScreen import (CANVAS, MAXIMISE, choose_file, first_start, open_module_panel,  # noqa: E402
-                             open_schematic, place_processor)
+from AppOnScreen import (Devsim, StepFailed, burst, centre, find_at_cuts, likeness, normal,  # noqa: E402
+                         online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, view_menu,
+                         wait_at_cuts, walk_main, xdo)
+from JourneyOnScreen import (CANVAS, FIRST_DIALOGS, MAXIMISE, PALETTE, PROJECT_NAME, PROPERTIES,  # noqa: E402
+                             choose_file)
 
 DEVICE = 0                      # devsim's Pelmor processor the block is mapped to
+PANEL = 1                       # devsim's touch panel (pelmor family) the touch panel's block is mapped to
 PASSWORD = "devsim"             # what the simulator reports, as a person types it
 TITLE = (700, 25, 300, 30)      # the project bar's button and mode
 MIDDLE = (300, 200, 1000, 600)  # where the application's dialogs come
 TILES = (0, 50, 1600, 400)      # the network view's device tiles
-# The equalizer's first band gain: the parameter devsim keeps, in tenths of a dB.
-# The band gain's parameter on the device, by the equalizer's module number,
-# which the saved project gives (the property sheet shows it too).
+# The project JourneyOnScreen saved, as the application wrote it.
+JOURNEY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "Journey.pjxml")
+PROJECT = "JourneyOnline.pjxml"
+PROCESSOR = "Pelmor Brask1 Processor"
+TOUCH_PANEL = "Pelmor Gliven80 Touch Panel"
+EQ = "Voice EQ"
+# Where the touch panel goes: left of the processor's block, clear of it
+# and of the sheet's title block; its block's top left corner lands there.
+TOUCH_AT = (300, 330)
+# The blocks' feet, in small red or light grey type ("Mac : Not Mapped", the
+# mapped device's address), read uncut over the whole sheet, else at cuts
+# that part their colours from the block's grey.
+FOOT_CUTS = (None, 150, 170)
+# The band of the sheet where the title bars of the windows opened from the
+# blocks stand.
+WINDOW_BARS = (CANVAS[0], 280, CANVAS[2], 120)
+MAXIMISED_BARS = (CANVAS[0], CANVAS[1], CANVAS[2], 120)
+# The touch panel's page editor, opened over its block.
+TOUCH_WINDOW = (CANVAS[0], TOUCH_AT[1] - 30, 500, 200)
+# A device's parameter on the wire: its module's name and number, module
+# type, channel, aux and parameter, as the saved project gives them.
+PARAMETER = "/DSP/%s/%s/%s/%s/%s/%s"
+# The equalizer's first band gain, in tenths of a dB, by its module number.
 BAND_GAIN = "/DSP/PEQ____0/%d/0/255/0/0"
 
 
+def saved_project(app):
+    with open(os.path.join(app.folder, PROJECT), encoding="utf-8") as saved:
+        return saved.read()
+
+
 def band_gain_target(app):
-    with open(os.path.join(app.folder, "JourneyOnline.pjxml"), encoding="utf-8") as saved:
-        found = re.search(r'<COMPONENT DEF_ID="5" COMP_ID="(\d+)"[^>]*NAME="Parametric Equalizer"', saved.read())
+    """The equalizer's first band gain: the parameter devsim keeps, in tenths
+    of a dB, by the equalizer's module number, which the saved project gives
+    (the property sheet shows it too)."""
+    found = re.search(r'<COMPONENT DEF_ID="5" COMP_ID="(\d+)"', saved_project(app))
     if not found:
-        raise StepFailed("the saved project holds no Parametric Equalizer")
+        raise StepFailed("the saved project holds no parametric equalizer")
     return BAND_GAIN % int(found.group(1))
+
+
 BOUND = 1.0                     # seconds a value takes to reach the other side
 
 
@@ -104,25 +154,202 @@ def current_value(step, control, target):
     raise StepFailed("%s: devsim runs no value for %s" % (step, target))
 
 
-def map_device(app):
-    step = "map the processor's block to devsim's processor"
-    # devsim names its devices so until the application names them.
-    name = "Simulated %d" % DEVICE
-    mac = answer(step, devsim().ask("pelmor mac %d" % DEVICE)).upper()
-    # The schematic closes (the journey closed the panel after changing its
-    # gain); the project's sheet shows the block.
-    app.click(*app.title_button(step, "Pelmor Brask1 Processor", 0, CANVAS))
-    foot = app.wait_text(step, "Not Mapped", 30, CANVAS)
-    item = context_item(app, step, (centre(foot)[0], foot[1] - 150), "Map Physical Device")
-    app.move(*centre(item))
-    # The submenu opens right of the item, the found processors in it.
-    right = item[0] + item[2] + 60
-    entry = app.wait_text(step, name, 10, (right, item[1] - 20, 1600 - right, 200))
+def open_saved_project(app):
+    step = "first start, the saved journey's project opened"
+    # The copy the walk works on; the load saves the mapped design over it.
+    path = os.path.join(app.folder, PROJECT)
+    shutil.copyfile(JOURNEY, path)
+    app.wait_text(step, "select the region", 120, FIRST_DIALOGS)
+    app.shot("region")
+    app.key("Return")
+    app.wait_text(step, "select the language", 30, FIRST_DIALOGS)
+    app.key("Return")
+    app.click_text(step, "Open Design Project", 60, FIRST_DIALOGS)
+    choose_file(app, step, path)
+    app.wait_text(step, "JourneyOnline", 60, PROJECT_NAME)
+    wait_foot(app, step, "Not Mapped")
+    app.shot("project-opened")
+
+
+def wait_foot(app, step, text):
+    """The box of a block's foot that reads as the text."""
+    return app.wait_for(step, '"%s" under a block' % text,
+                        lambda: (find_at_cuts(app, text, CANVAS, FOOT_CUTS) or [None])[0], 30)
+
+
+def unmapped_feet(app, step, count):
+    """The boxes of the blocks' "Mac : Not Mapped" feet, left to right, once
+    count blocks show one (a foot read at several cuts counts once)."""
+    def feet():
+        found = []
+        read = read_at_cuts(app.settled(), CANVAS, FOOT_CUTS)
+        for box in [box for words in read for box in words.find("Not Mapped")]:
+            if not any(abs(centre(box)[0] - centre(o)[0]) < 40 and abs(box[1] - o[1]) < 10 for o in found):
+                found.append(box)
+        return sorted(found) if len(found) >= count else None
+    return app.wait_for(step, "%d blocks not mapped" % count, feet, 30)
+
+
+def place_touch_panel(app):
+    step = "a touch panel beside the processor"
+    group = app.wait_text(step, "User Interfaces", 30, PALETTE)
+    # The group opens at its triangle, left of its name.
+    app.click(group[0] - 10, centre(group)[1])
+    model = app.wait_text(step, TOUCH_PANEL, 30, PALETTE, whole=True)
+    app.drag(centre(model), TOUCH_AT)
+    # Its foot stands under the block, left of the processor's.
+    app.wait_for(step, "the touch panel's block, not mapped, left of the processor",
+                 lambda: any(box[0] < TOUCH_AT[0] + 200 for box in find_at_cuts(app, "Not Mapped", CANVAS, FOOT_CUTS)),
+                 30)
+    app.shot("touch-panel-placed")
+
+
+def white_knob(picture, region):
+    """The middle of a fader's knob in a region (x, y, w, h): the first short
+    white bar between dark on both sides (the fader's body), top to bottom;
+    a page's light ground runs on far wider. A selected fader is drawn under
+    an orange tint, its white bar cream (255, 228, 179)."""
+    picture = picture.convert("RGB")
+    left, right = region[0], min(region[0] + region[2], picture.width)
+    for y in range(region[1], min(region[1] + region[3], picture.height)):
+        row = [picture.getpixel((x, y)) for x in range(left, right)]
+        light = [r > 225 and g > 200 and b > 150 for r, g, b in row]
+        dark = [max(pixel) < 150 for pixel in row]
+        x = 0
+        while x < len(row):
+            if not light[x]:
+                x += 1
+                continue
+            end = x
+            while end < len(row) and light[end]:
+                end += 1
+            # The bar's edges are smoothed into the body over a pixel or two.
+            if 8 <= end - x < 20 and any(dark[max(x - 3, 0):x]) and any(dark[end:end + 3]):
+                return (left + (x + end - 1) // 2, y)
+            x = end
+    return None
+
+
+def ctrl_drag(app, start, end):
+    """Drags with Ctrl held, as a control is carried off a control panel."""
+    app.move(*start)
+    xdo("keydown", "ctrl")
+    try:
+        app.press(*start)
+        for k in range(1, 13):
+            app.move(start[0] + (end[0] - start[0]) * k // 12, start[1] + (end[1] - start[1]) * k // 12)
+        # The drop target follows the pointer's moves: a last small one.
+        time.sleep(0.3)
+        app.move(end[0] + 1, end[1])
+        time.sleep(0.3)
+        app.release()
+    finally:
+        xdo("keyup", "ctrl")
+
+
+def page_area(app, step):
+    """The touch panel's page, right of the page list under "Resize Panel"
+    in its editor's window."""
+    resize = app.wait_text(step, "Resize Panel", 30, TOUCH_WINDOW)
+    return (resize[0] + resize[2] + 40, resize[1] - 10, 240, 380)
+
+
+def bind_mixer_control(app):
+    step = "the mixer's input gain fader dragged onto the touch panel's page"
+    feet = unmapped_feet(app, step, 2)
+    # The page editor opens over the touch panel's block, its page empty.
+    app.double_click(centre(feet[0])[0], feet[0][1] - 120)
+    app.wait_text(step, "Page 1", 30, TOUCH_WINDOW)
+    app.wait_text(step, "To add items to the control screen", 30, TOUCH_WINDOW)
+    page = page_area(app, step)
+    app.shot("touch-page")
+    # The processor's schematic opens beside it, over the processor's block;
+    # scrolled sideways, it shows the mixer.
+    app.double_click(centre(feet[1])[0] + 60, feet[1][1] - 60)
+    window = app.wait_text(step, "Network Logic", 60, (TOUCH_AT[0] + 300, TOUCH_AT[1], 800, 200))
+    inside = (window[0] + 10, window[1] + 60)
+    for _ in range(6):
+        mixer = app.find("Matrix Mixer", (window[0] - 20, window[1] - 20, 1350 - window[0], 400))
+        if mixer:
+            break
+        scroll_sideways(app, inside, 2)
+    else:
+        raise StepFailed("%s: the mixer never showed in the processor's schematic" % step)
+    panel = (mixer[0][0] - 300, mixer[0][1] - 100, 1350 - mixer[0][0] + 300, 500)
+    # A busy program takes a slow double-click for two clicks: it is made again.
+    for attempt in range(3):
+        app.double_click(centre(mixer[0])[0], centre(mixer[0])[1] + 25)
+        try:
+            app.wait_labels(step, ("Input Gain (dB)", "Input Mute"), panel, 10)
+            break
+        except StepFailed:
+            if attempt == 2:
+                raise
+    label = next(box for text, box in read_labels(app.settled(), panel)
+                 if likeness(normal(text), normal("Input Gain (dB)")))
+    fader = app.wait_for(step, "the mixer's input gain fader",
+                         lambda: white_knob(app.settled(), (label[0] + label[2], label[1], 150, 130)), 10)
+    app.shot("mixer-panel")
+    ctrl_drag(app, fader, (page[0] + 60, page[1] + 100))
+    # The dropped fader is the page's, selected: the property sheet shows it
+    # bound to the mixer's input gain.
+    app.wait_text(step, "Matrix Mixer", 30, (PROPERTIES[0], 500, PROPERTIES[2], 300))
+    app.wait_text(step, "Input Gain", 10, (PROPERTIES[0], 500, PROPERTIES[2], 300))
+    app.wait_for(step, "a fader on the touch panel's page", lambda: white_knob(app.settled(), page), 10)
+    app.shot("fader-bound")
+    for title in ("Matrix Mixer", PROCESSOR, TOUCH_PANEL):
+        app.click(*app.title_button(step, title, 0, WINDOW_BARS))
+    app.wait_gone(step, "Resize Panel", 30, TOUCH_WINDOW)
+    # A click on the empty sheet selects the project.
+    app.click(CANVAS[0] + 100, CANVAS[1] + 100)
+
+
+def map_block(app, step, foot, name, warning):
+    """Maps the block over the foot to devsim's device of the name through
+    its menu's "Map Physical Device ..."; a touch panel's item opens a
+    submenu of its own first."""
+    for attempt in range(3):
+        item = context_item(app, step, (centre(foot)[0], foot[1] - 150), "Map Physical Device")
+        app.move(*centre(item))
+        if warning is None:
+            # Its first entry stands right of the item, level with it.
+            right = centre(item)[0] + 40
+            item = app.wait_text(step, "Physical Devices", 10, (right, item[1] - 20, 1600 - right, 80))
+            app.move(item[0] + 5, centre(item)[1])
+            app.move(*centre(item))
+        # The submenu opens right of the item, the found devices in it. A
+        # menu made while the device's name was not known yet lists its
+        # address alone: it is closed and opened again.
+        right = item[0] + item[2] + 60
+        try:
+            entry = app.wait_text(step, name, 10, (right, item[1] - 20, 1600 - right, 200))
+            break
+        except StepFailed:
+            if attempt == 2:
+                raise
+            app.key("Escape", "Escape", "Escape")
     app.shot("map-menu")
     app.move(entry[0] + 5, centre(entry)[1])
     app.click(*centre(entry))
-    card_warning(app, step)
-    app.wait_text(step, mac, 30, CANVAS)
+    if warning:
+        warning(app, step)
+
+
+def map_touch_panel(app):
+    step = "map the touch panel's block to devsim's touch panel"
+    mac = answer(step, devsim().ask("pelmor mac %d" % PANEL)).upper()
+    foot = unmapped_feet(app, step, 2)[0]
+    map_block(app, step, foot, "Simulated %d" % PANEL, None)
+    app.touch_mac, app.touch_foot = mac, wait_foot(app, step, mac)
+    app.shot("touch-panel-mapped")
+
+
+def map_device(app):
+    step = "map the processor's block to devsim's processor"
+    # devsim names its devices so until the application names them.
+    mac = answer(step, devsim().ask("pelmor mac %d" % DEVICE)).upper()
+    map_block(app, step, wait_foot(app, step, "Not Mapped"), "Simulated %d" % DEVICE, card_warning)
+    wait_foot(app, step, mac)
     app.shot("mapped")
 
 
@@ -163,27 +390,55 @@ def green_lock(app, model):
     return False
 
 
-def login(app):
-    step = "log in to the processor from its tile"
-    view_menu(app, step, "Network View")
-    model = app.wait_text(step, "Pelmor Brask1 Processor", 30, TILES)
-    if green_lock(app, model):
-        raise StepFailed("%s: the tile shows its lock open before the login" % step)
+def tile_login(app, step, model):
+    """Logs in to the device whose tile's model line is at the box, through
+    the tile's menu, with the simulator's password."""
     # The menu is opened on the tile's bare ground, right of its picture and
-    # above its lines.
-    app.click(*centre(context_item(app, step, (model[0] + 170, model[1] - 55), "Login to Device",
-                                   (model[0] - 150, model[1] - 80, 450, 450))))
+    # above its lines, else on its model line; it opens right of the pointer.
+    for point in ((model[0] + 170, model[1] - 55), centre(model)):
+        app.click(*point)
+        try:
+            item = context_item(app, step, point, "Login to Device", (point[0] - 20, point[1] - 20, 400, 300))
+            break
+        except StepFailed:
+            if point == centre(model):
+                raise
+            app.key("Escape")
+    app.click(*centre(item))
     app.wait_text(step, "Please enter the device password", 30)
     app.shot("login")
     # Typed at once, as a person does, without a click into the box first.
     app.type(PASSWORD)
     app.key("Return")
     app.wait_gone(step, "Please enter the device password", 30)
-    app.wait_for(step, "the tile's lock open (green) after the login", lambda: green_lock(app, model), 30)
+
+
+def refused(app, step):
     if app.find("Invalid Password"):
         app.shot("refused")
         raise StepFailed("%s: the password \"%s\" was refused" % (step, PASSWORD))
+
+
+def login(app):
+    step = "log in to the processor from its tile"
+    view_menu(app, step, "Network View")
+    model = app.wait_text(step, PROCESSOR, 30, TILES)
+    if green_lock(app, model):
+        raise StepFailed("%s: the tile shows its lock open before the login" % step)
+    tile_login(app, step, model)
+    app.wait_for(step, "the tile's lock open (green) after the login", lambda: green_lock(app, model), 30)
+    refused(app, step)
     app.shot("logged-in")
+
+
+def login_touch_panel(app):
+    step = "log in to the touch panel from its tile"
+    # A touch panel's tile shows no lock; the load tells a panel not logged
+    # into by name.
+    view_menu(app, step, "Network View")
+    tile_login(app, step, app.wait_text(step, TOUCH_PANEL, 30, TILES))
+    refused(app, step)
+    app.shot("touch-panel-logged-in")
 
 
 def data_folder(app):
@@ -213,15 +468,14 @@ def load_design(app):
     step = "load the design to the device"
     view_menu(app, step, "Project View")
     app.click(*centre(wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)))
+    opened = saved_project(app)
     question = app.wait_text(step, "Do you wish to save new changes", 30)
+    # The project opened from a file is saved over it, without a chooser.
     app.click_text(step, "Yes", 10, (question[0] - 100, question[1], 500, 120))
-    path = os.path.join(app.folder, "JourneyOnline.pjxml")
-    if os.path.exists(path):
-        os.remove(path)
-    choose_file(app, step, path)
-    # The dialog lists the block, mapped to the device, to be loaded.
+    # The dialog lists the blocks, mapped to the devices, to be loaded.
     app.wait_text(step, "Load design and parameters to device", 60)
-    row = app.wait_text(step, "Pelmor Brask1 Processor", 10, (300, 400, 300, 200))
+    app.wait_text(step, TOUCH_PANEL, 10, (300, 400, 300, 200))
+    row = app.wait_text(step, PROCESSOR, 10, (300, 400, 300, 200))
     app.shot("load-dialog")
     app.click_text(step, "Ok", 10, (500, row[1] + 150, 600, 300))
     log = devsim()
@@ -238,9 +492,11 @@ def load_design(app):
         return percent and picture.getpixel((300, 200)) > 200
     app.wait_for(step, "the progress strip under the project's bar gone", ready, 60)
     app.shot("online")
-    if not os.path.exists(path):
-        raise StepFailed("%s: the project was not saved before the load" % step)
+    saved = saved_project(app)
+    if saved == opened or "<PELMOR_CONTROL_DEVICE" not in saved:
+        raise StepFailed("%s: the project with its touch panel was not saved before the load" % step)
     compare_pushed(app, step)
+    compare_panel(app, step)
 
 
 def compare_pushed(app, step):
@@ -281,11 +537,36 @@ def compare_pushed(app, step):
                          % (step, stored, len(backup), fingerprint(backup)))
 
 
+def mixer_binding(step, config):
+    """The target on the processor of the one control of a touch panel's
+    configuration, which must be bound to the project's matrix mixer."""
+    controls = re.findall(r'<DSP_CONTROL DSP_TYPE="1" MN="([^"]+)" MID="(\d+)" DEVICE_PHYSICAL_ID="\d+" '
+                          r'DEVICE_PERM_ID="\d+" MT="(\d+)" C="(\d+)" A="(\d+)" P="(\d+)"', config)
+    if len(controls) != 1 or not controls[0][0].startswith("MatrixM"):
+        raise StepFailed("%s: the touch panel's page holds controls bound to %s, not one to the mixer"
+                         % (step, [c[:2] for c in controls]))
+    return PARAMETER % controls[0]
+
+
+def compare_panel(app, step):
+    """The touch panel's configuration the application keeps of its push
+    against the one devsim's touch panel holds; its fader is the mixer's."""
+    cached = glob.glob(os.path.join(data_folder(app), "[0-9]*_Panel.xml"))
+    if len(cached) != 1:
+        raise StepFailed("%s: one panel configuration in the data folder's cache wanted, found %s" % (step, cached))
+    with open(cached[0], "rb") as f:
+        kept = f.read()
+    held = devsim().ask("pelmor file %d /./ControlPanelConfig.xml" % PANEL)
+    if held != "ok %d %s" % (len(kept), fingerprint(kept)):
+        raise StepFailed("%s: the touch panel's configuration (%s) is not the application's (%d bytes, %s)"
+                         % (step, held, len(kept), fingerprint(kept)))
+    app.mixer_gain = mixer_binding(step, kept.decode("utf-8", "replace"))
+
+
 def designed_gain_on_device(app):
     step = "the band gain designed offline runs on the device after the load"
-    with open(os.path.join(app.folder, "JourneyOnline.pjxml"), encoding="utf-8") as saved:
-        found = re.search(r'NAME="Parametric Equalizer".*?<PRESET DEF_ID="230000" ID="1000">.*?'
-                          r'<DSP_V MT="0" C="255" A="0" P="0" V="(-?\d+)"', saved.read(), re.S)
+    found = re.search(r'<COMPONENT DEF_ID="5" .*?<PRESET DEF_ID="230000" ID="1000">.*?'
+                      r'<DSP_V MT="0" C="255" A="0" P="0" V="(-?\d+)"', saved_project(app), re.S)
     if not found:
         raise StepFailed("%s: the saved project holds no band gain of the equalizer" % step)
     # The gain dragged up offline, not the equalizer's default.
@@ -316,24 +597,20 @@ def read_gain(picture, band):
 def knob(app, band):
     """The middle of the fader's knob under the band's label: the short white
     bar across the fader's slot."""
-    picture = app.screen().convert("RGB")
-    left, right = band[0] - 30, band[0] + band[2] + 30
-    for y in range(band[1] + band[3] + 4, band[1] + 140):
-        whites = [x for x in range(left, right) if min(picture.getpixel((x, y))) > 230]
-        if len(whites) >= 8 and whites[-1] - whites[0] < 20:
-            return (sum(whites) // len(whites), y)
-    return None
+    top = band[1] + band[3] + 4
+    return white_knob(app.screen(), (band[0] - 30, top, band[2] + 60, band[1] + 140 - top))
 
 
 def online_panel(app):
     step = "the equalizer's panel online"
     block = app.wait_text(step, "Pelmor Brask1 Processor", 30, CANVAS)
     app.double_click(centre(block)[0], block[1] + 120)
-    app.wait_text(step, "Network Logic", 60, CANVAS)
+    # The schematic opens as it was left, scrolled to the mixer.
     app.click(*online_title_button(app, step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
-    module = app.wait_text(step, "Parametric", 30, (CANVAS[0] + 300, CANVAS[1] + 40, 800, 400))
+    # The journey renamed the equalizer.
+    module = app.wait_text(step, EQ, 30, (CANVAS[0], CANVAS[1] + 40, CANVAS[2], 400))
     app.double_click(centre(module)[0], centre(module)[1] + 20)
-    app.click(*online_title_button(app, step, "Parametric Equalizer", MAXIMISE, CANVAS))
+    app.click(*online_title_button(app, step, EQ, MAXIMISE, CANVAS))
     return band_label(app, step)
 
 
@@ -350,6 +627,49 @@ def band_label(app, step):
     band = app.wait_for(step, 'the panel\'s "Band 1" label', found, 30)
     app.shot("online-panel")
     return band
+
+
+def readings_after_release(step, control, target):
+    """devsim's value of the target, read over and over for twice the bound
+    from now (a control let go), each with its time."""
+    released = time.time()
+    readings = []
+    while time.time() - released < 2 * BOUND:
+        readings.append((time.time() - released, current_value(step, control, target)))
+    return readings
+
+
+def check_reached(step, where, value, target, readings):
+    """devsim ran the value (in dB) the control shows within the bound of its
+    release, and still runs it."""
+    wanted = str(round(value * 10))
+    reached = [t for t, read in readings if read == wanted]
+    print("   devsim ran %s %.2f s after the release" % (wanted, reached[0]) if reached else "   devsim never ran " + wanted,
+          flush=True)
+    if not reached or reached[0] > BOUND or readings[-1][1] != wanted:
+        raise StepFailed("%s: %s shows %.1f dB; devsim's %s read %s in the %.0f s after the release"
+                         % (step, where, value, target, sorted({v for _, v in readings}), 2 * BOUND))
+
+
+def update_at_devsim(app, step, target, wanted, name):
+    """Changes the target (to wanted dB) at devsim as the device itself would
+    (its front panel, another console); gives the last picture of the screen
+    taken within the bound, kept under the name."""
+    control = devsim()
+    sent = time.time()
+    reached = answer(step, control.ask("pelmor update %d %s=%d" % (DEVICE, target, round(wanted * 10))))
+    answered = time.time() - sent
+    pictures = burst(app, BOUND - answered)
+    if reached.strip() == "0":
+        raise StepFailed("%s: devsim's update reached no connection of the application" % step)
+    # A machine so busy that not even one picture was taken inside the bound
+    # is judged by its first picture, whenever that was taken.
+    inside = [picture for taken, picture in pictures if taken <= BOUND - answered] or [pictures[0][1]]
+    print("   devsim answered in %.2f s; %d pictures inside the bound, the first after %.2f s"
+          % (answered, len(inside), answered + pictures[0][0]), flush=True)
+    inside[-1].save(os.path.join(app.folder, "%02d-%s.png" % (app.shots + 1, name)))
+    app.shots += 1
+    return inside[-1]
 
 
 def band_gain_to_device(app):
@@ -369,43 +689,19 @@ def band_gain_to_device(app):
     for k in range(1, 9):
         app.move(start[0], start[1] - 5 * k)
     app.release()
-    released = time.time()
-    readings = []
-    while time.time() - released < 2 * BOUND:
-        readings.append((time.time() - released, current_value(step, control, app.band_gain)))
+    readings = readings_after_release(step, control, app.band_gain)
     gain = app.wait_for(step, "the dragged band gain on the panel",
                         lambda: (lambda g: g if g not in (None, shown) else None)(shown_gain(app, band)), 10)
     app.shot("gain-dragged")
-    wanted = str(round(gain * 10))
-    reached = [t for t, value in readings if value == wanted]
-    print("   devsim ran %s %.2f s after the release" % (wanted, reached[0]) if reached else "   devsim never ran " + wanted,
-          flush=True)
-    if not reached or reached[0] > BOUND or readings[-1][1] != wanted:
-        raise StepFailed("%s: the panel shows %.1f dB; devsim's %s read %s in the %.0f s after the release"
-                         % (step, gain, app.band_gain, sorted({v for _, v in readings}), 2 * BOUND))
+    check_reached(step, "the panel", gain, app.band_gain, readings)
     app.band = band
 
 
 def band_gain_from_device(app):
     step = "the band gain changed at devsim shows on the panel"
     band = app.band
-    # As the device itself changes it (its front panel, another console).
     wanted = -6.0
-    control = devsim()
-    sent = time.time()
-    reached = answer(step, control.ask("pelmor update %d %s=%d" % (DEVICE, app.band_gain, round(wanted * 10))))
-    answered = time.time() - sent
-    pictures = burst(app, BOUND - answered)
-    if reached.strip() == "0":
-        raise StepFailed("%s: devsim's update reached no connection of the application" % step)
-    # A machine so busy that not even one picture was taken inside the bound
-    # is judged by its first picture, whenever that was taken.
-    inside = [picture for taken, picture in pictures if taken <= BOUND - answered] or [pictures[0][1]]
-    print("   devsim answered in %.2f s; %d pictures inside the bound, the first after %.2f s"
-          % (answered, len(inside), answered + pictures[0][0]), flush=True)
-    shown = read_gain(inside[-1], band)
-    inside[-1].save(os.path.join(app.folder, "%02d-gain-followed.png" % (app.shots + 1)))
-    app.shots += 1
+    shown = read_gain(update_at_devsim(app, step, app.band_gain, wanted, "gain-followed"), band)
     if shown != wanted:
         later = app.wait_for(step, "the panel to show devsim's value at all",
                              lambda: (lambda g: g if g == wanted else None)(shown_gain(app, band)), 10)
@@ -418,8 +714,85 @@ def band_gain_from_device(app):
         raise StepFailed("%s: the fader's knob does not stand below its middle at %.1f dB" % (step, wanted))
 
 
-STEPS = [first_start, place_processor, open_schematic, open_module_panel,
-         map_device, make_preset, login, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device]
+def fader_value(picture, fader):
+    """The value (in dB) a page's fader shows in the box at its foot, or None
+    while it does not read. The fader is (x, top, bottom) of its dark body."""
+    x, _, bottom = fader
+    box = picture.convert("L").crop((x - 28, bottom - 22, x + 28, bottom - 2))
+    box = ImageOps.invert(box)
+    text = tesseract(box.resize((box.width * 3, box.height * 3), Image.LANCZOS), "7")
+    found = re.search(r"(-?\d+\.\d)", text.replace(" ", ""))
+    return float(found.group(1)) if found else None
+
+
+def page_fader(app, step):
+    """The touch panel's page in its editor's window (the red title bar of a
+    project online): the middle of its fader's knob, and the fader's column
+    (x, top, bottom) down its dark body."""
+    cross = online_title_button(app, step, TOUCH_PANEL, 0, WINDOW_BARS)
+    page = (cross[0] - 250, cross[1] + 15, 245, 370)
+    knob_at = app.wait_for(step, "the fader on the touch panel's page",
+                           lambda: white_knob(app.settled(), page), 10)
+    picture = app.screen().convert("L")
+    # Down the body left of the slot, from the knob to the body's foot.
+    bottom = knob_at[1]
+    while bottom < page[1] + page[3] and picture.getpixel((knob_at[0] - 20, bottom + 1)) < 60:
+        bottom += 1
+    return knob_at, (knob_at[0], knob_at[1], bottom)
+
+
+def read_fader(app, step, fader, what, test=lambda value: True):
+    """Waits for the fader's value to read and pass the test; gives it."""
+    return app.wait_for(step, what, lambda: (lambda v: (v,) if v is not None and test(v) else None)(
+        fader_value(app.settled(), fader)), 10)[0]
+
+
+def touch_control_to_device(app):
+    step = "the touch panel's fader dragged online reaches devsim's mixer"
+    # The equalizer's panel and the schematic close, the touch panel's block
+    # shows again.
+    app.click(*online_title_button(app, step, EQ, 0, MAXIMISED_BARS))
+    app.click(*online_title_button(app, step, PROCESSOR, 0, MAXIMISED_BARS))
+    wait_foot(app, step, app.touch_mac)
+    app.double_click(centre(app.touch_foot)[0], app.touch_foot[1] - 120)
+    start, fader = page_fader(app, step)
+    app.shot("touch-page-online")
+    control = devsim()
+    before = current_value(step, control, app.mixer_gain)
+    shown = read_fader(app, step, fader, "the fader's value at its foot")
+    if int(before) != round(shown * 10):
+        raise StepFailed("%s: the fader shows %.1f dB, devsim's %s is %s" % (step, shown, app.mixer_gain, before))
+    app.press(*start)
+    for k in range(1, 5):
+        app.move(start[0], start[1] + 5 * k)
+    app.release()
+    # Off the fader, whose tooltip would cover its value.
+    app.move(start[0] - 150, start[1])
+    readings = readings_after_release(step, control, app.mixer_gain)
+    gain = read_fader(app, step, fader, "the dragged fader's value", lambda v: v != shown)
+    app.shot("fader-dragged")
+    check_reached(step, "the fader", gain, app.mixer_gain, readings)
+    app.fader, app.fader_knob = fader, page_fader(app, step)[0]
+
+
+def touch_control_from_device(app):
+    step = "the mixer's gain changed at devsim shows on the touch panel's fader"
+    wanted = -6.0
+    shown = fader_value(update_at_devsim(app, step, app.mixer_gain, wanted, "fader-followed"), app.fader)
+    if shown != wanted:
+        later = read_fader(app, step, app.fader, "the fader to show devsim's value at all", lambda v: v == wanted)
+        raise StepFailed("%s: %.1f dB set at devsim; the fader showed %s a second later, %.1f dB only after"
+                         % (step, wanted, shown, later))
+    # The knob stands above where the drag left it, lower.
+    now = page_fader(app, step)[0]
+    if now[1] >= app.fader_knob[1] - 5:
+        app.shot("fader-knob-not-moved")
+        raise StepFailed("%s: the fader's knob does not stand above where the drag left it" % step)
+
+
+STEPS = [open_saved_project, place_touch_panel, bind_mixer_control, map_touch_panel, map_device, make_preset, login,
+         login_touch_panel, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device, touch_control_to_device,
+         touch_control_from_device]
 
 
 def main():
