@@ -154,7 +154,11 @@ def _end_reader():
 def tesseract(picture, layout, *output):
     """What tesseract reads off a picture, in the page layout mode given
     ("11" scattered words, "7" one line), as text or in the output form."""
-    with _ocr_lock, tempfile.NamedTemporaryFile(suffix=".png") as f:
+    # Handed over uncompressed where the form allows: packing a scaled screen
+    # into PNG and unpacking it again cost up to 0.1 s of processor time a
+    # reading, and the reader gets the same pixels either way.
+    form = ".pnm" if picture.mode in ("L", "RGB") else ".png"
+    with _ocr_lock, tempfile.NamedTemporaryFile(suffix=form) as f:
         picture.save(f.name)
         reader = _reader["process"] or _start_reader()
         # A reading that hangs ends the reader; its words are then none, and

@@ -5,7 +5,7 @@ tesseract command would print for the same picture and options.
 Starting the command for every reading loads its language data each time,
 half a second of processor time, which was about half of a walk's readings.
 
-A request is one line, "<page layout mode> <text|tsv> <path of a PNG>"; the
+A request is one line, "<page layout mode> <text|tsv> <path of a picture>"; the
 answer is a line "<bytes> <processor seconds>" followed by that many bytes of
 UTF-8 text. The processor time is this process's own since it started, the
 loading of the language data included."""
