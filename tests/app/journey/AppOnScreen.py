@@ -13,6 +13,7 @@ The X server's side and devsim's channel are tests/support/OnScreenBase.py's,
 which the harness programs' walks share as well.
 """
 
+import atexit
 import difflib
 import hashlib
 import os
@@ -121,32 +122,72 @@ THRESHOLDS = (200, 120, -225, "light", None)
 # reading the screen is most of a walk's cost.
 ocr_spent = {"readings": 0, "megapixels": 0.0, "cpu": 0.0}
 _ocr_lock = threading.Lock()
+# The reader (TesseractReader.py) that holds tesseract's language data for
+# the walk's readings, and the processor time it has told of so far.
+_reader = {"process": None, "cpu": 0.0}
+
+
+def _start_reader():
+    # One thread: several OCR threads on a loaded machine take minutes where
+    # one takes a second.
+    _reader["process"] = subprocess.Popen(
+        [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "TesseractReader.py")],
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+        env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    _reader["cpu"] = 0.0
+    return _reader["process"]
+
+
+@atexit.register
+def _end_reader():
+    # Ended and reaped with the walk, so that its processor time is the walk's.
+    reader = _reader["process"]
+    if reader is not None:
+        try:
+            reader.stdin.close()
+            reader.wait(timeout=30)
+        except (OSError, subprocess.TimeoutExpired):
+            reader.kill()
+            reader.wait()
 
 
 def tesseract(picture, layout, *output):
     """What tesseract reads off a picture, in the page layout mode given
     ("11" scattered words, "7" one line), as text or in the output form."""
-    with tempfile.NamedTemporaryFile(suffix=".png") as f:
+    # Handed over uncompressed where the form allows: packing a scaled screen
+    # into PNG and unpacking it again cost up to 0.1 s of processor time a
+    # reading, and the reader gets the same pixels either way.
+    form = ".pnm" if picture.mode in ("L", "RGB") else ".png"
+    with _ocr_lock, tempfile.NamedTemporaryFile(suffix=form) as f:
         picture.save(f.name)
-        # One thread: several OCR threads on a loaded machine take minutes
-        # where one takes a second.
-        reader = subprocess.Popen(["tesseract", f.name, "-", "--psm", layout, *output], stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-        # A reading that hangs is ended; its words are then none.
+        reader = _reader["process"] or _start_reader()
+        # A reading that hangs ends the reader; its words are then none, and
+        # the next reading starts another reader.
         limit = threading.Timer(120, reader.kill)
         limit.start()
         try:
-            out = reader.stdout.read()
+            reader.stdin.write(("%s %s %s\n" % (layout, " ".join(output) or "text", f.name)).encode())
+            reader.stdin.flush()
+            size, cpu = reader.stdout.readline().split()
+            out = reader.stdout.read(int(size)).decode("utf-8", "replace")
+        except (OSError, ValueError):
+            out, cpu = "", None
         finally:
             limit.cancel()
-            reader.stdout.close()
-        # Reaped here rather than by Popen, for the run's own processor time.
-        _, status, usage = os.wait4(reader.pid, 0)
-        reader.returncode = os.waitstatus_to_exitcode(status)
-    with _ocr_lock:
+        if cpu is None:
+            reader.kill()
+            # Reaped here, for the processor time of the reader's whole run.
+            _, status, usage = os.wait4(reader.pid, 0)
+            reader.returncode = os.waitstatus_to_exitcode(status)
+            cpu = usage.ru_utime + usage.ru_stime
+            _reader["process"] = None
+        # The reader tells its processor time since it started, loading the
+        # language data included.
+        spent = float(cpu) - _reader["cpu"]
+        _reader["cpu"] = float(cpu)
         ocr_spent["readings"] += 1
         ocr_spent["megapixels"] += picture.width * picture.height / 1e6
-        ocr_spent["cpu"] += usage.ru_utime + usage.ru_stime
+        ocr_spent["cpu"] += spent
     return out
 
 
