@@ -91,5 +91,8 @@ TEST_F (XLuaDriversTogetherTest, FourDriversSendOnEveryTransportAndLeaveNoThread
     manager().XclearAllLuaDeviceDriverProcessing();
     XwaitForReaper();
 
-    EXPECT_EQ (xCountHostThreads(), threadsBefore) << XgetThreadNames().joinIntoString (", ");
+    // A thread the reaper has let go may still be on its way out on a loaded
+    // machine; one that stays is left behind.
+    EXPECT_TRUE (XwaitUntil ([threadsBefore] { return xCountHostThreads() == threadsBefore; }, 5000))
+        << XgetThreadNames().joinIntoString (", ");
 }

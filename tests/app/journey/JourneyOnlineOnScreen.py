@@ -44,6 +44,7 @@ import glob
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -402,6 +403,10 @@ def tile_login(app, step, model):
             break
         except StepFailed:
             if point == centre(model):
+                # The windows the server holds, mapped or not: a tile that
+                # takes no click has been seen now and then, cause unknown.
+                print(subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True,
+                                     timeout=20).stdout[-4000:])
                 raise
             app.key("Escape")
     app.click(*centre(item))

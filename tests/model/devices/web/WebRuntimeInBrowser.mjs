@@ -403,10 +403,12 @@ async function main() {
     const unlockedStream = evaluate(`new Promise((resolve) => {
         const source = new EventSource("cgi/XDSPUpdate.php");
         const seen = [];
+        source.onopen = () => { window.unlockedStreamOpen = true; };
         source.onmessage = (e) => { seen.push(e.data); if (e.data.includes('PARAM="5"')) { source.close(); resolve(seen); } };
-        setTimeout(() => { source.close(); resolve(seen); }, 6000);
+        setTimeout(() => { source.close(); resolve(seen); }, 15000);
     })`);
-    await waitFor("false", 1500);
+    // A value set before the stream is open would pass it by.
+    await waitFor("window.unlockedStreamOpen === true", 10000);
     sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "5", "56");
     const seenUnlocked = await unlockedStream;
     check(seenUnlocked.some((d) => d.includes('PARAM="5" V="56"')), "the unlocked session's stream carries the protected parameter");
