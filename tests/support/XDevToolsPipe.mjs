@@ -16,6 +16,17 @@ export function startChromium(folder) {
                  { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 }
 
+/** A pause of ms milliseconds. */
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Ends a browser walk: text printed as its last line, the browser (if one
+    started) killed, the program ended with code. */
+export function endBrowserWalk(chrome, code, text) {
+    process.stdout.write(text + "\n");
+    try { chrome.kill("SIGKILL"); } catch (e) {}
+    process.exit(code);
+}
+
 export class Cdp {
     constructor(proc) {
         this.out = proc.stdio[3];

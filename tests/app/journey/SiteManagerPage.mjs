@@ -14,19 +14,14 @@
 import fs from "node:fs";
 import path from "node:path";
 import readline from "node:readline";
-import { Cdp, openWatchedPage, startChromium } from "../../support/XDevToolsPipe.mjs";
+import { Cdp, endBrowserWalk, openWatchedPage, sleep, startChromium } from "../../support/XDevToolsPipe.mjs";
 
 const [base, pageButton, password, folder] = process.argv.slice(2);
 let chrome;
 
-function finish(code, text) {
-    process.stdout.write(text + "\n");
-    try { chrome.kill("SIGKILL"); } catch (e) {}
-    process.exit(code);
-}
+const finish = (code, text) => endBrowserWalk(chrome, code, text);
 
 setTimeout(() => finish(3, "FAIL the browser ran past its time limit"), 300000).unref();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const say = (text) => process.stdout.write(text + "\n");
 
 async function main() {

@@ -6,7 +6,7 @@
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { Cdp, startChromium } from "../../../support/XDevToolsPipe.mjs";
+import { Cdp, sleep, startChromium } from "../../../support/XDevToolsPipe.mjs";
 
 const [root, port, shots, websim, planFile] = process.argv.slice(2);
 const plan = JSON.parse(fs.readFileSync(planFile, "utf8"));
@@ -17,7 +17,6 @@ const alerts = [];
 
 function log(text) { process.stdout.write(text + "\n"); }
 function check(ok, what) { log((ok ? "ok   " : "FAIL ") + what); if (!ok) failures.push(what); return ok; }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 /** Polls fn (in this process) until it answers truly or timeoutMs passes; its last answer. */
 async function until(fn, timeoutMs = 8000) {
     const end = Date.now() + timeoutMs;

@@ -9,19 +9,14 @@
 // the processor take after it read "value N" ("followed FOLLOW").
 import fs from "node:fs";
 import path from "node:path";
-import { Cdp, openWatchedPage, startChromium } from "../../../support/XDevToolsPipe.mjs";
+import { Cdp, endBrowserWalk, openWatchedPage, sleep, startChromium } from "../../../support/XDevToolsPipe.mjs";
 
 const [url, object, folder, follow] = process.argv.slice(2);
 let chrome;
 
-function finish(code, text) {
-    process.stdout.write(text + "\n");
-    try { chrome.kill("SIGKILL"); } catch (e) {}
-    process.exit(code);
-}
+const finish = (code, text) => endBrowserWalk(chrome, code, text);
 
 setTimeout(() => finish(3, "FAIL the fader walk ran past its time limit"), 90000).unref();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
     chrome = startChromium(folder);
