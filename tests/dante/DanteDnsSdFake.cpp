@@ -14,6 +14,7 @@ DanteDnsSdFake::DanteDnsSdFake()
 DanteDnsSdFake::~DanteDnsSdFake()
 {
     XDnsSdAdapter::XsetBackend (nullptr);
+    const std::lock_guard<std::recursive_mutex> guard (lock);
 
     for (auto& op : operations)
         if (op->connection == nullptr)
@@ -38,6 +39,8 @@ DanteDnsSdFake::Operation* DanteDnsSdFake::open (void* context, void* connection
 
 int DanteDnsSdFake::openSockets() const
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     return (int) std::count_if (operations.begin(), operations.end(),
                                 [] (const std::unique_ptr<Operation>& op) { return op->fds[0] >= 0; });
 }
@@ -52,6 +55,8 @@ void DanteDnsSdFake::queue (Operation* op, std::function<void()> reply)
 
 std::int32_t DanteDnsSdFake::XcreateConnection (void** out)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     if (connectionError != 0)
         return connectionError;
 
@@ -66,6 +71,8 @@ std::int32_t DanteDnsSdFake::XcreateConnection (void** out)
 
 void DanteDnsSdFake::publish (const Instance& instance)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     // A second publication of a name replaces its record and announces it again.
     instances.erase (std::remove_if (instances.begin(), instances.end(),
                                      [&] (const Instance& i) { return i.type == instance.type && i.name == instance.name; }),
@@ -86,6 +93,8 @@ void DanteDnsSdFake::publish (const Instance& instance)
 
 void DanteDnsSdFake::withdraw (const std::string& type, const std::string& name, std::uint32_t interfaceIndex)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     instances.erase (std::remove_if (instances.begin(), instances.end(),
                                      [&] (const Instance& i) { return i.type == type && i.name == name; }),
                      instances.end());
@@ -103,12 +112,16 @@ void DanteDnsSdFake::withdraw (const std::string& type, const std::string& name,
 
 void DanteDnsSdFake::setAddress (const std::string& host, std::uint32_t ipv4NetworkOrder)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     addresses[host] = ipv4NetworkOrder;
 }
 
 std::int32_t DanteDnsSdFake::Xbrowse (void** out, void* connection, std::uint32_t, const char* type, const char*,
                                       XDnsSdBrowseReply reply, void* context)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     if (browseError != 0)
         return browseError;
 
@@ -144,6 +157,8 @@ void DanteDnsSdFake::answerResolve (Operation* op, XDnsSdResolveReply reply, voi
 std::int32_t DanteDnsSdFake::Xresolve (void** out, void* connection, std::uint32_t, const char* name, const char* type,
                                        const char*, XDnsSdResolveReply reply, void* context)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     if (resolveError != 0)
         return resolveError;
 
@@ -170,6 +185,8 @@ std::int32_t DanteDnsSdFake::XqueryRecord (void** out, void* connection, std::ui
                                            const char* fullName, std::uint16_t type, std::uint16_t recordClass,
                                            XDnsSdQueryReply reply, void* context)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     auto* op = open (context, connection);
 
     if (op == nullptr)
@@ -204,11 +221,23 @@ std::int32_t DanteDnsSdFake::XprocessResult (void* handle)
     {
     }
 
-    // A reply may end operations whose answers still wait: those are taken out.
-    while (! op->replies.empty())
+    // A reply may end operations whose answers still wait: those are taken
+    // out. It runs unlocked, as the platform's service calls back without a
+    // lock of its own that the test's thread could meet.
+    for (;;)
     {
-        auto reply = std::move (op->replies.front().second);
-        op->replies.pop_front();
+        std::function<void()> reply;
+
+        {
+            const std::lock_guard<std::recursive_mutex> guard (lock);
+
+            if (op->replies.empty())
+                break;
+
+            reply = std::move (op->replies.front().second);
+            op->replies.pop_front();
+        }
+
         reply();
     }
 
@@ -217,6 +246,8 @@ std::int32_t DanteDnsSdFake::XprocessResult (void* handle)
 
 void DanteDnsSdFake::Xdeallocate (void* handle)
 {
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
     auto* op = static_cast<Operation*> (handle);
 
     if (op->connection != nullptr)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
     resolves and A queries are answered through a pipe per connection and per
     operation of its own (an operation on a connection answers through the
     connection's), so that the kit's event loop sees a readable socket as it
-    would with the platform's service. Installed for its lifetime.
+    would with the platform's service. Installed for its lifetime. The test's
+    thread publishes while the kit's thread browses and resolves: every entry
+    takes the fake's lock.
 */
 class DanteDnsSdFake : public XDnsSdBackend
 {
@@ -53,7 +56,11 @@ public:
 
     int resolvesStarted = 0;
     /** Operations open now, connections included, and the sockets among them. */
-    int openOperations() const { return (int) operations.size(); }
+    int openOperations() const
+    {
+        const std::lock_guard<std::recursive_mutex> guard (lock);
+        return (int) operations.size();
+    }
     int openSockets() const;
 
     //==========================================================================
@@ -87,4 +94,5 @@ private:
     std::vector<Instance> instances;
     std::map<std::string, std::uint32_t> addresses;
     std::vector<std::unique_ptr<Operation>> operations;
+    mutable std::recursive_mutex lock;
 };

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,6 +25,9 @@ DanteLocalProcess::DanteLocalProcess (std::vector<std::string> arguments)
 
     if (pid == 0)
     {
+        // A test that dies without its destructor must not leave the
+        // stand-in holding the test runner's output pipe open.
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
         dup2 (out[1], STDOUT_FILENO);
         close (out[0]);
         close (out[1]);

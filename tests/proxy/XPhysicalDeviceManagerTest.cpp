@@ -151,11 +151,12 @@ TEST_F (XPhysicalDeviceManagerTest, LoginPasswordIsKeptInTheListButNeverLogged)
 
     auto* proxy = pelmor->XgetPelmorDeviceProxy (id);
     ASSERT_NE (proxy, nullptr);
-    EXPECT_FALSE (proxy->XloginToDevice ("abc", false));
+    EXPECT_FALSE (proxy->XloginToDevice ("Qv7-login-pass", false));
     XPhysicalDeviceManager::XgetInstance()->xupdateDeviceListXML();
 
-    EXPECT_TRUE (listText().contains ("LOCAL_PASS=\"abc\""));
-    EXPECT_FALSE (log.text().contains ("abc"));
+    EXPECT_TRUE (listText().contains ("LOCAL_PASS=\"Qv7-login-pass\""));
+    // A password of its own: a short one could turn up by chance in a logged id.
+    EXPECT_FALSE (log.text().contains ("Qv7-login-pass")) << log.text();
 
     struct stat info {};
     ASSERT_EQ (::stat (dataFolder().getChildFile ("Devices.xml").getFullPathName().toRawUTF8(), &info), 0);

@@ -3,8 +3,10 @@
 #include <base/core/XLogger.h>
 
 #include <iostream>
+#include <utility>
 
 XNetworkTimerManager* XNetworkTimerManager::C_Singleton = nullptr;
+XNetworkTimerManager::XSessionEnd* XNetworkTimerManager::C_sessionEnd = nullptr;
 juce::CriticalSection XNetworkTimerManager::C_createLock;
 std::atomic<bool> XNetworkTimerManager::C_timerExited { false };
 
@@ -14,6 +16,27 @@ namespace
 {
     constexpr int C_shutdownStopLimitMs = 2000;
 }
+
+//==============================================================================
+/** Ends the process's manager with the framework's session. Its tick is a
+    framework timer, whose place in the queue belongs to the session's timer
+    thread: a manager that outlived the session would never tick in the next
+    one, and its restart would take another timer's place out of the queue. */
+struct XNetworkTimerManager::XSessionEnd : public juce::DeletedAtShutdown
+{
+    ~XSessionEnd() override
+    {
+        XNetworkTimerManager* manager = nullptr;
+
+        {
+            const juce::ScopedLock sl (C_createLock);
+            std::swap (manager, C_Singleton);
+            C_sessionEnd = nullptr;
+        }
+
+        delete manager;
+    }
+};
 
 //==============================================================================
 XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
@@ -27,6 +50,11 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
     {
         C_Singleton = new XNetworkTimerManager (XPeriods {});
         C_Singleton->Xstart();
+
+        // Made after the start, so it is deleted before the framework's timer
+        // thread, which the manager's timer leaves in its destructor.
+        if (C_sessionEnd == nullptr)
+            C_sessionEnd = new XSessionEnd();
     }
 
     return C_Singleton;

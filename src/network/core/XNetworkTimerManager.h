@@ -34,6 +34,8 @@
     removes it with XdeleteInstance at shut-down; after that XgetInstance
     answers null for the rest of the run, and every caller skips its
     registration then. Listeners remove themselves before they are destroyed.
+    A manager still running when the framework shuts down ends with it, and
+    the next framework session (a test program runs several) makes a new one.
 */
 class XNetworkTimerManager : private juce::Timer,
                              private juce::Thread
@@ -119,6 +121,8 @@ private:
         XNetworkTimerManager* manager = nullptr;
     };
 
+    struct XSessionEnd;
+
     void timerCallback() override  { XtimerTick(); }
     void run() override;
     void xpostProbe();
@@ -132,6 +136,7 @@ private:
     std::shared_ptr<XWatch> watch;
 
     static XNetworkTimerManager* C_Singleton;
+    static XSessionEnd* C_sessionEnd;   ///< the framework deletes it at its shut-down
     static juce::CriticalSection C_createLock;
     static std::atomic<bool> C_timerExited;
 

@@ -29,7 +29,11 @@ async function until(fn, timeoutMs = 8000) {
 }
 
 function finish(code) {
-    for (const c of children.reverse()) { try { c.kill("SIGKILL"); } catch (e) {} }
+    // php-cli's workers outlive their master: the server runs as a process
+    // group of its own, and the whole group goes.
+    for (const c of children.reverse()) {
+        try { if (c.group) process.kill(-c.pid, "SIGKILL"); else c.kill("SIGKILL"); } catch (e) {}
+    }
     process.exit(code);
 }
 
@@ -101,7 +105,9 @@ async function main() {
     sim("install");
 
     const php = spawn("php", ["-S", `127.0.0.1:${port}`, "-t", path.join(root, "www")],
-                      { env: { ...process.env, PHP_CLI_SERVER_WORKERS: "6" }, stdio: ["ignore", "ignore", "ignore"] });
+                      { env: { ...process.env, PHP_CLI_SERVER_WORKERS: "6" }, stdio: ["ignore", "ignore", "ignore"],
+                        detached: true });
+    php.group = true;
     children.push(php);
     children.push(spawn("python3", [websim, "--root", root, "writer"], { stdio: "ignore" }));
 
