@@ -1,5 +1,5 @@
-#include "XScopedLanguage.h"
-#include "XScriptedDialogPresenter.h"
+#include "../XScopedLanguage.h"
+#include "../XScriptedDialogPresenter.h"
 
 #include <gui/text/XLabelText.h>
 #include <gui/modal/XMessageBox.h>

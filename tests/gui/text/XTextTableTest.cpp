@@ -1,4 +1,4 @@
-#include "XScopedLanguage.h"
+#include "../XScopedLanguage.h"
 
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>

@@ -1,7 +1,7 @@
 // These tests put real windows on the screen; the test runner provides one
 // through Xvfb.
 
-#include "XScopedLanguage.h"
+#include "../XScopedLanguage.h"
 
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>

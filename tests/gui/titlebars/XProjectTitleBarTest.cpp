@@ -1,4 +1,4 @@
-#include "XTitleBarTestSupport.h"
+#include "../XTitleBarTestSupport.h"
 
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/titlebars/XLuaEditorTitleBar.h>

@@ -1,4 +1,4 @@
-#include "XWidgetTestSupport.h"
+#include "../XWidgetTestSupport.h"
 
 #include <gui/widgets/XBaseComboBox.h>
 

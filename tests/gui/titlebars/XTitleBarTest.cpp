@@ -1,4 +1,4 @@
-#include "XTitleBarTestSupport.h"
+#include "../XTitleBarTestSupport.h"
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "XControlWindowTestSupport.h"
+#include "../XControlWindowTestSupport.h"
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
