@@ -70,7 +70,7 @@ public:
     /** True when a wait on this connection should give up at once: its pool
         is stopping (which asks the connection's thread to end) or the thread
         doing the exchange has been asked to end (a worker being stopped at
-        shut-down). Any thread. */
+        shut-down, or one whose device's proxy is dropped). Any thread. */
     bool XshouldAbandonWaits() const;
 
     bool XisActive() const noexcept             { return active.load(); }

@@ -341,6 +341,41 @@ void XProxyProcessorPool::XforgetProxy (XBaseProxy* proxy)
     });
 }
 
+void XProxyProcessorPool::XcancelProxy (XBaseProxy* proxy)
+{
+    if (proxy == nullptr)
+        return;
+
+    std::vector<XJob> dropped;
+
+    {
+        const std::lock_guard<std::mutex> sl (mutex);
+        const auto kept = std::stable_partition (queue.begin(), queue.end(), [proxy] (const XJob& job) { return job.owner != proxy; });
+        dropped.assign (std::make_move_iterator (kept), std::make_move_iterator (queue.end()));
+        queue.erase (kept, queue.end());
+
+        // Told under the lock, while the worker still runs the proxy's job: a
+        // worker that has moved on to another proxy's command is never told.
+        // It takes no further job once it is told.
+        auto* self = juce::Thread::getCurrentThread();
+
+        for (auto& worker : workers)
+        {
+            if (worker->running == proxy && worker.get() != self)
+            {
+                worker->signalThreadShouldExit();
+                worker->notify();
+            }
+        }
+    }
+
+    // Outside the lock: a task's destruction may hand the proxy's turn on,
+    // and the hooks are the proxy's own.
+    for (auto& job : dropped)
+        if (job.proxy != nullptr)
+            job.proxy->XfinishProxyObjectForAsyncProcessing();
+}
+
 //==============================================================================
 int XProxyProcessorPool::XgetNumWorkers() const
 {

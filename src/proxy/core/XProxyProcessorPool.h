@@ -63,9 +63,9 @@ public:
     ~XProxyProcessorPool() override;
 
     /** Pauses the calling command for ms; false, at once or on waking, when
-        its worker is told to end (the pool is being deleted), so that retries
-        give up instead of holding up the shut-down. Off a worker it just
-        sleeps and gives true. */
+        its worker is told to end (the pool is being deleted, or the command's
+        proxy dropped), so that retries give up instead of holding up the
+        shut-down or the drop. Off a worker it just sleeps and gives true. */
     static bool XpauseUnlessEnding (int ms);
 
     /** Queues one command with the first count (0 to 8) of args; false when
@@ -76,6 +76,15 @@ public:
         does not run) and a command of it that a worker is running is waited
         for, unless the caller is that worker. From any thread. */
     void XforgetProxy (XBaseProxy* proxy);
+
+    /** A proxy is being dropped (its device gone, its project closed) and is
+        deleted once no command holds it: its queued commands are taken out
+        (each one's finish hook runs) and its queued tasks destroyed unrun, and
+        every worker running one of its commands or tasks, but the caller, is
+        told to end. The command then fails at once wherever it waits (a reply
+        that never comes, a pause before a retry, another exchange's socket)
+        and its worker ends after it. Does not wait. From any thread. */
+    void XcancelProxy (XBaseProxy* proxy);
 
     /** Queues a task that is no proxy's command (the DSP proxy manager's
         unsubscriptions, a chain of one proxy's commands); false when the pool

@@ -2,6 +2,7 @@
 
 #include <proxy/dsp/XDSPProxyManager.h>
 #include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 #include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
 #include "XPelmorDeviceProxy.h"
 #include "XPelmorDSPDeviceProxy.h"
@@ -77,8 +78,8 @@ void XPelmorDeviceProxyManager::XdeleteInstance()                      { pelmorD
 
 XPelmorDeviceProxyManager::~XPelmorDeviceProxyManager()
 {
-    // Nobody is told; queued commands are waited for so no worker is left
-    // running on a freed proxy.
+    // Nobody is told; commands still queued or running are failed and
+    // waited for, so no worker is left running on a freed proxy.
     std::vector<juce::uint64> ids;
     XforEachDeviceProxy ([&ids] (XDeviceProxy& p) { ids.push_back (p.XgetDeviceID() != nullptr ? p.XgetDeviceID()->deviceID : 0); });
 
@@ -558,6 +559,20 @@ void XPelmorDeviceProxyManager::xdropProxy (juce::int64 id, std::unique_ptr<XDev
 
 void XPelmorDeviceProxyManager::xdeleteWhenIdle (std::unique_ptr<XDeviceProxy> proxy)
 {
+    if (proxy == nullptr)
+        return;
+
+    // A command of a device that is gone may wait the whole reply time-out
+    // for an answer that never comes, or pause before a retry: it is failed
+    // now rather than waited for. Asked again on every look, as a service
+    // thread still holding the proxy may queue one more.
+    auto cancel = [&proxy]
+    {
+        if (auto* pool = XProxyProcessorPool::XgetExistingInstance())
+            pool->XcancelProxy (proxy.get());
+    };
+
+    cancel();
     auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy.get());
 
     if (pelmor == nullptr)
@@ -566,7 +581,10 @@ void XPelmorDeviceProxyManager::xdeleteWhenIdle (std::unique_ptr<XDeviceProxy> p
     const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) removalWaitLimitMs;
 
     while (pelmor->XgetUseCount() > 0 && juce::Time::getMillisecondCounter() < until)
+    {
         juce::Thread::sleep (2);
+        cancel();
+    }
 
     if (pelmor->XgetUseCount() > 0)
     {

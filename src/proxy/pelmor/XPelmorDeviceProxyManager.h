@@ -30,7 +30,9 @@ class XPelmorDeviceProxy;
     heartbeat could hold for longer than a lookup. Added and updated proxies are told
     under the message-manager lock; removals are told on the remover's thread.
     A proxy in use by a handler or a queued command is deleted only once its
-    use count is back to 0.
+    use count is back to 0; its queued and running commands are failed first
+    (XProxyProcessorPool::XcancelProxy), so a device that stopped answering
+    does not hold the removal for a reply's time-out.
 */
 class XPelmorDeviceProxyManager : public XDeviceProxyManager,
                                   public XPelmorDeviceServiceListener
@@ -84,8 +86,8 @@ public:
 
     //==============================================================================
     /** Removes the proxy: the removal listeners are told, the DSP proxies'
-        caches of the device cleared, and the proxy deleted once no command
-        holds it. Logged when there is none. */
+        caches of the device cleared, its commands failed, and the proxy
+        deleted once none of them holds it. Logged when there is none. */
     void xremoveDeviceProxy (juce::int64 id);
 
     /** Removes the proxy of id when it is offline. False (logged at WARNING)
@@ -101,7 +103,8 @@ public:
     /** The monotonic clock of the heartbeat windows, in ms. */
     static juce::int64 XgetMonotonicMs() noexcept;
 
-    /** Longest wait for a proxy's commands before it is deleted. */
+    /** Longest wait for a proxy's failed commands to end before it is
+        deleted; one that outlasts it leaves the proxy undeleted. */
     int removalWaitLimitMs = 30000;
 
 private:
