@@ -69,6 +69,21 @@ protected:
 
     static void pump (int ms = 30)    { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
+    /** Runs the message loop until done() holds or 5 s pass; whether it held. */
+    template <typename Condition>
+    static bool pumpUntil (Condition done)
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + 5000; ! done();)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pump (5);
+        }
+
+        return true;
+    }
+
     /** A Brask processor heard from at 198.18.0.(10 + n), online or not; its id. */
     static juce::uint64 brask (int n, bool online)
     {
