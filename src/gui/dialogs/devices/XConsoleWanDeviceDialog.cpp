@@ -10,6 +10,7 @@
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <network/pelmor/service/XPelmorService.h>
+#include <proxy/core/XProxyProcessorPool.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 XConsoleWanDeviceDialog* XConsoleWanDeviceDialog::C_Singleton = nullptr;
@@ -116,6 +117,12 @@ void XConsoleWanDeviceScreen::xretire (XPelmorDeviceProxy* proxy)
         return;
 
     proxy->removeChangeListener (this);
+
+    // An address that takes the connection but never answers would hold the
+    // query for the reply's whole time-out, and the dialog's close with it.
+    if (auto* pool = XProxyProcessorPool::XgetExistingInstance())
+        pool->XcancelProxy (proxy);
+
     retired.push_back (proxy);
     timerCallback();
 }

@@ -5,15 +5,19 @@
 #include "../../XScopedLanguage.h"
 #include "../../XScriptedDialogPresenter.h"
 #include "../../XWidgetTestSupport.h"
+#include "KavrelTestSupport.h"
 #include "XScopedObjectFactory.h"
 
 #include <base/identities/XDeviceID.h>
 #include <gui/dialogs/devices/XConsoleWanDeviceDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
+#include <proxy/core/XProxyProcessorPool.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace
 {
@@ -189,4 +193,52 @@ TEST_F (XWanDeviceDialogTest, NothingAnsweringShowsNotFoundAndCancelEndsWithMinu
     screen->XprepareScreen();
     EXPECT_TRUE (screen->resultLabels[0].getText().isEmpty());
     EXPECT_EQ (screen->promptLabel.getText(), "Please enter the IP address of remote device.");
+}
+
+namespace
+{
+    std::atomic<bool> xWanProbeWaiting { false }, xWanProbeDeleted { false };
+
+    /** A probe whose query waits as one for an address that takes the
+        connection and never answers: the reply's time-out is far longer than
+        anyone waits for a dialog to close. */
+    class XUnansweredWanProbe : public XPelmorDeviceProxy
+    {
+    public:
+        using XPelmorDeviceProxy::XPelmorDeviceProxy;
+        ~XUnansweredWanProbe() override   { xWanProbeDeleted = true; }
+
+        bool XperformRemoteCommand (XProxyCommandType) override
+        {
+            xWanProbeWaiting = true;
+            return ! XProxyProcessorPool::XpauseUnlessEnding (55000);
+        }
+
+        using XPelmorDeviceProxy::XperformRemoteCommand;
+    };
+}
+
+TEST_F (XWanDeviceDialogTest, ClosingWhileTheAddressNeverAnswersEndsTheQueryAtOnce)
+{
+    XObjectFactory::XgetInstance().XregisterClass ("XPelmorWanDeviceProxy", [] (const XObjectExtra& extra) -> XBaseObject*
+    {
+        return new XUnansweredWanProbe (extra.XgetIdentity());
+    });
+    xWanProbeWaiting = false;
+    xWanProbeDeleted = false;
+    XLogCapture log (XLOG_ERROR);
+    search ("198.18.0.23");
+
+    for (int i = 0; i < 200 && ! xWanProbeWaiting; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    ASSERT_TRUE (xWanProbeWaiting);
+
+    // Before, the close waited its whole 10 s for the query and then left
+    // the probe undeleted.
+    const auto started = juce::Time::getMillisecondCounter();
+    XConsoleWanDeviceDialog::XdeleteInstance();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
+    EXPECT_TRUE (xWanProbeDeleted);
+    EXPECT_FALSE (log.contains ("did not end"));
 }
