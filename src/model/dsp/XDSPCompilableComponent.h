@@ -127,13 +127,16 @@ public:
     bool XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, XDSPKavrelNetlist* netlist);
 
     /** Appends the module's values of stored preset presetNumber to the preset
-        image, walking the parameter places as XwriteNetlistParam does but
-        without its channel filters and leaving out NO_PRESET parameters.
+        image, walking the parameter places as XwriteNetlistParam does.
 
-        Older family: one entry per place, written when the preset holds the
-        value, else passed as disabled (all places of a module without that
-        preset). Newer family: one "target:value" entry per value the preset
-        holds. False, logged, without a definition or image, or when the
+        Older family: entry i of a preset is the value of the netlist's
+        parameter i, so the entries are exactly the netlist's parameter
+        records: one per place, written when the preset holds the value, else
+        passed as disabled (a NO_PRESET parameter's places, all places of a
+        module without that preset); a place the netlist's channel limits
+        leave out takes none. Newer family: one "target:value" entry per value
+        the preset holds, NO_PRESET parameters left out and the channel limits
+        not applied. False, logged, without a definition or image, or when the
         preset is full.
     */
     bool XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage);
@@ -200,6 +203,11 @@ protected:
     /** Whether a parameter of the duplicate policy has a place at channel
         index i and aux j of a walk over channels, and its channel byte. */
     static bool xpolicySelects (int policy, int i, int j, int channels, juce::uint8& channel) noexcept;
+
+    /** Whether a parameter of the hardware's channel-limited kinds (mic
+        preamp, logic output, USB control) has no place at channel index i:
+        beyond the module's limits, which are 0 on every other module. */
+    bool xoutsideChannelLimits (const XDSPParameterDefinition& parameter, int i) const noexcept;
 
     /** The definition taken afresh from the module's definition; null when it
         is no DSP module definition. */

@@ -99,6 +99,15 @@ bool XDSPCompilableComponent::xpolicySelects (int policy, int i, int j, int chan
     }
 }
 
+bool XDSPCompilableComponent::xoutsideChannelLimits (const XDSPParameterDefinition& parameter, int i) const noexcept
+{
+    // Only the hardware module has channel limits; elsewhere these parameters
+    // have no channel to act on.
+    return (parameter.XisMicPreParam() && i >= firstChannelLimit)
+        || (parameter.XisHWLogicOutParam() && i >= secondChannelLimit)
+        || (parameter.XisUSBControlParam() && (i % 2 != 0 || i >= firstChannelLimit));
+}
+
 //==============================================================================
 bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount,
                                                   XDSPKavrelNetlist* netlist)
@@ -144,11 +153,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 if (parameter->XisNonCurrentValue())
                     continue;
 
-                // Only the hardware module has channel limits; elsewhere
-                // these parameters have no channel to act on.
-                if ((parameter->XisMicPreParam() && i >= firstChannelLimit)
-                    || (parameter->XisHWLogicOutParam() && i >= secondChannelLimit)
-                    || (parameter->XisUSBControlParam() && (i % 2 != 0 || i >= firstChannelLimit)))
+                if (xoutsideChannelLimits (*parameter, i))
                     continue;
 
                 juce::uint8 channel = 0;

@@ -61,17 +61,20 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
 
                 juce::uint8 channel = 0;
 
-                if (parameter->XisNonCurrentValue() || parameter->XisNoPreset()
+                // An older-family processor applies entry i of a preset to the
+                // netlist's parameter i, and the application reads its values
+                // back by that index: the entries follow the netlist's records
+                // one for one, a NO_PRESET parameter or a value the preset
+                // lacks keeping its place as a disabled entry.
+                if (parameter->XisNonCurrentValue()
+                    || (ostrevin == nullptr && parameter->XisNoPreset())
+                    || (ostrevin != nullptr && xoutsideChannelLimits (*parameter, i))
                     || ! xpolicySelects (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
                 const auto moduleType = parameter->XgetModuleType();
                 const auto key = XModuleValue::XmakeKey (moduleType, channel, (juce::uint8) j, (juce::uint8) p);
-                const auto* value = preset != nullptr ? preset->XgetValue (key) : nullptr;
-
-                // Older-family presets keep one entry per parameter place, in
-                // the order of the netlist's parameter columns, so a value the
-                // preset lacks still takes its place, as a disabled entry.
+                const auto* value = preset != nullptr && ! parameter->XisNoPreset() ? preset->XgetValue (key) : nullptr;
                 bool written = true;
 
                 if (value != nullptr && ostrevin != nullptr)

@@ -4,8 +4,11 @@
 // from Selected Device(s)" builds and binds it, "Map Physical Device ..."
 // offers it, "Login to Device" takes the documented password, "Load Design
 // to Device(s)" completes, and the device-wide read that follows gives every
-// parameter of the pushed design a value. Each step goes through the function
-// its button or menu item calls; nothing at devsim is changed first.
+// parameter of the pushed design a value. On the Ostrevin processor a preset
+// made of the design's values, each moved by one, is then chosen in the
+// project bar: every parameter reads back the preset's value, and those the
+// preset leaves alone keep theirs. Each step goes through the function its
+// button or menu item calls; nothing at devsim is changed first.
 
 #include "XRigSupport.h"
 
@@ -29,7 +32,12 @@
 #include <gui/text/XTextTables.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
+#include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XBaseDevice.h>
+#include <model/devices/ostrevin/XOstrevinDSPDevice.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+#include <model/dsp/XModulePreset.h>
+#include <model/schematic/XSchematicContainer.h>
 #include <proxy/dsp/XDSPProxy.h>
 #include <proxy/dsp/XDSPProxyManager.h>
 #include <proxy/physical/XProxyPhysicalDevice.h>
@@ -38,7 +46,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -121,7 +132,55 @@ namespace
         bool login;                 // its tile offers "Login to Device"
         bool parameters;            // the design it is given holds parameters (a controller's, a
                                     // touch panel's or a site manager's alone holds none)
+        bool recall;                // a preset is recalled on it online
     };
+
+    /** Values by the component id of their module and their parameter key. */
+    using XFamiliesValues = std::map<std::pair<int, juce::int32>, int>;
+
+    /** Makes preset 1 of the processor's design values, each moved by one, and
+        gives the values it holds; none without a processor. */
+    XFamiliesValues xFamiliesMakePreset (XBaseDevice* device)
+    {
+        XFamiliesValues held;
+        auto* processor = dynamic_cast<XOstrevinDSPDevice*> (device);
+
+        if (processor == nullptr || ! processor->XsetCurrentValueToPreset (1))
+            return held;
+
+        for (auto* child : processor->children)
+        {
+            auto* schematic = dynamic_cast<XSchematicContainer*> (child);
+
+            if (schematic == nullptr)
+                continue;
+
+            std::vector<XDSPCompilableComponent*> modules { schematic->cpuModule.get(), schematic->hardwareModule.get(),
+                                                            schematic->systemModule.get(), schematic->secondCoreSystemModule.get() };
+
+            for (auto* module : schematic->children)
+                modules.push_back (dynamic_cast<XDSPCompilableComponent*> (module));
+
+            for (auto* module : modules)
+                if (auto* preset = module != nullptr ? module->XgetPreset (1) : nullptr)
+                    for (auto& value : preset->values)
+                    {
+                        // A NO_PRESET parameter's value stays in the design.
+                        auto* definition = module->XgetDSPModuleDefinition();
+                        auto* parameter = definition != nullptr ? dynamic_cast<XDSPParameterDefinition*> (
+                                              definition->XgetParameter ((int) (juce::int8) value.second->description.dspParamID)) : nullptr;
+
+                        if (parameter != nullptr && ! parameter->XisNoPreset()
+                            && (value.second->value.isInt() || value.second->value.isInt64() || value.second->value.isDouble()))
+                        {
+                            value.second->XsetValue (XModuleValue::XtoInt (value.second->value) + 1);
+                            held[{ (int) module->componentID, (juce::int32) value.first }] = XModuleValue::XtoInt (value.second->value);
+                        }
+                    }
+        }
+
+        return held;
+    }
 
     void PrintTo (const XFamilyRow& row, std::ostream* out)  { *out << row.name; }
 
@@ -129,17 +188,17 @@ namespace
     // devices are numbered in that order.
     const XFamilyRow xFamilyRows[] =
     {
-        { "PelmorProcessor",   "pelmor",     0, "PELMOR_BRASK",    true,  true,  true  },
-        { "Amplifier",         "pelmor",     1, "TARPA-AMP",       true,  true,  true  },
-        { "WallPlate",         "pelmor",     2, "ZNB-IO-22",       true,  true,  true  },
-        { "WallController",    "pelmor",     3, "PELMOR_DRAVO",    true,  true,  false },
-        { "TouchPanel",        "pelmor",     4, "PELMOR_GLIVEN80", true,  true,  false },
-        { "OstrevinProcessor", "ostrevin",   0, "OSTREVIN-0808",   true,  true,  true  },
-        { "SiteManager",       "ostrevin",   1, "OSTREVIN-SM",     true,  true,  false },
+        { "PelmorProcessor",   "pelmor",     0, "PELMOR_BRASK",    true,  true,  true,  false },
+        { "Amplifier",         "pelmor",     1, "TARPA-AMP",       true,  true,  true,  false },
+        { "WallPlate",         "pelmor",     2, "ZNB-IO-22",       true,  true,  true,  false },
+        { "WallController",    "pelmor",     3, "PELMOR_DRAVO",    true,  true,  false, false },
+        { "TouchPanel",        "pelmor",     4, "PELMOR_GLIVEN80", true,  true,  false, false },
+        { "OstrevinProcessor", "ostrevin",   0, "OSTREVIN-0808",   true,  true,  true,  true  },
+        { "SiteManager",       "ostrevin",   1, "OSTREVIN-SM",     true,  true,  false, false },
         // The Halvercott DSP is not a device of the Ostrevin line: a project
         // made from its tile leaves it out, and its block comes from the
         // component library.
-        { "Halvercott",        "halvercott", 0, "HALVERCOTT_DSP",  false, false, false },
+        { "Halvercott",        "halvercott", 0, "HALVERCOTT_DSP",  false, false, false, false },
     };
 
     /** The console as it starts for a user, once for every row. */
@@ -342,6 +401,17 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
             << "login refused: " << boxes.joinIntoString (" | ");
     }
 
+    // A preset to recall online, named in the project as the new-preset
+    // dialog names it.
+    XFamiliesValues preset;
+
+    if (row.recall)
+    {
+        ASSERT_TRUE (console.project->presetContainer->XaddProjectPresetData (1, "Recall", false));
+        preset = xFamiliesMakePreset (device);
+        ASSERT_FALSE (preset.empty()) << "no preset values on " << row.model;
+    }
+
     // "Load Design to Device(s)" completes.
     {
         boxes.clear();
@@ -372,6 +442,63 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
 
             return parameters > 0 && unread == 0;
         }, 30000)) << parameters << " parameters, " << unread << " without a value";
+
+        if (! row.recall)
+            return;
+
+        const auto valuesNow = [&]
+        {
+            XFamiliesValues values;
+            juce::Array<XDSPParameterID*> list;
+            proxies->XgetAllDSPProxyParametersForDevice ((juce::int64) id, list);
+
+            for (auto* parameter : list)
+                if (auto* proxy = proxies->XholdDSPProxyObject ((juce::int64) id, parameter))
+                {
+                    const auto key = XModuleValue::XmakeKey (parameter->XgetDSPModType(), parameter->XgetDSPChannelID(),
+                                                             parameter->XgetDSPAuxID(), parameter->XgetDSPParamID());
+                    values[{ (int) parameter->XgetModulePermID(), key }] = XModuleValue::XtoInt (proxy->XcopyProxyValue());
+                    proxy->XfinishProxyObjectForAsyncProcessing();
+                }
+
+            return values;
+        };
+
+        // The preset chosen in the project bar (its item 2): the device runs
+        // it and tells, and the values read back are each parameter's own.
+        const auto before = valuesNow();
+        boxes.clear();
+        console.projectEditorPanel->XtitleComboBoxActionHandler (2);
+        std::vector<std::string> wrong;
+        int changed = 0;
+        const bool recalled = xFamiliesPumpUntil ([&]
+        {
+            wrong.clear();
+            changed = 0;
+
+            for (const auto& [place, value] : valuesNow())
+            {
+                const auto held = preset.find (place);
+                const auto was = before.find (place);
+
+                if (held == preset.end() && was == before.end())
+                    continue;
+
+                const int expected = held != preset.end() ? held->second : was->second;
+                changed += held != preset.end() && (was == before.end() || was->second != held->second) ? 1 : 0;
+
+                if (value != expected)
+                    wrong.push_back ("module " + std::to_string (place.first) + " key "
+                                     + XModuleValue::XkeyText (place.second).toStdString() + ": "
+                                     + std::to_string (value) + " for " + std::to_string (expected));
+            }
+
+            return changed > 0 && wrong.empty();
+        }, 30000);
+        EXPECT_GT (changed, 0) << "the preset changes nothing the device runs";
+        EXPECT_TRUE (recalled) << wrong.size() << " parameters show another value, first "
+                               << (wrong.empty() ? std::string() : wrong.front()) << "; boxes: "
+                               << boxes.joinIntoString (" | ");
     }
 }
 

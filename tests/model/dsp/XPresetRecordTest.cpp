@@ -1,11 +1,15 @@
 #include "XRecordTestSupport.h"
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
+#include <base/images/XDSPOstrevinNetlist.h>
 #include <base/images/XDSPOstrevinPreset.h>
 #include <base/images/XDSPPelmorPreset.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/parameters/XUniqueName.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -75,19 +79,23 @@ TEST (XPresetRecord, OlderFamilyTakesOneEntryPerPlaceWrittenOrDisabled)
     XRecordScope scope;
     Images images;
     auto m = presetModule (0);
+    m->XgetPreset (3)->XsetValue (0, 0, 0, 2, 55);
 
-    // Channel 0 disabled, channel 1 written, "Text" disabled; "NoPre" takes no place.
+    // Channel 0's "Chan" and "NoPre" disabled, channel 1's "Chan" written and
+    // its "NoPre" disabled, though the preset holds a value for it, "Text"
+    // disabled.
     ASSERT_TRUE (m->XwritePresetData (3, images.ostrevin.get()));
-    EXPECT_EQ (images.ostrevin->XgetDataSize (3), 3);
-    const auto entries = images.ostrevinEntries (3, 4);
-    EXPECT_EQ (entries.first, (PresetRecordBytes { 0xFF, 0x00, 0xFF, 0xFF }));
-    EXPECT_EQ (entries.second, (PresetRecordBytes { 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x4D,
-                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (images.ostrevin->XgetDataSize (3), 5);
+    const auto entries = images.ostrevinEntries (3, 6);
+    EXPECT_EQ (entries.first, (PresetRecordBytes { 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (PresetRecordBytes (entries.second.begin(), entries.second.begin() + 12),
+               (PresetRecordBytes { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x4D }));
+    EXPECT_EQ (PresetRecordBytes (entries.second.begin() + 12, entries.second.end()), PresetRecordBytes (12, 0xFF));
 
     // Without preset 7 every place is disabled.
     ASSERT_TRUE (m->XwritePresetData (7, images.ostrevin.get()));
-    EXPECT_EQ (images.ostrevin->XgetDataSize (7), 3);
-    EXPECT_EQ (images.ostrevinEntries (7, 4).first, (PresetRecordBytes { 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (images.ostrevin->XgetDataSize (7), 5);
+    EXPECT_EQ (images.ostrevinEntries (7, 6).first, PresetRecordBytes (6, 0xFF));
 }
 
 TEST (XPresetRecord, NewerFamilyWritesOnlyTheValuesThePresetHolds)
@@ -96,8 +104,10 @@ TEST (XPresetRecord, NewerFamilyWritesOnlyTheValuesThePresetHolds)
     Images images;
     auto m = presetModule (1);
     m->XgetPreset (3)->XsetValue (0, 255, 0, 3, juce::var ("hello"));
+    m->XgetPreset (3)->XsetValue (0, 0, 0, 2, 55);
 
-    // A text parameter's preset segment keeps the numeric target.
+    // A text parameter's preset segment keeps the numeric target; the NO_PRESET
+    // parameter's value stays out.
     ASSERT_TRUE (m->XwritePresetData (3, images.pelmor.get()));
     EXPECT_EQ (images.pelmorText (3), XjoinEntries ({ "/DSP/PRE_TEST/9/0/1/0/1:77", "/DSP/PRE_TEST/9/0/255/0/3:0" }));
 
@@ -105,15 +115,99 @@ TEST (XPresetRecord, NewerFamilyWritesOnlyTheValuesThePresetHolds)
     EXPECT_EQ (images.pelmorText (7), "");
 }
 
-TEST (XPresetRecord, ChannelFiltersDoNotApplyButNoPresetParametersAreLeftOut)
+TEST (XPresetRecord, OlderFamilyEntryIHoldsThePresetsValueOfTheNetlistsParameterI)
 {
     XRecordScope scope;
 
-    struct Case { const char* name; KavrelObjectID id; int channels, aux; int entries; };
+    struct Case { const char* name; KavrelObjectID id; int channels, aux; juce::uint16 micPre, logicOut; int noPreset; };
     const Case cases[] =
     {
-        // Six channels of three filtered parameters, none of them filtered here.
-        { "hardware parameters", presetRecordHwTest, 6, 0, 18 },
+        // A hardware module's limits: mic preamp places on channels 0 to 3,
+        // USB control on 0 and 2, logic outputs on 0 and 1.
+        { "hardware with limits",    presetRecordHwTest,    6, 0, 4, 2, -1 },
+        // Elsewhere those parameters have no netlist place at all.
+        { "hardware without limits", presetRecordHwTest,    6, 0, 0, 0, -1 },
+        // "Level" is NO_PRESET, among parameters of every duplicate policy.
+        { "two by three",            presetRecordParamTest, 2, 3, 0, 0, 7 },
+        { "NO_PRESET per channel",   presetRecordPreTest,   2, 0, 0, 0, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Two modules in one netlist and preset: a place out of step in the
+        // first would move every entry of the second.
+        Images images;
+        XDSPOstrevinNetlist::Ptr netlist (new XDSPOstrevinNetlist());
+        netlist->XinitializeNetlistHeader (1, 1);
+        juce::uint32 parameters = 0, meters = 0;
+        std::map<juce::uint16, std::unique_ptr<XDSPCompilableComponent>> modules;
+
+        for (juce::uint16 id : { (juce::uint16) 9, (juce::uint16) 10 })
+        {
+            auto m = XmakeRecordModule (c.id, c.channels, c.aux, 0);
+            m->componentID = id;
+            m->firstChannelLimit = c.micPre;
+            m->secondChannelLimit = c.logicOut;
+
+            // Every place of the module, limited or not, gets a value of its
+            // own in preset 3.
+            m->xcreateEmptyPreset (3);
+            const int kinds = c.id == presetRecordHwTest ? 3 : 0;
+
+            for (int channel = 0; channel < c.channels; ++channel)
+                for (int p = 1; p <= kinds; ++p)
+                    m->XgetPreset (3)->XsetValue (0, (juce::uint8) channel, 0, (juce::uint8) p, 0);
+
+            for (auto key : XkeysOf (*m->currentValues))
+                m->XgetPreset (3)->XsetValue ((juce::int32) key, 0);
+
+            for (auto& value : m->XgetPreset (3)->values)
+                value.second->XsetValue ((int) (id * 0x1000000u + (value.first & 0xFFFFFFu)));
+
+            ASSERT_TRUE (m->XwriteNetlistParam (parameters, meters, netlist.get())) << c.name;
+            modules[id] = std::move (m);
+        }
+
+        for (auto& entry : modules)
+            ASSERT_TRUE (entry.second->XwritePresetData (3, images.ostrevin.get())) << c.name;
+
+        EXPECT_EQ (images.ostrevin->XgetDataSize (3), (int) parameters) << c.name;
+
+        for (juce::uint32 i = 0; i < parameters; ++i)
+        {
+            XDSPKavrelParameterID parameter;
+            juce::uint32 at = i;
+            ASSERT_TRUE (netlist->XobtainParamIDFromIndex (at, parameter)) << c.name << " " << i;
+            const auto module = parameter.XgetModulePermID();
+            const auto key = XModuleValue::XmakeKey (parameter.XgetDSPModType(), parameter.XgetDSPChannelID(),
+                                                     parameter.XgetDSPAuxID(), parameter.XgetDSPParamID());
+            juce::int32 value = 0;
+            const bool set = images.ostrevin->XgetPresetDataValue (3, i, value);
+
+            if ((int) parameter.XgetDSPParamID() == c.noPreset)
+            {
+                EXPECT_FALSE (set) << c.name << " " << i;
+            }
+            else
+            {
+                ASSERT_TRUE (modules.count (module) == 1 && modules[module]->XgetPreset (3)->XhasValue (key)) << c.name << " " << i;
+                EXPECT_TRUE (set) << c.name << " " << i;
+                EXPECT_EQ (value, XModuleValue::XtoInt (modules[module]->XgetPreset (3)->XgetValue (key)->value)) << c.name << " " << i;
+            }
+        }
+    }
+}
+
+TEST (XPresetRecord, NewerFamilyKeepsEveryChannelAndLeavesOutNoPresetParameters)
+{
+    XRecordScope scope;
+
+    struct Case { const char* name; KavrelObjectID id; int channels, aux; int segments; };
+    const Case cases[] =
+    {
+        // Six channels of three limited parameters, all written: a newer-family
+        // preset names its targets.
+        { "hardware parameters", presetRecordHwTest,    6, 0, 18 },
         // PARAM_TEST without its non-current-value and NO_PRESET parameters.
         { "two by three",        presetRecordParamTest, 2, 3, 16 },
     };
@@ -121,9 +215,20 @@ TEST (XPresetRecord, ChannelFiltersDoNotApplyButNoPresetParametersAreLeftOut)
     for (const auto& c : cases)
     {
         Images fresh;
-        auto m = XmakeRecordModule (c.id, c.channels, c.aux, 0);
-        ASSERT_TRUE (m->XwritePresetData (7, fresh.ostrevin.get())) << c.name;
-        EXPECT_EQ (fresh.ostrevin->XgetDataSize (7), c.entries) << c.name;
+        auto m = XmakeRecordModule (c.id, c.channels, c.aux, 1);
+        m->xcreateEmptyPreset (7);
+
+        for (int channel = 0; channel < c.channels; ++channel)
+            for (int p = 1; p <= (c.id == presetRecordHwTest ? 3 : 0); ++p)
+                m->XgetPreset (7)->XsetValue (0, (juce::uint8) channel, 0, (juce::uint8) p, 1);
+
+        for (auto key : XkeysOf (*m->currentValues))
+            m->XgetPreset (7)->XsetValue ((juce::int32) key, 1);
+
+        ASSERT_TRUE (m->XwritePresetData (7, fresh.pelmor.get())) << c.name;
+        const auto text = fresh.pelmorText (7);
+        EXPECT_EQ ((int) std::count (text.begin(), text.end(), ';') + 1, c.segments) << c.name << ": " << text;
+        EXPECT_EQ (text.find ("/7:"), std::string::npos) << c.name;
     }
 }
 

@@ -305,6 +305,9 @@ namespace
         return image;
     }
 
+    /** The netlist's column of MODULE_T's level, a NO_PRESET parameter. */
+    constexpr size_t ostrevinLevelEntry = 1;
+
     /** A slot of 20992 bytes; values at 4608 + 4 i, their marks at 512 + i. */
     SchematicCompileGoldenBytes ostrevinPreset (const std::string& name, bool noMute, const SchematicCompileGoldenBytes& values)
     {
@@ -312,14 +315,17 @@ namespace
         schematicCompileGoldenPlace (slot, 0, { 0x00 });                     // present
         schematicCompileGoldenPlace (slot, 1, field (name, 32));             // name
         schematicCompileGoldenPlace (slot, 65, { noMute ? (juce::uint8) 0xFF : (juce::uint8) 0x00 });
-        schematicCompileGoldenPlace (slot, 512, SchematicCompileGoldenBytes (values.size() / 4, 0x00));     // every value set
+        schematicCompileGoldenPlace (slot, 512, SchematicCompileGoldenBytes (values.size() / 4, 0x00));     // values set
+        schematicCompileGoldenPlace (slot, 512 + ostrevinLevelEntry, { 0xFF });                            // but the level's
         schematicCompileGoldenPlace (slot, 4608, values);
         return slot;
     }
 
-    /** The values of both presets: the level (no preset) takes no entry. */
+    /** The values of both presets, one entry per parameter column of the
+        netlist: the level (no preset) keeps its place, not set. */
     const SchematicCompileGoldenBytes ostrevinPreset0 = {
         0xFF, 0xFF, 0xFF, 0xC4,                         // gain -60
+        0xFF, 0xFF, 0xFF, 0xFF,                         // level
         0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x07, // delays
         0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, // sends
         0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, // returns
@@ -327,6 +333,7 @@ namespace
     };
     const SchematicCompileGoldenBytes ostrevinPreset5 = {
         0xFF, 0xFF, 0xFF, 0xE2,                         // gain -30
+        0xFF, 0xFF, 0xFF, 0xFF,                         // level
         0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x01, 0x2C, // delays 7 and 300
         0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03,
         0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04,
