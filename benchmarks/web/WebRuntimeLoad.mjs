@@ -18,7 +18,12 @@ const rate = Number(rateArg || 50);
 const port = 8081;
 const children = [];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const finish = (code) => { for (const c of children) { try { c.kill("SIGKILL"); } catch (e) {} } process.exit(code); };
+// php-cli's workers outlive their master: the server runs as a process group
+// of its own, which is ended whole.
+const finish = (code) => {
+    for (const c of children) { try { if (c.group) process.kill(-c.pid, "SIGKILL"); else c.kill("SIGKILL"); } catch (e) {} }
+    process.exit(code);
+};
 
 /** Writes one line into every open event pipe of the box. */
 function toPipes(line) {
@@ -44,7 +49,9 @@ async function main() {
     const lines = [...conf.matchAll(/<DSP ([^>]*)>/g)].map((m) => Object.fromEntries([...m[1].matchAll(/(\w+)="([^"]*)"/g)].map((a) => [a[1], a[2]])))
                                                      .filter((a) => a.PAGE.split(",").map((p) => Number(p.trim())).includes(index));
 
-    const php = spawn("php", ["-S", `127.0.0.1:${port}`, "-t", web], { env: { ...process.env, PHP_CLI_SERVER_WORKERS: "4" }, stdio: "ignore" });
+    const php = spawn("php", ["-S", `127.0.0.1:${port}`, "-t", web], { env: { ...process.env, PHP_CLI_SERVER_WORKERS: "4" }, stdio: "ignore",
+                                                               detached: true });
+    php.group = true;
     children.push(php);
     for (let i = 0; i < 100; i++) { try { if ((await fetch(`http://127.0.0.1:${port}/index.html`)).ok) break; } catch (e) {} await sleep(100); }
 
