@@ -14,10 +14,11 @@ using XTestConfig = juce::ReferenceCountedObjectPtr<XDSPOstrevin3rdPartyControlC
 constexpr int xDSPTestParameters = 3;
 
 /** A design of one module with three parameters, a schematic and presets
-    0 and 5. */
+    0 and 5. Parameter i carries designValueOf (designValue, i) in the
+    netlist, preset 0 sets presetValue + i and preset 5 presetValue + 1 + i. */
 struct XTestDesign
 {
-    explicit XTestDesign (juce::uint64 device, int presetValue = 11)
+    explicit XTestDesign (juce::uint64 device, int presetValue = 11, int designValue = 0)
     {
         netlist->XinitializeNetlistHeader (device, 1);
         netlist->XsetHeaderNumOfModule (0, 1);
@@ -29,7 +30,7 @@ struct XTestDesign
             netlist->XwriteNextAux (0);
             netlist->XwriteNextParameterNumber ((juce::uint8) p);
             netlist->XwriteNextModType (1);
-            netlist->XwriteNextDefaultValue (0);
+            netlist->XwriteNextDefaultValue (designValueOf (designValue, p));
         }
 
         netlist->XgenerateHash();
@@ -48,6 +49,10 @@ struct XTestDesign
 
         config->XinitializeBuffer();
     }
+
+    /** The value parameter i carries in a design made with designValue: of
+        both signs from the second on, all zero for a designValue of 0. */
+    static int designValueOf (int designValue, int i)  { return designValue * (1 - 2 * i); }
 
     static void setPreset (XDSPOstrevinPreset& p, juce::uint16 slot, int value)
     {

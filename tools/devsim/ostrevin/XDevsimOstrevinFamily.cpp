@@ -140,6 +140,35 @@ namespace
     constexpr std::size_t xDevsimOstrevinValueMarks = 512, xDevsimOstrevinValues = 4608, xDevsimOstrevinValueCount = 4094;
     constexpr int xDevsimOstrevinCurrentValues = 70;
 
+    /** The current values of a netlist that starts running: the value each
+        parameter record carries, set, and the indexes without a parameter
+        unset. The netlist is as the application loaded it: records past its
+        end hold no parameter. */
+    Bytes devsimOstrevinNetlistValues (const Bytes& netlist)
+    {
+        // The record columns lie behind the 4096-byte core: module numbers
+        // (16 bits, 0xFFFF: no parameter) at 0, values (32 bits) at 0x9000.
+        constexpr std::size_t modules = 4096, values = 4096 + 0x9000;
+
+        // Present, with the head of the values a device runs before any netlist.
+        Bytes current (xDevsimOstrevinPresetSize, 0xFF);
+        std::fill (current.begin(), current.begin() + (std::ptrdiff_t) xDevsimOstrevinValueMarks, 0);
+
+        for (std::size_t i = 0; i < xDevsimOstrevinValueCount; ++i)
+        {
+            const auto module = modules + 2 * i, value = values + 4 * i;
+
+            if (value + 4 <= netlist.size() && get16 (netlist, module) != 0xFFFF)
+            {
+                current[xDevsimOstrevinValueMarks + i] = 0x00;
+                std::copy (netlist.begin() + (std::ptrdiff_t) value, netlist.begin() + (std::ptrdiff_t) value + 4,
+                           current.begin() + (std::ptrdiff_t) (xDevsimOstrevinValues + 4 * i));
+            }
+        }
+
+        return current;
+    }
+
     /** The image an image read answers from, with its data bytes per reply;
         false for other commands. */
     bool devsimOstrevinReadSource (std::uint16_t command, std::uint16_t parameter, std::string& image, std::size_t& capacity)
@@ -325,7 +354,7 @@ struct XDevsimOstrevinFamily::XDevice
     }
 
     /** An image as the device holds it: the current values read as all
-        zero and set until a preset is recalled. */
+        zero and set until a netlist runs or a preset is recalled. */
     const Bytes* image (const std::string& name) const
     {
         static const Bytes currentValues = []
@@ -981,6 +1010,11 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
                 // acknowledged the recall; the application then reads them.
                 asio::post (loop, [this, index = device.index] { xannounce (index, 0x8002); });
             }
+            break;
+
+        case 39:                // the loaded netlist runs, with the values its records carry
+            if (const auto* netlist = device.image ("netlist"))
+                device.store (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues), devsimOstrevinNetlistValues (*netlist));
             break;
 
         case 11:

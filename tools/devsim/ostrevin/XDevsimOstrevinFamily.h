@@ -25,8 +25,10 @@
     of every transfer (133 for a second begin, 134 for data or end outside
     one, 136 for a chunk out of sequence), the settings it keeps, and an
     acknowledgement for the rest; the firmware's run command gets no answer.
-    A preset recall (49) of a preset it holds puts the values that preset sets
-    into its current values (preset 70), the others left as they run, and is
+    The netlist run (39) makes the values the loaded netlist's parameter
+    records carry its current values (preset 70; zero before any netlist
+    runs). A preset recall (49) of a preset it holds puts the values that
+    preset sets into its current values, the others left as they run, and is
     then announced (0x8002 to 255.255.255.255:10002).
     What a device keeps (XDevsimOstrevinState) is also written to its folder
     of the state directory, when there is one, and read from it at start.

@@ -1,9 +1,10 @@
 // The Ostrevin proxies against devsim's processors in the rig, each keeping
 // its design and settings in a state directory of the test's: what a push
-// loads lands there and is answered from after a restart; late, missing and
-// changed replies, a reported size of no design and an offset clock; a site
-// manager's pushed pages, served on its address, move the rig's Pelmor
-// processor from a browser.
+// loads lands there and is answered from after a restart, and the netlist it
+// loads runs the values its records carry until a preset is recalled; late,
+// missing and changed replies, a reported size of no design and an offset
+// clock; a site manager's pushed pages, served on its address, move the rig's
+// Pelmor processor from a browser.
 
 #include "XOstrevinRigSupport.h"
 #include "XOstrevinTestDesign.h"
@@ -14,6 +15,7 @@
 #include <base/images/XCompiledImage.h>
 #include <base/images/XOstrevinPanelImageConfig.h>
 #include <base/images/XOstrevinWebFileListConfig.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
@@ -204,6 +206,73 @@ TEST_F (XOstrevinRigProxyTest, APushLandsInTheDevicesStateAndIsAnsweredFromItAft
     EXPECT_EQ (fresh.XgetReadyStatus(), 1);
     EXPECT_EQ (fresh.XgetDevicePresets().XgetHash (5), design.presets->XgetHash (5));
     EXPECT_EQ (fresh.XgetOstrevinIdentityCopy()->deviceSchematicHash, design.schematic->XgetHash());
+}
+
+TEST_F (XOstrevinRigProxyTest, EachLoadedNetlistRunsTheValuesItsRecordsCarryAndARecallChangesOnlyWhatItSets)
+{
+    auto& proxy = makeProxy (1);
+    const auto device = XDevsim::identity (1);
+    const juce::uint64 id = XDevsim::deviceID (1);
+
+    // What the processor runs, read as the application reads it: the
+    // current-value preset through the protocol, and each parameter's DSP
+    // proxy as the last value read left it.
+    const auto expectRunning = [&] (const std::vector<int>& values, const char* when)
+    {
+        SCOPED_TRACE (when);
+        std::vector<juce::uint8> current (20992, 0xEE);
+        ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, current.data(), (unsigned int) current.size()))
+            << log.text();
+        EXPECT_EQ (current[0], 0x00);
+
+        for (int i = 0; i < xDSPTestParameters; ++i)
+        {
+            const auto at = (size_t) (4608 + 4 * i);
+            const auto read = (juce::int32) ((juce::uint32) current[at] << 24 | (juce::uint32) current[at + 1] << 16
+                                              | (juce::uint32) current[at + 2] << 8 | (juce::uint32) current[at + 3]);
+            EXPECT_EQ (current[(size_t) (512 + i)], 0x00) << i;
+            EXPECT_EQ (read, values[(size_t) i]) << i;
+
+            XDSPKavrelParameterID parameter;
+            auto index = (juce::uint32) i;
+            juce::var shown;
+            ASSERT_TRUE (const_cast<XDSPOstrevinNetlist&> (proxy.XgetDeviceNetlist()).XobtainParamIDFromIndex (index, parameter)) << i;
+            ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, parameter.XgenerateProxyKey(), shown)) << i;
+            EXPECT_EQ ((int) shown, values[(size_t) i]) << i;
+        }
+    };
+
+    const auto designValues = [] (int designValue)
+    {
+        std::vector<int> values;
+
+        for (int i = 0; i < xDSPTestParameters; ++i)
+            values.push_back (XTestDesign::designValueOf (designValue, i));
+
+        return values;
+    };
+
+    // The netlist's hash covers its program alone: another design has a
+    // program of its own.
+    XTestDesign design (id, 11, -0x01020305), other (id, 11, 123456);
+    other.netlist->XwriteBinaryDataArray (0, 0x1234);
+    other.netlist->XgenerateHash();
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    expectRunning (designValues (-0x01020305), "the design pushed");
+
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_RECALL_PRESET, juce::var (5))) << log.text();
+    ASSERT_TRUE (proxy.XupdateAllDSPValueFromNetwork()) << log.text();
+    expectRunning ({ 12, 13, 14 }, "preset 5 recalled");
+
+    // The same netlist is not loaded again, so what runs stays.
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    expectRunning ({ 12, 13, 14 }, "the same design pushed");
+
+    ASSERT_TRUE (design.push (proxy, true)) << log.text();
+    expectRunning (designValues (-0x01020305), "the design loaded again");
+
+    ASSERT_TRUE (other.push (proxy)) << log.text();
+    expectRunning (designValues (123456), "another design pushed");
 }
 
 TEST_F (XOstrevinRigProxyTest, AFlippedReadBackByteInPresetFiveFailsThePushBeforeTheStart)
