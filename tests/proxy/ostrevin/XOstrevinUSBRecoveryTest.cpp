@@ -195,8 +195,13 @@ TEST_F (XOstrevinUSBRecoveryTest, AnAbortDuringThePowerCycleWaitEndsTheDialogue)
 {
     EXPECT_FALSE (recover (firmware (xUSBTestImage (2)), [&]
     {
-        // Silent for the first second: the user is asked to power cycle.
-        std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+        // Silent for the first second: the user is asked to power cycle. A
+        // loaded machine may start the dialogue's thread late.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+        while (proxy->XgetUSBUpgradeText() != "Please Power cycle the device ..." && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
         EXPECT_TRUE (proxy->usbUpgradeRunning.load());
         proxy->usbUpgradeAbortRequest = true;
     }));
