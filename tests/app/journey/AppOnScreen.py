@@ -808,10 +808,44 @@ def first_look_showing(looks, phrase, region):
     return None
 
 
+# The network view's header over its tiles ("Network View: Devices detected
+# on all network interfaces: ..."), which no other view shows; its grey type
+# on the grey bar reads uncut. A device's tile is drawn on its own colour.
+NETWORK_HEADER = (0, 26, 600, 28)
+TILE_GROUND = (87, 87, 142)
+
+
 def view_menu(app, step, item):
-    """Takes an item of the View menu ("Project View", "Network View") with the mouse."""
+    """Takes an item of the View menu ("Project View", "Network View") with
+    the mouse; the network view is waited for (wait_network_view)."""
     app.click_text(step, "View", 10, (100, 0, 100, 24))
     app.click_text(step, item, 10, (100, 20, 200, 80))
+    if item == "Network View":
+        wait_network_view(app, step)
+
+
+def wait_network_view(app, step):
+    """Waits until the network view shows its header. On a loaded machine the
+    view comes seconds after it was asked for, and a look meanwhile reads the
+    project view, where a block's title or foot reads as a line of a tile
+    that is not there."""
+    wait_read(app, step, "Devices detected on", NETWORK_HEADER)
+
+
+def tile_line(app, step, text, region, timeout=30):
+    """The box of a line of a device's tile in the network view that reads
+    as the text, once it stands on a tile's ground, right of its caption."""
+    def found():
+        picture = app.settled()
+        rgb = picture.convert("RGB")
+        for words in cuts_in_turn(picture, region):
+            for box in words.find(text):
+                y = centre(box)[1]
+                if any(max(abs(a - b) for a, b in zip(rgb.getpixel((x, y)), TILE_GROUND)) <= 4
+                       for x in range(max(box[0] - 8, 0), box[0])):
+                    return box
+        return None
+    return app.wait_for(step, '"%s" on a tile of the network view' % text, found, timeout)
 
 
 # --- the device roads' walk (DeviceRoadsOnScreen.py) -------------------------

@@ -35,7 +35,7 @@ from PIL import Image
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, mac_text, normal, read_at_cuts,  # noqa: E402
-                         read_labels, tesseract, wait_read, walk_main, xdo)
+                         read_labels, tesseract, wait_network_view, wait_read, walk_main, xdo)
 from JourneyOnScreen import CANVAS, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
 
 # The view buttons at the top right; over the sheet, the bar with the
@@ -86,6 +86,8 @@ def view(app, step, name):
     # active or not, reads uncut only larger.
     app.click(*centre(app.wait_for(step, '"%s" on screen' % name,
                                    lambda: (find_at_cuts(app, name, VIEWS, (None,), (3,)) or [None])[0], 30)))
+    if name == "Network View":
+        wait_network_view(app, step)
 
 
 def foot_mac(app, step, mac, timeout=30):
@@ -288,6 +290,7 @@ def new_project_from_devices(app):
     pelmor = mac_text(ask("pelmor mac 0").split()[1])
     ostrevin = mac_text(ask("ostrevin mac 1").split()[1])
     # The closed project leaves the network view showing.
+    wait_network_view(app, step)
     first = tile(app, step, pelmor)
     app.click(first[0], first[1] - 30)
     second = tile(app, step, ostrevin)

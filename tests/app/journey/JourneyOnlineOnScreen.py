@@ -44,7 +44,6 @@ import glob
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 
@@ -52,9 +51,9 @@ from PIL import Image, ImageOps
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (Devsim, StepFailed, burst, centre, find_at_cuts, likeness, normal,  # noqa: E402
-                         online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, view_menu,
-                         wait_at_cuts, walk_main, xdo)
+from AppOnScreen import (Devsim, StepFailed, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
+                         online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, tile_line,
+                         view_menu, wait_at_cuts, walk_main, xdo)
 from JourneyOnScreen import (CANVAS, FIRST_DIALOGS, MAXIMISE, PALETTE, PROJECT_NAME, PROPERTIES,  # noqa: E402
                              choose_file)
 
@@ -134,9 +133,17 @@ def context_item(app, step, point, item, region=None):
 
 def card_warning(app, step):
     """The design's cards are not the device's: the warning lists both side
-    by side, and Ok keeps the mapping."""
-    physical = app.wait_text(step, "Physical Device", 30)
-    app.wait_text(step, "Design Device", 10, (physical[0], physical[1] - 10, 400, 30))
+    by side, and Ok keeps the mapping. Both headings are read off one look:
+    on a loaded machine the menu just taken may still show, and its "Map
+    Physical Device ..." reads as the first heading."""
+    def side_by_side():
+        for words in cuts_in_turn(app.settled(), MIDDLE):
+            design = words.find("Design Device")
+            for physical in words.find("Physical Device"):
+                if any(abs(box[1] - physical[1]) < 10 and 0 < box[0] - physical[0] < 400 for box in design):
+                    return physical
+        return None
+    physical = app.wait_for(step, '"Physical Device" and "Design Device" side by side', side_by_side, 30)
     app.shot("card-warning")
     app.click_text(step, "Ok", 10, (physical[0] - 200, physical[1] + 350, 600, 100), whole=True)
     app.wait_gone(step, "Design Device", 30)
@@ -403,10 +410,6 @@ def tile_login(app, step, model):
             break
         except StepFailed:
             if point == centre(model):
-                # The windows the server holds, mapped or not: a tile that
-                # takes no click has been seen now and then, cause unknown.
-                print(subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True,
-                                     timeout=20).stdout[-4000:])
                 raise
             app.key("Escape")
     app.click(*centre(item))
@@ -427,7 +430,7 @@ def refused(app, step):
 def login(app):
     step = "log in to the processor from its tile"
     view_menu(app, step, "Network View")
-    model = app.wait_text(step, PROCESSOR, 30, TILES)
+    model = tile_line(app, step, PROCESSOR, TILES)
     if green_lock(app, model):
         raise StepFailed("%s: the tile shows its lock open before the login" % step)
     tile_login(app, step, model)
@@ -441,7 +444,7 @@ def login_touch_panel(app):
     # A touch panel's tile shows no lock; the load tells a panel not logged
     # into by name.
     view_menu(app, step, "Network View")
-    tile_login(app, step, app.wait_text(step, TOUCH_PANEL, 30, TILES))
+    tile_login(app, step, tile_line(app, step, TOUCH_PANEL, TILES))
     refused(app, step)
     app.shot("touch-panel-logged-in")
 
@@ -610,8 +613,11 @@ def online_panel(app):
     step = "the equalizer's panel online"
     block = app.wait_text(step, "Pelmor Brask1 Processor", 30, CANVAS)
     app.double_click(centre(block)[0], block[1] + 120)
-    # The schematic opens as it was left, scrolled to the mixer.
-    app.click(*online_title_button(app, step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
+    # The schematic opens as it was left, scrolled to the mixer. Maximised,
+    # its title bar goes to the top of the sheet; the equalizer is looked for
+    # only then, else it is read where the window stood before.
+    app.click(*online_title_button(app, step, PROCESSOR, MAXIMISE, CANVAS))
+    online_title_button(app, step, PROCESSOR, 0, MAXIMISED_BARS)
     # The journey renamed the equalizer.
     module = app.wait_text(step, EQ, 30, (CANVAS[0], CANVAS[1] + 40, CANVAS[2], 400))
     app.double_click(centre(module)[0], centre(module)[1] + 20)
