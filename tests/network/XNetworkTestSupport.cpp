@@ -12,21 +12,6 @@
 #include <iostream>
 #include <net/if.h>
 
-bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return condition();
-
-        juce::Thread::sleep (2);
-    }
-
-    return true;
-}
-
 void XwaitForReaper()
 {
     if (auto* reaper = XNetworkThreadCleanupManager::XgetExistingInstance())

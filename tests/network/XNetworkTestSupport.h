@@ -15,10 +15,6 @@ namespace juce { class ScopedJuceInitialiser_GUI; }
 #include <vector>
 
 //==============================================================================
-/** Polls condition every few milliseconds for at most timeoutMs; true when it
-    came true. */
-bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
-
 /** Waits until the thread reaper has stopped and deleted everything handed to
     it; fails the test after 15 s. */
 void XwaitForReaper();

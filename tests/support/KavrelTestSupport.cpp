@@ -93,6 +93,21 @@ XScopedReadOnlyFolder::~XScopedReadOnlyFolder()
     ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
 }
 
+bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return condition();
+
+        juce::Thread::sleep (2);
+    }
+
+    return true;
+}
+
 juce::String XreadFileText (const juce::File& file)
 {
     juce::MemoryBlock block;

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 //==============================================================================
@@ -101,6 +102,10 @@ private:
 
 /** The file's bytes as text, line ends untouched. */
 juce::String XreadFileText (const juce::File& file);
+
+/** Polls condition every few milliseconds, on this thread, for at most
+    timeoutMs; true when it came true. */
+bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
 //==============================================================================
 /** Runs the scope as the given edition and restores the previous one. */

@@ -15,17 +15,7 @@ const juce::String XPelmorRigTest::C_applicationMac ("02-AA-00-00-00-01");
 
 bool XrigWaitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return condition();
-
-        juce::Thread::sleep (5);
-    }
-
-    return true;
+    return XwaitUntil (condition, timeoutMs);
 }
 
 int XrigThreadCount()

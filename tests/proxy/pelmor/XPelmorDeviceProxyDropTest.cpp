@@ -91,21 +91,6 @@ namespace
         identity->deviceUpdatePort = port;
         return identity;
     }
-
-    bool xPelmorDropWaitUntil (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return condition();
-
-            juce::Thread::sleep (5);
-        }
-
-        return true;
-    }
 }
 
 //==============================================================================
@@ -160,13 +145,13 @@ TEST_F (XPelmorProxyTest, DroppingAProxyFailsItsBlockedCommandAtOnceAndDeletesIt
         {
             // The online check fails on a refused connection, then pauses.
             ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_DEVICE_ONLINE));
-            ASSERT_TRUE (xPelmorDropWaitUntil ([&] { return log.contains ("error reading device config!"); }, 10000));
+            ASSERT_TRUE (XwaitUntil ([&] { return log.contains ("error reading device config!"); }, 10000));
         }
         else
         {
             // The clock request has reached the device, which stays silent.
             ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_READ_CLOCK));
-            ASSERT_TRUE (xPelmorDropWaitUntil ([&] { return device.bytesHeard.load() > 0; }, 10000));
+            ASSERT_TRUE (XwaitUntil ([&] { return device.bytesHeard.load() > 0; }, 10000));
         }
 
         const auto start = std::chrono::steady_clock::now();

@@ -26,21 +26,6 @@ namespace
         return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
     }
 
-    bool pelmorServiceStopWaitUntil (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return condition();
-
-            juce::Thread::sleep (5);
-        }
-
-        return true;
-    }
-
     /** A device on 127.0.0.1 that takes the connection (the kernel completes
         it from the backlog) and never reads or answers anything. */
     struct XSilentPelmorDevice
@@ -101,7 +86,7 @@ TEST (XPelmorServiceStop, ProxyPoolDeletionEndsAWorkerWaitingOnASilentDevice)
         finished = true;
     }));
 
-    ASSERT_TRUE (pelmorServiceStopWaitUntil ([&] { return started.load(); }, 5000));
+    ASSERT_TRUE (XwaitUntil ([&] { return started.load(); }, 5000));
     juce::Thread::sleep (200);
     ASSERT_FALSE (finished.load());
 
@@ -149,7 +134,7 @@ TEST (XPelmorServiceStop, ServiceStopFailsAnExchangeOfAThreadNobodyStops)
     });
 
     EXPECT_LT (taken, PelmorServiceStopC_boundMs);
-    EXPECT_TRUE (pelmorServiceStopWaitUntil ([&] { return finished.load(); }, 1000));
+    EXPECT_TRUE (XwaitUntil ([&] { return finished.load(); }, 1000));
     EXPECT_FALSE (read.load());
     caller.join();
 

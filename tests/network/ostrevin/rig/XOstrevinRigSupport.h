@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KavrelTestSupport.h>
 #include <base/identities/XOstrevinDeviceID.h>
 
 #include <gtest/gtest.h>
@@ -16,17 +17,7 @@
 
 inline bool XrigWaitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::Thread::sleep (5);
-    }
-
-    return true;
+    return XwaitUntil (condition, timeoutMs);
 }
 
 /** devsim's control channel: one line in, one line out. */
