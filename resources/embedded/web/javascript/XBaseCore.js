@@ -75,6 +75,25 @@ function XsetVisible(element, visible)
     }
 }
 
+/** Gives an element a class or takes it away, only when that changes. A
+    cover shown or hidden by its colour stays laid out and painted, so only it
+    is repainted; shown or hidden by display it adds or removes paint chunks,
+    and Chromium then re-layerizes and re-records the whole page. */
+function XsetClass(element, name, on)
+{
+    var cache = element.XshownClass || (element.XshownClass = {});
+
+    if (cache[name] !== on)
+    {
+        cache[name] = on;
+
+        if (on)
+            element.classList.add(name);
+        else
+            element.classList.remove(name);
+    }
+}
+
 /** Sets one style property only when it changes: a page of hundreds of
     objects is restyled and repainted for every write, even of the same value. */
 function XsetStyle(element, property, value)

@@ -62,7 +62,8 @@ function XbuttonInit(entry)
         {
             var on = (value !== 0) !== (entry.reverse === true);
             setLabel(on ? entry.objOnLabel : entry.objLabel);
-            XsetVisible(parts.OffMask, kind === "ToggleButton" && !on);
+            XsetVisible(parts.OffMask, kind === "ToggleButton");
+            XsetClass(parts.OffMask, "XButtonOffMaskClear", on);
 
             if (coloured)
                 XsetStyle(parts.Obj, "backgroundColor", on ? entry.objColor : entry.objOffColor);
@@ -74,7 +75,10 @@ function XbuttonInit(entry)
             }
         }
         else
-            XsetVisible(parts.OffMask, value !== entry.actionValue);
+        {
+            XsetVisible(parts.OffMask, true);
+            XsetClass(parts.OffMask, "XButtonOffMaskClear", value === entry.actionValue);
+        }
     };
 
     if (entry.nonControl !== true)

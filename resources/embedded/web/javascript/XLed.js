@@ -38,9 +38,10 @@ function XledInit(entry)
             return;
         }
 
+        // The lit lamp lies over the dark one, unlit by its colours.
         var on = (value !== 0) !== (entry.reverse === true);
-        XsetVisible(parts.OnMask, on);
-        XsetVisible(parts.OffMask, !on);
+        XsetVisible(parts.OnMask, true);
+        XsetClass(parts.OnMask, "XLedUnlit", !on);
     };
 
     return true;

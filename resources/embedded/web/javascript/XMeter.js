@@ -44,25 +44,44 @@ function XmeterInit(entry)
         return Math.round(XuiFraction(entry, value) * C_meterSteps) / C_meterSteps;
     };
 
-    var place = function (element, fraction, thickness)
+    // The lit scale and the peak mark are drawn as gradients on elements of a
+    // fixed size: moved or resized, they would change the page's paint chunks,
+    // and Chromium then re-layerizes and re-records the whole page for every
+    // value. The scale paints the unlit rest in the unlit colour it lies on;
+    // the peak element reaches 2 px past the bar, as far as its mark can.
+    var litColour = getComputedStyle(parts.Scale).backgroundColor;
+    var unlitColour = getComputedStyle(parts.OffMask).backgroundColor;
+    var peakColour = parts.Peak ? getComputedStyle(parts.Peak).backgroundColor : "";
+    var along = vertical ? "to top" : "to right";
+    var length = vertical ? bar.height : bar.width;
+
+    parts.Scale.style.backgroundColor = "transparent";
+
+    if (parts.Peak)
     {
-        if (vertical)
-        {
-            var tall = thickness === undefined ? Math.round(fraction * bar.height) : thickness;
-            XsetStyle(element, "left", bar.left + "px");
-            XsetStyle(element, "width", bar.width + "px");
-            XsetStyle(element, "height", tall + "px");
-            XsetStyle(element, "top", (thickness === undefined ? bar.top + bar.height - tall
-                                                         : Math.round(bar.top + bar.height - fraction * bar.height - thickness / 2)) + "px");
-        }
-        else
-        {
-            var wide = thickness === undefined ? Math.round(fraction * bar.width) : thickness;
-            XsetStyle(element, "top", bar.top + "px");
-            XsetStyle(element, "height", bar.height + "px");
-            XsetStyle(element, "width", wide + "px");
-            XsetStyle(element, "left", Math.round(bar.left + (thickness === undefined ? 0 : fraction * bar.width - thickness / 2)) + "px");
-        }
+        var ps = parts.Peak.style;
+        ps.backgroundColor = "transparent";
+        ps.left = (vertical ? bar.left : bar.left - 2) + "px";
+        ps.top = (vertical ? bar.top - 2 : bar.top) + "px";
+        ps.width = (vertical ? bar.width : bar.width + 4) + "px";
+        ps.height = (vertical ? bar.height + 4 : bar.height) + "px";
+    }
+
+    var showScale = function (fraction)
+    {
+        var reach = Math.round(fraction * length);
+        XsetStyle(parts.Scale, "backgroundImage", "linear-gradient(" + along + ", " + litColour + " " + reach + "px, "
+                                                  + unlitColour + " " + reach + "px)");
+    };
+
+    // The 3 px mark centred on the fraction, counted from the bar's start
+    // (its bottom or left), as it was placed as an element of its own.
+    var showPeak = function (fraction)
+    {
+        var from = vertical ? bar.height - Math.round(bar.top + bar.height - fraction * bar.height - 1.5) + bar.top + 2 - 3
+                            : Math.round(bar.left + fraction * bar.width - 1.5) - bar.left + 2;
+        XsetStyle(parts.Peak, "backgroundImage", "linear-gradient(" + along + ", transparent " + from + "px, " + peakColour + " "
+                                                 + from + "px, " + peakColour + " " + (from + 3) + "px, transparent " + (from + 3) + "px)");
     };
 
     entry.peakValue = null;
@@ -80,12 +99,12 @@ function XmeterInit(entry)
 
     entry.display = function (value)
     {
-        place(parts.Scale, lit(value));
+        showScale(lit(value));
         XsetFieldText(parts.Value, XdisplayText(entry, value));
 
         if (peak && entry.peakValue !== null)
         {
-            place(parts.Peak, lit(entry.peakValue), 3);
+            showPeak(lit(entry.peakValue));
             XsetVisible(parts.Peak, true);
         }
     };
@@ -98,7 +117,7 @@ function XmeterInit(entry)
 
         entry.peakValue = entry.value;
         entry.peakAge = 0;
-        place(parts.Peak, lit(entry.value), 3);
+        showPeak(lit(entry.value));
     };
 
     if (peak)

@@ -19,6 +19,72 @@ function XdialWireButton(entry, element, direction)
     });
 }
 
+var G_knobImages = {};           // knob image, size and pixel ratio -> { angle -> data URL }
+
+/** Turns a knob showing an image: its image is drawn turned on a canvas and
+    shown as the element's background, one image per angle, kept. A rotation
+    written as the element's transform changes the page's transform tree, and
+    Chromium then re-layerizes and re-records the whole page for every turned
+    knob; a changed background repaints the knob alone. Until the image has
+    loaded, and in a browser without canvas, the transform turns it. */
+function XknobTurner(element, size)
+{
+    var degrees = null;
+    var loaded = false;
+    var byTransform = function (d) { XsetStyle(element, "transform", "rotate(" + d + "deg)"); };
+    var style = window.getComputedStyle ? getComputedStyle(element) : null;
+    var url = style ? /url\(["']?([^"')]*)["']?\)/.exec(style.backgroundImage || "") : null;
+    var canvas = document.createElement("canvas");
+    var context = url && canvas.getContext ? canvas.getContext("2d") : null;
+
+    if (!context || !canvas.toDataURL || !(size > 0))
+        return byTransform;
+
+    var ratio = window.devicePixelRatio || 1;
+    var key = url[1] + "|" + size + "|" + ratio;
+    var shown = G_knobImages[key] || (G_knobImages[key] = {});
+    var image = new Image();
+    var show = function ()
+    {
+        var d = degrees;
+
+        if (!shown[d])
+        {
+            context.setTransform(1, 0, 0, 1, 0, 0);
+            context.clearRect(0, 0, canvas.width, canvas.height);
+            context.setTransform(ratio, 0, 0, ratio, 0, 0);
+            context.translate(size / 2, size / 2);
+            context.rotate(d * Math.PI / 180);
+            context.drawImage(image, -size / 2, -size / 2, size, size);
+            shown[d] = canvas.toDataURL("image/png");
+        }
+
+        XsetStyle(element, "backgroundImage", "url(\"" + shown[d] + "\")");
+        XsetStyle(element, "transform", "");
+    };
+
+    image.onload = function ()
+    {
+        canvas.width = Math.round(size * ratio);
+        canvas.height = Math.round(size * ratio);
+        loaded = true;
+
+        if (degrees !== null)
+            show();
+    };
+    image.src = url[1];
+
+    return function (d)
+    {
+        degrees = d;
+
+        if (loaded)
+            show();
+        else
+            byTransform(d);
+    };
+}
+
 function XtextDialInit(entry)
 {
     var kind = entry.objType;
@@ -62,6 +128,8 @@ function XtextDialInit(entry)
             XsetFieldText(parts.Value, XdisplayText(entry, value));
     };
 
+    var turn = null;
+
     if (parts.RotateThumb)
     {
         var knob = Math.max(10, Math.min(w - 44, body - 4));
@@ -79,6 +147,11 @@ function XtextDialInit(entry)
             if (entry.objRailColor !== undefined)
                 parts.RotateMark.style.backgroundColor = entry.objRailColor;
         }
+
+        // A plain knob is an image; a simple one draws its face and mark in
+        // the page and keeps turning by its transform.
+        turn = kind === "Dial" ? XknobTurner(parts.RotateThumb, knob)
+                               : function (d) { XsetStyle(parts.RotateThumb, "transform", "rotate(" + d + "deg)"); };
 
         XwireDrag(entry, parts.RotateThumb,
                   function (e) { return { y: e.clientY, value: entry.value }; },
@@ -163,10 +236,8 @@ function XtextDialInit(entry)
     {
         var f = XuiFraction(entry, value);
 
-        if (parts.RotateThumb)
-        {
-            XsetStyle(parts.RotateThumb, "transform", "rotate(" + (135 + 270 * f) + "deg)");
-        }
+        if (turn)
+            turn(135 + 270 * f);
 
         if (parts.Indicator)
         {

@@ -99,6 +99,8 @@ async function click(id) {
 }
 const text = (id) => `document.getElementById(${JSON.stringify(id)}).value`;
 const visible = (id) => `getComputedStyle(document.getElementById(${JSON.stringify(id)})).visibility === "visible"`;
+// An LED's lamp is lit when it shows and has a colour: unlit, it shows none.
+const lit = (id) => `(${visible(id)}) && getComputedStyle(document.getElementById(${JSON.stringify(id)})).backgroundColor !== "rgba(0, 0, 0, 0)"`;
 
 //==============================================================================
 async function main() {
@@ -187,7 +189,7 @@ async function main() {
     check(JSON.stringify(writes[0]) === JSON.stringify(["0012345678AB", "0", plan.module, "0", "W", "9", "0", "0", "2", "1"]),
           "tcpclient receives the id, 0, NAME, MT, W, MOD, CH, AUX, PARAM and 1: " + JSON.stringify(writes[0]));
     check(stateValue(2) === 1, "the box's Mute is now 1");
-    check(await waitFor(visible(plan.led + "_OnMask"), 3000), "the LED on the same parameter lights from the event stream");
+    check(await waitFor(lit(plan.led + "_OnMask"), 3000), "the LED on the same parameter lights from the event stream");
 
     // A burst of slider moves sends fewer writes, the last one carrying the last value.
     const burstStart = tcpLog().length;
