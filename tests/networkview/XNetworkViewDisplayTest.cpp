@@ -192,7 +192,7 @@ TEST_F (XNetworkViewTest, DisplayRefreshesTilesOnceAfterABurstOfDanteReports)
 
     // A loaded machine may run the coalescing timer late; a second refresh
     // would come soon after the first.
-    ASSERT_TRUE (pumpUntil ([&] { return made.tiles[0]->refreshes > 0 && made.tiles[1]->refreshes > 0; }));
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return made.tiles[0]->refreshes > 0 && made.tiles[1]->refreshes > 0; }));
     pump (50);
 
     for (auto* tile : made.tiles)

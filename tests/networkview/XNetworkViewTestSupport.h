@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KavrelTestSupport.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -68,21 +69,6 @@ protected:
     }
 
     static void pump (int ms = 30)    { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
-    /** Runs the message loop until done() holds or 5 s pass; whether it held. */
-    template <typename Condition>
-    static bool pumpUntil (Condition done)
-    {
-        for (const auto end = juce::Time::getMillisecondCounter() + 5000; ! done();)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            pump (5);
-        }
-
-        return true;
-    }
 
     /** A Brask processor heard from at 198.18.0.(10 + n), online or not; its id. */
     static juce::uint64 brask (int n, bool online)

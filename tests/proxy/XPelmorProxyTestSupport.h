@@ -98,20 +98,6 @@ struct XListedLuaDrivers
     }
 };
 
-/** Runs the message loop until condition holds or timeoutMs have passed. */
-inline bool XpumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 20)
-    {
-        if (condition())
-            return true;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
-    return condition();
-}
-
 /** Runs operation on a thread of its own, as the proxy pool does, while this
     (message) thread serves the messages it posts; its result. */
 inline bool XrunOffMessageThread (const std::function<bool()>& operation, int timeoutMs = 120000)

@@ -4,6 +4,8 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 
+#include <juce_events/juce_events.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,19 @@ bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs)
     }
 
     return true;
+}
+
+bool XpumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20)
+    {
+        if (condition())
+            return true;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    return condition();
 }
 
 juce::String XreadFileText (const juce::File& file)

@@ -107,6 +107,10 @@ juce::String XreadFileText (const juce::File& file);
     timeoutMs; true when it came true. */
 bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
+/** Runs the message loop (message thread only) until condition holds or
+    timeoutMs have passed; true when it came true. */
+bool XpumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
+
 //==============================================================================
 /** Runs the scope as the given edition and restores the previous one. */
 class XScopedEdition

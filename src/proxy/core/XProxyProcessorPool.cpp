@@ -307,6 +307,14 @@ void XProxyProcessorPool::XtimerCallback()
     finished.clear();
 }
 
+std::vector<XProxyProcessorPool::XJob> XProxyProcessorPool::xtakeQueuedJobsOf (const XBaseProxy* owner)
+{
+    const auto kept = std::stable_partition (queue.begin(), queue.end(), [owner] (const XJob& job) { return job.owner != owner; });
+    std::vector<XJob> taken (std::make_move_iterator (kept), std::make_move_iterator (queue.end()));
+    queue.erase (kept, queue.end());
+    return taken;
+}
+
 void XProxyProcessorPool::XforgetProxy (XBaseProxy* proxy)
 {
     if (proxy == nullptr)
@@ -316,15 +324,8 @@ void XProxyProcessorPool::XforgetProxy (XBaseProxy* proxy)
 
     // Dropped tasks are destroyed outside the lock and before the wait: what
     // they captured may hand the proxy's turn on to a command that is running.
-    for (;;)
+    for (auto dropped = xtakeQueuedJobsOf (proxy); ! dropped.empty(); dropped = xtakeQueuedJobsOf (proxy))
     {
-        const auto kept = std::stable_partition (queue.begin(), queue.end(), [proxy] (const XJob& job) { return job.owner != proxy; });
-
-        if (kept == queue.end())
-            break;
-
-        std::vector<XJob> dropped (std::make_move_iterator (kept), std::make_move_iterator (queue.end()));
-        queue.erase (kept, queue.end());
         sl.unlock();
         dropped.clear();
         sl.lock();
@@ -350,9 +351,7 @@ void XProxyProcessorPool::XcancelProxy (XBaseProxy* proxy)
 
     {
         const std::lock_guard<std::mutex> sl (mutex);
-        const auto kept = std::stable_partition (queue.begin(), queue.end(), [proxy] (const XJob& job) { return job.owner != proxy; });
-        dropped.assign (std::make_move_iterator (kept), std::make_move_iterator (queue.end()));
-        queue.erase (kept, queue.end());
+        dropped = xtakeQueuedJobsOf (proxy);
 
         // Told under the lock, while the worker still runs the proxy's job: a
         // worker that has moved on to another proxy's command is never told.

@@ -124,6 +124,9 @@ private:
 
     bool xqueue (XJob&& job);
 
+    /** Takes owner's jobs out of the queue, in their order; under the lock. */
+    std::vector<XJob> xtakeQueuedJobsOf (const XBaseProxy* owner);
+
     class XProxyProcessor;
 
     /** The worker's wait for its next job; false when it should end. */

@@ -1,5 +1,7 @@
 #include "XOstrevinProxyFixture.h"
 
+#include <KavrelTestSupport.h>
+
 #include <base/identities/XOstrevinDeviceID.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/pelmor/XPelmorSerialDialogue.h>
@@ -197,10 +199,7 @@ TEST_F (XOstrevinUSBRecoveryTest, AnAbortDuringThePowerCycleWaitEndsTheDialogue)
     {
         // Silent for the first second: the user is asked to power cycle. A
         // loaded machine may start the dialogue's thread late.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (proxy->XgetUSBUpgradeText() != "Please Power cycle the device ..." && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        XwaitUntil ([&] { return proxy->XgetUSBUpgradeText() == "Please Power cycle the device ..."; }, 10000);
 
         EXPECT_TRUE (proxy->usbUpgradeRunning.load());
         proxy->usbUpgradeAbortRequest = true;

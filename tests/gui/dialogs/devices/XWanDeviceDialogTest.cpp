@@ -229,10 +229,7 @@ TEST_F (XWanDeviceDialogTest, ClosingWhileTheAddressNeverAnswersEndsTheQueryAtOn
     XLogCapture log (XLOG_ERROR);
     search ("198.18.0.23");
 
-    for (int i = 0; i < 200 && ! xWanProbeWaiting; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-    ASSERT_TRUE (xWanProbeWaiting);
+    ASSERT_TRUE (XpumpMessagesUntil ([] { return xWanProbeWaiting.load(); }));
 
     // Before, the close waited its whole 10 s for the query and then left
     // the probe undeleted.
