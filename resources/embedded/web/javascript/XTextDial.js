@@ -21,17 +21,25 @@ function XdialWireButton(entry, element, direction)
 
 var G_knobImages = {};           // knob image, size and pixel ratio -> { angle -> data URL }
 
+/** Turns an element by its transform. */
+function XturnByTransform(element)
+{
+    return function (d) { XsetStyle(element, "transform", "rotate(" + d + "deg)"); };
+}
+
 /** Turns a knob showing an image: its image is drawn turned on a canvas and
     shown as the element's background, one image per angle, kept. A rotation
     written as the element's transform changes the page's transform tree, and
     Chromium then re-layerizes and re-records the whole page for every turned
-    knob; a changed background repaints the knob alone. Until the image has
-    loaded, and in a browser without canvas, the transform turns it. */
+    knob; a changed background repaints the knob alone. Angles are kept to
+    the half degree, so a knob has at most 541 images however its values
+    run. Until the image has loaded, and in a browser without canvas, the
+    transform turns it. */
 function XknobTurner(element, size)
 {
     var degrees = null;
     var loaded = false;
-    var byTransform = function (d) { XsetStyle(element, "transform", "rotate(" + d + "deg)"); };
+    var byTransform = XturnByTransform(element);
     var style = window.getComputedStyle ? getComputedStyle(element) : null;
     var url = style ? /url\(["']?([^"')]*)["']?\)/.exec(style.backgroundImage || "") : null;
     var canvas = document.createElement("canvas");
@@ -46,7 +54,7 @@ function XknobTurner(element, size)
     var image = new Image();
     var show = function ()
     {
-        var d = degrees;
+        var d = Math.round(degrees * 2) / 2;
 
         if (!shown[d])
         {
@@ -150,8 +158,7 @@ function XtextDialInit(entry)
 
         // A plain knob is an image; a simple one draws its face and mark in
         // the page and keeps turning by its transform.
-        turn = kind === "Dial" ? XknobTurner(parts.RotateThumb, knob)
-                               : function (d) { XsetStyle(parts.RotateThumb, "transform", "rotate(" + d + "deg)"); };
+        turn = kind === "Dial" ? XknobTurner(parts.RotateThumb, knob) : XturnByTransform(parts.RotateThumb);
 
         XwireDrag(entry, parts.RotateThumb,
                   function (e) { return { y: e.clientY, value: entry.value }; },
