@@ -101,13 +101,13 @@ def dante_devices_walk(h):
     if button is None:
         return
     h.click(*found.centre(button))
-    time.sleep(1)
     tx_name = h.ask("txname dante-03 0")[3:]
+    # The view is built on the message loop after the click: its grid is there once it answers.
+    wait_until("the grid's crossing", lambda: h.ask("crossing dante-03 0 dante-04 1").startswith("ok "), 30)
     where = h.ask("crossing dante-03 0 dante-04 1")
     expect("the grid shows the crossing", where.startswith("ok "), True)
     if not where.startswith("ok "):
         return
-    time.sleep(0.5)
     x, y = (int(v) for v in where[3:].split())
     h.click(x, y)
     wanted = tx_name + "@dante-03"
@@ -190,9 +190,10 @@ def dante_devices_walk(h):
         if len(tabs) != 4:
             break
         h.click(*found.centre(tabs[tab]))
-        time.sleep(0.5)
         if height is not None:
-            expect("the %s tab's height" % picture, h.dump()["setupScreenHeight"], height)
+            h.settled_to("the %s tab's height" % picture, lambda s: s["setupScreenHeight"], height)
+        else:
+            time.sleep(0.5)
         h.shot("dante-setup-%s.png" % picture)
     tabs = h.dump()["setupTabs"]
     if tabs:
@@ -215,10 +216,16 @@ def dante_devices_walk(h):
     if button is None:
         return
     h.click(*found.centre(button))
-    time.sleep(1)
     spared = ("dante-01", "dante-03", "dante-04", "dante-05", "dante-06", name, second)
-    rows = sorted(h.dump()["rows"], key=lambda r: r["name"])
-    project_of_two(h, [r for r in rows if r["name"] not in spared and r["name"].startswith("dante-")])
+
+    def candidates(state):
+        rows = sorted(state["rows"], key=lambda r: r["name"])
+        return [r for r in rows if r["name"] not in spared and r["name"].startswith("dante-")]
+
+    # The view comes back on the message loop: its rows are on screen once it has.
+    state = h.wait_for("the network view's rows back on screen",
+                       lambda s: sum(r["screen"] is not None for r in candidates(s)) >= 2, 30)
+    project_of_two(h, candidates(state))
 
 
 def project_of_two(h, rows):

@@ -325,6 +325,7 @@ class Roads:
         app.drag(centre(model), (900, 500))
         block = app.wait_text(step, "Wall Volume Control", 30, CANVAS)
         app.wait_text(step, "Level", 30, (block[0] - 100, block[1], 300, 60))
+        app.shot("wall-control-dropped")
         app.double_click(centre(block)[0], block[1] + 60)
         app.shot("wall-control-double-clicked")
         # Its model brings no control pages: nothing opens over the canvas,

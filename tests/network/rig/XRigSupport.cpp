@@ -1,5 +1,7 @@
 #include "XRigSupport.h"
 
+#include <iostream>
+
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 
@@ -230,6 +232,11 @@ void XPelmorRigTest::startService()
 
 void XPelmorRigTest::TearDown()
 {
+    // A rig test fails on timing far more often than on logic: what the
+    // service logged is the only account of which wait ran out.
+    if (HasFailure())
+        std::cout << "--- the service's log of the failed test ---\n" << log.text() << "--- end of log ---" << std::endl;
+
     service->deviceListeners.XremoveAllListeners();
     service->dspListeners.XremoveAllListeners();
     service->controlCommandListeners.XremoveAllListeners();
