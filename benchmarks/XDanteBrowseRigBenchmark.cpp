@@ -5,8 +5,12 @@
 // browse object's start until all 100 devices with all their channels are in
 // the network model (goal: under 10 s), and, over that run, the most DNS-SD
 // operations the adapter held open at once (each has a socket of its own),
-// the most open descriptors and the most threads of the process. The program
-// exits with 1 when the model is not complete within 120 s. Run
+// the most open descriptors and the most threads of the process, and the UDP
+// datagrams that the kernel dropped in the application's namespace because
+// a receiver's buffer was full (the local mDNS daemon's socket is the only
+// busy one there: an announcement dropped is a channel the daemon never
+// reports until it asks again). The program exits with 1 when the model is
+// not complete within 120 s. Run
 // build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
@@ -20,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -45,6 +51,39 @@ namespace
         }
 
         return count - 2;
+    }
+
+    // RcvbufErrors of the "Udp:" lines of /proc/net/snmp (names, then values); -1 when unreadable.
+    long long danteBrowseRigBenchmarkReceiveDrops()
+    {
+        std::ifstream snmp ("/proc/net/snmp");
+        std::string names;
+        std::string line;
+
+        while (std::getline (snmp, line))
+        {
+            if (line.rfind ("Udp: ", 0) != 0)
+                continue;
+
+            if (names.empty())
+            {
+                names = line;
+                continue;
+            }
+
+            std::istringstream nameWords (names);
+            std::istringstream valueWords (line);
+            std::string name;
+            std::string value;
+
+            while (nameWords >> name && valueWords >> value)
+                if (name == "RcvbufErrors")
+                    return std::atoll (value.c_str());
+
+            return -1;
+        }
+
+        return -1;
     }
 
     int danteBrowseRigBenchmarkChannels (db_browse_network* network)
@@ -84,6 +123,8 @@ namespace
 
         const int devices = (int) state.range (0);
         const int channels = (int) state.range (1);
+
+        const long long dropsBefore = danteBrowseRigBenchmarkReceiveDrops();
 
         if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
         {
@@ -178,6 +219,7 @@ namespace
         }
 
         state.counters["seconds_to_model"] = seconds;
+        state.counters["udp_receive_drops"] = (double) (danteBrowseRigBenchmarkReceiveDrops() - dropsBefore);
         state.counters["peak_adapter_operations"] = XDnsSdAdapter::XpeakOperations();
         state.counters["peak_descriptors"] = peakDescriptors;
         state.counters["peak_threads"] = peakThreads;

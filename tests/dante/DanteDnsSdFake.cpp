@@ -117,6 +117,21 @@ void DanteDnsSdFake::setAddress (const std::string& host, std::uint32_t ipv4Netw
     addresses[host] = ipv4NetworkOrder;
 }
 
+void DanteDnsSdFake::failBrowses (std::int32_t error)
+{
+    const std::lock_guard<std::recursive_mutex> guard (lock);
+
+    for (auto& op : operations)
+        if (op->browse != nullptr)
+        {
+            auto reply = op->browse;
+            auto context = op->context;
+            auto type = op->type;
+            queue (op.get(), [reply, context, type, error] { reply (nullptr, 0, 0, error, "", type.c_str(), "local.", context); });
+            op->browse = nullptr;
+        }
+}
+
 std::int32_t DanteDnsSdFake::Xbrowse (void** out, void* connection, std::uint32_t, const char* type, const char*,
                                       XDnsSdBrowseReply reply, void* context)
 {
@@ -169,7 +184,12 @@ std::int32_t DanteDnsSdFake::Xresolve (void** out, void* connection, std::uint32
 
     ++resolvesStarted;
 
-    if (! silentResolves)
+    if (resolveReplyError != 0)
+    {
+        const std::int32_t error = resolveReplyError;
+        queue (op, [reply, context, error] { reply (nullptr, 0, 0, error, "", "", 0, 0, nullptr, context); });
+    }
+    else if (! silentResolves)
         for (const auto& instance : instances)
             if (instance.type == type && instance.name == name)
             {

@@ -41,6 +41,9 @@ public:
     void publish (const Instance& instance);
     void withdraw (const std::string& type, const std::string& name, std::uint32_t interfaceIndex = 2);
     void setAddress (const std::string& host, std::uint32_t ipv4NetworkOrder);
+    /** Every open browse answers with this error and reports nothing more,
+        as when the service goes away; new browses work. */
+    void failBrowses (std::int32_t error);
 
     /** Resolves stay unanswered while set (for time-outs). */
     bool silentResolves = false;
@@ -48,6 +51,9 @@ public:
     std::uint32_t resolveInterfaceOverride = 0;
     /** Resolves fail to start with this error while set. */
     std::int32_t resolveError = 0;
+    /** Resolves start, then answer with this error while set (a service
+        that gave the question up). */
+    std::int32_t resolveReplyError = 0;
     /** Browses fail to start while set. */
     std::int32_t browseError = 0;
 

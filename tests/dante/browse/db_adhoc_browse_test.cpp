@@ -281,6 +281,92 @@ TEST_F (DbAdhocBrowseTest, AResolveTheServiceRefusesIsTriedAgain)
     EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 0u);
 }
 
+TEST_F (DbAdhocBrowseTest, AResolveTheServiceFailsIsAskedAgainWithBackOff)
+{
+    ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
+    db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
+
+    // The service answers with an error (it gave the question up): the
+    // instance is advertised once, so it must not be dropped.
+    dns.resolveReplyError = XDnsSdTimeout;
+    dns.publish (device (dbAdhocTestArc, "Slow-Box", { "arcp_vers=2.7.41" }));
+    pump();
+    EXPECT_TRUE (recorder.take().empty());
+    EXPECT_EQ (dns.resolvesStarted, 1);
+    EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 0u);
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 1u);
+    EXPECT_EQ (dns.openOperations(), 1 + 6) << "the failed resolve is ended";
+
+    // Asked again after 1 s, 2 s and 4 s while it keeps failing, never sooner.
+    const struct { std::int64_t advance; int started; } steps[] = {
+        { 999'999, 1 }, { 2, 2 }, { 1'999'999, 2 }, { 2, 3 }, { 3'999'999, 3 }, { 2, 4 }
+    };
+
+    for (const auto& step : steps)
+    {
+        clock.advanceMicroseconds (step.advance);
+        pump();
+        EXPECT_EQ (dns.resolvesStarted, step.started) << "after " << step.advance << " us more";
+    }
+
+    // The back-off stops growing at 30 s.
+    for (int i = 0; i < 6; ++i)
+    {
+        clock.advanceMicroseconds (30'000'001);
+        pump();
+    }
+
+    EXPECT_EQ (dns.resolvesStarted, 10);
+
+    dns.resolveReplyError = 0;
+    clock.advanceMicroseconds (30'000'001);
+    pump();
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "+device Slow-Box" }));
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 0u);
+
+    // A new instance starts with a second's back-off again.
+    dns.resolveReplyError = XDnsSdNoSuchName;
+    dns.publish (device (dbAdhocTestArc, "Next-Box", { "arcp_vers=2.7.41" }));
+    pump();
+    dns.resolveReplyError = 0;
+    clock.advanceMicroseconds (1'000'001);
+    pump();
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "+device Next-Box" }));
+}
+
+TEST_F (DbAdhocBrowseTest, ABrowseTheServiceEndsStartsAgain)
+{
+    ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
+    dns.publish (device (dbAdhocTestArc, "First-Box", { "arcp_vers=2.7.41" }));
+    pump();
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "+device First-Box" }));
+
+    // The daemon went away and came back: its browses ended with an error,
+    // and what is advertised from then on reaches only new ones.
+    dns.failBrowses (XDnsSdServiceNotRunning);
+    pump();
+    EXPECT_EQ (dns.openOperations(), 1) << "the ended browses are released";
+    dns.browseError = XDnsSdServiceNotRunning;
+    dns.publish (device (dbAdhocTestArc, "Late-Box", { "arcp_vers=2.7.41" }));
+    dns.publish (channel ("01@Late-Box", "1", true));
+    clock.advanceMicroseconds (1'000'001);
+    pump();
+    EXPECT_TRUE (recorder.take().empty());
+
+    // A refused restart backs off too: not again within the next 2 s.
+    dns.browseError = 0;
+    clock.advanceMicroseconds (1'999'000);
+    pump();
+    EXPECT_EQ (dns.openOperations(), 1);
+    clock.advanceMicroseconds (1'001);
+    pump();
+    EXPECT_EQ (dns.openOperations(), 1 + 6);
+    const auto events = sorted();
+    EXPECT_TRUE (std::find (events.begin(), events.end(), "+device Late-Box") != events.end());
+    EXPECT_TRUE (std::find (events.begin(), events.end(), "+channel 1:01@Late-Box") != events.end())
+        << ::testing::PrintToString (events);
+}
+
 TEST_F (DbAdhocBrowseTest, StartFailuresAndArguments)
 {
     db_browse* other = nullptr;

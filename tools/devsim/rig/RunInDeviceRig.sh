@@ -34,7 +34,12 @@
 # publisher talks with the application's side only, so no daemon caches what
 # the others publish. devsim publishes the devices in blocks, one per daemon
 # (KAVREL_DEVSIM_AVAHI_BUSES, reached through /proc/PID/root); every publisher
-# and its daemons are stopped and checked gone by their process ids.
+# and its daemons are stopped and checked gone by their process ids. The
+# publishers run at the lowest CPU priority: they stand in for the devices'
+# own responders, each on a CPU of its own, and answering a browse of
+# thousands of instances costs each of them seconds of CPU that would
+# otherwise be taken from the application's side (its program and its
+# daemon) on the machine's cores.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -187,7 +192,7 @@ devices)
     fi
     for k in $(seq 1 "$publishers"); do
         [ "$publishers" -gt 1 ] || break
-        unshare "${sideFlags[@]}" -- "$0" --stage publisher --publisher "$k" "${stageArguments[@]}" -- true &
+        nice -n 19 unshare "${sideFlags[@]}" -- "$0" --stage publisher --publisher "$k" "${stageArguments[@]}" -- true &
         rigPublisherPids+=($!)
         rigWaitForNamespace "$!"
         ip link add "kvpub$k" type veth peer name kvpub netns "$!"

@@ -33,6 +33,8 @@ struct db_adhoc_browse
     int shared_socket;
     XDnsSdRef browses[DB_ADHOC_BROWSE_NUM_TYPES];
     int sockets[DB_ADHOC_BROWSE_NUM_TYPES];
+    aud_utime browse_retry[DB_ADHOC_BROWSE_NUM_TYPES];    // when a browse the service ended starts again
+    std::uint32_t browse_failures[DB_ADHOC_BROWSE_NUM_TYPES];
     aud_timer_event* timer;
     std::uint32_t postproc_id;
     db_browse_fdset pending_set;
@@ -66,7 +68,23 @@ namespace
         int socket;
         aud_list_node node;
         aud_utime deadline;
+        aud_utime not_before;       // a failed resolve waits until then
+        std::uint32_t failures;
     };
+
+    // A question the service failed waits a second before it is asked again,
+    // twice as long after each further failure, at most half a minute: a
+    // daemon that is struggling is not pressed harder, and one that restarted
+    // is asked again soon.
+    aud_utime dbAdhocBackOff (std::uint32_t failures)
+    {
+        std::int64_t seconds = 1;
+
+        for (std::uint32_t i = 1; i < failures && seconds < 30; ++i)
+            seconds *= 2;
+
+        return aud_utime { std::min<std::int64_t> (seconds, 30), 0 };
+    }
 
     typedef void (*DbAdhocResolvedFn) (DbAdhocResolve* record, const char* host, std::uint16_t port,
                                        std::uint16_t txtLength, const unsigned char* txt);
@@ -134,6 +152,8 @@ namespace
         record->network_index = 0;
         record->type_index = dbAdhocNoType;
         record->name[0] = '\0';
+        record->failures = 0;
+        record->not_before = AUD_UTIME_ZERO;
         aud_list_insert_tail (&browser->free_list, &record->node);
     }
 
@@ -144,6 +164,15 @@ namespace
     {
         dbAdhocEndResolve (record);
         aud_list_insert_tail (&record->browser->pending, &record->node);
+    }
+
+    // A resolve the service failed, or refused to start, waits out its
+    // back-off in the waiting list.
+    void dbAdhocBackOffResolve (DbAdhocResolve* record)
+    {
+        ++record->failures;
+        record->not_before = aud_utime_add (record->browser->pass_time, dbAdhocBackOff (record->failures));
+        dbAdhocRequeue (record);
     }
 
     void dbAdhocFreeList (db_adhoc_browse* browser)
@@ -453,11 +482,13 @@ namespace
         auto* record = static_cast<DbAdhocResolve*> (context);
         db_adhoc_browse* browser = record->browser;
 
+        // The service reports an instance only once while it stays
+        // advertised: released here, it would never be listed.
         if (error != XDnsSdNoError)
         {
             aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "%s: Error resolving '%s' using socket %d (dns error=%d)\n",
                      "db_dnssd_resolve", DbAdhocEscaped (record->name).text, record->socket, (int) error);
-            dbAdhocRelease (record);
+            dbAdhocBackOffResolve (record);
             return;
         }
 
@@ -555,20 +586,39 @@ namespace
         }
     }
 
-    void dbAdhocBrowseReply (XDnsSdRef, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
+    void dbAdhocBrowseReply (XDnsSdRef ref, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
                              const char* name, const char* type, const char* domain, void* context)
     {
         auto* browser = static_cast<db_adhoc_browse*> (context);
         const char* safeName = name != nullptr ? name : "";
         const char* safeType = type != nullptr ? type : "";
+        std::uint32_t bit = 0;
+
+        while (bit < DB_ADHOC_BROWSE_NUM_TYPES - 1 && browser->browses[bit] != ref)
+            ++bit;
 
         if (error != XDnsSdNoError)
         {
             aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_WARNING, "%s: browse %s.%s.%s failed: %d\n", "db_dnssd_browse",
                      DbAdhocEscaped (safeName).text, DbAdhocEscaped (safeType).text,
                      DbAdhocEscaped (domain != nullptr ? domain : "").text, (int) error);
+
+            // The service ended the browse (its daemon went away or lost its
+            // bus): nothing more would ever be reported, so it starts again
+            // after a back-off, and the service reports again what it holds.
+            if (bit < DB_ADHOC_BROWSE_NUM_TYPES - 1 && ref != nullptr)
+            {
+                XDnsSdAdapter::Xdeallocate (ref);
+                browser->browses[bit] = nullptr;
+                browser->browse_retry[bit] = aud_utime_add (browser->pass_time,
+                                                            dbAdhocBackOff (++browser->browse_failures[bit]));
+            }
+
             return;
         }
+
+        if (bit < DB_ADHOC_BROWSE_NUM_TYPES - 1)
+            browser->browse_failures[bit] = 0;
 
         std::uint32_t net = 0;
 
@@ -644,6 +694,8 @@ namespace
         std::memcpy (record->name, safeName, length + 1);
         record->ref = nullptr;
         record->socket = -1;
+        record->failures = 0;
+        record->not_before = AUD_UTIME_ZERO;
         aud_list_insert_tail (&browser->pending, &record->node);
     }
 
@@ -707,11 +759,11 @@ namespace
         if (error != XDnsSdNoError || record->ref == nullptr)
         {
             // A service too busy to take the request (its bus timed out)
-            // refuses it for a while: the instance keeps its place and is
-            // tried again in a later pass.
+            // refuses it for a while: the instance waits out its back-off.
             aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Error resolving %s: %d\n",
                      DbAdhocEscaped (record->name).text, (int) error);
             record->ref = nullptr;
+            dbAdhocBackOffResolve (record);
             return false;
         }
 
@@ -724,6 +776,33 @@ namespace
         return true;
     }
 
+    bool dbAdhocStartBrowse (db_adhoc_browse* browser, std::uint32_t bit)
+    {
+        const DbAdhocTypeInfo& info = dbAdhocTypes[bit];
+        char registration[64];
+
+        if (browser->subtype[0] != '\0')
+            std::snprintf (registration, 50, "%s,%s", info.registration_type, browser->subtype);
+        else
+            std::snprintf (registration, sizeof (registration), "%s", info.registration_type);
+
+        browser->browses[bit] = browser->connection;
+        const std::int32_t error = XDnsSdAdapter::Xbrowse (&browser->browses[bit], browser->dnssd_flags, 0, registration,
+                                                           "local", dbAdhocBrowseReply, browser);
+
+        if (error != XDnsSdNoError || browser->browses[bit] == nullptr)
+        {
+            browser->browses[bit] = nullptr;
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Error starting %s (%s) browse (dnssd err=%d)\n",
+                     info.name, registration, (int) error);
+            return false;
+        }
+
+        browser->sockets[bit] = browser->shared_socket;
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Started browsing for type %s (%s) using socket %d\n",
+                 "db_adhoc_browse_start_config", info.name, registration, browser->sockets[bit]);
+        return true;
+    }
 }
 
 //==============================================================================
@@ -903,29 +982,13 @@ aud_error_t db_adhoc_browse_start_config (db_adhoc_browse* browser, const db_bro
         if ((browser->types & (1u << bit)) == 0)
             continue;
 
-        const DbAdhocTypeInfo& info = dbAdhocTypes[bit];
-        char registration[64];
+        browser->browse_failures[bit] = 0;
 
-        if (browser->subtype[0] != '\0')
-            std::snprintf (registration, 50, "%s,%s", info.registration_type, browser->subtype);
-        else
-            std::snprintf (registration, sizeof (registration), "%s", info.registration_type);
-
-        browser->browses[bit] = browser->connection;
-        const std::int32_t error = XDnsSdAdapter::Xbrowse (&browser->browses[bit], browser->dnssd_flags, 0, registration,
-                                                           "local", dbAdhocBrowseReply, browser);
-
-        if (error != XDnsSdNoError || browser->browses[bit] == nullptr)
+        if (! dbAdhocStartBrowse (browser, bit))
         {
             db_adhoc_browse_stop (browser, 0);
-            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Error starting %s (%s) browse (dnssd err=%d)\n",
-                     info.name, registration, (int) error);
             return AUD_ERR_DNSSDFAIL;
         }
-
-        browser->sockets[bit] = browser->shared_socket;
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Started browsing for type %s (%s) using socket %d\n",
-                 "db_adhoc_browse_start_config", info.name, registration, browser->sockets[bit]);
     }
 
     if ((browser->types & DB_BROWSE_TYPE_AES67_DEVICE) != 0)
@@ -1199,9 +1262,40 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
         XDnsSdAdapter::XreconfirmRecord (0, interfaceIndex, fullName, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr);
     }
 
-    while ((std::uint32_t) browser->active.count < browser->max_resolves && browser->pending.head != nullptr)
-        if (! dbAdhocStartResolve (browser, dbAdhocItem (browser->pending.head)))
+    aud_utime wake = AUD_UTIME_ZERO;
+    const auto wakeBy = [&wake] (const aud_utime& when) {
+        if (aud_utime_compare (wake, AUD_UTIME_ZERO) == 0 || aud_utime_compare (when, wake) < 0)
+            wake = when;
+    };
+
+    for (std::uint32_t bit = 0; bit < DB_ADHOC_BROWSE_NUM_TYPES - 1; ++bit)
+    {
+        if ((browser->types & (1u << bit)) == 0 || browser->browses[bit] != nullptr || browser->started == 0)
+            continue;
+
+        if (aud_utime_compare (browser->browse_retry[bit], browser->pass_time) > 0)
+            wakeBy (browser->browse_retry[bit]);
+        else if (! dbAdhocStartBrowse (browser, bit))
+        {
+            browser->browse_retry[bit] = aud_utime_add (browser->pass_time, dbAdhocBackOff (++browser->browse_failures[bit]));
+            wakeBy (browser->browse_retry[bit]);
+        }
+    }
+
+    // Instances still backing off keep their places; the first refusal ends
+    // the pass, as the service refuses the rest too.
+    for (auto* node = browser->pending.head;
+         node != nullptr && (std::uint32_t) browser->active.count < browser->max_resolves;)
+    {
+        auto* record = dbAdhocItem (node);
+        node = node->next;
+
+        if (aud_utime_compare (record->not_before, browser->pass_time) > 0)
+            continue;
+
+        if (! dbAdhocStartResolve (browser, record))
             break;
+    }
 
     dbAdhocFreeList (browser);
 
@@ -1211,15 +1305,14 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
     if (browser->sockets_changed_flag != 0 && browser->sockets_changed != nullptr)
         browser->sockets_changed (browser);
 
-    // Waiting instances with a free slot: a resolve failed to start, and
-    // they are tried again a second later, as nothing else may come to run
-    // a pass.
-    aud_utime wake = AUD_UTIME_ZERO;
-
+    // The earliest resolve deadline, and the earliest end of a back-off of
+    // an instance that waits: nothing else may come to run a pass then.
     if (browser->active.head != nullptr)
-        wake = dbAdhocItem (browser->active.head)->deadline;
-    else if (browser->pending.head != nullptr)
-        wake = aud_utime_add (browser->pass_time, aud_utime { 1, 0 });
+        wakeBy (dbAdhocItem (browser->active.head)->deadline);
+
+    for (auto* node = browser->pending.head; node != nullptr; node = node->next)
+        if (aud_utime_compare (dbAdhocItem (node)->not_before, browser->pass_time) > 0)
+            wakeBy (dbAdhocItem (node)->not_before);
 
     if (next != nullptr)
         *next = wake;

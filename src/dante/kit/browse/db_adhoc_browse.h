@@ -20,10 +20,12 @@
     Every operation has a socket of its own (see XDnsSdAdapter), watched by the
     environment's event loop: a readable socket schedules one processing pass
     as post-processing work, and a timer fires at the earliest resolve
-    deadline. A resolve that times out, or that the service refuses to start,
-    is asked again later (after the ones waiting, or a second later) for as
-    long as the instance stays advertised: the service reports an instance
-    only once. Advertisements waiting for a resolve are bounded too
+    deadline. A resolve that times out is asked again after the ones waiting;
+    one that the service refuses to start or answers with an error is asked
+    again after a back-off (1 s, doubling to at most 30 s), for as long as
+    the instance stays advertised: the service reports an instance only
+    once. A browse that the service ends with an error starts again after
+    the same back-off. Advertisements waiting for a resolve are bounded too
     (DB_ADHOC_BROWSE_MAX_PENDING); names from the network are escaped before
     they are logged.
 
