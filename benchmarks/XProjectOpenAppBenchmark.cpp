@@ -5,6 +5,9 @@
 // untimed; BM_ModelOpen times a new project through the factory and
 // XProjectContainer::XloadProjectXML, as bench_model's BM_ProjectOpen does.
 // The gap between the two is what the application adds to the model's read.
+// BM_BareParse times JUCE's XmlDocument parse of the same file, the yardstick
+// of the application's open, in the same process; BM_OpenAgainstParse takes
+// the open and the parse in turn and reports their ratio.
 //
 // The file is the one bench_model builds: run it with KAVREL_BENCH_KEEP=1,
 // which prints the kept file's path, and pass that path in
@@ -144,10 +147,94 @@ namespace
 
         state.counters["file_MB"] = (double) file.getSize() / (1024.0 * 1024.0);
     }
+
+    /** JUCE's bare parse of the file, the reference of the application's
+        open, in the same process. */
+    std::unique_ptr<juce::XmlElement> xProjectOpenAppBareParse (const juce::File& file)
+    {
+        return juce::XmlDocument (file).getDocumentElement();
+    }
+
+    void BM_BareParse (benchmark::State& state)
+    {
+        juce::File file;
+
+        if (! xProjectOpenAppReady (state, file))
+            return;
+
+        xProjectOpenAppWorld();
+
+        for (auto _ : state)
+        {
+            auto element = xProjectOpenAppBareParse (file);
+
+            state.PauseTiming();
+            const bool parsed = element != nullptr;
+            element.reset();
+            state.ResumeTiming();
+
+            if (! parsed)
+            {
+                state.SkipWithError ("the file did not parse");
+                break;
+            }
+        }
+
+        state.counters["file_MB"] = (double) file.getSize() / (1024.0 * 1024.0);
+    }
+
+    /** The application's open and the bare parse taken in turn, one after
+        the other: on a loaded machine two figures measured minutes apart, or
+        in two processes, pair a quiet run with a busy one. The ratio is of
+        the two sums, and the lowest of each iteration's own ratio. */
+    void BM_OpenAgainstParse (benchmark::State& state)
+    {
+        juce::File file;
+
+        if (! xProjectOpenAppReady (state, file))
+            return;
+
+        auto& console = *xProjectOpenAppWorld().console;
+        double opening = 0, parsing = 0, lowest = 0;
+
+        for (auto _ : state)
+        {
+            const auto t0 = juce::Time::getMillisecondCounterHiRes();
+            auto element = xProjectOpenAppBareParse (file);
+            const auto t1 = juce::Time::getMillisecondCounterHiRes();
+            element.reset();
+
+            const auto t2 = juce::Time::getMillisecondCounterHiRes();
+            console.xopenProject (file.getFullPathName());
+            const auto t3 = juce::Time::getMillisecondCounterHiRes();
+
+            const bool opened = console.project != nullptr;
+            const bool closed = ! opened || console.xcloseProject();
+
+            if (! opened || ! closed)
+            {
+                state.SkipWithError (! opened ? "the project did not open" : "the project did not close");
+                break;
+            }
+
+            parsing += t1 - t0;
+            opening += t3 - t2;
+            const double ratio = (t3 - t2) / juce::jmax (1.0e-3, t1 - t0);
+            lowest = lowest > 0 ? juce::jmin (lowest, ratio) : ratio;
+        }
+
+        const double runs = (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
+        state.counters["open_ms"] = opening / runs;
+        state.counters["parse_ms"] = parsing / runs;
+        state.counters["ratio"] = parsing > 0 ? opening / parsing : 0.0;
+        state.counters["lowest_ratio"] = lowest;
+    }
 }
 
 BENCHMARK (BM_ApplicationOpen)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
 BENCHMARK (BM_ModelOpen)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+BENCHMARK (BM_BareParse)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+BENCHMARK (BM_OpenAgainstParse)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (4);
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);

@@ -2,7 +2,9 @@
 // 8 outputs in a 40 x 25 grid, wired by 3,000 wires (outputs 0 to 2 of each
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
 // wires reconnected and routed), a full repaint (the first one,
-// which renders the blocks' kept copies, apart, and the fastest one), routing 2,000 wires afresh, a
+// which renders the blocks' kept copies, apart, and the fastest one), the
+// repaint the application makes of a full-HD window onto the middle of the
+// sheet (a scroll window paints only what shows), routing 2,000 wires afresh, a
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
 // with their wires (counters: time per applied step, the first, which also
 // records the moved objects for undo, and the later ones apart; the share of
@@ -16,6 +18,7 @@
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
 #include <gui/twins/XGUITwinRegistration.h>
+#include <gui/windows/XScrollWindow.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/connectivity/XLink.h>
@@ -190,6 +193,51 @@ namespace
         state.counters["fastest_ms"] = 1000.0 * fastest;
     }
 
+    /** What the application paints when the whole window showing the
+        schematic is repainted: the canvas sits in a scroll window, which
+        paints only the part of it that shows. The visible area is that of a
+        full-HD screen, scrolled to the middle of the sheet. */
+    void BM_WireViewportRepaint (benchmark::State& state)
+    {
+        constexpr int shownWidth = 1920, shownHeight = 1080;
+        auto& world = wireBenchmarkWorld();
+
+        if (world.editor == nullptr)
+            world.open();
+
+        XScrollWindow window;
+        window.setBounds (0, 0, shownWidth, shownHeight);
+        window.setViewedComponent (world.editor.get(), false);
+        window.setViewPosition ((wireBenchmarkWidth - shownWidth) / 2, (wireBenchmarkHeight - shownHeight) / 2);
+        juce::Image image (juce::Image::ARGB, shownWidth, shownHeight, true);
+
+        {
+            juce::Graphics g (image);
+            window.paintEntireComponent (g, false);
+        }
+
+        double fastest = 0;
+
+        for (auto _ : state)
+        {
+            const double start = wireBenchmarkThreadSeconds();
+
+            {
+                juce::Graphics g (image);
+                window.paintEntireComponent (g, false);
+            }
+
+            benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+            const double took = wireBenchmarkThreadSeconds() - start;
+            fastest = fastest > 0 ? std::min (fastest, took) : took;
+        }
+
+        window.setViewedComponent (nullptr, false);
+        world.editor->setTopLeftPosition (0, 0);
+        state.counters["fastest_ms"] = 1000.0 * fastest;
+        state.counters["shown_share"] = (double) shownWidth * shownHeight / ((double) wireBenchmarkWidth * wireBenchmarkHeight);
+    }
+
     void BM_WireRoute2000 (benchmark::State& state)
     {
         auto& world = wireBenchmarkWorld();
@@ -307,6 +355,7 @@ namespace
 
 BENCHMARK (BM_WireOpen)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_WireFullRepaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WireViewportRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireRoute2000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireLoopCheckChain)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_WireDrag300)->Unit (benchmark::kMillisecond);
