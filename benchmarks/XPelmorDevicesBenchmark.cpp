@@ -3,7 +3,9 @@
 // (run build/<dir>/benchmarks/RunPelmorDevicesBenchmark.sh, which starts devsim
 // with 200 devices beside it):
 //   - discovery: wall time and this process's CPU time from the service's
-//     start until N devices are listed (the views were told) and online;
+//     start until N devices are listed (the views were told) and online, and
+//     the time the service threads spent in the manager's handlers of new
+//     devices and device information (summed over the threads);
 //   - heartbeat handling at 1 Hz: with every device online and beating once a
 //     second, the time the manager spends on each heartbeat (the quiet
 //     take where the heartbeat was read, or the classification plus the
@@ -100,7 +102,9 @@ namespace
         void XNewDeviceHeartBeatReceived (juce::uint64 id, const juce::String& model, const juce::String& ip,
                                           const juce::String& gateway, const juce::String& mask, bool dhcp) override
         {
+            const auto start = std::chrono::steady_clock::now();
             manager().XNewDeviceHeartBeatReceived (id, model, ip, gateway, mask, dhcp);
+            record (newDevice, pelmorDevicesBenchmarkMicros (start));
         }
 
         void XUpdateDeviceIPConfigAfterFailed (juce::uint64 id, const juce::String& ip, const juce::String& gateway,
@@ -131,6 +135,22 @@ namespace
             information.clear();
             quiet.clear();
             declined.clear();
+            newDevice.clear();
+        }
+
+        /** Milliseconds the service threads spent in the manager's handlers of
+            new devices and of device information together: the proxies made
+            and refreshed, and the views told of them. */
+        double discoveryHandlingMs()
+        {
+            const juce::ScopedLock sl (lock);
+            double micros = 0;
+
+            for (auto* series : { &newDevice, &information })
+                for (auto m : *series)
+                    micros += m;
+
+            return micros / 1000.0;
         }
 
         /** Copies of the series, in microseconds: heartbeats handled in full
@@ -157,7 +177,7 @@ namespace
         }
 
         juce::CriticalSection lock;
-        std::vector<double> classify, onlineCount, information, quiet, declined;
+        std::vector<double> classify, onlineCount, information, quiet, declined, newDevice;
     };
 
     /** Counts the devices the views were told of. */
@@ -313,7 +333,7 @@ namespace
             return;
         }
 
-        double cpu = 0;
+        double cpu = 0, handling = 0;
         int writes = 0;
 
         for (auto _ : state)
@@ -334,6 +354,7 @@ namespace
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
             cpu += pelmorDevicesBenchmarkCPUSeconds() - cpuBefore;
             writes += XPhysicalDeviceManager::XgetInstance()->deviceListWrites.load();
+            handling += r.timed.discoveryHandlingMs();
             state.SetIterationTime (wall.count());
             r.stop();
 
@@ -346,6 +367,7 @@ namespace
 
         state.counters["cpu_ms"] = benchmark::Counter (cpu * 1000.0, benchmark::Counter::kAvgIterations);
         state.counters["list_writes"] = benchmark::Counter (writes, benchmark::Counter::kAvgIterations);
+        state.counters["handler_ms"] = benchmark::Counter (handling, benchmark::Counter::kAvgIterations);
         state.counters["devices"] = n;
     }
 
