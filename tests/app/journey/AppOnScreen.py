@@ -639,16 +639,21 @@ def wait_read(app, step, phrase, region, cut=None, timeout=30, whole=False):
     return app.wait_for(step, '"%s" on screen' % phrase, seen, timeout)
 
 
+def fresh_folder(folder):
+    """Makes the walk's output folder, emptied of an earlier run's pictures
+    and logs: none of them may stand beside this run's."""
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        if name.endswith(".png") or name == "application.out" or name.startswith("PelmorSystem.log"):
+            os.remove(os.path.join(folder, name))
+
+
 def walk_main(steps, passed):
     """A walk beside devsim started as "<walk> <KavrelDesigner> <output
     folder>": devsim reached first, then the steps walked (run_steps) with
     the pictures and log in the folder; the walk's exit status."""
     binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
-    # A run's pictures and log replace the last run's, none of which may stay.
-    for name in os.listdir(folder):
-        if name.endswith(".png") or name == "application.out":
-            os.remove(os.path.join(folder, name))
+    fresh_folder(folder)
     channel = Devsim()
     try:
         channel.ask("ping")

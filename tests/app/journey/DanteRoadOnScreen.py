@@ -25,7 +25,7 @@ import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import STARTUP, App, Devsim, StepFailed, centre, first_questions, print_ocr_spent  # noqa: E402
+from AppOnScreen import STARTUP, App, Devsim, StepFailed, centre, first_questions, fresh_folder, print_ocr_spent  # noqa: E402
 
 # Where the Dante view keeps its parts on a 1600x1000 screen.
 OVERVIEW = (0, 60, 320, 940)
@@ -113,7 +113,7 @@ def exit_from_menu(app):
 
 def main():
     binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
+    fresh_folder(folder)
     devsim = Devsim()
     app = App(binary, folder)
     status = 1

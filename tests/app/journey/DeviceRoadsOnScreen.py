@@ -44,7 +44,7 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (SLACK, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
+from AppOnScreen import (SLACK, fresh_folder, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
                          into_network_view, pixel, run_steps, type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
 
@@ -67,6 +67,7 @@ TILES = (0, 60, 700, 180)
 MIDDLE = (330, 230, 940, 560)
 WORK_AREA = (250, 60, 1100, 900)
 TITLE_BAR = (200, 18, 1000, 70)
+MODE = (250, 25, 250, 30)
 
 
 def beside(point):
@@ -313,7 +314,9 @@ class Roads:
         app.shot("pushed")
         app.click(*TITLE_BUTTON)
         app.click_text(step, "Discard", 30, MIDDLE)
-        app.wait_text(step, "Design Mode", 30, TITLE_BAR)
+        # The mode's own label: online, the title bar's button reads "Go Back
+        # to Design Mode", which a look at the whole bar takes for the mode.
+        app.wait_text(step, "Design Mode", 30, MODE)
 
     # --- the wall control -------------------------------------------------
 
@@ -349,7 +352,7 @@ def main_board_firmware(path):
 
 def main():
     binary, devsim_binary, folder = sys.argv[1], sys.argv[2], sys.argv[3]
-    os.makedirs(folder, exist_ok=True)
+    fresh_folder(folder)
     home = tempfile.mkdtemp(prefix="kavrel-roads-home-")
     ports = os.path.join(home, ".config", "Pelmor (China)", "SerialPorts")
     os.makedirs(ports)

@@ -21,7 +21,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import PROJECT_BAR, STARTUP, App, centre, cuts_in_turn, run_steps  # noqa: E402
+from AppOnScreen import PROJECT_BAR, STARTUP, App, centre, cuts_in_turn, fresh_folder, run_steps  # noqa: E402
 from JourneyOnScreen import CANVAS, PALETTE, open_schematic, place_processor  # noqa: E402
 
 # Each module: its name in the component library, and two texts of its panel
@@ -104,7 +104,7 @@ def module_panel(app, index, module, first, second):
 
 def main():
     binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
+    fresh_folder(folder)
     app = App("unshare", folder, arguments=("--net", "sh", "-c", 'ip link set lo up && exec "$@"', "sh", binary))
     panels = []
     for index, (module, first, second) in enumerate(MODULES):

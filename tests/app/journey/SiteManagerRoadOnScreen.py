@@ -39,7 +39,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (SLACK, App, Devsim, StepFailed, centre, into_network_view, normal, read_labels,  # noqa: E402
+from AppOnScreen import (SLACK, fresh_folder, App, Devsim, StepFailed, centre, into_network_view, normal, read_labels,  # noqa: E402
                          run_steps, wait_at_cuts, xdo)
 from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import context_item, green_lock, new_preset  # noqa: E402
@@ -334,7 +334,7 @@ class Road:
 
 def main():
     binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
+    fresh_folder(folder)
     road = Road(folder)
     app = App(binary, folder)
     steps = [road.first_start, road.logins, road.new_project, road.level_panel, road.preset, road.web_page, road.push,
