@@ -181,6 +181,23 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
     EXPECT_TRUE (off.contains ("background-color: white;") && off.contains ("opacity: 0.6;")) << off;
     EXPECT_TRUE (home.fromFirstOccurrenceOf (".XHeader", false, false).upToFirstOccurrenceOf ("}", false, false).contains ("color: lime;"));
 
+    // Every object that shows received values is a composited layer of its
+    // own: on one layer with the rest, each frame of values re-recorded the
+    // whole page.
+    const struct { const char* sheet; const char* rule; } layered[] = {
+        { "XTextDial.css", ".XDialObject {" }, { "XSlider.css", ".XVerticalSliderObject, .XHorizontalSliderObject {" },
+        { "XMeter.css", ".XVerticalMeterObject, .XHorizontalMeterObject {" }, { "XLed.css", ".XLedObject {" },
+        { "XButton.css", ".XButtonObject {" }, { "XOption.css", ".XOptionObject {" }, { "XPresetButton.css", ".XPresetObject {" },
+    };
+
+    for (const auto& object : layered)
+    {
+        const auto css = webRuntimeResource (object.sheet).toString();
+        ASSERT_TRUE (css.contains (object.rule)) << object.sheet;
+        EXPECT_TRUE (css.fromFirstOccurrenceOf (object.rule, false, false).upToFirstOccurrenceOf ("}", false, false)
+                        .contains ("will-change: transform;")) << object.rule;
+    }
+
     // Scripts and server pages parse, where their tools are installed.
     const auto folder = juce::File::createTempFile ("web-runtime-files");
     ASSERT_TRUE (folder.createDirectory().wasOk());
