@@ -9,14 +9,18 @@ XWindowManagerAtoms::XWindowManagerAtoms()
     if (d == nullptr)
         return;
 
-    const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                            "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                            "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" };
+    char* names[] = { const_cast<char*> ("WM_PROTOCOLS"), const_cast<char*> ("WM_TAKE_FOCUS"),
+                      const_cast<char*> ("WM_DELETE_WINDOW"), const_cast<char*> ("_NET_WM_PING"),
+                      const_cast<char*> ("WM_CHANGE_STATE"), const_cast<char*> ("WM_STATE"),
+                      const_cast<char*> ("_NET_WM_WINDOW_TYPE"), const_cast<char*> ("_NET_WM_WINDOW_TYPE_NORMAL"),
+                      const_cast<char*> ("_NET_WM_STATE"), const_cast<char*> ("_NET_WM_STATE_HIDDEN") };
+    constexpr int count = (int) (sizeof (names) / sizeof (names[0]));
+    Atom atoms[count] {};
 
-    for (auto* name : names)
-        XInternAtom (d, name, False);
-
-    XSync (d, False);
+    // All requests go out together and the call returns once the server has
+    // answered them: one round trip before the window can start, where an
+    // atom at a time took one each. The server then holds every atom.
+    XInternAtoms (d, names, count, False, atoms);
     display = d;
 }
 
