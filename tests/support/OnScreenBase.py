@@ -37,6 +37,13 @@ def window_shown(title):
     return found.returncode == 0 and found.stdout.strip() != ""
 
 
+def shown_windows():
+    """How many top-level windows are viewable now, named or not (a drag's
+    image is a window without a name)."""
+    found = xdotool("search", "--onlyvisible", "--maxdepth", "1", "--class", "", check=False)
+    return len(found.stdout.split()) if found.returncode == 0 else 0
+
+
 def centre(box):
     """The middle of a box (x, y, w, h)."""
     return (box[0] + box[2] // 2, box[1] + box[3] // 2)

@@ -30,7 +30,7 @@ import traceback
 from PIL import Image, ImageChops, ImageFilter, ImageGrab, ImageOps
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from OnScreenBase import Devsim, centre, xdotool  # noqa: E402,F401 - the walks import Devsim and centre from here
+from OnScreenBase import Devsim, centre, shown_windows, xdotool  # noqa: E402,F401 - the walks import Devsim, centre and shown_windows from here
 
 STEP = 0.08            # seconds between two input events
 

@@ -44,7 +44,7 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (SLACK, fresh_folder, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
+from AppOnScreen import (SLACK, fresh_folder, shown_windows, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
                          into_network_view, pixel, run_steps, type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
 
@@ -325,9 +325,15 @@ class Roads:
         group = app.wait_text(step, "User Interfaces", 30, PALETTE)
         app.click(group[0] - 10, centre(group)[1])
         model = app.wait_text(step, "Wall Volume Control", 30, PALETTE, whole=True)
+        windows = shown_windows()
         app.drag(centre(model), (900, 500))
         block = app.wait_text(step, "Wall Volume Control", 30, CANVAS)
         app.wait_text(step, "Level", 30, (block[0] - 100, block[1], 300, 60))
+        # The library's drag image is a window of its own that fades out after
+        # the drop. On a loaded machine it can stand for seconds, and a press
+        # then reaches the canvas at a place shifted by where that window was
+        # last known to be: the double-click waits for it to go.
+        app.wait_for(step, "the drag's image gone", lambda: shown_windows() <= windows, 30)
         app.shot("wall-control-dropped")
         app.double_click(centre(block)[0], block[1] + 60)
         app.shot("wall-control-double-clicked")
