@@ -48,12 +48,6 @@ struct XConsoleEnvironment
         box is shown. */
     std::function<int (const juce::String& title, const juce::String& message)> askYesNoCancel;
 
-    /** Called once, as soon as the main window's map request has gone to the
-        server and before the console is built: work that may run beside the
-        rest of the start-up begins here, where it no longer holds up the
-        window. Unset, nothing is called. */
-    std::function<void()> windowShown;
-
     /** The project file named when the application was started; empty for
         none. When set, the start-up menu is skipped and the project is
         opened at the end of start-up (the network view when it does not

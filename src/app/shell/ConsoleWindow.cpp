@@ -99,9 +99,6 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     if (auto* peer = window->getPeer())
         peer->isFocused();
 
-    if (environment.windowShown)
-        environment.windowShown();
-
     // Events the framework leaves unread would keep closed dialogs and menus
     // on screen and the hints unpublished (see XDesktopWatcher).
     XDesktopWatcher::XstartWatching();

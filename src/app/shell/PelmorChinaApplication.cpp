@@ -43,13 +43,7 @@ void PelmorChinaApplication::initialise (const juce::String& commandLine)
 
     // Thousands of texts are converted before the first is needed, which is
     // after the window is on screen; a lookup meanwhile waits for its table.
-    // The conversion starts once the window's map is on its way: begun
-    // earlier it took the processor from the window's own start.
-    environment.windowShown = [this]
-    {
-        if (! textTables.joinable())
-            textTables = std::thread ([] { XTextTables::XbuildTables(); });
-    };
+    textTables = std::thread ([] { XTextTables::XbuildTables(); });
 
     mainWindow = XcreateConsoleApplication (environment);
 
