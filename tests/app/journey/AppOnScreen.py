@@ -561,9 +561,8 @@ class App:
 
     # --- the end -----------------------------------------------------------
 
-    def quit(self, timeout=60, keep_log=False):
-        """Ends the application as a person does, through File > Exit; with
-        keep_log, its log is kept in the walk's folder."""
+    def quit(self, timeout=60):
+        """Ends the application as a person does, through File > Exit."""
         if self.alive():
             self.process.send_signal(signal.SIGTERM)
             try:
@@ -571,8 +570,6 @@ class App:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        if keep_log:
-            keep_application_log(self)
         # A home made for the run goes with it.
         if self.own_home:
             shutil.rmtree(self.home, ignore_errors=True)
@@ -608,24 +605,13 @@ def run_steps(app, steps, passed):
         failed = str(failure)
     except Exception:  # noqa: BLE001 - a harness fault is a failed walk too
         failed = traceback.format_exc()
-    status = app.quit(keep_log=failed is not None)
+    status = app.quit()
     print_ocr_spent()
     if failed:
         print("FAILED:", failed)
         return 1
     print(passed + "; the application ended with", status)
     return 0
-
-
-def keep_application_log(app):
-    """Copies the application's own log out of its home, which goes when the
-    walk ends, into the walk's folder: what the program did while a step
-    waited is often the only account of a failure seen once."""
-    for root, _, names in os.walk(app.home):
-        for name in names:
-            if name.startswith("PelmorSystem.log"):
-                shutil.copy(os.path.join(root, name), os.path.join(app.folder, name))
-                print("log:", os.path.join(app.folder, name), flush=True)
 
 
 def wait_read(app, step, phrase, region, cut=None, timeout=30, whole=False):
@@ -641,10 +627,10 @@ def wait_read(app, step, phrase, region, cut=None, timeout=30, whole=False):
 
 def fresh_folder(folder):
     """Makes the walk's output folder, emptied of an earlier run's pictures
-    and logs: none of them may stand beside this run's."""
+    and output: none of them may stand beside this run's."""
     os.makedirs(folder, exist_ok=True)
     for name in os.listdir(folder):
-        if name.endswith(".png") or name == "application.out" or name.startswith("PelmorSystem.log"):
+        if name.endswith(".png") or name == "application.out":
             os.remove(os.path.join(folder, name))
 
 

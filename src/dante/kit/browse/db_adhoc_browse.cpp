@@ -175,6 +175,14 @@ namespace
         dbAdhocRequeue (record);
     }
 
+    // A browse the service ended, or refused to start again, waits out its
+    // back-off; gives when it may start again.
+    aud_utime dbAdhocBackOffBrowse (db_adhoc_browse* browser, std::uint32_t bit)
+    {
+        browser->browse_retry[bit] = aud_utime_add (browser->pass_time, dbAdhocBackOff (++browser->browse_failures[bit]));
+        return browser->browse_retry[bit];
+    }
+
     void dbAdhocFreeList (db_adhoc_browse* browser)
     {
         while (browser->free_list.head != nullptr)
@@ -610,8 +618,7 @@ namespace
             {
                 XDnsSdAdapter::Xdeallocate (ref);
                 browser->browses[bit] = nullptr;
-                browser->browse_retry[bit] = aud_utime_add (browser->pass_time,
-                                                            dbAdhocBackOff (++browser->browse_failures[bit]));
+                dbAdhocBackOffBrowse (browser, bit);
             }
 
             return;
@@ -1276,10 +1283,7 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
         if (aud_utime_compare (browser->browse_retry[bit], browser->pass_time) > 0)
             wakeBy (browser->browse_retry[bit]);
         else if (! dbAdhocStartBrowse (browser, bit))
-        {
-            browser->browse_retry[bit] = aud_utime_add (browser->pass_time, dbAdhocBackOff (++browser->browse_failures[bit]));
-            wakeBy (browser->browse_retry[bit]);
-        }
+            wakeBy (dbAdhocBackOffBrowse (browser, bit));
     }
 
     // Instances still backing off keep their places; the first refusal ends
