@@ -16,20 +16,34 @@ namespace
         return length > 0 ? std::string (static_cast<const char*> (block.getData()), (size_t) length) : std::string();
     }
 
-    /** Waits until the device has received bytes, in one read or several. */
+    /** What the device has received so far, in one read or several. */
+    std::string tcpPelmorClientAllReceived (const XTestTCPPeer& device)
+    {
+        std::string all;
+
+        for (int i = 0; i < device.received.count(); ++i)
+        {
+            const auto chunk = device.received.message (i);
+            all += tcpPelmorClientText (chunk, (int) chunk.getSize());
+        }
+
+        return all;
+    }
+
     bool tcpPelmorClientReceives (const XTestTCPPeer& device, const std::string& expected)
+    {
+        return XwaitUntil ([&] { return tcpPelmorClientAllReceived (device) == expected; });
+    }
+
+    /** The connection's first keep-alive goes out as soon as its thread runs,
+        which a loaded machine may schedule before the caller's own request. */
+    bool tcpPelmorClientReceivesRequestAndKeepAlive (const XTestTCPPeer& device, const std::string& request,
+                                                    const std::string& keepAlive)
     {
         return XwaitUntil ([&]
         {
-            std::string all;
-
-            for (int i = 0; i < device.received.count(); ++i)
-            {
-                const auto chunk = device.received.message (i);
-                all += tcpPelmorClientText (chunk, (int) chunk.getSize());
-            }
-
-            return all == expected;
+            const auto all = tcpPelmorClientAllReceived (device);
+            return all == request + keepAlive || all == keepAlive + request;
         });
     }
 
@@ -472,7 +486,7 @@ TEST_F (XNetworkTest, PelmorIdleConnectionSleepsUntilDataKeepAliveOrStop)
         updates->pool.XsetKeepAlive (reinterpret_cast<const unsigned char*> (keepAlive.data()), (juce::uint32) keepAlive.size());
         ASSERT_TRUE (updates->send ("\x1bSubscribe /A:\r")) << name;
         ASSERT_TRUE (device.waitForConnection()) << name;
-        ASSERT_TRUE (tcpPelmorClientReceives (device, "\x1bSubscribe /A:\r" + keepAlive)) << name << ": the request and the first keep-alive";
+        ASSERT_TRUE (tcpPelmorClientReceivesRequestAndKeepAlive (device, "\x1bSubscribe /A:\r", keepAlive)) << name << ": the request and the first keep-alive, received " << juce::String (tcpPelmorClientAllReceived (device)).quoted();
 
         const auto connection = XnewThreadIds (before);
 
@@ -506,7 +520,7 @@ TEST_F (XNetworkTest, PelmorUpdateConnectionGoesBackToSleepOnceItHasDeliveredWha
     const auto before = XthreadIds();
     ASSERT_TRUE (updates.send ("\x1bSubscribe /A:\r"));
     ASSERT_TRUE (device.waitForConnection());
-    ASSERT_TRUE (tcpPelmorClientReceives (device, "\x1bSubscribe /A:\r" + keepAlive)) << "the request and the first keep-alive";
+    ASSERT_TRUE (tcpPelmorClientReceivesRequestAndKeepAlive (device, "\x1bSubscribe /A:\r", keepAlive)) << "the request and the first keep-alive, received " << juce::String (tcpPelmorClientAllReceived (device)).quoted();
     const auto connection = XnewThreadIds (before);
     ASSERT_FALSE (connection.empty());
 
