@@ -211,3 +211,22 @@ TEST_F (XNetworkTest, ControllerClientStopEndsEveryReadingThread)
     EXPECT_EQ (client.xgetConnection (TcpControllerClientC_host, TcpControllerClientC_port, true, true, created), nullptr);
     EXPECT_TRUE (log.contains ("*WARNING* XTCPControllerClient->xgetConnection: TCP client service NOT running or exiting!"));
 }
+
+// A connection the tick closed as idle, or its owner let go, before its
+// thread was first scheduled has nothing to read: a loaded machine runs the
+// thread late, and that is no fault to log.
+TEST_F (XNetworkTest, ControllerConnectionClosedBeforeItsThreadRanEndsWithoutAnError)
+{
+    XTestTCPPeer peer (TcpControllerClientC_port);
+    ASSERT_TRUE (peer.isListening());
+
+    XTCPClientLimits limits;
+    XTCPControllerClientConnection connection (TcpControllerClientC_host, TcpControllerClientC_port, limits,
+                                               std::make_shared<XCallGate>());
+    ASSERT_TRUE (connection.XisActive());
+    connection.XcloseConnection();
+
+    connection.startThread();
+    EXPECT_TRUE (connection.waitForThreadToExit (5000));
+    EXPECT_FALSE (log.contains ("ERROR")) << log.text();
+}

@@ -436,8 +436,12 @@ void XTCPPelmorClientConnection::run()
 
         if (socket == nullptr)
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->run: Not able to run background processing Thread on TCP port "
-                                           + juce::String (port));
+            // Closed before the thread first ran (a tick found it idle, its
+            // owner let it go, or the connect failed and said so): nothing
+            // to read, and no fault.
+            if (! closed)
+                XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->run: Not able to run background processing Thread on TCP port "
+                                               + juce::String (port));
             return;
         }
     }

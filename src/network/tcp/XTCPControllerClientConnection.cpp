@@ -111,7 +111,11 @@ void XTCPControllerClientConnection::run()
 
         if (socket == nullptr)
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->run: Not able to run background processing Thread on TCP port " + juce::String (port));
+            // Closed before the thread first ran (a tick found it idle, its
+            // owner let it go, or the connect failed and said so): nothing
+            // to read, and no fault.
+            if (! stop)
+                XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->run: Not able to run background processing Thread on TCP port " + juce::String (port));
             return;
         }
     }
