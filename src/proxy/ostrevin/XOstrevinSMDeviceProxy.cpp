@@ -154,6 +154,26 @@ bool XOstrevinSMDeviceProxy::xloadIfChanged (juce::String deviceName, const void
         return false;
     }
 
+    // A box that acknowledged every block can still have kept nothing (a full
+    // card, a refused path): its pages would be missing while the push looked
+    // done. Its own account of the file after the load tells.
+    deviceHash.clear();
+    deviceSize = 0;
+
+    if (! XOstrevinService::XreadFileInfoFromDevice (identity.get(), deviceName, deviceHash, &deviceSize))
+    {
+        xOstrevinSMLog (infoError);
+        return false;
+    }
+
+    if (deviceSize != size || deviceHash != hash)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOstrevinSMDeviceProxy::xloadDeviceSMConfig: " + deviceName + " was loaded but the device "
+                                     "does not hold it (" + juce::String (deviceSize) + " bytes, MD5 \"" + deviceHash + "\")");
+        xOstrevinSMLog (loadError);
+        return false;
+    }
+
     return true;
 }
 

@@ -301,6 +301,28 @@ TEST_F (XOstrevinPanelProxyTest, ASiteManagerGetsOnlyChangedFilesFromInsideTheDa
     EXPECT_EQ (proxy->XgetDeviceID()->deviceLocalStatusFlag & 1u, 0u);
 }
 
+// The box acknowledges every block of the page and keeps nothing: the push
+// fails and says which file, where it looked done before.
+TEST_F (XOstrevinPanelProxyTest, ASiteManagerThatKeepsNoneOfTheLoadedFileFailsThePush)
+{
+    auto proxy = xPanelTestProxy<XOstrevinSMDeviceProxy> ("OSTREVIN-SM");
+    const auto page = xPanelTestBytes (3000, 4);
+    ASSERT_TRUE (folder.folder().getChildFile ("Page.html").replaceWithData (page.data(), page.size()));
+    device.keepsNoFiles = true;
+
+    juce::ReferenceCountedObjectPtr<XOstrevinWebFileListConfig> files (new XOstrevinWebFileListConfig());
+    files->XaddFileNameToList (folder.folder().getChildFile ("Page.html").getFullPathName(), "Page.html");
+    juce::ReferenceCountedObjectPtr<XOstrevinPanelImageConfig> images (new XOstrevinPanelImageConfig());
+
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()),
+                                                juce::var (images.get()), juce::var ("Site")));
+    EXPECT_EQ (device.fileLoads, (std::vector<juce::String> { "Page.html" }));
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+    EXPECT_TRUE (log.contains ("Page.html was loaded but the device does not hold it")) << log.text();
+    EXPECT_TRUE (log.contains ("XOstrevinSMDeviceProxy::xloadDeviceSMConfig: error loading files to device!"));
+    EXPECT_FALSE (sent (XOSTREVIN_CPU_RELOAD_SITE_CONFIG)) << "nothing is reloaded from what the box does not hold";
+}
+
 TEST_F (XOstrevinPanelProxyTest, APushToADeviceBusyElsewhereFailsAndSaysSo)
 {
     auto siteManager = xPanelTestProxy<XOstrevinSMDeviceProxy> ("OSTREVIN-SM");

@@ -50,6 +50,7 @@ public:
     juce::String clockText;               ///< the device clock; empty: the computer's
     std::map<juce::String, Info> files;   ///< what file information answers, by device path
     std::vector<juce::String> fileLoads;  ///< device paths of file loads, in order
+    bool keepsNoFiles = false;            ///< acknowledges every file load and keeps none of them
     std::vector<std::pair<juce::String, size_t>> pcLoads;   ///< computer-panel loads: name and size
 
     int loadCount (int kind)               { std::lock_guard<std::mutex> g (lock); return loads[kind]; }
@@ -98,7 +99,9 @@ public:
                     auto frame = request.frame;
                     begin.XinitializeMessage (frame.data(), (juce::uint32) frame.size());
                     fileLoads.push_back (begin.Xpayload().filePath.XgetText());
-                    files[fileLoads.back()] = { begin.Xpayload().fileSize.Xget(), begin.Xpayload().fileName.XgetText() };
+
+                    if (! keepsNoFiles)
+                        files[fileLoads.back()] = { begin.Xpayload().fileSize.Xget(), begin.Xpayload().fileName.XgetText() };
                 }
 
                 return device.deviceAnswer (request);

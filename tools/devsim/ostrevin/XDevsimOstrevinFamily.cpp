@@ -289,6 +289,7 @@ struct XDevsimOstrevinFamily::XDevice
 
     bool emptyDesign = false;
     bool heartBeat = true;
+    bool keepsFiles = true;             // off: a site manager's file loads are acknowledged and kept nowhere
     std::uint16_t status = 0;
     std::map<std::uint16_t, int> requests;
 
@@ -895,14 +896,18 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         }
         else
         {
-            if (kindNames[kind] == std::string ("file"))
+            const bool file = kindNames[kind] == std::string ("file");
+
+            if (file && device.keepsFiles)
             {
                 state.files[slot.path] = { (std::uint32_t) slot.data.size(), slot.hash };
                 device.xsave ("files.info");
             }
 
             device.lastLoaded[kind] = slot.target;
-            device.store (slot.target, std::move (slot.data));
+
+            if (! file || device.keepsFiles)
+                device.store (slot.target, std::move (slot.data));
             slot = {};
         }
 
@@ -1329,6 +1334,7 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             else if (knob == "drop")            device->drop = (int) b;
             else if (knob == "size")            device->reportedSize = b < 0 ? -1 : (long long) (std::uint32_t) b;
             else if (knob == "clock")           device->clockSkew = b;
+            else if (knob == "keepfiles")       device->keepsFiles = b != 0;
             else                                return "error no knob " + knob;
         }
 

@@ -64,7 +64,7 @@ namespace
             XOstrevinService::XstopClients();
             XOstrevinService::C_busyRetryPauseMs = 2000;
 
-            for (auto* knob : { "delay 0", "drop 0", "flip none", "size -1", "clock 0" })
+            for (auto* knob : { "delay 0", "drop 0", "flip none", "size -1", "clock 0", "keepfiles 1" })
                 devsim.ostrevin (std::string ("knob all ") + knob);
 
             devsim.ostrevin ("state -");
@@ -409,13 +409,23 @@ TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndA
     EXPECT_EQ (devsim.ostrevin ("stored 3 files.info"), "4");
     EXPECT_EQ (devsim.ostrevin ("stored 3 name"), "Front desk");
 
-    // Nothing changed: the second push asks about each file and sends none.
+    // Nothing changed: the second push asks about each file and sends none
+    // (the first asked about each before and after its load).
     const int loads = requests (3, 61);
     EXPECT_EQ (loads, 4);
     ASSERT_TRUE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
                                               juce::var ("Front desk")));
     EXPECT_EQ (requests (3, 61), loads);
-    EXPECT_EQ (requests (3, 67), 8);
+    EXPECT_EQ (requests (3, 67), 12);
+
+    // A box that takes every block and keeps nothing fails the push, which
+    // says which file it lost.
+    ASSERT_TRUE (web.getChildFile ("index.html").replaceWithText ("<html>Lobby, again</html>"));
+    devsim.ostrevin ("knob 3 keepfiles 0");
+    EXPECT_FALSE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
+                                               juce::var ("Front desk")));
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+    EXPECT_TRUE (log.contains ("XOstrevinSMDeviceProxy::xloadDeviceSMConfig: index.html was loaded but the device does not hold it")) << log.text();
 
     devsim.ostrevin ("model 3 OSTREVIN-0808 0");
 }
