@@ -46,17 +46,7 @@ def xdo(*arguments):
 
 def windows():
     """(id, name, x, y, width, height) of every top-level window on screen."""
-    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, timeout=20).stdout
-    result = []
-    for line in tree.splitlines():
-        found = re.match(r'\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
-        if found is None:
-            continue
-        window, name, width, height, x, y = found.groups()
-        state = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=20).stdout
-        if "IsViewable" in state:
-            result.append((str(int(window, 16)), name or "", int(x), int(y), int(width), int(height)))
-    return result
+    return [w[:6] for w in onscreen.top_windows()]
 
 
 def named(name):

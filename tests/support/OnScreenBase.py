@@ -6,6 +6,7 @@ application) build on it; a walk imports one of those, not this.
 """
 
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -42,6 +43,35 @@ def shown_windows():
     image is a window without a name)."""
     found = xdotool("search", "--onlyvisible", "--maxdepth", "1", "--class", "", check=False)
     return len(found.stdout.split()) if found.returncode == 0 else 0
+
+
+def top_windows(hidden=False):
+    """(id, name, x, y, width, height, shown) of the server's top-level
+    windows, the front one first (as xwininfo lists them); those not
+    viewable only with hidden."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, timeout=20).stdout
+    result = []
+    for line in tree.splitlines():
+        found = re.match(r'\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+        if found is None:
+            continue
+        window, name, width, height, x, y = found.groups()
+        state = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=20).stdout
+        shown = "IsViewable" in state
+        if shown or hidden:
+            result.append((str(int(window, 16)), name or "", int(x), int(y), int(width), int(height), shown))
+    return result
+
+
+def window_stack():
+    """The top-level windows, the front one first, with their names, places and
+    whether they are mapped: what a time-out prints, so that a window
+    standing behind another, or never made, can be told apart afterwards."""
+    try:
+        return "\n".join("%s %s %r %dx%d+%d+%d" % ("shown " if w[6] else "hidden", w[0], w[1], w[4], w[5], w[2], w[3])
+                         for w in top_windows(hidden=True))
+    except (OSError, subprocess.SubprocessError) as failure:
+        return "no window list: %s" % failure
 
 
 def centre(box):

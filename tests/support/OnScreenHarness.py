@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from OnScreenBase import centre, on_a_display, window_shown, xdotool  # noqa: F401 - the walks' names
+from OnScreenBase import centre, on_a_display, top_windows, window_shown, xdotool  # noqa: F401 - the walks' names
 
 STEP = 0.06            # seconds between two input events
 SETTLE = 0.4           # seconds for the harness to act on a gesture and repaint

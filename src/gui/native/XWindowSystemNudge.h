@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 //==============================================================================
 /**
@@ -36,6 +37,16 @@ public:
     /** True while the framework's own connection holds events that Xlib has
         read but the framework has not handled: they wait for a nudge. */
     virtual bool XframeworkHasUnreadEvents() = 0;
+
+    /** True when the windows whose native handles are given, front first,
+        stand on the screen in that order, each above the next (with other
+        windows between them or not). A handle the server does not know
+        counts as in its place. */
+    virtual bool XisStackedInOrder (const std::vector<void*>& frontFirst) = 0;
+
+    /** Stacks the windows so, front first: the first keeps its place, each
+        other goes right under the one before it. */
+    virtual void XstackInOrder (const std::vector<void*>& frontFirst) = 0;
 
     /** The nudge of this platform: a connection of its own to the X server
         named by DISPLAY, opened on first use; one that does nothing when no

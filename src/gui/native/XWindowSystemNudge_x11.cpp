@@ -5,6 +5,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+
 namespace
 {
     int xX11NudgeIgnoreError (Display*, XErrorEvent*)
@@ -43,10 +45,9 @@ namespace
             // handler would end the process. Message thread only, as the
             // framework's own X calls are, so the swapped handler meets no
             // other request.
-            auto* previous = XSetErrorHandler (xX11NudgeIgnoreError);
+            const XIgnoredErrors ignored;
             XSendEvent (display, event.xgravity.window, False, NoEventMask, &event);
             XSync (display, False);
-            XSetErrorHandler (previous);
         }
 
         bool XframeworkHasUnreadEvents() override
@@ -62,7 +63,110 @@ namespace
             return XEventsQueued (framework, QueuedAlready) > 0;
         }
 
+        bool XisStackedInOrder (const std::vector<void*>& frontFirst) override
+        {
+            if (frontFirst.size() < 2 || ! xopen())
+                return true;
+
+            const XIgnoredErrors ignored;
+            const auto root = DefaultRootWindow (display);
+            const auto stack = xchildrenOf (root);     // bottom first
+            int above = -1;
+
+            for (auto* handle : frontFirst)
+            {
+                const auto top = xtopLevelOf ((::Window) (juce::pointer_sized_uint) handle, root);
+                const auto found = std::find (stack.begin(), stack.end(), top);
+
+                if (top == 0 || found == stack.end())
+                    continue;
+
+                const auto place = (int) (found - stack.begin());
+
+                if (above >= 0 && place > above)
+                    return false;
+
+                above = place;
+            }
+
+            return true;
+        }
+
+        void XstackInOrder (const std::vector<void*>& frontFirst) override
+        {
+            if (frontFirst.size() < 2 || ! xopen())
+                return;
+
+            const XIgnoredErrors ignored;
+            const auto root = DefaultRootWindow (display);
+            std::vector<::Window> tops;
+
+            for (auto* handle : frontFirst)
+                if (const auto top = xtopLevelOf ((::Window) (juce::pointer_sized_uint) handle, root); top != 0)
+                    if (std::find (tops.begin(), tops.end(), top) == tops.end())
+                        tops.push_back (top);
+
+            if (tops.size() < 2)
+                return;
+
+            XRestackWindows (display, tops.data(), (int) tops.size());
+            XSync (display, False);
+        }
+
     private:
+        /** Xlib's handler swapped for one that collects and ignores errors
+            while it lives: the framework destroys windows over its own
+            connection, so a window asked about may be gone (BadWindow), where
+            Xlib's default handler would end the process. */
+        struct XIgnoredErrors
+        {
+            XIgnoredErrors() : previous (XSetErrorHandler (xX11NudgeIgnoreError)) {}
+            ~XIgnoredErrors()  { XSetErrorHandler (previous); }
+
+            XErrorHandler previous;
+        };
+
+        std::vector<::Window> xchildrenOf (::Window window) const
+        {
+            ::Window rootReturn = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            std::vector<::Window> result;
+
+            if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0 && children != nullptr)
+                result.assign (children, children + count);
+
+            if (children != nullptr)
+                XFree (children);
+
+            return result;
+        }
+
+        /** The window's ancestor that is a child of the root (the frame a
+            window manager put it in, or the window itself); 0 when gone. */
+        ::Window xtopLevelOf (::Window window, ::Window root) const
+        {
+            for (int depth = 0; window != 0 && depth < 16; ++depth)
+            {
+                ::Window rootReturn = 0, parent = 0;
+                ::Window* children = nullptr;
+                unsigned int count = 0;
+
+                if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
+                    return 0;
+
+                if (children != nullptr)
+                    XFree (children);
+
+                if (parent == root)
+                    return window;
+
+                window = parent;
+            }
+
+            return 0;
+        }
+
         bool xopen()
         {
             if (display != nullptr)

@@ -1,5 +1,7 @@
 #include "XDesktopWatcher.h"
 
+#include <algorithm>
+
 JUCE_IMPLEMENT_SINGLETON (XDesktopWatcher)
 
 XDesktopWatcher::XDesktopWatcher() : nudge (XWindowSystemNudge::XcreateForThisPlatform()) {}
@@ -36,6 +38,8 @@ void XDesktopWatcher::timerCallback()
             if (auto* peer = component->getPeer())
                 now.push_back ({ peer->getNativeHandle(), component->getScreenBounds(), component->isVisible() });
 
+    xkeepModalWindowsInOrder();
+
     const bool changed = now != windows;
     windows = std::move (now);
 
@@ -56,4 +60,24 @@ void XDesktopWatcher::timerCallback()
     for (auto& window : windows)
         if (window.visible)
             nudge->XnudgeWindow (window.handle);
+}
+
+void XDesktopWatcher::xkeepModalWindowsInOrder()
+{
+    // The framework brings its modal windows forward (when a window they block
+    // gains the keyboard or is clicked) by putting each under the one above
+    // it, and on X11 that call puts the window over the other instead: a
+    // message box shown from a dialog ends up hidden behind the dialog. The
+    // modal windows are put back in the framework's own order.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    std::vector<void*> frontFirst;
+
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (auto* component = modal.getModalComponent (i); component != nullptr && component->isShowing())
+            if (auto* peer = component->getPeer())
+                if (std::find (frontFirst.begin(), frontFirst.end(), peer->getNativeHandle()) == frontFirst.end())
+                    frontFirst.push_back (peer->getNativeHandle());
+
+    if (frontFirst.size() >= 2 && ! nudge->XisStackedInOrder (frontFirst))
+        nudge->XstackInOrder (frontFirst);
 }

@@ -21,7 +21,9 @@
     every C_intervalMs; after a change, at once and at the next look, when
     the framework holds events it has not read, and otherwise every
     C_refreshTicks looks, it nudges every visible window, so the framework
-    handles what arrived and publishes the limits again.
+    handles what arrived and publishes the limits again. At each look it
+    also keeps the modal windows stacked in the framework's order, the front
+    one on top (see xkeepModalWindowsInOrder).
 
     One per process, started by the first XstartWatching and deleted with the
     framework's other shut-down objects. Message thread only.
@@ -62,6 +64,7 @@ private:
     };
 
     void timerCallback() override;
+    void xkeepModalWindowsInOrder();
 
     std::unique_ptr<XWindowSystemNudge> nudge;
     std::vector<Window> windows;

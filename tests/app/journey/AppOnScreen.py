@@ -30,7 +30,7 @@ import traceback
 from PIL import Image, ImageChops, ImageFilter, ImageGrab, ImageOps
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from OnScreenBase import Devsim, centre, shown_windows, xdotool  # noqa: E402,F401 - the walks import Devsim, centre and shown_windows from here
+from OnScreenBase import Devsim, centre, shown_windows, window_stack, xdotool  # noqa: E402,F401 - the walks import Devsim, centre and shown_windows from here
 
 STEP = 0.08            # seconds between two input events
 
@@ -435,6 +435,7 @@ class App:
                 return result
             if time.time() > deadline:
                 self.shot("timed-out")
+                print("top-level windows at the time-out, the front one first:\n" + window_stack(), flush=True)
                 raise StepFailed("%s: timed out after %d s waiting for %s" % (step, timeout, what))
             time.sleep(0.3)
 

@@ -1,4 +1,5 @@
 #include <gui/native/XWindowSystemNudge.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <gui/widgets/XClickableLabel.h>
 #include <gui/windows/XScrollWindow.h>
 
@@ -159,4 +160,40 @@ TEST (XWindowSystemNudge, EventsXlibTookInDuringAReplyWaitUntilANudgeHasThemHand
     juce::Desktop::getMousePosition();
     EXPECT_TRUE (nudge->XframeworkHasUnreadEvents());
     EXPECT_TRUE (handled());
+}
+
+TEST (XDesktopWatcher, KeepsAMessageBoxOverTheDialogItWasShownFrom)
+{
+    if (juce::JUCEApplicationBase::createInstance == nullptr)
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    XScreenCapture::XWindowManagerAtoms atoms;
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::Component dialog, box;
+    dialog.setBounds (20, 20, 300, 200);
+    dialog.addToDesktop (0);
+    dialog.enterModalState (false);
+    box.setBounds (40, 40, 200, 100);
+    box.addToDesktop (0);
+    box.enterModalState (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    auto nudge = XWindowSystemNudge::XcreateForThisPlatform();
+    const std::vector<void*> frontFirst { box.getPeer()->getNativeHandle(), dialog.getPeer()->getNativeHandle() };
+
+    // What the framework does when the dialog under the box gains the
+    // keyboard (as it may already have, where the pointer stands): it means
+    // to put the dialog under the box, and puts it over.
+    juce::ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_FALSE (nudge->XisStackedInOrder (frontFirst)) << "the framework has mended its stacking";
+
+    XDesktopWatcher::XstartWatching();
+
+    for (int i = 0; i < 50 && ! nudge->XisStackedInOrder (frontFirst); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+
+    EXPECT_TRUE (nudge->XisStackedInOrder (frontFirst));
+    box.exitModalState (0);
+    dialog.exitModalState (0);
 }
