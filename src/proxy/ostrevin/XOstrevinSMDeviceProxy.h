@@ -12,7 +12,8 @@ class XOstrevinWebFileListConfig;
     clock when the device comes online (when its definition asks for it) and
     pushes the project's web files (command 20): the box's configuration is
     cleared, every file, embedded resource and panel image whose MD5 text or
-    size differs from the box's copy is loaded, then name and reload.
+    size differs from the box's copy is loaded and asked about again (a file
+    the box does not then hold fails the push), then name and reload.
 
     Local files are read only from inside the application's data folder,
     where the project's web files are written.

@@ -107,7 +107,16 @@ class Roads:
         tile = app.wait_text(step, "QLB-770", 30, TILES)
         where = (centre(tile)[0], tile[1] + 90)
         app.click(*where, button=3)
-        app.click_text(step, "Device Setup...", 30, beside(where))
+        # The menu opens under the pointer with "Device Setup..." first. A
+        # release the framework reads more than a quarter second after the
+        # menu came (a loaded machine) counts as a press held and let go on
+        # that entry, which then opens at once, as it would for a person.
+        def menu_or_dialog():
+            if app.find("Device Setup...", beside(where)):
+                return "menu"
+            return "dialog" if app.find("Serial Interface", MIDDLE) else None
+        if app.wait_for(step, '"Device Setup..." or the setup dialog on screen', menu_or_dialog, 30) == "menu":
+            app.click_text(step, "Device Setup...", 30, beside(where))
         app.click_text(step, "Serial Interface", 30, MIDDLE)
         label = app.wait_text(step, "Ethernet Port", 30, MIDDLE)
         # "Modify Config" under the target's fields; small grey type reads

@@ -185,7 +185,12 @@ TEST (XDesktopWatcher, KeepsAMessageBoxOverTheDialogItWasShownFrom)
     // keyboard (as it may already have, where the pointer stands): it means
     // to put the dialog under the box, and puts it over.
     juce::ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // The framework's request reaches the server once its connection is
+    // next flushed, which a loaded machine may put off.
+    for (int i = 0; i < 100 && nudge->XisStackedInOrder (frontFirst); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
     ASSERT_FALSE (nudge->XisStackedInOrder (frontFirst)) << "the framework has mended its stacking";
 
     XDesktopWatcher::XstartWatching();

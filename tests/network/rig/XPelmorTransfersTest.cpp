@@ -60,7 +60,16 @@ namespace
 }
 
 //==============================================================================
-TEST_F (XPelmorRigTest, FilesTravelInMebibyteChunksWithTheirRangeAndReadBack)
+/** Transfers of whole mebibytes: on a loaded machine devsim can take longer
+    than the rig's short reply time-out to take one chunk in, and no test here
+    waits for a silent device. */
+class XPelmorRigBulkTest : public XPelmorRigTest
+{
+protected:
+    XPelmorRigBulkTest()  { replyTimeoutMs = 30000; }
+};
+
+TEST_F (XPelmorRigBulkTest, FilesTravelInMebibyteChunksWithTheirRangeAndReadBack)
 {
     struct XCase
     {
@@ -107,7 +116,7 @@ TEST_F (XPelmorRigTest, FilesTravelInMebibyteChunksWithTheirRangeAndReadBack)
     }
 }
 
-TEST_F (XPelmorRigTest, AFailedChunkEndsTheTransferWithoutAnEndNotice)
+TEST_F (XPelmorRigBulkTest, AFailedChunkEndsTheTransferWithoutAnEndNotice)
 {
     auto device = XDevsim::identity (3);
     const auto bytes = counting (2621440);

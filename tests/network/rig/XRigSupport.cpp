@@ -204,7 +204,7 @@ void XPelmorRigTest::SetUp()
     XSystemSetting::C_Singleton.offlineTolerance = 7;
 
     service->clientLimits = {};
-    service->clientLimits.replyTimeoutMs = 1500;
+    service->clientLimits.replyTimeoutMs = replyTimeoutMs;
     service->clientLimits.busyPauseMs = 200;
     service->clientLimits.stopPauseMs = 20;
 

@@ -154,6 +154,10 @@ protected:
     XPelmorService* service = XPelmorService::XgetInstance();
     bool startInSetUp = true;
 
+    /** The reply time-out the service starts with: short, so that a test of
+        a silent device ends soon. */
+    int replyTimeoutMs = 1500;
+
     /** Gives identity this application's address, MAC, model name "Console"
         and name "Design computer". */
     static void XfillApplicationIdentity (XDeviceID& identity);
