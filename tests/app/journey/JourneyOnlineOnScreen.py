@@ -712,12 +712,13 @@ def band_gain_from_device(app):
     step = "the band gain changed at devsim shows on the panel"
     band = app.band
     wanted = -6.0
+    set_at = time.time()
     shown = read_gain(update_at_devsim(app, step, app.band_gain, wanted, "gain-followed"), band)
     if shown != wanted:
         later = app.wait_for(step, "the panel to show devsim's value at all",
                              lambda: (lambda g: g if g == wanted else None)(shown_gain(app, band)), 10)
-        raise StepFailed("%s: %.1f dB set at devsim; the panel showed %s a second later, %.1f dB only after"
-                         % (step, wanted, shown, later))
+        raise StepFailed("%s: %.1f dB set at devsim; the panel showed %s a second later, %.1f dB only after %.1f s"
+                         % (step, wanted, shown, later, time.time() - set_at))
     # The knob stands below where it stood at 0 dB.
     now = knob(app, band)
     if now is None or now[1] <= app.knob_at_start[1] + 5:
