@@ -44,8 +44,9 @@ public:
         counts as in its place. */
     virtual bool XisStackedInOrder (const std::vector<void*>& frontFirst) = 0;
 
-    /** Stacks the windows so, front first: the first keeps its place, each
-        other goes right under the one before it. */
+    /** Stacks the windows so, front first, when they do not stand so
+        already: the first keeps its place, each other goes right under the
+        one before it. */
     virtual void XstackInOrder (const std::vector<void*>& frontFirst) = 0;
 
     /** The nudge of this platform: a connection of its own to the X server

@@ -69,27 +69,7 @@ namespace
                 return true;
 
             const XIgnoredErrors ignored;
-            const auto root = DefaultRootWindow (display);
-            const auto stack = xchildrenOf (root);     // bottom first
-            int above = -1;
-
-            for (auto* handle : frontFirst)
-            {
-                const auto top = xtopLevelOf ((::Window) (juce::pointer_sized_uint) handle, root);
-                const auto found = std::find (stack.begin(), stack.end(), top);
-
-                if (top == 0 || found == stack.end())
-                    continue;
-
-                const auto place = (int) (found - stack.begin());
-
-                if (above >= 0 && place > above)
-                    return false;
-
-                above = place;
-            }
-
-            return true;
+            return xinOrder (xtopLevels (frontFirst));
         }
 
         void XstackInOrder (const std::vector<void*>& frontFirst) override
@@ -98,15 +78,9 @@ namespace
                 return;
 
             const XIgnoredErrors ignored;
-            const auto root = DefaultRootWindow (display);
-            std::vector<::Window> tops;
+            auto tops = xtopLevels (frontFirst);
 
-            for (auto* handle : frontFirst)
-                if (const auto top = xtopLevelOf ((::Window) (juce::pointer_sized_uint) handle, root); top != 0)
-                    if (std::find (tops.begin(), tops.end(), top) == tops.end())
-                        tops.push_back (top);
-
-            if (tops.size() < 2)
+            if (tops.size() < 2 || xinOrder (tops))
                 return;
 
             XRestackWindows (display, tops.data(), (int) tops.size());
@@ -126,45 +100,82 @@ namespace
             XErrorHandler previous;
         };
 
-        std::vector<::Window> xchildrenOf (::Window window) const
+        /** The window's parent and, when asked for, its children (lowest
+            first); false when the window is gone. */
+        bool xqueryTree (::Window window, ::Window& parent, std::vector<::Window>* children) const
         {
-            ::Window rootReturn = 0, parent = 0;
-            ::Window* children = nullptr;
+            ::Window rootReturn = 0;
+            ::Window* list = nullptr;
             unsigned int count = 0;
-            std::vector<::Window> result;
+            const bool known = XQueryTree (display, window, &rootReturn, &parent, &list, &count) != 0;
 
-            if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0 && children != nullptr)
-                result.assign (children, children + count);
+            if (known && children != nullptr && list != nullptr)
+                children->assign (list, list + count);
 
-            if (children != nullptr)
-                XFree (children);
+            if (list != nullptr)
+                XFree (list);
 
-            return result;
+            return known;
         }
 
-        /** The window's ancestor that is a child of the root (the frame a
-            window manager put it in, or the window itself); 0 when gone. */
-        ::Window xtopLevelOf (::Window window, ::Window root) const
+        /** The children of the root (the frames a window manager put the
+            windows in, or the windows themselves) that hold the windows
+            given, in the same order, each once; gone windows left out. */
+        std::vector<::Window> xtopLevels (const std::vector<void*>& handles) const
         {
-            for (int depth = 0; window != 0 && depth < 16; ++depth)
+            const auto root = DefaultRootWindow (display);
+            std::vector<::Window> tops;
+
+            for (auto* handle : handles)
             {
-                ::Window rootReturn = 0, parent = 0;
-                ::Window* children = nullptr;
-                unsigned int count = 0;
+                auto window = (::Window) (juce::pointer_sized_uint) handle;
+                ::Window parent = 0;
 
-                if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
-                    return 0;
+                for (int depth = 0; window != 0 && depth < 16 && xqueryTree (window, parent, nullptr); ++depth)
+                {
+                    if (parent == root)
+                    {
+                        if (std::find (tops.begin(), tops.end(), window) == tops.end())
+                            tops.push_back (window);
 
-                if (children != nullptr)
-                    XFree (children);
+                        break;
+                    }
 
-                if (parent == root)
-                    return window;
-
-                window = parent;
+                    window = parent;
+                }
             }
 
-            return 0;
+            return tops;
+        }
+
+        /** True when the top-level windows, front first, stand each above
+            the next on the screen. */
+        bool xinOrder (const std::vector<::Window>& frontFirst) const
+        {
+            ::Window parent = 0;
+            std::vector<::Window> stack;    // lowest first
+
+            if (! xqueryTree (DefaultRootWindow (display), parent, &stack))
+                return true;
+
+            int above = -1;
+
+            for (auto top : frontFirst)
+            {
+                const auto found = std::find (stack.begin(), stack.end(), top);
+
+                if (found == stack.end())
+                    continue;
+
+                const auto place = (int) (found - stack.begin());
+
+                if (above >= 0 && place > above)
+                    return false;
+
+                above = place;
+            }
+
+            return true;
         }
 
         bool xopen()

@@ -78,6 +78,5 @@ void XDesktopWatcher::xkeepModalWindowsInOrder()
                 if (std::find (frontFirst.begin(), frontFirst.end(), peer->getNativeHandle()) == frontFirst.end())
                     frontFirst.push_back (peer->getNativeHandle());
 
-    if (frontFirst.size() >= 2 && ! nudge->XisStackedInOrder (frontFirst))
-        nudge->XstackInOrder (frontFirst);
+    nudge->XstackInOrder (frontFirst);
 }

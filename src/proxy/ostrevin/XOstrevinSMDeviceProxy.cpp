@@ -138,11 +138,21 @@ bool XOstrevinSMDeviceProxy::xloadIfChanged (juce::String deviceName, const void
     juce::String deviceHash;
     unsigned int deviceSize = 0;
 
-    if (! XOstrevinService::XreadFileInfoFromDevice (identity.get(), deviceName, deviceHash, &deviceSize))
+    // The box's own account of the file: its MD5 text and size.
+    const auto askDevice = [&]
     {
+        deviceHash.clear();
+        deviceSize = 0;
+
+        if (XOstrevinService::XreadFileInfoFromDevice (identity.get(), deviceName, deviceHash, &deviceSize))
+            return true;
+
         xOstrevinSMLog (infoError);
         return false;
-    }
+    };
+
+    if (! askDevice())
+        return false;
 
     if (deviceSize == size && deviceHash == hash)
         return true;
@@ -156,15 +166,9 @@ bool XOstrevinSMDeviceProxy::xloadIfChanged (juce::String deviceName, const void
 
     // A box that acknowledged every block can still have kept nothing (a full
     // card, a refused path): its pages would be missing while the push looked
-    // done. Its own account of the file after the load tells.
-    deviceHash.clear();
-    deviceSize = 0;
-
-    if (! XOstrevinService::XreadFileInfoFromDevice (identity.get(), deviceName, deviceHash, &deviceSize))
-    {
-        xOstrevinSMLog (infoError);
+    // done. Asked again, it tells.
+    if (! askDevice())
         return false;
-    }
 
     if (deviceSize != size || deviceHash != hash)
     {
