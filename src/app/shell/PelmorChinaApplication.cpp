@@ -2,6 +2,8 @@
 
 #include <gui/text/XTextTables.h>
 
+#include <cstdio>
+
 PelmorChinaApplication::PelmorChinaApplication()
 {
     environment.interfaces = &interfaces;
@@ -40,6 +42,16 @@ void PelmorChinaApplication::initialise (const juce::String& commandLine)
 
     if (arguments.size() == 1 && ! arguments[0].unquoted().startsWithChar ('-'))
         environment.startProjectFile = arguments[0].unquoted();
+
+    // Without a display JUCE lists no screen, and the first window placed
+    // would read the primary screen through a null pointer.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::fputs ("KavrelDesigner: there is no display to show the window on (is DISPLAY set?)\n", stderr);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
 
     // Thousands of texts are converted before the first is needed, which is
     // after the window is on screen; a lookup meanwhile waits for its table.
