@@ -1,4 +1,5 @@
 #include "XXMLReader.h"
+#include "XXMLTreeBuilder.h"
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUTF8Text.h>
@@ -271,6 +272,12 @@ namespace
 
             return {};
         }
+
+        // The ordinary file is built without the framework's parser; every
+        // other form goes to it, so its results and errors stand.
+        if (verdict.impossibleReferences.empty())
+            if (auto root = XXMLTreeBuilder::Xbuild (start, size))
+                return root;
 
         juce::String document;
 

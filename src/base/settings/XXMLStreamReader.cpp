@@ -433,13 +433,13 @@ bool XXMLStreamReader::checkBytes (size_t begin, size_t end, const char* method)
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseText (const juce::String& text, size_t begin, const char* method,
+std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseText (const char* text, size_t size, size_t begin, const char* method,
                                                                std::unique_ptr<juce::XmlElement> previous)
 {
     previous.reset();
 
     juce::String reason;
-    auto element = XXMLReader::XparseText (text, file.getFullPathName(), &reason);
+    auto element = XXMLReader::XparseData (text, size, file.getFullPathName(), &reason);
 
     if (element == nullptr)
         refuse (method, (reason.isNotEmpty() ? reason : juce::String ("the element does not parse"))
@@ -454,7 +454,7 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parse (size_t begin, size_t 
     if (! checkBytes (begin, end, method))
         return {};
 
-    return parseText (juce::String::fromUTF8 (window.data() + begin, (int) (end - begin)), begin, method, std::move (previous));
+    return parseText (window.data() + begin, end - begin, begin, method, std::move (previous));
 }
 
 std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begin, size_t end, const char* method,
@@ -485,7 +485,7 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begi
         }
 
     kept.append (window.data() + from, end - from);
-    auto element = parseText (juce::String::fromUTF8 (kept.data(), (int) kept.size()), begin, method, std::move (previous));
+    auto element = parseText (kept.data(), kept.size(), begin, method, std::move (previous));
 
     if (element == nullptr)
         return {};
@@ -886,7 +886,7 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::XreadDeferredChild (const ju
         entry.handedOut[(size_t) index] = true;
         // Its bytes were checked with those of the child it was left out of.
         const auto [begin, end] = entry.children[(size_t) index];
-        return parseText (juce::String::fromUTF8 (window.data() + begin, (int) (end - begin)), begin,
+        return parseText (window.data() + begin, end - begin, begin,
                           "XreadDeferredChild", std::move (previous));
     }
 

@@ -160,7 +160,7 @@ private:
     bool checkBytes (size_t begin, size_t end, const char* method);
     std::unique_ptr<juce::XmlElement> parse (size_t begin, size_t end, const char* method,
                                              std::unique_ptr<juce::XmlElement> previous = {});
-    std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, size_t begin, const char* method,
+    std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t size, size_t begin, const char* method,
                                                  std::unique_ptr<juce::XmlElement> previous);
     std::unique_ptr<juce::XmlElement> parseLeavingOut (size_t begin, size_t end, const char* method,
                                                        std::unique_ptr<juce::XmlElement> previous);

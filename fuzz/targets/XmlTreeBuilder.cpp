@@ -1,0 +1,29 @@
+// The builder of ordinary XML trees stands in for the framework's parser:
+// any text the checks accept and the builder takes on must give exactly the
+// tree the framework's parser gives; everything else is the framework's.
+
+#include "XFuzzTarget.h"
+
+#include <base/settings/XXMLReader.h>
+#include <base/settings/XXMLTreeBuilder.h>
+
+KAVREL_FUZZ_TARGET (XmlTreeBuilder)
+{
+    XFuzzScope scope;
+    const auto* text = reinterpret_cast<const char*> (data);
+
+    if (XXMLReader::XcheckData (data, size).isNotEmpty())
+        return 0;
+
+    const auto built = XXMLTreeBuilder::Xbuild (text, size);
+
+    if (built == nullptr)
+        return 0;
+
+    juce::XmlDocument parser (juce::String::fromUTF8 (text, (int) size));
+    const auto parsed = parser.getDocumentElement();
+
+    XfuzzCheck (parsed != nullptr, "the builder took on a text the framework refuses");
+    XfuzzCheck (built->isEquivalentTo (parsed.get(), false), "the builder's tree differs from the framework's");
+    return 0;
+}
