@@ -17,6 +17,7 @@ const juce::String XXMLReader::C_instructionInRoot ("processing instruction insi
 const juce::String XXMLReader::C_documentType ("document type declarations are not accepted");
 const juce::String XXMLReader::C_malformedReference ("malformed character reference at offset ");
 const juce::String XXMLReader::C_unknownEntity ("reference to no predefined entity at offset ");
+const juce::String XXMLReader::C_nestedTooDeep ("elements nested more than 1000 deep at offset ");
 const juce::String XXMLReader::C_unreadableFile ("the file cannot be read");
 
 namespace
@@ -223,6 +224,86 @@ namespace
         return verdict;
     }
 
+    /** The offset of the first start tag nested deeper than deepest, or size
+        when there is none. Tags are told apart as the parser reads them: a
+        start tag runs to the first ">" outside its quoted values and comments
+        (a "/>" closes it at once), an end tag to its first ">"; comments,
+        CDATA sections and instructions nest nothing. */
+    size_t findNestingBeyond (const char* text, size_t size, int deepest) noexcept
+    {
+        const char* const end = text + size;
+        int depth = 0;
+
+        auto skipPast = [end] (const char* from, const char* closing) -> const char*
+        {
+            const auto length = std::strlen (closing);
+            const auto* found = std::search (from, end, closing, closing + length);
+            return found == end ? end : found + length;
+        };
+
+        for (const char* lt = find (text, end, '<'); lt != nullptr; lt = find (lt, end, '<'))
+        {
+            const char* p = lt + 1;
+
+            if (p < end && *p == '/')
+            {
+                --depth;
+                lt = find (p, end, '>');
+            }
+            else if (end - lt >= 4 && std::memcmp (lt, "<!--", 4) == 0)
+            {
+                lt = skipPast (lt + 4, "-->");
+            }
+            else if (end - lt >= 9 && std::memcmp (lt, "<![CDATA[", 9) == 0)
+            {
+                lt = skipPast (lt + 9, "]]>");
+            }
+            else if (p < end && (*p == '?' || *p == '!'))
+            {
+                lt = skipPast (p, *p == '?' ? "?>" : ">");
+            }
+            else
+            {
+                bool opens = false;
+
+                for (; p < end; ++p)
+                {
+                    if (*p == '"' || *p == '\'')
+                    {
+                        p = find (p + 1, end, *p);
+
+                        if (p == nullptr)
+                            return size;
+                    }
+                    else if (end - p >= 4 && std::memcmp (p, "<!--", 4) == 0)
+                    {
+                        p = skipPast (p + 4, "-->") - 1;
+                    }
+                    else if (*p == '/' && p + 1 < end && p[1] == '>')
+                    {
+                        ++p;
+                        break;
+                    }
+                    else if (*p == '>')
+                    {
+                        opens = true;
+                        break;
+                    }
+                }
+
+                if (opens && ++depth > deepest)
+                    return (size_t) (lt - text);
+
+                lt = p;
+            }
+
+            if (lt == nullptr || lt >= end)
+                break;
+        }
+
+        return size;
+    }
+
     std::string withReplacements (const char* text, size_t size, const std::vector<Span>& spans)
     {
         static const char replacement[] = "&#xFFFD;";
@@ -278,6 +359,19 @@ namespace
         if (verdict.impossibleReferences.empty())
             if (auto root = XXMLTreeBuilder::Xbuild (start, size))
                 return root;
+
+        // The builder nests no deeper than it may; the framework's parser is
+        // first shown how deep the text goes.
+        if (const auto deep = findNestingBeyond (start, size, XXMLReader::C_deepest); deep < size)
+        {
+            const auto reason = XXMLReader::C_nestedTooDeep + juce::String ((juce::int64) deep);
+            XLogger::Xlog (XLOG_ERROR, context + reason);
+
+            if (error != nullptr)
+                *error = reason;
+
+            return {};
+        }
 
         juce::String document;
 
@@ -354,5 +448,11 @@ juce::String XXMLReader::XcheckData (const void* data, size_t size)
 
     const auto* start = static_cast<const char*> (data);
     skipByteOrderMark (start, size);
-    return examine (start, size).reason;
+    if (auto reason = examine (start, size).reason; reason.isNotEmpty())
+        return reason;
+
+    if (const auto deep = findNestingBeyond (start, size, C_deepest); deep < size)
+        return C_nestedTooDeep + juce::String ((juce::int64) deep);
+
+    return {};
 }

@@ -31,6 +31,9 @@
       next ";" into the document as markup, where it reads past the end of that
       text ("<a>&<b>&#x1;").
 
+    - elements nested more than C_deepest deep: the parser reads each level
+      by recursion and overflows the stack long before a hostile file ends.
+
     A well-formed reference to a character that cannot exist (0, a surrogate,
     anything above U+10FFFF, such as "&#12639416;") is replaced by U+FFFD and
     logged as a warning: the parser would otherwise store broken bytes, and the
@@ -80,5 +83,9 @@ public:
     static const juce::String C_documentType;         ///< "document type declarations are not accepted"
     static const juce::String C_malformedReference;   ///< "malformed character reference at offset "
     static const juce::String C_unknownEntity;        ///< "reference to no predefined entity at offset "
+    static const juce::String C_nestedTooDeep;        ///< "elements nested more than 1000 deep at offset "
     static const juce::String C_unreadableFile;       ///< "the file cannot be read"
+
+    /** The deepest nesting of elements accepted; no file of this system comes near. */
+    static constexpr int C_deepest = 1000;
 };

@@ -22,6 +22,16 @@ namespace
         juce::String error;
     };
 
+    std::string xmlReaderNested (const std::string& tag, int times)
+    {
+        std::string text;
+
+        for (int i = 0; i < times; ++i)
+            text += tag;
+
+        return text;
+    }
+
     std::vector<Outcome> parseEveryWay (const std::string& bytes, XTestFolder& folder)
     {
         std::vector<Outcome> outcomes;
@@ -73,6 +83,9 @@ TEST (XXMLReader, RefusesWhatTheParserCannotBeTrustedWith)
         { "nine hexadecimal digits",         "<a>&#x000000041;</a>",          XXMLReader::C_malformedReference + "3" },
         { "thirteen decimal digits",         "<a>&#0000000000065;</a>",       XXMLReader::C_malformedReference + "3" },
         { "reference at the end",            "<a>&#",                         XXMLReader::C_malformedReference + "3" },
+        { "nested without end",              xmlReaderNested ("<a>", 200000),  XXMLReader::C_nestedTooDeep + "3000" },
+        { "nested past the builder's forms", "<r x=1>" + xmlReaderNested ("<a b='>' <!-- /> -->\n>", 1001),
+                                             XXMLReader::C_nestedTooDeep + std::to_string (7 + 999 * 22) },
     };
 
     XTestFolder folder;
@@ -112,6 +125,33 @@ TEST (XXMLReader, AcceptsInstructionsBeforeTheRootAndSoundReferences)
     EXPECT_EQ (root->getAllSubText(), juce::String::fromUTF8 ("\xC3\xA9\na<b"));
     EXPECT_TRUE (error.isEmpty());
     EXPECT_EQ (XXMLReader::XcheckData (document.data(), document.size()), juce::String());
+}
+
+TEST (XXMLReader, NestingUpToTheDeepestAndAnyNumberOfSiblingsParse)
+{
+    std::string deepest;
+
+    for (int i = 0; i < XXMLReader::C_deepest; ++i)
+        deepest += "<a v='" + std::to_string (i) + "'><!-- > --><s/><s x=\"/\"/>";
+
+    for (int i = 0; i < XXMLReader::C_deepest; ++i)
+        deepest += "</a>";
+
+    std::string siblings = "<r>";
+
+    for (int i = 0; i < 5000; ++i)
+        siblings += "<s a=\"<b>\"/><t><![CDATA[<c>]]><u/></t>";
+
+    siblings += "</r>";
+    XTestFolder folder;
+
+    for (const auto& document : { deepest, siblings })
+    {
+        for (const auto& outcome : parseEveryWay (document, folder))
+            EXPECT_TRUE (outcome.parsed) << outcome.error;
+
+        EXPECT_EQ (XXMLReader::XcheckData (document.data(), document.size()), juce::String());
+    }
 }
 
 TEST (XXMLReader, ReferencesToNoPossibleCharacterBecomeU_FFFD)
