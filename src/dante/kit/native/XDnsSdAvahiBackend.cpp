@@ -19,7 +19,10 @@
 #include <avahi-common/strlst.h>
 #include <avahi-common/thread-watch.h>
 
+#include <base/core/XLogger.h>
+
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -27,10 +30,98 @@
 #include <deque>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
 {
+
+    // avahi's libraries are opened with the first operation rather than
+    // linked: the client library brings the system bus library and a dozen
+    // more into every start of the application, for a browse that many
+    // sessions never make. A system without them has no DNS-SD service.
+    struct XDnsSdAvahiLibrary
+    {
+        decltype (&::avahi_client_errno) client_errno = nullptr;
+        decltype (&::avahi_client_free) client_free = nullptr;
+        decltype (&::avahi_client_new) client_new = nullptr;
+        decltype (&::avahi_record_browser_free) record_browser_free = nullptr;
+        decltype (&::avahi_record_browser_get_client) record_browser_get_client = nullptr;
+        decltype (&::avahi_record_browser_new) record_browser_new = nullptr;
+        decltype (&::avahi_service_browser_free) service_browser_free = nullptr;
+        decltype (&::avahi_service_browser_get_client) service_browser_get_client = nullptr;
+        decltype (&::avahi_service_browser_new) service_browser_new = nullptr;
+        decltype (&::avahi_service_name_join) service_name_join = nullptr;
+        decltype (&::avahi_service_resolver_free) service_resolver_free = nullptr;
+        decltype (&::avahi_service_resolver_get_client) service_resolver_get_client = nullptr;
+        decltype (&::avahi_service_resolver_new) service_resolver_new = nullptr;
+        decltype (&::avahi_string_list_serialize) string_list_serialize = nullptr;
+        decltype (&::avahi_threaded_poll_free) threaded_poll_free = nullptr;
+        decltype (&::avahi_threaded_poll_get) threaded_poll_get = nullptr;
+        decltype (&::avahi_threaded_poll_lock) threaded_poll_lock = nullptr;
+        decltype (&::avahi_threaded_poll_new) threaded_poll_new = nullptr;
+        decltype (&::avahi_threaded_poll_start) threaded_poll_start = nullptr;
+        decltype (&::avahi_threaded_poll_stop) threaded_poll_stop = nullptr;
+        decltype (&::avahi_threaded_poll_unlock) threaded_poll_unlock = nullptr;
+        bool loaded = false;
+    };
+
+    const XDnsSdAvahiLibrary& xavahi()
+    {
+        static const XDnsSdAvahiLibrary loaded = []
+        {
+            XDnsSdAvahiLibrary library;
+            void* common = dlopen ("libavahi-common.so.3", RTLD_NOW | RTLD_LOCAL);
+            void* client = dlopen ("libavahi-client.so.3", RTLD_NOW | RTLD_LOCAL);
+
+            if (common == nullptr || client == nullptr)
+            {
+                const char* reason = dlerror();
+                XLogger::Xlog (XLOG_ERROR, juce::String ("XDnsSdAvahiBackend: avahi's client library cannot be loaded: ")
+                                               + (reason != nullptr ? reason : "not found"));
+                return library;
+            }
+
+            bool all = true;
+
+            auto get = [&all] (void* from, const char* name, auto& function)
+            {
+                function = reinterpret_cast<std::remove_reference_t<decltype (function)>> (dlsym (from, name));
+                all = all && function != nullptr;
+            };
+
+            get (client, "avahi_client_errno", library.client_errno);
+            get (client, "avahi_client_free", library.client_free);
+            get (client, "avahi_client_new", library.client_new);
+            get (client, "avahi_record_browser_free", library.record_browser_free);
+            get (client, "avahi_record_browser_get_client", library.record_browser_get_client);
+            get (client, "avahi_record_browser_new", library.record_browser_new);
+            get (client, "avahi_service_browser_free", library.service_browser_free);
+            get (client, "avahi_service_browser_get_client", library.service_browser_get_client);
+            get (client, "avahi_service_browser_new", library.service_browser_new);
+            get (common, "avahi_service_name_join", library.service_name_join);
+            get (client, "avahi_service_resolver_free", library.service_resolver_free);
+            get (client, "avahi_service_resolver_get_client", library.service_resolver_get_client);
+            get (client, "avahi_service_resolver_new", library.service_resolver_new);
+            get (common, "avahi_string_list_serialize", library.string_list_serialize);
+            get (common, "avahi_threaded_poll_free", library.threaded_poll_free);
+            get (common, "avahi_threaded_poll_get", library.threaded_poll_get);
+            get (common, "avahi_threaded_poll_lock", library.threaded_poll_lock);
+            get (common, "avahi_threaded_poll_new", library.threaded_poll_new);
+            get (common, "avahi_threaded_poll_start", library.threaded_poll_start);
+            get (common, "avahi_threaded_poll_stop", library.threaded_poll_stop);
+            get (common, "avahi_threaded_poll_unlock", library.threaded_poll_unlock);
+
+            library.loaded = all;
+
+            if (! all)
+                XLogger::Xlog (XLOG_ERROR, "XDnsSdAvahiBackend: avahi's client library lacks a function this program calls");
+
+            return library;
+        }();
+
+        return loaded;
+    }
     struct XDnsSdAvahiOperation;
 
     struct XDnsSdAvahiReply
@@ -143,12 +234,12 @@ namespace
             if (poll == nullptr)
                 return;
 
-            avahi_threaded_poll_stop (poll);
+            xavahi().threaded_poll_stop (poll);
 
             if (client != nullptr)
-                avahi_client_free (client);
+                xavahi().client_free (client);
 
-            avahi_threaded_poll_free (poll);
+            xavahi().threaded_poll_free (poll);
         }
 
         std::int32_t XcreateConnection (void** out) override
@@ -163,9 +254,9 @@ namespace
 
             if (ready)
             {
-                avahi_threaded_poll_lock (poll);
+                xavahi().threaded_poll_lock (poll);
                 ready = clientReady();
-                avahi_threaded_poll_unlock (poll);
+                xavahi().threaded_poll_unlock (poll);
             }
 
             if (! ready)
@@ -209,7 +300,7 @@ namespace
             const std::string inDomain = xDnsSdAvahiUndotted (domain != nullptr && *domain != '\0' ? domain : "local");
 
             return open (op, out, [&] (AvahiClient* c) -> void* {
-                return avahi_service_browser_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC,
+                return xavahi().service_browser_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC,
                                                   browsed.c_str(), inDomain.c_str(), (AvahiLookupFlags) 0, browsed_, op);
             });
         }
@@ -244,7 +335,7 @@ namespace
             const std::string name = xDnsSdAvahiUndotted (fullName);
 
             return open (op, out, [&] (AvahiClient* c) -> void* {
-                return avahi_record_browser_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC,
+                return xavahi().record_browser_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC,
                                                  name.c_str(), recordClass, type, (AvahiLookupFlags) 0, answered, op);
             });
         }
@@ -262,11 +353,11 @@ namespace
                 return XDnsSdBadReference;
 
             std::deque<XDnsSdAvahiReply> batch;
-            avahi_threaded_poll_lock (poll);
+            xavahi().threaded_poll_lock (poll);
             std::uint64_t count = 0;
             (void) ::read (channel->fd, &count, sizeof (count));
             batch.swap (channel->waiting);
-            avahi_threaded_poll_unlock (poll);
+            xavahi().threaded_poll_unlock (poll);
 
             channel->dispatching = true;
 
@@ -306,7 +397,7 @@ namespace
             auto* op = static_cast<XDnsSdAvahiOperation*> (handle);
             op->released = true;
 
-            avahi_threaded_poll_lock (poll);
+            xavahi().threaded_poll_lock (poll);
             freeObject (op);
             unlink (op);
 
@@ -314,7 +405,7 @@ namespace
                 for (auto it = op->channel->waiting.begin(); it != op->channel->waiting.end();)
                     it = it->operation == op ? op->channel->waiting.erase (it) : std::next (it);
 
-            avahi_threaded_poll_unlock (poll);
+            xavahi().threaded_poll_unlock (poll);
 
             if (op->ownsChannel)
             {
@@ -381,13 +472,16 @@ namespace
             if (poll != nullptr)
                 return true;
 
-            poll = avahi_threaded_poll_new();
+            if (! xavahi().loaded)
+                return false;
 
-            if (poll != nullptr && avahi_threaded_poll_start (poll) == 0)
+            poll = xavahi().threaded_poll_new();
+
+            if (poll != nullptr && xavahi().threaded_poll_start (poll) == 0)
                 return true;
 
             if (poll != nullptr)
-                avahi_threaded_poll_free (poll);
+                xavahi().threaded_poll_free (poll);
 
             poll = nullptr;
             return false;
@@ -398,7 +492,7 @@ namespace
         {
             if (client != nullptr && clientFailed)
             {
-                avahi_client_free (client);
+                xavahi().client_free (client);
                 client = nullptr;
             }
 
@@ -406,7 +500,7 @@ namespace
             {
                 int error = 0;
                 clientFailed = false;
-                client = avahi_client_new (avahi_threaded_poll_get (poll), (AvahiClientFlags) 0, clientChanged, this,
+                client = xavahi().client_new (xavahi().threaded_poll_get (poll), (AvahiClientFlags) 0, clientChanged, this,
                                            &error);
             }
 
@@ -420,7 +514,7 @@ namespace
 
             if (threadReady())
             {
-                avahi_threaded_poll_lock (poll);
+                xavahi().threaded_poll_lock (poll);
 
                 if (clientReady())
                 {
@@ -431,11 +525,11 @@ namespace
                         link (op);
                         error = XDnsSdNoError;
                     }
-                    else if ((error = xDnsSdAvahiError (avahi_client_errno (client))) == XDnsSdNoError)
+                    else if ((error = xDnsSdAvahiError (xavahi().client_errno (client))) == XDnsSdNoError)
                         error = XDnsSdUnknown;
                 }
 
-                avahi_threaded_poll_unlock (poll);
+                xavahi().threaded_poll_unlock (poll);
             }
 
             if (error != XDnsSdNoError)
@@ -477,11 +571,11 @@ namespace
                 return;
 
             if (op->kind == XDnsSdAvahiKind::browse)
-                avahi_service_browser_free (static_cast<AvahiServiceBrowser*> (op->object));
+                xavahi().service_browser_free (static_cast<AvahiServiceBrowser*> (op->object));
             else if (op->kind == XDnsSdAvahiKind::resolve)
-                avahi_service_resolver_free (static_cast<AvahiServiceResolver*> (op->object));
+                xavahi().service_resolver_free (static_cast<AvahiServiceResolver*> (op->object));
             else if (op->kind == XDnsSdAvahiKind::query)
-                avahi_record_browser_free (static_cast<AvahiRecordBrowser*> (op->object));
+                xavahi().record_browser_free (static_cast<AvahiRecordBrowser*> (op->object));
 
             op->object = nullptr;
         }
@@ -517,7 +611,7 @@ namespace
 
             // The daemon or the bus went away: every operation ends with an
             // error; the client goes with the next operation's start.
-            const std::int32_t error = xDnsSdAvahiError (avahi_client_errno (c));
+            const std::int32_t error = xDnsSdAvahiError (xavahi().client_errno (c));
             self->clientFailed = true;
 
             while (self->live != nullptr)
@@ -536,7 +630,7 @@ namespace
 
             if (event == AVAHI_BROWSER_FAILURE)
             {
-                push (op, failure (xDnsSdAvahiError (avahi_client_errno (avahi_service_browser_get_client (b)))));
+                push (op, failure (xDnsSdAvahiError (xavahi().client_errno (xavahi().service_browser_get_client (b)))));
                 return;
             }
 
@@ -555,7 +649,7 @@ namespace
         // A dns_sd resolve gives the host target, not its address: no address look-up.
         static void* newResolver (AvahiClient* c, XDnsSdAvahiOperation* op)
         {
-            return avahi_service_resolver_new (c, op->resolveInterface, AVAHI_PROTO_UNSPEC, op->resolveName.c_str(),
+            return xavahi().service_resolver_new (c, op->resolveInterface, AVAHI_PROTO_UNSPEC, op->resolveName.c_str(),
                                                op->resolveType.c_str(), op->resolveDomain.c_str(), AVAHI_PROTO_UNSPEC,
                                                AVAHI_LOOKUP_NO_ADDRESS, resolved, op);
         }
@@ -569,8 +663,8 @@ namespace
 
             if (event != AVAHI_RESOLVER_FOUND)
             {
-                AvahiClient* c = avahi_service_resolver_get_client (r);
-                const int error = avahi_client_errno (c);
+                AvahiClient* c = xavahi().service_resolver_get_client (r);
+                const int error = xavahi().client_errno (c);
 
                 // avahi gives a resolve up after a few seconds without an
                 // answer; a dns_sd resolve asks on until its owner ends it
@@ -582,7 +676,7 @@ namespace
                     if (void* again = newResolver (c, op))
                     {
                         op->object = again;
-                        avahi_service_resolver_free (r);
+                        xavahi().service_resolver_free (r);
                         return;
                     }
                 }
@@ -593,7 +687,7 @@ namespace
 
             char fullName[AVAHI_DOMAIN_NAME_MAX];
 
-            if (avahi_service_name_join (fullName, sizeof (fullName), name, type, domain) < 0)
+            if (xavahi().service_name_join (fullName, sizeof (fullName), name, type, domain) < 0)
             {
                 push (op, failure (XDnsSdBadParam));
                 return;
@@ -606,7 +700,7 @@ namespace
             reply.port = htons (port);
 
             // dns_sd's TXT form: length-prefixed strings, one zero byte when empty.
-            const size_t length = avahi_string_list_serialize (txt, nullptr, 0);
+            const size_t length = xavahi().string_list_serialize (txt, nullptr, 0);
 
             if (length > 0xFFFF)
             {
@@ -615,7 +709,7 @@ namespace
             }
 
             reply.data.resize (length > 0 ? length : 1);
-            reply.data.resize (avahi_string_list_serialize (txt, reply.data.data(), reply.data.size()));
+            reply.data.resize (xavahi().string_list_serialize (txt, reply.data.data(), reply.data.size()));
             push (op, std::move (reply));
         }
 
@@ -627,7 +721,7 @@ namespace
 
             if (event == AVAHI_BROWSER_FAILURE)
             {
-                push (op, failure (xDnsSdAvahiError (avahi_client_errno (avahi_record_browser_get_client (b)))));
+                push (op, failure (xDnsSdAvahiError (xavahi().client_errno (xavahi().record_browser_get_client (b)))));
                 return;
             }
 
