@@ -519,12 +519,15 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
     ASSERT_TRUE (libraries.loaded) << libraries.luaErrors;
     const auto id = XDevsim::deviceID (1);
 
-    const auto announced = [&] (const juce::String& model)
+    // Replies to earlier requests may still be on their way, and a late one
+    // tells the device as it was: the wait is for the whole announcement.
+    const auto announced = [&] (const juce::String& model, const juce::String& password = "DEVSIM")
     {
         XOstrevinService::XsendDeviceInfoRequest();
         return XrigWaitUntil ([&] {
             const juce::ScopedLock sl (listener.lock);
-            return listener.identities.count (id) != 0 && listener.identities.at (id)->deviceModelName == model; });
+            return listener.identities.count (id) != 0 && listener.identities.at (id)->deviceModelName == model
+                   && listener.identities.at (id)->devicePassword == password; });
     };
 
     // The palette's "Ostrevin 0808" (OSTREVIN-0808, board 0x2010) by default,
@@ -554,8 +557,7 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
 
     devsim.ostrevin ("knob 1 password none");
     devsim.ostrevin ("model 1 OSTREVIN-0808 0");
-    ASSERT_TRUE (announced ("OSTREVIN-0808"));
+    ASSERT_TRUE (announced ("OSTREVIN-0808", "")) << log.text();
     const juce::ScopedLock sl (listener.lock);
-    EXPECT_EQ (listener.identities.at (id)->devicePassword, "");
     EXPECT_EQ (listener.identities.at (XDevsim::deviceID (0))->devicePassword, "DEVSIM");
 }
