@@ -8,11 +8,8 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 
 for display in "" ":97"; do
-    if [ -z "$display" ]; then
-        said="$(env -u DISPLAY HOME="$home" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$app" 2>&1 >/dev/null)"
-    else
-        said="$(env DISPLAY="$display" HOME="$home" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$app" 2>&1 >/dev/null)"
-    fi
+    said="$(env -u DISPLAY ${display:+DISPLAY="$display"} HOME="$home" ASAN_OPTIONS=detect_leaks=0 \
+                timeout 60 "$app" 2>&1 >/dev/null)"
     status=$?
     if [ "$status" -ne 1 ] || [[ "$said" != *"there is no display to show the window on"* ]]; then
         echo "DISPLAY='$display': status $status, said: $said" >&2

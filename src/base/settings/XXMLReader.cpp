@@ -1,4 +1,5 @@
 #include "XXMLReader.h"
+#include "XXMLReferences.h"
 #include "XXMLTreeBuilder.h"
 
 #include <base/core/XLogger.h>
@@ -38,6 +39,12 @@ namespace
         return from < end ? static_cast<const char*> (std::memchr (from, c, (size_t) (end - from))) : nullptr;
     }
 
+    /** The first occurrence of text in [from, end), or end. */
+    const char* findText (const char* from, const char* end, const char* text) noexcept
+    {
+        return std::search (from, end, text, text + std::strlen (text));
+    }
+
     bool isDocumentType (const char* p, const char* end) noexcept
     {
         static const char word[] = "DOCTYPE";
@@ -47,68 +54,6 @@ namespace
                 return false;
 
         return true;
-    }
-
-    /** Reads "&#" digits ";" at p as the parser reads it, in the only forms
-        where the parser's reading is sound: 1 to 12 decimal or "x" and 1 to 8
-        hexadecimal digits. False for any other form. */
-    bool readCharacterReference (const char* p, const char* end, size_t& length, juce::uint64& value) noexcept
-    {
-        const char* q = p + 2;
-        const bool hex = q < end && (*q == 'x' || *q == 'X');
-        const int maximumDigits = hex ? 8 : 12;
-        int digits = 0;
-        value = 0;
-
-        if (hex)
-            ++q;
-
-        for (; q < end && *q != ';'; ++q)
-        {
-            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *q)
-                                  : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
-
-            if (digit < 0 || ++digits > maximumDigits)
-                return false;
-
-            value = value * (hex ? 16u : 10u) + (juce::uint64) digit;
-        }
-
-        if (q >= end || digits == 0)
-            return false;
-
-        length = (size_t) (q + 1 - p);
-        return true;
-    }
-
-    /** True when p starts one of the five entity references the parser
-        expands itself, compared as the parser compares them (case ignored). */
-    bool isPredefinedEntity (const char* p, const char* end) noexcept
-    {
-        static const char* const names[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
-
-        for (auto* name : names)
-        {
-            const auto length = std::strlen (name);
-
-            if ((size_t) (end - p) < length)
-                continue;
-
-            size_t i = 0;
-
-            while (i < length && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) p[i]) == (juce::juce_wchar) name[i])
-                ++i;
-
-            if (i == length)
-                return true;
-        }
-
-        return false;
-    }
-
-    bool isImpossibleCharacter (juce::uint64 value) noexcept
-    {
-        return value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
     }
 
     Verdict examine (const char* text, size_t size)
@@ -163,7 +108,7 @@ namespace
             if (next == '?' || comment)
             {
                 const char* const close = comment ? "-->" : "?>";
-                const auto* closing = std::search (lt + (comment ? 4 : 2), end, close, close + std::strlen (close));
+                const auto* closing = findText (lt + (comment ? 4 : 2), end, close);
 
                 if (closing == end)
                     break;
@@ -197,13 +142,13 @@ namespace
             size_t length = 0;
             juce::uint64 value = 0;
 
-            if (! readCharacterReference (amp, end, length, value))
+            if (! XXMLReferences::XreadCharacter (amp, end, length, value))
             {
                 verdict.reason = XXMLReader::C_malformedReference + juce::String ((juce::int64) (amp - text));
                 return verdict;
             }
 
-            if (isImpossibleCharacter (value))
+            if (XXMLReferences::XisImpossible (value))
                 verdict.impossibleReferences.push_back ({ (size_t) (amp - text), (size_t) (amp - text) + length });
 
             hash = amp + length - 1;
@@ -214,7 +159,9 @@ namespace
             if (amp + 1 < end && amp[1] == '#')
                 continue;
 
-            if (! isPredefinedEntity (amp + 1, end))
+            size_t length = 0;
+
+            if (XXMLReferences::XreadPredefined (amp + 1, end, length) == 0)
             {
                 verdict.reason = XXMLReader::C_unknownEntity + juce::String ((juce::int64) (amp - text));
                 return verdict;
@@ -236,9 +183,8 @@ namespace
 
         auto skipPast = [end] (const char* from, const char* closing) -> const char*
         {
-            const auto length = std::strlen (closing);
-            const auto* found = std::search (from, end, closing, closing + length);
-            return found == end ? end : found + length;
+            const auto* found = findText (from, end, closing);
+            return found == end ? end : found + std::strlen (closing);
         };
 
         for (const char* lt = find (text, end, '<'); lt != nullptr; lt = find (lt, end, '<'))
@@ -304,6 +250,13 @@ namespace
         return size;
     }
 
+    /** The refusal of a text nested deeper than the reader accepts; empty when it is not. */
+    juce::String nestingRefusal (const char* text, size_t size)
+    {
+        const auto deep = findNestingBeyond (text, size, XXMLReader::C_deepest);
+        return deep < size ? XXMLReader::C_nestedTooDeep + juce::String ((juce::int64) deep) : juce::String();
+    }
+
     std::string withReplacements (const char* text, size_t size, const std::vector<Span>& spans)
     {
         static const char replacement[] = "&#xFFFD;";
@@ -344,13 +297,17 @@ namespace
         const auto verdict = examine (start, size);
         const auto context = juce::String ("XXMLReader::") + method + ": " + source + ": ";
 
-        if (verdict.reason.isNotEmpty())
+        const auto refuse = [&context, error] (const juce::String& reason)
         {
-            XLogger::Xlog (XLOG_ERROR, context + verdict.reason);
+            XLogger::Xlog (XLOG_ERROR, context + reason);
 
             if (error != nullptr)
-                *error = verdict.reason;
+                *error = reason;
+        };
 
+        if (verdict.reason.isNotEmpty())
+        {
+            refuse (verdict.reason);
             return {};
         }
 
@@ -362,14 +319,9 @@ namespace
 
         // The builder nests no deeper than it may; the framework's parser is
         // first shown how deep the text goes.
-        if (const auto deep = findNestingBeyond (start, size, XXMLReader::C_deepest); deep < size)
+        if (const auto reason = nestingRefusal (start, size); reason.isNotEmpty())
         {
-            const auto reason = XXMLReader::C_nestedTooDeep + juce::String ((juce::int64) deep);
-            XLogger::Xlog (XLOG_ERROR, context + reason);
-
-            if (error != nullptr)
-                *error = reason;
-
+            refuse (reason);
             return {};
         }
 
@@ -451,8 +403,5 @@ juce::String XXMLReader::XcheckData (const void* data, size_t size)
     if (auto reason = examine (start, size).reason; reason.isNotEmpty())
         return reason;
 
-    if (const auto deep = findNestingBeyond (start, size, C_deepest); deep < size)
-        return C_nestedTooDeep + juce::String ((juce::int64) deep);
-
-    return {};
+    return nestingRefusal (start, size);
 }

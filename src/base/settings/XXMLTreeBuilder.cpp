@@ -1,4 +1,5 @@
 #include "XXMLTreeBuilder.h"
+#include "XXMLReferences.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +10,6 @@
 
 namespace
 {
-    bool isAsciiSpace (unsigned char c) noexcept
-    {
-        return c == ' ' || (c >= 9 && c <= 13);
-    }
-
     /** The framework's own table for the first 128 characters. */
     bool isNameByte (char c) noexcept
     {
@@ -27,41 +23,13 @@ namespace
         so the same question is asked here. */
     bool isSpaceAt (const char* q) noexcept
     {
-        const auto c = (unsigned char) *q;
-
-        if (isAsciiSpace (c))
+        if (juce::CharacterFunctions::isWhitespace (*q))
             return true;
 
-        if (c > ' ' && c < 0x7F)
+        if (*q > ' ' && *q < 0x7F)
             return false;
 
         return juce::CharacterFunctions::isWhitespace (*juce::CharPointer_UTF8 (q));
-    }
-
-    void appendUTF8 (std::string& out, juce::uint32 c)
-    {
-        if (c < 0x80)
-        {
-            out += (char) c;
-        }
-        else if (c < 0x800)
-        {
-            out += (char) (0xC0 | (c >> 6));
-            out += (char) (0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += (char) (0xE0 | (c >> 12));
-            out += (char) (0x80 | ((c >> 6) & 0x3F));
-            out += (char) (0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += (char) (0xF0 | (c >> 18));
-            out += (char) (0x80 | ((c >> 12) & 0x3F));
-            out += (char) (0x80 | ((c >> 6) & 0x3F));
-            out += (char) (0x80 | (c & 0x3F));
-        }
     }
 
     juce::String stringOf (const char* begin, const char* end)
@@ -156,7 +124,7 @@ namespace
         {
             for (;;)
             {
-                while (p < end && isAsciiSpace ((unsigned char) *p))
+                while (p < end && juce::CharacterFunctions::isWhitespace (*p))
                     ++p;
 
                 if (p == end || isSpaceAt (p))
@@ -197,62 +165,29 @@ namespace
             nonSpace, when given, is set once it gives other than white space. */
         bool readReference (std::string& out, bool* nonSpace)
         {
-            static const struct { const char* name; size_t length; char value; } predefined[] = {
-                { "amp;", 4, '&' }, { "quot;", 5, '"' }, { "apos;", 5, '\'' }, { "lt;", 3, '<' }, { "gt;", 3, '>' }
-            };
+            size_t length = 0;
 
-            ++p;
-
-            for (const auto& entity : predefined)
+            if (const char c = XXMLReferences::XreadPredefined (p + 1, end, length))
             {
-                if ((size_t) (end - p) < entity.length)
-                    continue;
+                out += c;
+                p += 1 + length;
 
-                size_t i = 0;
+                if (nonSpace != nullptr)
+                    *nonSpace = true;
 
-                while (i < entity.length && (char) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) p[i]) == entity.name[i])
-                    ++i;
-
-                if (i == entity.length)
-                {
-                    out += entity.value;
-                    p += entity.length;
-
-                    if (nonSpace != nullptr)
-                        *nonSpace = true;
-
-                    return true;
-                }
+                return true;
             }
-
-            if (at (0) != '#')
-                return false;
-
-            ++p;
-            const bool hex = at (0) == 'x' || at (0) == 'X';
-
-            if (hex)
-                ++p;
 
             juce::uint64 value = 0;
-            int digits = 0;
 
-            for (; p < end && *p != ';'; ++p)
-            {
-                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p)
-                                      : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
-
-                if (digit < 0 || ++digits > (hex ? 8 : 12))
-                    return false;
-
-                value = value * (hex ? 16u : 10u) + (juce::uint64) digit;
-            }
-
-            if (p == end || digits == 0 || value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            if (at (1) != '#' || ! XXMLReferences::XreadCharacter (p, end, length, value) || XXMLReferences::XisImpossible (value))
                 return false;
 
-            ++p;
-            appendUTF8 (out, (juce::uint32) value);
+            p += length;
+            char bytes[4];
+            juce::CharPointer_UTF8 writer (bytes);
+            writer.write ((juce::juce_wchar) value);
+            out.append (bytes, (size_t) (writer.getAddress() - bytes));
 
             if (nonSpace != nullptr && ! *nonSpace)
                 *nonSpace = ! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) value);

@@ -35,7 +35,6 @@
 
 namespace
 {
-
     // avahi's libraries are opened with the first operation rather than
     // linked: the client library brings the system bus library and a dozen
     // more into every start of the application, for a browse that many
@@ -122,6 +121,7 @@ namespace
 
         return loaded;
     }
+
     struct XDnsSdAvahiOperation;
 
     struct XDnsSdAvahiReply
