@@ -56,6 +56,17 @@ namespace
 
         void ticks (int n) { for (int i = 0; i < n; ++i) server->XtimerCallback(); }
 
+        /** Waits until count connections are served and their listener has
+            been told of all created: the server lists a processor before it
+            tells its listeners. */
+        bool serves (int count, int created)
+        {
+            return XwaitUntil ([this, count, created]
+            {
+                return server->XgetProcessorCount() == count && listener.connections.load() == created;
+            });
+        }
+
         bool ok = false;
         XReplyingListener listener;
         std::unique_ptr<XTCPServer> server;
@@ -207,7 +218,7 @@ TEST_F (XNetworkTest, TCPServerRefusesConnectionsBeyondItsLimitAndClosesSilentOn
 
     XTestClient first, second;
     ASSERT_TRUE (first.connected && second.connected);
-    ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
+    ASSERT_TRUE (running.serves (2, 2));
 
     // The third gets through the system's backlog and is closed at once.
     XTestClient third;
@@ -228,7 +239,8 @@ TEST_F (XNetworkTest, TCPServerRefusesConnectionsBeyondItsLimitAndClosesSilentOn
     // Room again.
     XTestClient fourth;
     ASSERT_TRUE (fourth.connected);
-    EXPECT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
+    EXPECT_TRUE (running.serves (2, 3));
+    EXPECT_EQ (running.server->XgetProcessorCount(), 2);
     EXPECT_EQ (running.listener.connections.load(), 3);
 }
 
@@ -258,7 +270,7 @@ TEST_F (XNetworkTest, TCPServerSendsToAConnectionByItsID)
     ASSERT_TRUE (running.ok);
 
     XTestClient first, second;
-    ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
+    ASSERT_TRUE (running.serves (2, 2));
 
     auto bytes = tcpServerText ("for two");
     EXPECT_TRUE (running.server->XsendMessageToConnection (2, bytes.getData(), (unsigned int) bytes.getSize()));
