@@ -6,11 +6,11 @@
 // the network model (goal: under 10 s), and, over that run, the most DNS-SD
 // operations the adapter held open at once (each has a socket of its own),
 // the most open descriptors and the most threads of the process, and the UDP
-// datagrams that the kernel dropped in the application's namespace because
-// a receiver's buffer was full (the local mDNS daemon's socket is the only
-// busy one there: an announcement dropped is a channel the daemon never
-// reports until it asks again). The program exits with 1 when the model is
-// not complete within 120 s. Run
+// datagrams that the kernel dropped because a receiver's buffer was full: in
+// the application's namespace as a whole (the system's mDNS daemon there
+// hears the same announcements and drops many), and at the process's own
+// mDNS socket, where a datagram dropped is an answer lost to the browse. The
+// program exits with 1 when the model is not complete within 120 s. Run
 // build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
@@ -20,13 +20,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <arpa/inet.h>
@@ -84,6 +87,49 @@ namespace
         }
 
         return -1;
+    }
+
+    // The drops of this process's sockets on the mDNS port: the last column
+    // of /proc/net/udp, for the inodes of the process's own descriptors; -1
+    // when the process has none (the daemon's back-end serves).
+    long long danteBrowseRigBenchmarkQuerierDrops()
+    {
+        std::vector<std::string> inodes;
+
+        if (DIR* dir = opendir ("/proc/self/fd"))
+        {
+            while (dirent* entry = readdir (dir))
+            {
+                char link[64] = {};
+                const std::string path = std::string ("/proc/self/fd/") + entry->d_name;
+
+                if (readlink (path.c_str(), link, sizeof (link) - 1) > 0 && std::strncmp (link, "socket:[", 8) == 0)
+                    inodes.emplace_back (link + 8, std::strcspn (link + 8, "]"));
+            }
+
+            closedir (dir);
+        }
+
+        std::ifstream table ("/proc/net/udp");
+        std::string line;
+        long long drops = -1;
+        std::getline (table, line);
+
+        while (std::getline (table, line))
+        {
+            std::istringstream words (line);
+            std::vector<std::string> fields;
+
+            for (std::string word; words >> word;)
+                fields.push_back (word);
+
+            // sl local rem st tx:rx tr:when retrnsmt uid timeout inode ref pointer drops
+            if (fields.size() >= 13 && fields[1].size() > 5 && fields[1].substr (fields[1].size() - 5) == ":14E9"
+                && std::find (inodes.begin(), inodes.end(), fields[9]) != inodes.end())
+                drops = std::max (drops, 0LL) + std::atoll (fields.back().c_str());
+        }
+
+        return drops;
     }
 
     int danteBrowseRigBenchmarkChannels (db_browse_network* network)
@@ -220,6 +266,7 @@ namespace
 
         state.counters["seconds_to_model"] = seconds;
         state.counters["udp_receive_drops"] = (double) (danteBrowseRigBenchmarkReceiveDrops() - dropsBefore);
+        state.counters["querier_receive_drops"] = (double) danteBrowseRigBenchmarkQuerierDrops();
         state.counters["peak_adapter_operations"] = XDnsSdAdapter::XpeakOperations();
         state.counters["peak_descriptors"] = peakDescriptors;
         state.counters["peak_threads"] = peakThreads;

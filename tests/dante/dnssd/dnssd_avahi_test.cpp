@@ -1,6 +1,7 @@
-// The platform's DNS-SD back-end against a real avahi-daemon. Runs only in the
-// avahi mode of tests/network/RunInNetworkNamespace.sh (KAVREL_AVAHI_RIG set):
-// the test publishes through the namespace's daemon and looks itself up
+// The platform's DNS-SD back-ends (the process's own mDNS querier and the one
+// through avahi's client library) against a real avahi-daemon. Runs only in
+// the avahi mode of tests/network/RunInNetworkNamespace.sh (KAVREL_AVAHI_RIG
+// set): the test publishes through the namespace's daemon and looks itself up
 // through the kit's adapter.
 #include "../DanteTxtRecord.h"
 
@@ -17,6 +18,7 @@
 #include <net/if.h>
 #include <sys/select.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -61,8 +63,9 @@ namespace
             avahi_address_parse ("198.18.1.1", AVAHI_PROTO_INET, &address);
             AvahiStringList* strings = nullptr;
 
-            for (auto it = txt.rbegin(); it != txt.rend(); ++it)
-                strings = avahi_string_list_add (strings, it->c_str());
+            // The daemon puts its list on the link last entry first.
+            for (const auto& entry : txt)
+                strings = avahi_string_list_add (strings, entry.c_str());
 
             bool ok = avahi_entry_group_add_address (group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AVAHI_PUBLISH_NO_REVERSE,
                                                      "dante-01.local", &address) >= 0
@@ -163,6 +166,17 @@ namespace
         return done();
     }
 
+    std::vector<std::string> dnssdAvahiTestEntries (const std::vector<std::uint8_t>& txt)
+    {
+        std::vector<std::string> entries;
+
+        for (size_t at = 0; at < txt.size(); at += 1 + txt[at])
+            entries.emplace_back (txt.begin() + (long) at + 1, txt.begin() + (long) std::min (txt.size(), at + 1 + txt[at]));
+
+        std::sort (entries.begin(), entries.end());
+        return entries;
+    }
+
     int dnssdAvahiTestCount (const char* folder)
     {
         int count = -2;
@@ -180,11 +194,32 @@ namespace
 }
 
 //==============================================================================
-TEST (DnssdAvahi, BrowsesResolvesAndQueriesThroughTheDaemon)
+// Each test runs with the querier (the platform's choice here) and with the
+// daemon's back-end installed.
+class DnssdAvahi : public ::testing::TestWithParam<bool>
 {
-    if (std::getenv ("KAVREL_AVAHI_RIG") == nullptr)
-        GTEST_SKIP() << "needs the avahi mode of RunInNetworkNamespace.sh";
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("KAVREL_AVAHI_RIG") == nullptr)
+            GTEST_SKIP() << "needs the avahi mode of RunInNetworkNamespace.sh";
 
+        ASSERT_NE (XDnsSdAdapterMulticastBackend(), nullptr) << "the mDNS port is shared with the daemon";
+
+        if (throughDaemon())
+            XDnsSdAdapter::XsetBackend (XDnsSdAdapterAvahiBackend());
+    }
+
+    void TearDown() override { XDnsSdAdapter::XsetBackend (nullptr); }
+
+    bool throughDaemon() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P (Backends, DnssdAvahi, ::testing::Bool(),
+                          [] (const auto& info) { return info.param ? "ThroughTheDaemon" : "OwnQuerier"; });
+
+TEST_P (DnssdAvahi, BrowsesResolvesAndQueries)
+{
     DnssdAvahiTestPublisher publisher;
     ASSERT_TRUE (publisher.ready());
     const std::vector<std::string> txt { "arcp_vers=2.7.41", "arcp_min=2.7.0", "router_info=Stage \"A\"" };
@@ -211,7 +246,13 @@ TEST (DnssdAvahi, BrowsesResolvesAndQueriesThroughTheDaemon)
     EXPECT_EQ (seen.fullName, "Stage\\.Box._netaudio-arc._udp.local.");
     EXPECT_EQ (seen.host, "dante-01.local.");
     EXPECT_EQ (seen.port, htons (4440));
-    EXPECT_EQ (seen.txt, danteTxtRecord (txt)) << "the TXT record in dns_sd's form, in order";
+
+    // The querier hands the record on as the link carries it; avahi's
+    // library rebuilds it from a list of its own, in an order of its own.
+    if (throughDaemon())
+        EXPECT_EQ (dnssdAvahiTestEntries (seen.txt), dnssdAvahiTestEntries (danteTxtRecord (txt)));
+    else
+        EXPECT_EQ (seen.txt, danteTxtRecord (txt)) << "the TXT record in dns_sd's form, in order";
 
     // The address as the routing layer asks for it: an operation of its own,
     // with the long-lived and force-multicast flags.
@@ -232,11 +273,8 @@ TEST (DnssdAvahi, BrowsesResolvesAndQueriesThroughTheDaemon)
     EXPECT_EQ (XDnsSdAdapter::XopenOperations(), 0u);
 }
 
-TEST (DnssdAvahi, OperationsCostNoThreadAndOneDescriptorEach)
+TEST_P (DnssdAvahi, OperationsCostNoThreadAndOneDescriptorEach)
 {
-    if (std::getenv ("KAVREL_AVAHI_RIG") == nullptr)
-        GTEST_SKIP() << "needs the avahi mode of RunInNetworkNamespace.sh";
-
     // The client and its thread exist once the first operation has run.
     XDnsSdRef first = nullptr;
     DnssdAvahiTestSeen seen;

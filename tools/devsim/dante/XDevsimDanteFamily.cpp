@@ -211,8 +211,9 @@ struct XDevsimDanteFamily::Impl
     {
         AvahiStringList* result = nullptr;
 
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            result = avahi_string_list_add (result, it->c_str());
+        // The daemon puts its list on the link last entry first: the device's order on the link.
+        for (const auto& entry : entries)
+            result = avahi_string_list_add (result, entry.c_str());
 
         return result;
     }

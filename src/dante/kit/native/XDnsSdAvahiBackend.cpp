@@ -2,15 +2,14 @@
 //
 // One avahi client serves every operation of the process: one connection to
 // the system bus and one thread (avahi's threaded poll) that receives the
-// daemon's signals. The thread only queues replies; each shared connection
-// and each operation of its own has an eventfd that is readable while replies
-// wait, and XprocessResult delivers them on the kit's thread. Starting and
-// ending an operation are calls to the daemon made with the poll locked.
+// daemon's signals. The thread only queues replies (XDnsSdQueuedBackend), and
+// they are delivered on the kit's thread. Starting and ending an operation are
+// calls to the daemon made with the poll locked.
 //
 // An operation per bus connection and thread (the compatibility library's
 // way) costs a bus handshake and a thread for every resolve, which is what
 // limits browsing on a network with thousands of channel advertisements.
-#include "../platform/XDnsSdAdapter.h"
+#include "XDnsSdQueuedBackend.h"
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -23,7 +22,6 @@
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -122,49 +120,12 @@ namespace
         return loaded;
     }
 
-    struct XDnsSdAvahiOperation;
-
-    struct XDnsSdAvahiReply
+    struct XDnsSdAvahiOperation : XDnsSdQueuedOperation
     {
-        XDnsSdAvahiOperation* operation;
-        std::uint32_t flags;
-        std::uint32_t interfaceIndex;
-        std::int32_t error;
-        std::string name;      // browse: instance; resolve and query: full name
-        std::string type;      // browse: registration type; resolve: host target
-        std::string domain;
-        std::uint16_t port;    // network order
-        std::uint16_t recordType;
-        std::uint16_t recordClass;
-        std::vector<unsigned char> data;
-    };
-
-    // A socket and the replies waiting behind it: a shared connection's, or
-    // that of an operation with a socket of its own.
-    struct XDnsSdAvahiChannel
-    {
-        int fd = -1;
-        std::deque<XDnsSdAvahiReply> waiting;           // under the poll lock
-        bool dispatching = false;                       // kit thread
-        std::vector<XDnsSdAvahiOperation*> retired;     // released while dispatching
-    };
-
-    enum class XDnsSdAvahiKind { connection, browse, resolve, query };
-
-    struct XDnsSdAvahiOperation
-    {
-        XDnsSdAvahiKind kind = XDnsSdAvahiKind::connection;
-        XDnsSdAvahiChannel* channel = nullptr;
-        bool ownsChannel = false;
         void* object = nullptr;            // the avahi browser or resolver; null once the daemon is gone
-        XDnsSdBrowseReply browse = nullptr;
-        XDnsSdResolveReply resolve = nullptr;
-        XDnsSdQueryReply query = nullptr;
-        void* context = nullptr;
         std::string browseType;            // as replies report it, with the trailing dot
         std::string resolveName, resolveType, resolveDomain;   // what a resolve asks again
         AvahiIfIndex resolveInterface = AVAHI_IF_UNSPEC;
-        bool released = false;
         XDnsSdAvahiOperation* previous = nullptr;   // the live list, under the poll lock
         XDnsSdAvahiOperation* next = nullptr;
     };
@@ -226,7 +187,7 @@ namespace
         return interfaceIndex < 0 ? 0u : (std::uint32_t) interfaceIndex;
     }
 
-    class XDnsSdAvahiBackend : public XDnsSdBackend
+    class XDnsSdAvahiBackend : public XDnsSdQueuedBackend
     {
     public:
         ~XDnsSdAvahiBackend() override
@@ -244,7 +205,7 @@ namespace
 
         std::int32_t XcreateConnection (void** out) override
         {
-            auto* op = newOperation (XDnsSdAvahiKind::connection, nullptr, nullptr);
+            auto* op = newOperation (XDnsSdQueuedKind::connection, nullptr, nullptr);
 
             if (op == nullptr)
                 return XDnsSdNoMemory;
@@ -290,7 +251,7 @@ namespace
             else
                 browsed = xDnsSdAvahiUndotted (base.c_str());
 
-            auto* op = newOperation (XDnsSdAvahiKind::browse, connection, context);
+            auto* op = newOperation (XDnsSdQueuedKind::browse, connection, context);
 
             if (op == nullptr)
                 return XDnsSdNoMemory;
@@ -308,7 +269,7 @@ namespace
         std::int32_t Xresolve (void** out, void* connection, std::uint32_t interfaceIndex, const char* name,
                                const char* type, const char* domain, XDnsSdResolveReply reply, void* context) override
         {
-            auto* op = newOperation (XDnsSdAvahiKind::resolve, connection, context);
+            auto* op = newOperation (XDnsSdQueuedKind::resolve, connection, context);
 
             if (op == nullptr)
                 return XDnsSdNoMemory;
@@ -326,7 +287,7 @@ namespace
                                    std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
                                    void* context) override
         {
-            auto* op = newOperation (XDnsSdAvahiKind::query, connection, context);
+            auto* op = newOperation (XDnsSdQueuedKind::query, connection, context);
 
             if (op == nullptr)
                 return XDnsSdNoMemory;
@@ -340,83 +301,15 @@ namespace
             });
         }
 
-        int XsocketOf (void* handle) override
+    protected:
+        void lockService() override { xavahi().threaded_poll_lock (poll); }
+        void unlockService() override { xavahi().threaded_poll_unlock (poll); }
+
+        void endOperation (XDnsSdQueuedOperation* op) override
         {
-            return static_cast<XDnsSdAvahiOperation*> (handle)->channel->fd;
-        }
-
-        std::int32_t XprocessResult (void* handle) override
-        {
-            XDnsSdAvahiChannel* channel = static_cast<XDnsSdAvahiOperation*> (handle)->channel;
-
-            if (channel->dispatching)
-                return XDnsSdBadReference;
-
-            std::deque<XDnsSdAvahiReply> batch;
-            xavahi().threaded_poll_lock (poll);
-            std::uint64_t count = 0;
-            (void) ::read (channel->fd, &count, sizeof (count));
-            batch.swap (channel->waiting);
-            xavahi().threaded_poll_unlock (poll);
-
-            channel->dispatching = true;
-
-            for (size_t i = 0; i < batch.size(); ++i)
-            {
-                XDnsSdAvahiReply& r = batch[i];
-
-                // Released by an earlier reply of this batch: nothing more for it.
-                if (r.operation->released)
-                    continue;
-
-                const std::uint32_t flags = r.flags | (i + 1 < batch.size() ? XDnsSdFlagMoreComing : 0u);
-
-                if (r.operation->kind == XDnsSdAvahiKind::browse)
-                    r.operation->browse (nullptr, flags, r.interfaceIndex, r.error, r.name.c_str(), r.type.c_str(),
-                                         r.domain.c_str(), r.operation->context);
-                else if (r.operation->kind == XDnsSdAvahiKind::resolve)
-                    r.operation->resolve (nullptr, flags, r.interfaceIndex, r.error, r.name.c_str(), r.type.c_str(), r.port,
-                                          (std::uint16_t) r.data.size(), r.data.data(), r.operation->context);
-                else if (r.operation->kind == XDnsSdAvahiKind::query)
-                    // avahi does not pass the records' time to live on.
-                    r.operation->query (nullptr, flags, r.interfaceIndex, r.error, r.name.c_str(), r.recordType,
-                                        r.recordClass, (std::uint16_t) r.data.size(), r.data.data(), 0, r.operation->context);
-            }
-
-            channel->dispatching = false;
-
-            for (auto* op : channel->retired)
-                delete op;
-
-            channel->retired.clear();
-            return XDnsSdNoError;
-        }
-
-        void Xdeallocate (void* handle) override
-        {
-            auto* op = static_cast<XDnsSdAvahiOperation*> (handle);
-            op->released = true;
-
-            xavahi().threaded_poll_lock (poll);
-            freeObject (op);
-            unlink (op);
-
-            if (! op->ownsChannel)
-                for (auto it = op->channel->waiting.begin(); it != op->channel->waiting.end();)
-                    it = it->operation == op ? op->channel->waiting.erase (it) : std::next (it);
-
-            xavahi().threaded_poll_unlock (poll);
-
-            if (op->ownsChannel)
-            {
-                ::close (op->channel->fd);
-                delete op->channel;
-                delete op;
-            }
-            else if (op->channel->dispatching)
-                op->channel->retired.push_back (op);
-            else
-                delete op;
+            auto* avahiOp = static_cast<XDnsSdAvahiOperation*> (op);
+            freeObject (avahiOp);
+            unlink (avahiOp);
         }
 
     private:
@@ -425,44 +318,10 @@ namespace
         bool clientFailed = false;              // under the poll lock
         XDnsSdAvahiOperation* live = nullptr;   // operations with an avahi object, under the poll lock
 
-        XDnsSdAvahiOperation* newOperation (XDnsSdAvahiKind kind, void* connection, void* context)
+        XDnsSdAvahiOperation* newOperation (XDnsSdQueuedKind kind, void* connection, void* context)
         {
             auto* op = new (std::nothrow) XDnsSdAvahiOperation();
-
-            if (op == nullptr)
-                return nullptr;
-
-            op->kind = kind;
-            op->context = context;
-
-            if (connection != nullptr)
-            {
-                op->channel = static_cast<XDnsSdAvahiOperation*> (connection)->channel;
-                return op;
-            }
-
-            op->channel = new (std::nothrow) XDnsSdAvahiChannel();
-            op->ownsChannel = true;
-
-            if (op->channel == nullptr || (op->channel->fd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC)) < 0)
-            {
-                delete op->channel;
-                delete op;
-                return nullptr;
-            }
-
-            return op;
-        }
-
-        void discard (XDnsSdAvahiOperation* op)
-        {
-            if (op->ownsChannel)
-            {
-                ::close (op->channel->fd);
-                delete op->channel;
-            }
-
-            delete op;
+            return op != nullptr && attach (op, kind, connection, context) ? op : nullptr;
         }
 
         // The first operation starts the thread; the client comes with it, and a
@@ -570,36 +429,14 @@ namespace
             if (op->object == nullptr)
                 return;
 
-            if (op->kind == XDnsSdAvahiKind::browse)
+            if (op->kind == XDnsSdQueuedKind::browse)
                 xavahi().service_browser_free (static_cast<AvahiServiceBrowser*> (op->object));
-            else if (op->kind == XDnsSdAvahiKind::resolve)
+            else if (op->kind == XDnsSdQueuedKind::resolve)
                 xavahi().service_resolver_free (static_cast<AvahiServiceResolver*> (op->object));
-            else if (op->kind == XDnsSdAvahiKind::query)
+            else if (op->kind == XDnsSdQueuedKind::query)
                 xavahi().record_browser_free (static_cast<AvahiRecordBrowser*> (op->object));
 
             op->object = nullptr;
-        }
-
-        // The poll thread, with the poll locked.
-        static void push (XDnsSdAvahiOperation* op, XDnsSdAvahiReply&& reply)
-        {
-            reply.operation = op;
-            XDnsSdAvahiChannel* channel = op->channel;
-            const bool wake = channel->waiting.empty();
-            channel->waiting.push_back (std::move (reply));
-
-            if (wake)
-            {
-                const std::uint64_t one = 1;
-                (void) ::write (channel->fd, &one, sizeof (one));
-            }
-        }
-
-        static XDnsSdAvahiReply failure (std::int32_t error)
-        {
-            XDnsSdAvahiReply reply {};
-            reply.error = error;
-            return reply;
         }
 
         static void clientChanged (AvahiClient* c, AvahiClientState state, void* context)
@@ -637,7 +474,7 @@ namespace
             if (event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE)
                 return;
 
-            XDnsSdAvahiReply reply {};
+            XDnsSdQueuedReply reply {};
             reply.flags = event == AVAHI_BROWSER_NEW ? XDnsSdFlagAdd : 0u;
             reply.interfaceIndex = xDnsSdAvahiReplyInterface (interfaceIndex);
             reply.name = name != nullptr ? name : "";
@@ -693,7 +530,7 @@ namespace
                 return;
             }
 
-            XDnsSdAvahiReply reply {};
+            XDnsSdQueuedReply reply {};
             reply.interfaceIndex = xDnsSdAvahiReplyInterface (interfaceIndex);
             reply.name = xDnsSdAvahiDotted (fullName);
             reply.type = xDnsSdAvahiDotted (host);
@@ -728,7 +565,7 @@ namespace
             if ((event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE) || size > 0xFFFF)
                 return;
 
-            XDnsSdAvahiReply reply {};
+            XDnsSdQueuedReply reply {};
             reply.flags = event == AVAHI_BROWSER_NEW ? XDnsSdFlagAdd : 0u;
             reply.interfaceIndex = xDnsSdAvahiReplyInterface (interfaceIndex);
             reply.name = xDnsSdAvahiDotted (name);
@@ -740,7 +577,7 @@ namespace
     };
 }
 
-XDnsSdBackend* XDnsSdAdapterPlatformBackend()
+XDnsSdBackend* XDnsSdAdapterAvahiBackend()
 {
     static XDnsSdAvahiBackend backend;
     return &backend;

@@ -148,5 +148,11 @@ public:
     static std::uint32_t XpeakOperations();
 };
 
-/** The platform's back-end (native/), made on first use. */
+/** The platform's back-end (native/), made on first use: the process's own
+    multicast DNS querier, or, where the mDNS port cannot be shared, the
+    system's daemon (avahi). */
 XDnsSdBackend* XDnsSdAdapterPlatformBackend();
+
+/** Each of the two; the querier is null when its socket cannot be opened. */
+XDnsSdBackend* XDnsSdAdapterMulticastBackend();
+XDnsSdBackend* XDnsSdAdapterAvahiBackend();

@@ -1,0 +1,856 @@
+// The platform's DNS-SD service as a multicast DNS querier of the process's
+// own: one socket on the mDNS port beside the system's daemon, one thread that
+// reads the link's answers into a cache and sends the questions the open
+// operations ask, and replies queued for the kit's thread (XDnsSdQueuedBackend).
+//
+// Browsing through the system's daemon (avahi) does not scale to a real Dante
+// site: the daemon keeps every record of a name in one list and compares each
+// announcement it hears with all of them, so with thousands of channel
+// advertisements it spends longer on each datagram than the devices take to
+// send the next, and the kernel drops what it has no room for. Here a cache
+// entry is found by its name and type in one step.
+//
+// Only asking is done here (RFC 6762, 6763): questions go out 20-120 ms after
+// an operation starts and again at doubling intervals up to an hour while a
+// browse runs, or until a record is answered; known answers go with them;
+// records are asked again at 80-95 % of their lifetime while somebody watches
+// them, and leave at its end or a second after a goodbye or a cache flush.
+#include "XDnsSdQueuedBackend.h"
+
+#include "../dnssd/XMdnsMessage.h"
+
+#include <base/core/XLogger.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <random>
+#include <set>
+#include <thread>
+#include <unordered_map>
+
+namespace
+{
+    using XMdnsClock = std::chrono::steady_clock;
+    using XMdnsTime = XMdnsClock::time_point;
+
+    enum
+    {
+        C_packetLimit = 1460,          // an Ethernet frame's payload without IP and UDP headers
+        C_receiveLimit = 9000,         // the largest datagram mDNS allows
+        C_mostEntries = 200000,        // records of nobody's interest are not kept beyond this
+        C_datagramsPerWake = 512,
+        C_receiveBuffer = 4 << 20
+    };
+
+    constexpr auto C_firstInterval = std::chrono::seconds (1);
+    constexpr auto C_longestInterval = std::chrono::hours (1);
+    constexpr auto C_goodbyeDelay = std::chrono::seconds (1);
+    constexpr auto C_interfaceCheck = std::chrono::seconds (5);
+
+    struct XMdnsOperation;
+
+    struct XMdnsEntry
+    {
+        std::string data;
+        std::uint32_t ttl = 0;
+        std::uint32_t interfaceIndex = 0;
+        XMdnsTime received;
+        XMdnsTime expires;
+        int refreshes = 0;             // of the four asked again before the end
+    };
+
+    // A name and type: the records the link told of, and who watches them.
+    struct XMdnsKey
+    {
+        std::string name;
+        std::uint16_t type = 0;
+        std::vector<XMdnsEntry> entries;
+        std::vector<XMdnsOperation*> watchers;
+        bool asking = false;
+        XMdnsTime nextQuestion;
+        XMdnsClock::duration interval {};
+    };
+
+    struct XMdnsOperation : XDnsSdQueuedOperation
+    {
+        std::uint32_t interfaceIndex = 0;      // 0: any
+        std::vector<XMdnsKey*> keys;           // browse and query: one; resolve: SRV, TXT
+        std::string browseType;                // as replies report it, with the trailing dot
+        std::string domain;                    // the browse's, with the trailing dot
+        std::string fullName;                  // resolve and query
+    };
+
+    std::string xMdnsKeyOf (const std::string& wire, std::uint16_t type)
+    {
+        std::string key = XmdnsLowerName (wire);
+        key += (char) (type >> 8);
+        key += (char) (type & 0xFF);
+        return key;
+    }
+
+    bool xMdnsSameName (const std::string& a, const std::string& b)
+    {
+        return a.size() == b.size() && XmdnsLowerName (a) == XmdnsLowerName (b);
+    }
+
+    // The name's labels, from a text with or without its last dot.
+    bool xMdnsLabelsOf (const char* text, std::string& wire)
+    {
+        if (! XmdnsNameFromText (text, wire))
+            return false;
+
+        wire.pop_back();
+        return true;
+    }
+
+    std::uint32_t xMdnsRequestedInterface (std::uint32_t interfaceIndex)
+    {
+        return interfaceIndex > 0x7FFFFFFFu ? 0u : interfaceIndex;
+    }
+
+    class XDnsSdMulticastBackend : public XDnsSdQueuedBackend
+    {
+    public:
+        ~XDnsSdMulticastBackend() override
+        {
+            if (thread.joinable())
+            {
+                {
+                    std::lock_guard<std::mutex> locked (lock);
+                    stopping = true;
+                }
+
+                wakeUp();
+                thread.join();
+            }
+
+            if (sock >= 0)
+                ::close (sock);
+
+            if (wake >= 0)
+                ::close (wake);
+        }
+
+        // The socket and the thread, once; false when the mDNS port cannot be shared.
+        bool Xstart()
+        {
+            std::lock_guard<std::mutex> locked (startLock);
+
+            if (started || failed)
+                return started;
+
+            failed = ! open();
+
+            if (failed)
+            {
+                XLogger::Xlog (XLOG_ERROR, juce::String ("XDnsSdMulticastBackend: the mDNS port cannot be opened (")
+                                               + juce::String (std::strerror (errno)) + ")");
+                return false;
+            }
+
+            started = true;
+            thread = std::thread ([this] { run(); });
+            return true;
+        }
+
+        std::int32_t XcreateConnection (void** out) override
+        {
+            auto* op = newOperation (XDnsSdQueuedKind::connection, nullptr, nullptr, 0);
+
+            if (op == nullptr)
+                return XDnsSdNoMemory;
+
+            *out = op;
+            return XDnsSdNoError;
+        }
+
+        std::int32_t Xbrowse (void** out, void* connection, std::uint32_t interfaceIndex, const char* type,
+                              const char* domain, XDnsSdBrowseReply reply, void* context) override
+        {
+            // "type,subtype" browses the subtype, as dns_sd has it; replies name the type.
+            std::string base = type != nullptr ? type : "";
+            std::string sub;
+            const auto comma = base.find (',');
+
+            if (comma != std::string::npos)
+            {
+                sub = base.substr (comma + 1);
+                base.resize (comma);
+
+                if (sub.empty() || sub.find (',') != std::string::npos)
+                    return XDnsSdBadParam;
+            }
+
+            std::string typeWire, domainWire, browsed;
+
+            if (! xMdnsLabelsOf (base.c_str(), typeWire) || typeWire.empty()
+                || ! XmdnsNameFromText (domain != nullptr && *domain != '\0' ? domain : "local", domainWire))
+                return XDnsSdBadParam;
+
+            if (! sub.empty() && ! (xMdnsLabelsOf (sub.c_str(), browsed) && XmdnsAppendLabel (browsed, "_sub", 4)))
+                return XDnsSdBadParam;
+
+            browsed += typeWire + domainWire;
+
+            if (browsed.size() > 255)
+                return XDnsSdBadParam;
+
+            auto* op = newOperation (XDnsSdQueuedKind::browse, connection, context, interfaceIndex);
+
+            if (op == nullptr)
+                return XDnsSdNoMemory;
+
+            op->browse = reply;
+            op->browseType = XmdnsNameText (typeWire + '\0');
+            op->domain = XmdnsNameText (domainWire);
+            watch (op, { { browsed, XMdnsTypePTR } });
+            *out = op;
+            return XDnsSdNoError;
+        }
+
+        std::int32_t Xresolve (void** out, void* connection, std::uint32_t interfaceIndex, const char* name,
+                               const char* type, const char* domain, XDnsSdResolveReply reply, void* context) override
+        {
+            std::string wire, typeWire, domainWire;
+
+            if (name == nullptr || ! XmdnsAppendLabel (wire, name, std::strlen (name))
+                || ! xMdnsLabelsOf (type, typeWire) || typeWire.empty()
+                || ! XmdnsNameFromText (domain != nullptr && *domain != '\0' ? domain : "local", domainWire))
+                return XDnsSdBadParam;
+
+            wire += typeWire + domainWire;
+
+            if (wire.size() > 255)
+                return XDnsSdBadParam;
+
+            auto* op = newOperation (XDnsSdQueuedKind::resolve, connection, context, interfaceIndex);
+
+            if (op == nullptr)
+                return XDnsSdNoMemory;
+
+            op->resolve = reply;
+            op->fullName = XmdnsNameText (wire);
+            watch (op, { { wire, XMdnsTypeSRV }, { wire, XMdnsTypeTXT } });
+            *out = op;
+            return XDnsSdNoError;
+        }
+
+        std::int32_t XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex, const char* fullName,
+                                   std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
+                                   void* context) override
+        {
+            std::string wire;
+
+            if (! XmdnsNameFromText (fullName, wire) || wire.size() < 2 || recordClass != XMdnsClassIN)
+                return XDnsSdBadParam;
+
+            auto* op = newOperation (XDnsSdQueuedKind::query, connection, context, interfaceIndex);
+
+            if (op == nullptr)
+                return XDnsSdNoMemory;
+
+            op->query = reply;
+            op->fullName = XmdnsNameText (wire);
+            watch (op, { { wire, type } });
+            *out = op;
+            return XDnsSdNoError;
+        }
+
+    protected:
+        void lockService() override { lock.lock(); }
+        void unlockService() override { lock.unlock(); }
+
+        void endOperation (XDnsSdQueuedOperation* base) override
+        {
+            auto* op = static_cast<XMdnsOperation*> (base);
+
+            for (auto* key : op->keys)
+            {
+                key->watchers.erase (std::remove (key->watchers.begin(), key->watchers.end(), op), key->watchers.end());
+
+                if (key->watchers.empty())
+                    key->asking = false;
+            }
+
+            op->keys.clear();
+        }
+
+    private:
+        std::mutex startLock;
+        bool started = false;
+        bool failed = false;
+        int sock = -1;
+        int wake = -1;
+        std::thread thread;
+
+        // Under the lock from here on.
+        std::mutex lock;
+        bool stopping = false;
+        std::unordered_map<std::string, XMdnsKey> keys;
+        std::size_t entryCount = 0;
+        XMdnsTime nextDue = XMdnsTime::max();
+        std::minstd_rand random { std::random_device() () };
+
+        // The engine thread's own.
+        std::set<unsigned> joined;
+        std::vector<unsigned> interfaces;
+        XMdnsTime nextInterfaceCheck;
+
+        XMdnsOperation* newOperation (XDnsSdQueuedKind kind, void* connection, void* context, std::uint32_t interfaceIndex)
+        {
+            if (! Xstart())
+                return nullptr;
+
+            auto* op = new (std::nothrow) XMdnsOperation();
+
+            if (op == nullptr || ! attach (op, kind, connection, context))
+                return nullptr;
+
+            op->interfaceIndex = xMdnsRequestedInterface (interfaceIndex);
+            return op;
+        }
+
+        bool open()
+        {
+            sock = ::socket (AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            wake = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+
+            if (sock < 0 || wake < 0)
+                return false;
+
+            // Beside the system's mDNS daemon, which shares the port the same way.
+            const int one = 1;
+            const unsigned char ttl = 255;
+            const int buffer = C_receiveBuffer;
+
+            if (::setsockopt (sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one)) != 0
+                || ::setsockopt (sock, IPPROTO_IP, IP_PKTINFO, &one, sizeof (one)) != 0
+                || ::setsockopt (sock, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof (ttl)) != 0)
+                return false;
+
+            // A burst of a hundred devices' answers must wait somewhere while the thread reads.
+            if (::setsockopt (sock, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof (buffer)) != 0)
+                (void) ::setsockopt (sock, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof (buffer));
+
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons (XMdnsPort);
+            address.sin_addr.s_addr = htonl (INADDR_ANY);
+            return ::bind (sock, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        }
+
+        void wakeUp()
+        {
+            const std::uint64_t one = 1;
+            (void) ::write (wake, &one, sizeof (one));
+        }
+
+        //==============================================================================
+        // Kit thread: an operation starts watching its keys, and hears at once what is known.
+        void watch (XMdnsOperation* op, std::vector<std::pair<std::string, std::uint16_t>> wanted)
+        {
+            {
+                std::lock_guard<std::mutex> locked (lock);
+                const XMdnsTime now = XMdnsClock::now();
+
+                for (auto& w : wanted)
+                {
+                    XMdnsKey& key = keys[xMdnsKeyOf (w.first, w.second)];
+
+                    if (key.name.empty())
+                    {
+                        key.name = w.first;
+                        key.type = w.second;
+                    }
+
+                    key.watchers.push_back (op);
+                    op->keys.push_back (&key);
+
+                    if (! key.asking && (key.type == XMdnsTypePTR || key.entries.empty()))
+                        startAsking (key, now);
+                }
+
+                if (op->kind == XDnsSdQueuedKind::resolve)
+                    resolved (op, 0);
+                else
+                    for (const auto& entry : op->keys[0]->entries)
+                        tell (op, entry, true);
+            }
+
+            wakeUp();
+        }
+
+        void startAsking (XMdnsKey& key, XMdnsTime now)
+        {
+            key.asking = true;
+            key.interval = C_firstInterval;
+            key.nextQuestion = now + std::chrono::milliseconds (20 + (int) (random() % 101));
+            nextDue = std::min (nextDue, key.nextQuestion);
+        }
+
+        //==============================================================================
+        // With the lock held: replies for an entry that came or went.
+        void tell (XMdnsOperation* op, const XMdnsEntry& entry, bool added)
+        {
+            if (op->interfaceIndex != 0 && op->interfaceIndex != entry.interfaceIndex)
+                return;
+
+            if (op->kind == XDnsSdQueuedKind::resolve)
+            {
+                if (added)
+                    resolved (op, entry.interfaceIndex);
+
+                return;
+            }
+
+            XDnsSdQueuedReply reply;
+            reply.flags = added ? XDnsSdFlagAdd : 0u;
+            reply.interfaceIndex = entry.interfaceIndex;
+
+            if (op->kind == XDnsSdQueuedKind::browse)
+            {
+                reply.name = XmdnsFirstLabel (entry.data);
+                reply.type = op->browseType;
+                reply.domain = op->domain;
+            }
+            else
+            {
+                const XMdnsKey& key = *op->keys[0];
+                reply.name = op->fullName;
+                reply.recordType = key.type;
+                reply.recordClass = XMdnsClassIN;
+                reply.ttl = added ? entry.ttl : 0u;
+                reply.data = entry.data;
+            }
+
+            push (op, std::move (reply));
+        }
+
+        // A resolve answers when its service's SRV and TXT records are both
+        // known on one interface (any, when 0 is given), and again when either changes.
+        void resolved (XMdnsOperation* op, std::uint32_t interfaceIndex)
+        {
+            for (const auto& srv : op->keys[0]->entries)
+            {
+                if ((interfaceIndex != 0 && srv.interfaceIndex != interfaceIndex)
+                    || (op->interfaceIndex != 0 && srv.interfaceIndex != op->interfaceIndex) || srv.data.size() < 7)
+                    continue;
+
+                for (const auto& txt : op->keys[1]->entries)
+                {
+                    if (txt.interfaceIndex != srv.interfaceIndex)
+                        continue;
+
+                    XDnsSdQueuedReply reply;
+                    reply.interfaceIndex = srv.interfaceIndex;
+                    reply.name = op->fullName;
+                    reply.type = XmdnsNameText (srv.data.substr (6));
+                    std::memcpy (&reply.port, srv.data.data() + 4, 2);
+                    // dns_sd's TXT form: one zero byte when empty.
+                    reply.data = txt.data.empty() ? std::string (1, '\0') : txt.data;
+                    push (op, std::move (reply));
+                    return;
+                }
+            }
+        }
+
+        //==============================================================================
+        // The engine thread.
+        void run()
+        {
+            std::vector<std::string> outgoing;
+
+            for (;;)
+            {
+                XMdnsTime due;
+                {
+                    std::lock_guard<std::mutex> locked (lock);
+
+                    if (stopping)
+                        return;
+
+                    due = std::min (nextDue, nextInterfaceCheck);
+                }
+
+                const auto now = XMdnsClock::now();
+                int timeout = 0;
+
+                if (due > now)
+                    timeout = (int) std::min<long long> (1000, std::chrono::duration_cast<std::chrono::milliseconds> (due - now).count() + 1);
+
+                pollfd watched[2] = { { sock, POLLIN, 0 }, { wake, POLLIN, 0 } };
+                (void) ::poll (watched, 2, timeout);
+
+                if ((watched[1].revents & POLLIN) != 0)
+                {
+                    std::uint64_t count = 0;
+                    (void) ::read (wake, &count, sizeof (count));
+                }
+
+                if (XMdnsClock::now() >= nextInterfaceCheck)
+                    checkInterfaces();
+
+                if ((watched[0].revents & POLLIN) != 0)
+                    receive();
+
+                {
+                    std::lock_guard<std::mutex> locked (lock);
+
+                    if (XMdnsClock::now() >= nextDue)
+                        outgoing = review (XMdnsClock::now());
+                }
+
+                for (const auto& packet : outgoing)
+                    send (packet);
+
+                outgoing.clear();
+            }
+        }
+
+        // The interfaces that can carry mDNS, each joined to its group once.
+        void checkInterfaces()
+        {
+            nextInterfaceCheck = XMdnsClock::now() + C_interfaceCheck;
+            std::set<unsigned> found;
+            ifaddrs* list = nullptr;
+
+            if (::getifaddrs (&list) != 0)
+                return;
+
+            for (ifaddrs* i = list; i != nullptr; i = i->ifa_next)
+            {
+                if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_UP) == 0
+                    || (i->ifa_flags & IFF_MULTICAST) == 0 || (i->ifa_flags & IFF_LOOPBACK) != 0)
+                    continue;
+
+                if (const unsigned index = ::if_nametoindex (i->ifa_name))
+                    found.insert (index);
+            }
+
+            ::freeifaddrs (list);
+
+            for (const unsigned index : found)
+            {
+                if (joined.count (index) != 0)
+                    continue;
+
+                ip_mreqn group {};
+                group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
+                group.imr_ifindex = (int) index;
+
+                if (::setsockopt (sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof (group)) == 0 || errno == EADDRINUSE)
+                    joined.insert (index);
+            }
+
+            // A membership of an interface that went away went with it.
+            for (auto it = joined.begin(); it != joined.end();)
+                it = found.count (*it) == 0 ? joined.erase (it) : std::next (it);
+
+            interfaces.assign (joined.begin(), joined.end());
+        }
+
+        void send (const std::string& packet)
+        {
+            sockaddr_in group {};
+            group.sin_family = AF_INET;
+            group.sin_port = htons (XMdnsPort);
+            group.sin_addr.s_addr = inet_addr ("224.0.0.251");
+
+            for (const unsigned index : interfaces)
+            {
+                ip_mreqn through {};
+                through.imr_ifindex = (int) index;
+
+                if (::setsockopt (sock, IPPROTO_IP, IP_MULTICAST_IF, &through, sizeof (through)) != 0)
+                    continue;
+
+                (void) ::sendto (sock, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*> (&group), sizeof (group));
+            }
+        }
+
+        void receive()
+        {
+            std::vector<char> buffer (C_receiveLimit);
+            XMdnsMessage message;
+
+            for (int n = 0; n < C_datagramsPerWake; ++n)
+            {
+                sockaddr_in from {};
+                char control[128];
+                iovec part { buffer.data(), buffer.size() };
+                msghdr header {};
+                header.msg_name = &from;
+                header.msg_namelen = sizeof (from);
+                header.msg_iov = &part;
+                header.msg_iovlen = 1;
+                header.msg_control = control;
+                header.msg_controllen = sizeof (control);
+                const ssize_t size = ::recvmsg (sock, &header, 0);
+
+                if (size < 0)
+                    return;
+
+                std::uint32_t interfaceIndex = 0;
+
+                for (cmsghdr* c = CMSG_FIRSTHDR (&header); c != nullptr; c = CMSG_NXTHDR (&header, c))
+                    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
+                    {
+                        in_pktinfo info {};
+                        std::memcpy (&info, CMSG_DATA (c), sizeof (info));
+                        interfaceIndex = (std::uint32_t) info.ipi_ifindex;
+                    }
+
+                // Answers come from the mDNS port; a query or a datagram cut short is not ours to read.
+                if (ntohs (from.sin_port) != XMdnsPort || (header.msg_flags & MSG_TRUNC) != 0 || interfaceIndex == 0)
+                    continue;
+
+                if (const char* error = XmdnsDecode (buffer.data(), (std::size_t) size, message))
+                {
+                    XLogger::Xlog (XLOG_WARNING, juce::String ("XDnsSdMulticastBackend: an mDNS datagram from ")
+                                                     + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error);
+                    continue;
+                }
+
+                // A response of the standard kind without an error.
+                if (! message.isResponse() || (message.flags & 0x780F) != 0)
+                    continue;
+
+                std::lock_guard<std::mutex> locked (lock);
+                take (message, interfaceIndex, XMdnsClock::now());
+            }
+        }
+
+        //==============================================================================
+        // With the lock held: a response's records into the cache.
+        void take (const XMdnsMessage& message, std::uint32_t interfaceIndex, XMdnsTime now)
+        {
+            // A unique record's set (cache-flush bit) replaces what was there
+            // more than a second ago, once all of this packet is in.
+            std::vector<XMdnsKey*> flushed;
+
+            for (const auto& record : message.records)
+            {
+                if (record.recordClass != XMdnsClassIN || record.name.size() < 2)
+                    continue;
+
+                const std::string id = xMdnsKeyOf (record.name, record.type);
+                auto found = keys.find (id);
+
+                if (found == keys.end())
+                {
+                    if (record.ttl == 0 || entryCount >= C_mostEntries)
+                        continue;
+
+                    found = keys.emplace (id, XMdnsKey()).first;
+                    found->second.name = record.name;
+                    found->second.type = record.type;
+                }
+
+                XMdnsKey& key = found->second;
+                store (key, record, interfaceIndex, now);
+
+                if (record.cacheFlush && std::find (flushed.begin(), flushed.end(), &key) == flushed.end())
+                    flushed.push_back (&key);
+            }
+
+            for (auto* key : flushed)
+                for (auto& entry : key->entries)
+                    if (entry.interfaceIndex == interfaceIndex && now - entry.received > C_goodbyeDelay)
+                        expireSoon (entry, now);
+        }
+
+        void store (XMdnsKey& key, const XMdnsRecord& record, std::uint32_t interfaceIndex, XMdnsTime now)
+        {
+            const bool named = record.type == XMdnsTypePTR || record.type == XMdnsTypeCNAME || record.type == XMdnsTypeNS;
+
+            for (auto& entry : key.entries)
+            {
+                if (entry.interfaceIndex != interfaceIndex
+                    || ! (named ? xMdnsSameName (entry.data, record.data) : entry.data == record.data))
+                    continue;
+
+                if (record.ttl == 0)
+                {
+                    expireSoon (entry, now);
+                    return;
+                }
+
+                entry.ttl = record.ttl;
+                entry.received = now;
+                entry.expires = now + std::chrono::seconds (record.ttl);
+                entry.refreshes = 0;
+                nextDue = std::min (nextDue, refreshTime (entry));
+                return;
+            }
+
+            if (record.ttl == 0 || (entryCount >= C_mostEntries && key.watchers.empty()))
+                return;
+
+            XMdnsEntry entry;
+            entry.data = record.data;
+            entry.ttl = record.ttl;
+            entry.interfaceIndex = interfaceIndex;
+            entry.received = now;
+            entry.expires = now + std::chrono::seconds (record.ttl);
+            key.entries.push_back (entry);
+            ++entryCount;
+            nextDue = std::min (nextDue, refreshTime (entry));
+
+            // A unique record answered stops its question; a browse asks on.
+            if (key.type != XMdnsTypePTR)
+                key.asking = false;
+
+            for (auto* op : std::vector<XMdnsOperation*> (key.watchers))
+                tell (op, key.entries.back(), true);
+        }
+
+        void expireSoon (XMdnsEntry& entry, XMdnsTime now)
+        {
+            entry.expires = std::min (entry.expires, now + C_goodbyeDelay);
+            entry.refreshes = 4;
+            nextDue = std::min (nextDue, entry.expires);
+        }
+
+        // The next of the questions asked at 80, 85, 90 and 95 % of a record's
+        // lifetime, with up to 2 % more so that many queriers do not ask at once.
+        XMdnsTime refreshTime (const XMdnsEntry& entry)
+        {
+            if (entry.refreshes >= 4)
+                return entry.expires;
+
+            const auto life = entry.expires - entry.received;
+            const int percent = 80 + 5 * entry.refreshes;
+            return entry.received + life * percent / 100 + life * (int) (random() % 3) / 100;
+        }
+
+        // With the lock held: what has ended goes, and the questions now due
+        // are written with their known answers.
+        std::vector<std::string> review (XMdnsTime now)
+        {
+            nextDue = XMdnsTime::max();
+            XMdnsQueryWriter writer (C_packetLimit);
+
+            for (auto it = keys.begin(); it != keys.end();)
+            {
+                XMdnsKey& key = it->second;
+                bool ask = key.asking && key.nextQuestion <= now;
+
+                for (auto entry = key.entries.begin(); entry != key.entries.end();)
+                {
+                    if (entry->expires <= now)
+                    {
+                        const XMdnsEntry gone = *entry;
+                        entry = key.entries.erase (entry);
+                        --entryCount;
+
+                        for (auto* op : std::vector<XMdnsOperation*> (key.watchers))
+                            if (op->kind != XDnsSdQueuedKind::resolve)
+                                tell (op, gone, false);
+
+                        continue;
+                    }
+
+                    if (! key.watchers.empty() && entry->refreshes < 4 && refreshTime (*entry) <= now)
+                    {
+                        ask = true;
+                        ++entry->refreshes;
+                    }
+
+                    if (! key.watchers.empty())
+                        nextDue = std::min (nextDue, refreshTime (*entry));
+                    else
+                        nextDue = std::min (nextDue, entry->expires);
+
+                    ++entry;
+                }
+
+                // A record watched and gone is asked for again.
+                if (! key.watchers.empty() && key.entries.empty() && ! key.asking)
+                {
+                    startAsking (key, now);
+                    ask = false;
+                }
+
+                if (ask)
+                {
+                    writer.Xadd ({ key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
+
+                    if (key.asking && key.nextQuestion <= now)
+                    {
+                        key.nextQuestion = now + key.interval;
+                        key.interval = std::min<XMdnsClock::duration> (key.interval * 2, C_longestInterval);
+                    }
+                }
+
+                if (key.asking)
+                    nextDue = std::min (nextDue, key.nextQuestion);
+
+                // Nothing known and nobody asking: the key goes.
+                if (key.entries.empty() && key.watchers.empty())
+                    it = keys.erase (it);
+                else
+                    ++it;
+            }
+
+            return writer.Xfinish();
+        }
+
+        // Answers the responders need not repeat: those with more than half their life left.
+        static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now)
+        {
+            std::vector<XMdnsRecord> known;
+
+            for (const auto& entry : key.entries)
+            {
+                const auto left = std::chrono::duration_cast<std::chrono::seconds> (entry.expires - now).count();
+
+                if (left > 0 && (std::uint32_t) left > entry.ttl / 2)
+                {
+                    XMdnsRecord record;
+                    record.name = key.name;
+                    record.type = key.type;
+                    record.recordClass = XMdnsClassIN;
+                    record.ttl = (std::uint32_t) left;
+                    record.data = entry.data;
+                    known.push_back (std::move (record));
+                }
+            }
+
+            return known;
+        }
+    };
+}
+
+XDnsSdBackend* XDnsSdAdapterMulticastBackend()
+{
+    static XDnsSdMulticastBackend backend;
+    return backend.Xstart() ? &backend : nullptr;
+}
+
+XDnsSdBackend* XDnsSdAdapterPlatformBackend()
+{
+    // Where the mDNS port cannot be shared, the system's daemon serves instead.
+    static XDnsSdBackend* const chosen = []
+    {
+        if (XDnsSdBackend* own = XDnsSdAdapterMulticastBackend())
+            return own;
+
+        XLogger::Xlog (XLOG_WARNING, "XDnsSdMulticastBackend: DNS-SD goes through the system's mDNS daemon instead");
+        return XDnsSdAdapterAvahiBackend();
+    }();
+
+    return chosen;
+}
