@@ -1,6 +1,8 @@
 #include "DanteKitTestSupport.h"
 
+#include <chrono>
 #include <cstdio>
+#include <sys/select.h>
 
 FakeKitClock::FakeKitClock (aud_utime start) : current (start)
 {
@@ -50,4 +52,23 @@ std::string kitHex (const std::uint8_t* data, size_t size)
     }
 
     return text;
+}
+
+bool kitServeDnsSd (XDnsSdRef ref, const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (seconds);
+    const int socket = XDnsSdAdapter::XsocketOf (ref);
+
+    while (! done() && std::chrono::steady_clock::now() < end)
+    {
+        fd_set read;
+        FD_ZERO (&read);
+        FD_SET (socket, &read);
+        timeval wait { 0, 20000 };
+
+        if (select (socket + 1, &read, nullptr, nullptr, &wait) > 0 && XDnsSdAdapter::XprocessResult (ref) != XDnsSdNoError)
+            return false;
+    }
+
+    return done();
 }

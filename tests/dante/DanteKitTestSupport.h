@@ -1,8 +1,10 @@
 #pragma once
 
 #include <dante/kit/aud/aud_utime.h>
+#include <dante/kit/platform/XDnsSdAdapter.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,3 +35,9 @@ KitBytes kitBytes (const std::string& hex);
 /** The bytes as upper-case pairs separated by spaces, for failure messages. */
 std::string kitHex (const std::uint8_t* data, size_t size);
 inline std::string kitHex (const KitBytes& bytes) { return kitHex (bytes.data(), bytes.size()); }
+
+//==============================================================================
+/** Delivers the replies behind a DNS-SD connection's or operation's socket
+    until done() or the seconds have passed; false when done() is still false
+    or a delivery fails. */
+bool kitServeDnsSd (XDnsSdRef ref, const std::function<bool()>& done, int seconds = 10);

@@ -3,6 +3,7 @@
 // the avahi mode of tests/network/RunInNetworkNamespace.sh (KAVREL_AVAHI_RIG
 // set): the test publishes through the namespace's daemon and looks itself up
 // through the kit's adapter.
+#include "../DanteKitTestSupport.h"
 #include "../DanteTxtRecord.h"
 
 #include <dante/kit/platform/XDnsSdAdapter.h>
@@ -16,13 +17,10 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <net/if.h>
-#include <sys/select.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,26 +144,6 @@ namespace
         }
     }
 
-    // Serves the socket of a connection or an operation until done() or 10 s.
-    bool dnssdAvahiTestServe (XDnsSdRef ref, const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        const int socket = XDnsSdAdapter::XsocketOf (ref);
-
-        while (! done() && std::chrono::steady_clock::now() < end)
-        {
-            fd_set read;
-            FD_ZERO (&read);
-            FD_SET (socket, &read);
-            timeval wait { 0, 50000 };
-
-            if (select (socket + 1, &read, nullptr, nullptr, &wait) > 0 && XDnsSdAdapter::XprocessResult (ref) != XDnsSdNoError)
-                return false;
-        }
-
-        return done();
-    }
-
     std::vector<std::string> dnssdAvahiTestEntries (const std::vector<std::uint8_t>& txt)
     {
         std::vector<std::string> entries;
@@ -216,7 +194,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P (Backends, DnssdAvahi, ::testing::Bool(),
-                          [] (const auto& info) { return info.param ? "ThroughTheDaemon" : "OwnQuerier"; });
+                          [] (const auto& param) { return param.param ? "ThroughTheDaemon" : "OwnQuerier"; });
 
 TEST_P (DnssdAvahi, BrowsesResolvesAndQueries)
 {
@@ -233,7 +211,7 @@ TEST_P (DnssdAvahi, BrowsesResolvesAndQueries)
     ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browse, XDnsSdFlagShareConnection, 0, "_netaudio-arc._udp.", "local",
                                        dnssdAvahiTestBrowsed, &seen),
                XDnsSdNoError);
-    ASSERT_TRUE (dnssdAvahiTestServe (connection, [&] { return ! seen.browsed.empty(); }));
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return ! seen.browsed.empty(); }));
     EXPECT_EQ (seen.browsed[0], "+Stage.Box _netaudio-arc._udp. local.");
     EXPECT_EQ (seen.interfaceIndex, if_nametoindex ("kvav0"));
 
@@ -241,7 +219,7 @@ TEST_P (DnssdAvahi, BrowsesResolvesAndQueries)
     ASSERT_EQ (XDnsSdAdapter::Xresolve (&resolve, XDnsSdFlagShareConnection, seen.interfaceIndex, "Stage.Box",
                                         "_netaudio-arc._udp.", "local", dnssdAvahiTestResolved, &seen),
                XDnsSdNoError);
-    ASSERT_TRUE (dnssdAvahiTestServe (connection, [&] { return seen.resolved; }));
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.resolved; }));
     XDnsSdAdapter::Xdeallocate (resolve);
     EXPECT_EQ (seen.fullName, "Stage\\.Box._netaudio-arc._udp.local.");
     EXPECT_EQ (seen.host, "dante-01.local.");
@@ -260,14 +238,14 @@ TEST_P (DnssdAvahi, BrowsesResolvesAndQueries)
     ASSERT_EQ (XDnsSdAdapter::XqueryRecord (&query, XDnsSdFlagLongLivedQuery | XDnsSdFlagForceMulticast, 0,
                                             "dante-01.local.", XDnsSdTypeA, XDnsSdClassIN, dnssdAvahiTestAnswered, &seen),
                XDnsSdNoError);
-    ASSERT_TRUE (dnssdAvahiTestServe (query, [&] { return seen.answered; }));
+    ASSERT_TRUE (kitServeDnsSd (query, [&] { return seen.answered; }));
     XDnsSdAdapter::Xdeallocate (query);
     char address[INET_ADDRSTRLEN];
     EXPECT_STREQ (inet_ntop (AF_INET, &seen.address, address, sizeof (address)), "198.18.1.1");
 
     // A withdrawal reaches the browse.
     publisher.withdraw();
-    ASSERT_TRUE (dnssdAvahiTestServe (connection, [&] { return seen.browsed.size() >= 2; }));
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() >= 2; }));
     EXPECT_EQ (seen.browsed.back(), "-Stage.Box _netaudio-arc._udp. local.");
     XDnsSdAdapter::Xdeallocate (connection);
     EXPECT_EQ (XDnsSdAdapter::XopenOperations(), 0u);

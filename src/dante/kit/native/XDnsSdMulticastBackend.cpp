@@ -40,6 +40,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -51,6 +52,7 @@ namespace
         C_packetLimit = 1460,          // an Ethernet frame's payload without IP and UDP headers
         C_receiveLimit = 9000,         // the largest datagram mDNS allows
         C_mostEntries = 200000,        // records of nobody's interest are not kept beyond this
+        C_mostWatchedEntries = 1000000,    // nor any beyond this, however many a browse is told of
         C_datagramsPerWake = 512,
         C_receiveBuffer = 4 << 20
     };
@@ -308,6 +310,8 @@ namespace
         std::set<unsigned> joined;
         std::vector<unsigned> interfaces;
         XMdnsTime nextInterfaceCheck;
+        XMdnsTime nextRefusalLog;
+        std::uint64_t refusalsUnlogged = 0;
 
         XMdnsOperation* newOperation (XDnsSdQueuedKind kind, void* connection, void* context, std::uint32_t interfaceIndex)
         {
@@ -440,17 +444,25 @@ namespace
         }
 
         // A resolve answers when its service's SRV and TXT records are both
-        // known on one interface (any, when 0 is given), and again when either changes.
+        // known on one interface (any, when 0 is given), and again when either
+        // changes; the newest of each counts (a flushed one lingers a second).
         void resolved (XMdnsOperation* op, std::uint32_t interfaceIndex)
         {
-            for (const auto& srv : op->keys[0]->entries)
+            const auto& srvs = op->keys[0]->entries;
+            const auto& txts = op->keys[1]->entries;
+
+            for (auto s = srvs.rbegin(); s != srvs.rend(); ++s)
             {
+                const XMdnsEntry& srv = *s;
+
                 if ((interfaceIndex != 0 && srv.interfaceIndex != interfaceIndex)
                     || (op->interfaceIndex != 0 && srv.interfaceIndex != op->interfaceIndex) || srv.data.size() < 7)
                     continue;
 
-                for (const auto& txt : op->keys[1]->entries)
+                for (auto t = txts.rbegin(); t != txts.rend(); ++t)
                 {
+                    const XMdnsEntry& txt = *t;
+
                     if (txt.interfaceIndex != srv.interfaceIndex)
                         continue;
 
@@ -619,8 +631,7 @@ namespace
 
                 if (const char* error = XmdnsDecode (buffer.data(), (std::size_t) size, message))
                 {
-                    XLogger::Xlog (XLOG_WARNING, juce::String ("XDnsSdMulticastBackend: an mDNS datagram from ")
-                                                     + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error);
+                    refused (from, error);
                     continue;
                 }
 
@@ -631,6 +642,26 @@ namespace
                 std::lock_guard<std::mutex> locked (lock);
                 take (message, interfaceIndex, XMdnsClock::now());
             }
+        }
+
+        // One line a second at most, however many a broken or hostile sender sends.
+        void refused (const sockaddr_in& from, const char* error)
+        {
+            const auto now = XMdnsClock::now();
+
+            if (now < nextRefusalLog)
+            {
+                ++refusalsUnlogged;
+                return;
+            }
+
+            XLogger::Xlog (XLOG_WARNING, juce::String ("XDnsSdMulticastBackend: an mDNS datagram from ")
+                                             + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error
+                                             + (refusalsUnlogged > 0 ? " (and " + juce::String (refusalsUnlogged)
+                                                                           + " more since the last of these lines)"
+                                                                     : juce::String()));
+            refusalsUnlogged = 0;
+            nextRefusalLog = now + std::chrono::seconds (1);
         }
 
         //==============================================================================
@@ -696,7 +727,8 @@ namespace
                 return;
             }
 
-            if (record.ttl == 0 || (entryCount >= C_mostEntries && key.watchers.empty()))
+            if (record.ttl == 0 || (entryCount >= C_mostEntries && key.watchers.empty())
+                || entryCount >= C_mostWatchedEntries)
                 return;
 
             XMdnsEntry entry;
@@ -808,16 +840,18 @@ namespace
             return writer.Xfinish();
         }
 
-        // Answers the responders need not repeat: those with more than half their life left.
+        // Answers the responders need not repeat: those with more than half
+        // their life left, each once however many interfaces it came by.
         static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now)
         {
             std::vector<XMdnsRecord> known;
+            std::unordered_set<std::string> listed;
 
             for (const auto& entry : key.entries)
             {
                 const auto left = std::chrono::duration_cast<std::chrono::seconds> (entry.expires - now).count();
 
-                if (left > 0 && (std::uint32_t) left > entry.ttl / 2)
+                if (left > 0 && (std::uint32_t) left > entry.ttl / 2 && listed.insert (entry.data).second)
                 {
                     XMdnsRecord record;
                     record.name = key.name;

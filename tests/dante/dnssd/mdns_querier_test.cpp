@@ -1,0 +1,322 @@
+// The process's own mDNS querier against a responder the test plays on dkv0:
+// what it asks, what it makes of answers, changes, goodbyes and a datagram
+// that cannot be read. The querier and its cache live as long as the process,
+// so each test uses names of its own.
+#include "../DanteKitTestSupport.h"
+
+#include <dante/kit/dnssd/XMdnsMessage.h>
+#include <dante/kit/platform/XDnsSdAdapter.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+    std::string querierTestName (const char* text)
+    {
+        std::string wire;
+        XmdnsNameFromText (text, wire);
+        return wire;
+    }
+
+    XMdnsRecord querierTestRecord (const char* name, std::uint16_t type, std::uint32_t ttl, const std::string& data,
+                                   bool cacheFlush = false)
+    {
+        XMdnsRecord r;
+        r.name = querierTestName (name);
+        r.type = type;
+        r.recordClass = XMdnsClassIN;
+        r.cacheFlush = cacheFlush;
+        r.ttl = ttl;
+        r.data = data;
+        return r;
+    }
+
+    std::string querierTestSrv (std::uint16_t port, const char* host)
+    {
+        return std::string ({ 0, 0, 0, 0, (char) (port >> 8), (char) (port & 0xFF) }) + querierTestName (host);
+    }
+
+    // A response as a responder writes it, names uncompressed.
+    std::string querierTestResponse (const std::vector<XMdnsRecord>& records)
+    {
+        std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, (char) records.size(), 0, 0, 0, 0 });
+
+        for (const auto& r : records)
+        {
+            const std::uint16_t recordClass = (std::uint16_t) (r.recordClass | (r.cacheFlush ? 0x8000 : 0));
+            packet += r.name;
+            packet += std::string ({ 0, (char) r.type, (char) (recordClass >> 8), (char) (recordClass & 0xFF),
+                                     (char) (r.ttl >> 24), (char) (r.ttl >> 16), (char) (r.ttl >> 8), (char) r.ttl,
+                                     (char) (r.data.size() >> 8), (char) (r.data.size() & 0xFF) });
+            packet += r.data;
+        }
+
+        return packet;
+    }
+
+    // A device on dkv0: it hears the querier's questions and answers on the group.
+    class QuerierTestResponder
+    {
+    public:
+        QuerierTestResponder()
+        {
+            fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            const int one = 1;
+            setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons (5353);
+            bound = bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+            ip_mreqn group {};
+            group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
+            group.imr_ifindex = (int) interfaceIndex;
+            joined = setsockopt (fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof (group)) == 0
+                  && setsockopt (fd, IPPROTO_IP, IP_MULTICAST_IF, &group, sizeof (group)) == 0;
+        }
+
+        ~QuerierTestResponder() { close (fd); }
+
+        bool ready() const { return fd >= 0 && bound && joined; }
+
+        void send (const std::string& packet)
+        {
+            sockaddr_in group {};
+            group.sin_family = AF_INET;
+            group.sin_port = htons (5353);
+            group.sin_addr.s_addr = inet_addr ("224.0.0.251");
+            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*> (&group), sizeof (group));
+        }
+
+        // The next query asking for the name and type, read within the time.
+        bool nextQuestion (const std::string& name, std::uint16_t type, XMdnsMessage& query, int milliseconds)
+        {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+            for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
+            {
+                pollfd readable { fd, POLLIN, 0 };
+
+                if (poll (&readable, 1, (int) std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count() + 1) <= 0)
+                    continue;
+
+                char buffer[9000];
+                const ssize_t size = recv (fd, buffer, sizeof (buffer), 0);
+
+                if (size <= 0 || XmdnsDecode (buffer, (size_t) size, query) != nullptr || query.isResponse())
+                    continue;
+
+                for (const auto& q : query.questions)
+                    if (q.name == name && q.type == type)
+                        return true;
+            }
+
+            return false;
+        }
+
+        // Forgets the questions heard so far: each is heard once through the
+        // link and again through the bridge.
+        void drain()
+        {
+            char buffer[9000];
+
+            while (recv (fd, buffer, sizeof (buffer), MSG_DONTWAIT) > 0)
+                ;
+        }
+
+        const unsigned interfaceIndex = if_nametoindex ("dkv0");
+
+    private:
+        int fd = -1;
+        bool bound = false;
+        bool joined = false;
+    };
+
+    struct QuerierTestSeen
+    {
+        std::vector<std::string> browsed;
+        std::string host;
+        std::uint16_t port = 0;
+        std::string txt;
+        int resolves = 0;
+        std::vector<std::string> addresses;
+    };
+
+    void querierTestBrowsed (XDnsSdRef, std::uint32_t flags, std::uint32_t, std::int32_t error, const char* name,
+                             const char* type, const char* domain, void* context)
+    {
+        if (error == XDnsSdNoError)
+            static_cast<QuerierTestSeen*> (context)->browsed.push_back (
+                std::string ((flags & XDnsSdFlagAdd) != 0 ? "+" : "-") + name + " " + type + " " + domain);
+    }
+
+    void querierTestResolved (XDnsSdRef, std::uint32_t, std::uint32_t, std::int32_t error, const char*, const char* host,
+                              std::uint16_t port, std::uint16_t txtLength, const unsigned char* txt, void* context)
+    {
+        auto* seen = static_cast<QuerierTestSeen*> (context);
+
+        if (error != XDnsSdNoError)
+            return;
+
+        seen->host = host;
+        seen->port = ntohs (port);
+        seen->txt.assign (reinterpret_cast<const char*> (txt), txtLength);
+        ++seen->resolves;
+    }
+
+    void querierTestAnswered (XDnsSdRef, std::uint32_t flags, std::uint32_t, std::int32_t error, const char*,
+                              std::uint16_t, std::uint16_t, std::uint16_t length, const void* data, std::uint32_t,
+                              void* context)
+    {
+        char text[INET_ADDRSTRLEN] = {};
+
+        if (error == XDnsSdNoError && length == 4 && inet_ntop (AF_INET, data, text, sizeof (text)) != nullptr)
+            static_cast<QuerierTestSeen*> (context)->addresses.push_back (((flags & XDnsSdFlagAdd) != 0 ? "+" : "-")
+                                                                         + std::string (text));
+    }
+
+    class MdnsQuerier : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE (XDnsSdAdapterMulticastBackend(), nullptr);
+            XDnsSdAdapter::XsetBackend (XDnsSdAdapterMulticastBackend());
+            ASSERT_TRUE (responder.ready());
+            ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
+        }
+
+        void TearDown() override
+        {
+            XDnsSdAdapter::Xdeallocate (connection);
+            XDnsSdAdapter::XsetBackend (nullptr);
+        }
+
+        XDnsSdRef browse (const char* type)
+        {
+            XDnsSdRef ref = connection;
+            EXPECT_EQ (XDnsSdAdapter::Xbrowse (&ref, XDnsSdFlagShareConnection, responder.interfaceIndex, type, "local",
+                                               querierTestBrowsed, &seen),
+                       XDnsSdNoError);
+            return ref;
+        }
+
+        XDnsSdRef resolve (const char* name, const char* type)
+        {
+            XDnsSdRef ref = connection;
+            EXPECT_EQ (XDnsSdAdapter::Xresolve (&ref, XDnsSdFlagShareConnection, responder.interfaceIndex, name, type,
+                                                "local", querierTestResolved, &seen),
+                       XDnsSdNoError);
+            return ref;
+        }
+
+        bool serve (const std::function<bool()>& done, int seconds = 5) { return kitServeDnsSd (connection, done, seconds); }
+
+        QuerierTestResponder responder;
+        XDnsSdRef connection = nullptr;
+        QuerierTestSeen seen;
+    };
+}
+
+TEST_F (MdnsQuerier, BrowsesResolvesAndQueriesWhatTheLinkAnswersPastADatagramItCannotRead)
+{
+    browse ("_kvq-a._udp");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (querierTestName ("_kvq-a._udp.local"), XMdnsTypePTR, query, 1000))
+        << "the browse asks within a second";
+
+    // A response whose counts overrun it, then the device's answer with its
+    // SRV, TXT and address as additional records, as a device sends them.
+    responder.send (std::string ({ 0, 0, (char) 0x84, 0, 0, 0, 0, 9, 0, 0, 0, 0, 1, 'x', 0 }));
+    responder.send (querierTestResponse ({
+        querierTestRecord ("_kvq-a._udp.local", XMdnsTypePTR, 4500, querierTestName ("Box\\.1._kvq-a._udp.local")),
+        querierTestRecord ("Box\\.1._kvq-a._udp.local", XMdnsTypeSRV, 120, querierTestSrv (4440, "box-1.local"), true),
+        querierTestRecord ("Box\\.1._kvq-a._udp.local", XMdnsTypeTXT, 4500, std::string ("\x05" "a=1b" "\x03" "c=2"), true),
+        querierTestRecord ("box-1.local", XMdnsTypeA, 120, std::string ({ 10, (char) 211, 0, 9 }), true) }));
+
+    ASSERT_TRUE (serve ([&] { return ! seen.browsed.empty(); }));
+    EXPECT_EQ (seen.browsed, std::vector<std::string> { "+Box.1 _kvq-a._udp. local." });
+
+    // The resolve and the address come from what the answer brought, at once.
+    XDnsSdRef resolving = resolve ("Box.1", "_kvq-a._udp.");
+    ASSERT_TRUE (serve ([&] { return seen.resolves > 0; }, 1));
+    XDnsSdAdapter::Xdeallocate (resolving);
+    EXPECT_EQ (seen.host, "box-1.local.");
+    EXPECT_EQ (seen.port, 4440);
+    EXPECT_EQ (seen.txt, std::string ("\x05" "a=1b" "\x03" "c=2"));
+
+    XDnsSdRef address = nullptr;
+    ASSERT_EQ (XDnsSdAdapter::XqueryRecord (&address, 0, responder.interfaceIndex, "box-1.local.", XDnsSdTypeA, XDnsSdClassIN,
+                                            querierTestAnswered, &seen),
+               XDnsSdNoError);
+    ASSERT_TRUE (kitServeDnsSd (address, [&] { return ! seen.addresses.empty(); }, 1));
+    XDnsSdAdapter::Xdeallocate (address);
+    EXPECT_EQ (seen.addresses, std::vector<std::string> { "+10.211.0.9" });
+
+    // A name nobody answers is asked for until somebody does.
+    XDnsSdRef silent = resolve ("Nobody", "_kvq-a._udp.");
+    ASSERT_TRUE (responder.nextQuestion (querierTestName ("Nobody._kvq-a._udp.local"), XMdnsTypeSRV, query, 1000));
+    usleep (300 * 1000);
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (querierTestName ("Nobody._kvq-a._udp.local"), XMdnsTypeSRV, query, 2000))
+        << "asked again a second later";
+    XDnsSdAdapter::Xdeallocate (silent);
+}
+
+TEST_F (MdnsQuerier, AsksAgainWithWhatItKnowsAndFollowsChangesAndGoodbyes)
+{
+    browse ("_kvq-b._udp");
+    const std::string type = querierTestName ("_kvq-b._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    EXPECT_TRUE (query.records.empty()) << "nothing known yet";
+
+    const std::string instance = querierTestName ("Box-2._kvq-b._udp.local");
+    responder.send (querierTestResponse ({ querierTestRecord ("_kvq-b._udp.local", XMdnsTypePTR, 4500, instance) }));
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 1; }));
+
+    // The next question carries the answer already known.
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 2500));
+    ASSERT_EQ (query.records.size(), 1u);
+    EXPECT_EQ (query.records[0].name, type);
+    EXPECT_EQ (query.records[0].data, instance);
+    EXPECT_GT (query.records[0].ttl, 4400u);
+
+    // A resolve asks for what it does not know, and hears a moved service.
+    XDnsSdRef resolving = resolve ("Box-2", "_kvq-b._udp");
+    ASSERT_TRUE (responder.nextQuestion (instance, XMdnsTypeSRV, query, 1000));
+    const auto answer = [&] (std::uint16_t port) {
+        responder.send (querierTestResponse ({
+            querierTestRecord ("Box-2._kvq-b._udp.local", XMdnsTypeSRV, 120, querierTestSrv (port, "box-2.local"), true),
+            querierTestRecord ("Box-2._kvq-b._udp.local", XMdnsTypeTXT, 4500, std::string (1, '\0'), true) }));
+    };
+    answer (1000);
+    ASSERT_TRUE (serve ([&] { return seen.resolves == 1; }));
+    EXPECT_EQ (seen.port, 1000);
+    EXPECT_EQ (seen.txt, std::string (1, '\0'));
+
+    usleep (1200 * 1000);
+    answer (2000);
+    ASSERT_TRUE (serve ([&] { return seen.resolves >= 2; }));
+    EXPECT_EQ (seen.port, 2000) << "the newest record, the flushed one lingering a second";
+    XDnsSdAdapter::Xdeallocate (resolving);
+
+    // A goodbye takes the instance away a second later.
+    responder.send (querierTestResponse ({ querierTestRecord ("_kvq-b._udp.local", XMdnsTypePTR, 0, instance) }));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 2; }));
+    EXPECT_EQ (seen.browsed.back(), "-Box-2 _kvq-b._udp. local.");
+    EXPECT_GE (std::chrono::steady_clock::now() - sent, std::chrono::milliseconds (900));
+}
