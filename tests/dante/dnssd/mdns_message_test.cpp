@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,4 +220,68 @@ TEST (MdnsMessage, KnownAnswersBeyondAPacketFollowWithTheTruncatedBit)
 
     for (size_t i = 0; i < known.size(); ++i)
         EXPECT_EQ (answers[i], known[i].data);
+}
+
+TEST (MdnsMessage, QueriesOfManyQuestionsAndAnswersReadBackWhole)
+{
+    // Questions of resolves and browses as a busy querier asks them at once,
+    // names sharing suffixes in every way, answers of every size.
+    std::minstd_rand random (7);
+    const char* words[] = { "dante-01", "Box.1", "_netaudio-chan", "_netaudio-arc", "_udp", "local", "01@dante-02", "A" };
+    const auto name = [&] {
+        std::string text;
+
+        for (int n = 1 + (int) (random() % 4); n > 0; --n)
+            text += std::string (words[random() % 8]).replace (0, 0, random() % 5 == 0 ? "x" : "") + ".";
+
+        return mdnsTestWire ((text + "local").c_str());
+    };
+
+    XMdnsQueryWriter writer (1460);
+    std::vector<XMdnsQuestion> questions;
+    std::vector<std::string> answers;
+
+    for (int q = 0; q < 400; ++q)
+    {
+        const std::uint16_t types[] = { XMdnsTypePTR, XMdnsTypeSRV, XMdnsTypeTXT, XMdnsTypeA };
+        questions.push_back ({ name(), types[random() % 4], XMdnsClassIN });
+        std::vector<XMdnsRecord> known;
+
+        for (int a = (int) (random() % 60) - 40; a > 0; --a)
+        {
+            XMdnsRecord r;
+            r.name = questions.back().name;
+            r.type = questions.back().type;
+            r.recordClass = XMdnsClassIN;
+            r.ttl = 100 + (std::uint32_t) a;
+            r.data = r.type == XMdnsTypePTR   ? name()
+                   : r.type == XMdnsTypeSRV ? std::string (6, '\1') + name()
+                                            : std::string ((size_t) (random() % 300), 'd');
+            known.push_back (r);
+            answers.push_back (r.data);
+        }
+
+        writer.Xadd (questions.back(), known);
+    }
+
+    std::vector<XMdnsQuestion> readQuestions;
+    std::vector<std::string> readAnswers;
+
+    for (const auto& packet : writer.Xfinish())
+    {
+        XMdnsMessage message;
+        ASSERT_LE (packet.size(), 1460u);
+        ASSERT_STREQ (XmdnsDecode (packet.data(), packet.size(), message), nullptr);
+        readQuestions.insert (readQuestions.end(), message.questions.begin(), message.questions.end());
+
+        for (const auto& r : message.records)
+            readAnswers.push_back (r.data);
+    }
+
+    ASSERT_EQ (readQuestions.size(), questions.size());
+
+    for (size_t i = 0; i < questions.size(); ++i)
+        EXPECT_EQ (readQuestions[i].name, questions[i].name) << i;
+
+    EXPECT_EQ (readAnswers, answers);
 }

@@ -349,20 +349,60 @@ XMdnsQueryWriter::XMdnsQueryWriter (std::size_t packetLimit)
 void XMdnsQueryWriter::Xadd (const XMdnsQuestion& question, const std::vector<XMdnsRecord>& knownAnswers)
 {
     // A question never goes into a packet that only carries the answers of another.
-    if (continuation || ! put (question))
-    {
+    if (continuation)
         close (false);
-        put (question);
+
+    // With the packet's other questions if the whole group fits; the
+    // questions come first, so one added after answers moves them all.
+    if (counts[0] + counts[1] > 0)
+    {
+        const std::size_t packetSize = packet.size();
+        const std::size_t names = written.size();
+        const std::uint16_t questionCount = counts[0];
+        const bool afterAnswers = counts[1] > 0;
+        questions.push_back (question);
+        bool fits = afterAnswers ? rebuild() : put (question);
+
+        for (auto answer = knownAnswers.begin(); fits && answer != knownAnswers.end(); ++answer)
+            fits = put (*answer);
+
+        if (fits)
+        {
+            answers.insert (answers.end(), knownAnswers.begin(), knownAnswers.end());
+            return;
+        }
+
+        questions.pop_back();
+
+        if (afterAnswers)
+            rebuild();
+        else
+        {
+            packet.resize (packetSize);
+            written.resize (names);
+            counts[0] = questionCount;
+            counts[1] = 0;
+        }
+
+        close (false);
     }
+
+    put (question);
+    questions.push_back (question);
 
     for (const auto& answer : knownAnswers)
     {
         if (put (answer))
+        {
+            answers.push_back (answer);
             continue;
+        }
 
         close (true);
         continuation = true;
-        put (answer);    // an answer too long for a packet of its own is left out
+
+        if (put (answer))    // an answer too long for a packet of its own is left out
+            answers.push_back (answer);
     }
 }
 
@@ -370,6 +410,22 @@ std::vector<std::string> XMdnsQueryWriter::Xfinish()
 {
     close (false);
     return std::move (packets);
+}
+
+bool XMdnsQueryWriter::rebuild()
+{
+    packet.clear();
+    written.clear();
+    counts[0] = counts[1] = 0;
+    bool fits = true;
+
+    for (const auto& q : questions)
+        fits = fits && put (q);
+
+    for (const auto& a : answers)
+        fits = fits && put (a);
+
+    return fits;
 }
 
 bool XMdnsQueryWriter::put (const XMdnsQuestion& question)
@@ -469,6 +525,8 @@ void XMdnsQueryWriter::close (bool truncated)
 
     packet.clear();
     written.clear();
+    questions.clear();
+    answers.clear();
     counts[0] = counts[1] = 0;
     continuation = false;
 }

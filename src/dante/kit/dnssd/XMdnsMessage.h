@@ -79,7 +79,8 @@ std::string XmdnsAfterFirstLabel (const std::string& wire);
 //==============================================================================
 /**
     Writes queries: questions, each with the answers already known for it.
-    Packets stay within the size given; known answers that do not fit follow
+    A packet holds its questions and then their answers, and stays within
+    the size given; known answers that do not fit with their question follow
     in packets of their own, those before them carrying the truncated bit, as
     a responder expects them.
 */
@@ -101,8 +102,11 @@ private:
     std::uint16_t counts[2] {};          // questions, answers of the packet being written
     bool continuation = false;           // the packet carries known answers of the one before
     std::vector<std::pair<std::string, std::uint16_t>> written;   // lower-case name suffixes and their offsets
+    std::vector<XMdnsQuestion> questions;      // of the packet being written, for writing it again
+    std::vector<XMdnsRecord> answers;
 
     bool put (const XMdnsQuestion& question);
+    bool rebuild();
     bool put (const XMdnsRecord& answer);
     void putName (std::string& into, const std::string& wire);
     void close (bool truncated);
