@@ -201,6 +201,29 @@ namespace
             return shown;
         }
 
+        /** The ink on screen inside the component once it exceeds atLeast, or
+            after ten seconds: a loaded server draws a new window late. */
+        static int inkShown (const juce::String& name, juce::Component& component, int atLeast)
+        {
+            int ink = 0;
+
+            for (int attempt = 0; attempt < 100; ++attempt)
+            {
+                auto shown = XScreenCapture::XcaptureScreen();
+                ink = setupScreenInk (shown, component.getScreenBounds());
+
+                if (ink > atLeast || attempt == 99)
+                {
+                    XScreenCapture::XwriteBesideTestProgram (shown, name);
+                    break;
+                }
+
+                setupScreenRunFor (100);
+            }
+
+            return ink;
+        }
+
         static std::unique_ptr<XScreenCapture::XWindowManagerAtoms> atoms;
         XTestEnvironment test;
         std::unique_ptr<ConsoleWindow> window;
@@ -369,7 +392,7 @@ TEST_F (SetupDialogsOnScreen, AFirstRunAsksRegionThenLanguageThenShowsTheStartUp
     // The region question, answered with a click on Ok.
     auto* region = XConsoleRegionSetupDialog::XgetInstance();
     ASSERT_TRUE (shownOnScreen (*region));
-    EXPECT_GT (setupScreenInk (capture ("FirstRun_region.png"), region->getScreenBounds()), 200);
+    EXPECT_GT (inkShown ("FirstRun_region.png", *region, 200), 200);
     const int chosenRegion = region->choices.getSelectedId() - 1;
     ASSERT_GE (chosenRegion, 0);
     ASSERT_TRUE (setupScreenClick (region->okButton));
@@ -380,7 +403,7 @@ TEST_F (SetupDialogsOnScreen, AFirstRunAsksRegionThenLanguageThenShowsTheStartUp
     ASSERT_TRUE (shownOnScreen (*language));
     EXPECT_FALSE (region->isShowing());
     EXPECT_EQ (XSystemSetting::XgetSettings().region, chosenRegion);
-    EXPECT_GT (setupScreenInk (capture ("FirstRun_language.png"), language->getScreenBounds()), 200);
+    EXPECT_GT (inkShown ("FirstRun_language.png", *language, 200), 200);
     EXPECT_EQ (language->choices.getSelectedId(), 1);
     ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "Down" }));
     setupScreenRunFor (300);
@@ -393,7 +416,7 @@ TEST_F (SetupDialogsOnScreen, AFirstRunAsksRegionThenLanguageThenShowsTheStartUp
     ASSERT_TRUE (shownOnScreen (*startUp));
     EXPECT_EQ (XSystemSetting::XgetSettings().language, 1);
     EXPECT_EQ (startUp->choiceButtons[2].getButtonText(), XLabelText::XgetText ((XLabelTextID) 517));
-    EXPECT_GT (setupScreenInk (capture ("FirstRun_startUp.png"), startUp->getScreenBounds()), 500);
+    EXPECT_GT (inkShown ("FirstRun_startUp.png", *startUp, 500), 500);
     ASSERT_TRUE (setupScreenClick (startUp->choiceButtons[2]));
 
     // The boxes of the start itself (no Dante service on the test machine)
@@ -528,7 +551,7 @@ TEST_F (SetupDialogsOnScreen, ThePresetManagerRenamesWhatIsTypedAndOffersTheFirs
     auto* manager = XConsolePresetManagerDialog::XgetInstance();
     auto* screen = XConsolePresetManagerDialog::C_managerScreen.get();
     ASSERT_TRUE (shownOnScreen (*manager));
-    EXPECT_GT (setupScreenInk (capture ("Presets_manager.png"), manager->getScreenBounds()), 2000);
+    EXPECT_GT (inkShown ("Presets_manager.png", *manager, 2000), 2000);
 
     // The second preset renamed by typing, as a user would: into the field,
     // everything selected, the new name, Return.
@@ -553,7 +576,7 @@ TEST_F (SetupDialogsOnScreen, ThePresetManagerRenamesWhatIsTypedAndOffersTheFirs
     ASSERT_TRUE (shownOnScreen (*newPreset));
     EXPECT_EQ (newPreset->numberChoice.getText(), "3");
     EXPECT_EQ (newPreset->nameEditor.getText(), "Preset 3");
-    EXPECT_GT (setupScreenInk (capture ("Presets_newPreset.png"), newPreset->getScreenBounds()), 500);
+    EXPECT_GT (inkShown ("Presets_newPreset.png", *newPreset, 500), 500);
     ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "Escape" }));
     ASSERT_TRUE (XrunMessageLoopUntil ([newPreset] { return ! newPreset->isShowing(); }));
     EXPECT_EQ (presets.XgetProjectPreset (2), nullptr);
@@ -582,7 +605,7 @@ TEST_F (SetupDialogsOnScreen, TheTemplateDialogListsTheBlankDesignThenWhatIsNotY
     dialog->XloadDialogData (&device);
     XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText ((XLabelTextID) 854), true, false, 0);
     ASSERT_TRUE (shownOnScreen (*dialog));
-    EXPECT_GT (setupScreenInk (capture ("Templates_dialog.png"), dialog->getScreenBounds()), 2000);
+    EXPECT_GT (inkShown ("Templates_dialog.png", *dialog, 2000), 2000);
 
     ASSERT_NE (screen->blankItem, nullptr);
     EXPECT_EQ (screen->blankItem->name, "Blank Design");
@@ -657,7 +680,7 @@ TEST_F (SetupDialogsOnScreen, TheHelpCommandOpensTheNewSoftwareDialog)
 
     auto* dialog = XConsoleNewSWDetectedDialog::XgetInstance();
     ASSERT_TRUE (shownOnScreen (*dialog));
-    EXPECT_GT (setupScreenInk (capture ("NewSoftware_dialog.png"), dialog->getScreenBounds()), 1000);
+    EXPECT_GT (inkShown ("NewSoftware_dialog.png", *dialog, 1000), 1000);
     ASSERT_TRUE (setupScreenClick (dialog->okButton));
     ASSERT_TRUE (XrunMessageLoopUntil ([dialog] { return ! dialog->isShowing(); }));
 }
