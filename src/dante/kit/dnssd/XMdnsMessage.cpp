@@ -356,8 +356,7 @@ void XMdnsQueryWriter::Xadd (const XMdnsQuestion& question, const std::vector<XM
     // questions come first, so one added after answers moves them all.
     if (counts[0] + counts[1] > 0)
     {
-        const std::size_t packetSize = packet.size();
-        const std::size_t names = written.size();
+        const Mark mark { packet.size(), written.size() };
         const std::uint16_t questionCount = counts[0];
         const bool afterAnswers = counts[1] > 0;
         questions.push_back (question);
@@ -378,8 +377,8 @@ void XMdnsQueryWriter::Xadd (const XMdnsQuestion& question, const std::vector<XM
             rebuild();
         else
         {
-            packet.resize (packetSize);
-            written.resize (names);
+            packet.resize (mark.packetSize);
+            written.resize (mark.names);
             counts[0] = questionCount;
             counts[1] = 0;
         }
@@ -430,33 +429,39 @@ bool XMdnsQueryWriter::rebuild()
 
 bool XMdnsQueryWriter::put (const XMdnsQuestion& question)
 {
-    if (packet.empty())
-        packet.assign (C_headerSize, '\0');
-
-    const std::size_t before = packet.size();
-    const std::size_t names = written.size();
+    const Mark mark = begin();
     putName (packet, question.name);
     xMdnsPut16 (packet, question.type);
     xMdnsPut16 (packet, question.recordClass);
 
-    if (packet.size() > limit)
-    {
-        packet.resize (before);
-        written.resize (names);
+    if (! keep (mark, 0))
         return false;
-    }
 
     ++counts[0];
     return true;
 }
 
-bool XMdnsQueryWriter::put (const XMdnsRecord& answer)
+XMdnsQueryWriter::Mark XMdnsQueryWriter::begin()
 {
     if (packet.empty())
         packet.assign (C_headerSize, '\0');
 
-    const std::size_t before = packet.size();
-    const std::size_t names = written.size();
+    return { packet.size(), written.size() };
+}
+
+bool XMdnsQueryWriter::keep (const Mark& mark, std::size_t dataLength)
+{
+    if (packet.size() <= limit && dataLength <= 0xFFFF)
+        return true;
+
+    packet.resize (mark.packetSize);
+    written.resize (mark.names);
+    return false;
+}
+
+bool XMdnsQueryWriter::put (const XMdnsRecord& answer)
+{
+    const Mark mark = begin();
     putName (packet, answer.name);
     xMdnsPut16 (packet, answer.type);
     xMdnsPut16 (packet, answer.recordClass);
@@ -473,12 +478,8 @@ bool XMdnsQueryWriter::put (const XMdnsRecord& answer)
 
     const std::size_t length = packet.size() - lengthAt - 2;
 
-    if (packet.size() > limit || length > 0xFFFF)
-    {
-        packet.resize (before);
-        written.resize (names);
+    if (! keep (mark, length))
         return false;
-    }
 
     xMdnsSet16 (packet, lengthAt, (std::uint16_t) length);
     ++counts[1];

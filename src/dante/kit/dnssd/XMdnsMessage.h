@@ -105,6 +105,15 @@ private:
     std::vector<XMdnsQuestion> questions;      // of the packet being written, for writing it again
     std::vector<XMdnsRecord> answers;
 
+    // Where an item began: the packet goes back there when the item does not fit.
+    struct Mark
+    {
+        std::size_t packetSize;
+        std::size_t names;
+    };
+
+    Mark begin();
+    bool keep (const Mark& mark, std::size_t dataLength);
     bool put (const XMdnsQuestion& question);
     bool rebuild();
     bool put (const XMdnsRecord& answer);

@@ -118,6 +118,13 @@ namespace
         return true;
     }
 
+    // A service type's labels and its domain's name ("local" when none is given).
+    bool xMdnsServiceType (const char* type, const char* domain, std::string& typeWire, std::string& domainWire)
+    {
+        return xMdnsLabelsOf (type, typeWire) && ! typeWire.empty()
+            && XmdnsNameFromText (domain != nullptr && *domain != '\0' ? domain : "local", domainWire);
+    }
+
     std::uint32_t xMdnsRequestedInterface (std::uint32_t interfaceIndex)
     {
         return interfaceIndex > 0x7FFFFFFFu ? 0u : interfaceIndex;
@@ -198,8 +205,7 @@ namespace
 
             std::string typeWire, domainWire, browsed;
 
-            if (! xMdnsLabelsOf (base.c_str(), typeWire) || typeWire.empty()
-                || ! XmdnsNameFromText (domain != nullptr && *domain != '\0' ? domain : "local", domainWire))
+            if (! xMdnsServiceType (base.c_str(), domain, typeWire, domainWire))
                 return XDnsSdBadParam;
 
             if (! sub.empty() && ! (xMdnsLabelsOf (sub.c_str(), browsed) && XmdnsAppendLabel (browsed, "_sub", 4)))
@@ -229,8 +235,7 @@ namespace
             std::string wire, typeWire, domainWire;
 
             if (name == nullptr || ! XmdnsAppendLabel (wire, name, std::strlen (name))
-                || ! xMdnsLabelsOf (type, typeWire) || typeWire.empty()
-                || ! XmdnsNameFromText (domain != nullptr && *domain != '\0' ? domain : "local", domainWire))
+                || ! xMdnsServiceType (type, domain, typeWire, domainWire))
                 return XDnsSdBadParam;
 
             wire += typeWire + domainWire;
@@ -597,6 +602,8 @@ namespace
         {
             std::vector<char> buffer (C_receiveLimit);
             XMdnsMessage message;
+            in_addr group {};
+            group.s_addr = inet_addr ("224.0.0.251");
 
             for (int n = 0; n < C_datagramsPerWake; ++n)
             {
@@ -616,6 +623,7 @@ namespace
                     return;
 
                 std::uint32_t interfaceIndex = 0;
+                in_addr to {};
 
                 for (cmsghdr* c = CMSG_FIRSTHDR (&header); c != nullptr; c = CMSG_NXTHDR (&header, c))
                     if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
@@ -623,10 +631,15 @@ namespace
                         in_pktinfo info {};
                         std::memcpy (&info, CMSG_DATA (c), sizeof (info));
                         interfaceIndex = (std::uint32_t) info.ipi_ifindex;
+                        to = info.ipi_addr;
                     }
 
-                // Answers come from the mDNS port; a query or a datagram cut short is not ours to read.
-                if (ntohs (from.sin_port) != XMdnsPort || (header.msg_flags & MSG_TRUNC) != 0 || interfaceIndex == 0)
+                // Answers come from the mDNS port to the group, which no
+                // router forwards: nothing beyond the link can be taken for
+                // a device on it (the querier never asks for a unicast
+                // answer). A datagram cut short is not read either.
+                if (ntohs (from.sin_port) != XMdnsPort || to.s_addr != group.s_addr || (header.msg_flags & MSG_TRUNC) != 0
+                    || interfaceIndex == 0)
                     continue;
 
                 if (const char* error = XmdnsDecode (buffer.data(), (std::size_t) size, message))
