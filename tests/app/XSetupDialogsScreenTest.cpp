@@ -503,8 +503,8 @@ TEST_F (SetupDialogsOnScreen, ThePreferencesCommandOpensItsThreeTabs)
         setupScreenRunFor (400);
         EXPECT_EQ (preferences->getCurrentTabIndex(), tab);
         EXPECT_TRUE (preferences->getCurrentContentComponent()->isShowing());
-        const auto shown = capture ("Preferences_tab" + juce::String (tab) + ".png");
-        EXPECT_GT (setupScreenInk (shown, preferences->getCurrentContentComponent()->getScreenBounds()), 500);
+        EXPECT_GT (inkShown ("Preferences_tab" + juce::String (tab) + ".png", *preferences->getCurrentContentComponent(), 500),
+                   500);
     }
 
     ASSERT_TRUE (setupScreenClick (preferences->doneButton));
