@@ -125,6 +125,28 @@ namespace
             return false;
         }
 
+        // The queries asking for the name and type heard within the time;
+        // answer() is called with each.
+        int countQuestions (const std::string& name, std::uint16_t type, int milliseconds,
+                            const std::function<void()>& answer)
+        {
+            int count = 0;
+            XMdnsMessage query;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+            for (auto left = milliseconds; left > 0;
+                 left = (int) std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count())
+            {
+                if (! nextQuestion (name, type, query, left))
+                    break;
+
+                ++count;
+                answer();
+            }
+
+            return count;
+        }
+
         // Forgets the questions heard so far: each is heard once through the
         // link and again through the bridge.
         void drain()
@@ -319,4 +341,49 @@ TEST_F (MdnsQuerier, AsksAgainWithWhatItKnowsAndFollowsChangesAndGoodbyes)
     ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 2; }));
     EXPECT_EQ (seen.browsed.back(), "-Box-2 _kvq-b._udp. local.");
     EXPECT_GE (std::chrono::steady_clock::now() - sent, std::chrono::milliseconds (900));
+}
+
+TEST_F (MdnsQuerier, RefreshesTheRecordsOfABrowseWithOneQuestionNotOneEach)
+{
+    // Forty instances with a ten-second life, answered over half a second:
+    // their refreshes come due within a second of each other.
+    browse ("_kvq-c._udp");
+    const std::string type = querierTestName ("_kvq-c._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    std::vector<XMdnsRecord> all;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string instance = "Box-" + std::to_string (i) + "._kvq-c._udp.local";
+        all.push_back (querierTestRecord ("_kvq-c._udp.local", XMdnsTypePTR, 10, querierTestName (instance.c_str())));
+        responder.send (querierTestResponse ({ all.back() }));
+        usleep (15 * 1000);
+    }
+
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 40; }));
+
+    // The browse's own questions go out at about 1, 3 and 7 s; the refreshes
+    // from 8 s. The device answers the first refresh with all forty.
+    usleep ((useconds_t) std::chrono::duration_cast<std::chrono::microseconds> (
+                answered + std::chrono::milliseconds (7600) - std::chrono::steady_clock::now()).count());
+    responder.drain();
+    bool renewed = false;
+    const int questions = responder.countQuestions (type, XMdnsTypePTR, 2000, [&] {
+        if (! renewed)
+            responder.send (querierTestResponse (all));
+
+        renewed = true;
+    });
+
+    // Each question is heard twice (through the link and the bridge).
+    EXPECT_GE (questions, 1);
+    EXPECT_LE (questions, 6) << "one question a second at most for all forty refreshes";
+
+    // Renewed, none of them ends at ten seconds.
+    usleep ((useconds_t) std::chrono::duration_cast<std::chrono::microseconds> (
+                answered + std::chrono::milliseconds (11000) - std::chrono::steady_clock::now()).count());
+    serve ([] { return false; }, 0);
+    EXPECT_EQ (seen.browsed.size(), 40u) << "no instance removed";
 }

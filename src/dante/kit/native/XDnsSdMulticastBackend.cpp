@@ -72,6 +72,7 @@ namespace
         XMdnsTime received;
         XMdnsTime expires;
         int refreshes = 0;             // of the four asked again before the end
+        int jitter = 0;                // percent of the lifetime added to each, 0-2
     };
 
     // A name and type: the records the link told of, and who watches them.
@@ -82,6 +83,7 @@ namespace
         std::vector<XMdnsEntry> entries;
         std::vector<XMdnsOperation*> watchers;
         bool asking = false;
+        XMdnsTime lastQuestion;
         XMdnsTime nextQuestion;
         XMdnsClock::duration interval {};
     };
@@ -736,7 +738,7 @@ namespace
                 entry.received = now;
                 entry.expires = now + std::chrono::seconds (record.ttl);
                 entry.refreshes = 0;
-                nextDue = std::min (nextDue, refreshTime (entry));
+                nextDue = std::min (nextDue, nextLook (key, entry));
                 return;
             }
 
@@ -750,9 +752,10 @@ namespace
             entry.interfaceIndex = interfaceIndex;
             entry.received = now;
             entry.expires = now + std::chrono::seconds (record.ttl);
+            entry.jitter = (int) (random() % 3);
             key.entries.push_back (entry);
             ++entryCount;
-            nextDue = std::min (nextDue, refreshTime (entry));
+            nextDue = std::min (nextDue, nextLook (key, entry));
 
             // A unique record answered stops its question; a browse asks on.
             if (key.type != XMdnsTypePTR)
@@ -771,14 +774,23 @@ namespace
 
         // The next of the questions asked at 80, 85, 90 and 95 % of a record's
         // lifetime, with up to 2 % more so that many queriers do not ask at once.
-        XMdnsTime refreshTime (const XMdnsEntry& entry)
+        static XMdnsTime refreshTime (const XMdnsEntry& entry)
         {
             if (entry.refreshes >= 4)
                 return entry.expires;
 
             const auto life = entry.expires - entry.received;
-            const int percent = 80 + 5 * entry.refreshes;
-            return entry.received + life * percent / 100 + life * (int) (random() % 3) / 100;
+            return entry.received + life * (80 + 5 * entry.refreshes + entry.jitter) / 100;
+        }
+
+        // When a record is next looked at: its refresh, but no sooner than a
+        // second after its name was last asked for, or its end.
+        static XMdnsTime nextLook (const XMdnsKey& key, const XMdnsEntry& entry)
+        {
+            if (key.watchers.empty() || entry.refreshes >= 4)
+                return entry.expires;
+
+            return std::min (entry.expires, std::max (refreshTime (entry), key.lastQuestion + C_firstInterval));
         }
 
         // With the lock held: what has ended goes, and the questions now due
@@ -792,6 +804,7 @@ namespace
             {
                 XMdnsKey& key = it->second;
                 bool ask = key.asking && key.nextQuestion <= now;
+                bool refreshDue = false;
 
                 for (auto entry = key.entries.begin(); entry != key.entries.end();)
                 {
@@ -808,19 +821,15 @@ namespace
                         continue;
                     }
 
-                    if (! key.watchers.empty() && entry->refreshes < 4 && refreshTime (*entry) <= now)
-                    {
-                        ask = true;
-                        ++entry->refreshes;
-                    }
-
-                    if (! key.watchers.empty())
-                        nextDue = std::min (nextDue, refreshTime (*entry));
-                    else
-                        nextDue = std::min (nextDue, entry->expires);
-
+                    refreshDue = refreshDue || (! key.watchers.empty() && entry->refreshes < 4 && refreshTime (*entry) <= now);
                     ++entry;
                 }
+
+                // A name is asked for once a second at most: the records of a
+                // browse came together and come due together, and one question
+                // (without them among its known answers, as their lives are
+                // more than half gone) asks for all of them.
+                ask = ask || (refreshDue && now - key.lastQuestion >= C_firstInterval);
 
                 // A record watched and gone is asked for again.
                 if (! key.watchers.empty() && key.entries.empty() && ! key.asking)
@@ -832,6 +841,13 @@ namespace
                 if (ask)
                 {
                     writer.Xadd ({ key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
+                    key.lastQuestion = now;
+
+                    // This question stands for every refresh due within a twentieth of its record's life.
+                    for (auto& entry : key.entries)
+                        while (! key.watchers.empty() && entry.refreshes < 4
+                               && refreshTime (entry) <= now + (entry.expires - entry.received) / 20)
+                            ++entry.refreshes;
 
                     if (key.asking && key.nextQuestion <= now)
                     {
@@ -839,6 +855,9 @@ namespace
                         key.interval = std::min<XMdnsClock::duration> (key.interval * 2, C_longestInterval);
                     }
                 }
+
+                for (const auto& entry : key.entries)
+                    nextDue = std::min (nextDue, nextLook (key, entry));
 
                 if (key.asking)
                     nextDue = std::min (nextDue, key.nextQuestion);
