@@ -218,8 +218,14 @@ def cuts_in_turn(picture, region=None, thresholds=THRESHOLDS, scale=2):
     (first_look_showing) than by waiting on it."""
     ox, oy = 0, 0
     if region is not None:
-        ox, oy = region[0], region[1]
-        picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+        # Read as far as the screen goes: past its edge a crop is padded with
+        # black, and a black band beside the words sends the reader astray (a
+        # menu at the top of the screen, read in a region reaching above it,
+        # was never read).
+        ox, oy = max(region[0], 0), max(region[1], 0)
+        right = min(region[0] + region[2], picture.width)
+        bottom = min(region[1] + region[3], picture.height)
+        picture = picture.crop((ox, oy, max(right, ox), max(bottom, oy)))
     picture = picture.convert("L")
     print_ = hashlib.sha1(picture.tobytes()).digest()
     for threshold in thresholds:
