@@ -311,15 +311,22 @@ std::string XmdnsNameText (const std::string& wire)
     return text.empty() ? std::string (".") : text;
 }
 
+static char xMdnsLower (char c)
+{
+    return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c;
+}
+
 std::string XmdnsLowerName (const std::string& wire)
 {
     std::string lower = wire;
-
-    for (auto& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = (char) (c - 'A' + 'a');
-
+    std::transform (lower.begin(), lower.end(), lower.begin(), xMdnsLower);
     return lower;
+}
+
+bool XmdnsSameName (const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+        && std::equal (a.begin(), a.end(), b.begin(), [] (char x, char y) { return xMdnsLower (x) == xMdnsLower (y); });
 }
 
 std::string XmdnsFirstLabel (const std::string& wire)

@@ -72,6 +72,9 @@ bool XmdnsAppendLabel (std::string& wire, const char* label, std::size_t length)
 /** The wire form with ASCII letters in lower case: names compare without regard to case. */
 std::string XmdnsLowerName (const std::string& wire);
 
+/** Whether two wire forms are one name, ASCII letters compared without regard to case. */
+bool XmdnsSameName (const std::string& a, const std::string& b);
+
 /** The first label's bytes, and the name after it (empty for the root). */
 std::string XmdnsFirstLabel (const std::string& wire);
 std::string XmdnsAfterFirstLabel (const std::string& wire);

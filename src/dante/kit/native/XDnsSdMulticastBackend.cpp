@@ -105,11 +105,6 @@ namespace
         return key;
     }
 
-    bool xMdnsSameName (const std::string& a, const std::string& b)
-    {
-        return a.size() == b.size() && XmdnsLowerName (a) == XmdnsLowerName (b);
-    }
-
     // The name's labels, from a text with or without its last dot.
     bool xMdnsLabelsOf (const char* text, std::string& wire)
     {
@@ -218,17 +213,13 @@ namespace
             if (browsed.size() > 255)
                 return XDnsSdBadParam;
 
-            auto* op = newOperation (XDnsSdQueuedKind::browse, connection, context, interfaceIndex);
-
-            if (op == nullptr)
-                return XDnsSdNoMemory;
-
-            op->browse = reply;
-            op->browseType = XmdnsNameText (typeWire + '\0');
-            op->domain = XmdnsNameText (domainWire);
-            watch (op, { { browsed, XMdnsTypePTR } });
-            *out = op;
-            return XDnsSdNoError;
+            return start (out, XDnsSdQueuedKind::browse, connection, context, interfaceIndex, { { browsed, XMdnsTypePTR } },
+                          [&] (XMdnsOperation& op)
+                          {
+                              op.browse = reply;
+                              op.browseType = XmdnsNameText (typeWire + '\0');
+                              op.domain = XmdnsNameText (domainWire);
+                          });
         }
 
         std::int32_t Xresolve (void** out, void* connection, std::uint32_t interfaceIndex, const char* name,
@@ -245,16 +236,13 @@ namespace
             if (wire.size() > 255)
                 return XDnsSdBadParam;
 
-            auto* op = newOperation (XDnsSdQueuedKind::resolve, connection, context, interfaceIndex);
-
-            if (op == nullptr)
-                return XDnsSdNoMemory;
-
-            op->resolve = reply;
-            op->fullName = XmdnsNameText (wire);
-            watch (op, { { wire, XMdnsTypeSRV }, { wire, XMdnsTypeTXT } });
-            *out = op;
-            return XDnsSdNoError;
+            return start (out, XDnsSdQueuedKind::resolve, connection, context, interfaceIndex,
+                          { { wire, XMdnsTypeSRV }, { wire, XMdnsTypeTXT } },
+                          [&] (XMdnsOperation& op)
+                          {
+                              op.resolve = reply;
+                              op.fullName = XmdnsNameText (wire);
+                          });
         }
 
         std::int32_t XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex, const char* fullName,
@@ -266,16 +254,12 @@ namespace
             if (! XmdnsNameFromText (fullName, wire) || wire.size() < 2 || recordClass != XMdnsClassIN)
                 return XDnsSdBadParam;
 
-            auto* op = newOperation (XDnsSdQueuedKind::query, connection, context, interfaceIndex);
-
-            if (op == nullptr)
-                return XDnsSdNoMemory;
-
-            op->query = reply;
-            op->fullName = XmdnsNameText (wire);
-            watch (op, { { wire, type } });
-            *out = op;
-            return XDnsSdNoError;
+            return start (out, XDnsSdQueuedKind::query, connection, context, interfaceIndex, { { wire, type } },
+                          [&] (XMdnsOperation& op)
+                          {
+                              op.query = reply;
+                              op.fullName = XmdnsNameText (wire);
+                          });
         }
 
     protected:
@@ -317,6 +301,7 @@ namespace
         std::set<unsigned> joined;
         std::vector<unsigned> interfaces;
         XMdnsTime nextInterfaceCheck;
+        std::vector<char> datagram = std::vector<char> (C_receiveLimit);
         XMdnsTime nextRefusalLog;
         std::uint64_t refusalsUnlogged = 0;
 
@@ -332,6 +317,22 @@ namespace
 
             op->interfaceIndex = xMdnsRequestedInterface (interfaceIndex);
             return op;
+        }
+
+        // An operation set up by setup, then watching its keys.
+        template <typename Setup>
+        std::int32_t start (void** out, XDnsSdQueuedKind kind, void* connection, void* context, std::uint32_t interfaceIndex,
+                            std::vector<std::pair<std::string, std::uint16_t>> wanted, Setup&& setup)
+        {
+            auto* op = newOperation (kind, connection, context, interfaceIndex);
+
+            if (op == nullptr)
+                return XDnsSdNoMemory;
+
+            setup (*op);
+            watch (op, std::move (wanted));
+            *out = op;
+            return XDnsSdNoError;
         }
 
         bool open()
@@ -602,7 +603,6 @@ namespace
 
         void receive()
         {
-            std::vector<char> buffer (C_receiveLimit);
             XMdnsMessage message;
             in_addr group {};
             group.s_addr = inet_addr ("224.0.0.251");
@@ -611,7 +611,7 @@ namespace
             {
                 sockaddr_in from {};
                 char control[128];
-                iovec part { buffer.data(), buffer.size() };
+                iovec part { datagram.data(), datagram.size() };
                 msghdr header {};
                 header.msg_name = &from;
                 header.msg_namelen = sizeof (from);
@@ -644,7 +644,7 @@ namespace
                     || interfaceIndex == 0)
                     continue;
 
-                if (const char* error = XmdnsDecode (buffer.data(), (std::size_t) size, message))
+                if (const char* error = XmdnsDecode (datagram.data(), (std::size_t) size, message))
                 {
                     refused (from, error);
                     continue;
@@ -725,7 +725,7 @@ namespace
             for (auto& entry : key.entries)
             {
                 if (entry.interfaceIndex != interfaceIndex
-                    || ! (named ? xMdnsSameName (entry.data, record.data) : entry.data == record.data))
+                    || ! (named ? XmdnsSameName (entry.data, record.data) : entry.data == record.data))
                     continue;
 
                 if (record.ttl == 0)
@@ -734,10 +734,7 @@ namespace
                     return;
                 }
 
-                entry.ttl = record.ttl;
-                entry.received = now;
-                entry.expires = now + std::chrono::seconds (record.ttl);
-                entry.refreshes = 0;
+                renew (entry, record.ttl, now);
                 nextDue = std::min (nextDue, nextLook (key, entry));
                 return;
             }
@@ -748,11 +745,9 @@ namespace
 
             XMdnsEntry entry;
             entry.data = record.data;
-            entry.ttl = record.ttl;
             entry.interfaceIndex = interfaceIndex;
-            entry.received = now;
-            entry.expires = now + std::chrono::seconds (record.ttl);
             entry.jitter = (int) (random() % 3);
+            renew (entry, record.ttl, now);
             key.entries.push_back (entry);
             ++entryCount;
             nextDue = std::min (nextDue, nextLook (key, entry));
@@ -761,8 +756,16 @@ namespace
             if (key.type != XMdnsTypePTR)
                 key.asking = false;
 
-            for (auto* op : std::vector<XMdnsOperation*> (key.watchers))
+            for (auto* op : key.watchers)
                 tell (op, key.entries.back(), true);
+        }
+
+        static void renew (XMdnsEntry& entry, std::uint32_t ttl, XMdnsTime now)
+        {
+            entry.ttl = ttl;
+            entry.received = now;
+            entry.expires = now + std::chrono::seconds (ttl);
+            entry.refreshes = 0;
         }
 
         void expireSoon (XMdnsEntry& entry, XMdnsTime now)
@@ -814,7 +817,7 @@ namespace
                         entry = key.entries.erase (entry);
                         --entryCount;
 
-                        for (auto* op : std::vector<XMdnsOperation*> (key.watchers))
+                        for (auto* op : key.watchers)
                             if (op->kind != XDnsSdQueuedKind::resolve)
                                 tell (op, gone, false);
 
