@@ -13,6 +13,7 @@
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
+#include <gui/twins/XCanvasChildrenPainter.h>
 #include <gui/twins/XGUIConnectivityComponent.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
@@ -160,13 +161,19 @@ namespace
 
         juce::Image image (juce::Image::ARGB, wireBenchmarkWidth, wireBenchmarkHeight, true);
 
+        // The canvas painted as the application paints it: by its parent
+        // (the scroll window's), here one as large as the sheet.
+        juce::Component parent;
+        parent.setSize (wireBenchmarkWidth, wireBenchmarkHeight);
+        parent.addAndMakeVisible (*world.editor);
+
         // The first paint renders every block's kept copy and touches every
         // page of the target: timed apart, so that the figure is a repaint.
         const double before = wireBenchmarkThreadSeconds();
 
         {
             juce::Graphics g (image);
-            world.editor->paintEntireComponent (g, false);
+            parent.paintEntireComponent (g, false);
         }
 
         const double first = wireBenchmarkThreadSeconds() - before;
@@ -181,13 +188,16 @@ namespace
 
             {
                 juce::Graphics g (image);
-                world.editor->paintEntireComponent (g, false);
+                parent.paintEntireComponent (g, false);
             }
 
             benchmark::DoNotOptimize (image.getPixelAt (10, 10));
             const double took = wireBenchmarkThreadSeconds() - start;
             fastest = fastest > 0 ? std::min (fastest, took) : took;
         }
+
+        parent.removeChildComponent (world.editor.get());
+        world.editor->setVisible (false);
 
         state.counters["first_paint_ms"] = 1000.0 * first;
         state.counters["fastest_ms"] = 1000.0 * fastest;
@@ -338,7 +348,7 @@ namespace
         }
 
         wholeRepaints = recorder->whole;
-        editor.setCachedComponentImage (nullptr);
+        editor.setCachedComponentImage (new XCanvasChildrenPainter (editor));
         editor.setVisible (false);
 
         state.counters["per_step"] = benchmark::Counter ((double) steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

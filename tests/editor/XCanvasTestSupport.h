@@ -32,6 +32,33 @@ inline void XpumpPastMouseFilter (int ms = XMouseMoveEventFilter::C_filterInterv
 }
 
 //==============================================================================
+/** Paints canvas into g as its window does: through a parent, which is where
+    a design canvas's own painter (XCanvasChildrenPainter) takes over from
+    JUCE's walk; a paint of the canvas alone never reaches it. The canvas's
+    (0, 0) lands on g's, and it is left where it was, parent and visibility. */
+inline void XpaintCanvasThroughParent (juce::Component& canvas, juce::Graphics& g)
+{
+    auto* oldParent = canvas.getParentComponent();
+    const int oldIndex = oldParent != nullptr ? oldParent->getIndexOfChildComponent (&canvas) : -1;
+    const bool wasVisible = canvas.isVisible();
+
+    {
+        juce::Component parent;
+        parent.setSize (canvas.getRight(), canvas.getBottom());
+        parent.addAndMakeVisible (canvas);
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (-canvas.getPosition());
+        parent.paintEntireComponent (g, true);
+        parent.removeChildComponent (&canvas);
+    }
+
+    canvas.setVisible (wasVisible);
+
+    if (oldParent != nullptr)
+        oldParent->addChildComponent (canvas, oldIndex);
+}
+
+//==============================================================================
 /** The drawing rectangle's twin kind stands for any block twin here: a plain
     sizable twin on its model. */
 inline XBaseObject* XmakeCanvasTestTwin (const XObjectExtra& extra)

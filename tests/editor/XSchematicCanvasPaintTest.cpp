@@ -7,6 +7,7 @@
 #include "XWireTestSupport.h"
 
 #include <gui/editor/XSchematicEditor.h>
+#include <gui/twins/XCanvasChildrenPainter.h>
 #include <gui/twins/XCanvasPainting.h>
 
 #include <XScreenCapture.h>
@@ -17,14 +18,18 @@
 
 namespace
 {
-    /** Records what the canvas asks to repaint, as a window would. */
+    /** Records what the canvas asks to repaint, as a window would, and
+        paints as the canvas's own painter, which it stands in for. */
     struct XSchematicDirtyRecorder : public juce::CachedComponentImage
     {
-        void paint (juce::Graphics&) override {}
+        explicit XSchematicDirtyRecorder (juce::Component& canvas) : painter (canvas) {}
+
+        void paint (juce::Graphics& g) override                         { painter.paint (g); }
         bool invalidateAll() override                                   { whole = true; return false; }
         bool invalidate (const juce::Rectangle<int>& area) override     { dirty.add (area); return false; }
         void releaseResources() override {}
 
+        XCanvasChildrenPainter painter;
         juce::RectangleList<int> dirty;
         bool whole = false;
     };
@@ -38,7 +43,7 @@ namespace
         if (! clip.isEmpty())
             g.reduceClipRegion (clip);
 
-        canvas.paintEntireComponent (g, true);
+        XpaintCanvasThroughParent (canvas, g);
     }
 
     juce::Image xschematicPaint (juce::Component& canvas)
@@ -210,7 +215,7 @@ TEST_F (XSchematicCanvasPaintTest, DraggedModulesRepaintTheirDirtyAreasAsJUCEsRo
     // The areas a window would repaint: what the canvas is asked to repaint,
     // and, as JUCE asks only of a canvas on screen, the old and new places of
     // every child that moved.
-    auto* recorder = new XSchematicDirtyRecorder();
+    auto* recorder = new XSchematicDirtyRecorder (*editor);
     editor->setVisible (true);
     editor->setCachedComponentImage (recorder);
     std::map<juce::Component*, juce::Rectangle<int>> places;
@@ -311,4 +316,124 @@ TEST_F (XSchematicCanvasPaintTest, AHighlightedModulesOutlineStaysInsideItsBound
         EXPECT_GT (xschematicDifferences (before, after), 0);
         EXPECT_EQ (xschematicDifferences (before, after, twin->getBounds()), 0);
     }
+}
+
+namespace
+{
+    /** A child of the canvas that is not a twin: fills its bounds and draws a
+        bar reaching far beyond them, which only an unclipped child may show. */
+    struct XSchematicForeignChild : public juce::Component
+    {
+        explicit XSchematicForeignChild (juce::Colour c) : colour (c) {}
+
+        void paint (juce::Graphics& g) override
+        {
+            g.setColour (colour);
+            g.fillRect (getLocalBounds());
+            g.setColour (colour.contrasting());
+            g.fillRect (-60, 10, getWidth() + 120, 8);
+        }
+
+        juce::Colour colour;
+    };
+}
+
+TEST_F (XSchematicCanvasPaintTest, TheCanvasPaintsEveryKindOfChildAsJUCEsWalkDoes)
+{
+    build();
+
+    // Beside the blocks and wires: a clipped child over a module and its
+    // wires, an opaque one over part of it, one that paints unclipped, one
+    // turned, and a hidden one.
+    XSchematicForeignChild clipped (juce::Colour (0xFF3070B0u)), opaque (juce::Colour (0xFF209040u)),
+        unclipped (juce::Colour (0xFFB07030u)), turned (juce::Colour (0xFF8040A0u)), hidden (juce::Colour (0xFFFF0000u));
+    clipped.setBounds (140, 90, 160, 70);
+    opaque.setBounds (250, 120, 90, 60);
+    opaque.setOpaque (true);
+    unclipped.setBounds (520, 250, 120, 40);
+    unclipped.setPaintingIsUnclipped (true);
+    turned.setBounds (300, 420, 140, 50);
+    turned.setTransform (juce::AffineTransform::rotation (0.5f, 370.0f, 445.0f));
+    hidden.setBounds (40, 40, 300, 300);
+
+    for (auto* child : { &clipped, &opaque, &unclipped, &turned })
+        editor->addAndMakeVisible (child);
+
+    editor->addChildComponent (hidden);
+
+    juce::RectangleList<int> clip ({ 120, 80, 260, 140 });
+    clip.add ({ 280, 380, 400, 120 });
+
+    for (const auto& area : { juce::RectangleList<int>(), clip })
+    {
+        SCOPED_TRACE (area.isEmpty() ? "whole" : "clipped");
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            // The painter against JUCE's walk with the same shortcuts (the
+            // canvas painted alone), and against JUCE's routines alone.
+            auto fast = xschematicPaint (*editor), walked = fast.createCopy(), plain = fast.createCopy();
+
+            for (auto* image : { &fast, &walked, &plain })
+                image->clear (image->getBounds(), juce::Colour (0xFFFF00FFu));
+
+            xschematicPaintInto (*editor, fast, area);
+
+            if (area.isEmpty())
+                EXPECT_EQ (blitted().size(), modules.size() - 1) << "every module clear of the title block";
+
+            {
+                juce::Graphics g (walked);
+
+                if (! area.isEmpty())
+                    g.reduceClipRegion (area);
+
+                editor->paintEntireComponent (g, true);
+            }
+
+            XCanvasPainting::C_shortcutsEnabled = false;
+            xschematicPaintInto (*editor, plain, area);
+            XCanvasPainting::C_shortcutsEnabled = true;
+            EXPECT_EQ (xschematicDifferences (fast, walked), 0);
+            EXPECT_EQ (xschematicDifferences (fast, plain, {}, xschematicDragTolerance), 0);
+        }
+    }
+
+    for (auto* child : { &clipped, &opaque, &unclipped, &turned, &hidden })
+        editor->removeChildComponent (child);
+}
+
+TEST_F (XSchematicCanvasPaintTest, TheCanvasIsOpaqueWhileItsBackdropIsSoAncestorsSkipItsChildren)
+{
+    build();
+    xschematicPaint (*editor);
+    EXPECT_TRUE (editor->isOpaque()) << "the tiled edit canvas";
+
+    // No tile and no colour: what lies beneath the canvas shows, from the
+    // paint after the one that found it out.
+    editor->dragAndDropActive = false;
+    editor->useBackgroundColour = false;
+    xschematicPaint (*editor);
+    EXPECT_FALSE (editor->isOpaque());
+
+    auto fast = xschematicPaint (*editor), plain = fast.createCopy();
+
+    for (auto* image : { &fast, &plain })
+    {
+        image->clear (image->getBounds(), juce::Colour (0xFFFF00FFu));
+        XCanvasPainting::C_shortcutsEnabled = image == &fast;
+        xschematicPaintInto (*editor, *image);
+        XCanvasPainting::C_shortcutsEnabled = true;
+    }
+
+    EXPECT_EQ (xschematicDifferences (fast, plain), 0);
+    EXPECT_EQ (fast.getPixelAt (5, 5), juce::Colour (0xFFFF00FFu));
+
+    editor->useBackgroundColour = true;
+    editor->backgroundColour = juce::Colour (0xFFD8E4F0u);
+    xschematicPaint (*editor);
+    EXPECT_TRUE (editor->isOpaque()) << "an opaque colour";
+    editor->backgroundColour = juce::Colour (0x80D8E4F0u);
+    xschematicPaint (*editor);
+    EXPECT_FALSE (editor->isOpaque()) << "a see-through colour";
 }

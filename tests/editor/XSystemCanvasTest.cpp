@@ -688,7 +688,7 @@ namespace
         if (clipMore)
             clipMore (g);
 
-        canvas.paintEntireComponent (g, true);
+        XpaintCanvasThroughParent (canvas, g);
         return image;
     }
 
@@ -1840,7 +1840,7 @@ TEST_F (XSystemCanvasTest, AKeptBlockImageShowsEveryChangeOfItsBlock)
         juce::Image image (juce::Image::ARGB, editor->getWidth() * 2, editor->getHeight() * 2, true, juce::SoftwareImageType());
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (2.0f));
-        editor->paintEntireComponent (g, true);
+        XpaintCanvasThroughParent (*editor, g);
         return image;
     };
 

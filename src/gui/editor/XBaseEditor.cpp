@@ -3,6 +3,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/text/XLabelText.h>
+#include <gui/twins/XCanvasChildrenPainter.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
@@ -46,6 +47,7 @@ XBaseEditor::XBaseEditor (XBaseContainer* c)
     backgroundColour = XGUIConstant::C_editorColour;
     dragAndDropActive = true;
     setWantsKeyboardFocus (true);
+    setCachedComponentImage (new XCanvasChildrenPainter (*this));
 }
 
 XBaseEditor::~XBaseEditor()
@@ -633,4 +635,25 @@ bool XBaseEditor::XgetBackdropKey (XKey& key, juce::Rectangle<int> area) const
 void XBaseEditor::XpaintBackdrop (juce::Graphics& g)
 {
     xpaintBackdrop (g);
+}
+
+bool XBaseEditor::xpaintsBackdropFirst() const
+{
+    return typeid (*this) == typeid (XBaseEditor);
+}
+
+bool XBaseEditor::XcoversEveryPixel() const
+{
+    if (! xpaintsBackdropFirst())
+        return false;
+
+    // As xpaintBackdrop chooses.
+    if (snapshot)
+        return true;
+
+    if (dragAndDropActive && operatingMode == XGUI_MODE_EDIT)
+        return XCanvasPainting::XisOpaque (opaqueBackground ? XGUIConstant::C_editorTileBlackImageData
+                                                            : XGUIConstant::C_editorTileImageData);
+
+    return useBackgroundColour && backgroundColour.isOpaque();
 }

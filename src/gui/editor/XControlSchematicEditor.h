@@ -25,6 +25,7 @@ public:
 protected:
     /** Adds nothing to the document editor's paint. */
     bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
+    bool xpaintsBackdropFirst() const override;
 
 private:
     void xplace (XSizableComponent* object, juce::Point<int> at);

@@ -181,3 +181,8 @@ bool XProjectEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const
 {
     return typeid (*this) == typeid (XProjectEditor) && xisClearOfTitleBlock (area);
 }
+
+bool XProjectEditor::xpaintsBackdropFirst() const
+{
+    return typeid (*this) == typeid (XProjectEditor);
+}

@@ -382,3 +382,8 @@ bool XSchematicEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) con
 {
     return typeid (*this) == typeid (XSchematicEditor) && xisClearOfTitleBlock (area);
 }
+
+bool XSchematicEditor::xpaintsBackdropFirst() const
+{
+    return typeid (*this) == typeid (XSchematicEditor);
+}

@@ -70,6 +70,32 @@ bool XCanvasPainting::XgetPixelTarget (juce::Graphics& g, XPixelTarget& target)
     return true;
 }
 
+void XCanvasPainting::XprefetchComponent (const juce::Array<juce::Component*>& children, int index)
+{
+    if (index >= children.size())
+        return;
+
+    const auto* ahead = reinterpret_cast<const char*> (children.getUnchecked (index));
+
+    for (size_t offset = 0; offset < sizeof (juce::Component); offset += 64)
+        __builtin_prefetch (ahead + offset);
+}
+
+bool XCanvasPainting::XisOpaque (const juce::Image& image)
+{
+    if (! image.isValid() || ! image.hasAlphaChannel())
+        return image.isValid();
+
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (! data.getPixelColour (x, y).isOpaque())
+                return false;
+
+    return true;
+}
+
 void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
 {
     if (target.pixelFormat == juce::Image::ARGB)
@@ -588,9 +614,13 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         cells[i].clear();
 
     bool transformedBeneath = false;
+    const auto& children = canvas.getChildren();
 
-    for (auto* child : canvas.getChildren())
+    for (int i = 0; i < children.size(); ++i)
     {
+        XCanvasPainting::XprefetchComponent (children, i + 6);
+        auto* child = children.getUnchecked (i);
+
         if (! child->isVisible())
             continue;
 
@@ -670,6 +700,8 @@ void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
     }
 
     opaquePixels = opaque ? pixels : juce::Image();
+    keptRows = opaque ? data.getLinePointer (0) : nullptr;
+    keptStride = data.lineStride;
 }
 
 bool XBlockImageCache::xisCurrent (const XCanvasBackdrop::XKey& key) const
@@ -755,29 +787,52 @@ void XBlockImageCache::paint (juce::Graphics& g)
 
     if (XCanvasPainting::XgetPixelTarget (g, target))
     {
-        if (target.clip == nullptr)
-            return;
-
-        const auto area = opaquePixels.getBounds() + target.origin;
-        const juce::Image::BitmapData from (opaquePixels, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
-
-        for (auto part : *target.clip)
-        {
-            part = part.getIntersection (area).getIntersection (target.image.getBounds());
-
-            for (int y = part.getY(); y < part.getBottom(); ++y)
-                XCanvasPainting::XwriteOpaqueRow (to, part.getX(), y,
-                                                  reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (part.getX() - area.getX(), y - area.getY())),
-                                                  part.getWidth());
-        }
-
+        xblitRows (target, to, target.origin);
         return;
     }
 
     juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black);
     g.drawImageAt (opaquePixels, 0, 0);
+}
+
+void XBlockImageCache::xblitRows (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& to, juce::Point<int> origin) const
+{
+    if (target.clip == nullptr)
+        return;
+
+    // The kept pixels are read through the row pointer noted when they were
+    // rendered: asking the image for them again each paint costs a visit to
+    // its (long since evicted) header per block.
+    const auto area = juce::Rectangle<int> (origin.x, origin.y, renderedBounds.getWidth(), renderedBounds.getHeight())
+                          .getIntersection ({ to.width, to.height });
+
+    for (auto part : *target.clip)
+    {
+        part = part.getIntersection (area);
+
+        for (int y = part.getY(); y < part.getBottom(); ++y)
+            XCanvasPainting::XwriteOpaqueRow (to, part.getX(), y,
+                                              reinterpret_cast<const juce::PixelARGB*> (keptRows + (size_t) (y - origin.y) * (size_t) keptStride)
+                                                  + (part.getX() - origin.x),
+                                              part.getWidth());
+    }
+}
+
+bool XBlockImageCache::XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels,
+                                   juce::Point<int> origin)
+{
+    // The promise was made through the same context, between the same
+    // children, in this pass; a pass nested since (a block rendering a canvas
+    // of its own) leaves the block to paint as usual.
+    if (passStamp != C_pass || ! backdropLeftOut || ! valid || ! opaque)
+        return false;
+
+    backdropLeftOut = false;
+    blitted = true;
+    xblitRows (target, pixels, origin);
+    return true;
 }
 
 bool XBlockImageCache::invalidateAll()
@@ -796,4 +851,5 @@ void XBlockImageCache::releaseResources()
 {
     valid = false;
     opaquePixels = {};
+    keptRows = nullptr;
 }

@@ -43,6 +43,14 @@ struct XCanvasPainting
         directly; false (leave the drawing to JUCE) otherwise. */
     static bool XgetPixelTarget (juce::Graphics& g, XPixelTarget& target);
 
+    /** Asks for the fields JUCE keeps of children[index] (if there is one)
+        to be brought into the caches: a walk over thousands of children
+        that asks a few ahead of itself overlaps the waits for them. */
+    static void XprefetchComponent (const juce::Array<juce::Component*>& children, int index);
+
+    /** True when image has no pixel that is not fully opaque. */
+    static bool XisOpaque (const juce::Image& image);
+
     /** Writes width opaque pixels from source to (x, y) of a target's image
         (in the image's coordinates), as JUCE blends them: an opaque pixel
         replaces what lies under it. */
@@ -188,6 +196,11 @@ struct XCanvasBackdrop
 
     /** Paints the backdrop within g's clip, in the canvas's own coordinates. */
     virtual void XpaintBackdrop (juce::Graphics& g) = 0;
+
+    /** True while the canvas's paint covers every pixel of its bounds with
+        opaque ones, so that it may call itself opaque (see
+        XCanvasChildrenPainter). */
+    virtual bool XcoversEveryPixel() const     { return false; }
 };
 
 //==============================================================================
@@ -226,6 +239,13 @@ public:
     /** True while the last paint was a blit of a kept copy. */
     bool XwasBlitted() const noexcept     { return blitted; }
 
+    /** For a block the running canvas pass promised to blit: the blit,
+        done straight into the pixels of the canvas's target (pixels, open
+        for writing), the block's (0, 0) at origin in target's image, within
+        target's clip. False, having drawn nothing, for any other block: the
+        canvas then paints it through its context. */
+    bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin);
+
     //==============================================================================
     /** Called by a canvas as its paint begins, with the context it paints
         into: notes for each of its blocks with a kept copy whether a visible
@@ -254,9 +274,13 @@ private:
     void xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key);
     bool xpromiseBlit (const juce::Graphics& g);
     void xpaintDirectly (juce::Graphics& g);
+    /** Copies the kept pixels to origin (in target's image) within its clip. */
+    void xblitRows (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& to, juce::Point<int> origin) const;
 
     juce::Component& owner;
     juce::Image opaquePixels;      ///< the rendered ARGB pixels, kept only when every one is opaque
+    const juce::uint8* keptRows = nullptr;   ///< opaquePixels' first row, while they are kept
+    int keptStride = 0;
     juce::Rectangle<int> renderedBounds;
     XCanvasBackdrop::XKey renderedKey;
     bool valid = false, opaque = false, blitted = false;

@@ -1,0 +1,123 @@
+#include "XCanvasChildrenPainter.h"
+
+#include "XCanvasPainting.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+XCanvasChildrenPainter::XCanvasChildrenPainter (juce::Component& canvasToPaint)
+    : canvas (canvasToPaint)
+{
+}
+
+void XCanvasChildrenPainter::xpaintChild (juce::Component& child, juce::Graphics& g)
+{
+    g.setOrigin (child.getPosition());
+
+    if (auto* cached = child.getCachedComponentImage())
+        cached->paint (g);
+    else
+        child.paintEntireComponent (g, false);
+}
+
+void XCanvasChildrenPainter::paint (juce::Graphics& g)
+{
+    // JUCE looks for opaque areas to leave out of every ancestor's paint
+    // through all the children of a canvas that is not opaque: the
+    // canvas says what it is before the next paint of its window. (A change
+    // of backdrop that makes it see-through shows the pixels it held for one
+    // paint, the repaint asked for here then paints what lies beneath.)
+    if (auto* backdrop = dynamic_cast<XCanvasBackdrop*> (&canvas))
+        if (const bool opaque = backdrop->XcoversEveryPixel(); opaque != canvas.isOpaque())
+            canvas.setOpaque (opaque);
+
+    if (! XCanvasPainting::C_shortcutsEnabled || canvas.getComponentEffect() != nullptr || canvas.getAlpha() < 1.0f)
+        return canvas.paintEntireComponent (g, false);
+
+    const auto clipBounds = g.getClipBounds();
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        canvas.paint (g);
+    }
+
+    const auto& children = canvas.getChildren();
+    const int count = children.size();
+
+    bool opaqueNoted = false;
+
+    XCanvasPainting::XPixelTarget target;
+    std::optional<juce::Image::BitmapData> pixels;
+
+    if (XCanvasPainting::XgetPixelTarget (g, target))
+        pixels.emplace (target.image, juce::Image::BitmapData::readWrite);
+
+    // The canvas's pass brought every child in once; the backdrop and the
+    // blocks' copies since pushed them out of the caches again.
+    for (int i = 0; i < count; ++i)
+    {
+        XCanvasPainting::XprefetchComponent (children, i + 6);
+        auto& child = *children[i];
+
+        if (! child.isVisible())
+            continue;
+
+        if (child.isTransformed())
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.addTransform (child.getTransform());
+
+            if ((child.isPaintingUnclipped() && ! g.isClipEmpty()) || g.reduceClipRegion (child.getBounds()))
+                xpaintChild (child, g);
+
+            continue;
+        }
+
+        if (! clipBounds.intersects (child.getBounds()))
+            continue;
+
+        // The state JUCE saved and restored around the children before may
+        // be another object now: its clip is asked for again.
+        if (pixels.has_value())
+            if (auto* kept = dynamic_cast<XBlockImageCache*> (child.getCachedComponentImage()))
+                if (XCanvasPainting::XgetPixelTarget (g, target) && kept->XpaintInto (target, *pixels, target.origin + child.getPosition()))
+                    continue;
+
+        juce::Graphics::ScopedSaveState state (g);
+
+        if (child.isPaintingUnclipped())
+        {
+            xpaintChild (child, g);
+        }
+        else if (g.reduceClipRegion (child.getBounds()))
+        {
+            // A clipped child is clipped further by every opaque sibling
+            // above it: those are noted once, when the first one asks, not
+            // looked for among all the siblings for each.
+            if (! std::exchange (opaqueNoted, true))
+            {
+                opaqueChildren.clear();
+
+                for (int j = 0; j < count; ++j)
+                    if (children[j]->isOpaque() && children[j]->isVisible() && ! children[j]->isTransformed())
+                        opaqueChildren.push_back (j);
+            }
+
+            bool nothingClipped = true;
+
+            for (auto it = std::upper_bound (opaqueChildren.begin(), opaqueChildren.end(), i); it != opaqueChildren.end(); ++it)
+            {
+                nothingClipped = false;
+                g.excludeClipRegion (children[*it]->getBounds());
+            }
+
+            if (nothingClipped || ! g.isClipEmpty())
+                xpaintChild (child, g);
+        }
+    }
+
+    pixels.reset();
+    juce::Graphics::ScopedSaveState state (g);
+    canvas.paintOverChildren (g);
+}
