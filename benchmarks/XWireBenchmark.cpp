@@ -2,7 +2,8 @@
 // 8 outputs in a 40 x 25 grid, wired by 3,000 wires (outputs 0 to 2 of each
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
 // wires reconnected and routed), a full repaint (the first one,
-// which renders the blocks' kept copies, apart, and the fastest one), the
+// which renders the blocks' kept copies, apart, the fastest one, and the
+// plain copies of the same pixels as its anchor), the
 // repaint the application makes of a full-HD window onto the middle of the
 // sheet (a scroll window paints only what shows), routing 2,000 wires afresh, a
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
@@ -28,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <time.h>
 #include <vector>
@@ -142,6 +144,51 @@ namespace
         return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
     }
 
+    /** The anchor of a full repaint: the fastest of five plain writes of the
+        pixels a repaint writes, in thread CPU time: rows of one colour across
+        the sheet, then a copy of a kept image of each module's size onto its
+        place. It writes a little more than the canvas does (which leaves its
+        backdrop out under the blocks) and draws no wire, so a repaint is read
+        beside it: on a virtual machine the memory bandwidth a core gets
+        varies by half from one hour to the next. */
+    double wireBenchmarkPixelFloor (juce::Image& image, const juce::Array<XDSPCompilableComponent*>& modules)
+    {
+        juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
+        std::vector<juce::PixelARGB> row ((size_t) to.width, juce::PixelARGB (0xFF, 0xEA, 0xEA, 0xEA));
+        std::vector<std::vector<juce::PixelARGB>> kept;
+
+        for (auto* module : modules)
+            kept.emplace_back ((size_t) (module->compWidth * module->compHeight), juce::PixelARGB (0xFF, 0x40, 0x40, 0x40));
+
+        double fastest = 0;
+
+        for (int pass = 0; pass < 5; ++pass)
+        {
+            const double start = wireBenchmarkThreadSeconds();
+
+            for (int y = 0; y < to.height; ++y)
+                std::memcpy (to.getLinePointer (y), row.data(), (size_t) to.width * sizeof (juce::PixelARGB));
+
+            for (int i = 0; i < modules.size(); ++i)
+            {
+                const auto* module = modules.getUnchecked (i);
+                const auto area = juce::Rectangle<int> (module->compX, module->compY, module->compWidth, module->compHeight)
+                                      .getIntersection ({ to.width, to.height });
+
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    std::memcpy (to.getPixelPointer (area.getX(), y),
+                                 kept[(size_t) i].data() + (size_t) ((y - module->compY) * module->compWidth + area.getX() - module->compX),
+                                 (size_t) area.getWidth() * sizeof (juce::PixelARGB));
+            }
+
+            benchmark::DoNotOptimize (to.data);
+            const double took = wireBenchmarkThreadSeconds() - start;
+            fastest = fastest > 0 ? std::min (fastest, took) : took;
+        }
+
+        return fastest;
+    }
+
     void BM_WireOpen (benchmark::State& state)
     {
         auto& world = wireBenchmarkWorld();
@@ -201,6 +248,7 @@ namespace
 
         state.counters["first_paint_ms"] = 1000.0 * first;
         state.counters["fastest_ms"] = 1000.0 * fastest;
+        state.counters["pixel_floor_ms"] = 1000.0 * wireBenchmarkPixelFloor (image, world.modules);
     }
 
     /** What the application paints when the whole window showing the
