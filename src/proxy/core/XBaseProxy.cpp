@@ -91,7 +91,7 @@ bool XBaseProxy::xprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommand
         return false;
     }
 
-    if (! XProxyProcessorPool::XgetInstance()->Xsubmit (this, command, args, count))
+    if (! XProxyProcessorPool::XsubmitToPool (this, command, args, count))
     {
         XLogger::Xlog (XLOG_ERROR, "XBaseProxy->XprocessRemoteCommand: Cannot create processor. command operation aborted!");
         return false;

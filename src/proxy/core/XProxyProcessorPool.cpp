@@ -10,9 +10,11 @@
 
 namespace
 {
-    std::mutex& xProxyProcessorPoolCreateLock()
+    /** Guards the instance; held while work is queued through the static
+        submits, which a task queueing more work on its worker may nest. */
+    std::recursive_mutex& xProxyProcessorPoolCreateLock()
     {
-        static std::mutex lock;
+        static std::recursive_mutex lock;
         return lock;
     }
 
@@ -72,7 +74,7 @@ private:
 //==============================================================================
 XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
 {
-    const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
     auto& instance = xProxyProcessorPoolInstance();
 
     if (instance == nullptr)
@@ -91,13 +93,13 @@ XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
 
 void XProxyProcessorPool::XsetClosed (bool closed)
 {
-    const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
     xProxyProcessorPoolClosed() = closed;
 }
 
 XProxyProcessorPool* XProxyProcessorPool::XgetExistingInstance()
 {
-    const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
     return xProxyProcessorPoolInstance().get();
 }
 
@@ -106,9 +108,21 @@ void XProxyProcessorPool::XdeleteInstance()
     std::unique_ptr<XProxyProcessorPool> removed;
 
     {
-        const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+        const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
         removed = std::move (xProxyProcessorPoolInstance());
     }
+}
+
+bool XProxyProcessorPool::XsubmitToPool (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count)
+{
+    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
+    return XgetInstance()->Xsubmit (proxy, command, args, count);
+}
+
+bool XProxyProcessorPool::XsubmitTaskToPool (std::function<void()> task, XBaseProxy* owner)
+{
+    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
+    return XgetInstance()->XsubmitTask (std::move (task), owner);
 }
 
 XProxyProcessorPool::XProxyProcessorPool()

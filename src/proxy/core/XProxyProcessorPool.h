@@ -31,7 +31,7 @@ class XBaseProxy;
 
     @code
     const juce::var args[] { juce::var ("Lobby") };
-    XProxyProcessorPool::XgetInstance()->Xsubmit (proxy, XPROXY_CMD_SET_NAME, args, 1);
+    XProxyProcessorPool::XsubmitToPool (proxy, XPROXY_CMD_SET_NAME, args, 1);
     @endcode
 
     The proxy's XpreppareProxyObjectForAsyncProcessing runs when the command
@@ -53,6 +53,16 @@ public:
     static XProxyProcessorPool* XgetInstance();
     static XProxyProcessorPool* XgetExistingInstance();
     static void XdeleteInstance();
+
+    /** Xsubmit and XsubmitTask on the pool, made on demand. The pool is found
+        and the work queued under the lock XdeleteInstance takes, so that a
+        network thread's reply cannot queue into a pool the shut-down deletes
+        between the two: the work then lands in the pool being deleted (which
+        drops it, as it drops all it holds) or in the next one. From any
+        thread; the way to queue work from any but the one that deletes the
+        pool. */
+    static bool XsubmitToPool (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count);
+    static bool XsubmitTaskToPool (std::function<void()> task, XBaseProxy* owner = nullptr);
 
     /** While closed, a pool made on demand refuses every command and task, as
         a pool being deleted does: the shut-down closes it while it deletes

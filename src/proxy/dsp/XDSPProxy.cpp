@@ -127,7 +127,7 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
         state = 1;
     }
 
-    if (! XProxyProcessorPool::XgetInstance()->Xsubmit (this, XPROXY_CMD_DSP_WRITE, nullptr, 0))
+    if (! XProxyProcessorPool::XsubmitToPool (this, XPROXY_CMD_DSP_WRITE, nullptr, 0))
     {
         XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XupdateNetwork: Cannot get processor.");
         return false;
@@ -168,7 +168,7 @@ void XDSPProxy::XreadProxyDSPValueFromNetwork()
     if (readInFlight.exchange (true))
         return;
 
-    if (! XProxyProcessorPool::XgetInstance()->Xsubmit (this, XPROXY_CMD_DSP_READ, nullptr, 0))
+    if (! XProxyProcessorPool::XsubmitToPool (this, XPROXY_CMD_DSP_READ, nullptr, 0))
     {
         readInFlight = false;
         XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XreadProxyDSPValueFromNetwork: Cannot get processor.");

@@ -773,7 +773,7 @@ void XDSPProxyManager::xcleanup()
     // the send waits on the device's connection, so not on the message thread.
     for (auto& unsubscription : unsubscriptions)
     {
-        XProxyProcessorPool::XgetInstance()->XsubmitTask ([device = unsubscription.device, sent = std::move (unsubscription.targets)]
+        XProxyProcessorPool::XsubmitTaskToPool ([device = unsubscription.device, sent = std::move (unsubscription.targets)]
         {
             juce::StringArray copy (sent);
             juce::Array<juce::String*> list;

@@ -179,7 +179,7 @@ bool XPelmorDSPDeviceProxy::xprocessRemoteCommand (XProxyProcessingMode mode, XP
 
     auto turn = std::make_shared<XPelmorDSPDeviceProxyTurn> (*this, ticket);
 
-    const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([this, turn, command, copied, push]
+    const bool queued = XProxyProcessorPool::XsubmitTaskToPool ([this, turn, command, copied, push]
     {
         turn->ran = true;
         xwaitForTurn (turn->ticket);

@@ -422,7 +422,7 @@ bool XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset (XDeviceProxy* dev
     // the device before its clock was set.
     line->XpreppareProxyObjectForAsyncProcessing();
 
-    const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([line]
+    const bool queued = XProxyProcessorPool::XsubmitTaskToPool ([line]
     {
         if (line->XperformRemoteCommand (XPROXY_CMD_SYNC_CLOCK))
             line->XperformRemoteCommand (XPROXY_CMD_RESET_DEVICE);

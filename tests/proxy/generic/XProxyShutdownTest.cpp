@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 TEST (XProxyShutdown, TheConsolesShutDownWithWorkInFlightLeavesNoThread)
 {
@@ -131,4 +133,41 @@ TEST (XProxyShutdown, APoolAskedForWhileTheManagersGoRefusesWorkAndEndsWithThem)
 
     EXPECT_TRUE (ran.load());
     XProxyProcessorPool::XdeleteInstance();
+}
+
+TEST (XProxyShutdown, WorkQueuedFromAnotherThreadWhileThePoolIsDeletedLandsInAPoolThatLives)
+{
+    // A network thread's reply queues a task while the shut-down deletes the
+    // pool, again and again: each task lands in a pool that is there (which
+    // may drop it as it goes), never in one already deleted.
+    std::atomic<bool> stop { false };
+    std::atomic<int> accepted { 0 }, ran { 0 };
+
+    std::thread network ([&]
+    {
+        while (! stop)
+            if (XProxyProcessorPool::XsubmitTaskToPool ([&ran] { ++ran; }))
+                ++accepted;
+    });
+
+    // Each round deletes a pool the other thread made and is queueing into.
+    int deleted = 0;
+
+    for (int round = 0; round < 200; ++round)
+    {
+        for (int waited = 0; XProxyProcessorPool::XgetExistingInstance() == nullptr && waited < 2000; ++waited)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        if (XProxyProcessorPool::XgetExistingInstance() != nullptr)
+            ++deleted;
+
+        XProxyProcessorPool::XdeleteInstance();
+    }
+
+    stop = true;
+    network.join();
+    XProxyProcessorPool::XdeleteInstance();
+    EXPECT_EQ (deleted, 200);
+    EXPECT_GT (accepted.load(), 0);
+    EXPECT_LE (ran.load(), accepted.load());
 }

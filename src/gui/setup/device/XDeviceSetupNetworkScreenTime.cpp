@@ -223,7 +223,7 @@ void XDeviceSetupNetworkScreen::xreadClock()
 
     // One read at a time: the next is queued only once this one has ended,
     // however it ended (a failed read sends no message).
-    const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([proxy, outstanding]
+    const bool queued = XProxyProcessorPool::XsubmitTaskToPool ([proxy, outstanding]
     {
         proxy->XperformRemoteCommand (XPROXY_CMD_READ_CLOCK);
         proxy->XfinishProxyObjectForAsyncProcessing();
