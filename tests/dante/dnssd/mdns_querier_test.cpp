@@ -387,3 +387,48 @@ TEST_F (MdnsQuerier, RefreshesTheRecordsOfABrowseWithOneQuestionNotOneEach)
     serve ([] { return false; }, 0);
     EXPECT_EQ (seen.browsed.size(), 40u) << "no instance removed";
 }
+
+TEST_F (MdnsQuerier, AReconfirmedRecordNobodyAnswersForGoesAndOneAnsweredStays)
+{
+    browse ("_kvq-r._udp");
+    const std::string type = querierTestName ("_kvq-r._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+
+    const std::string gone = querierTestName ("Gone-1._kvq-r._udp.local"), here = querierTestName ("Here-1._kvq-r._udp.local");
+    const auto answerHere = [&] {
+        responder.send (querierTestResponse ({ querierTestRecord ("_kvq-r._udp.local", XMdnsTypePTR, 4500, here) }));
+    };
+    responder.send (querierTestResponse ({ querierTestRecord ("_kvq-r._udp.local", XMdnsTypePTR, 4500, gone) }));
+    answerHere();
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 2; }));
+
+    // Both found silent by a peer: asked for twice, a second apart, without
+    // either among the known answers; one device still answers.
+    responder.drain();
+    const auto asked = std::chrono::steady_clock::now();
+
+    for (const auto* instance : { &gone, &here })
+        EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, responder.interfaceIndex, "_kvq-r._udp.local.", XDnsSdTypePTR,
+                                                     XDnsSdClassIN, (std::uint16_t) instance->size(), instance->data()),
+                   XDnsSdNoError);
+
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    EXPECT_TRUE (query.records.empty()) << "a record being reconfirmed is no known answer";
+    answerHere();
+    EXPECT_GE (responder.countQuestions (type, XMdnsTypePTR, 2000, answerHere), 1) << "the second question, a second later";
+
+    // The silent one goes ten seconds after the request; the other stays.
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 3; }, 15));
+    EXPECT_EQ (seen.browsed.back(), "-Gone-1 _kvq-r._udp. local.");
+    EXPECT_GE (std::chrono::steady_clock::now() - asked, std::chrono::milliseconds (9500));
+    EXPECT_FALSE (serve ([&] { return seen.browsed.size() > 3; }, 2)) << "the answered one is not taken away";
+
+    // Records of nobody's and requests of no record are accepted and change nothing.
+    EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, 0, "_kvq-none._udp.local.", XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr),
+               XDnsSdNoError);
+    EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, 0, "_kvq-r._udp.local.", XDnsSdTypePTR, XDnsSdClassIN, 3, "\x01x"),
+               XDnsSdNoError);
+    EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, 0, nullptr, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr), XDnsSdBadParam);
+    EXPECT_FALSE (serve ([&] { return seen.browsed.size() > 3; }, 1));
+}

@@ -60,6 +60,7 @@ namespace
     constexpr auto C_firstInterval = std::chrono::seconds (1);
     constexpr auto C_longestInterval = std::chrono::hours (1);
     constexpr auto C_goodbyeDelay = std::chrono::seconds (1);
+    constexpr auto C_reconfirmWait = std::chrono::seconds (10);
     constexpr auto C_interfaceCheck = std::chrono::seconds (5);
 
     struct XMdnsOperation;
@@ -73,6 +74,9 @@ namespace
         XMdnsTime expires;
         int refreshes = 0;             // of the four asked again before the end
         int jitter = 0;                // percent of the lifetime added to each, 0-2
+        bool reconfirming = false;     // asked for again on a reconfirmation; goes unless answered
+        int reconfirmQuestions = 0;
+        XMdnsTime nextReconfirmQuestion = XMdnsTime::max();
     };
 
     // A name and type: the records the link told of, and who watches them.
@@ -260,6 +264,49 @@ namespace
                               op.query = reply;
                               op.fullName = XmdnsNameText (wire);
                           });
+        }
+
+        // A record some peer found silent: asked for twice, a second apart,
+        // without it among the known answers, and gone ten seconds on unless
+        // an answer renews it.
+        std::int32_t XreconfirmRecord (std::uint32_t interfaceIndex, const char* fullName, std::uint16_t type,
+                                       std::uint16_t recordClass, std::uint16_t dataLength, const void* data) override
+        {
+            std::string wire;
+
+            if (! XmdnsNameFromText (fullName, wire) || wire.size() < 2 || recordClass != XMdnsClassIN)
+                return XDnsSdBadParam;
+
+            const std::string record (static_cast<const char*> (data), dataLength);
+            const bool named = type == XMdnsTypePTR || type == XMdnsTypeCNAME || type == XMdnsTypeNS;
+            const auto requested = xMdnsRequestedInterface (interfaceIndex);
+
+            {
+                std::lock_guard<std::mutex> locked (lock);
+                const auto found = keys.find (xMdnsKeyOf (wire, type));
+
+                if (found == keys.end())
+                    return XDnsSdNoError;
+
+                const XMdnsTime now = XMdnsClock::now();
+
+                for (auto& entry : found->second.entries)
+                {
+                    if ((requested != 0 && entry.interfaceIndex != requested) || entry.reconfirming
+                        || ! (named ? XmdnsSameName (entry.data, record) : entry.data == record))
+                        continue;
+
+                    entry.reconfirming = true;
+                    entry.reconfirmQuestions = 0;
+                    entry.nextReconfirmQuestion = now + std::chrono::milliseconds (20 + (int) (random() % 101));
+                    entry.expires = std::min (entry.expires, now + C_reconfirmWait);
+                    entry.refreshes = 4;
+                    nextDue = std::min (nextDue, entry.nextReconfirmQuestion);
+                }
+            }
+
+            wakeUp();
+            return XDnsSdNoError;
         }
 
     protected:
@@ -766,6 +813,8 @@ namespace
             entry.received = now;
             entry.expires = now + std::chrono::seconds (ttl);
             entry.refreshes = 0;
+            entry.reconfirming = false;
+            entry.nextReconfirmQuestion = XMdnsTime::max();
         }
 
         void expireSoon (XMdnsEntry& entry, XMdnsTime now)
@@ -807,7 +856,7 @@ namespace
             {
                 XMdnsKey& key = it->second;
                 bool ask = key.asking && key.nextQuestion <= now;
-                bool refreshDue = false;
+                bool refreshDue = false, reconfirmDue = false;
 
                 for (auto entry = key.entries.begin(); entry != key.entries.end();)
                 {
@@ -825,6 +874,13 @@ namespace
                     }
 
                     refreshDue = refreshDue || (! key.watchers.empty() && entry->refreshes < 4 && refreshTime (*entry) <= now);
+
+                    if (entry->nextReconfirmQuestion <= now)
+                    {
+                        reconfirmDue = true;
+                        entry->nextReconfirmQuestion = ++entry->reconfirmQuestions < 2 ? now + C_firstInterval : XMdnsTime::max();
+                    }
+
                     ++entry;
                 }
 
@@ -832,7 +888,7 @@ namespace
                 // browse came together and come due together, and one question
                 // (without them among its known answers, as their lives are
                 // more than half gone) asks for all of them.
-                ask = ask || (refreshDue && now - key.lastQuestion >= C_firstInterval);
+                ask = ask || reconfirmDue || (refreshDue && now - key.lastQuestion >= C_firstInterval);
 
                 // A record watched and gone is asked for again.
                 if (! key.watchers.empty() && key.entries.empty() && ! key.asking)
@@ -860,7 +916,7 @@ namespace
                 }
 
                 for (const auto& entry : key.entries)
-                    nextDue = std::min (nextDue, nextLook (key, entry));
+                    nextDue = std::min ({ nextDue, nextLook (key, entry), entry.nextReconfirmQuestion });
 
                 if (key.asking)
                     nextDue = std::min (nextDue, key.nextQuestion);
@@ -876,11 +932,17 @@ namespace
         }
 
         // Answers the responders need not repeat: those with more than half
-        // their life left, each once however many interfaces it came by.
+        // their life left, each once however many interfaces it came by, and
+        // none that is being reconfirmed (its holder must answer for it).
         static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now)
         {
             std::vector<XMdnsRecord> known;
             std::unordered_set<std::string> listed;
+
+            // A record reconfirmed on one interface is no known answer from any.
+            for (const auto& entry : key.entries)
+                if (entry.reconfirming)
+                    listed.insert (entry.data);
 
             for (const auto& entry : key.entries)
             {

@@ -257,10 +257,19 @@ void XDnsSdAdapter::Xdeallocate (XDnsSdRef ref)
         xDnsSdAdapterFree (ref);
 }
 
-std::int32_t XDnsSdAdapter::XreconfirmRecord (std::uint32_t, std::uint32_t, const char* fullName, std::uint16_t,
-                                              std::uint16_t, std::uint16_t, const void*)
+std::int32_t XDnsSdAdapter::XreconfirmRecord (std::uint32_t, std::uint32_t interfaceIndex, const char* fullName,
+                                              std::uint16_t type, std::uint16_t recordClass, std::uint16_t dataLength,
+                                              const void* data)
 {
-    return fullName != nullptr ? XDnsSdNoError : XDnsSdBadParam;
+    if (fullName == nullptr || (dataLength > 0 && data == nullptr))
+        return XDnsSdBadParam;
+
+    auto* backend = xDnsSdAdapterBackend();
+
+    if (backend == nullptr)
+        return XDnsSdServiceNotRunning;
+
+    return backend->XreconfirmRecord (interfaceIndex, fullName, type, recordClass, dataLength, data);
 }
 
 std::int32_t XDnsSdAdapter::XconstructFullName (char* out, const char* name, const char* type, const char* domain)

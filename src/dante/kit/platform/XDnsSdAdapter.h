@@ -95,6 +95,16 @@ public:
     virtual int XsocketOf (void* handle) = 0;
     virtual std::int32_t XprocessResult (void* handle) = 0;
     virtual void Xdeallocate (void* handle) = 0;
+
+    /** Asks the link whether the record (name, type, data in wire form) is
+        still there, and lets it go if no answer comes. A back-end that
+        cannot ask accepts it and ages the record out by its lifetime. */
+    virtual std::int32_t XreconfirmRecord (std::uint32_t interfaceIndex, const char* fullName, std::uint16_t type,
+                                           std::uint16_t recordClass, std::uint16_t dataLength, const void* data)
+    {
+        (void) interfaceIndex, (void) fullName, (void) type, (void) recordClass, (void) dataLength, (void) data;
+        return 0;
+    }
 };
 
 //==============================================================================
@@ -128,8 +138,11 @@ public:
         Safe from inside a reply. */
     static void Xdeallocate (XDnsSdRef ref);
 
-    /** A reconfirmation request: accepted and ignored (the service ages the
-        record out by itself). */
+    /** A reconfirmation request (DNSServiceReconfirmRecord): the record
+        named by fullName, type and its data in wire form is asked for again
+        on the link, and taken away (its watchers told) when no answer comes
+        within ten seconds. With the system's daemon as the service it is
+        accepted, and the record ages out by its lifetime. */
     static std::int32_t XreconfirmRecord (std::uint32_t flags, std::uint32_t interfaceIndex, const char* fullName,
                                           std::uint16_t type, std::uint16_t recordClass, std::uint16_t dataLength,
                                           const void* data);
