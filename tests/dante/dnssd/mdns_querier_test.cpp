@@ -408,10 +408,14 @@ TEST_F (MdnsQuerier, AReconfirmedRecordNobodyAnswersForGoesAndOneAnsweredStays)
     responder.drain();
     const auto asked = std::chrono::steady_clock::now();
 
-    for (const auto* instance : { &gone, &here })
-        EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, responder.interfaceIndex, "_kvq-r._udp.local.", XDnsSdTypePTR,
-                                                     XDnsSdClassIN, (std::uint16_t) instance->size(), instance->data()),
-                   XDnsSdNoError);
+    // The silent one named as the browser names it (the instance, no data),
+    // the other as dns_sd has it (the pointer and its data).
+    EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, responder.interfaceIndex, "Gone-1._kvq-r._udp.local.", XDnsSdTypePTR,
+                                                 XDnsSdClassIN, 0, nullptr),
+               XDnsSdNoError);
+    EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, responder.interfaceIndex, "_kvq-r._udp.local.", XDnsSdTypePTR,
+                                                 XDnsSdClassIN, (std::uint16_t) here.size(), here.data()),
+               XDnsSdNoError);
 
     ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
     EXPECT_TRUE (query.records.empty()) << "a record being reconfirmed is no known answer";

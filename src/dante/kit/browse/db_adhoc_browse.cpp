@@ -4,7 +4,6 @@
 #include <dante/kit/aud/aud_list.h>
 #include <dante/kit/aud/aud_log.h>
 #include <dante/kit/dnssd/dante_txt.h>
-#include <dante/kit/dnssd/XMdnsMessage.h>
 #include <dante/kit/dnssd/dt_dnssd.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
@@ -13,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -1268,17 +1266,7 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
                  DbAdhocEscaped (fullName).text);
         const std::uint32_t interfaceIndex = dbAdhocInterfaceOf (browser, record->network_index);
         dbAdhocRequeue (record);
-
-        // The record to reconfirm is the browse's pointer to the instance:
-        // named by the service type (or the subtype browsed), its data the
-        // instance's name in wire form.
-        const std::string pointerName = (browser->subtype[0] != '\0' ? std::string (browser->subtype) + "._sub." : std::string())
-                                      + registration + ".local.";
-        std::string instance;
-
-        if (fullName[0] != '\0' && XmdnsNameFromText (fullName, instance))
-            XDnsSdAdapter::XreconfirmRecord (0, interfaceIndex, pointerName.c_str(), XDnsSdTypePTR, XDnsSdClassIN,
-                                             (std::uint16_t) instance.size(), instance.data());
+        XDnsSdAdapter::XreconfirmRecord (0, interfaceIndex, fullName, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr);
     }
 
     aud_utime wake = AUD_UTIME_ZERO;

@@ -268,7 +268,9 @@ namespace
 
         // A record some peer found silent: asked for twice, a second apart,
         // without it among the known answers, and gone ten seconds on unless
-        // an answer renews it.
+        // an answer renews it. The browser names a service instance that did
+        // not resolve as a pointer with no data: that stands for every
+        // pointer to the instance (its browse's, its subtypes').
         std::int32_t XreconfirmRecord (std::uint32_t interfaceIndex, const char* fullName, std::uint16_t type,
                                        std::uint16_t recordClass, std::uint16_t dataLength, const void* data) override
         {
@@ -279,29 +281,30 @@ namespace
 
             const std::string record (static_cast<const char*> (data), dataLength);
             const bool named = type == XMdnsTypePTR || type == XMdnsTypeCNAME || type == XMdnsTypeNS;
+            const bool pointersToName = type == XMdnsTypePTR && dataLength == 0;
             const auto requested = xMdnsRequestedInterface (interfaceIndex);
 
             {
                 std::lock_guard<std::mutex> locked (lock);
-                const auto found = keys.find (xMdnsKeyOf (wire, type));
-
-                if (found == keys.end())
-                    return XDnsSdNoError;
-
                 const XMdnsTime now = XMdnsClock::now();
 
-                for (auto& entry : found->second.entries)
+                const auto reconfirmIn = [&] (XMdnsKey& key, const std::string& wanted)
                 {
-                    if ((requested != 0 && entry.interfaceIndex != requested) || entry.reconfirming
-                        || ! (named ? XmdnsSameName (entry.data, record) : entry.data == record))
-                        continue;
+                    for (auto& entry : key.entries)
+                        if ((requested == 0 || entry.interfaceIndex == requested) && ! entry.reconfirming
+                            && (named ? XmdnsSameName (entry.data, wanted) : entry.data == wanted))
+                            reconfirm (entry, now);
+                };
 
-                    entry.reconfirming = true;
-                    entry.reconfirmQuestions = 0;
-                    entry.nextReconfirmQuestion = now + std::chrono::milliseconds (20 + (int) (random() % 101));
-                    entry.expires = std::min (entry.expires, now + C_reconfirmWait);
-                    entry.refreshes = 4;
-                    nextDue = std::min (nextDue, entry.nextReconfirmQuestion);
+                if (pointersToName)
+                {
+                    for (auto& pair : keys)
+                        if (pair.second.type == XMdnsTypePTR)
+                            reconfirmIn (pair.second, wire);
+                }
+                else if (const auto found = keys.find (xMdnsKeyOf (wire, type)); found != keys.end())
+                {
+                    reconfirmIn (found->second, record);
                 }
             }
 
@@ -805,6 +808,16 @@ namespace
 
             for (auto* op : key.watchers)
                 tell (op, key.entries.back(), true);
+        }
+
+        void reconfirm (XMdnsEntry& entry, XMdnsTime now)
+        {
+            entry.reconfirming = true;
+            entry.reconfirmQuestions = 0;
+            entry.nextReconfirmQuestion = now + std::chrono::milliseconds (20 + (int) (random() % 101));
+            entry.expires = std::min (entry.expires, now + C_reconfirmWait);
+            entry.refreshes = 4;
+            nextDue = std::min (nextDue, entry.nextReconfirmQuestion);
         }
 
         static void renew (XMdnsEntry& entry, std::uint32_t ttl, XMdnsTime now)

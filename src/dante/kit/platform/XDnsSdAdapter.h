@@ -141,8 +141,9 @@ public:
     /** A reconfirmation request (DNSServiceReconfirmRecord): the record
         named by fullName, type and its data in wire form is asked for again
         on the link, and taken away (its watchers told) when no answer comes
-        within ten seconds. With the system's daemon as the service it is
-        accepted, and the record ages out by its lifetime. */
+        within ten seconds. A pointer (PTR) with no data names every pointer
+        to fullName, a service instance. With the system's daemon as the
+        service it is accepted, and the record ages out by its lifetime. */
     static std::int32_t XreconfirmRecord (std::uint32_t flags, std::uint32_t interfaceIndex, const char* fullName,
                                           std::uint16_t type, std::uint16_t recordClass, std::uint16_t dataLength,
                                           const void* data);
