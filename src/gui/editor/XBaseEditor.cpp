@@ -637,23 +637,10 @@ void XBaseEditor::XpaintBackdrop (juce::Graphics& g)
     xpaintBackdrop (g);
 }
 
-bool XBaseEditor::xpaintsBackdropFirst() const
+bool XBaseEditor::XcoversEveryPixel()
 {
-    return typeid (*this) == typeid (XBaseEditor);
-}
-
-bool XBaseEditor::XcoversEveryPixel() const
-{
-    if (! xpaintsBackdropFirst())
-        return false;
-
-    // As xpaintBackdrop chooses.
-    if (snapshot)
-        return true;
-
-    if (dragAndDropActive && operatingMode == XGUI_MODE_EDIT)
-        return XCanvasPainting::XisOpaque (opaqueBackground ? XGUIConstant::C_editorTileBlackImageData
-                                                            : XGUIConstant::C_editorTileImageData);
-
-    return useBackgroundColour && backgroundColour.isOpaque();
+    // An editor whose paint is known here (the backdrop, with at most the
+    // title block over it) answers for an empty area; any other may paint
+    // its own way.
+    return xpaintsOnlyBackdropWithin ({}) && xbackdropIsOpaque();
 }

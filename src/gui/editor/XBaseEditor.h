@@ -63,7 +63,7 @@ public:
     bool XgetBackdropKey (XKey& key, juce::Rectangle<int> area) const override;
     void XpaintBackdrop (juce::Graphics& g) override;
     /** While the backdrop is opaque, where the editor's paint begins with it. */
-    bool XcoversEveryPixel() const override;
+    bool XcoversEveryPixel() override;
     void XsetSupportDragAndDrop (bool on) override;
     bool XprepareDisplayPopup (juce::PopupMenu* menu) override;
     void XperformDisplayPopupAction (int id) override;
@@ -137,11 +137,6 @@ protected:
         a subclass that adds nothing to its base's paint says so by answering
         for itself, so that one which adds a paint later is not mistaken for it. */
     virtual bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const;
-
-    /** Whether this editor's paint begins with the backdrop over its whole
-        bounds and draws over it. As above, a subclass with a paint of its
-        own answers for itself. */
-    virtual bool xpaintsBackdropFirst() const;
 
 private:
     void xapplyStep (int dx, int dy, int dw, int dh);

@@ -152,8 +152,3 @@ bool XControlSchematicEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> ar
 {
     return typeid (*this) == typeid (XControlSchematicEditor) && xisClearOfTitleBlock (area);
 }
-
-bool XControlSchematicEditor::xpaintsBackdropFirst() const
-{
-    return typeid (*this) == typeid (XControlSchematicEditor);
-}

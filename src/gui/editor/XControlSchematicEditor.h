@@ -25,7 +25,6 @@ public:
 protected:
     /** Adds nothing to the document editor's paint. */
     bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
-    bool xpaintsBackdropFirst() const override;
 
 private:
     void xplace (XSizableComponent* object, juce::Point<int> at);

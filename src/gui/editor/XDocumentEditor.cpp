@@ -38,12 +38,6 @@ bool XDocumentEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) cons
     return typeid (*this) == typeid (XDocumentEditor) && xisClearOfTitleBlock (area);
 }
 
-bool XDocumentEditor::xpaintsBackdropFirst() const
-{
-    // The title block is drawn over the backdrop.
-    return typeid (*this) == typeid (XDocumentEditor);
-}
-
 void XDocumentEditor::XguiComponentEndMoveResizeRequestHandler()
 {
     XBaseEditor::XguiComponentEndMoveResizeRequestHandler();

@@ -49,7 +49,6 @@ public:
 protected:
     /** Everywhere clear of the shown title block. */
     bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
-    bool xpaintsBackdropFirst() const override;
 
     /** Whether area stays clear of the title block, or none is shown. */
     bool xisClearOfTitleBlock (juce::Rectangle<int> area) const;

@@ -181,8 +181,3 @@ bool XProjectEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const
 {
     return typeid (*this) == typeid (XProjectEditor) && xisClearOfTitleBlock (area);
 }
-
-bool XProjectEditor::xpaintsBackdropFirst() const
-{
-    return typeid (*this) == typeid (XProjectEditor);
-}

@@ -33,7 +33,6 @@ public:
 protected:
     /** Adds nothing to the document editor's paint. */
     bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
-    bool xpaintsBackdropFirst() const override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XProjectEditor)

@@ -382,8 +382,3 @@ bool XSchematicEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) con
 {
     return typeid (*this) == typeid (XSchematicEditor) && xisClearOfTitleBlock (area);
 }
-
-bool XSchematicEditor::xpaintsBackdropFirst() const
-{
-    return typeid (*this) == typeid (XSchematicEditor);
-}

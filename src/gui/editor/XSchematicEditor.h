@@ -60,7 +60,6 @@ public:
 protected:
     /** Adds nothing to the document editor's paint. */
     bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
-    bool xpaintsBackdropFirst() const override;
 
 private:
     /** The checks of one module; false (a box shown) when it is refused. */

@@ -622,6 +622,19 @@ void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g, const std::vector<ju
     }
 }
 
+bool XSelectableDisplay::xbackdropIsOpaque()
+{
+    // As xpaintBackdrop chooses: a snapshot's white page, the tile, or the colour.
+    if (snapshot)
+        return true;
+
+    if (dragAndDropActive && operatingMode == XGUI_MODE_EDIT)
+        return tiledBackground.XisOpaque (opaqueBackground ? XGUIConstant::C_editorTileBlackImageData
+                                                           : XGUIConstant::C_editorTileImageData);
+
+    return useBackgroundColour && backgroundColour.isOpaque();
+}
+
 void XSelectableDisplay::xjoinMouseFilter()
 {
     auto& list = XMouseMoveEventFilter::XgetInstance()->listeners;

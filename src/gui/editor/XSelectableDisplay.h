@@ -219,6 +219,10 @@ protected:
         XTiledFill::XfillArea takes it. */
     void xpaintBackdrop (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& leaveOut = {});
 
+    /** Whether what xpaintBackdrop paints now covers the whole display with
+        opaque pixels. */
+    bool xbackdropIsOpaque();
+
 private:
     XTiledFill tiledBackground;
     std::vector<juce::Rectangle<int>> blockCovered;   ///< kept between paints, to spare its allocation

@@ -81,21 +81,6 @@ void XCanvasPainting::XprefetchComponent (const juce::Array<juce::Component*>& c
         __builtin_prefetch (ahead + offset);
 }
 
-bool XCanvasPainting::XisOpaque (const juce::Image& image)
-{
-    if (! image.isValid() || ! image.hasAlphaChannel())
-        return image.isValid();
-
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (! data.getPixelColour (x, y).isOpaque())
-                return false;
-
-    return true;
-}
-
 void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
 {
     if (target.pixelFormat == juce::Image::ARGB)
@@ -340,6 +325,17 @@ void XTiledFill::xwidenOpaqueRows (int width)
     for (int y = 0; y < tileHeight; ++y)
         for (int x = 0; x < width; ++x)
             opaqueRows[(size_t) (y * width + x)] = source.getPixelColour (x % tileWidth, y).getPixelARGB();
+}
+
+bool XTiledFill::XisOpaque (const juce::Image& tile)
+{
+    if (! tile.isValid())
+        return false;
+
+    if (tile.getPixelData() != analysed.getPixelData())
+        xanalyse (tile);
+
+    return opaqueTile;
 }
 
 void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,

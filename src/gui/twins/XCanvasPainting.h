@@ -48,9 +48,6 @@ struct XCanvasPainting
         that asks a few ahead of itself overlaps the waits for them. */
     static void XprefetchComponent (const juce::Array<juce::Component*>& children, int index);
 
-    /** True when image has no pixel that is not fully opaque. */
-    static bool XisOpaque (const juce::Image& image);
-
     /** Writes width opaque pixels from source to (x, y) of a target's image
         (in the image's coordinates), as JUCE blends them: an opaque pixel
         replaces what lies under it. */
@@ -114,6 +111,10 @@ public:
         like the rest, since either way nothing of them shows. */
     void XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
                     const std::vector<juce::Rectangle<int>>& leaveOut = {});
+
+    /** True when tile has no see-through pixel, from the analysis the fill
+        keeps (made here if tile is not the one analysed). */
+    bool XisOpaque (const juce::Image& tile);
 
 private:
     struct XRow
@@ -200,7 +201,7 @@ struct XCanvasBackdrop
     /** True while the canvas's paint covers every pixel of its bounds with
         opaque ones, so that it may call itself opaque (see
         XCanvasChildrenPainter). */
-    virtual bool XcoversEveryPixel() const     { return false; }
+    virtual bool XcoversEveryPixel()     { return false; }
 };
 
 //==============================================================================

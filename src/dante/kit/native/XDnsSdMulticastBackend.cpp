@@ -126,6 +126,13 @@ namespace
             && XmdnsNameFromText (domain != nullptr && *domain != '\0' ? domain : "local", domainWire);
     }
 
+    // Whether two records' data are one: names compare without regard to case.
+    bool xMdnsSameData (std::uint16_t type, const std::string& a, const std::string& b)
+    {
+        const bool named = type == XMdnsTypePTR || type == XMdnsTypeCNAME || type == XMdnsTypeNS;
+        return named ? XmdnsSameName (a, b) : a == b;
+    }
+
     std::uint32_t xMdnsRequestedInterface (std::uint32_t interfaceIndex)
     {
         return interfaceIndex > 0x7FFFFFFFu ? 0u : interfaceIndex;
@@ -280,7 +287,6 @@ namespace
                 return XDnsSdBadParam;
 
             const std::string record (static_cast<const char*> (data), dataLength);
-            const bool named = type == XMdnsTypePTR || type == XMdnsTypeCNAME || type == XMdnsTypeNS;
             const bool pointersToName = type == XMdnsTypePTR && dataLength == 0;
             const auto requested = xMdnsRequestedInterface (interfaceIndex);
 
@@ -292,7 +298,7 @@ namespace
                 {
                     for (auto& entry : key.entries)
                         if ((requested == 0 || entry.interfaceIndex == requested) && ! entry.reconfirming
-                            && (named ? XmdnsSameName (entry.data, wanted) : entry.data == wanted))
+                            && xMdnsSameData (key.type, entry.data, wanted))
                             reconfirm (entry, now);
                 };
 
@@ -770,12 +776,9 @@ namespace
 
         void store (XMdnsKey& key, const XMdnsRecord& record, std::uint32_t interfaceIndex, XMdnsTime now)
         {
-            const bool named = record.type == XMdnsTypePTR || record.type == XMdnsTypeCNAME || record.type == XMdnsTypeNS;
-
             for (auto& entry : key.entries)
             {
-                if (entry.interfaceIndex != interfaceIndex
-                    || ! (named ? XmdnsSameName (entry.data, record.data) : entry.data == record.data))
+                if (entry.interfaceIndex != interfaceIndex || ! xMdnsSameData (record.type, entry.data, record.data))
                     continue;
 
                 if (record.ttl == 0)
