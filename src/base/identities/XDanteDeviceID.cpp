@@ -244,15 +244,15 @@ void XDanteDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPresetH
     if (dante == nullptr || dante == this)
         return;
 
-    danteVendor = dante->danteVendor;
+    XassignIfChanged (danteVendor, dante->danteVendor);
     danteNumOfInput = dante->danteNumOfInput;
     danteNumOfOutput = dante->danteNumOfOutput;
     danteNumOfInterface = dante->xinterfacesInUse ("XcopyFromIDObject");
-    danteProductType = dante->danteProductType;
-    danteProductVersion = dante->danteProductVersion;
-    danteModelName = dante->danteModelName;
-    danteSWVersion = dante->danteSWVersion;
-    danteFWVersion = dante->danteFWVersion;
+    XassignIfChanged (danteProductType, dante->danteProductType);
+    XassignIfChanged (danteProductVersion, dante->danteProductVersion);
+    XassignIfChanged (danteModelName, dante->danteModelName);
+    XassignIfChanged (danteSWVersion, dante->danteSWVersion);
+    XassignIfChanged (danteFWVersion, dante->danteFWVersion);
     danteSRate = dante->danteSRate;
     danteAvailableSRate = dante->danteAvailableSRate;
     danteEnc = dante->danteEnc;

@@ -125,11 +125,11 @@ void XDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPresetHashes
         return;
 
     deviceID = other->deviceID;
-    deviceName = other->deviceName;
-    deviceModelName = other->deviceModelName;
-    deviceVersion = other->deviceVersion;
-    deviceIPText = other->deviceIPText;
-    deviceBroadcastText = other->deviceBroadcastText;
+    XassignIfChanged (deviceName, other->deviceName);
+    XassignIfChanged (deviceModelName, other->deviceModelName);
+    XassignIfChanged (deviceVersion, other->deviceVersion);
+    xsetIPText (other->XgetIPText());
+    XassignIfChanged (deviceBroadcastText, other->deviceBroadcastText);
     XcopyDeviceIDArray (deviceMAC, other->deviceMAC);
     XcopyDeviceIDArray (deviceIP, other->deviceIP);
     XcopyDeviceIDArray (deviceGateway, other->deviceGateway);
@@ -173,6 +173,21 @@ void XDeviceID::xupdateDerivedAddresses()
     for (int i = 0; i < 4; ++i)
         deviceBroadcast[i] = (uint8_t) ((deviceIP[i] & deviceSubnetMask[i]) | (uint8_t) ~deviceSubnetMask[i]);
 
-    deviceIPText = XUtility::XconvertIpAddressToString (deviceIP);
-    deviceBroadcastText = XUtility::XconvertIpAddressToString (deviceBroadcast);
+    xsetIPText (XUtility::XconvertIpAddressToString (deviceIP));
+    XassignIfChanged (deviceBroadcastText, XUtility::XconvertIpAddressToString (deviceBroadcast));
+}
+
+juce::String XDeviceID::XgetIPText() const
+{
+    const juce::SpinLock::ScopedLockType sl (addressLock.lock);
+    return deviceIPText;
+}
+
+void XDeviceID::xsetIPText (const juce::String& text)
+{
+    if (deviceIPText == text)
+        return;
+
+    const juce::SpinLock::ScopedLockType sl (addressLock.lock);
+    deviceIPText = text;
 }

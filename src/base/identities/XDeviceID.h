@@ -24,9 +24,13 @@
       is of the same family.
 
     Whoever creates an identity owns it and deletes it through the virtual
-    destructor. The identity holds no lock; the discovery services build it on
-    a network thread, the proxies change it from their threads and the views
-    read it on the message thread, synchronised by their owners.
+    destructor. The discovery services build it on a network thread, the
+    proxies change it from their threads and the views read it on the message
+    thread, synchronised by their owners. Two things hold without the owner:
+    a copy writes a text only when its value changes, so a heartbeat that
+    repeats what is known frees nothing a reader holds; and the address text,
+    which every exchange reads while it talks to the device, is read whole
+    through XgetIPText while a new address is written.
 */
 class XDeviceID
 {
@@ -69,6 +73,11 @@ public:
 
     /** The version text of the device. */
     virtual const juce::String& XgetDeviceVersion() const;
+
+    /** deviceIPText, copied under the lock its writers take: an exchange in
+        flight on another thread keeps the address it started with when the
+        device is found at a new one. */
+    juce::String XgetIPText() const;
 
     //==============================================================================
     /** Stores the four bytes of an IPv4 address (first octet first) and derives
@@ -113,6 +122,20 @@ protected:
 
 private:
     void xupdateDerivedAddresses();
+    void xsetIPText (const juce::String& text);
+
+    /** A lock each identity has of its own: a copy of the identity gets a
+        fresh one. */
+    struct XAddressLock
+    {
+        XAddressLock() = default;
+        XAddressLock (const XAddressLock&) {}
+        XAddressLock& operator= (const XAddressLock&) { return *this; }
+
+        juce::SpinLock lock;
+    };
+
+    mutable XAddressLock addressLock;
 
     JUCE_LEAK_DETECTOR (XDeviceID)
 };

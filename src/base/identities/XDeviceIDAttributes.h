@@ -126,9 +126,20 @@ bool XsameDeviceIDArray (const T (&a)[N], const T (&b)[N])
     return true;
 }
 
+/** Writes a field only when its value changes. A proxy's identity is copied
+    into from every heartbeat while its exchanges read the texts on other
+    threads; a text written with an equal value would free the buffer such a
+    reader may be holding. */
+template <typename T>
+void XassignIfChanged (T& target, const T& source)
+{
+    if (! (target == source))
+        target = source;
+}
+
 template <typename T, size_t N>
 void XcopyDeviceIDArray (T (&target)[N], const T (&source)[N])
 {
     for (size_t i = 0; i < N; ++i)
-        target[i] = source[i];
+        XassignIfChanged (target[i], source[i]);
 }

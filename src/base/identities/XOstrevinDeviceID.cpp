@@ -144,9 +144,9 @@ void XOstrevinDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPres
     // A device-information message never carries the local password: the
     // proxy's refresh keeps the one the user entered.
     if (! keepPresetHashes)
-        deviceLocalPassword = ostrevin->deviceLocalPassword;
+        XassignIfChanged (deviceLocalPassword, ostrevin->deviceLocalPassword);
 
-    devicePassword = ostrevin->devicePassword;
+    XassignIfChanged (devicePassword, ostrevin->devicePassword);
     deviceBootID = ostrevin->deviceBootID;
     deviceAnalogID = ostrevin->deviceAnalogID;
     deviceAnalogVersion = ostrevin->deviceAnalogVersion;
@@ -166,12 +166,12 @@ void XOstrevinDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPres
     deviceDanteDHCP2 = ostrevin->deviceDanteDHCP2;
     XcopyDeviceIDArray (deviceDNSIP, ostrevin->deviceDNSIP);
     deviceNTPEnabled = ostrevin->deviceNTPEnabled;
-    deviceTimeZone = ostrevin->deviceTimeZone;
+    XassignIfChanged (deviceTimeZone, ostrevin->deviceTimeZone);
     deviceConsoleApp = ostrevin->deviceConsoleApp;
     deviceNetlistSize = ostrevin->deviceNetlistSize;
-    deviceNetlistHash = ostrevin->deviceNetlistHash;
+    XassignIfChanged (deviceNetlistHash, ostrevin->deviceNetlistHash);
     deviceSchematicSize = ostrevin->deviceSchematicSize;
-    deviceSchematicHash = ostrevin->deviceSchematicHash;
+    XassignIfChanged (deviceSchematicHash, ostrevin->deviceSchematicHash);
     deviceFirmwareUpgrade = ostrevin->deviceFirmwareUpgrade;
     deviceUpgrading = ostrevin->deviceUpgrading;
 }

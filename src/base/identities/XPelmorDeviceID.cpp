@@ -58,10 +58,10 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
 
     deviceControlPort = pelmor->deviceControlPort;
     deviceUpdatePort = pelmor->deviceUpdatePort;
-    deviceSerialNumber = pelmor->deviceSerialNumber;
-    deviceMainVersion = pelmor->deviceMainVersion;
-    deviceLocalPassword = pelmor->deviceLocalPassword;
-    devicePassword = pelmor->devicePassword;
+    XassignIfChanged (deviceSerialNumber, pelmor->deviceSerialNumber);
+    XassignIfChanged (deviceMainVersion, pelmor->deviceMainVersion);
+    XassignIfChanged (deviceLocalPassword, pelmor->deviceLocalPassword);
+    XassignIfChanged (devicePassword, pelmor->devicePassword);
     deviceSamplingRate = pelmor->deviceSamplingRate;
     deviceQuorvRecovery = pelmor->deviceQuorvRecovery;
     deviceThirdPartyControl = pelmor->deviceThirdPartyControl;
@@ -85,7 +85,7 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     deviceWanBased = pelmor->deviceWanBased;
     XcopyDeviceIDArray (deviceDNSIP, pelmor->deviceDNSIP);
     deviceNTPEnabled = pelmor->deviceNTPEnabled;
-    deviceTimeZone = pelmor->deviceTimeZone;
+    XassignIfChanged (deviceTimeZone, pelmor->deviceTimeZone);
 
     // The resource group without deviceDSPWriteErrors, which the receiver keeps.
     deviceDMDAUsed1 = pelmor->deviceDMDAUsed1;
@@ -97,19 +97,19 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     deviceTemperature = pelmor->deviceTemperature;
 
     deviceBTEnabled = pelmor->deviceBTEnabled;
-    deviceBTBroadcastName = pelmor->deviceBTBroadcastName;
+    XassignIfChanged (deviceBTBroadcastName, pelmor->deviceBTBroadcastName);
     deviceBTPairing = pelmor->deviceBTPairing;
     deviceBTLED = pelmor->deviceBTLED;
     deviceBTConnectionMode = pelmor->deviceBTConnectionMode;
     deviceBTSupportedProfile = pelmor->deviceBTSupportedProfile;
     deviceBTPINEnabled = pelmor->deviceBTPINEnabled;
-    deviceBTPinCode = pelmor->deviceBTPinCode;
+    XassignIfChanged (deviceBTPinCode, pelmor->deviceBTPinCode);
 
     deviceUSBEnabled = pelmor->deviceUSBEnabled;
-    deviceUSBName = pelmor->deviceUSBName;
+    XassignIfChanged (deviceUSBName, pelmor->deviceUSBName);
     deviceUSBID = pelmor->deviceUSBID;
 
-    deviceAmpMicName = pelmor->deviceAmpMicName;
+    XassignIfChanged (deviceAmpMicName, pelmor->deviceAmpMicName);
     XcopyDeviceIDArray (deviceAmpChannelName, pelmor->deviceAmpChannelName);
     deviceAmpInStatus = pelmor->deviceAmpInStatus;
     XcopyDeviceIDArray (deviceAmpOutStatus, pelmor->deviceAmpOutStatus);
@@ -129,15 +129,15 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     if (! keepPresetHashes)
     {
         deviceNetlistSize = pelmor->deviceNetlistSize;
-        deviceNetlistHash = pelmor->deviceNetlistHash;
+        XassignIfChanged (deviceNetlistHash, pelmor->deviceNetlistHash);
         deviceSchematicSize = pelmor->deviceSchematicSize;
-        deviceSchematicHash = pelmor->deviceSchematicHash;
+        XassignIfChanged (deviceSchematicHash, pelmor->deviceSchematicHash);
         deviceSchedulerEnabled = pelmor->deviceSchedulerEnabled;
         deviceControllerEnabled = pelmor->deviceControllerEnabled;
-        deviceSchedulerHash = pelmor->deviceSchedulerHash;
-        deviceControllerHash = pelmor->deviceControllerHash;
-        deviceProjectHash = pelmor->deviceProjectHash;
-        deviceGlivenConfigHash = pelmor->deviceGlivenConfigHash;
+        XassignIfChanged (deviceSchedulerHash, pelmor->deviceSchedulerHash);
+        XassignIfChanged (deviceControllerHash, pelmor->deviceControllerHash);
+        XassignIfChanged (deviceProjectHash, pelmor->deviceProjectHash);
+        XassignIfChanged (deviceGlivenConfigHash, pelmor->deviceGlivenConfigHash);
     }
 }
 

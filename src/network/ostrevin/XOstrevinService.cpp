@@ -307,7 +307,7 @@ bool XOstrevinService::xudpSendCommand (XDeviceID* target, XOstrevinMessage* m)
 {
     auto client = xgetUDPClient();
     const auto count = finishForUDP (target, m);
-    juce::String address (target != nullptr ? target->deviceIPText : juce::String ("255.255.255.255"));
+    juce::String address (target != nullptr ? target->XgetIPText() : juce::String ("255.255.255.255"));
 
     if (client == nullptr || count == 0
          || ! client->XsendMessage (address, C_portMain, client->defaultLocalPort, m->XgetBuffer(), count))
@@ -330,7 +330,7 @@ bool XOstrevinService::xudpSendCommandToAllInterfaces (XDeviceID* target, XOstre
     }
 
     auto client = xgetUDPClient();
-    juce::String address (target != nullptr ? target->deviceIPText : XUDPClientConnection::C_broadcastIP);
+    juce::String address (target != nullptr ? target->XgetIPText() : XUDPClientConnection::C_broadcastIP);
 
     auto plainSend = [&]
     {

@@ -36,7 +36,7 @@ namespace
     juce::uint32 exchangeOnce (XTCPClient& client, XDeviceID& target, const juce::uint8* request, juce::uint32 count,
                                XOstrevinMessage& reply)
     {
-        const auto n = client.XsendMessageAndGetReply (target.deviceIPText, XOstrevinService::C_portTCP, true,
+        const auto n = client.XsendMessageAndGetReply (target.XgetIPText(), XOstrevinService::C_portTCP, true,
                                                        const_cast<juce::uint8*> (request), count,
                                                        reply.XgetBuffer(), reply.XgetBufferLength(), false, false, 0);
         return n == XTCPClient::C_exchangeFailed ? 0 : n;

@@ -51,7 +51,7 @@ XHalvercottService::~XHalvercottService() = default;
 
 juce::String XHalvercottService::XgetURL (const XDeviceID& device, const juce::String& path)
 {
-    return C_scheme + device.deviceIPText + C_port + path;
+    return C_scheme + device.XgetIPText() + C_port + path;
 }
 
 int XHalvercottService::XsendPut (const juce::String& url, const juce::String& body)

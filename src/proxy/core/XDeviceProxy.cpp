@@ -63,7 +63,7 @@ const juce::uint8* XDeviceProxy::XgetDeviceGatewayAddress() const noexcept
 
 juce::String XDeviceProxy::XgetDeviceIPAddressString() const
 {
-    return identity != nullptr ? identity->deviceIPText : juce::String();
+    return identity != nullptr ? identity->XgetIPText() : juce::String();
 }
 
 bool XDeviceProxy::XgetDeviceDHCPEnableFlag() const noexcept

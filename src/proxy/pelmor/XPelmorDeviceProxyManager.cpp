@@ -270,7 +270,7 @@ void XPelmorDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 i
 
     if (auto* identity = dynamic_cast<XPelmorDeviceID*> (proxy->XgetDeviceID()))
     {
-        if (identity->deviceIPText != ip || xPelmorDeviceProxyManagerDotted (identity->deviceGateway) != gateway
+        if (identity->XgetIPText() != ip || xPelmorDeviceProxyManagerDotted (identity->deviceGateway) != gateway
              || xPelmorDeviceProxyManagerDotted (identity->deviceSubnetMask) != subnetMask || identity->deviceDHCP != dhcp)
         {
             juce::uint8 address[4];

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace XDeviceIDTestHelpers;
 
@@ -244,6 +246,69 @@ TEST (XDeviceIDTest, CopyKeepsOrReplacesPresetHashesButNeverLiveFields)
         const std::map<int16_t, juce::String> mine { { 42, "mine" } };
         EXPECT_EQ (target.devicePresetHashes, keep ? mine : source.devicePresetHashes);
     }
+}
+
+TEST (XDeviceIDTest, ACopyOfEqualTextsKeepsTheBuffersAReaderMayHold)
+{
+    // The proxy's identity takes every heartbeat's copy while an exchange on
+    // another thread reads its texts: a repeated value must not free them.
+    XPelmorDeviceID held, heartbeat;
+
+    for (auto* identity : { &held, &heartbeat })
+    {
+        const uint8_t address[] = { 10, 0, 0, 7 };
+        identity->XsetDeviceIP (address);
+        identity->deviceName = juce::String ("Stage ") + "Left";
+        identity->deviceSerialNumber = juce::String ("SN-") + "0042";
+        identity->deviceAmpChannelName[1] = juce::String ("Sub") + "s";
+    }
+
+    const auto* ip = held.deviceIPText.getCharPointer().getAddress();
+    const auto* name = held.deviceName.getCharPointer().getAddress();
+    const auto* serial = held.deviceSerialNumber.getCharPointer().getAddress();
+    const auto* channel = held.deviceAmpChannelName[1].getCharPointer().getAddress();
+
+    held.XcopyFromIDObject (&heartbeat, true);
+
+    EXPECT_EQ (held.deviceIPText.getCharPointer().getAddress(), ip);
+    EXPECT_EQ (held.deviceName.getCharPointer().getAddress(), name);
+    EXPECT_EQ (held.deviceSerialNumber.getCharPointer().getAddress(), serial);
+    EXPECT_EQ (held.deviceAmpChannelName[1].getCharPointer().getAddress(), channel);
+
+    heartbeat.deviceName = "Stage Right";
+    held.XcopyFromIDObject (&heartbeat, true);
+    EXPECT_EQ (held.deviceName, "Stage Right");
+}
+
+TEST (XDeviceIDTest, AnAddressReadWhileANewOneIsCopiedInIsAlwaysOneOfThem)
+{
+    XPelmorDeviceID held;
+    XPelmorDeviceID moved[2];
+    const uint8_t first[] = { 10, 0, 0, 7 }, second[] = { 172, 16, 200, 201 };
+    moved[0].XsetDeviceIP (first);
+    moved[1].XsetDeviceIP (second);
+    held.XcopyFromIDObject (&moved[0], true);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> wrong { 0 };
+
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            const auto ip = held.XgetIPText();
+
+            if (ip != "10.0.0.7" && ip != "172.16.200.201")
+                ++wrong;
+        }
+    });
+
+    for (int i = 0; i < 20000; ++i)
+        held.XcopyFromIDObject (&moved[i % 2], true);
+
+    done = true;
+    reader.join();
+    EXPECT_EQ (wrong, 0);
 }
 
 TEST (XDeviceIDTest, RefusedMacWriteEndsTheElement)

@@ -38,7 +38,9 @@ int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message,
     if (controlClient == nullptr)
         return -1;
 
-    return controlClient->XsendMessageAndGetReply (device.deviceID, device.deviceIPText, device.deviceControlPort,
+    // Read once: the proxy may be told of a new address while this waits.
+    auto ip = device.XgetIPText();
+    return controlClient->XsendMessageAndGetReply (device.deviceID, ip, device.deviceControlPort,
                                                    message.XgetMessageBuffer(), message.XgetMessageLength(), reply, replyLength);
 }
 
@@ -70,7 +72,7 @@ int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::
 
     const auto answered = XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()),
                                                                    (juce::uint32) length);
-    XLogger::Xlog (refusalLevel, juce::String ("XPelmorService->") + operation + ": The device " + pelmor->deviceIPText
+    XLogger::Xlog (refusalLevel, juce::String ("XPelmorService->") + operation + ": The device " + pelmor->XgetIPText()
                                      + " refused the request (answer command " + juce::String ((int) answered) + ")");
     return -1;
 }
@@ -103,8 +105,10 @@ bool XPelmorService::xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMe
         return false;
     }
 
+    auto ip = pelmor->XgetIPText();
+
     if (controlClient != nullptr
-        && controlClient->XsendMessage (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceControlPort,
+        && controlClient->XsendMessage (pelmor->deviceID, ip, pelmor->deviceControlPort,
                                         message->XgetMessageBuffer(), message->XgetMessageLength()))
         return true;
 
@@ -240,7 +244,8 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
             request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
         }
 
-        length = controlClient->XsendMessageAndGetReply (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceControlPort,
+        auto ip = pelmor->XgetIPText();
+        length = controlClient->XsendMessageAndGetReply (pelmor->deviceID, ip, pelmor->deviceControlPort,
                                                          request.getData(), (unsigned int) request.getSize(), reply, replyLength);
     }
 

@@ -153,9 +153,10 @@ bool XPelmorService::xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessa
         return false;
     }
 
-    xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort);
+    auto ip = pelmor->XgetIPText();
+    xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, ip, pelmor->deviceUpdatePort);
 
-    if (! updateClient->XsendMessage (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort,
+    if (! updateClient->XsendMessage (pelmor->deviceID, ip, pelmor->deviceUpdatePort,
                                       message->XgetMessageBuffer(), message->XgetMessageLength()))
     {
         XLogger::Xlog (XLOG_ERROR, failure);
@@ -172,8 +173,10 @@ bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseCon
     if (pelmor == nullptr)
         return false;
 
+    auto ip = pelmor->XgetIPText();
+
     if (releaseControlConnection && controlClient != nullptr)
-        controlClient->XreleaseConnection (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceControlPort);
+        controlClient->XreleaseConnection (pelmor->deviceID, ip, pelmor->deviceControlPort);
 
     if (updateClient == nullptr)
         return true;
@@ -182,7 +185,7 @@ bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseCon
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::xunscribeAllforUpdateTCPConnection: Error writing TCP async message to remote, null connection or ID");
     }
-    else if (updateClient->XcheckTCPConnectionExists (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort))
+    else if (updateClient->XcheckTCPConnectionExists (pelmor->deviceID, ip, pelmor->deviceUpdatePort))
     {
         const auto targets = xstartupSubscriptions (pelmor->deviceID);
 
@@ -195,18 +198,18 @@ bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseCon
                 if (target != nullptr)
                     XPelmorSegments::XaddEmpty (message, PELMOR_COMMAND_UNSUBSCRIBE, *target);
 
-            if (! updateClient->XsendMessage (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort,
+            if (! updateClient->XsendMessage (pelmor->deviceID, ip, pelmor->deviceUpdatePort,
                                               message.XgetMessageBuffer(), message.XgetMessageLength()))
                 XLogger::Xlog (XLOG_ERROR, "XPelmorService::xunscribeAllforUpdateTCPConnection: Error sending unsubscribe all message");
         }
     }
 
-    updateClient->XreleaseConnection (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort);
+    updateClient->XreleaseConnection (pelmor->deviceID, ip, pelmor->deviceUpdatePort);
     return true;
 }
 
 void XPelmorService::XreconnectRemoteDeviceUpdateConnection (XDeviceID* device)
 {
     if (auto* pelmor = pelmorServiceValuesPelmorDevice (device))
-        xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort);
+        xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, pelmor->XgetIPText(), pelmor->deviceUpdatePort);
 }
