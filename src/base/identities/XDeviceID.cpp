@@ -124,11 +124,11 @@ void XDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPresetHashes
     if (other == nullptr || other == this)
         return;
 
-    deviceID = other->deviceID;
-    XassignIfChanged (deviceName, other->deviceName);
+    XassignIfChanged (deviceID, other->deviceID);
+    xsetSharedText (deviceName, other->XgetName());
     XassignIfChanged (deviceModelName, other->deviceModelName);
     XassignIfChanged (deviceVersion, other->deviceVersion);
-    xsetIPText (other->XgetIPText());
+    xsetSharedText (deviceIPText, other->XgetIPText());
     XassignIfChanged (deviceBroadcastText, other->deviceBroadcastText);
     XcopyDeviceIDArray (deviceMAC, other->deviceMAC);
     XcopyDeviceIDArray (deviceIP, other->deviceIP);
@@ -173,21 +173,33 @@ void XDeviceID::xupdateDerivedAddresses()
     for (int i = 0; i < 4; ++i)
         deviceBroadcast[i] = (uint8_t) ((deviceIP[i] & deviceSubnetMask[i]) | (uint8_t) ~deviceSubnetMask[i]);
 
-    xsetIPText (XUtility::XconvertIpAddressToString (deviceIP));
+    xsetSharedText (deviceIPText, XUtility::XconvertIpAddressToString (deviceIP));
     XassignIfChanged (deviceBroadcastText, XUtility::XconvertIpAddressToString (deviceBroadcast));
 }
 
-juce::String XDeviceID::XgetIPText() const
+juce::String XDeviceID::XgetIPText() const  { return xgetSharedText (deviceIPText); }
+juce::String XDeviceID::XgetName() const    { return xgetSharedText (deviceName); }
+juce::String XDeviceID::XgetLocalProgressText() const  { return xgetSharedText (deviceLocalProgressText); }
+
+void XDeviceID::XsetLocalProgress (bool reporting, double fraction, const juce::String& text)
 {
-    const juce::SpinLock::ScopedLockType sl (addressLock.lock);
-    return deviceIPText;
+    XwriteShared (deviceLocalStatusFlag, reporting ? (deviceLocalStatusFlag | 1u) : (deviceLocalStatusFlag & ~1u));
+    XwriteShared (deviceLocalProgress, reporting ? fraction : 0.0);
+    xsetSharedText (deviceLocalProgressText, reporting ? text : juce::String());
 }
 
-void XDeviceID::xsetIPText (const juce::String& text)
+juce::String XDeviceID::xgetSharedText (const juce::String& field) const
 {
-    if (deviceIPText == text)
+    const juce::SpinLock::ScopedLockType sl (textLock.lock);
+    return field;
+}
+
+void XDeviceID::xsetSharedText (juce::String& field, const juce::String& text)
+{
+    // Compared without the lock: only the identity's owner writes.
+    if (field == text)
         return;
 
-    const juce::SpinLock::ScopedLockType sl (addressLock.lock);
-    deviceIPText = text;
+    const juce::SpinLock::ScopedLockType sl (textLock.lock);
+    field = text;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <type_traits>
 
 //==============================================================================
 /**
@@ -26,11 +27,12 @@
     Whoever creates an identity owns it and deletes it through the virtual
     destructor. The discovery services build it on a network thread, the
     proxies change it from their threads and the views read it on the message
-    thread, synchronised by their owners. Two things hold without the owner:
-    a copy writes a text only when its value changes, so a heartbeat that
-    repeats what is known frees nothing a reader holds; and the address text,
-    which every exchange reads while it talks to the device, is read whole
-    through XgetIPText while a new address is written.
+    thread, synchronised by their owners. What holds without the owner: a copy
+    writes a field only when its value changes, so a heartbeat that repeats
+    what is known frees nothing a reader holds; numbers are written whole
+    (read them on other threads through XreadShared); and the name and the
+    address text, which exchanges and logs read while a heartbeat may rename
+    or move the device, are read whole through XgetName and XgetIPText.
 */
 class XDeviceID
 {
@@ -74,10 +76,40 @@ public:
     /** The version text of the device. */
     virtual const juce::String& XgetDeviceVersion() const;
 
-    /** deviceIPText, copied under the lock its writers take: an exchange in
-        flight on another thread keeps the address it started with when the
-        device is found at a new one. */
+    /** deviceIPText, copied under the lock a copy writes it under: an
+        exchange in flight on another thread keeps the address it started
+        with when the device is found at a new one. */
     juce::String XgetIPText() const;
+
+    /** deviceName, copied under the same lock. */
+    juce::String XgetName() const;
+
+    /** The local progress a proxy's thread reports while the views show it:
+        bit 0 of deviceLocalStatusFlag set while reporting, the fraction and
+        the text (cleared when not reporting). The text is written and read
+        under the lock of XgetName. The caller serialises its writers. */
+    void XsetLocalProgress (bool reporting, double fraction, const juce::String& text);
+    juce::String XgetLocalProgressText() const;
+
+    /** A number of an identity (its ID, a port) as an exchange on another
+        thread reads it: a copy into the identity writes such numbers whole. */
+    template <typename T>
+    static T XreadShared (const T& field) noexcept
+    {
+        static_assert (std::is_arithmetic_v<T>, "only numbers are written whole");
+        T value;
+        __atomic_load (&field, &value, __ATOMIC_RELAXED);
+        return value;
+    }
+
+    /** Writes such a number whole (the live status words too, which the
+        views read while a proxy's thread changes them). */
+    template <typename T>
+    static void XwriteShared (T& field, T value) noexcept
+    {
+        static_assert (std::is_arithmetic_v<T>, "only numbers are written whole");
+        __atomic_store (&field, &value, __ATOMIC_RELAXED);
+    }
 
     //==============================================================================
     /** Stores the four bytes of an IPv4 address (first octet first) and derives
@@ -122,20 +154,21 @@ protected:
 
 private:
     void xupdateDerivedAddresses();
-    void xsetIPText (const juce::String& text);
+    void xsetSharedText (juce::String& field, const juce::String& text);
+    juce::String xgetSharedText (const juce::String& field) const;
 
     /** A lock each identity has of its own: a copy of the identity gets a
         fresh one. */
-    struct XAddressLock
+    struct XTextLock
     {
-        XAddressLock() = default;
-        XAddressLock (const XAddressLock&) {}
-        XAddressLock& operator= (const XAddressLock&) { return *this; }
+        XTextLock() = default;
+        XTextLock (const XTextLock&) {}
+        XTextLock& operator= (const XTextLock&) { return *this; }
 
         juce::SpinLock lock;
     };
 
-    mutable XAddressLock addressLock;
+    mutable XTextLock textLock;
 
     JUCE_LEAK_DETECTOR (XDeviceID)
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "XDeviceID.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <type_traits>
 
 //==============================================================================
 /**
@@ -133,8 +136,16 @@ bool XsameDeviceIDArray (const T (&a)[N], const T (&b)[N])
 template <typename T>
 void XassignIfChanged (T& target, const T& source)
 {
-    if (! (target == source))
+    if constexpr (std::is_arithmetic_v<T>)
+    {
+        // Read on those threads through XDeviceID::XreadShared.
+        if (target != source)
+            XDeviceID::XwriteShared (target, source);
+    }
+    else if (! (target == source))
+    {
         target = source;
+    }
 }
 
 template <typename T, size_t N>

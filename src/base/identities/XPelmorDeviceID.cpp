@@ -56,8 +56,8 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     if (pelmor == nullptr || pelmor == this)
         return;
 
-    deviceControlPort = pelmor->deviceControlPort;
-    deviceUpdatePort = pelmor->deviceUpdatePort;
+    XassignIfChanged (deviceControlPort, pelmor->deviceControlPort);
+    XassignIfChanged (deviceUpdatePort, pelmor->deviceUpdatePort);
     XassignIfChanged (deviceSerialNumber, pelmor->deviceSerialNumber);
     XassignIfChanged (deviceMainVersion, pelmor->deviceMainVersion);
     XassignIfChanged (deviceLocalPassword, pelmor->deviceLocalPassword);
@@ -152,6 +152,11 @@ juce::String XPelmorDeviceID::XextractFrontPanelVersionFromVersionString() const
 {
     const int dash = deviceMainVersion.indexOfChar ('-');
     return dash < 0 ? juce::String() : deviceMainVersion.substring (dash + 1);
+}
+
+XPelmorDeviceID::XAddress XPelmorDeviceID::XgetAddress() const
+{
+    return { XreadShared (deviceID), XgetIPText(), XreadShared (deviceControlPort), XreadShared (deviceUpdatePort) };
 }
 
 bool XPelmorDeviceID::XsetCardVersion (uint32_t index, const juce::String& version)

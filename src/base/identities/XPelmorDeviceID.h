@@ -62,6 +62,18 @@ public:
         version was stored. */
     bool XsetCardVersion (uint32_t index, const juce::String& version);
 
+    /** What an exchange addresses the device by, read once and whole: the
+        proxy's identity may take a heartbeat's copy while the exchange runs. */
+    struct XAddress
+    {
+        juce::uint64 id = 0;
+        juce::String ip;
+        int controlPort = 0;
+        int updatePort = 0;
+    };
+
+    XAddress XgetAddress() const;
+
     //==============================================================================
     static constexpr int C_numberOfSlots = 24;
     static constexpr int C_numberOfAmpChannels = 4;

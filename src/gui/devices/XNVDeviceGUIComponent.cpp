@@ -326,8 +326,8 @@ void XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int word)
             progressBar->setPercentageDisplay (false);
         }
 
-        progressValue = juce::jlimit (0.0, 1.0, identity->deviceLocalProgress);
-        progressBar->setTextToDisplay (identity->deviceLocalProgressText);
+        progressValue = juce::jlimit (0.0, 1.0, XDeviceID::XreadShared (identity->deviceLocalProgress));
+        progressBar->setTextToDisplay (identity->XgetLocalProgressText());
         xshow (*progressBar, true);
     }
     else if (progressBar != nullptr)
@@ -394,8 +394,8 @@ void XNVDeviceGUIComponent::XdeviceLocalStatusFlagChangedHandler (XPhysicalDevic
 
         if (auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr)
         {
-            progressValue = juce::jlimit (0.0, 1.0, identity->deviceLocalProgress);
-            progressBar->setTextToDisplay (identity->deviceLocalProgressText);
+            progressValue = juce::jlimit (0.0, 1.0, XDeviceID::XreadShared (identity->deviceLocalProgress));
+            progressBar->setTextToDisplay (identity->XgetLocalProgressText());
         }
     }
 }
@@ -808,8 +808,8 @@ void XNVDeviceGUIComponent::xappendDeviceMenu (juce::PopupMenu& menu, const std:
     const bool password = ostrevin != nullptr && device->XisDeviceHasPassword();
     const bool loggedIn = ostrevin != nullptr && device->XisDevicePasswordValid();
     auto* identity = anyProxy->XgetDeviceID();
-    const juce::uint32 status = identity != nullptr ? identity->deviceStatusFlag : 0;
-    const juce::uint32 local = identity != nullptr ? identity->deviceLocalStatusFlag : 0;
+    const juce::uint32 status = identity != nullptr ? XDeviceID::XreadShared (identity->deviceStatusFlag) : 0;
+    const juce::uint32 local = identity != nullptr ? XDeviceID::XreadShared (identity->deviceLocalStatusFlag) : 0;
     const bool flashing = (status & XSTATUS_FLASHING) != 0;
     const bool muted = (status & XSTATUS_MUTED) != 0;
 

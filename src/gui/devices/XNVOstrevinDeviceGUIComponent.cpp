@@ -190,7 +190,7 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
         {
             auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
 
-            if (identity == nullptr || (identity->deviceLocalStatusFlag & 0x2) == 0)
+            if (identity == nullptr || (XDeviceID::XreadShared (identity->deviceLocalStatusFlag) & 0x2) == 0)
                 break;
 
             if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (397) + name + " -> "
@@ -251,7 +251,7 @@ void XNVOstrevinDeviceGUIComponent::xupdateOpenButton()
     // supports nothing of ours and cannot be logged into.
     const bool online = anyProxy != nullptr && anyProxy->XisDeviceOnline();
     const bool ready = anyProxy != nullptr && anyProxy->XgetReadyStatus() == (int) XDEVICE_READY;
-    const bool supported = proxy != nullptr && (identity == nullptr || (identity->deviceLocalStatusFlag & 0x8) == 0);
+    const bool supported = proxy != nullptr && (identity == nullptr || (XDeviceID::XreadShared (identity->deviceLocalStatusFlag) & 0x8) == 0);
     const bool loggedIn = proxy != nullptr && XgetPhysicalDevice()->XisDevicePasswordValid();
 
     const int tooltip = ! (online && ready) ? (online ? 1 : 0) : ! supported ? 2 : ! loggedIn ? 3 : 4;

@@ -33,7 +33,7 @@ void XDeviceProxy::XobjectInitialize()
 //==============================================================================
 juce::String XDeviceProxy::XgetDeviceName() const
 {
-    return identity != nullptr ? identity->deviceName : juce::String();
+    return identity != nullptr ? identity->XgetName() : juce::String();
 }
 
 juce::String XDeviceProxy::XgetDeviceModelDescription() const
@@ -202,29 +202,22 @@ void XDeviceProxy::XupdateDeviceIDLocalProgress (bool, bool step, const juce::St
     if (identity == nullptr)
         return;
 
-    if (step)
     {
-        if (progressSteps > 0)
-            ++progressStep;
+        // The other status bits change under this lock too.
+        const juce::ScopedLock sl (deviceMutex);
 
-        if (progressSteps > 0 && progressStep < progressSteps)
+        if (step)
         {
-            identity->deviceLocalStatusFlag |= 1u;
-            identity->deviceLocalProgressText = text;
-            identity->deviceLocalProgress = (double) progressStep / (double) progressSteps;
+            if (progressSteps > 0)
+                ++progressStep;
+
+            const bool planned = progressSteps > 0 && progressStep < progressSteps;
+            identity->XsetLocalProgress (planned, planned ? (double) progressStep / (double) progressSteps : 0.0, text);
         }
         else
         {
-            identity->deviceLocalStatusFlag &= ~1u;
-            identity->deviceLocalProgress = 0.0;
-            identity->deviceLocalProgressText.clear();
+            identity->XsetLocalProgress (true, progressSteps > 0 ? (progressStep + fraction) / (double) progressSteps : fraction, text);
         }
-    }
-    else
-    {
-        identity->deviceLocalProgress = progressSteps > 0 ? (progressStep + fraction) / (double) progressSteps : fraction;
-        identity->deviceLocalStatusFlag |= 1u;
-        identity->deviceLocalProgressText = text;
     }
 
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);

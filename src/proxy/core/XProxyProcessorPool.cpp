@@ -74,21 +74,39 @@ private:
 //==============================================================================
 XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
 {
-    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
-    auto& instance = xProxyProcessorPoolInstance();
-
-    if (instance == nullptr)
     {
-        instance.reset (new XProxyProcessorPool());
+        const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
 
-        if (xProxyProcessorPoolClosed())
-        {
-            const std::lock_guard<std::mutex> pl (instance->mutex);
-            instance->stopping = true;
-        }
+        if (auto* existing = xProxyProcessorPoolInstance().get())
+            return existing;
     }
 
-    return instance.get();
+    // Made without the lock: the pool joins the network timer, whose tick
+    // holds the timer's lock while proxies queue work under this one.
+    std::unique_ptr<XProxyProcessorPool> made (new XProxyProcessorPool());
+    XProxyProcessorPool* result = nullptr;
+
+    {
+        const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
+        auto& instance = xProxyProcessorPoolInstance();
+
+        if (instance == nullptr)
+        {
+            instance = std::move (made);
+
+            if (xProxyProcessorPoolClosed())
+            {
+                const std::lock_guard<std::mutex> pl (instance->mutex);
+                instance->stopping = true;
+            }
+        }
+
+        result = instance.get();
+    }
+
+    // One made by another thread meanwhile stays; this one goes, unused.
+    made.reset();
+    return result;
 }
 
 void XProxyProcessorPool::XsetClosed (bool closed)
@@ -113,16 +131,27 @@ void XProxyProcessorPool::XdeleteInstance()
     }
 }
 
+template <typename Submit>
+bool XProxyProcessorPool::xsubmitThroughPool (Submit&& submit)
+{
+    // Found (made, if need be) first, since making it takes the timer's lock;
+    // then queued under the lock the deletion takes. None there now means
+    // the shut-down deleted it: the work is dropped, as that pool drops all
+    // it holds. A task queueing more work as it is dropped nests the lock.
+    XgetInstance();
+    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
+    auto* pool = xProxyProcessorPoolInstance().get();
+    return pool != nullptr && submit (*pool);
+}
+
 bool XProxyProcessorPool::XsubmitToPool (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count)
 {
-    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
-    return XgetInstance()->Xsubmit (proxy, command, args, count);
+    return xsubmitThroughPool ([&] (XProxyProcessorPool& pool) { return pool.Xsubmit (proxy, command, args, count); });
 }
 
 bool XProxyProcessorPool::XsubmitTaskToPool (std::function<void()> task, XBaseProxy* owner)
 {
-    const std::lock_guard<std::recursive_mutex> sl (xProxyProcessorPoolCreateLock());
-    return XgetInstance()->XsubmitTask (std::move (task), owner);
+    return xsubmitThroughPool ([&] (XProxyProcessorPool& pool) { return pool.XsubmitTask (std::move (task), owner); });
 }
 
 XProxyProcessorPool::XProxyProcessorPool()

@@ -48,19 +48,18 @@ class XBaseProxy;
 class XProxyProcessorPool : public XNetworkTimerListener
 {
 public:
-    /** Made on first use (registering with the network timer when it exists),
-        deleted by the console's shut-down. */
+    /** Made on first use (registering with the network timer when it exists,
+        without the instance's lock held), deleted by the console's shut-down. */
     static XProxyProcessorPool* XgetInstance();
     static XProxyProcessorPool* XgetExistingInstance();
     static void XdeleteInstance();
 
-    /** Xsubmit and XsubmitTask on the pool, made on demand. The pool is found
-        and the work queued under the lock XdeleteInstance takes, so that a
-        network thread's reply cannot queue into a pool the shut-down deletes
-        between the two: the work then lands in the pool being deleted (which
-        drops it, as it drops all it holds) or in the next one. From any
-        thread; the way to queue work from any but the one that deletes the
-        pool. */
+    /** Xsubmit and XsubmitTask on the pool, made on demand. The work is
+        queued under the lock XdeleteInstance takes, so that a network
+        thread's reply cannot queue into a pool the shut-down deletes under
+        it: work that comes after the deletion is dropped (false), as the
+        deleted pool dropped all it held. From any thread; the way to queue
+        work from any but the one that deletes the pool. */
     static bool XsubmitToPool (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count);
     static bool XsubmitTaskToPool (std::function<void()> task, XBaseProxy* owner = nullptr);
 
@@ -121,6 +120,9 @@ public:
 
 private:
     XProxyProcessorPool();
+
+    template <typename Submit>
+    static bool xsubmitThroughPool (Submit&& submit);
 
     struct XJob
     {

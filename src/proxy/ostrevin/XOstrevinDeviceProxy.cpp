@@ -384,12 +384,8 @@ void XOstrevinDeviceProxy::xsetLocalStatusBit (unsigned int bit, bool on)
         const juce::ScopedLock sl (deviceMutex);
 
         if (identity != nullptr)
-        {
-            if (on)
-                identity->deviceLocalStatusFlag |= bit;
-            else
-                identity->deviceLocalStatusFlag &= ~bit;
-        }
+            XDeviceID::XwriteShared (identity->deviceLocalStatusFlag, on ? (identity->deviceLocalStatusFlag | bit)
+                                                                         : (identity->deviceLocalStatusFlag & ~bit));
     }
 
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);

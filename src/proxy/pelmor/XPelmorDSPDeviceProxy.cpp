@@ -78,8 +78,8 @@ void XPelmorDSPDeviceProxy::xsetLocalStatusBits (juce::uint32 bits, bool on)
         const juce::ScopedLock sl (deviceMutex);
 
         if (identity != nullptr)
-            identity->deviceLocalStatusFlag = on ? (identity->deviceLocalStatusFlag | bits)
-                                                 : (identity->deviceLocalStatusFlag & ~bits);
+            XDeviceID::XwriteShared (identity->deviceLocalStatusFlag, on ? (identity->deviceLocalStatusFlag | bits)
+                                                                         : (identity->deviceLocalStatusFlag & ~bits));
     }
 
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);

@@ -256,7 +256,7 @@ bool XPelmorDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
         return false;
 
     const auto previous = identity->deviceStatusFlag;
-    identity->deviceStatusFlag = flags;
+    XDeviceID::XwriteShared (identity->deviceStatusFlag, (juce::uint32) flags);
     XsendActionLetter (XPROXY_ACTION_STATUS_FLAGS);
 
     if (((previous ^ flags) & 0x40u) != 0)
@@ -674,9 +674,20 @@ bool XPelmorDeviceProxy::xsyncDeviceRealTimeClock()
     bool ahead = false;
     const bool inStep = XUtility::XvalidateTimeWithSystemClock (readBack, ahead);
 
-    pelmor->deviceLocalStatusFlag = inStep ? (pelmor->deviceLocalStatusFlag & ~0x2u) : (pelmor->deviceLocalStatusFlag | 0x2u);
+    {
+        const juce::ScopedLock sl (deviceMutex);
+        XDeviceID::XwriteShared (pelmor->deviceLocalStatusFlag, inStep ? (pelmor->deviceLocalStatusFlag & ~0x2u)
+                                                                       : (pelmor->deviceLocalStatusFlag | 0x2u));
+    }
+
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);
-    pelmor->deviceLocalStatusFlag = ahead ? (pelmor->deviceLocalStatusFlag | 0x10u) : (pelmor->deviceLocalStatusFlag & ~0x10u);
+
+    {
+        const juce::ScopedLock sl (deviceMutex);
+        XDeviceID::XwriteShared (pelmor->deviceLocalStatusFlag, ahead ? (pelmor->deviceLocalStatusFlag | 0x10u)
+                                                                      : (pelmor->deviceLocalStatusFlag & ~0x10u));
+    }
+
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);
     return true;
 }

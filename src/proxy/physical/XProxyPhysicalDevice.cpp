@@ -893,17 +893,17 @@ bool XProxyPhysicalDevice::XhasDeviceIdentity() const
 
 juce::uint32 XProxyPhysicalDevice::XgetIdentityStatusFlags() const
 {
-    return XhasDeviceIdentity() ? proxy->XgetDeviceID()->deviceStatusFlag : 0u;
+    return XhasDeviceIdentity() ? XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceStatusFlag) : 0u;
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetIdentityLocalStatusFlags() const
 {
-    return XhasDeviceIdentity() ? proxy->XgetDeviceID()->deviceLocalStatusFlag : 0u;
+    return XhasDeviceIdentity() ? XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceLocalStatusFlag) : 0u;
 }
 
 double XProxyPhysicalDevice::XgetIdentityLocalProgress() const
 {
-    return XhasDeviceIdentity() ? proxy->XgetDeviceID()->deviceLocalProgress : 0.0;
+    return XhasDeviceIdentity() ? XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceLocalProgress) : 0.0;
 }
 
 bool XProxyPhysicalDevice::XisLoadInProgress() const

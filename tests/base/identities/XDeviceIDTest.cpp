@@ -280,13 +280,17 @@ TEST (XDeviceIDTest, ACopyOfEqualTextsKeepsTheBuffersAReaderMayHold)
     EXPECT_EQ (held.deviceName, "Stage Right");
 }
 
-TEST (XDeviceIDTest, AnAddressReadWhileANewOneIsCopiedInIsAlwaysOneOfThem)
+TEST (XDeviceIDTest, AnAddressOrNameReadWhileANewOneIsCopiedInIsAlwaysOneOfThem)
 {
     XPelmorDeviceID held;
     XPelmorDeviceID moved[2];
     const uint8_t first[] = { 10, 0, 0, 7 }, second[] = { 172, 16, 200, 201 };
     moved[0].XsetDeviceIP (first);
     moved[1].XsetDeviceIP (second);
+    moved[0].deviceName = "Stage Left";
+    moved[1].deviceName = "Stage Right";
+    moved[0].deviceControlPort = 5001;
+    moved[1].deviceControlPort = 70001;
     held.XcopyFromIDObject (&moved[0], true);
 
     std::atomic<bool> done { false };
@@ -296,9 +300,11 @@ TEST (XDeviceIDTest, AnAddressReadWhileANewOneIsCopiedInIsAlwaysOneOfThem)
     {
         while (! done)
         {
-            const auto ip = held.XgetIPText();
+            const auto to = held.XgetAddress();
+            const auto name = held.XgetName();
 
-            if (ip != "10.0.0.7" && ip != "172.16.200.201")
+            if ((to.ip != "10.0.0.7" && to.ip != "172.16.200.201") || (name != "Stage Left" && name != "Stage Right")
+                || (to.controlPort != 5001 && to.controlPort != 70001))
                 ++wrong;
         }
     });

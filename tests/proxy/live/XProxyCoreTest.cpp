@@ -3,6 +3,7 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <model/component/XComponent.h>
+#include <network/core/XNetworkTimerManager.h>
 #include <proxy/core/XBaseProxy.h>
 #include <proxy/core/XDeviceProxy.h>
 #include <proxy/core/XProxyProcessorPool.h>
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -357,6 +362,53 @@ TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_NAME, juce::var ("c")));
     ASSERT_TRUE (proxy.waitFor (3));
     EXPECT_EQ (pool->XgetNumWorkers(), 1);
+}
+
+TEST (XProxyProcessorPool, APoolMadeWhileATickQueuesWorkLeavesNeitherWaiting)
+{
+    // The network timer's tick holds its lock while its listeners run, and a
+    // listener (a proxy going online) queues work. A pool made on another
+    // thread at that moment joins the timer: were it made under the lock
+    // that queueing takes, each thread would wait for the other for ever.
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    ASSERT_NE (timer, nullptr);
+
+    for (int waited = 0; timer->XareListenersHeld() && waited < 5000; waited += 5)
+        juce::Thread::sleep (5);
+
+    ASSERT_FALSE (timer->XareListenersHeld());
+    XProxyProcessorPool::XdeleteInstance();
+
+    struct XQueueingListener : XNetworkTimerListener
+    {
+        void XtimerCallback() override
+        {
+            if (! armed.exchange (false))
+                return;
+
+            maker = std::thread ([] { XProxyProcessorPool::XsubmitTaskToPool ([] {}); });
+            juce::Thread::sleep (300);   // the other thread is making the pool by now
+            queued = XProxyProcessorPool::XsubmitTaskToPool ([] {});
+        }
+
+        std::atomic<bool> armed { true }, queued { false };
+        std::thread maker;
+    } listener;
+
+    timer->XaddTimerListener (&listener);
+    auto tick = std::async (std::launch::async, [timer] { timer->XtimerTick(); });
+
+    if (tick.wait_for (std::chrono::seconds (30)) != std::future_status::ready)
+    {
+        // Both threads are stuck for good: nothing would end the program.
+        std::fprintf (stderr, "the tick and the pool's maker wait for each other\n");
+        std::_Exit (1);
+    }
+
+    listener.maker.join();
+    timer->XremoveTimerListener (&listener);
+    EXPECT_TRUE (listener.queued.load());
+    XProxyProcessorPool::XdeleteInstance();
 }
 
 //==============================================================================

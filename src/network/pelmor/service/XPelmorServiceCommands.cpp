@@ -38,9 +38,8 @@ int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message,
     if (controlClient == nullptr)
         return -1;
 
-    // Read once: the proxy may be told of a new address while this waits.
-    auto ip = device.XgetIPText();
-    return controlClient->XsendMessageAndGetReply (device.deviceID, ip, device.deviceControlPort,
+    auto to = device.XgetAddress();
+    return controlClient->XsendMessageAndGetReply (to.id, to.ip, to.controlPort,
                                                    message.XgetMessageBuffer(), message.XgetMessageLength(), reply, replyLength);
 }
 
@@ -105,10 +104,10 @@ bool XPelmorService::xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMe
         return false;
     }
 
-    auto ip = pelmor->XgetIPText();
+    auto to = pelmor->XgetAddress();
 
     if (controlClient != nullptr
-        && controlClient->XsendMessage (pelmor->deviceID, ip, pelmor->deviceControlPort,
+        && controlClient->XsendMessage (to.id, to.ip, to.controlPort,
                                         message->XgetMessageBuffer(), message->XgetMessageLength()))
         return true;
 
@@ -244,8 +243,8 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
             request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
         }
 
-        auto ip = pelmor->XgetIPText();
-        length = controlClient->XsendMessageAndGetReply (pelmor->deviceID, ip, pelmor->deviceControlPort,
+        auto to = pelmor->XgetAddress();
+        length = controlClient->XsendMessageAndGetReply (to.id, to.ip, to.controlPort,
                                                          request.getData(), (unsigned int) request.getSize(), reply, replyLength);
     }
 

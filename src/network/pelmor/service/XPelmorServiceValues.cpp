@@ -146,17 +146,17 @@ bool XPelmorService::xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessa
     }
 
     const char* const failure = "XPelmorService::xtcpSendAysncCommand: Error writing TCP async message to remote, null connection or ID";
+    auto to = pelmor->XgetAddress();
 
-    if (updateClient == nullptr || pelmor->deviceID == 0)
+    if (updateClient == nullptr || to.id == 0)
     {
         XLogger::Xlog (XLOG_ERROR, failure);
         return false;
     }
 
-    auto ip = pelmor->XgetIPText();
-    xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, ip, pelmor->deviceUpdatePort);
+    xcheckAndCreateUpdateTCPConnection (to.id, to.ip, to.updatePort);
 
-    if (! updateClient->XsendMessage (pelmor->deviceID, ip, pelmor->deviceUpdatePort,
+    if (! updateClient->XsendMessage (to.id, to.ip, to.updatePort,
                                       message->XgetMessageBuffer(), message->XgetMessageLength()))
     {
         XLogger::Xlog (XLOG_ERROR, failure);
@@ -173,21 +173,21 @@ bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseCon
     if (pelmor == nullptr)
         return false;
 
-    auto ip = pelmor->XgetIPText();
+    auto to = pelmor->XgetAddress();
 
     if (releaseControlConnection && controlClient != nullptr)
-        controlClient->XreleaseConnection (pelmor->deviceID, ip, pelmor->deviceControlPort);
+        controlClient->XreleaseConnection (to.id, to.ip, to.controlPort);
 
     if (updateClient == nullptr)
         return true;
 
-    if (pelmor->deviceID == 0)
+    if (to.id == 0)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::xunscribeAllforUpdateTCPConnection: Error writing TCP async message to remote, null connection or ID");
     }
-    else if (updateClient->XcheckTCPConnectionExists (pelmor->deviceID, ip, pelmor->deviceUpdatePort))
+    else if (updateClient->XcheckTCPConnectionExists (to.id, to.ip, to.updatePort))
     {
-        const auto targets = xstartupSubscriptions (pelmor->deviceID);
+        const auto targets = xstartupSubscriptions (to.id);
 
         if (! targets.isEmpty())
         {
@@ -198,18 +198,21 @@ bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseCon
                 if (target != nullptr)
                     XPelmorSegments::XaddEmpty (message, PELMOR_COMMAND_UNSUBSCRIBE, *target);
 
-            if (! updateClient->XsendMessage (pelmor->deviceID, ip, pelmor->deviceUpdatePort,
+            if (! updateClient->XsendMessage (to.id, to.ip, to.updatePort,
                                               message.XgetMessageBuffer(), message.XgetMessageLength()))
                 XLogger::Xlog (XLOG_ERROR, "XPelmorService::xunscribeAllforUpdateTCPConnection: Error sending unsubscribe all message");
         }
     }
 
-    updateClient->XreleaseConnection (pelmor->deviceID, ip, pelmor->deviceUpdatePort);
+    updateClient->XreleaseConnection (to.id, to.ip, to.updatePort);
     return true;
 }
 
 void XPelmorService::XreconnectRemoteDeviceUpdateConnection (XDeviceID* device)
 {
     if (auto* pelmor = pelmorServiceValuesPelmorDevice (device))
-        xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, pelmor->XgetIPText(), pelmor->deviceUpdatePort);
+    {
+        const auto to = pelmor->XgetAddress();
+        xcheckAndCreateUpdateTCPConnection (to.id, to.ip, to.updatePort);
+    }
 }
