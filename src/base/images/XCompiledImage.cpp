@@ -26,6 +26,46 @@ juce::String XCompiledImage::XhashText (const void* data, size_t numBytes)
     return juce::MD5 (data, numBytes).toHexString();
 }
 
+juce::String XCompiledImage::XhashWithFieldBlanked (const juce::uint8* data, size_t numBytes, size_t fieldOffset,
+                                                    size_t fieldSize)
+{
+    if (data == nullptr || numBytes == 0)
+        return XhashText (nullptr, 0);
+
+    /** The bytes, with the field read as fill bytes. */
+    struct XBlankedStream : juce::InputStream
+    {
+        XBlankedStream (const juce::uint8* d, size_t n, size_t from, size_t count)
+            : bytes (d), size (n), fieldStart (juce::jmin (from, n)), fieldEnd (juce::jmin (from + count, n)) {}
+
+        juce::int64 getTotalLength() override   { return (juce::int64) size; }
+        bool isExhausted() override              { return position >= size; }
+        juce::int64 getPosition() override       { return (juce::int64) position; }
+        bool setPosition (juce::int64 p) override { position = (size_t) juce::jlimit<juce::int64> (0, (juce::int64) size, p); return true; }
+
+        int read (void* destination, int maxBytes) override
+        {
+            const auto n = (size_t) juce::jmin ((juce::int64) juce::jmax (0, maxBytes), (juce::int64) (size - position));
+            auto* out = static_cast<juce::uint8*> (destination);
+            std::memcpy (out, bytes + position, n);
+
+            // The part of the field within this read.
+            const auto from = juce::jmax (fieldStart, position), to = juce::jmin (fieldEnd, position + n);
+
+            if (from < to)
+                std::memset (out + (from - position), C_fillByte, to - from);
+
+            position += n;
+            return (int) n;
+        }
+
+        const juce::uint8* bytes;
+        size_t size, fieldStart, fieldEnd, position = 0;
+    } stream (data, numBytes, fieldOffset, fieldSize);
+
+    return juce::MD5 (stream).toHexString();
+}
+
 //==============================================================================
 juce::File XCompiledImage::XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix)
 {

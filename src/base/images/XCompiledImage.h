@@ -38,6 +38,11 @@ public:
         "d41d8cd98f00b204e9800998ecf8427e". */
     static juce::String XhashText (const void* data, size_t numBytes);
 
+    /** XhashText of the bytes as they would be with fieldSize bytes from
+        fieldOffset set to C_fillByte (an image's own hash field), read
+        without changing them: an image may be sent by another push meanwhile. */
+    static juce::String XhashWithFieldBlanked (const juce::uint8* data, size_t numBytes, size_t fieldOffset, size_t fieldSize);
+
     //==============================================================================
     /** The cache file of a device: data folder + "/" + decimal id + suffix.
         Initialises the settings singleton when nobody has yet. */

@@ -1,5 +1,9 @@
 #include "XDSPKavrelPreset.h"
+#include "XCompiledImage.h"
 #include <base/core/XLogger.h>
+
+#include <cstring>
+#include <vector>
 
 XDSPKavrelPreset::XDSPKavrelPreset (juce::uint32 size, size_t materialised, juce::int32 maxData)
     : bufferSize (size),
@@ -172,6 +176,8 @@ juce::uint8* XDSPKavrelPreset::XgetPresetBufferPrefix (juce::uint16 slot, juce::
 
 void XDSPKavrelPreset::XgenerateAllHash()
 {
+    const std::lock_guard<std::recursive_mutex> sl (hashLock);
+
     for (juce::uint32 slot = 0; slot < presetCount; ++slot)
         XgenerateHash ((juce::uint16) slot);
 }
@@ -184,7 +190,25 @@ juce::String XDSPKavrelPreset::XgetHash (juce::uint16 slot)
         return {};
     }
 
+    const std::lock_guard<std::recursive_mutex> sl (hashLock);
     return slots[slot].hash;
+}
+
+void XDSPKavrelPreset::xstoreHash (juce::uint16 slot, const juce::String& hash, juce::uint8* field, int fieldSize)
+{
+    const std::lock_guard<std::recursive_mutex> sl (hashLock);
+
+    if (slots[slot].hash != hash)
+        slots[slot].hash = hash;
+
+    if (field == nullptr || fieldSize <= 0)
+        return;
+
+    std::vector<juce::uint8> wanted ((size_t) fieldSize, XCompiledImage::C_fillByte);
+    std::memcpy (wanted.data(), hash.toRawUTF8(), (size_t) juce::jmin (fieldSize, (int) hash.getNumBytesAsUTF8()));
+
+    if (std::memcmp (field, wanted.data(), wanted.size()) != 0)
+        std::memcpy (field, wanted.data(), wanted.size());
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 //==============================================================================
 /**
@@ -163,11 +164,20 @@ protected:
     std::unique_ptr<XPresetSlotBuffer> xcreateBuffer() const;
 
     juce::int32& xfilledSize (juce::uint16 slot) noexcept    { return slots[slot].filledSize; }
-    void xsetHash (juce::uint16 slot, const juce::String& hash) { slots[slot].hash = hash; }
+    /** Stores the slot's hash and writes it into the image's field of
+        fieldSize bytes (its text, then fill bytes), each only when it
+        changes: a push reading the same image on another thread then sees
+        the same bytes throughout. Under xhashLock. */
+    void xstoreHash (juce::uint16 slot, const juce::String& hash, juce::uint8* field = nullptr, int fieldSize = 0);
+
+    /** Held while a slot's hash is made or read: one image goes to many
+        devices, each push on a thread of its own. */
+    std::recursive_mutex& xhashLock() const noexcept  { return hashLock; }
 
     /** Logs caller + ": Invalid preset ID:" + slot. */
     static void xlogInvalidSlot (const char* caller, juce::uint16 slot);
 
+    mutable std::recursive_mutex hashLock;
     juce::uint64 deviceID = 0;
     juce::uint32 presetCount = C_maxPresetCount;
     juce::uint32 bufferSize;

@@ -93,21 +93,19 @@ juce::String XDSPOstrevinPreset::XgenerateHash (juce::uint16 slot)
         return {};
     }
 
+    const std::lock_guard<std::recursive_mutex> sl (xhashLock());
     auto* buffer = xgetBuffer (slot);
 
     if (buffer == nullptr)
     {
-        xsetHash (slot, {});
+        xstoreHash (slot, {});
         return {};
     }
 
     // The hash covers the slot with its own field blanked, and is then stored in it.
     auto* bytes = buffer->XmaterialiseBytes (bufferSize);
-    std::fill (bytes + C_hashOffset, bytes + C_hashOffset + C_hashSize, XCompiledImage::C_fillByte);
-
-    const auto hash = XCompiledImage::XhashText (bytes, bufferSize);
-    xsetHash (slot, hash);
-    std::memcpy (bytes + C_hashOffset, hash.toRawUTF8(), (size_t) juce::jmin (C_hashSize, (int) hash.getNumBytesAsUTF8()));
+    const auto hash = XCompiledImage::XhashWithFieldBlanked (bytes, bufferSize, C_hashOffset, C_hashSize);
+    xstoreHash (slot, hash, bytes + C_hashOffset, C_hashSize);
     return hash;
 }
 

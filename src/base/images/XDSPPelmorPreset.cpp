@@ -105,12 +105,13 @@ juce::String XDSPPelmorPreset::XgenerateHash (juce::uint16 slot)
         return {};
     }
 
+    const std::lock_guard<std::recursive_mutex> sl (xhashLock());
     auto* buffer = xgetBuffer (slot);
     const auto filled = xfilledSize (slot);
 
     if (buffer == nullptr || filled <= 0)
     {
-        xsetHash (slot, {});
+        xstoreHash (slot, {});
         return {};
     }
 
@@ -118,11 +119,8 @@ juce::String XDSPPelmorPreset::XgenerateHash (juce::uint16 slot)
     // stored in it.
     const auto length = C_headerSize + (juce::uint32) filled;
     auto* bytes = buffer->XmaterialiseBytes (length);
-    std::fill (bytes + C_hashOffset, bytes + C_hashOffset + C_hashSize, XCompiledImage::C_fillByte);
-
-    const auto hash = XCompiledImage::XhashText (bytes, length);
-    xsetHash (slot, hash);
-    std::memcpy (bytes + C_hashOffset, hash.toRawUTF8(), (size_t) juce::jmin (C_hashSize, (int) hash.getNumBytesAsUTF8()));
+    const auto hash = XCompiledImage::XhashWithFieldBlanked (bytes, length, C_hashOffset, C_hashSize);
+    xstoreHash (slot, hash, bytes + C_hashOffset, C_hashSize);
     return hash;
 }
 

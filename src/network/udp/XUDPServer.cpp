@@ -154,11 +154,13 @@ void XUDPServer::xqueueDatagram (const void* data, int length, const juce::Strin
     // before the receive loop began (or with no taker yet) is offered there.
     bool offered = false;
 
-    if (isWholeMessage != nullptr && length > 0 && isWholeMessage (bytes, length)
+    auto* const whole = isWholeMessage.load();
+
+    if (whole != nullptr && length > 0 && whole (bytes, length)
         && xofferToTaker (bytes, (unsigned int) length, senderIP, senderPort, &offered))
     {
-        if (recordMessage != nullptr)
-            recordMessage (port, bytes, (unsigned int) length);
+        if (auto* const record = recordMessage.load())
+            record (port, bytes, (unsigned int) length);
 
         return;
     }

@@ -194,12 +194,13 @@ protected:
         offers the taker before queueing it for the receive loop, saving the
         receive loop's wake-up (null: every datagram is queued). Set in the
         constructor; a plain function, as the port's thread may call it while
-        derived servers are being made or destroyed. */
-    bool (*isWholeMessage) (const unsigned char* data, int size) = nullptr;
+        derived servers are being made or destroyed, and atomic, as the port
+        is open (and may read a datagram) before the derived constructor runs. */
+    std::atomic<bool (*) (const unsigned char* data, int size)> isWholeMessage { nullptr };
 
     /** What the receive loop records of each message it reads (a capture),
         done for a message the port's thread gave the taker; null: nothing. */
-    void (*recordMessage) (int port, const unsigned char* data, unsigned int size) = nullptr;
+    std::atomic<void (*) (int port, const unsigned char* data, unsigned int size)> recordMessage { nullptr };
 
     const int port;
     std::atomic<bool> stopped { true };

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -285,6 +287,48 @@ TEST (XDSPPelmorPreset, ValueTextMatchesLayoutAndCarriesItsHash)
     EXPECT_EQ (preset.XgenerateHash (4).toStdString(), hash);
     dspPresetImagePut (expected, 39, hash);
     EXPECT_EQ (filledBytes (preset, 4), expected);
+}
+
+TEST (XDSPPelmorPreset, PushesHashingOneImageAtOnceLeaveItsBytesAndHashAlone)
+{
+    // One compiled image goes to many devices, each push on a thread of its
+    // own: each makes the hashes while another sends the bytes.
+    XDSPPelmorPreset preset;
+    preset.XinitializePresetHeader (9);
+    ASSERT_TRUE (preset.XenablePreset (4, "Show", false));
+    ASSERT_TRUE (preset.XwriteNextPresetValue (4, "/DSP/A/1", 5));
+    const auto hash = preset.XgenerateHash (4);
+    const auto sent = filledBytes (preset, 4);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> changed { 0 };
+    std::thread sender ([&]
+    {
+        while (! done)
+            if (filledBytes (preset, 4) != sent)
+                ++changed;
+    });
+
+    std::vector<std::thread> pushes;
+
+    for (int i = 0; i < 4; ++i)
+        pushes.emplace_back ([&]
+        {
+            for (int n = 0; n < 300; ++n)
+            {
+                preset.XgenerateAllHash();
+
+                if (preset.XgetHash (4) != hash)
+                    ++changed;
+            }
+        });
+
+    for (auto& push : pushes)
+        push.join();
+
+    done = true;
+    sender.join();
+    EXPECT_EQ (changed.load(), 0);
 }
 
 TEST (XDSPPelmorPreset, ValueTextIsBoundedByItsCapacity)

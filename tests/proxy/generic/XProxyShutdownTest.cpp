@@ -139,7 +139,7 @@ TEST (XProxyShutdown, WorkQueuedFromAnotherThreadWhileThePoolIsDeletedLandsInAPo
 {
     // A network thread's reply queues a task while the shut-down deletes the
     // pool, again and again: each task lands in a pool that is there (which
-    // may drop it as it goes), never in one already deleted.
+    // may drop it as it goes) or is refused, never queued into one deleted.
     std::atomic<bool> stop { false };
     std::atomic<int> accepted { 0 }, ran { 0 };
 
