@@ -128,7 +128,7 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
 
     ASSERT_TRUE (push (*proxy, design, false, "project.kvp", true)) << log.text().getLastCharacters (4000);
     EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
-    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+    EXPECT_EQ (XDeviceID::XreadShared (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag) & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
 
     const char* const order[] = {
         "Run /Dev/NetlistInit", "SetStr /Dev/ProjectID", "Upload /Dev/Netlist", "Upload /Dev/Schematic", "SetStr /Dev/ProjectID",
@@ -201,7 +201,7 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, CorruptReadBackFailsThePushAndKeepsTheHash
     EXPECT_FALSE (push (*proxy, design));
     EXPECT_TRUE (proxy->XgetPelmorDeviceID()->deviceNetlistHash.isEmpty() || proxy->XgetPelmorDeviceID()->deviceNetlistHash != design.netlist->XgetHash());
     EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceSchematicHash, design.schematic->XgetHash());
-    EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+    EXPECT_NE (XDeviceID::XreadShared (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag) & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
     EXPECT_TRUE (log.contains ("Netlist verification error"));
     EXPECT_EQ (logged ("NetlistRun"), 0);
 
@@ -212,7 +212,7 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, CorruptReadBackFailsThePushAndKeepsTheHash
     const auto a = design.arguments ("Hall", {}, false);
     EXPECT_FALSE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_LOAD_DSP_DESIGN, a[0], a[1], a[2], juce::var ("x"), a[4], a[5], a[6]); }));
     EXPECT_TRUE (requests().empty());
-    EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+    EXPECT_NE (XDeviceID::XreadShared (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag) & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
 }
 
 TEST_F (XPelmorDSPDeviceProxyRigTest, OnlineCheckReadsOnlyWhatChanged)

@@ -181,9 +181,9 @@ TEST_F (XPelmorDeviceProxyRigTest, EveryHeartBeatKeepsAnOnlineDeviceAliveAndANew
         EXPECT_TRUE (proxy->XisDeviceOnline());
     }
 
-    const auto before = proxy->XgetDeviceID()->deviceStatusFlag;
+    const auto before = XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceStatusFlag);
     devsim.pelmor ("knob 0 status " + std::to_string (before ^ 0x2u));
-    EXPECT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetDeviceID()->deviceStatusFlag == (before ^ 0x2u); }));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceStatusFlag) == (before ^ 0x2u); }));
     devsim.pelmor ("knob 0 status " + std::to_string (before));
-    EXPECT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetDeviceID()->deviceStatusFlag == before; }));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceStatusFlag) == before; }));
 }

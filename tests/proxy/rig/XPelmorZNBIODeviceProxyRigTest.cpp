@@ -54,7 +54,7 @@ namespace
 
         static juce::uint32 bit (XPelmorZNBIODeviceProxy& proxy)
         {
-            return proxy.XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorZNBIODeviceProxy::C_designDiffersBit;
+            return XDeviceID::XreadShared (proxy.XgetPelmorDeviceID()->deviceLocalStatusFlag) & XPelmorZNBIODeviceProxy::C_designDiffersBit;
         }
 
         XProxyActionRecorder actions;
@@ -216,7 +216,7 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, PushSendsOnlyTheNetlistAndThirdPartyBloc
     EXPECT_FALSE (next.push (*proxy));
     EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceNetlistHash, design.netlist->XgetHash());
     EXPECT_TRUE (log.contains ("XPelmorZNBIODeviceProxy->xloadDeviceNetlistPresetSchematic: Netlist verification error"));
-    EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+    EXPECT_NE (XDeviceID::XreadShared (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag) & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
     devsim.pelmor ("knob 1 corrupt -1");
 
     // Without third-party control nothing of it travels; forced, the
