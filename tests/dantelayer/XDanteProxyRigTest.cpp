@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
     /** The rig with the real proxy manager listening, on this thread as the
@@ -28,7 +30,10 @@ namespace
             stopLayer();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
             XDanteDeviceProxyManager::XdeleteInstance();
+            log.reset();
         }
+
+        std::unique_ptr<XLogCapture> log;
 
         /** Waits while the message loop runs. */
         template <typename Condition>
@@ -52,12 +57,14 @@ namespace
         /** Devices found, reported and announced. */
         void bringUp (int count, int channels, int profile = 0)
         {
+            // Made before the layer's threads log, and ended after they stop:
+            // the capture swaps the settings they read.
+            log = std::make_unique<XLogCapture> (XLOG_DEBUG);
             addDevices (count, channels, true, profile);
             ASSERT_TRUE (startStandIn());
             ASSERT_TRUE (startLayer());
             ASSERT_TRUE (pumpUntil ([&] { return records() == count; }, 20)) << records();
-            XLogCapture log (XLOG_DEBUG);
-            ASSERT_TRUE (pumpUntil ([&] { return log.contains ("Conmon Global status registration successful.")
+            ASSERT_TRUE (pumpUntil ([&] { return log->contains ("Conmon Global status registration successful.")
                                               || XDanteConmonProcessor::XgetInstance()->XisConnected(); }, 10));
 
             for (int i = 1; i <= count; ++i)
@@ -175,9 +182,8 @@ TEST_F (XDanteProxyRigTest, ChannelCommandsReachTheDeviceAndComeBackConfirmedOrR
     EXPECT_EQ (at ([] (XDevsimDanteRouter& r) { return r.subscription (4); }), "-");
 
     // Outside the tables nothing is sent.
-    XLogCapture log (XLOG_DEBUG);
     desk->XconfigConnectDeviceReceiveChannel (128, "dante-02", source);
-    EXPECT_TRUE (log.contains ("Channel number 128 is outside the 128 Dante channels. Refused"));
+    EXPECT_TRUE (log->contains ("Channel number 128 is outside the 128 Dante channels. Refused"));
 }
 
 TEST_F (XDanteProxyRigTest, AnEmptyReceiveNameSendsTheChannelsDefaultName)
