@@ -2,6 +2,7 @@
 
 #include <base/identities/XHalvercottDeviceID.h>
 #include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 #include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
 
 #include <base/utilities/XUtility.h>
@@ -266,6 +267,10 @@ TEST_F (XPelmorProxyTest, AQuietHeartBeatIsTakenOnlyWhenItChangesNothingAndKeeps
     EXPECT_FALSE (proxy->XisDeviceOnline());
     EXPECT_FALSE (manager->XDeviceHeartBeatQuietAt (id, 112001, 4)) << "coming back online is no quiet heartbeat";
     EXPECT_FALSE (proxy->XisDeviceOnline());
+
+    // The online checks the device's coming online queued end before the
+    // settings they log through go.
+    XProxyProcessorPool::XdeleteInstance();
 }
 
 TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemovals)
