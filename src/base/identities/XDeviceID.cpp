@@ -183,7 +183,7 @@ juce::String XDeviceID::XgetLocalProgressText() const  { return xgetSharedText (
 
 void XDeviceID::XsetLocalProgress (bool reporting, double fraction, const juce::String& text)
 {
-    XwriteShared (deviceLocalStatusFlag, reporting ? (deviceLocalStatusFlag | 1u) : (deviceLocalStatusFlag & ~1u));
+    XsetLocalStatusBits (1u, reporting);
     XwriteShared (deviceLocalProgress, reporting ? fraction : 0.0);
     xsetSharedText (deviceLocalProgressText, reporting ? text : juce::String());
 }

@@ -91,6 +91,13 @@ public:
     void XsetLocalProgress (bool reporting, double fraction, const juce::String& text);
     juce::String XgetLocalProgressText() const;
 
+    /** Sets or clears bits of deviceLocalStatusFlag, written whole. The
+        caller serialises its writers. */
+    void XsetLocalStatusBits (uint32_t bits, bool on) noexcept
+    {
+        XwriteShared (deviceLocalStatusFlag, on ? (deviceLocalStatusFlag | bits) : (deviceLocalStatusFlag & ~bits));
+    }
+
     /** A number of an identity (its ID, a port) as an exchange on another
         thread reads it: a copy into the identity writes such numbers whole. */
     template <typename T>

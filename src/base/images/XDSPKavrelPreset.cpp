@@ -194,21 +194,27 @@ juce::String XDSPKavrelPreset::XgetHash (juce::uint16 slot)
     return slots[slot].hash;
 }
 
-void XDSPKavrelPreset::xstoreHash (juce::uint16 slot, const juce::String& hash, juce::uint8* field, int fieldSize)
+juce::String XDSPKavrelPreset::xhashIntoField (juce::uint16 slot, juce::uint8* bytes, juce::uint32 length, int fieldOffset,
+                                               int fieldSize)
 {
     const std::lock_guard<std::recursive_mutex> sl (hashLock);
+    const auto hash = bytes != nullptr ? XCompiledImage::XhashWithFieldBlanked (bytes, length, (size_t) fieldOffset, (size_t) fieldSize)
+                                       : juce::String();
 
     if (slots[slot].hash != hash)
         slots[slot].hash = hash;
 
-    if (field == nullptr || fieldSize <= 0)
-        return;
+    if (bytes == nullptr)
+        return hash;
 
     std::vector<juce::uint8> wanted ((size_t) fieldSize, XCompiledImage::C_fillByte);
     std::memcpy (wanted.data(), hash.toRawUTF8(), (size_t) juce::jmin (fieldSize, (int) hash.getNumBytesAsUTF8()));
+    auto* field = bytes + fieldOffset;
 
     if (std::memcmp (field, wanted.data(), wanted.size()) != 0)
         std::memcpy (field, wanted.data(), wanted.size());
+
+    return hash;
 }
 
 //==============================================================================

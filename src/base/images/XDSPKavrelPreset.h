@@ -164,19 +164,18 @@ protected:
     std::unique_ptr<XPresetSlotBuffer> xcreateBuffer() const;
 
     juce::int32& xfilledSize (juce::uint16 slot) noexcept    { return slots[slot].filledSize; }
-    /** Stores the slot's hash and writes it into the image's field of
-        fieldSize bytes (its text, then fill bytes), each only when it
-        changes: a push reading the same image on another thread then sees
-        the same bytes throughout. Under xhashLock. */
-    void xstoreHash (juce::uint16 slot, const juce::String& hash, juce::uint8* field = nullptr, int fieldSize = 0);
-
-    /** Held while a slot's hash is made or read: one image goes to many
-        devices, each push on a thread of its own. */
-    std::recursive_mutex& xhashLock() const noexcept  { return hashLock; }
+    /** The hash of the slot's length bytes with its field of fieldSize bytes
+        at fieldOffset read blank, stored as the slot's hash and written into
+        that field (its text, then fill bytes), each only when it changes: a
+        push sending the same image on another thread sees the same bytes
+        throughout. An empty slot (null bytes) stores and returns no hash. */
+    juce::String xhashIntoField (juce::uint16 slot, juce::uint8* bytes, juce::uint32 length, int fieldOffset, int fieldSize);
 
     /** Logs caller + ": Invalid preset ID:" + slot. */
     static void xlogInvalidSlot (const char* caller, juce::uint16 slot);
 
+    /** Held while a slot's hash is made or read: one image goes to many
+        devices, each push on a thread of its own. */
     mutable std::recursive_mutex hashLock;
     juce::uint64 deviceID = 0;
     juce::uint32 presetCount = C_maxPresetCount;

@@ -93,20 +93,13 @@ juce::String XDSPOstrevinPreset::XgenerateHash (juce::uint16 slot)
         return {};
     }
 
-    const std::lock_guard<std::recursive_mutex> sl (xhashLock());
+    // Materialising the bytes changes the slot too.
+    const std::lock_guard<std::recursive_mutex> sl (hashLock);
     auto* buffer = xgetBuffer (slot);
 
-    if (buffer == nullptr)
-    {
-        xstoreHash (slot, {});
-        return {};
-    }
-
     // The hash covers the slot with its own field blanked, and is then stored in it.
-    auto* bytes = buffer->XmaterialiseBytes (bufferSize);
-    const auto hash = XCompiledImage::XhashWithFieldBlanked (bytes, bufferSize, C_hashOffset, C_hashSize);
-    xstoreHash (slot, hash, bytes + C_hashOffset, C_hashSize);
-    return hash;
+    return xhashIntoField (slot, buffer != nullptr ? buffer->XmaterialiseBytes (bufferSize) : nullptr, bufferSize,
+                           C_hashOffset, C_hashSize);
 }
 
 juce::String XDSPOstrevinPreset::XgetPresetName (juce::uint16 slot)

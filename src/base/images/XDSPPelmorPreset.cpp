@@ -105,23 +105,18 @@ juce::String XDSPPelmorPreset::XgenerateHash (juce::uint16 slot)
         return {};
     }
 
-    const std::lock_guard<std::recursive_mutex> sl (xhashLock());
+    // Materialising the bytes changes the slot too.
+    const std::lock_guard<std::recursive_mutex> sl (hashLock);
     auto* buffer = xgetBuffer (slot);
     const auto filled = xfilledSize (slot);
 
     if (buffer == nullptr || filled <= 0)
-    {
-        xstoreHash (slot, {});
-        return {};
-    }
+        return xhashIntoField (slot, nullptr, 0, C_hashOffset, C_hashSize);
 
     // The hash covers header and text with its own field blanked, and is then
     // stored in it.
     const auto length = C_headerSize + (juce::uint32) filled;
-    auto* bytes = buffer->XmaterialiseBytes (length);
-    const auto hash = XCompiledImage::XhashWithFieldBlanked (bytes, length, C_hashOffset, C_hashSize);
-    xstoreHash (slot, hash, bytes + C_hashOffset, C_hashSize);
-    return hash;
+    return xhashIntoField (slot, buffer->XmaterialiseBytes (length), length, C_hashOffset, C_hashSize);
 }
 
 juce::String XDSPPelmorPreset::XgetPresetName (juce::uint16 slot)

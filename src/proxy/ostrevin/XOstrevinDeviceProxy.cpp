@@ -384,8 +384,7 @@ void XOstrevinDeviceProxy::xsetLocalStatusBit (unsigned int bit, bool on)
         const juce::ScopedLock sl (deviceMutex);
 
         if (identity != nullptr)
-            XDeviceID::XwriteShared (identity->deviceLocalStatusFlag, on ? (identity->deviceLocalStatusFlag | bit)
-                                                                         : (identity->deviceLocalStatusFlag & ~bit));
+            identity->XsetLocalStatusBits (bit, on);
     }
 
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);

@@ -72,19 +72,6 @@ void XPelmorDSPDeviceProxy::XchangeReadyStatus (int status)
         XsendActionLetter (XPROXY_ACTION_READY_STATUS);
 }
 
-void XPelmorDSPDeviceProxy::xsetLocalStatusBits (juce::uint32 bits, bool on)
-{
-    {
-        const juce::ScopedLock sl (deviceMutex);
-
-        if (identity != nullptr)
-            XDeviceID::XwriteShared (identity->deviceLocalStatusFlag, on ? (identity->deviceLocalStatusFlag | bits)
-                                                                         : (identity->deviceLocalStatusFlag & ~bits));
-    }
-
-    XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);
-}
-
 //==============================================================================
 // Commands 6, 7 and 13 to 15 change what the proxy believes the device holds;
 // they take a ticket when queued and run strictly in ticket order, so the
@@ -358,7 +345,7 @@ bool XPelmorDSPDeviceProxy::xpushDesignCommand (const juce::var* args, bool forc
             --xPelmorDSPProxyConcurrentProcessing;
     }
 
-    xsetLocalStatusBits (C_pushFailedBit, ! pushed);
+    xsetLocalStatusBit (C_pushFailedBit, ! pushed);
     return pushed;
 }
 
@@ -466,7 +453,7 @@ void XPelmorDSPDeviceProxy::XupdateDeviceFirmwareStatus()
     // version yet: without one, nothing is outdated.
     const juce::String minimum;
     const bool passes = minimum.isEmpty() || XUtility::XcheckDeviceVersion (minimum, pelmor->XextractMainBoardVersionFromVersionString());
-    xsetLocalStatusBits (C_firmwareOutdatedBit, ! passes);
+    xsetLocalStatusBit (C_firmwareOutdatedBit, ! passes);
 }
 
 void XPelmorDSPDeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition* definition)

@@ -205,8 +205,6 @@ public:
 protected:
     bool xprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, const juce::var* args, int count) override;
 
-    /** Sets or clears bits of the local status flags and posts "f". */
-    void xsetLocalStatusBits (juce::uint32 bits, bool on);
 
     /** Reads a "Get" of one target on the control connection: its value, or
         false (logged under operation) without an "Ok" reply. */

@@ -95,13 +95,13 @@ bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool 
 
     if (service->XreadDeviceRTClock (pelmor, clock))
     {
-        xsetLocalStatusBits (C_clockInvalidBit, ! XUtility::XvalidateTimeWithSystemClock (clock, ahead));
-        xsetLocalStatusBits (C_clockAheadBit, ahead);
+        xsetLocalStatusBit (C_clockInvalidBit, ! XUtility::XvalidateTimeWithSystemClock (clock, ahead));
+        xsetLocalStatusBit (C_clockAheadBit, ahead);
     }
     else
     {
-        xsetLocalStatusBits (C_clockInvalidBit, true);
-        xsetLocalStatusBits (C_clockAheadBit, false);
+        xsetLocalStatusBit (C_clockInvalidBit, true);
+        xsetLocalStatusBit (C_clockAheadBit, false);
     }
 
     xcheckDSPDeviceConfigFileStatus (changed);

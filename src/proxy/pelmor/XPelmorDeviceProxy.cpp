@@ -674,21 +674,8 @@ bool XPelmorDeviceProxy::xsyncDeviceRealTimeClock()
     bool ahead = false;
     const bool inStep = XUtility::XvalidateTimeWithSystemClock (readBack, ahead);
 
-    {
-        const juce::ScopedLock sl (deviceMutex);
-        XDeviceID::XwriteShared (pelmor->deviceLocalStatusFlag, inStep ? (pelmor->deviceLocalStatusFlag & ~0x2u)
-                                                                       : (pelmor->deviceLocalStatusFlag | 0x2u));
-    }
-
-    XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);
-
-    {
-        const juce::ScopedLock sl (deviceMutex);
-        XDeviceID::XwriteShared (pelmor->deviceLocalStatusFlag, ahead ? (pelmor->deviceLocalStatusFlag | 0x10u)
-                                                                      : (pelmor->deviceLocalStatusFlag & ~0x10u));
-    }
-
-    XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);
+    xsetLocalStatusBit (0x2u, ! inStep);
+    xsetLocalStatusBit (0x10u, ahead);
     return true;
 }
 

@@ -237,12 +237,12 @@ bool XPelmorZNBIODeviceProxy::xonlineCheck (bool forceNetlistRead, bool readCurr
 
     if (netlistSize != 0 && netlistHash.isNotEmpty())
     {
-        xsetLocalStatusBits (C_designDiffersBit, netlistHash != defaultNetlistHash);
+        xsetLocalStatusBit (C_designDiffersBit, netlistHash != defaultNetlistHash);
     }
     else
     {
         if (xreloadDefaultNetlistSchematic())
-            xsetLocalStatusBits (C_designDiffersBit, false);
+            xsetLocalStatusBit (C_designDiffersBit, false);
 
         if (! readSummary())
             return false;
