@@ -31,24 +31,43 @@ bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (juce::Out
     return true;
 }
 
-void XDSPParameterDescription::XloadDSPParamDescriptionXMLAttribute (const juce::XmlElement* element)
+template <typename Find>
+void XDSPParameterDescription::loadFrom (Find&& find)
 {
-    if (element == nullptr)
-        return;
-
     // The module name decides the form for the whole element, so a long-form
     // element that happens to carry a short name is still read by long names.
-    const bool longForm = element->getStringAttribute (XDSPModuleDescription::C_legacyModuleNameAttribute).isNotEmpty();
+    const bool longForm = find (XDSPModuleDescription::C_legacyModuleNameAttribute).isNotEmpty();
 
-    auto read = [element] (const juce::String& name)
+    auto read = [&find] (const juce::String& name)
     {
-        return (unsigned char) XUtility::XatoiText (element->getStringAttribute (name));
+        return (unsigned char) XUtility::XatoiText (find (name));
     };
 
     dspModType   = read (longForm ? C_legacyModTypeAttribute : C_modTypeAttribute);
     dspChannelID = read (longForm ? C_legacyChannelAttribute : C_channelAttribute);
     dspAuxID     = read (longForm ? C_legacyAuxAttribute     : C_auxAttribute);
     dspParamID   = read (longForm ? C_legacyParamAttribute   : C_paramAttribute);
+}
+
+void XDSPParameterDescription::XloadDSPParamDescriptionXMLAttribute (const juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return;
+
+    loadFrom ([element] (const juce::String& name) -> const juce::String&
+    {
+        return element->getStringAttribute (name);
+    });
+}
+
+void XDSPParameterDescription::XloadDSPParamDescriptionXMLAttribute (const XXMLFlatChildren::Row& row)
+{
+    loadFrom ([&row] (const juce::String& name) -> const juce::String&
+    {
+        static const juce::String absent;
+        const auto* value = row.XfindValue (name);
+        return value != nullptr ? *value : absent;
+    });
 }
 
 int XDSPParameterDescription::XgetParamKey() const noexcept

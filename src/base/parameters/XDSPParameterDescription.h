@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/settings/XXMLFlatChildren.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -27,6 +29,9 @@ public:
         leaves the record unchanged. */
     void XloadDSPParamDescriptionXMLAttribute (const juce::XmlElement* element);
 
+    /** The same from an element kept as a row (XXMLFlatChildren). */
+    void XloadDSPParamDescriptionXMLAttribute (const XXMLFlatChildren::Row& row);
+
     /** The four bytes as a big-endian 32-bit number, seen as signed. */
     int XgetParamKey() const noexcept;
 
@@ -53,4 +58,10 @@ public:
     static const juce::String C_legacyChannelAttribute;   ///< "CHNL_ID"
     static const juce::String C_legacyAuxAttribute;       ///< "AUX_ID"
     static const juce::String C_legacyParamAttribute;     ///< "PARAM_ID"
+
+private:
+    /** Reads the four bytes through find, which answers an attribute's value
+        or the empty text. */
+    template <typename Find>
+    void loadFrom (Find&& find);
 };

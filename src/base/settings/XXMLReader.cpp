@@ -1,5 +1,6 @@
 #include "XXMLReader.h"
 #include "XXMLReferences.h"
+#include "XXMLFlatChildren.h"
 #include "XXMLTreeBuilder.h"
 
 #include <base/core/XLogger.h>
@@ -289,8 +290,11 @@ namespace
         so that a document that passes as it is is not copied again. */
     std::unique_ptr<juce::XmlElement> parseChecked (const char* text, size_t size, const juce::String* held,
                                                     const char* method, const juce::String& source,
-                                                    juce::String* error)
+                                                    juce::String* error, XXMLFlatChildren* rows = nullptr)
     {
+        if (rows != nullptr)
+            rows->Xclear();
+
         const auto* start = text;
         skipByteOrderMark (start, size);
 
@@ -314,7 +318,7 @@ namespace
         // The ordinary file is built without the framework's parser; every
         // other form goes to it, so its results and errors stand.
         if (verdict.impossibleReferences.empty())
-            if (auto root = XXMLTreeBuilder::Xbuild (start, size))
+            if (auto root = XXMLTreeBuilder::Xbuild (start, size, rows))
                 return root;
 
         // The builder nests no deeper than it may; the framework's parser is
@@ -371,13 +375,14 @@ std::unique_ptr<juce::XmlElement> XXMLReader::XparseFile (const juce::File& file
 }
 
 std::unique_ptr<juce::XmlElement> XXMLReader::XparseData (const void* data, size_t size,
-                                                          const juce::String& source, juce::String* error)
+                                                          const juce::String& source, juce::String* error,
+                                                          XXMLFlatChildren* rows)
 {
     if (data == nullptr)
         size = 0;
 
     return parseChecked (data != nullptr ? static_cast<const char*> (data) : "", size, nullptr,
-                         "XparseData", source, error);
+                         "XparseData", source, error, rows);
 }
 
 std::unique_ptr<juce::XmlElement> XXMLReader::XparseData (const juce::MemoryBlock& data,

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class XXMLFlatChildren;
+
 //==============================================================================
 /**
     The one way into juce::XmlDocument for XML from files, downloads, embedded
@@ -56,10 +58,12 @@ public:
     static std::unique_ptr<juce::XmlElement> XparseFile (const juce::File& file, juce::String* error = nullptr);
 
     /** Parses size bytes at data; source names them in the log (a URL, a
-        resource or file name). */
+        resource or file name). With rows, the children of its kind of parent
+        are kept there wherever they can be (see XXMLFlatChildren). */
     static std::unique_ptr<juce::XmlElement> XparseData (const void* data, size_t size,
                                                          const juce::String& source,
-                                                         juce::String* error = nullptr);
+                                                         juce::String* error = nullptr,
+                                                         XXMLFlatChildren* rows = nullptr);
 
     /** Parses a block of bytes, such as a download's body. */
     static std::unique_ptr<juce::XmlElement> XparseData (const juce::MemoryBlock& data,

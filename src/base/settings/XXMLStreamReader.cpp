@@ -1,4 +1,5 @@
 #include "XXMLStreamReader.h"
+#include "XXMLFlatChildren.h"
 
 #include "XXMLReader.h"
 
@@ -434,12 +435,16 @@ bool XXMLStreamReader::checkBytes (size_t begin, size_t end, const char* method)
 }
 
 std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseText (const char* text, size_t size, size_t begin, const char* method,
-                                                               std::unique_ptr<juce::XmlElement> previous)
+                                                               std::unique_ptr<juce::XmlElement> previous,
+                                                               XXMLFlatChildren* rows)
 {
+    if (rows != nullptr)
+        rows->Xclear();
+
     previous.reset();
 
     juce::String reason;
-    auto element = XXMLReader::XparseData (text, size, file.getFullPathName(), &reason);
+    auto element = XXMLReader::XparseData (text, size, file.getFullPathName(), &reason, rows);
 
     if (element == nullptr)
         refuse (method, (reason.isNotEmpty() ? reason : juce::String ("the element does not parse"))
@@ -867,8 +872,11 @@ int XXMLStreamReader::XgetNumDeferredChildren (const juce::XmlElement& element) 
 
 std::unique_ptr<juce::XmlElement> XXMLStreamReader::XreadDeferredChild (const juce::XmlElement& element, int index,
                                                                         std::unique_ptr<juce::XmlElement> previous,
-                                                                        bool* firstTime)
+                                                                        bool* firstTime, XXMLFlatChildren* rows)
 {
+    if (rows != nullptr)
+        rows->Xclear();
+
     if (error.isNotEmpty())
         return {};
 
@@ -887,7 +895,7 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::XreadDeferredChild (const ju
         // Its bytes were checked with those of the child it was left out of.
         const auto [begin, end] = entry.children[(size_t) index];
         return parseText (window.data() + begin, end - begin, begin,
-                          "XreadDeferredChild", std::move (previous));
+                          "XreadDeferredChild", std::move (previous), rows);
     }
 
     XLogger::Xlog (XLOG_ERROR, "XXMLStreamReader::XreadDeferredChild: " + file.getFullPathName()

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class XXMLFlatChildren;
+
 //==============================================================================
 /**
     Reads one element of a large XML file a child at a time, so that a reader
@@ -100,10 +102,13 @@ public:
         index is out of range; the elements of a child read before the last
         one are no longer answered for. previous is freed as in
         XreadNextChild. firstTime, when given, is set to whether this child
-        is handed out for the first time. */
+        is handed out for the first time. With rows, the children of its kind
+        of parent are kept there wherever they can be (see XXMLFlatChildren);
+        rows is emptied first, as their tree goes. */
     std::unique_ptr<juce::XmlElement> XreadDeferredChild (const juce::XmlElement& element, int index,
                                                           std::unique_ptr<juce::XmlElement> previous = {},
-                                                          bool* firstTime = nullptr);
+                                                          bool* firstTime = nullptr,
+                                                          XXMLFlatChildren* rows = nullptr);
 
     /** True once every byte of the file was read and accepted. */
     bool XfinishedCleanly() const noexcept     { return finished && error.isEmpty(); }
@@ -161,7 +166,8 @@ private:
     std::unique_ptr<juce::XmlElement> parse (size_t begin, size_t end, const char* method,
                                              std::unique_ptr<juce::XmlElement> previous = {});
     std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t size, size_t begin, const char* method,
-                                                 std::unique_ptr<juce::XmlElement> previous);
+                                                 std::unique_ptr<juce::XmlElement> previous,
+                                                 XXMLFlatChildren* rows = nullptr);
     std::unique_ptr<juce::XmlElement> parseLeavingOut (size_t begin, size_t end, const char* method,
                                                        std::unique_ptr<juce::XmlElement> previous);
     bool checkDeferredChildren();

@@ -1,5 +1,6 @@
 #include "XXMLTreeBuilder.h"
 #include "XXMLReferences.h"
+#include "XXMLFlatChildren.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,13 +66,57 @@ namespace
         std::unordered_map<std::string_view, juce::Identifier> names;
     };
 
+    /** Short attribute values met lately on this thread. A design repeats a
+        few values (a zero, a channel's number, a definition's id) across
+        millions of attributes; the framework's strings share their text, so
+        one held here costs each further attribute a count instead of a
+        block of the heap to take, fill and give back. One slot per hash, the
+        newest value taking it: bounded, and never a search. */
+    class XValueCache
+    {
+    public:
+        static constexpr size_t C_longest = 16;
+
+        const juce::String& get (const char* begin, const char* end)
+        {
+            const auto size = (size_t) (end - begin);
+            juce::uint32 hash = 2166136261u;
+
+            for (auto* q = begin; q < end; ++q)
+                hash = (hash ^ (unsigned char) *q) * 16777619u;
+
+            auto& slot = slots[(hash ^ (hash >> 15)) & (C_numSlots - 1)];
+
+            if (slot.size != size || std::memcmp (slot.bytes, begin, size) != 0)
+            {
+                slot.value = stringOf (begin, end);
+                slot.size = size;
+                std::memcpy (slot.bytes, begin, size);
+            }
+
+            return slot.value;
+        }
+
+    private:
+        static constexpr size_t C_numSlots = 4096;
+
+        struct Slot
+        {
+            juce::String value;
+            size_t size = C_longest + 1;    ///< no value's: an empty slot matches nothing
+            char bytes[C_longest];
+        };
+
+        std::vector<Slot> slots = std::vector<Slot> (C_numSlots);
+    };
+
     /** One pass over the text. Every member that finds a form it does not take
         on returns false (or null), and the whole build is dropped. */
     class XBuilder
     {
     public:
-        XBuilder (const char* text, size_t size, XNameCache& cache)
-            : p (text), end (text + size), names (cache)
+        XBuilder (const char* text, size_t size, XNameCache& cache, XValueCache& valueCache, XXMLFlatChildren* rowStore)
+            : p (text), end (text + size), names (cache), values (valueCache), flat (rowStore)
         {
         }
 
@@ -90,6 +135,8 @@ namespace
         const char* p;
         const char* const end;
         XNameCache& names;
+        XValueCache& values;
+        XXMLFlatChildren* const flat;
         std::vector<std::unique_ptr<juce::XmlElement>> pending;   ///< children read, not yet given to their parent
         std::vector<const char*> attributeNames;                 ///< of the element whose start tag is read
         std::string scratch;
@@ -220,6 +267,10 @@ namespace
                         scratch.append (p, q);
                         value = juce::String::fromUTF8 (scratch.data(), (int) scratch.size());
                     }
+                    else if ((size_t) (q - p) <= XValueCache::C_longest)
+                    {
+                        value = values.get (p, q);
+                    }
                     else
                     {
                         value = stringOf (p, q);
@@ -310,10 +361,140 @@ namespace
             return true;
         }
 
+        /** The attributes of a start tag, from p up to its closing ">" or
+            "/>"; add takes each name and value. False at anything but an
+            attribute, or when add refuses one; closed tells which ending was
+            met. */
+        template <typename Add>
+        bool readAttributes (bool& closed, Add&& add)
+        {
+            attributeNames.clear();
+
+            for (;;)
+            {
+                if (! skipSpace())
+                    return false;
+
+                if (*p == '/')
+                {
+                    if (at (1) != '>')
+                        return false;
+
+                    p += 2;
+                    closed = true;
+                    return true;
+                }
+
+                if (*p == '>')
+                {
+                    ++p;
+                    closed = false;
+                    return true;
+                }
+
+                const char* attributeEnd = nullptr;
+
+                if (! readName (attributeEnd))
+                    return false;
+
+                const auto& name = names.get (p, attributeEnd);
+                p = attributeEnd;
+
+                if (! skipSpace() || *p != '=')
+                    return false;
+
+                ++p;
+
+                if (! skipSpace() || (*p != '"' && *p != '\''))
+                    return false;
+
+                // The framework keeps a repeated attribute twice; setAttribute
+                // would keep one.
+                const char* key = name.getCharPointer().getAddress();
+
+                if (std::find (attributeNames.begin(), attributeNames.end(), key) != attributeNames.end())
+                    return false;
+
+                attributeNames.push_back (key);
+                juce::String value;
+
+                if (! readQuoted (value) || ! add (name, value))
+                    return false;
+            }
+        }
+
+        /** The children of parent as rows of the store, when every one of them
+            is an element of the store's kind holding nothing (white space and
+            comments between them); false, with p and the store as they were,
+            otherwise. */
+        bool readRows (juce::XmlElement& parent, int depth)
+        {
+            if (depth + 1 > XXMLTreeBuilder::C_deepest)
+                return false;
+
+            const char* const start = p;
+            const auto mark = flat->XgetMark();
+
+            const auto giveUp = [&]
+            {
+                flat->XdropFrom (mark);
+                p = start;
+                return false;
+            };
+
+            for (;;)
+            {
+                if (! skipSpace() || *p != '<')
+                    return giveUp();
+
+                if (at (1) == '/')
+                {
+                    const auto* close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
+
+                    if (close == nullptr)
+                        return giveUp();
+
+                    p = close + 1;
+                    return true;
+                }
+
+                ++p;
+                const char* nameEnd = nullptr;
+
+                if (! readName (nameEnd) || ! flat->XtakesChild (names.get (p, nameEnd)))
+                    return giveUp();
+
+                p = nameEnd;
+                flat->XstartRow (parent);
+                bool closed = false;
+
+                if (! readAttributes (closed, [this] (const juce::Identifier& name, juce::String& value)
+                                              { return flat->XaddAttribute (name, std::move (value)); }))
+                    return giveUp();
+
+                if (closed)
+                    continue;
+
+                // An empty element: its end tag next, nothing but space before.
+                if (! skipSpace() || *p != '<' || at (1) != '/')
+                    return giveUp();
+
+                const auto* close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
+
+                if (close == nullptr)
+                    return giveUp();
+
+                p = close + 1;
+            }
+        }
+
         /** The children of parent up to its end tag, which the framework does
             not compare with the start tag's name. */
-        bool readChildren (juce::XmlElement& parent, int depth)
+        bool readChildren (juce::XmlElement& parent, const juce::Identifier& tag, int depth)
         {
+            if (flat != nullptr && flat->XtakesChildrenOf (tag) && readRows (parent, depth))
+                return true;
+
             const auto mark = pending.size();
 
             for (;;)
@@ -392,74 +573,39 @@ namespace
             if (! readName (nameEnd))
                 return {};
 
-            auto element = std::make_unique<juce::XmlElement> (names.get (p, nameEnd));
+            // A copy: the cache may be emptied by the names that follow.
+            const auto tag = names.get (p, nameEnd);
+            auto element = std::make_unique<juce::XmlElement> (tag);
             p = nameEnd;
-            attributeNames.clear();
+            bool closed = false;
 
-            for (;;)
-            {
-                if (! skipSpace())
-                    return {};
+            if (! readAttributes (closed, [&element] (const juce::Identifier& name, juce::String& value)
+                                          { element->setAttribute (name, value); return true; }))
+                return {};
 
-                if (*p == '/')
-                {
-                    if (at (1) != '>')
-                        return {};
+            if (! closed && ! readChildren (*element, tag, depth))
+                return {};
 
-                    p += 2;
-                    return element;
-                }
-
-                if (*p == '>')
-                {
-                    ++p;
-
-                    if (! readChildren (*element, depth))
-                        return {};
-
-                    return element;
-                }
-
-                const char* attributeEnd = nullptr;
-
-                if (! readName (attributeEnd))
-                    return {};
-
-                const auto& name = names.get (p, attributeEnd);
-                p = attributeEnd;
-
-                if (! skipSpace() || *p != '=')
-                    return {};
-
-                ++p;
-
-                if (! skipSpace() || (*p != '"' && *p != '\''))
-                    return {};
-
-                // The framework keeps a repeated attribute twice; setAttribute
-                // would keep one.
-                const char* key = name.getCharPointer().getAddress();
-
-                if (std::find (attributeNames.begin(), attributeNames.end(), key) != attributeNames.end())
-                    return {};
-
-                attributeNames.push_back (key);
-                juce::String value;
-
-                if (! readQuoted (value))
-                    return {};
-
-                element->setAttribute (name, value);
-            }
+            return element;
         }
     };
 }
 
-std::unique_ptr<juce::XmlElement> XXMLTreeBuilder::Xbuild (const char* text, size_t size)
+std::unique_ptr<juce::XmlElement> XXMLTreeBuilder::Xbuild (const char* text, size_t size, XXMLFlatChildren* rows)
 {
+    if (rows != nullptr)
+        rows->Xclear();
+
     if (text == nullptr || size == 0)
         return {};
 
     thread_local XNameCache names;
-    return XBuilder (text, size, names).build();
+    thread_local XValueCache values;
+    auto root = XBuilder (text, size, names, values, rows).build();
+
+    // Rows of a tree dropped half-built would name its freed elements.
+    if (root == nullptr && rows != nullptr)
+        rows->Xclear();
+
+    return root;
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class XXMLFlatChildren;
+
 //==============================================================================
 /**
     Builds, from UTF-8 text, the tree that juce::XmlDocument builds from the
@@ -30,8 +32,11 @@ class XXMLTreeBuilder
 {
 public:
     /** The root element of text; null when the text is not one this builder
-        takes on (never for a reason of its own: the framework decides). */
-    static std::unique_ptr<juce::XmlElement> Xbuild (const char* text, size_t size);
+        takes on (never for a reason of its own: the framework decides).
+        With rows, the children its kind of parent holds are kept there as
+        rows wherever they can be (see XXMLFlatChildren); rows is emptied
+        first. */
+    static std::unique_ptr<juce::XmlElement> Xbuild (const char* text, size_t size, XXMLFlatChildren* rows = nullptr);
 
     /** How deep elements may nest before the text goes to the framework. */
     static constexpr int C_deepest = 400;

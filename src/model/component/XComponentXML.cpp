@@ -46,6 +46,25 @@ namespace
         const auto& value = element.getStringAttribute (name);
         return &value != &absentValue() ? &value : nullptr;
     }
+
+    /** find's answer for the name tag holds. Every attribute a file is read
+        by passes here: an ASCII tag is cut to its name on the stack rather
+        than in a new string. */
+    template <typename Find>
+    const juce::String* findValueOfTag (const juce::String& tag, Find&& find)
+    {
+        char buffer[64];
+        const auto* raw = tag.toRawUTF8();
+        const auto size = std::strlen (raw);
+        const bool ascii = std::none_of (raw, raw + size, [] (char c) { return (unsigned char) c >= 0x80; });
+
+        if (! ascii || size < 3 || size - 3 >= sizeof (buffer))
+            return find (XComponentXML::XnameOfTag (tag));
+
+        std::memcpy (buffer, raw + 1, size - 3);
+        buffer[size - 3] = 0;
+        return find (juce::StringRef (buffer));
+    }
 }
 
 juce::String XComponentXML::XmakeTag (const char* name)
@@ -90,24 +109,23 @@ const juce::String* XComponentXML::XfindValue (const juce::XmlElement* element, 
     if (element == nullptr)
         return nullptr;
 
-    // Every attribute a file is read by passes here: an ASCII tag is cut to
-    // its name on the stack rather than in a new string.
-    char buffer[64];
-    const auto* raw = tag.toRawUTF8();
-    const auto size = std::strlen (raw);
-    const bool ascii = std::none_of (raw, raw + size, [] (char c) { return (unsigned char) c >= 0x80; });
+    return findValueOfTag (tag, [element] (juce::StringRef name) { return findValueNamed (*element, name); });
+}
 
-    if (! ascii || size < 3 || size - 3 >= sizeof (buffer))
-        return findValueNamed (*element, XnameOfTag (tag));
-
-    std::memcpy (buffer, raw + 1, size - 3);
-    buffer[size - 3] = 0;
-    return findValueNamed (*element, juce::StringRef (buffer));
+const juce::String* XComponentXML::XfindValue (const XXMLFlatChildren::Row& row, const juce::String& tag)
+{
+    return findValueOfTag (tag, [&row] (juce::StringRef name) { return row.XfindValue (name); });
 }
 
 int XComponentXML::XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent)
 {
     const auto* value = XfindValue (element, tag);
+    return value != nullptr ? XUtility::XatoiText (*value) : absent;
+}
+
+int XComponentXML::XreadInt (const XXMLFlatChildren::Row& row, const juce::String& tag, int absent)
+{
+    const auto* value = XfindValue (row, tag);
     return value != nullptr ? XUtility::XatoiText (*value) : absent;
 }
 

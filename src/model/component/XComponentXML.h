@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/settings/XXMLFlatChildren.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -48,9 +50,13 @@ struct XComponentXML
         (which may be null) has none. */
     static const juce::String* XfindValue (const juce::XmlElement* element, const juce::String& tag);
 
+    /** The same for a child kept as a row (XXMLFlatChildren). */
+    static const juce::String* XfindValue (const XXMLFlatChildren::Row& row, const juce::String& tag);
+
     /** The value read as the C library's atoi reads it (saturating); absent when
         there is no such attribute. */
     static int XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent);
+    static int XreadInt (const XXMLFlatChildren::Row& row, const juce::String& tag, int absent);
 
     /** True only for the exact text "TRUE". */
     static bool XreadFlag (const juce::XmlElement* element, const juce::String& tag);

@@ -1,6 +1,8 @@
 #include "XContainerChildStream.h"
 
+#include <base/settings/XXMLFlatChildren.h>
 #include <base/settings/XXMLStreamReader.h>
+#include <model/dsp/XModulePreset.h>
 
 #include <memory>
 
@@ -34,23 +36,36 @@ bool XContainerChildStream::XreadChildren (juce::XmlElement& element, const std:
         return false;
 
     const int count = currentReader->XgetNumDeferredChildren (element);
+
+    // A module's values are most of its elements: they are kept as rows,
+    // which the preset reads while the child is read.
+    XXMLFlatChildren rows (XModulePreset::C_elementName, XModuleValue::C_elementName);
     std::unique_ptr<juce::XmlElement> child;
 
     for (int i = 0; i < count; ++i)
     {
         bool firstTime = false;
-        child = currentReader->XreadDeferredChild (element, i, std::move (child), &firstTime);
+        child = currentReader->XreadDeferredChild (element, i, std::move (child), &firstTime, &rows);
 
         if (child == nullptr)
             return false;
 
-        const auto outcome = read (*child);
+        auto outcome = Outcome::failed;
+
+        {
+            const XXMLFlatChildren::Scope scope (rows);
+            outcome = read (*child);
+        }
 
         if (outcome == Outcome::failed)
             return false;
 
         if (outcome == Outcome::kept && firstTime)
+        {
+            // Later passes read it as a whole tree.
+            rows.XrestoreInto();
             element.addChildElement (child.release());
+        }
     }
 
     return true;

@@ -421,6 +421,17 @@ bool XModulePreset::XloadXMLAttribute (juce::XmlElement* element)
     return true;
 }
 
+template <typename Source>
+void XModulePreset::xloadValue (const Source& source)
+{
+    auto value = std::make_unique<XModuleValue>();
+    value->valueType = XComponentXML::XreadInt (source, XModuleValue::C_presetValueTypeTag, 0);
+    const auto* text = XComponentXML::XfindValue (source, XModuleValue::C_presetValueTag);
+    XModuleValue::XparseValue (value->value, value->valueType, text != nullptr ? *text : juce::String());
+    value->description.XloadDSPParamDescriptionXMLAttribute (source);
+    XaddValue (std::move (value));
+}
+
 bool XModulePreset::XloadXML (juce::XmlElement* element)
 {
     const bool result = XloadXMLAttribute (element);
@@ -428,20 +439,24 @@ bool XModulePreset::XloadXML (juce::XmlElement* element)
     if (element == nullptr)
         return result;
 
+    // A design's file read a module at a time keeps the values as rows.
+    XXMLFlatChildren::Rows rows;
+
+    if (XXMLFlatChildren::XfindRows (*element, rows))
+    {
+        values.reserve (values.size() + (std::size_t) rows.size());
+
+        for (int i = 0; i < rows.size(); ++i)
+            xloadValue (rows[i]);
+
+        return result;
+    }
+
     values.reserve (values.size() + (std::size_t) element->getNumChildElements());
 
     for (auto* child : element->getChildIterator())
-    {
-        if (child->getTagName() != XModuleValue::C_elementName)
-            continue;
-
-        auto value = std::make_unique<XModuleValue>();
-        value->valueType = XComponentXML::XreadInt (child, XModuleValue::C_presetValueTypeTag, 0);
-        const auto* text = XComponentXML::XfindValue (child, XModuleValue::C_presetValueTag);
-        XModuleValue::XparseValue (value->value, value->valueType, text != nullptr ? *text : juce::String());
-        value->description.XloadDSPParamDescriptionXMLAttribute (child);
-        XaddValue (std::move (value));
-    }
+        if (child->getTagName() == XModuleValue::C_elementName)
+            xloadValue (child);
 
     return result;
 }

@@ -222,6 +222,10 @@ public:
     static const juce::String C_presetIDTag;    ///< " ID=\""
 
 private:
+    /** Adds the value a DSP_V element (or a row kept of one) holds. */
+    template <typename Source>
+    void xloadValue (const Source& source);
+
     JUCE_DECLARE_NON_COPYABLE (XModulePreset)
 };
 

@@ -485,6 +485,17 @@ TEST (XProjectContainer, SchematicModulesAreReadOneByOneAndSaveByteIdentical)
     ASSERT_TRUE (reread->XsaveProjectXML (second));
     EXPECT_EQ (XreadFileText (second), text);
 
+    // A preset's values are read alike whether its children are kept as rows
+    // or, for a form rows do not take (text in a value), built as a tree.
+    ASSERT_TRUE (text.contains ("></DSP_V>")) << text;
+    const auto withText = files.file ("WithText.pjxml");
+    ASSERT_TRUE (withText.replaceWithText (text.replace ("></DSP_V>", ">x</DSP_V>")));
+    auto fromTrees = makeProject();
+    ASSERT_TRUE (fromTrees->XloadProjectXML (withText));
+    const auto third = files.file ("FromTrees.pjxml");
+    ASSERT_TRUE (fromTrees->XsaveProjectXML (third));
+    EXPECT_EQ (XreadFileText (third).replace ("FromTrees", "Site"), text.replace ("WithText", "Site"));
+
     // A module that does not parse fails the file, with the reader's reason.
     const auto broken = files.file ("Broken.pjxml");
     ASSERT_TRUE (broken.replaceWithText (text.replaceFirstOccurrenceOf ("<PRESET ", "<PRESET X=\"&nbsp;\" ")));
