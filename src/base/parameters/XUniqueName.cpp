@@ -33,7 +33,14 @@ namespace
 //==============================================================================
 juce::int64 XUniqueName::XnameKey (const juce::String& name)
 {
-    return name.toUpperCase().hashCode64();
+    // hashCode64 of the upper-case form, without making that form: every
+    // module a design's file adds asks twice.
+    juce::uint64 key = 0;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+        key = (juce::uint64) juce::CharacterFunctions::toUpperCase (p.getAndAdvance()) + 101 * key;
+
+    return (juce::int64) key;
 }
 
 void XUniqueName::XaddName (const juce::String& name)

@@ -62,7 +62,7 @@ void XXMLFlatChildren::XstartRow (juce::XmlElement& parent)
     parents.back().endRow = rowStarts.size();
 }
 
-bool XXMLFlatChildren::XaddAttribute (const juce::Identifier& name, juce::String&& value)
+bool XXMLFlatChildren::XaddAttribute (const juce::Identifier& name, const juce::String& value)
 {
     auto found = std::find (distinctNames.begin(), distinctNames.end(), name);
 
@@ -76,7 +76,7 @@ bool XXMLFlatChildren::XaddAttribute (const juce::Identifier& name, juce::String
     }
 
     names.push_back ((juce::uint8) (found - distinctNames.begin()));
-    values.push_back (std::move (value));
+    values.push_back (value);
     return true;
 }
 

@@ -113,7 +113,7 @@ public:
     /** For the builder: adds an attribute to the row started last; false
         when the rows already hold as many names as they may (the parent is
         then built as a tree). */
-    bool XaddAttribute (const juce::Identifier& name, juce::String&& value);
+    bool XaddAttribute (const juce::Identifier& name, const juce::String& value);
 
     /** For the builder: drops every row from mark on (a parent that turned
         out to hold more than rows). */

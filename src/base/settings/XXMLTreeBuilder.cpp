@@ -140,6 +140,7 @@ namespace
         std::vector<std::unique_ptr<juce::XmlElement>> pending;   ///< children read, not yet given to their parent
         std::vector<const char*> attributeNames;                 ///< of the element whose start tag is read
         std::string scratch;
+        juce::String ownValue;                                   ///< the last value read, when not shared
 
         char at (size_t offset) const noexcept
         {
@@ -243,8 +244,8 @@ namespace
         }
 
         /** An attribute value at p (its opening quote), kept as written but
-            for its references. */
-        bool readQuoted (juce::String& value)
+            for its references; valid until the next value is read. */
+        const juce::String* readQuoted()
         {
             const char quote = *p++;
             bool decoded = false;
@@ -258,26 +259,27 @@ namespace
                     ++q;
 
                 if (q == end)
-                    return false;
+                    return nullptr;
 
                 if (*q == quote)
                 {
+                    const char* from = p;
+                    p = q + 1;
+
                     if (decoded)
                     {
-                        scratch.append (p, q);
-                        value = juce::String::fromUTF8 (scratch.data(), (int) scratch.size());
-                    }
-                    else if ((size_t) (q - p) <= XValueCache::C_longest)
-                    {
-                        value = values.get (p, q);
-                    }
-                    else
-                    {
-                        value = stringOf (p, q);
+                        scratch.append (from, q);
+                        ownValue = juce::String::fromUTF8 (scratch.data(), (int) scratch.size());
+                        return &ownValue;
                     }
 
-                    p = q + 1;
-                    return true;
+                    // A shared text is handed on as the cache holds it: each
+                    // copy of a string is a locked count.
+                    if ((size_t) (q - from) <= XValueCache::C_longest)
+                        return &values.get (from, q);
+
+                    ownValue = stringOf (from, q);
+                    return &ownValue;
                 }
 
                 scratch.append (p, q);
@@ -285,7 +287,7 @@ namespace
                 p = q;
 
                 if (! readReference (scratch, nullptr))
-                    return false;
+                    return nullptr;
             }
         }
 
@@ -416,9 +418,9 @@ namespace
                     return false;
 
                 attributeNames.push_back (key);
-                juce::String value;
+                const auto* text = readQuoted();
 
-                if (! readQuoted (value) || ! add (name, value))
+                if (text == nullptr || ! add (name, *text))
                     return false;
             }
         }
@@ -468,8 +470,8 @@ namespace
                 flat->XstartRow (parent);
                 bool closed = false;
 
-                if (! readAttributes (closed, [this] (const juce::Identifier& name, juce::String& value)
-                                              { return flat->XaddAttribute (name, std::move (value)); }))
+                if (! readAttributes (closed, [this] (const juce::Identifier& name, const juce::String& text)
+                                              { return flat->XaddAttribute (name, text); }))
                     return giveUp();
 
                 if (closed)
@@ -579,8 +581,8 @@ namespace
             p = nameEnd;
             bool closed = false;
 
-            if (! readAttributes (closed, [&element] (const juce::Identifier& name, juce::String& value)
-                                          { element->setAttribute (name, value); return true; }))
+            if (! readAttributes (closed, [&element] (const juce::Identifier& name, const juce::String& text)
+                                          { element->setAttribute (name, text); return true; }))
                 return {};
 
             if (! closed && ! readChildren (*element, tag, depth))
