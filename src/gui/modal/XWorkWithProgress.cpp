@@ -114,7 +114,8 @@ void XWorkWithProgress::XrunTask (const juce::String& title, const juce::String&
             window->enterModalState (true);
         }
 
-        if (window != nullptr && ! told && window->isShowing() && C_windowShown)
+        // Asked last: whether the window shows is a round trip to the server.
+        if (C_windowShown && window != nullptr && ! told && window->isShowing())
         {
             told = true;
             C_windowShown (*window);
