@@ -98,7 +98,7 @@ namespace
         }
 
     private:
-        static constexpr size_t C_numSlots = 4096;
+        static constexpr size_t C_numSlots = 1024;
 
         struct Slot
         {
