@@ -12,10 +12,11 @@
     freeing them as framework elements was most of the cost of reading them.
 
     XXMLTreeBuilder fills it, for each element tagged parentTag whose every
-    child is an attribute-only element tagged childTag; such a parent is then
-    built without children. Any other parent of that tag (text, a comment
-    inside a child, a child of its own, another kind of child) is built as a
-    whole tree, as without a store.
+    child is an element tagged childTag holding only attributes (white space
+    and comments may stand between and inside them); such a parent is then
+    built without children. Any other parent of that tag (text or CDATA, a
+    child with a child of its own, another kind of child, rows of more than
+    64 attribute names) is built as a whole tree, as without a store.
 
     A reader finds a parent's rows through XfindRows while a Scope of the
     store is alive on its thread; the rows belong to the tree they were read
