@@ -423,7 +423,7 @@ void XIO::XfillBOMList (XBOMData* bom, bool newRows, bool& added, juce::Array<XB
         return;
     }
 
-    const auto connection = "Input " + juce::String (ioPointNum + 1) + "("
+    const auto connection = "Input " + juce::String ((juce::int64) ioPointNum + 1) + "("
                           + (juce::isPositiveAndBelow (ioPointType, C_numIOTypes) ? C_IOTypeName[ioPointType] : juce::String())
                           + ")";
 

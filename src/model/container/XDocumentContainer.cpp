@@ -8,6 +8,8 @@
 #include <base/utilities/XUtility.h>
 #include <export/XDxfDocWriter.h>
 
+#include <limits>
+
 const juce::String XDocumentContainer::C_documentTitleTag (XComponentXML::XmakeTag ("DOC_TITLE"));
 const juce::String XDocumentContainer::C_documentNumberTag (XComponentXML::XmakeTag ("DOC_NUMBER"));
 const juce::String XDocumentContainer::C_documentDateTag (XComponentXML::XmakeTag ("DOC_DATE"));
@@ -75,19 +77,25 @@ void XDocumentContainer::XremoveChild (XBaseObject* child)
 
 void XDocumentContainer::XresizeDocumentContainerBasedOnChild()
 {
-    int right = 0, bottom = 0;
+    // A file's positions and sizes may be anything an int holds; their sums
+    // are taken wide and the size cut to what an int holds.
+    juce::int64 right = 0, bottom = 0;
 
     for (auto* child : children)
     {
         if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
         {
-            right = juce::jmax (right, sizable->compX + sizable->compWidth);
-            bottom = juce::jmax (bottom, sizable->compY + sizable->compHeight);
+            right = juce::jmax (right, (juce::int64) sizable->compX + sizable->compWidth);
+            bottom = juce::jmax (bottom, (juce::int64) sizable->compY + sizable->compHeight);
         }
     }
 
-    XsetContainerSize (juce::jmax (right + C_rightMargin, minimumWidth),
-                       juce::jmax (bottom + C_bottomMargin, minimumHeight));
+    const auto fit = [] (juce::int64 edge, int margin, int minimum)
+    {
+        return (int) juce::jlimit ((juce::int64) minimum, (juce::int64) std::numeric_limits<int>::max(), edge + margin);
+    };
+
+    XsetContainerSize (fit (right, C_rightMargin, minimumWidth), fit (bottom, C_bottomMargin, minimumHeight));
 }
 
 //==============================================================================

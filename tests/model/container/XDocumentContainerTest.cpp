@@ -4,6 +4,8 @@
 
 #include <export/XDxfDocWriter.h>
 
+#include <limits>
+
 namespace
 {
     /** A document inside a project, or alone. */
@@ -81,6 +83,22 @@ TEST (XDocumentContainer, TheSheetFitsItsChildrenAndNeverShrinksBelowTheFloor)
     EXPECT_EQ (listener.told.joinIntoString (", "),
                "add I, size 700x700, add I, size 1500x700, add I, size 1500x1150, size 1500x700, size 700x700");
     document->XremoveNotificationListener (&listener);
+}
+
+TEST (XDocumentContainer, AChildAtTheFarEndOfTheCoordinatesMakesTheLargestSheet)
+{
+    // A file may place a child anywhere an int reaches; the sheet is as large
+    // as a size can be, not cut back to the floor by a sum past the end.
+    const XContainerTestKinds kinds;
+    auto document = XmakeComponent<XDocumentContainer>();
+    auto* item = XnewItem ("I");
+    item->compX = std::numeric_limits<int>::max();
+    item->compY = std::numeric_limits<int>::max() - 50;
+    item->compWidth = 10;
+    item->compHeight = 100;
+    document->XaddChild (item);
+    EXPECT_EQ (document->containerWidth, std::numeric_limits<int>::max());
+    EXPECT_EQ (document->containerHeight, std::numeric_limits<int>::max());
 }
 
 TEST (XDocumentContainer, TextsAreWrittenWhenSetEscapedAndReadBack)
