@@ -167,6 +167,9 @@ namespace
     DevsimPelmorDeviceBytes ok (KavrelPelmorMessageKind kind)  { return XFrame (PELMOR_COMMAND_OK, kind).bytes(); }
 
     /** The range suffix of a file target: path, start, end and total. */
+    /** The storage a simulated processor offers one uploaded file. */
+    constexpr unsigned int devsimPelmorLargestFile = 256u * 1024u * 1024u;
+
     bool fileRange (const std::string& target, std::string& path, unsigned int& start, unsigned int& end, unsigned int& total)
     {
         juce::uint32 bracket = 0;
@@ -850,7 +853,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             std::string path;
             unsigned int start = 0, end = 0, total = 0;
 
-            if (! fileRange (first, path, start, end, total) || segments.front().data.size() != end - start || failThisChunk())
+            // A file larger than the device's storage is refused as a bad
+            // range, before any memory is taken for it.
+            if (! fileRange (first, path, start, end, total) || total > devsimPelmorLargestFile
+                || segments.front().data.size() != end - start || failThisChunk())
             {
                 answers.push_back (error (5));
                 break;

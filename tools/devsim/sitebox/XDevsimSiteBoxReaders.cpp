@@ -101,20 +101,30 @@ namespace XDevsimSiteBox
 
     bool attribute (const std::string& line, const std::string& name, std::string& value)
     {
+        // A key is looked for only between values: a module named "Gain V="
+        // holds what reads as another attribute up to its closing quote.
         const auto key = " " + name + "=\"";
-        const auto at = line.find (key);
+        bool quoted = false;
 
-        if (at == std::string::npos)
-            return false;
+        for (std::size_t at = 0; at < line.size(); ++at)
+        {
+            if (line[at] == '"')
+                quoted = ! quoted;
 
-        const auto start = at + key.size();
-        const auto end = line.find ('"', start);
+            if (quoted || line.compare (at, key.size(), key) != 0)
+                continue;
 
-        if (end == std::string::npos)
-            return false;
+            const auto start = at + key.size();
+            const auto end = line.find ('"', start);
 
-        value = line.substr (start, end - start);
-        return true;
+            if (end == std::string::npos)
+                return false;
+
+            value = line.substr (start, end - start);
+            return true;
+        }
+
+        return false;
     }
 
     //==============================================================================
