@@ -438,9 +438,6 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseText (const char* text,
                                                                std::unique_ptr<juce::XmlElement> previous,
                                                                XXMLFlatChildren* rows)
 {
-    if (rows != nullptr)
-        rows->Xclear();
-
     previous.reset();
 
     juce::String reason;

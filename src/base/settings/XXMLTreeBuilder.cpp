@@ -363,6 +363,19 @@ namespace
             return true;
         }
 
+        /** Moves past the end tag at p ("</"), whose name the framework does
+            not compare with the start tag's; false when it never closes. */
+        bool skipEndTag() noexcept
+        {
+            const auto* close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
+
+            if (close == nullptr)
+                return false;
+
+            p = close + 1;
+            return true;
+        }
+
         /** The attributes of a start tag, from p up to its closing ">" or
             "/>"; add takes each name and value. False at anything but an
             attribute, or when add refuses one; closed tells which ending was
@@ -450,15 +463,7 @@ namespace
                     return giveUp();
 
                 if (at (1) == '/')
-                {
-                    const auto* close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
-
-                    if (close == nullptr)
-                        return giveUp();
-
-                    p = close + 1;
-                    return true;
-                }
+                    return skipEndTag() || giveUp();
 
                 ++p;
                 const char* nameEnd = nullptr;
@@ -478,15 +483,8 @@ namespace
                     continue;
 
                 // An empty element: its end tag next, nothing but space before.
-                if (! skipSpace() || *p != '<' || at (1) != '/')
+                if (! skipSpace() || *p != '<' || at (1) != '/' || ! skipEndTag())
                     return giveUp();
-
-                const auto* close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
-
-                if (close == nullptr)
-                    return giveUp();
-
-                p = close + 1;
             }
         }
 
@@ -521,12 +519,9 @@ namespace
 
                 if (next == '/')
                 {
-                    const auto* close = static_cast<const char*> (std::memchr (p, '>', (size_t) (end - p)));
-
-                    if (close == nullptr)
+                    if (! skipEndTag())
                         return false;
 
-                    p = close + 1;
                     break;
                 }
 
