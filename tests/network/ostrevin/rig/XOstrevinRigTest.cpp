@@ -520,14 +520,26 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
     const auto id = XDevsim::deviceID (1);
 
     // Replies to earlier requests may still be on their way, and a late one
-    // tells the device as it was: the wait is for the whole announcement.
+    // tells the device as it was: the wait is for the whole announcement, and
+    // what is checked is that announcement, kept as it came. The service hands
+    // datagrams to a pool of threads, so a reply sent before the model changed
+    // can still be told after the first of the new model's.
     const auto announced = [&] (const juce::String& model, const juce::String& password = "DEVSIM")
     {
+        std::unique_ptr<XOstrevinDeviceID> seen;
         XOstrevinService::XsendDeviceInfoRequest();
-        return XrigWaitUntil ([&] {
+        XrigWaitUntil ([&] {
             const juce::ScopedLock sl (listener.lock);
-            return listener.identities.count (id) != 0 && listener.identities.at (id)->deviceModelName == model
-                   && listener.identities.at (id)->devicePassword == password; });
+            const auto found = listener.identities.find (id);
+
+            if (found == listener.identities.end() || found->second->deviceModelName != model
+                || found->second->devicePassword != password)
+                return false;
+
+            seen = std::make_unique<XOstrevinDeviceID>();
+            *seen = *found->second;
+            return true; });
+        return seen;
     };
 
     // The palette's "Ostrevin 0808" (OSTREVIN-0808, board 0x2010) by default,
@@ -542,9 +554,9 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
         if (c.bootID != 0x2010)
             devsim.ostrevin ("model 1 " + std::string (c.model) + " 0");
 
-        ASSERT_TRUE (announced (c.model)) << log.text();
-        const juce::ScopedLock sl (listener.lock);
-        auto& identity = *listener.identities.at (id);
+        const auto seen = announced (c.model);
+        ASSERT_NE (seen, nullptr) << log.text();
+        auto& identity = *seen;
         EXPECT_EQ (identity.deviceBootID, c.bootID);
         EXPECT_EQ (identity.devicePassword, "DEVSIM");
         EXPECT_EQ (identity.deviceVersion, "3.8.2");
@@ -557,7 +569,7 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
 
     devsim.ostrevin ("knob 1 password none");
     devsim.ostrevin ("model 1 OSTREVIN-0808 0");
-    ASSERT_TRUE (announced ("OSTREVIN-0808", "")) << log.text();
+    ASSERT_NE (announced ("OSTREVIN-0808", ""), nullptr) << log.text();
     const juce::ScopedLock sl (listener.lock);
     EXPECT_EQ (listener.identities.at (XDevsim::deviceID (0))->devicePassword, "DEVSIM");
 }
