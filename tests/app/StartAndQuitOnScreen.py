@@ -71,11 +71,30 @@ def wait_for(what, test, timeout, process):
     raise AssertionError("no %s within %d s; windows: %r" % (what, timeout, windows()))
 
 
-def press_return(process, what, name):
-    window = wait_for(what, lambda: named(name), 90, process)[0][0]
+def return_until_gone(process, what, window):
+    """Return sent to one window until it is gone.
+
+    A key sent to a window before it holds the keyboard is lost; Return is
+    then pressed again, as a person would. Always to that window only: on a
+    loaded machine the first may still be on its way, and a second on the
+    keyboard would then choose in the window that follows."""
+    answered = lambda: window not in [w[0] for w in windows()]
     time.sleep(STEP)
     xdo("key", "--window", window, "Return")
-    wait_for("%s answered" % what, lambda: not named(name), 20, process)
+    for _ in range(4):
+        deadline = time.time() + 5
+        while time.time() < deadline and not answered():
+            if process.poll() is not None:
+                raise AssertionError("the program ended (status %d) while waiting for %s" % (process.returncode, what))
+            time.sleep(0.2)
+        if answered():
+            break
+        xdo("key", "--window", window, "Return")
+    wait_for("%s answered" % what, answered, 10, process)
+
+
+def press_return(process, what, name):
+    return_until_gone(process, what, wait_for(what, lambda: named(name), 90, process)[0][0])
 
 
 def start_and_quit(app, home, output):
@@ -90,22 +109,7 @@ def start_and_quit(app, home, output):
 
         # Only the loopback here: the offline question, in a box of its own.
         box = wait_for("offline question", boxes, 90, process)[0]
-        time.sleep(STEP)
-        # A key sent to the box's window before the box holds the keyboard
-        # is lost; Return is then pressed again, as a person would. Again
-        # to the box only: on a loaded machine the first may still be on its
-        # way, and a second on the keyboard would then choose in the
-        # start-up choices that follow.
-        answered = lambda: box[0] not in [w[0] for w in windows()]
-        xdo("key", "--window", box[0], "Return")
-        for _ in range(4):
-            deadline = time.time() + 5
-            while time.time() < deadline and not answered():
-                time.sleep(0.2)
-            if answered():
-                break
-            xdo("key", "--window", box[0], "Return")
-        wait_for("offline question answered", answered, 10, process)
+        return_until_gone(process, "offline question", box[0])
 
         # The start-up choices: Return takes the offered one, a new project.
         press_return(process, "start-up choices", "Designer Application Startup")
