@@ -58,17 +58,26 @@ def boxes():
     return [w for w in windows() if w[1] not in ("", MAIN_TITLE, "menu") and w[4] < 1000]
 
 
-def wait_for(what, test, timeout, process):
+def poll(what, test, timeout, process):
+    """test's value once it has one within timeout seconds, else None."""
     deadline = time.time() + timeout
-    while time.time() < deadline:
+    while True:
         value = test()
         if value:
-            print("ok   %s" % what)
             return value
         if process.poll() is not None:
             raise AssertionError("the program ended (status %d) while waiting for %s" % (process.returncode, what))
+        if time.time() >= deadline:
+            return None
         time.sleep(0.2)
-    raise AssertionError("no %s within %d s; windows: %r" % (what, timeout, windows()))
+
+
+def wait_for(what, test, timeout, process):
+    value = poll(what, test, timeout, process)
+    if not value:
+        raise AssertionError("no %s within %d s; windows: %r" % (what, timeout, windows()))
+    print("ok   %s" % what)
+    return value
 
 
 def return_until_gone(process, what, window):
@@ -82,12 +91,7 @@ def return_until_gone(process, what, window):
     time.sleep(STEP)
     xdo("key", "--window", window, "Return")
     for _ in range(4):
-        deadline = time.time() + 5
-        while time.time() < deadline and not answered():
-            if process.poll() is not None:
-                raise AssertionError("the program ended (status %d) while waiting for %s" % (process.returncode, what))
-            time.sleep(0.2)
-        if answered():
+        if poll(what, answered, 5, process):
             break
         xdo("key", "--window", window, "Return")
     wait_for("%s answered" % what, answered, 10, process)
