@@ -2,6 +2,7 @@
 #include <definitions/library/XDefinitionXML.h>
 
 #include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 #include <algorithm>
 
@@ -218,6 +219,20 @@ void XConnectivityObjectDefinition::xreadIOElement (const juce::XmlElement& io)
     supportPropagate = XDefinitionXML::XreadFlagUnlessFalse (io, C_supportPropagateTag);
     ioOffset = XDefinitionXML::XreadInt (io, C_ioOffsetTag, 0);
 
+    // An IO element names a few of the 252 dimensions and their labels; asking
+    // the element for each name scans its attributes every time, which made
+    // this the costliest step of the catalogue's load. The first of a repeated
+    // name counts, as the element's own look-up gives it.
+    juce::HashMap<juce::String, juce::String> attributes (juce::jmax (64, io.getNumAttributes() * 2));
+
+    for (int i = 0; i < io.getNumAttributes(); ++i)
+    {
+        const auto name = io.getAttributeName (i);
+
+        if (! attributes.contains (name))
+            attributes.set (name, io.getAttributeValue (i));
+    }
+
     for (int g = 0; g < C_numGroups; ++g)
     {
         for (int t = 0; t < C_numTypes; ++t)
@@ -225,7 +240,8 @@ void XConnectivityObjectDefinition::xreadIOElement (const juce::XmlElement& io)
             for (int d = 0; d < C_numDirections; ++d)
             {
                 const auto& dimensionName = C_dimensionName[g][t][d];
-                const int count = XDefinitionXML::XreadInt (io, dimensionName, 0);
+                // XatoiText as XDefinitionXML::XreadInt reads it.
+                const int count = attributes.contains (dimensionName) ? XUtility::XatoiText (attributes[dimensionName]) : 0;
 
                 if (count <= 0)
                     continue;
@@ -251,7 +267,7 @@ void XConnectivityObjectDefinition::xreadIOElement (const juce::XmlElement& io)
 
                 for (int n = 0; n < labelledPoints; ++n)
                 {
-                    const auto label = io.getStringAttribute (dimensionName + "_" + juce::String (n));
+                    const auto label = attributes[dimensionName + "_" + juce::String (n)];
                     const auto key = XgetLabelKey (index, n);
 
                     if (label.isNotEmpty() && ! ioLabels.contains (key))

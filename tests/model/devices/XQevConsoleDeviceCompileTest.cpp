@@ -119,6 +119,9 @@ namespace
 }
 
 //==============================================================================
+// Compile, push and save cases are suites of their own: CTest runs each suite
+// as one test, and each case loads the whole catalogue, so one suite of all of
+// them ran alone for minutes on a loaded machine.
 TEST (XQevConsoleDeviceCompile, EachKindBuildsItsImages)
 {
     struct Row
@@ -291,7 +294,7 @@ TEST (XQevConsoleDeviceCompile, AProcessorKindComparesNetlistDesignAndTheSeventy
 }
 
 //==============================================================================
-TEST (XQevConsoleDeviceCompile, APanelPushSendsItsDesignFileAndEndsWithTheDantePart)
+TEST (XQevConsoleDevicePush, APanelPushSendsItsDesignFileAndEndsWithTheDantePart)
 {
     struct Row
     {
@@ -385,7 +388,7 @@ TEST (XQevConsoleDeviceCompile, TheControlKindHandsAnEmptyDriverList)
     EXPECT_EQ (values[2].toString(), "Desk");
 }
 
-TEST (XQevConsoleDeviceCompile, ASecondPushWithoutACompileHasNothingToSend)
+TEST (XQevConsoleDevicePush, ASecondPushWithoutACompileHasNothingToSend)
 {
     using P = KavrelPhysicalDeviceClass;
     using X = KavrelProxyClass;
@@ -418,7 +421,7 @@ TEST (XQevConsoleDeviceCompile, ASecondPushWithoutACompileHasNothingToSend)
     }
 }
 
-TEST (XQevConsoleDeviceCompile, TheProcessorKindSendsItsFourImagesInOneLoad)
+TEST (XQevConsoleDevicePush, TheProcessorKindSendsItsFourImagesInOneLoad)
 {
     for (bool force : { false, true })
     {
@@ -444,7 +447,7 @@ TEST (XQevConsoleDeviceCompile, TheProcessorKindSendsItsFourImagesInOneLoad)
     }
 }
 
-TEST (XQevConsoleDeviceCompile, ARefusedLoadReleasesTheImagesAndSkipsTheDantePart)
+TEST (XQevConsoleDevicePush, ARefusedLoadReleasesTheImagesAndSkipsTheDantePart)
 {
     using P = KavrelPhysicalDeviceClass;
     using X = KavrelProxyClass;
@@ -472,7 +475,7 @@ TEST (XQevConsoleDeviceCompile, ARefusedLoadReleasesTheImagesAndSkipsTheDantePar
     }
 }
 
-TEST (XQevConsoleDeviceCompile, KindsWithoutImagesPushOnlyTheDantePart)
+TEST (XQevConsoleDevicePush, KindsWithoutImagesPushOnlyTheDantePart)
 {
     for (auto model : { none, pelmorDSP })
     {
@@ -493,7 +496,7 @@ TEST (XQevConsoleDeviceCompile, KindsWithoutImagesPushOnlyTheDantePart)
 }
 
 //==============================================================================
-TEST (XQevConsoleDeviceCompile, TheSiteManagerKindPushesThroughTheSiteManagersRoutine)
+TEST (XQevConsoleDevicePush, TheSiteManagerKindPushesThroughTheSiteManagersRoutine)
 {
     XConsoleWorld w (siteManager, KavrelPhysicalDeviceClass::ostrevinSiteManager, KavrelProxyClass::ostrevinSiteManager);
     w.bind();
@@ -523,7 +526,7 @@ TEST (XQevConsoleDeviceCompile, TheSiteManagerKindPushesThroughTheSiteManagersRo
     EXPECT_EQ (message, "<68>Desk\n");
 }
 
-TEST (XQevConsoleDeviceCompile, ASiteManagerWithoutItsContainersFailsWithAnInternalError)
+TEST (XQevConsoleDevicePush, ASiteManagerWithoutItsContainersFailsWithAnInternalError)
 {
     XConsoleWorld w (siteManager, KavrelPhysicalDeviceClass::ostrevinSiteManager, KavrelProxyClass::ostrevinSiteManager);
     w.bind();
@@ -543,7 +546,7 @@ TEST (XQevConsoleDeviceCompile, ASiteManagerWithoutItsContainersFailsWithAnInter
 }
 
 //==============================================================================
-TEST (XQevConsoleDeviceCompile, ValidationBeforeASaveByKind)
+TEST (XQevConsoleDeviceSave, ValidationBeforeASaveByKind)
 {
     struct Row
     {
@@ -581,7 +584,7 @@ TEST (XQevConsoleDeviceCompile, ValidationBeforeASaveByKind)
 }
 
 //==============================================================================
-TEST (XQevConsoleDeviceCompile, AProjectHoldingConsolesOfEveryKindSavesLoadsAndSavesTheSameBytes)
+TEST (XQevConsoleDeviceSave, AProjectHoldingConsolesOfEveryKindSavesLoadsAndSavesTheSameBytes)
 {
     XQevConsoleScope scope;
     XTestFolder files;
@@ -697,7 +700,7 @@ TEST (XQevConsoleDeviceCompile, APanelPageThatFailsEndsTheCompileAndReleasesTheI
     }
 }
 
-TEST (XQevConsoleDeviceCompile, SavingCompilesThePagesOfThePanelKindsOnly)
+TEST (XQevConsoleDeviceSave, SavingCompilesThePagesOfThePanelKindsOnly)
 {
     struct Row
     {
