@@ -355,8 +355,12 @@ bool Console::perform (const InvocationInfo& info)
             {
                 const auto url = ("file://" + path).replace (" ", "%20");
 
-                if (environment.helpOpener != nullptr)
-                    environment.helpOpener->XopenDocument (url);
+                // Without a viewer the desktop's opener ends with an error
+                // and nothing shows: the user is told where the guide is.
+                const auto notShown = [path] { XMessageBox::XshowWarningMessage (message (500) + path); };
+
+                if (environment.helpOpener != nullptr && ! environment.helpOpener->XopenDocument (url, notShown))
+                    notShown();
             }
             else
             {

@@ -1,6 +1,10 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 //==============================================================================
 /**
@@ -14,16 +18,44 @@ class XHelpDocumentOpener
 public:
     virtual ~XHelpDocumentOpener() = default;
 
-    /** Opens url; false when the desktop refused it. */
-    virtual bool XopenDocument (const juce::String& url) = 0;
+    /** Opens url; false when the desktop's opener could not be started.
+        notShown is called later, on the message thread, when the opener
+        ended without showing the document (no viewer for it). */
+    virtual bool XopenDocument (const juce::String& url, std::function<void()> notShown) = 0;
 };
 
 //==============================================================================
-/** Opens documents in the desktop's default browser. */
-class XDesktopHelpDocumentOpener : public XHelpDocumentOpener
+/**
+    Opens documents with the desktop's opener (xdg-open). The opener runs as a
+    child process that is waited for: its exit status tells whether a viewer
+    took the document, and a child that ended is reaped rather than left a
+    zombie. An opener still running when this object goes is left to go on.
+*/
+class XDesktopHelpDocumentOpener : public XHelpDocumentOpener,
+                                   private juce::Timer
 {
 public:
-    bool XopenDocument (const juce::String& url) override;
+    /** opener: the program given the document's path (the desktop's by default). */
+    explicit XDesktopHelpDocumentOpener (juce::String opener = "xdg-open");
+    ~XDesktopHelpDocumentOpener() override;
+
+    bool XopenDocument (const juce::String& url, std::function<void()> notShown) override;
+
+    /** The openers not yet seen to end. */
+    int XgetRunningCount() const noexcept   { return (int) launches.size(); }
+
+private:
+    void timerCallback() override;
+
+    struct Launch
+    {
+        std::unique_ptr<juce::ChildProcess> process;
+        juce::String path;
+        std::function<void()> notShown;
+    };
+
+    juce::String opener;
+    std::vector<Launch> launches;
 };
 
 //==============================================================================

@@ -304,7 +304,14 @@ TEST_F (ConsoleFixture, HelpOpensTheDocumentWithSpacesEscaped)
     struct Recorder : public XHelpDocumentOpener
     {
         juce::StringArray opened;
-        bool XopenDocument (const juce::String& url) override { opened.add (url); return true; }
+        bool XopenDocument (const juce::String& url, std::function<void()> notShown) override
+        {
+            opened.add (url);
+            lastNotShown = std::move (notShown);
+            return true;
+        }
+
+        std::function<void()> lastNotShown;
     } recorder;
 
     test.environment.helpOpener = &recorder;
@@ -338,13 +345,20 @@ TEST_F (ConsoleFixture, HelpOpensTheDocumentWithSpacesEscaped)
     EXPECT_EQ (recorder.opened.size(), 2);
     EXPECT_EQ (document.loadFileAsString(), "downloaded");
 
+    // The desktop found no viewer for it: the box says where the guide is.
+    ASSERT_TRUE (recorder.lastNotShown != nullptr);
+    recorder.lastNotShown();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (500) + document.getFullPathName());
+    EXPECT_TRUE (presenter.boxes[0].message.startsWith ("No program on this computer opened the help file."));
+
     // Where no guide can be written, the box says the help file is missing.
     const auto blocked = settings.dataFolder().getChildFile ("blocked");
     ASSERT_TRUE (blocked.replaceWithText ("a file where the help folder would go"));
     s.dataFolder = blocked.getFullPathName();
     console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2140));
-    ASSERT_EQ (presenter.boxes.size(), 1u);
-    EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (353));
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].message, XLiteral::XgetText (353));
     EXPECT_EQ (recorder.opened.size(), 2);
 }
 
