@@ -568,3 +568,20 @@ TEST_F (XEditorPanelRequestsTest, ADevicesControlPagesOpenOnceInAPagedWindowBoun
     EXPECT_FALSE (panel->childPagedControlWindows.contains (70));
     panel.reset();
 }
+
+TEST_F (XEditorPanelRequestsTest, ADeviceWithoutControlPagesSaysSoAndOpensNothing)
+{
+    struct Pageless : public XRequestsTestPagedDevice
+    {
+        Pageless() { pages.clear(); }
+    } device;
+
+    panel->XeditDeviceControlContainerRequest (71, &device);
+
+    EXPECT_EQ (device.built, 1);
+    EXPECT_FALSE (panel->childPagedControlWindows.contains (71));
+    EXPECT_EQ (panel->openChildWindowCount, 0);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, "This device has no control panel to open: its model brings no control pages.");
+    panel.reset();
+}

@@ -615,6 +615,10 @@ void XEditorPanel::XeditDeviceControlContainerRequest (unsigned short id, XBaseD
             for (auto* made : displays)
                 delete made;
 
+            // A model that brings no control pages (the maker's simple wall
+            // controls) has nothing to open: a double-click that did nothing
+            // left the user guessing.
+            XMessageBox::XshowInfoMessage ((title.isNotEmpty() ? title + ": " : juce::String()) + XTextTables::XlookupMessage (501));
             return;
         }
 

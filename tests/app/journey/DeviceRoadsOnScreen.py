@@ -21,8 +21,9 @@ mouse and the keyboard only:
   loudspeaker (devsim holds it), its loudspeaker detection run (devsim's
   output status follows, and so does the indicator); a project made of it,
   saved and pushed (devsim receives the design and runs it);
-- a Wall Volume Control dropped on the project, whose double-click opens
-  nothing: the model brings no control pages.
+- a Wall Volume Control dropped on the project, whose double-click says in
+  a box that it has no control panel (the model brings no control pages) and
+  opens nothing.
 
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
@@ -345,9 +346,13 @@ class Roads:
         app.wait_for(step, "the drag's image gone", lambda: shown_windows() <= windows, 30)
         app.shot("wall-control-dropped")
         app.double_click(centre(block)[0], block[1] + 60)
+        # Its model brings no control pages: a box says so, and Return closes it.
+        app.wait_text(step, "its model brings", 30)
         app.shot("wall-control-double-clicked")
-        # Its model brings no control pages: nothing opens over the canvas,
-        # and the block stays selected with its properties beside it.
+        app.key("Return")
+        app.wait_gone(step, "its model brings", 30)
+        # Nothing opens over the canvas, and the block stays selected with its
+        # properties beside it.
         titles = app.find("Wall Volume Control", CANVAS)
         if len({box[1] // 8 for box in titles}) != 1:
             raise StepFailed("%s: a window opened over the canvas: %s" % (step, titles))
