@@ -26,7 +26,9 @@
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
+#include <model/devices/XDSPBaseDevice.h>
 #include <model/devices/XGenericDevice.h>
+#include <model/schematic/XSchematicContainer.h>
 #include <model/devices/XDanteConnectionDetailDevice.h>
 #include <proxy/core/XDeviceProxy.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
@@ -1719,6 +1721,48 @@ TEST_F (XSystemCanvasMappingTest, ProcessorMenusOfferTheProjectsPresets)
     juce::PopupMenu operate;
     twin->XpreparePopup (&operate);
     EXPECT_EQ (operate.getNumItems(), 0);
+}
+
+TEST_F (XSystemCanvasMappingTest, CopyingIntoAPresetThatHoldsTheDevicesValuesAsksFirst)
+{
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_TRUE (project->presetContainer->XaddProjectPresetData (0, "Morning", false));
+    ASSERT_TRUE (project->presetContainer->XaddProjectPresetData (2, "Evening", false));
+    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, project.get(), nullptr));
+    ASSERT_NE (device, nullptr);
+    auto* container = dynamic_cast<XBaseContainer*> (device);
+    container->XcreateDefaultChild();
+    auto* child = dynamic_cast<XSizableComponent*> (device);
+    child->compWidth = 160;
+    child->compHeight = 120;
+    project->XaddChild (child);
+
+    XSchematicContainer* schematic = nullptr;
+    for (auto* c : container->children)
+        if (schematic == nullptr)
+            schematic = dynamic_cast<XSchematicContainer*> (c);
+    ASSERT_NE (schematic, nullptr);
+    ASSERT_TRUE (schematic->XsetCurrentValueToPreset (0));
+    auto* dsp = dynamic_cast<XDSPBaseDevice*> (device);
+    ASSERT_TRUE (dsp != nullptr && dsp->XhasPresetDefined (0));
+    ASSERT_FALSE (dsp->XhasPresetDefined (2));
+
+    XBaseEditor view (project.get());
+    view.setBounds (0, 0, 1000, 700);
+    view.XinstantiateContainerGUIComponent();
+    auto* twin = dynamic_cast<XOstrevinDeviceGUIComponent*> (view.XgetTwinOf (child->componentID));
+    ASSERT_NE (twin, nullptr);
+
+    // The preset holding the device's values is named in the question, and No
+    // leaves it; a preset without them is not asked about.
+    presenter.answers.push_back ({ false });
+    twin->XperformPopupAction (200);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes.back().message, "(1) - Morning\n\nDo you want to replace it?");
+    twin->XperformPopupAction (202);
+    EXPECT_EQ (presenter.boxes.size(), 1u);
 }
 
 //==============================================================================

@@ -11,6 +11,7 @@
 #include <model/cards/XDeviceIOCard.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 #include <proxy/physical/XPelmorPhysicalDevice.h>
+#include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -32,6 +33,7 @@ namespace
     constexpr int xOstrevinBlockExportFileLabel = 250;      // "Export Device Design to File ..."
     constexpr int xOstrevinBlockNewPresetPromptLabel = 309; // "Create a New Preset for the Project"
     constexpr int xOstrevinBlockNewPresetTitleLabel = 307;  // "Create New Preset"
+    constexpr int xOstrevinBlockReplacePresetMessage = 199; // "\n\nDo you want to replace it?"
     constexpr int xOstrevinBlockCardWarningLabel = 675;     // "    WARNING       Device Physical card configuration ..."
     constexpr int xOstrevinBlockCardDialogTitle = 700;      // "Device I/O Config Conflict Warning"
     constexpr juce::int64 xOstrevinBlockNoCard = 9999999;
@@ -314,8 +316,23 @@ bool XOstrevinDeviceGUIComponent::xperformModelMapAction (int id, const char* lo
 void XOstrevinDeviceGUIComponent::XperformPopupAction (int id)
 {
     if (id >= C_firstPresetMenuID && id < C_firstPresetMenuID + 200)
-        return xtellListeners (&XGUIComponentListener::XguiComponentCopyValueToPresetRequestHandler,
-                               (unsigned short) (id - C_firstPresetMenuID));
+    {
+        const auto preset = (unsigned short) (id - C_firstPresetMenuID);
+
+        // A preset that already holds this device's values loses them: the
+        // user is asked first, as every other overwrite asks.
+        if (auto* dsp = XgetDSPDevice(); dsp != nullptr && dsp->XhasPresetDefined (preset))
+        {
+            const auto* presets = XgetPresetContainer();
+            const auto* name = presets != nullptr ? presets->XgetPresetNameEntry (preset) : nullptr;
+            const auto entry = "(" + juce::String (preset + 1) + ") - " + (name != nullptr ? *name : juce::String());
+
+            if (! XMessageBox::XshowYesNoMessage (entry + XTextTables::XlookupMessage (xOstrevinBlockReplacePresetMessage)))
+                return;
+        }
+
+        return xtellListeners (&XGUIComponentListener::XguiComponentCopyValueToPresetRequestHandler, preset);
+    }
 
     switch (id)
     {
