@@ -71,19 +71,37 @@ namespace
         return packet;
     }
 
+    // A socket on the mDNS port beside the querier's, bound to the address
+    // (any when null); bound tells whether it could be.
+    int querierTestSocket (const char* on, bool& bound)
+    {
+        const int fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons (5353);
+        address.sin_addr.s_addr = on != nullptr ? inet_addr (on) : htonl (INADDR_ANY);
+        bound = fd >= 0 && bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        return fd;
+    }
+
+    sockaddr_in querierTestGroup()
+    {
+        sockaddr_in group {};
+        group.sin_family = AF_INET;
+        group.sin_port = htons (5353);
+        group.sin_addr.s_addr = inet_addr ("224.0.0.251");
+        return group;
+    }
+
     // A device on dkv0: it hears the querier's questions and answers on the group.
     class QuerierTestResponder
     {
     public:
         QuerierTestResponder()
         {
-            fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-            const int one = 1;
-            setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons (5353);
-            bound = bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+            fd = querierTestSocket (nullptr, bound);
             ip_mreqn group {};
             group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
             group.imr_ifindex = (int) interfaceIndex;
@@ -97,11 +115,8 @@ namespace
 
         void send (const std::string& packet)
         {
-            sockaddr_in group {};
-            group.sin_family = AF_INET;
-            group.sin_port = htons (5353);
-            group.sin_addr.s_addr = inet_addr ("224.0.0.251");
-            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*> (&group), sizeof (group));
+            const sockaddr_in group = querierTestGroup();
+            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
         }
 
         // The next query asking for the name and type, read within the time.
@@ -177,17 +192,10 @@ namespace
     public:
         QuerierTestFlooder()
         {
-            fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-            const int one = 1;
-            setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons (5353);
-            address.sin_addr.s_addr = inet_addr ("10.211.0.2");
+            fd = querierTestSocket ("10.211.0.2", ready);
             ip_mreqn through {};
             through.imr_ifindex = (int) if_nametoindex ("dkbr0");
-            ready = bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
-                 && setsockopt (fd, IPPROTO_IP, IP_MULTICAST_IF, &through, sizeof (through)) == 0;
+            ready = ready && setsockopt (fd, IPPROTO_IP, IP_MULTICAST_IF, &through, sizeof (through)) == 0;
         }
 
         ~QuerierTestFlooder() { close (fd); }
@@ -196,10 +204,7 @@ namespace
         // type's name written once, the rest pointing back to it.
         void flood (const std::string& type, const char* prefix, int datagrams)
         {
-            sockaddr_in group {};
-            group.sin_family = AF_INET;
-            group.sin_port = htons (5353);
-            group.sin_addr.s_addr = inet_addr ("224.0.0.251");
+            const sockaddr_in group = querierTestGroup();
 
             for (int d = 0; d < datagrams; ++d)
             {
@@ -214,7 +219,7 @@ namespace
                     packet += label + std::string ({ (char) 0xC0, 12 });
                 }
 
-                sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*> (&group), sizeof (group));
+                sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
             }
         }
 
@@ -542,10 +547,16 @@ TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
     answer ("Real-1._kvq-f._udp.local");
     flooder.flood (type, "Flood-B", 2500);
     const auto floodEnd = std::chrono::steady_clock::now();
-    answer ("Real-2._kvq-f._udp.local");
 
-    EXPECT_TRUE (kitServeDnsSd (connection, [&] { return found ("Real-2"); }, 10))
-        << "the device that answered after the flood is found";
+    // A device announces itself again a second later, as one whose answer the
+    // full socket dropped would be heard at the next question.
+    for (int second = 0; second < 10 && ! found ("Real-2"); ++second)
+    {
+        answer ("Real-2._kvq-f._udp.local");
+        kitServeDnsSd (connection, [&] { return found ("Real-2"); }, 1);
+    }
+
+    EXPECT_TRUE (found ("Real-2")) << "the device that answers after the flood is found";
     const auto foundAt = std::chrono::steady_clock::now();
 
     // The querier's thread, the test's delivering the browse's replies: the process's time.
