@@ -4,6 +4,8 @@
 // so each test uses names of its own.
 #include "../DanteKitTestSupport.h"
 
+#include <KavrelTestSupport.h>
+
 #include <dante/kit/dnssd/XMdnsMessage.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
@@ -514,6 +516,7 @@ TEST_F (MdnsQuerier, AReconfirmedRecordNobodyAnswersForGoesAndOneAnsweredStays)
 // again waiting, stops at once.
 TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
 {
+    XLogCapture log (XLOG_WARNING);
     QuerierTestResponder responder;
     QuerierTestFlooder flooder;
     ASSERT_TRUE (responder.ready() && flooder.ready);
@@ -557,6 +560,8 @@ TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
     }
 
     EXPECT_TRUE (found ("Real-2")) << "the device that answers after the flood is found";
+    EXPECT_TRUE (log.contains ("XDnsSdMulticastBackend: mDNS datagrams from 10.211.0.2 dropped unread: more than 4000 records "
+                               "of it within a second"));
     const auto foundAt = std::chrono::steady_clock::now();
 
     // The querier's thread, the test's delivering the browse's replies: the process's time.

@@ -724,12 +724,13 @@ namespace
                 const auto now = XMdnsClock::now();
                 std::uint32_t& ofSender = recordsCounted (from.sin_addr.s_addr, now);
 
-                if (ofSender >= C_recordsPerSenderPerSecond || recordsOfAll >= C_recordsPerSecond)
+                const bool senderSpent = ofSender >= C_recordsPerSenderPerSecond;
+
+                if (senderSpent || recordsOfAll >= C_recordsPerSecond)
                 {
-                    warn (juce::String ("mDNS datagrams from ") + juce::String (inet_ntoa (from.sin_addr)) + " dropped unread: more than "
-                          + juce::String (ofSender >= C_recordsPerSenderPerSecond ? (int) C_recordsPerSenderPerSecond
-                                                                                    : (int) C_recordsPerSecond)
-                          + (ofSender >= C_recordsPerSenderPerSecond ? " records of it" : " records of all senders")
+                    warn ("mDNS datagrams from " + juce::String (inet_ntoa (from.sin_addr)) + " dropped unread: more than "
+                          + (senderSpent ? juce::String ((int) C_recordsPerSenderPerSecond) + " records of it"
+                                         : juce::String ((int) C_recordsPerSecond) + " records of all senders")
                           + " within a second");
                     continue;
                 }
@@ -744,7 +745,7 @@ namespace
 
                 if (error != nullptr)
                 {
-                    warn (juce::String ("an mDNS datagram from ") + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error);
+                    warn ("an mDNS datagram from " + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error);
                     continue;
                 }
 
