@@ -1,7 +1,10 @@
 // The querier's cache under a flood of distinct pointers to one browsed type:
 // N records, each looked for among those already held and added, as a
 // response's records are stored; time per record, which stays flat as N grows
-// (the complexity fit reports O(N) for the whole run).
+// (the complexity fit reports O(N) for the whole run), and the heap the set
+// holds per record.
+
+#include "XCountingAllocator.h"
 
 #include <dante/kit/dnssd/XMdnsRecordSet.h>
 
@@ -30,8 +33,11 @@ namespace
             pointers.push_back (std::move (wire));
         }
 
+        std::size_t bytesHeld = 0;
+
         for (auto _ : state)
         {
+            const std::size_t before = XCountingAllocator::XgetLiveBytes();
             XMdnsRecordSet<XMdnsBenchEntry> held;
             held.XsetType (XMdnsTypePTR);
 
@@ -39,8 +45,11 @@ namespace
                 if (held.Xfind (2, data) == nullptr)
                     held.Xadd ({ data, 2 });
 
+            bytesHeld = XCountingAllocator::XgetLiveBytes() - before;
             benchmark::DoNotOptimize (held.size());
         }
+
+        state.counters["bytes_per_record"] = (double) bytesHeld / (double) n;
 
         state.SetComplexityN ((benchmark::IterationCount) n);
         state.SetItemsProcessed ((std::int64_t) state.iterations() * (std::int64_t) n);
