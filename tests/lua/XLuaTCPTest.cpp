@@ -4,6 +4,8 @@
 #include <lua/XLuaDeviceDriverProcessor.h>
 #include <network/tcp/XTCPServer.h>
 
+#include <XLoopbackPeer.h>
+
 #include <memory>
 #include <vector>
 
@@ -232,27 +234,20 @@ TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndRefusesTheRest)
     )lua");
     ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
-    // Idle peers, as many as the server takes and two more.
-    std::vector<std::unique_ptr<juce::StreamingSocket>> peers;
+    // Idle peers, as many as the server takes and two more, from as many
+    // addresses as it takes that many of.
+    std::vector<std::unique_ptr<XLoopbackPeer>> peers;
 
     for (int i = 0; i < XTCPLuaServer::C_connectionLimit + 2; ++i)
     {
-        peers.push_back (std::make_unique<juce::StreamingSocket>());
-        ASSERT_TRUE (peers.back()->connect ("127.0.0.1", port, 3000)) << i;
+        const auto source = "127.0.0." + std::to_string (2 + i / XTCPLuaServer::C_connectionsPerAddress);
+        peers.push_back (std::make_unique<XLoopbackPeer> (source.c_str(), port));
+        ASSERT_TRUE (peers.back()->connected) << i;
         recorder.waitForValue ("created", juce::jmin (i + 1, XTCPLuaServer::C_connectionLimit));
     }
 
-    auto closedByServer = [] (juce::StreamingSocket& socket)
-    {
-        return XwaitUntil ([&socket]
-        {
-            char byte;
-            return socket.waitUntilReady (true, 0) != 0 && socket.read (&byte, 1, false) <= 0;
-        }, 5000);
-    };
-
     for (int i = XTCPLuaServer::C_connectionLimit; i < (int) peers.size(); ++i)
-        EXPECT_TRUE (closedByServer (*peers[(size_t) i])) << i;
+        EXPECT_TRUE (peers[(size_t) i]->closedByServer()) << i;
 
     EXPECT_EQ (recorder.values ("created").size(), XTCPLuaServer::C_connectionLimit);
     EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port " + juce::String (port)));

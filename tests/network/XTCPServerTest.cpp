@@ -2,6 +2,8 @@
 
 #include <network/tcp/XTCPServer.h>
 
+#include <XLoopbackPeer.h>
+
 namespace
 {
     constexpr int TcpServerC_port = 41201;
@@ -117,6 +119,48 @@ namespace
     };
 
     juce::MemoryBlock tcpServerText (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
+
+    /** A Lua listener that lists what it is told. */
+    struct XLuaRecorder : public XLuaNetworkListener
+    {
+        void XtcpLuaConnectionCreatedHandler (int serverId, int connectionId, XTCPProcessor*, int port) override
+        {
+            const juce::ScopedLock sl (lock);
+            events.add ("created " + juce::String (serverId) + " " + juce::String (connectionId) + " " + juce::String (port));
+        }
+
+        void XtcpLuaConnectionRemovedHandler (int serverId, int connectionId, XTCPProcessor*, int) override
+        {
+            const juce::ScopedLock sl (lock);
+            events.add ("removed " + juce::String (serverId) + " " + juce::String (connectionId));
+        }
+
+        void XtcpLuaMessageHandler (int serverId, int connectionId, juce::MemoryBlock& message, unsigned int length) override
+        {
+            const juce::ScopedLock sl (lock);
+            events.add ("message " + juce::String (serverId) + " " + juce::String (connectionId) + " "
+                        + juce::String::fromUTF8 (static_cast<const char*> (message.getData()), (int) length));
+        }
+
+        void XtcpLuaClientMessageHandler (int, void*, int) override {}
+        void XudpLuaMessageHandler (int, juce::MemoryBlock&, unsigned int) override {}
+
+        juce::StringArray get() const { const juce::ScopedLock sl (lock); return events; }
+
+        int count (const juce::String& kind) const
+        {
+            const juce::ScopedLock sl (lock);
+            int n = 0;
+
+            for (const auto& e : events)
+                n += e.startsWith (kind + " ") ? 1 : 0;
+
+            return n;
+        }
+
+        juce::CriticalSection lock;
+        juce::StringArray events;
+    };
 }
 
 TEST_F (XNetworkTest, TCPServerOnABusyPortGivesUpAfterThreeAttempts)
@@ -303,35 +347,7 @@ TEST_F (XNetworkTest, TCPServerRefusesDatagramsAndProtocolsItHasNoProcessorFor)
 
 TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriver)
 {
-    struct XLuaRecorder : public XLuaNetworkListener
-    {
-        void XtcpLuaConnectionCreatedHandler (int serverId, int connectionId, XTCPProcessor*, int port) override
-        {
-            const juce::ScopedLock sl (lock);
-            events.add ("created " + juce::String (serverId) + " " + juce::String (connectionId) + " " + juce::String (port));
-        }
-
-        void XtcpLuaConnectionRemovedHandler (int serverId, int connectionId, XTCPProcessor*, int) override
-        {
-            const juce::ScopedLock sl (lock);
-            events.add ("removed " + juce::String (serverId) + " " + juce::String (connectionId));
-        }
-
-        void XtcpLuaMessageHandler (int serverId, int connectionId, juce::MemoryBlock& message, unsigned int length) override
-        {
-            const juce::ScopedLock sl (lock);
-            events.add ("message " + juce::String (serverId) + " " + juce::String (connectionId) + " "
-                        + juce::String::fromUTF8 (static_cast<const char*> (message.getData()), (int) length));
-        }
-
-        void XtcpLuaClientMessageHandler (int, void*, int) override {}
-        void XudpLuaMessageHandler (int, juce::MemoryBlock&, unsigned int) override {}
-
-        juce::StringArray get() const { const juce::ScopedLock sl (lock); return events; }
-
-        juce::CriticalSection lock;
-        juce::StringArray events;
-    } recorder;
+    XLuaRecorder recorder;
 
     bool ok = false;
     XTCPLuaServer server (TcpServerC_port, ok, 10);
@@ -369,6 +385,77 @@ TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriv
     events.removeRange (0, 3);
     events.sort (false);
     EXPECT_EQ (events, juce::StringArray ({ "removed 5 1", "removed 5 2" }));
+
+    server.XstopServer();
+    server.stopThread (10000);
+}
+
+TEST_F (XNetworkTest, LuaTCPServerGivesEachAddressItsShareAndASilentPeersPlaceToANewOne)
+{
+    XLuaRecorder recorder;
+    bool ok = false;
+    XTCPLuaServer server (TcpServerC_port, ok, 10);
+    ASSERT_TRUE (ok);
+    server.XaddLuaListener (&recorder);
+    server.startThread();
+
+    constexpr int share = XTCPLuaServer::C_connectionsPerAddress;
+    std::vector<std::unique_ptr<XLoopbackPeer>> silent;
+    const auto openSilent = [&] (const char* source)
+    {
+        const int served = recorder.count ("created") + 1;
+        silent.push_back (std::make_unique<XLoopbackPeer> (source, TcpServerC_port));
+        return silent.back()->connected && XwaitUntil ([&] { return recorder.count ("created") == served; });
+    };
+
+    // One address gets its share and no more; other addresses still get in.
+    for (int i = 0; i < share; ++i)
+        ASSERT_TRUE (openSilent ("127.0.0.2")) << i;
+
+    XLoopbackPeer beyondShare ("127.0.0.2", TcpServerC_port);
+    EXPECT_TRUE (beyondShare.closedByServer());
+    EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: 8 connections from 127.0.0.2 are served already"));
+
+    for (const char* source : { "127.0.0.3", "127.0.0.4", "127.0.0.5" })
+        for (int i = 0; i < share; ++i)
+            ASSERT_TRUE (openSilent (source)) << source << " " << i;
+
+    ASSERT_EQ (recorder.count ("created"), XTCPLuaServer::C_connectionLimit);
+
+    // A client meets the cap of silent peers, refused while they are new;
+    // once they have said nothing for the grace, the longest silent gives up
+    // its place.
+    {
+        XLoopbackPeer early ("127.0.0.1", TcpServerC_port);
+        EXPECT_TRUE (early.closedByServer());
+        EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: 32 connections are served already"));
+    }
+
+    for (int tick = 0; tick < XTCPLuaServer::C_silentGraceMs / 1000; ++tick)
+        server.XtimerCallback();
+
+    XLoopbackPeer client ("127.0.0.1", TcpServerC_port);
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1; }));
+    ASSERT_TRUE (client.send ("hello"));
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 1; }));
+    EXPECT_TRUE (silent.front()->closedByServer()) << "the first silent peer gave up its place";
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent nothing in 5000 ms, "
+                               "for a new one from 127.0.0.1"));
+    EXPECT_TRUE (XwaitUntil ([&]
+    {
+        server.XtimerCallback();
+        return recorder.count ("removed") == 1;
+    }));
+
+    // The client that spoke keeps its place as more come: a silent peer goes for each.
+    for (const char* source : { "127.0.0.6", "127.0.0.7" })
+        ASSERT_TRUE (openSilent (source)) << source;
+
+    EXPECT_TRUE (silent[1]->closedByServer());
+    EXPECT_TRUE (silent[2]->closedByServer());
+    ASSERT_TRUE (client.send ("still here"));
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 2; }));
+    EXPECT_EQ (recorder.get()[recorder.get().size() - 1], "message 0 33 still here");
 
     server.XstopServer();
     server.stopThread (10000);

@@ -67,6 +67,12 @@ bool XTCPProcessor::XhasEnded() const
     return stopped && (began || stopRequested);
 }
 
+int XTCPProcessor::XsilentFor() const
+{
+    const juce::ScopedLock pl (processorLock);
+    return heard || stopped || ! began ? -1 : idleTime;
+}
+
 void XTCPProcessor::XstartProcessor()
 {
     {
@@ -86,6 +92,7 @@ bool XTCPProcessor::xbeginMessage()
         return false;
 
     busy = true;
+    heard = true;
     return true;
 }
 
@@ -186,6 +193,9 @@ void XTCPControllerProcessor::run()
         }
     }
 
+    // Stopped by the server (idle, or to make room for another): the peer
+    // hears so now, not when the reaper gets to the processor.
     stopped = true;
+    xcloseSocket();
     XLogger::Xlog (XLOG_DEBUG, "XTCPControllerProcessor->run: Stopped TCP Server Thread");
 }

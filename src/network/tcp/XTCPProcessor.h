@@ -47,6 +47,11 @@ public:
     bool XhasEnded() const;
     juce::String XgetPeerAddress() const       { return peer; }
 
+    /** The idle time counted by the idle checks since the start, while the
+        peer has sent nothing; -1 once it has sent something, and for a
+        processor that has ended or not begun. */
+    int XsilentFor() const;
+
     /** Starts the thread: the processor runs (and counts its idle time) from
         now on, unless it was told to stop before. */
     void XstartProcessor();
@@ -69,6 +74,7 @@ protected:
     bool began = false;            ///< the thread has been started; guarded by the processor lock
     bool stopRequested = false;    ///< guarded by the processor lock
     bool busy = false;
+    bool heard = false;            ///< the peer has sent something; guarded by the processor lock
     int idleTime = 0;
     juce::CriticalSection processorLock;
     juce::Array<XServerProcessListener*> listeners;

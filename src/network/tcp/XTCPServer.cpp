@@ -148,10 +148,9 @@ void XTCPServer::run()
                 continue;
 
             // Refused before any thread is made for it.
-            if (xisFull())
+            if (const auto refusal = xadmit (accepted->getHostName()); refusal.isNotEmpty())
             {
-                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: refused a connection on port " + portText + ": "
-                                               + juce::String (processorLimit.load()) + " connections are served already");
+                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: refused a connection on port " + portText + ": " + refusal);
                 accepted->close();
                 continue;
             }
@@ -171,22 +170,61 @@ void XTCPServer::run()
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Stopped TCP Server Thread on port " + portText);
 }
 
-bool XTCPServer::xisFull() const
+juce::String XTCPServer::xadmit (const juce::String& address)
 {
     const int limit = processorLimit.load();
+    const int perAddress = processorLimitPerAddress.load();
 
-    if (limit <= 0)
-        return false;
+    if (limit <= 0 && perAddress <= 0)
+        return {};
 
     const juce::ScopedLock sl (lock);
-    int serving = 0;
+    int serving = 0, ofAddress = 0;
 
     // One whose peer has gone waits for the tick to be removed; it takes no room.
     for (auto* processor : processors)
+    {
         if (! processor->XhasEnded())
+        {
             ++serving;
+            ofAddress += processor->XgetPeerAddress() == address ? 1 : 0;
+        }
+    }
 
-    return serving >= limit;
+    const bool addressFull = perAddress > 0 && ofAddress >= perAddress;
+
+    if (! addressFull && (limit <= 0 || serving < limit))
+        return {};
+
+    // Peers that connect and say nothing must not keep the others out: the
+    // longest silent, of the same address when that address has its share,
+    // goes. It has ended for the count at once; the tick removes it.
+    const int grace = processorSilentGrace.load();
+    XTCPProcessor* quietest = nullptr;
+    int longest = -1;
+
+    for (auto* processor : processors)
+    {
+        const int silent = processor->XsilentFor();
+
+        if (grace > 0 && silent >= grace && silent > longest && (! addressFull || processor->XgetPeerAddress() == address))
+        {
+            quietest = processor;
+            longest = silent;
+        }
+    }
+
+    if (quietest != nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: closed a connection from " + quietest->XgetPeerAddress() + " on port "
+                                       + juce::String (port) + " that sent nothing in " + juce::String (longest)
+                                       + " ms, for a new one from " + address);
+        quietest->XstopProcessor();
+        return {};
+    }
+
+    return addressFull ? juce::String (perAddress) + " connections from " + address + " are served already"
+                       : juce::String (limit) + " connections are served already";
 }
 
 int XTCPServer::xeffectiveIdleLimit() const
@@ -390,7 +428,9 @@ XTCPLuaServer::XTCPLuaServer (int portNumber, bool& ok, int listenRetryPauseMs)
     : XTCPServer (portNumber, XNETWORK_PROTOCOL_CONTROLLER, ok, listenRetryPauseMs)
 {
     processorLimit = C_connectionLimit;
+    processorLimitPerAddress = C_connectionsPerAddress;
     processorIdleCeiling = C_idleCeilingMs;
+    processorSilentGrace = C_silentGraceMs;
 }
 
 XTCPLuaServer::~XTCPLuaServer()

@@ -74,8 +74,20 @@ public:
     std::atomic<int> processorIdleCeiling { 0 };
 
     /** When above 0, the most connections served at once: one accepted
-        beyond it is closed at once and logged. Any time. */
+        beyond it is closed at once and logged, unless a silent one gives up
+        its place (processorSilentGrace). Any time. */
     std::atomic<int> processorLimit { 0 };
+
+    /** When above 0, the most connections served at once for one peer
+        address, beyond which its next is treated as beyond processorLimit;
+        the silent one to give up its place is then one of its own. Any time. */
+    std::atomic<int> processorLimitPerAddress { 0 };
+
+    /** When above 0, a connection whose peer has sent nothing in this many
+        milliseconds of idle checks (which count only while an idle time-out
+        or ceiling is set) gives up its place to one that would otherwise be
+        refused, the longest silent first. Any time. */
+    std::atomic<int> processorSilentGrace { 0 };
 
     /** Milliseconds: the accept loop's wait; the wait for a socket to take
         data; the limit of each processor's stop in XstopServer. */
@@ -102,8 +114,10 @@ protected:
 private:
     void run() override;
 
-    /** True when processorLimit connections that have not ended are served. */
-    bool xisFull() const;
+    /** Whether a new connection from the peer address may be served: an
+        empty text, after stopping a silent connection to make room if it
+        must; otherwise why not. */
+    juce::String xadmit (const juce::String& address);
 
     /** The idle time-out the tick applies now; 0 or less: none. */
     int xeffectiveIdleLimit() const;
@@ -124,15 +138,19 @@ private:
     out only through XsendMessageToConnection.
 
     It is open to whoever can reach the port, so it serves at most
-    C_connectionLimit connections at once and closes a silent one after
-    C_idleCeilingMs at the latest, even when the script asked for no idle
-    time-out.
+    C_connectionLimit connections at once, C_connectionsPerAddress of them for
+    one peer address, and closes a silent one after C_idleCeilingMs at the
+    latest, even when the script asked for no idle time-out. A peer that has
+    sent nothing for C_silentGraceMs gives up its place to a new one that
+    would be refused.
 */
 class XTCPLuaServer : public XTCPServer
 {
 public:
     static constexpr int C_connectionLimit = 32;
+    static constexpr int C_connectionsPerAddress = C_connectionLimit / 4;
     static constexpr int C_idleCeilingMs = 600000;
+    static constexpr int C_silentGraceMs = 5000;
 
     XTCPLuaServer (int port, bool& ok, int listenRetryPauseMs = 1000);
     ~XTCPLuaServer() override;

@@ -4,6 +4,8 @@
 // so each test uses names of its own.
 #include "../DanteKitTestSupport.h"
 
+#include <KavrelTestSupport.h>
+
 #include <dante/kit/dnssd/XMdnsMessage.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
@@ -16,9 +18,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -66,19 +73,37 @@ namespace
         return packet;
     }
 
+    // A socket on the mDNS port beside the querier's, bound to the address
+    // (any when null); bound tells whether it could be.
+    int querierTestSocket (const char* on, bool& bound)
+    {
+        const int fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons (5353);
+        address.sin_addr.s_addr = on != nullptr ? inet_addr (on) : htonl (INADDR_ANY);
+        bound = fd >= 0 && bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        return fd;
+    }
+
+    sockaddr_in querierTestGroup()
+    {
+        sockaddr_in group {};
+        group.sin_family = AF_INET;
+        group.sin_port = htons (5353);
+        group.sin_addr.s_addr = inet_addr ("224.0.0.251");
+        return group;
+    }
+
     // A device on dkv0: it hears the querier's questions and answers on the group.
     class QuerierTestResponder
     {
     public:
         QuerierTestResponder()
         {
-            fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-            const int one = 1;
-            setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons (5353);
-            bound = bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+            fd = querierTestSocket (nullptr, bound);
             ip_mreqn group {};
             group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
             group.imr_ifindex = (int) interfaceIndex;
@@ -92,11 +117,8 @@ namespace
 
         void send (const std::string& packet)
         {
-            sockaddr_in group {};
-            group.sin_family = AF_INET;
-            group.sin_port = htons (5353);
-            group.sin_addr.s_addr = inet_addr ("224.0.0.251");
-            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*> (&group), sizeof (group));
+            const sockaddr_in group = querierTestGroup();
+            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
         }
 
         // The next query asking for the name and type, read within the time.
@@ -164,6 +186,57 @@ namespace
         bool bound = false;
         bool joined = false;
     };
+
+    // Another host of the link, on dkbr0's address: the querier tells its
+    // datagrams from the device's on dkv0.
+    class QuerierTestFlooder
+    {
+    public:
+        QuerierTestFlooder()
+        {
+            fd = querierTestSocket ("10.211.0.2", ready);
+            ip_mreqn through {};
+            through.imr_ifindex = (int) if_nametoindex ("dkbr0");
+            ready = ready && setsockopt (fd, IPPROTO_IP, IP_MULTICAST_IF, &through, sizeof (through)) == 0;
+        }
+
+        ~QuerierTestFlooder() { close (fd); }
+
+        // Responses of twelve pointers each, all distinct, to the type: the
+        // type's name written once, the rest pointing back to it.
+        void flood (const std::string& type, const char* prefix, int datagrams)
+        {
+            const sockaddr_in group = querierTestGroup();
+
+            for (int d = 0; d < datagrams; ++d)
+            {
+                std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, 12, 0, 0, 0, 0 });
+
+                for (int r = 0; r < 12; ++r)
+                {
+                    const std::string label = prefix + std::to_string (d * 12 + r);
+                    packet += r == 0 ? type : std::string ({ (char) 0xC0, 12 });
+                    packet += std::string ({ 0, (char) XMdnsTypePTR, 0, 1, 0, 0, 0x11, (char) 0x94, 0,
+                                             (char) (label.size() + 3), (char) label.size() });
+                    packet += label + std::string ({ (char) 0xC0, 12 });
+                }
+
+                sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
+            }
+        }
+
+        bool ready = false;
+
+    private:
+        int fd = -1;
+    };
+
+    double querierTestCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec / 1e9;
+    }
 
     struct QuerierTestSeen
     {
@@ -435,4 +508,87 @@ TEST_F (MdnsQuerier, AReconfirmedRecordNobodyAnswersForGoesAndOneAnsweredStays)
                XDnsSdNoError);
     EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, 0, nullptr, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr), XDnsSdBadParam);
     EXPECT_FALSE (serve ([&] { return seen.browsed.size() > 3; }, 1));
+}
+
+// Any host of the link can send a flood of distinct pointers to a browsed
+// type: 60,000 in 5,000 datagrams, as fast as the link takes them. The browse
+// still hears the device that answers after it, and the querier, with as much
+// again waiting, stops at once.
+TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
+{
+    XLogCapture log (XLOG_WARNING);
+    QuerierTestResponder responder;
+    QuerierTestFlooder flooder;
+    ASSERT_TRUE (responder.ready() && flooder.ready);
+    auto querier = XDnsSdAdapterNewMulticastBackend();
+    ASSERT_NE (querier, nullptr);
+    XDnsSdAdapter::XsetBackend (querier.get());
+
+    XDnsSdRef connection = nullptr, browsing = nullptr;
+    ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
+    browsing = connection;
+    QuerierTestSeen seen;
+    ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, "_kvq-f._udp",
+                                       "local", querierTestBrowsed, &seen),
+               XDnsSdNoError);
+    const std::string type = querierTestName ("_kvq-f._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+
+    const auto answer = [&] (const char* instance) {
+        responder.send (querierTestResponse ({ querierTestRecord ("_kvq-f._udp.local", XMdnsTypePTR, 4500,
+                                                                   querierTestName (instance)) }));
+    };
+    const auto found = [&] (const char* instance) {
+        return std::find (seen.browsed.begin(), seen.browsed.end(), std::string ("+") + instance + " _kvq-f._udp. local.")
+            != seen.browsed.end();
+    };
+
+    const double cpuBefore = querierTestCpuSeconds();
+    const auto floodStart = std::chrono::steady_clock::now();
+    flooder.flood (type, "Flood-", 2500);
+    answer ("Real-1._kvq-f._udp.local");
+    flooder.flood (type, "Flood-B", 2500);
+    const auto floodEnd = std::chrono::steady_clock::now();
+
+    // A device announces itself again a second later, as one whose answer the
+    // full socket dropped would be heard at the next question.
+    for (int second = 0; second < 10 && ! found ("Real-2"); ++second)
+    {
+        answer ("Real-2._kvq-f._udp.local");
+        kitServeDnsSd (connection, [&] { return found ("Real-2"); }, 1);
+    }
+
+    EXPECT_TRUE (found ("Real-2")) << "the device that answers after the flood is found";
+    EXPECT_TRUE (log.contains ("XDnsSdMulticastBackend: mDNS datagrams from 10.211.0.2 dropped unread: more than 4000 records "
+                               "of it within a second"));
+    const auto foundAt = std::chrono::steady_clock::now();
+
+    // The querier's thread, the test's delivering the browse's replies: the process's time.
+    kitServeDnsSd (connection, [] { return false; }, 2);
+    const double busy = querierTestCpuSeconds() - cpuBefore;
+    const double span = std::chrono::duration<double> (std::chrono::steady_clock::now() - floodStart).count();
+    std::printf ("flood of 5,000 datagrams sent in %.2f s; the device found %.2f s after its end; "
+                 "%.2f s of CPU in the %.2f s from its start (%.0f %%); %zu instances reported; Real-1 %s\n",
+                 std::chrono::duration<double> (floodEnd - floodStart).count(),
+                 std::chrono::duration<double> (foundAt - floodEnd).count(), busy, span, 100.0 * busy / span,
+                 seen.browsed.size(), found ("Real-1") ? "found" : "lost with the flood");
+
+    XDnsSdAdapter::Xdeallocate (connection);
+    XDnsSdAdapter::XsetBackend (nullptr);
+
+    // As much again waits when the application ends.
+    flooder.flood (type, "Flood-C", 5000);
+    std::promise<void> stopped;
+    auto done = stopped.get_future();
+    const auto stopStart = std::chrono::steady_clock::now();
+    std::thread stopping ([&] {
+        querier.reset();
+        stopped.set_value();
+    });
+    const bool stoppedInTime = done.wait_for (std::chrono::seconds (1)) == std::future_status::ready;
+    stopping.join();
+    std::printf ("the querier stopped in %.3f s\n",
+                 std::chrono::duration<double> (std::chrono::steady_clock::now() - stopStart).count());
+    EXPECT_TRUE (stoppedInTime) << "the querier stops within a second, whatever is queued";
 }

@@ -15,9 +15,16 @@
 // browse runs, or until a record is answered; known answers go with them;
 // records are asked again at 80-95 % of their lifetime while somebody watches
 // them, and leave at its end or a second after a goodbye or a cache flush.
+//
+// Any host on the link can send: a record is found by a keyed hash of its
+// name, type and data, whatever the cache holds; each sender's datagrams are
+// read up to a number of records a second, and all senders' up to another,
+// past which they are dropped unread; no sender holds more than a share of
+// the cache; and the thread leaves between two datagrams when told to stop.
 #include "XDnsSdQueuedBackend.h"
 
 #include "../dnssd/XMdnsMessage.h"
+#include "../dnssd/XMdnsRecordSet.h"
 
 #include <base/core/XLogger.h>
 
@@ -31,6 +38,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -52,7 +60,11 @@ namespace
         C_packetLimit = 1460,          // an Ethernet frame's payload without IP and UDP headers
         C_receiveLimit = 9000,         // the largest datagram mDNS allows
         C_mostEntries = 200000,        // records of nobody's interest are not kept beyond this
-        C_mostWatchedEntries = 1000000,    // nor any beyond this, however many a browse is told of
+        C_mostWatchedEntries = 250000,     // nor any beyond this, however many a browse is told of
+        C_mostEntriesPerSender = 20000,    // nor more of one sender's: a device has hundreds
+        C_recordsPerSenderPerSecond = 4000,    // read of one sender in a second, the rest dropped unread
+        C_recordsPerSecond = 100000,           // of all senders
+        C_mostSendersCounted = 4096,           // senders beyond these in a second share one count
         C_datagramsPerWake = 512,
         C_receiveBuffer = 4 << 20
     };
@@ -63,6 +75,10 @@ namespace
     constexpr auto C_reconfirmWait = std::chrono::seconds (10);
     constexpr auto C_interfaceCheck = std::chrono::seconds (5);
 
+    // The review goes through the whole cache: under a flood of records that
+    // end at scattered times it would run after every datagram.
+    constexpr auto C_reviewGap = std::chrono::milliseconds (50);
+
     struct XMdnsOperation;
 
     struct XMdnsEntry
@@ -70,6 +86,7 @@ namespace
         std::string data;
         std::uint32_t ttl = 0;
         std::uint32_t interfaceIndex = 0;
+        std::uint32_t sender = 0;      // the address that first told of it, in network order
         XMdnsTime received;
         XMdnsTime expires;
         int refreshes = 0;             // of the four asked again before the end
@@ -84,7 +101,8 @@ namespace
     {
         std::string name;
         std::uint16_t type = 0;
-        std::vector<XMdnsEntry> entries;
+        XMdnsRecordSet<XMdnsEntry> entries;
+        std::vector<std::pair<std::uint32_t, XMdnsTime>> flushes;     // interface, when a unique set last came by it
         std::vector<XMdnsOperation*> watchers;
         bool asking = false;
         XMdnsTime lastQuestion;
@@ -145,11 +163,8 @@ namespace
         {
             if (thread.joinable())
             {
-                {
-                    std::lock_guard<std::mutex> locked (lock);
-                    stopping = true;
-                }
-
+                // Seen between two datagrams, however many wait.
+                stopping = true;
                 wakeUp();
                 thread.join();
             }
@@ -344,12 +359,13 @@ namespace
         int sock = -1;
         int wake = -1;
         std::thread thread;
+        std::atomic<bool> stopping { false };
 
         // Under the lock from here on.
         std::mutex lock;
-        bool stopping = false;
-        std::unordered_map<std::string, XMdnsKey> keys;
+        std::unordered_map<std::string, XMdnsKey, XMdnsKeyedHash> keys;
         std::size_t entryCount = 0;
+        std::unordered_map<std::uint32_t, std::size_t> entriesOfSender;
         XMdnsTime nextDue = XMdnsTime::max();
         std::minstd_rand random { std::random_device() () };
 
@@ -358,8 +374,12 @@ namespace
         std::vector<unsigned> interfaces;
         XMdnsTime nextInterfaceCheck;
         std::vector<char> datagram = std::vector<char> (C_receiveLimit);
-        XMdnsTime nextRefusalLog;
-        std::uint64_t refusalsUnlogged = 0;
+        XMdnsTime nextWarning;
+        std::uint64_t warningsUnlogged = 0;
+        XMdnsTime lastReview;
+        XMdnsTime countedSince;                                  // the second the counts below are of
+        std::unordered_map<std::uint32_t, std::uint32_t> recordsOfSender;
+        std::uint32_t recordsOfAll = 0;
 
         XMdnsOperation* newOperation (XDnsSdQueuedKind kind, void* connection, void* context, std::uint32_t interfaceIndex)
         {
@@ -436,13 +456,7 @@ namespace
 
                 for (auto& w : wanted)
                 {
-                    XMdnsKey& key = keys[xMdnsKeyOf (w.first, w.second)];
-
-                    if (key.name.empty())
-                    {
-                        key.name = w.first;
-                        key.type = w.second;
-                    }
+                    XMdnsKey& key = keyOf (w.first, w.second);
 
                     key.watchers.push_back (op);
                     op->keys.push_back (&key);
@@ -558,7 +572,7 @@ namespace
                     if (stopping)
                         return;
 
-                    due = std::min (nextDue, nextInterfaceCheck);
+                    due = std::min (std::max (nextDue, lastReview + C_reviewGap), nextInterfaceCheck);
                 }
 
                 const auto now = XMdnsClock::now();
@@ -582,11 +596,18 @@ namespace
                 if ((watched[0].revents & POLLIN) != 0)
                     receive();
 
+                if (stopping)
+                    return;
+
                 {
                     std::lock_guard<std::mutex> locked (lock);
+                    const auto reviewed = XMdnsClock::now();
 
-                    if (XMdnsClock::now() >= nextDue)
-                        outgoing = review (XMdnsClock::now());
+                    if (reviewed >= nextDue && reviewed - lastReview >= C_reviewGap)
+                    {
+                        lastReview = reviewed;
+                        outgoing = review (reviewed);
+                    }
                 }
 
                 for (const auto& packet : outgoing)
@@ -663,7 +684,7 @@ namespace
             in_addr group {};
             group.s_addr = inet_addr ("224.0.0.251");
 
-            for (int n = 0; n < C_datagramsPerWake; ++n)
+            for (int n = 0; n < C_datagramsPerWake && ! stopping; ++n)
             {
                 sockaddr_in from {};
                 char control[128];
@@ -700,9 +721,31 @@ namespace
                     || interfaceIndex == 0)
                     continue;
 
-                if (const char* error = XmdnsDecode (datagram.data(), (std::size_t) size, message))
+                const auto now = XMdnsClock::now();
+                std::uint32_t& ofSender = recordsCounted (from.sin_addr.s_addr, now);
+
+                const bool senderSpent = ofSender >= C_recordsPerSenderPerSecond;
+
+                if (senderSpent || recordsOfAll >= C_recordsPerSecond)
                 {
-                    refused (from, error);
+                    warn ("mDNS datagrams from " + juce::String (inet_ntoa (from.sin_addr)) + " dropped unread: more than "
+                          + (senderSpent ? juce::String ((int) C_recordsPerSenderPerSecond) + " records of it"
+                                         : juce::String ((int) C_recordsPerSecond) + " records of all senders")
+                          + " within a second");
+                    continue;
+                }
+
+                // What reading cost: the records and questions read, or for
+                // one that could not be read, as many as it could have held.
+                const char* error = XmdnsDecode (datagram.data(), (std::size_t) size, message);
+                const auto cost = (std::uint32_t) (error != nullptr ? (std::size_t) size / 11 + 1
+                                                                    : message.records.size() + message.questions.size() + 1);
+                ofSender += cost;
+                recordsOfAll += cost;
+
+                if (error != nullptr)
+                {
+                    warn ("an mDNS datagram from " + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error);
                     continue;
                 }
 
@@ -711,84 +754,112 @@ namespace
                     continue;
 
                 std::lock_guard<std::mutex> locked (lock);
-                take (message, interfaceIndex, XMdnsClock::now());
+                take (message, interfaceIndex, from.sin_addr.s_addr, now);
             }
+        }
+
+        // The records read of a sender in this second; senders beyond those
+        // counted already share one count, so that spoofed addresses cannot
+        // grow the table.
+        std::uint32_t& recordsCounted (std::uint32_t sender, XMdnsTime now)
+        {
+            if (now - countedSince >= std::chrono::seconds (1))
+            {
+                countedSince = now;
+                recordsOfSender.clear();
+                recordsOfAll = 0;
+            }
+
+            if (recordsOfSender.size() >= C_mostSendersCounted && recordsOfSender.count (sender) == 0)
+                sender = INADDR_NONE;
+
+            return recordsOfSender[sender];
         }
 
         // One line a second at most, however many a broken or hostile sender sends.
-        void refused (const sockaddr_in& from, const char* error)
+        void warn (const juce::String& text)
         {
             const auto now = XMdnsClock::now();
 
-            if (now < nextRefusalLog)
+            if (now < nextWarning)
             {
-                ++refusalsUnlogged;
+                ++warningsUnlogged;
                 return;
             }
 
-            XLogger::Xlog (XLOG_WARNING, juce::String ("XDnsSdMulticastBackend: an mDNS datagram from ")
-                                             + juce::String (inet_ntoa (from.sin_addr)) + " refused: " + error
-                                             + (refusalsUnlogged > 0 ? " (and " + juce::String (refusalsUnlogged)
+            XLogger::Xlog (XLOG_WARNING, "XDnsSdMulticastBackend: " + text
+                                             + (warningsUnlogged > 0 ? " (and " + juce::String (warningsUnlogged)
                                                                            + " more since the last of these lines)"
                                                                      : juce::String()));
-            refusalsUnlogged = 0;
-            nextRefusalLog = now + std::chrono::seconds (1);
+            warningsUnlogged = 0;
+            nextWarning = now + std::chrono::seconds (1);
         }
 
         //==============================================================================
-        // With the lock held: a response's records into the cache.
-        void take (const XMdnsMessage& message, std::uint32_t interfaceIndex, XMdnsTime now)
+        // With the lock held: the key of a name and type, made empty if new.
+        XMdnsKey& keyOf (const std::string& name, std::uint16_t type)
         {
-            // A unique record's set (cache-flush bit) replaces what was there
-            // more than a second ago, once all of this packet is in.
-            std::vector<XMdnsKey*> flushed;
+            const auto made = keys.try_emplace (xMdnsKeyOf (name, type));
+            XMdnsKey& key = made.first->second;
 
+            if (made.second)
+            {
+                key.name = name;
+                key.type = type;
+                key.entries.XsetType (type);
+            }
+
+            return key;
+        }
+
+        // With the lock held: a response's records into the cache.
+        void take (const XMdnsMessage& message, std::uint32_t interfaceIndex, std::uint32_t sender, XMdnsTime now)
+        {
             for (const auto& record : message.records)
             {
                 if (record.recordClass != XMdnsClassIN || record.name.size() < 2)
                     continue;
 
-                const std::string id = xMdnsKeyOf (record.name, record.type);
-                auto found = keys.find (id);
+                const auto found = keys.find (xMdnsKeyOf (record.name, record.type));
 
-                if (found == keys.end())
-                {
-                    if (record.ttl == 0 || entryCount >= C_mostEntries)
-                        continue;
-
-                    found = keys.emplace (id, XMdnsKey()).first;
-                    found->second.name = record.name;
-                    found->second.type = record.type;
-                }
-
-                XMdnsKey& key = found->second;
-                store (key, record, interfaceIndex, now);
-
-                if (record.cacheFlush && std::find (flushed.begin(), flushed.end(), &key) == flushed.end())
-                    flushed.push_back (&key);
-            }
-
-            for (auto* key : flushed)
-                for (auto& entry : key->entries)
-                    if (entry.interfaceIndex == interfaceIndex && now - entry.received > C_goodbyeDelay)
-                        expireSoon (entry, now);
-        }
-
-        void store (XMdnsKey& key, const XMdnsRecord& record, std::uint32_t interfaceIndex, XMdnsTime now)
-        {
-            for (auto& entry : key.entries)
-            {
-                if (entry.interfaceIndex != interfaceIndex || ! xMdnsSameData (record.type, entry.data, record.data))
+                // No key is made for a record the cache would not keep.
+                if (found == keys.end()
+                    && (record.ttl == 0 || entryCount >= C_mostEntries || heldBy (sender) >= C_mostEntriesPerSender))
                     continue;
 
+                XMdnsKey& key = found != keys.end() ? found->second : keyOf (record.name, record.type);
+                store (key, record, interfaceIndex, sender, now);
+
+                // A unique record's set (cache-flush bit) replaces what came
+                // by its interface more than a second before it; the review
+                // applies it, once for all of a packet's and a flood's.
+                if (record.cacheFlush)
+                {
+                    const auto flush = std::find_if (key.flushes.begin(), key.flushes.end(),
+                                                     [&] (const auto& f) { return f.first == interfaceIndex; });
+
+                    if (flush != key.flushes.end())
+                        flush->second = now;
+                    else
+                        key.flushes.emplace_back (interfaceIndex, now);
+
+                    nextDue = std::min (nextDue, now);
+                }
+            }
+        }
+
+        void store (XMdnsKey& key, const XMdnsRecord& record, std::uint32_t interfaceIndex, std::uint32_t sender, XMdnsTime now)
+        {
+            if (XMdnsEntry* known = key.entries.Xfind (interfaceIndex, record.data))
+            {
                 if (record.ttl == 0)
                 {
-                    expireSoon (entry, now);
+                    expireSoon (*known, now);
                     return;
                 }
 
-                renew (entry, record.ttl, now);
-                nextDue = std::min (nextDue, nextLook (key, entry));
+                renew (*known, record.ttl, now);
+                nextDue = std::min (nextDue, nextLook (key, *known));
                 return;
             }
 
@@ -796,21 +867,44 @@ namespace
                 || entryCount >= C_mostWatchedEntries)
                 return;
 
+            if (heldBy (sender) >= C_mostEntriesPerSender)
+                return;
+
             XMdnsEntry entry;
             entry.data = record.data;
             entry.interfaceIndex = interfaceIndex;
+            entry.sender = sender;
             entry.jitter = (int) (random() % 3);
             renew (entry, record.ttl, now);
-            key.entries.push_back (entry);
+            XMdnsEntry& added = key.entries.Xadd (std::move (entry));
             ++entryCount;
-            nextDue = std::min (nextDue, nextLook (key, entry));
+            ++entriesOfSender[sender];
+            nextDue = std::min (nextDue, nextLook (key, added));
 
             // A unique record answered stops its question; a browse asks on.
             if (key.type != XMdnsTypePTR)
                 key.asking = false;
 
             for (auto* op : key.watchers)
-                tell (op, key.entries.back(), true);
+                tell (op, added, true);
+        }
+
+        std::size_t heldBy (std::uint32_t sender) const
+        {
+            const auto held = entriesOfSender.find (sender);
+            return held != entriesOfSender.end() ? held->second : 0;
+        }
+
+        // With the lock held: an entry leaves the cache.
+        void forget (XMdnsKey& key, XMdnsRecordSet<XMdnsEntry>::iterator& at)
+        {
+            const auto held = entriesOfSender.find (at->sender);
+
+            if (held != entriesOfSender.end() && --held->second == 0)
+                entriesOfSender.erase (held);
+
+            at = key.entries.Xerase (at);
+            --entryCount;
         }
 
         void reconfirm (XMdnsEntry& entry, XMdnsTime now)
@@ -874,13 +968,19 @@ namespace
                 bool ask = key.asking && key.nextQuestion <= now;
                 bool refreshDue = false, reconfirmDue = false;
 
+                for (const auto& flush : key.flushes)
+                    for (auto& entry : key.entries)
+                        if (entry.interfaceIndex == flush.first && flush.second - entry.received > C_goodbyeDelay)
+                            expireSoon (entry, now);
+
+                key.flushes.clear();
+
                 for (auto entry = key.entries.begin(); entry != key.entries.end();)
                 {
                     if (entry->expires <= now)
                     {
                         const XMdnsEntry gone = *entry;
-                        entry = key.entries.erase (entry);
-                        --entryCount;
+                        forget (key, entry);
 
                         for (auto* op : key.watchers)
                             if (op->kind != XDnsSdQueuedKind::resolve)
@@ -979,6 +1079,16 @@ namespace
             return known;
         }
     };
+}
+
+std::unique_ptr<XDnsSdBackend> XDnsSdAdapterNewMulticastBackend()
+{
+    auto backend = std::make_unique<XDnsSdMulticastBackend>();
+
+    if (! backend->Xstart())
+        return nullptr;
+
+    return backend;
 }
 
 XDnsSdBackend* XDnsSdAdapterMulticastBackend()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 //==============================================================================
 /**
@@ -170,3 +171,7 @@ XDnsSdBackend* XDnsSdAdapterPlatformBackend();
 /** Each of the two; the querier is null when its socket cannot be opened. */
 XDnsSdBackend* XDnsSdAdapterMulticastBackend();
 XDnsSdBackend* XDnsSdAdapterAvahiBackend();
+
+/** A querier of the caller's own beside the process's (a test's, to watch one
+    from its start to its end); null when its socket cannot be opened. */
+std::unique_ptr<XDnsSdBackend> XDnsSdAdapterNewMulticastBackend();
