@@ -3,6 +3,7 @@
 #include "XPanelConfigFiles.h"
 
 #include <model/component/XBOMData.h>
+#include <model/system/XSystemDrawing.h>
 #include <model/system/XSystemIO.h>
 
 #include <base/core/XLogger.h>
@@ -229,7 +230,13 @@ bool XPelmorBaseDevice::XprintDXFAttribute (juce::OutputStream* stream, juce::Po
 {
     XCardConnectivityComponent::XprintDXFAttribute (stream, origin, extent, handle, colour);
 
-    if (origin == nullptr || ! XisSupportConfigMapping())
+    if (origin == nullptr)
+        return true;
+
+    XSystemDrawing::XwriteImage (stream, handle, XgetDeviceImageName(),
+                                 { origin->x + compX + 3, origin->y - compY - 19 }, compWidth - 4);
+
+    if (! XisSupportConfigMapping())
         return true;
 
     // The label names the MAC address, as the block on screen shows it: the

@@ -384,4 +384,8 @@ TEST (XPelmorBaseDevice, DrawingShowsTheBindingOfAMappedDevice)
     // Without configuration mapping there is no binding line.
     auto plain = XmakeDevice<X3rdPartyDevice> (genericModel);
     EXPECT_FALSE (draw (*plain).contains (encoded ("Mac : ")));
+
+    // Either way the device's picture stands in the block, under its title.
+    for (auto* device : { static_cast<XPelmorBaseDevice*> (dante.get()), static_cast<XPelmorBaseDevice*> (plain.get()) })
+        EXPECT_TRUE (draw (*device).contains ("\nIMAGE\n")) << device->XgetDeviceImageName();
 }
