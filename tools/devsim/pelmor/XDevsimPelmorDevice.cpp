@@ -362,6 +362,9 @@ void XDevsimPelmorDevice::xrunNetlist()
 
     if (powerOn != values.end())
         xrecallPreset (std::atoi (powerOn->second.c_str()));
+
+    // A netlist started anew is no change of the values it ran before.
+    unreported.clear();
 }
 
 bool XDevsimPelmorDevice::xrecallPreset (int slot)
@@ -379,8 +382,22 @@ bool XDevsimPelmorDevice::xrecallPreset (int slot)
 
     length = (std::uint32_t) std::min<std::size_t> (length, preset.size() - devsimPelmorPresetHeader);
 
+    // The device tells its subscribers what the recall changed, as it tells
+    // any change it makes itself; a value the preset leaves as it was is not news.
     for (auto& [target, value] : pairsOf (preset.data() + devsimPelmorPresetHeader, length))
+    {
+        const auto running = currentIndex.find (target);
+
+        if (running == currentIndex.end())
+            continue;
+
+        const auto before = runningValue (running->second);
         setCurrentValue (target, value);
+        const auto after = runningValue (running->second);
+
+        if (after != before && std::find (subscriptions.begin(), subscriptions.end(), target) != subscriptions.end())
+            unreported.emplace_back (target, after);
+    }
 
     return true;
 }
@@ -436,6 +453,7 @@ void XDevsimPelmorDevice::reset()
     requestTargets.clear();
     requestLog.clear();
     subscriptions.clear();
+    unreported.clear();
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
     ampDetectionReads = 0;

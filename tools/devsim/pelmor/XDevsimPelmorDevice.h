@@ -160,6 +160,9 @@ public:
     std::map<std::string, std::vector<std::string>> requestTargets;   ///< command word to the first targets of its last 64 requests
     std::vector<std::string> requestLog;                              ///< "word target" of its last 4096 control requests, in order
     std::vector<std::string> subscriptions;                           ///< paths, in order
+    /** Subscribed values the device changed itself (a preset recall), not
+        yet told on its update connections; the family sends and empties it. */
+    std::vector<std::pair<std::string, std::string>> unreported;
     int lastSubscribeSegments = 0;
     int udpTestAnswers = 0;                                           ///< answers to its own UDP tests
     bool networkConfigured = false;                                   ///< network holds an upload
