@@ -10,6 +10,7 @@
 #include <memory>
 
 class XBaseDevice;
+class XCompilableComponent;
 class XDSPBaseDevice;
 class XProjectScheduleContainer;
 struct XDSP3rdPartyConfigData;
@@ -188,6 +189,10 @@ public:
     /** @{ */
     /** The name of module m of DSP device d; empty when either is missing. */
     juce::String XgetProjectDeviceModuleName (unsigned short d, unsigned short m);
+
+    /** Module m of the first schematic of DSP device d, which holds the
+        design values of its parameters; null when either is missing. */
+    XCompilableComponent* XgetProjectDeviceModule (unsigned short d, unsigned short m) const;
 
     /** The name of parameter p of module m of DSP device d; empty when missing. */
     juce::String XgetProjectDeviceModuleParamName (unsigned short d, unsigned short m, juce::uint8 p);

@@ -7,6 +7,9 @@
 
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XDSPBaseDevice.h>
+#include <model/devices/XDeviceSchematics.h>
+#include <model/dsp/XCompilableComponent.h>
+#include <model/schematic/XSchematicContainer.h>
 #include <model/project/XProjectPreset.h>
 
 #include <base/core/XListenerList.h>
@@ -156,6 +159,13 @@ juce::String XProjectContainer::XgetProjectDeviceModuleName (unsigned short d, u
 {
     auto* device = dynamic_cast<XDSPBaseDevice*> (XgetChildComponent (d));
     return device != nullptr ? device->XgetDSPModuleName (m) : juce::String();
+}
+
+XCompilableComponent* XProjectContainer::XgetProjectDeviceModule (unsigned short d, unsigned short m) const
+{
+    auto* device = xfindDSPDevice (d) != nullptr ? dynamic_cast<XBaseContainer*> (XgetChildComponent (d)) : nullptr;
+    auto* schematic = device != nullptr ? XDeviceSchematics (device->children).XgetFirst() : nullptr;
+    return schematic != nullptr ? dynamic_cast<XCompilableComponent*> (schematic->XgetChildComponent (m)) : nullptr;
 }
 
 juce::String XProjectContainer::XgetProjectDeviceModuleParamName (unsigned short d, unsigned short m, juce::uint8 p)
