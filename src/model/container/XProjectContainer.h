@@ -205,6 +205,11 @@ public:
     /** Adds "Preset n+1" for every number 0 to 199 that has no project preset
         but is defined by a DSP device's design. */
     void XregenerateMissingPresetEntry();
+
+    /** The preset (0 to 199) the project's online processors say they run,
+        when every one that tells names the same preset and the project has
+        it; 200 (no preset) otherwise. */
+    uint16_t XgetOnlineActivePreset() const;
     /** @} */
 
     //==============================================================================

@@ -213,6 +213,33 @@ void XProjectContainer::XregenerateMissingPresetEntry()
     }
 }
 
+uint16_t XProjectContainer::XgetOnlineActivePreset() const
+{
+    constexpr int none = XProjectPresetContainer::C_maximumPresetID;
+    int active = -1;
+
+    for (auto* child : children)
+    {
+        auto* device = dynamic_cast<XBaseDevice*> (child);
+        auto* box = device != nullptr && device->XisDSPDevice() && device->XisOnline() ? device->mappedPhysicalDevice : nullptr;
+        const int told = box != nullptr ? box->XgetPhysicalDeviceActivePreset() : -1;
+
+        if (told < 0)
+            continue;
+
+        // Processors running different presets run no project preset.
+        if (active >= 0 && told != active)
+            return (uint16_t) none;
+
+        active = told;
+    }
+
+    const bool named = active >= 0 && active < none && presetContainer != nullptr
+                       && presetContainer->XgetPresetNameEntry ((uint16_t) active) != nullptr
+                       && presetContainer->XgetPresetNameEntry ((uint16_t) active)->isNotEmpty();
+    return (uint16_t) (named ? active : none);
+}
+
 //==============================================================================
 bool XProjectContainer::XcheckSiteManagerDeviceExists()
 {

@@ -256,9 +256,12 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
     {
         case XPROXY_RECALL_PRESET:
         {
-            if (! XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset",
-                                                                   juce::String ((juce::uint32) (juce::int64) a1)))
+            const auto preset = (juce::uint32) (juce::int64) a1;
+
+            if (! XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset", juce::String (preset)))
                 return false;
+
+            activePreset = preset < (juce::uint32) C_noActivePreset ? (int) preset : C_noActivePreset;
 
             // The device tells nobody what the preset changed: the values
             // are read back, so the open panels show the recalled ones.

@@ -19,6 +19,7 @@ namespace
     const char* const firmwareRun = "/Dev/FirmwareRun";
     const char* const presetInfo = "/Dev/PresetInfo";
     const char* const presetDelete = "/Dev/PresetDelete";
+    const char* const currentPresetPath = "/Dev/CurrentPreset";
     const std::string presetPrefix ("/Dev/Preset/");
     const std::string ampPrefix ("/CPU/TARPA-AMP/");
     const std::string ampStartTest = ampPrefix + "StartTest";
@@ -334,6 +335,7 @@ void XDevsimPelmorDevice::xrunNetlist()
 {
     currentValues.clear();
     currentIndex.clear();
+    runningPreset = C_noPreset;
     const auto found = images.find ("/Dev/Netlist");
 
     if (found != images.end())
@@ -399,6 +401,7 @@ bool XDevsimPelmorDevice::xrecallPreset (int slot)
             unreported.emplace_back (target, after);
     }
 
+    runningPreset = slot;
     return true;
 }
 
@@ -454,6 +457,7 @@ void XDevsimPelmorDevice::reset()
     requestLog.clear();
     subscriptions.clear();
     unreported.clear();
+    runningPreset = C_noPreset;
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
     ampDetectionReads = 0;
@@ -727,6 +731,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 auto value = running != currentIndex.end() ? runningValue (running->second)
                            : found != values.end() ? found->second : std::string ("0");
 
+                // The preset it runs, whatever was asked of it last.
+                if (segment.target == currentPresetPath)
+                    value = std::to_string (runningPreset);
+
                 if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
                     value = devsimPelmorDeviceClockText (knobs.clockOffsetSeconds);
 
@@ -748,7 +756,7 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 values[segment.target] = devsimPelmorDeviceText (segment.data);
                 setCurrentValue (segment.target, values[segment.target]);
 
-                if (segment.target == "/Dev/CurrentPreset")
+                if (segment.target == currentPresetPath)
                     xrecallPreset (std::atoi (values[segment.target].c_str()));
 
                 // A running clock is set as a real one is: it runs on from the time given.
