@@ -5,6 +5,7 @@
 // panel; online it leaves the module for the device.
 
 #include "XWireTestSupport.h"
+#include "../gui/XListTestDevice.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <gui/editor/XControlPanelEditor.h>
@@ -12,32 +13,12 @@
 #include <gui/twins/XGUIDragableComponent.h>
 #include <model/container/XProjectContainer.h>
 #include <model/controls/XControlBaseComponent.h>
-#include <model/devices/XDSPBaseDevice.h>
-#include <model/devices/XGenericDevice.h>
 #include <model/dsp/XModulePreset.h>
 #include <model/panel/XControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
 
 namespace
 {
-    /** A processor of the project: its design is its first schematic. */
-    struct XDesignValueTestProcessor : public XGenericDevice,
-                                       public XDSPBaseDevice
-    {
-        XDesignValueTestProcessor() : XGenericDevice (nullptr) {}
-
-        bool XisDSPDevice() override                                                  { return true; }
-        juce::String XgetDSPModuleName (juce::uint16) override                        { return {}; }
-        juce::String XgetDSPModuleParamName (juce::uint16, juce::uint8) override      { return {}; }
-        void XgetDSPModuleParameterRange (juce::uint16, juce::uint8, double&, double&, int&, int&, juce::String&) override {}
-        bool XhasPresetDefined (juce::uint16) override                                { return false; }
-        bool Xcheck3rdPartyControlConfigName (juce::String&) override                 { return true; }
-        int Xget3rdPartyControlConfigCount() override                                 { return 0; }
-        bool Xset3rdPartyControlConfig (int, juce::uint16, juce::String&) override    { return false; }
-        bool Xremove3rdPartyControlConfig (int, juce::uint16) override                { return false; }
-        void XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>&) override {}
-    };
-
     constexpr KavrelObjectID xDesignValueDial = 112000;
 
     struct XPageControlDesignValueTest : public XWireFixture
@@ -50,7 +31,8 @@ namespace
             EXPECT_TRUE (controls != nullptr && libraries.manager.controlLibrary.XloadLibraryText (juce::String::fromUTF8 (controls, size)));
 
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
-            processor = new XDesignValueTestProcessor();
+            // A processor of the project: its design is its first schematic.
+            processor = new XListTestDevice();
             processor->XobjectInitialize();
             project->XaddChild (processor);
 
@@ -116,7 +98,7 @@ namespace
         }
 
         std::unique_ptr<XProjectContainer> project;
-        XDesignValueTestProcessor* processor = nullptr;
+        XListTestDevice* processor = nullptr;
         XDSPCompilableComponent* level = nullptr;
         std::unique_ptr<XControlPanelContainer> page, panel;
         std::unique_ptr<XControlPanelEditor> pageEditor;
