@@ -263,7 +263,8 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
 
             activePreset = preset < (juce::uint32) C_noActivePreset ? (int) preset : C_noActivePreset;
 
-            // The device tells nobody what the preset changed: the values
+            // The device tells what the preset changed only where a value is
+            // subscribed, and the panels subscribe meters alone: the values
             // are read back, so the open panels show the recalled ones.
             if (! XupdateAllDSPValueFromNetwork())
                 xPelmorDSPProxyLog ("->XperformRemoteCommand: Error reading the values of the recalled preset");
