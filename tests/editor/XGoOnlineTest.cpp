@@ -59,6 +59,7 @@ namespace
         bool XisDeviceHasPassword() const override              { return hasPassword; }
         bool XisDevicePasswordValid() const override            { return passwordValid; }
         juce::uint64 XgetDanteDeviceSRate() const override      { return rate; }
+        int XgetPhysicalDeviceActivePreset() const override     { return activePreset; }
 
         /** The proxy reports status: listeners hear it as the manager delivers it. */
         void report (int status)
@@ -75,6 +76,7 @@ namespace
         double localProgress = 0.0;
         bool loading = false;
         juce::uint64 rate = 0;
+        int activePreset = -1;      // a box that does not say
     };
 
     /** One load as the device received it. */
@@ -160,6 +162,12 @@ namespace
     using XPlainDevice = XGoOnlineDevice<XGenericDevice>;
     using XPelmorDevice = XGoOnlineDevice<XPelmorBaseDevice>;
     using XConsoleDevice = XGoOnlineDevice<XOstrevinBaseDevice>;
+
+    /** A processor of the main family. */
+    struct XPelmorProcessor : public XPelmorDevice
+    {
+        bool XisDSPDevice() override    { return true; }
+    };
 
     /** A console with a processor inside, whatever its model says. */
     struct XProcessorConsole : public XGoOnlineDevice<XQevConsoleDevice>
@@ -717,4 +725,73 @@ TEST_F (XGoOnlineTest, APresetRecalledOnlineReachesAConsolesProcessor)
     // A console whose box has no processor proxy fails the recall.
     box.proxyClass = KavrelProxyClass::other;
     EXPECT_FALSE (XProjectEditor::XprojectActivatePreset (project.get(), true, 5));
+}
+
+TEST_F (XGoOnlineTest, LiveThePresetListShowsThePresetTheProcessorsRun)
+{
+    struct XCase
+    {
+        const char* what;
+        std::vector<int> running;       // what each processor says it runs; -1 says nothing
+        const char* shown;
+        int recorded;
+    };
+
+    const XCase cases[] = {
+        { "one processor running Evening", { 1 }, "(2) - Evening", 1 },
+        { "two running Evening, one not telling", { 1, -1, 1 }, "(2) - Evening", 1 },
+        { "running none", { 200 }, "Select Preset", 200 },
+        { "running different presets", { 0, 1 }, "Select Preset", 200 },
+        { "running a preset the project does not have", { 7 }, "Select Preset", 200 },
+        { "not telling", { -1 }, "Select Preset", 200 },
+    };
+
+    project->presetContainer->XaddProjectPresetData (0, "Morning", true);
+    project->presetContainer->XaddProjectPresetData (1, "Evening", true);
+    auto& bar = panel->XgetProjectTitleBar();
+
+    std::vector<XPelmorProcessor*> processors;
+    juce::int64 nextBox = 7;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // The processors of the case before leave the site.
+        for (auto* gone : processors)
+        {
+            gone->XunMapPhysicalDevice();
+            gone->box = nullptr;
+        }
+
+        processors.clear();
+        boxes.clear();
+
+        for (size_t i = 0; i < c.running.size(); ++i)
+        {
+            auto& box = addBox (nextBox++, "Box " + juce::String ((int) i));
+            box.proxyReadyStatus = XDEVICE_READY;
+            box.activePreset = c.running[i];
+            processors.push_back (&addDevice<XPelmorProcessor> ("DSP " + juce::String ((int) i), &box));
+        }
+
+        toggleAndPrepare();
+        pressOk();
+        ASSERT_TRUE (panel->XisOnlineReady()) << lastBoxMessage();
+        pump();
+        EXPECT_EQ (bar.XgetPresetBox().getText(), c.shown);
+        EXPECT_EQ (bar.XgetPresetCaption(), c.recorded < 200 ? "Active Preset :" : "No Active Preset :");
+        EXPECT_EQ (project->presetContainer->lastOnlinePreset, c.recorded);
+
+        // Shown, not recalled: the processors already run it.
+        for (auto& box : boxes)
+            EXPECT_TRUE (box->commands.empty());
+
+        EXPECT_TRUE (presenter.boxes.empty()) << lastBoxMessage();
+
+        presenter.answers = { { false, {}, 1 } };
+        panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+        ASSERT_FALSE (panel->XisOnline());
+        presenter.boxes.clear();
+    }
 }

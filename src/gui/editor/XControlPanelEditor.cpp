@@ -86,7 +86,14 @@ void XControlPanelEditor::XaddChild (XBaseObject* twin)
     XBaseEditor::XaddChild (twin);
 
     if (auto* view = dynamic_cast<XGUIControlComponent*> (twin))
+    {
         view->XsetGUIOperatingMode (operatingMode, supportDragAndDrop);
+
+        // A control dropped or pasted while the page is designed shows its
+        // module's value at once, not its parameter's default.
+        if (auto* control = dynamic_cast<XControlBaseComponent*> (view->model); control != nullptr && operatingMode == XGUI_MODE_EDIT)
+            xshowDesignValue (*control);
+    }
 
     if (modelContainer != nullptr && modelContainer->children.size() == 1)
         repaint();
@@ -98,6 +105,19 @@ void XControlPanelEditor::XremoveChild (XBaseObject* twin)
 
     if (modelContainer != nullptr && modelContainer->children.isEmpty())
         repaint();
+}
+
+void XControlPanelEditor::xshowDesignValue (XControlBaseComponent& control)
+{
+    control.xdetachAllDSPProxy();
+
+    if (control.XshowDesignValue())
+        return;
+
+    // Nothing in the design holds its value: it shows none.
+    control.xdetachOfflineDSPModule();
+    juce::var zero (0);
+    control.xupdateObjectDSPValue (zero);
 }
 
 void XControlPanelEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
@@ -132,15 +152,13 @@ void XControlPanelEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
 
         if (mode == XGUI_MODE_EDIT)
         {
-            control->xdetachOfflineDSPModule();
-            control->xdetachAllDSPProxy();
-            juce::var zero (0);
-            control->xupdateObjectDSPValue (zero);
+            xshowDesignValue (*control);
         }
         else if (mode == XGUI_MODE_OPERATE)
         {
             control->xdetachOfflineDSPModule();
             control->xdetachAllDSPProxy();
+            control->valuePathMode = 1;
 
             if (project != nullptr)
                 control->XupdateDSPParameterPhysicalDeviceID (ids, dspIds, genericParameters, dspTypes);

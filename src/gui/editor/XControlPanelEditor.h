@@ -2,6 +2,7 @@
 
 #include "XBaseEditor.h"
 
+class XControlBaseComponent;
 class XDeviceGenericParameterID;
 class XDragableComponent;
 
@@ -64,6 +65,10 @@ public:
     int backgroundImageHeight = 0;
 
 private:
+    /** Edit mode: the control off its proxies, showing its module's design
+        value, or 0 when the design holds none for it. */
+    static void xshowDesignValue (XControlBaseComponent& control);
+
     void xdropCopies (const juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>& twins, juce::Point<int> at);
     XSizableComponent* xcreatePresetButton (XBaseObject* preset);
 

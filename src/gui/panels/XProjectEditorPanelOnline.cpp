@@ -659,10 +659,15 @@ void XProjectEditorPanel::xcheckMonitoredDeviceReady()
 
     onlineReady = true;
 
-    auto& presetBox = XgetProjectTitleBar().XgetPresetBox();
+    // The list shows what the processors run now, not what was chosen before.
+    auto* project = XgetProjectContainer();
+    const auto active = project != nullptr ? project->XgetOnlineActivePreset() : XProjectPresetContainer::C_maximumPresetID;
 
-    if (presetBox.getSelectedId() != XProjectTitleBar::C_noPresetItemId)
-        presetBox.setSelectedId (XProjectTitleBar::C_noPresetItemId, juce::sendNotificationAsync);
+    if (project != nullptr && project->presetContainer != nullptr)
+        project->presetContainer->lastOnlinePreset = active;
+
+    XsetPanelComponentPresetHighlightState (active);
+    XgetProjectTitleBar().XshowActivePreset (active);
 }
 
 bool XProjectEditorPanel::xfinishFailedLoads()

@@ -125,6 +125,16 @@ void XProjectTitleBar::XsetPresetItems (juce::String** names, unsigned short sel
     repaint();
 }
 
+void XProjectTitleBar::XshowActivePreset (unsigned short preset)
+{
+    const int id = preset < C_presetSlotCount && presetBox.indexOfItemId (preset + 1) >= 0 ? preset + 1 : C_noPresetItemId;
+
+    // Recorded first: the box's change report then finds nothing new to tell.
+    currentPreset = (unsigned short) (id - 1);
+    presetBox.setSelectedId (id, juce::dontSendNotification);
+    repaint();
+}
+
 //==============================================================================
 void XProjectTitleBar::XshowButton (KavrelTitleBarButtons button)
 {

@@ -34,6 +34,11 @@ public:
         "Select Preset", so the late change report says no preset (201). */
     void XsetPresetItems (juce::String** names, unsigned short selected);
 
+    /** Shows preset (0 to 199) as the active one, or "Select Preset" for 200
+        and for a preset the box does not list, without reporting it: the
+        devices run it already. */
+    void XshowActivePreset (unsigned short preset);
+
     /** The 0-based preset last reported or set; 200 for no preset. */
     unsigned short XgetCurrentPreset() const noexcept   { return currentPreset; }
 

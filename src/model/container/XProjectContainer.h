@@ -10,6 +10,7 @@
 #include <memory>
 
 class XBaseDevice;
+class XCompilableComponent;
 class XDSPBaseDevice;
 class XProjectScheduleContainer;
 struct XDSP3rdPartyConfigData;
@@ -189,6 +190,10 @@ public:
     /** The name of module m of DSP device d; empty when either is missing. */
     juce::String XgetProjectDeviceModuleName (unsigned short d, unsigned short m);
 
+    /** Module m of the first schematic of DSP device d, which holds the
+        design values of its parameters; null when either is missing. */
+    XCompilableComponent* XgetProjectDeviceModule (unsigned short d, unsigned short m) const;
+
     /** The name of parameter p of module m of DSP device d; empty when missing. */
     juce::String XgetProjectDeviceModuleParamName (unsigned short d, unsigned short m, juce::uint8 p);
 
@@ -200,6 +205,11 @@ public:
     /** Adds "Preset n+1" for every number 0 to 199 that has no project preset
         but is defined by a DSP device's design. */
     void XregenerateMissingPresetEntry();
+
+    /** The preset (0 to 199) the project's online processors say they run,
+        when every one that tells names the same preset and the project has
+        it; 200 (no preset) otherwise. */
+    uint16_t XgetOnlineActivePreset() const;
     /** @} */
 
     //==============================================================================

@@ -7,6 +7,9 @@
 
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XDSPBaseDevice.h>
+#include <model/devices/XDeviceSchematics.h>
+#include <model/dsp/XCompilableComponent.h>
+#include <model/schematic/XSchematicContainer.h>
 #include <model/project/XProjectPreset.h>
 
 #include <base/core/XListenerList.h>
@@ -158,6 +161,13 @@ juce::String XProjectContainer::XgetProjectDeviceModuleName (unsigned short d, u
     return device != nullptr ? device->XgetDSPModuleName (m) : juce::String();
 }
 
+XCompilableComponent* XProjectContainer::XgetProjectDeviceModule (unsigned short d, unsigned short m) const
+{
+    auto* device = xfindDSPDevice (d) != nullptr ? dynamic_cast<XBaseContainer*> (XgetChildComponent (d)) : nullptr;
+    auto* schematic = device != nullptr ? XDeviceSchematics (device->children).XgetFirst() : nullptr;
+    return schematic != nullptr ? dynamic_cast<XCompilableComponent*> (schematic->XgetChildComponent (m)) : nullptr;
+}
+
 juce::String XProjectContainer::XgetProjectDeviceModuleParamName (unsigned short d, unsigned short m, juce::uint8 p)
 {
     auto* device = dynamic_cast<XDSPBaseDevice*> (XgetChildComponent (d));
@@ -201,6 +211,33 @@ void XProjectContainer::XregenerateMissingPresetEntry()
             }
         }
     }
+}
+
+uint16_t XProjectContainer::XgetOnlineActivePreset() const
+{
+    constexpr int none = XProjectPresetContainer::C_maximumPresetID;
+    int active = -1;
+
+    for (auto* child : children)
+    {
+        auto* device = dynamic_cast<XBaseDevice*> (child);
+        auto* box = device != nullptr && device->XisDSPDevice() && device->XisOnline() ? device->mappedPhysicalDevice : nullptr;
+        const int told = box != nullptr ? box->XgetPhysicalDeviceActivePreset() : -1;
+
+        if (told < 0)
+            continue;
+
+        // Processors running different presets run no project preset.
+        if (active >= 0 && told != active)
+            return (uint16_t) none;
+
+        active = told;
+    }
+
+    const bool named = active >= 0 && active < none && presetContainer != nullptr
+                       && presetContainer->XgetPresetNameEntry ((uint16_t) active) != nullptr
+                       && presetContainer->XgetPresetNameEntry ((uint16_t) active)->isNotEmpty();
+    return (uint16_t) (named ? active : none);
 }
 
 //==============================================================================

@@ -281,8 +281,16 @@ public:
     /** Starts or ends live updates of Pelmor meters. */
     void XsubscribePelmorDSPValueUpdate (bool subscribe);
 
+    /** Kind 1: attaches module, or with null the module attached before,
+        else the module of the project that the first binding names. */
     void xattachOfflineDSPModule (XCompilableComponent* module);
     void xdetachOfflineDSPModule();
+
+    /** Kind 1, for a page that shows the design: the control goes offline
+        on the module its binding names and shows that module's value, as
+        the module's own panel does. False, and nothing attached, for other
+        kinds and when the project holds no such module. */
+    bool XshowDesignValue();
     virtual void xdetachAllDSPProxy();
     /** Attaches to the proxies of the bindings; false when the proxy seam
         gave no proxy for one (logged; those attached so far stay). */
@@ -439,6 +447,7 @@ private:
     juce::String xmoduleNameOf (juce::uint16 deviceID, juce::uint16 moduleID);
     juce::String xparameterNameOf (juce::uint16 deviceID, juce::uint16 moduleID, juce::uint8 parameterID);
     juce::uint16 xresolveRoleDevice (juce::uint16 projectDeviceID);
+    XCompilableComponent* xfindBoundModule();
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
 };

@@ -7,6 +7,7 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/modules/XParameterDefinition.h>
+#include <model/container/XProjectContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
 
@@ -49,7 +50,7 @@ void XControlBaseComponent::xattachOfflineDSPModule (XCompilableComponent* modul
         return;
     }
 
-    auto* target = module != nullptr ? module : lastOfflineModule;
+    auto* target = module != nullptr ? module : lastOfflineModule != nullptr ? lastOfflineModule : xfindBoundModule();
 
     if (target == offlineModule)
         return;
@@ -81,6 +82,35 @@ void XControlBaseComponent::xdetachOfflineDSPModule()
     offlineModule->XremoveDestroyedListener (this);
     offlineModule->XremoveModuleListener (this);
     offlineModule = nullptr;
+}
+
+bool XControlBaseComponent::XshowDesignValue()
+{
+    if (controlKind != 1)
+        return false;
+
+    valuePathMode = 0;
+    xattachOfflineDSPModule (nullptr);
+
+    if (offlineModule == nullptr)
+        return false;
+
+    XcurrentValueUpdatedHandler (0, true);
+    return true;
+}
+
+// A control placed on a page away from its module's panel (a copy dropped,
+// or one loaded with the project) knows its module only by the ids its
+// binding carries.
+XCompilableComponent* XControlBaseComponent::xfindBoundModule()
+{
+    auto* project = xgetProject();
+    auto* binding = dynamic_cast<XDSPKavrelParameterID*> (parameterIDs.getFirst());
+
+    if (project == nullptr || binding == nullptr || toAllDevices)
+        return nullptr;
+
+    return project->XgetProjectDeviceModule (xresolveRoleDevice (binding->XgetDeviceProjectPermID()), binding->XgetModulePermID());
 }
 
 void XControlBaseComponent::XcomponentDestroyedHandler (XBaseObject* object)

@@ -267,6 +267,11 @@ public:
         none. */
     virtual int XgetPhysicalDeviceSamplingRate() const                  { return -1; }
 
+    /** The preset (0 to 199) a processor of the main family says it runs,
+        200 when it runs none; -1 for every other box and while it has not
+        said. */
+    virtual int XgetPhysicalDeviceActivePreset() const                  { return -1; }
+
     /** Queues a load command on a pool thread with the ready status of this
         device and of its proxy already at 3, so that a load that ends at once
         cannot have its final 1 or 2 overwritten by the push. The proxy's

@@ -256,11 +256,15 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
     {
         case XPROXY_RECALL_PRESET:
         {
-            if (! XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset",
-                                                                   juce::String ((juce::uint32) (juce::int64) a1)))
+            const auto preset = (juce::uint32) (juce::int64) a1;
+
+            if (! XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset", juce::String (preset)))
                 return false;
 
-            // The device tells nobody what the preset changed: the values
+            activePreset = preset < (juce::uint32) C_noActivePreset ? (int) preset : C_noActivePreset;
+
+            // The device tells what the preset changed only where a value is
+            // subscribed, and the panels subscribe meters alone: the values
             // are read back, so the open panels show the recalled ones.
             if (! XupdateAllDSPValueFromNetwork())
                 xPelmorDSPProxyLog ("->XperformRemoteCommand: Error reading the values of the recalled preset");

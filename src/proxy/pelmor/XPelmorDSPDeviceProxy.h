@@ -174,6 +174,13 @@ public:
     bool XhasProjectBackup() const noexcept                              { return hasProjectBackup.load(); }
     bool XhasGlivenConfig() const noexcept                               { return hasGlivenConfig.load(); }
 
+    /** The preset (0 to 199) the processor runs, as it said when it was read
+        last (online, after a push) or as recalled since; C_noActivePreset
+        when it runs none, -1 before it was asked or when it did not answer.
+        Any thread. */
+    int XgetActivePreset() const noexcept                                { return activePreset.load(); }
+    static constexpr int C_noActivePreset = 200;
+
     /** Sets the ready status, posting "b" when it changes. */
     void XchangeReadyStatus (int status);
 
@@ -230,6 +237,9 @@ private:
     bool xonlineCheck (bool forceRead, bool readValues, bool commit, bool& changed);
     bool xcheckPresets (bool commit, bool& presetChanged);
     bool xreadSchematic (juce::uint32 size);
+    /** Asks the processor which preset it runs ("/Dev/CurrentPreset"); a
+        failed read leaves it unknown. */
+    void xreadActivePreset();
     void xreadOptionState (const char* target, const char* operation, const char* file, bool& enabled, juce::String& hash);
     bool xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
                 XDSPKavrel3rdPartyControlConfig* config, bool withGlivenConfig, const juce::String& deviceName,
@@ -254,6 +264,7 @@ private:
     std::atomic<bool> hasGlivenConfig { false };
     std::atomic<bool> designAbsent { false };   // the last check found a device without a design ("No Data")
     std::atomic<int> pushesWaiting { 0 };
+    std::atomic<int> activePreset { -1 };
 
     XHeldDSPProxies heldProxies;
     XPelmorCurrentValueTargets valueTargets;    // guarded by valueReadLock

@@ -243,7 +243,29 @@ bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool 
         return false;
     }
 
+    if (readValues)
+        xreadActivePreset();
+
     return true;
+}
+
+void XPelmorDSPDeviceProxy::xreadActivePreset()
+{
+    const juce::String target (XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_CURRENT_PRESET]);
+    juce::int64 key = 0;
+    XPelmorMessage::XdetermineTargetID (reinterpret_cast<const unsigned char*> (target.toRawUTF8()),
+                                        (juce::uint32) target.getNumBytesAsUTF8(), key);
+    int preset = -1;
+
+    if (! XPelmorService::XgetInstance()->XsendDSPRead (identity.get(), target, key, &preset))
+    {
+        XLogger::Xlog (XLOG_WARNING, "XPelmorDSPDeviceProxy::xreadActivePreset: the processor did not say which preset it runs");
+        activePreset = -1;
+        return;
+    }
+
+    // Any number past the last preset (the device's 1000 among them) is none.
+    activePreset = preset >= 0 && preset < C_noActivePreset ? preset : C_noActivePreset;
 }
 
 bool XPelmorDSPDeviceProxy::xreadSchematic (juce::uint32 size)

@@ -293,6 +293,8 @@ bool XPelmorDSPDeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset*
         return false;
     }
 
+    // The run recalled the power-on preset, or none.
+    xreadActivePreset();
     XchangeReadyStatus (XDEVICE_READY);
     return true;
 }

@@ -257,6 +257,12 @@ int XPelmorDSPPhysicalDevice::XgetPhysicalDeviceSamplingRate() const
     return id != nullptr ? (int) id->deviceSamplingRate : 0;
 }
 
+int XPelmorDSPPhysicalDevice::XgetPhysicalDeviceActivePreset() const
+{
+    auto* dsp = dynamic_cast<XPelmorDSPDeviceProxy*> (XgetDeviceProxy());
+    return dsp != nullptr ? dsp->XgetActivePreset() : -1;
+}
+
 bool XPelmorDSPPhysicalDevice::XhasDanteOptionCardInstalled() const
 {
     auto* id = xDSPPhysicalDevicePelmorID (XgetDeviceProxy());

@@ -67,6 +67,8 @@ public:
     /** KavrelDSPSamplingRate of the identity; 0 (48 kHz) without a processor
         proxy of this family. */
     int XgetPhysicalDeviceSamplingRate() const override;
+    /** The processor proxy's active preset; -1 without one. */
+    int XgetPhysicalDeviceActivePreset() const override;
     bool XhasDanteOptionCardInstalled() const;
 
     /** Command 36: the device's user data cleared, then the rate set. */

@@ -5,7 +5,8 @@
 // Usage: node SiteManagerPage.mjs BASE PAGE PASSWORD FOLDER
 // BASE is the box's address ("http://198.18.0.11/"), PAGE the page's button
 // on the home page, FOLDER takes the browser's profile and the pictures
-// "home.png", "login.png", "page.png", "dragged.png" and "followed.png".
+// "home.png", "login.png", "page.png", "dragged.png" and "followed-V.png"
+// for each value V followed.
 // Prints, a line each: "online" once the fader came online, "moved MS" (the
 // fader's first move) when the drag ended, "value N" once the box answered the write; then, for
 // each line "follow V" read from stdin, "followed V MS" once the page shows
@@ -101,7 +102,7 @@ async function main() {
             break;
         await waitFor("the page did not follow the processor to " + wanted[1], `${entry}.value === ${Number(wanted[1])}`, 30000);
         say("followed " + wanted[1] + " " + Date.now());
-        await shot("followed.png");
+        await shot("followed-" + wanted[1] + ".png");
     }
     finish(alerts.length ? 1 : 0, alerts.length ? "FAIL alerts: " + alerts.join(" | ") : "done");
 }

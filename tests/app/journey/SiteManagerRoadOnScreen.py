@@ -16,7 +16,8 @@ logged into with the page's password, and its fader dragged: devsim's
 processor holds the value within a second; the value changed on the
 processor, as the device itself would, shows on the page within a second.
 Last, the preset chosen in the project bar online: devsim's processor runs
-the preset's value again and the Level's panel shows it.
+the preset's value again, the Level's panel shows it, and the page, open in
+the browser all the while, shows it within a second of the processor.
 Each step keeps a picture in the output folder and checks only what a
 person or a device sees.
 
@@ -63,6 +64,7 @@ class Road:
         self.folder = folder
         self.devsim = Devsim()
         self.state = tempfile.mkdtemp(prefix="kavrel-sitebox-")
+        self.page = None
 
     def ok(self, step, command):
         answer = self.devsim.ask(command)
@@ -246,19 +248,16 @@ class Road:
         shutil.rmtree(pictures, ignore_errors=True)
         os.makedirs(pictures)
         before = self.current_value(step)
-        page = subprocess.Popen(["node", os.path.join(HERE, "SiteManagerPage.mjs"), base, "Page 1", PAGE_PASSWORD, pictures],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
-                                start_new_session=True)
+        # The page stays open past the recall below, as a person's would.
+        self.page = subprocess.Popen(["node", os.path.join(HERE, "SiteManagerPage.mjs"), base, "Page 1", PAGE_PASSWORD, pictures],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
+                                     start_new_session=True)
         try:
-            def told(prefix):
-                line = page.stdout.readline().strip()
-                if not line.startswith(prefix):
-                    raise StepFailed("%s: the browser said %r, not %s ..." % (step, line, prefix))
-                return line[len(prefix):].strip()
-
-            told("online")
+            told = self.told
+            page = self.page
+            told(step, "online")
             step = "the page's fader dragged: the processor follows"
-            moved = int(told("moved")) / 1000.0
+            moved = int(told(step, "moved")) / 1000.0
             # Asked without a pause: the answer's time is the bound's measure.
             deadline = time.time() + 10 * SLACK
             while self.current_value(step) == before:
@@ -267,7 +266,7 @@ class Road:
                 time.sleep(0.02)
             took = time.time() - moved
             changed = self.current_value(step)
-            shown = told("value")
+            shown = told(step, "value")
             app.wait_for(step, "devsim's processor holding the %s the page shows" % shown,
                          lambda: self.current_value(step) == shown, 10)
             print("the processor took %s %.2f s after the fader first moved, the page shows %s" % (changed, took, shown), flush=True)
@@ -283,20 +282,32 @@ class Road:
             asked = time.time()
             self.ok(step, "pelmor update %d %s=%s" % (PROCESSOR, self.target, value))
             page.stdin.write("follow %s\n" % value)
-            followed = told("followed %s" % value)
+            followed = told(step, "followed %s" % value)
             took = int(followed) / 1000.0 - asked
             print("the page followed the processor to %s in %.2f s" % (value, took), flush=True)
             if took > BOUND:
                 raise StepFailed("%s: the page showed the processor's %s %.2f s after the change" % (step, value, took))
-            page.stdin.close()
-            told("done")
-        finally:
-            # The browser node started goes with it: they share its group.
-            if page.poll() is None:
-                os.killpg(page.pid, signal.SIGKILL)
-            page.wait()
-            for profile in glob.glob(os.path.join(pictures, "profile-*")):
-                shutil.rmtree(profile, ignore_errors=True)
+        except BaseException:
+            self.close_page()
+            raise
+
+    def told(self, step, prefix):
+        """The open page's next line, after prefix."""
+        line = self.page.stdout.readline().strip()
+        if not line.startswith(prefix):
+            raise StepFailed("%s: the browser said %r, not %s ..." % (step, line, prefix))
+        return line[len(prefix):].strip()
+
+    def close_page(self):
+        if self.page is None:
+            return
+        # The browser node started goes with it: they share its group.
+        if self.page.poll() is None:
+            os.killpg(self.page.pid, signal.SIGKILL)
+        self.page.wait()
+        self.page = None
+        for profile in glob.glob(os.path.join(self.folder, "browser", "profile-*")):
+            shutil.rmtree(profile, ignore_errors=True)
 
     # --- a preset recalled online -----------------------------------------
 
@@ -326,10 +337,22 @@ class Road:
         app.click_text(step, "(1) - Preset 1", 10, (box[0] - 20, box[1] + 10, 300, 60))
         app.wait_text(step, "Successfully applied Preset to Online Device", 30, MIDDLE)
         app.key("Return")
+        # The open page follows the recall as it follows a single change.
+        self.page.stdin.write("follow %s\n" % held)
         app.wait_for(step, "devsim's processor running the preset's %s" % held,
                      lambda: self.current_value(step) == held, 10)
+        ran = time.time()
         app.wait_for(step, 'the panel showing "%s"' % shown, lambda: panel_shows(shown), 10)
         app.shot("recalled")
+
+        step = "the recall seen on the open page"
+        took = int(self.told(step, "followed %s" % held)) / 1000.0 - ran
+        print("the page followed the recall to %s %.2f s after the processor ran it" % (held, took), flush=True)
+        if took > BOUND:
+            raise StepFailed("%s: the page showed the recalled %s %.2f s after the processor ran it" % (step, held, took))
+        self.page.stdin.close()
+        self.told(step, "done")
+        self.close_page()
 
 
 def main():
@@ -342,6 +365,7 @@ def main():
     try:
         return run_steps(app, steps, "the site manager's road walked")
     finally:
+        road.close_page()
         # The box leaves its folder first, ending the server that writes there.
         try:
             road.devsim.ask("ostrevin state -")

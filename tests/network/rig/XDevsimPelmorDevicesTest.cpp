@@ -1,6 +1,7 @@
 // What devsim's Pelmor devices hold from their defaults, seen through the
 // application's own service: the password a user can type, the model, firmware
-// and cards the catalogue knows, and the current values of a running netlist.
+// and cards the catalogue knows, the current values of a running netlist, and
+// what a recalled preset tells the subscribers of those values.
 
 #include "XRigSupport.h"
 #include "XRigLibraries.h"
@@ -202,6 +203,38 @@ TEST_F (XPelmorRigTest, ARunningNetlistHoldsItsCurrentValuesAndTheirChanges)
 
     // A preset image's pair format read back as the device holds it.
     EXPECT_EQ (devsim.pelmor ("currentvalues 2").substr (0, 2), "3 ");
+}
+
+TEST_F (XPelmorRigTest, ARecalledPresetReportsTheSubscribedValuesItChangedOnTheUpdateConnection)
+{
+    // Gain and mute of channel 1 subscribed at the update connection's start.
+    values.subscribes = [] (juce::uint64 id) { return id == XDevsim::deviceID (5); };
+    auto identity = XDevsim::identity (5);
+    const auto netlist = netlistWith ("/Dsp/Gain/1:-6;/Dsp/Mute/1:0;/Dsp/Gain/2:3\r");
+    const auto preset = presetWith (1, "/Dsp/Gain/1:-50;/Dsp/Mute/1:0;/Dsp/Gain/2:7\r");
+    ASSERT_TRUE (service->XloadDeviceNetlist (&identity, netlist.data(), (unsigned int) netlist.size()));
+    ASSERT_TRUE (service->XsendTCPBinaryCommand (&identity, PELMOR_COMMAND_UPLOAD, "/Dev/Preset/2", preset.data(), (int) preset.size()));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    service->XreconnectRemoteDeviceUpdateConnection (&identity);
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("subscriptions 5") == "2 /Dsp/Gain/1 /Dsp/Mute/1"; }));
+    const auto heard = [&] { return devices.events ("value", XDevsim::deviceID (5)); };
+    ASSERT_TRUE (heard().empty());
+
+    // The recall changes the gain, leaves the mute as it was and changes a
+    // gain nobody subscribed: only the first is told, with its new value.
+    ASSERT_TRUE (service->XsendTCPCommand (&identity, "/Dev/CurrentPreset", "1"));
+    ASSERT_TRUE (XrigWaitUntil ([&] { return ! heard().empty(); }));
+    EXPECT_EQ (heard().front().text, "-50");
+    EXPECT_EQ (heard().front().hash, XrigTargetKey ("/Dsp/Gain/1"));
+
+    // Recalled again, nothing changes, and nothing more is told: a change
+    // made on the device afterwards is the next report.
+    ASSERT_TRUE (service->XsendTCPCommand (&identity, "/Dev/CurrentPreset", "1"));
+    EXPECT_EQ (devsim.pelmor ("update 5 /Dsp/Mute/1=1"), "1");
+    ASSERT_TRUE (XrigWaitUntil ([&] { return heard().size() >= 2; }));
+    EXPECT_EQ (heard().size(), 2u);
+    EXPECT_EQ (heard().back().text, "1");
+    EXPECT_EQ (heard().back().hash, XrigTargetKey ("/Dsp/Mute/1"));
 }
 
 TEST_F (XPelmorRigTest, AReadOfAParameterAnswersTheValueTheProcessorRuns)

@@ -1,13 +1,6 @@
 #include "XRigSupport.h"
 
-#include <network/core/XNetworkTextHash.h>
-
 #include <iterator>
-
-namespace
-{
-    juce::int64 keyOf (const juce::String& path)  { return (juce::int64) XNetworkTextHash::Xhash64 (path); }
-}
 
 //==============================================================================
 TEST_F (XPelmorRigTest, DSPWritesTravelAsNumericSetsAndSucceedOnlyOnOk)
@@ -66,18 +59,18 @@ TEST_F (XPelmorRigTest, ReadsTakeOnlyTheAnswerThatNamesTheirPath)
     devsim.pelmor ("setvalue 1 /Ctl/Text hello");
 
     int value = -1;
-    EXPECT_TRUE (service->XsendDSPRead (&device, "/Dsp/Gain/2", keyOf ("/Dsp/Gain/2"), &value));
+    EXPECT_TRUE (service->XsendDSPRead (&device, "/Dsp/Gain/2", XrigTargetKey ("/Dsp/Gain/2"), &value));
     EXPECT_EQ (value, 12);
 
     juce::String text;
-    EXPECT_TRUE (service->XsendCTLRead (&device, "/Ctl/Text", keyOf ("/Ctl/Text"), text));
+    EXPECT_TRUE (service->XsendCTLRead (&device, "/Ctl/Text", XrigTargetKey ("/Ctl/Text"), text));
     EXPECT_EQ (text, "hello");
 
     // An answer naming another path answers nothing: the read fails and
     // leaves the value alone.
     devsim.pelmor ("knob 1 wrongpath on");
     value = -1;
-    EXPECT_FALSE (service->XsendDSPRead (&device, "/Dsp/Gain/2", keyOf ("/Dsp/Gain/2"), &value));
+    EXPECT_FALSE (service->XsendDSPRead (&device, "/Dsp/Gain/2", XrigTargetKey ("/Dsp/Gain/2"), &value));
     EXPECT_EQ (value, -1);
 }
 
@@ -113,7 +106,7 @@ TEST_F (XPelmorRigTest, ConfigurationRecordIsOneSetStrOfFiveSegmentsInOrder)
     EXPECT_TRUE (service->XsendDeviceFirmwareUpgradeRunRequest (&device));
 
     int value = 0;
-    EXPECT_TRUE (service->XsendDSPRead (&device, "/Dsp/Level", keyOf ("/Dsp/Level"), &value));
+    EXPECT_TRUE (service->XsendDSPRead (&device, "/Dsp/Level", XrigTargetKey ("/Dsp/Level"), &value));
     EXPECT_EQ (value, 77);
     EXPECT_EQ (devsim.pelmor ("value 2 /Dev/FirmwareRun"), "0");
     EXPECT_EQ (devsim.count (2, "Run"), 1);
@@ -132,7 +125,7 @@ TEST_F (XPelmorRigTest, CommandsToAnIdentityOfAnotherFamilyAreRefused)
     XDeviceID other;
     int value = 0;
     EXPECT_FALSE (service->XsendDeviceInfoRequest (&other));
-    EXPECT_FALSE (service->XsendDSPRead (&other, "/A", keyOf ("/A"), &value));
+    EXPECT_FALSE (service->XsendDSPRead (&other, "/A", XrigTargetKey ("/A"), &value));
     EXPECT_FALSE (service->XdisconnectRemoteDevice (&other, true));
     EXPECT_TRUE (log.contains ("XPelmorService::XsendDSPRead: Null device to send to! Operation aborted!"));
 }
@@ -186,7 +179,7 @@ TEST_F (XPelmorRigTest, RepliesAreFoundWhateverShapeTheStreamHas)
         devsim.pelmor ("knob " + std::to_string (i) + " " + c.knob);
 
         int value = 0;
-        EXPECT_EQ (service->XsendDSPRead (&device, "/Dsp/Gain/3", keyOf ("/Dsp/Gain/3"), &value), c.succeeds);
+        EXPECT_EQ (service->XsendDSPRead (&device, "/Dsp/Gain/3", XrigTargetKey ("/Dsp/Gain/3"), &value), c.succeeds);
         EXPECT_EQ (value, c.succeeds ? -7 : 0);
         EXPECT_EQ (service->XsendDSPWrite (&device, "/Dsp/Gain/3", 4), c.succeeds);
     }

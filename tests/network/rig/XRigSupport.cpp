@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include <network/core/XNetworkTextHash.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 
@@ -34,6 +35,11 @@ int XrigThreadCount()
     }
 
     return count;
+}
+
+juce::int64 XrigTargetKey (const juce::String& target)
+{
+    return (juce::int64) XNetworkTextHash::Xhash64 (target);
 }
 
 std::string XrigHex (const std::string& bytes)

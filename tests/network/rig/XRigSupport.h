@@ -24,6 +24,9 @@ std::string XrigBytes (const char (&literal)[N])  { return std::string (literal,
 
 std::string XrigHex (const std::string& bytes);
 
+/** The key by which the service reports a value of target (its 64-bit text hash). */
+juce::int64 XrigTargetKey (const juce::String& target);
+
 //==============================================================================
 /**
     The control channel of the rig's devsim (KAVREL_DEVSIM_CONTROL): one

@@ -332,6 +332,32 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, ARecallReadsTheValuesThePresetSetBack)
     EXPECT_LT (at ("Set /Dev/CurrentPreset"), at ("Download /Dev/CurrentValue"));
 }
 
+TEST_F (XPelmorDSPDeviceProxyRigTest, TheProcessorSaysWhichPresetItRunsAfterAPushARecallAndOnline)
+{
+    auto proxy = makeProxy();
+    EXPECT_EQ (proxy->XgetActivePreset(), -1) << "not asked yet";
+
+    // The design's power-on preset is preset 3 (slot 2): the run recalls it.
+    XPelmorDSPRigDesign design (id, { 0, 1, 2 }, 3);
+    ASSERT_TRUE (push (*proxy, design));
+    EXPECT_EQ (proxy->XgetActivePreset(), 2);
+
+    ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_RECALL_PRESET, juce::var (1)); }));
+    EXPECT_EQ (proxy->XgetActivePreset(), 1);
+
+    // Another application, or this one started again, learns it going online.
+    auto other = makeProxy (proxy->XgetDeviceID());
+    ASSERT_TRUE (offThread ([&] { return other->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_EQ (other->XgetActivePreset(), 1);
+
+    // Run again without a power-on preset, the processor runs none.
+    auto identity = XDevsim::identity (C_device);
+    ASSERT_TRUE (service->XsendDevicePowerOnPresetRequest (&identity, 1000));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    ASSERT_TRUE (offThread ([&] { return other->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_EQ (other->XgetActivePreset(), XPelmorDSPDeviceProxy::C_noActivePreset);
+}
+
 TEST_F (XPelmorDSPDeviceProxyRigTest, FiftyOnePushesKeepAtMostFiftyInFlight)
 {
     // Pushes to proxies of one device: the admission counts across the

@@ -19,6 +19,7 @@ namespace
     const char* const firmwareRun = "/Dev/FirmwareRun";
     const char* const presetInfo = "/Dev/PresetInfo";
     const char* const presetDelete = "/Dev/PresetDelete";
+    const char* const currentPresetPath = "/Dev/CurrentPreset";
     const std::string presetPrefix ("/Dev/Preset/");
     const std::string ampPrefix ("/CPU/TARPA-AMP/");
     const std::string ampStartTest = ampPrefix + "StartTest";
@@ -334,6 +335,7 @@ void XDevsimPelmorDevice::xrunNetlist()
 {
     currentValues.clear();
     currentIndex.clear();
+    runningPreset = C_noPreset;
     const auto found = images.find ("/Dev/Netlist");
 
     if (found != images.end())
@@ -362,6 +364,9 @@ void XDevsimPelmorDevice::xrunNetlist()
 
     if (powerOn != values.end())
         xrecallPreset (std::atoi (powerOn->second.c_str()));
+
+    // A netlist started anew is no change of the values it ran before.
+    unreported.clear();
 }
 
 bool XDevsimPelmorDevice::xrecallPreset (int slot)
@@ -379,9 +384,24 @@ bool XDevsimPelmorDevice::xrecallPreset (int slot)
 
     length = (std::uint32_t) std::min<std::size_t> (length, preset.size() - devsimPelmorPresetHeader);
 
+    // The device tells its subscribers what the recall changed, as it tells
+    // any change it makes itself; a value the preset leaves as it was is not news.
     for (auto& [target, value] : pairsOf (preset.data() + devsimPelmorPresetHeader, length))
-        setCurrentValue (target, value);
+    {
+        const auto running = currentIndex.find (target);
 
+        if (running == currentIndex.end())
+            continue;
+
+        const auto before = runningValue (running->second);
+        setCurrentValue (target, value);
+        const auto after = runningValue (running->second);
+
+        if (after != before && std::find (subscriptions.begin(), subscriptions.end(), target) != subscriptions.end())
+            unreported.emplace_back (target, after);
+    }
+
+    runningPreset = slot;
     return true;
 }
 
@@ -436,6 +456,8 @@ void XDevsimPelmorDevice::reset()
     requestTargets.clear();
     requestLog.clear();
     subscriptions.clear();
+    unreported.clear();
+    runningPreset = C_noPreset;
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
     ampDetectionReads = 0;
@@ -709,6 +731,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 auto value = running != currentIndex.end() ? runningValue (running->second)
                            : found != values.end() ? found->second : std::string ("0");
 
+                // The preset it runs, whatever was asked of it last.
+                if (segment.target == currentPresetPath)
+                    value = std::to_string (runningPreset);
+
                 if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
                     value = devsimPelmorDeviceClockText (knobs.clockOffsetSeconds);
 
@@ -730,7 +756,7 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 values[segment.target] = devsimPelmorDeviceText (segment.data);
                 setCurrentValue (segment.target, values[segment.target]);
 
-                if (segment.target == "/Dev/CurrentPreset")
+                if (segment.target == currentPresetPath)
                     xrecallPreset (std::atoi (values[segment.target].c_str()));
 
                 // A running clock is set as a real one is: it runs on from the time given.

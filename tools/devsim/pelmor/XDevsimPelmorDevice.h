@@ -160,6 +160,15 @@ public:
     std::map<std::string, std::vector<std::string>> requestTargets;   ///< command word to the first targets of its last 64 requests
     std::vector<std::string> requestLog;                              ///< "word target" of its last 4096 control requests, in order
     std::vector<std::string> subscriptions;                           ///< paths, in order
+    /** Subscribed values the device changed itself (a preset recall), not
+        yet told on its update connections; the family sends and empties it. */
+    std::vector<std::pair<std::string, std::string>> unreported;
+
+    /** The preset the device runs, as "/Dev/CurrentPreset" reads it: the
+        last one recalled, or the power-on preset a netlist run recalled;
+        C_noPreset when none runs. */
+    int runningPreset = C_noPreset;
+    static constexpr int C_noPreset = 1000;
     int lastSubscribeSegments = 0;
     int udpTestAnswers = 0;                                           ///< answers to its own UDP tests
     bool networkConfigured = false;                                   ///< network holds an upload

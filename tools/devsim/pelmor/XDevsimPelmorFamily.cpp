@@ -139,7 +139,14 @@ private:
 
             const DevsimPelmorFamilyBytes frame (received.begin(), end + 1);
             received.erase (received.begin(), end + 1);
-            send (family.devices[(size_t) deviceIndex]->answer (frame.data(), frame.size(), update));
+            auto& device = *family.devices[(size_t) deviceIndex];
+            send (device.answer (frame.data(), frame.size(), update));
+
+            if (! device.unreported.empty())
+            {
+                family.xsendUpdate (device, device.unreported);
+                device.unreported.clear();
+            }
         }
     }
 
@@ -269,6 +276,28 @@ void XDevsimPelmorFamily::stop()
         session->close();
 
     sessions.clear();
+}
+
+int XDevsimPelmorFamily::xsendUpdate (XDevsimPelmorDevice& device, const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    const auto frame = XDevsimPelmorDevice::updateFrame (pairs);
+    int sent = 0;
+
+    for (auto& session : sessions)
+    {
+        if (session->deviceIndex != device.index || ! session->update)
+            continue;
+
+        std::vector<DevsimPelmorFamilyBytes> frames { frame };
+
+        if (device.knobs.pairFrames)
+            frames.push_back (frame);
+
+        session->send (frames);
+        ++sent;
+    }
+
+    return sent;
 }
 
 void XDevsimPelmorFamily::xlisten (unsigned short port, bool update)
@@ -822,7 +851,6 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
         }
 
         int pushed = 0;
-        const auto frame = XDevsimPelmorDevice::updateFrame (pairs);
 
         for (auto* each : selected)
         {
@@ -833,19 +861,7 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
                 each->setCurrentValue (path, value);
             }
 
-            for (auto& session : sessions)
-            {
-                if (session->deviceIndex != each->index || ! session->update)
-                    continue;
-
-                std::vector<DevsimPelmorFamilyBytes> frames { frame };
-
-                if (each->knobs.pairFrames)
-                    frames.push_back (frame);
-
-                session->send (frames);
-                ++pushed;
-            }
+            pushed += xsendUpdate (*each, pairs);
         }
 
         return "ok " + std::to_string (pushed);

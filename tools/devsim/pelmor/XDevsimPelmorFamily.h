@@ -14,7 +14,8 @@
     Simulated Pelmor devices: each has one address, sends its heartbeat to
     255.255.255.255:19153 every second, answers requests on its control port
     (19150 unless set otherwise) and takes subscriptions on its update port
-    (19151), pushing "Update" frames when told, and answers UDP tests.
+    (19151), pushing "Update" frames when told and when a recalled preset
+    changes a subscribed value, and answers UDP tests.
 
     Every device shares one listener per TCP port, bound to all addresses; a
     connection belongs to the device whose address it was made to. Datagrams
@@ -88,6 +89,10 @@ private:
         does after a network change: the address joins the interface of its
         old one, and the device answers and announces from there. */
     void xmove (XDevsimPelmorDevice& device);
+
+    /** Sends one "Update" frame of pairs on every update connection of
+        device; how many connections it went to. */
+    int xsendUpdate (XDevsimPelmorDevice& device, const std::vector<std::pair<std::string, std::string>>& pairs);
 
     /** Ends the connections of a device. */
     void xdisconnect (int deviceIndex);
