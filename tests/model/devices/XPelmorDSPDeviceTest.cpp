@@ -356,6 +356,16 @@ TEST (XPelmorDSPDevice, DXFRoleBoxesSitBelowTheBlock)
         device->schedulerRole = c.scheduler;
 
         juce::Point<int> origin (10, 1000), extent (2000, 2000);
+
+        // The block's picture takes a handle when the drawing first names it:
+        // named once before, both drawings below reuse it alike.
+        {
+            XRecordingOutputStream first;
+            unsigned int firstHandle = 0x100;
+            ASSERT_TRUE (device->XprintDXFAttribute (&first, &origin, &extent, firstHandle, 0));
+            EXPECT_TRUE (first.text().contains ("\nIMAGE\n"));
+        }
+
         XRecordingOutputStream withRoles;
         unsigned int handle = 0x100;
         ASSERT_TRUE (device->XprintDXFAttribute (&withRoles, &origin, &extent, handle, 0));
