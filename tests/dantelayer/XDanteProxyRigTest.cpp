@@ -313,7 +313,9 @@ TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWith
     EXPECT_EQ (manager->XgetDeviceProxy (deskId), desk);
     EXPECT_EQ (desk->XgetDeviceName(), juce::String ("Stage-Left"));
     EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
-    EXPECT_TRUE (lettersHave ("d")) << letters.letters.joinIntoString (" ");
+    // The letter travels as a message of its own: on a loaded machine it can
+    // come after the proxy is seen online.
+    EXPECT_TRUE (pumpUntil ([&] { return lettersHave ("d"); }, 20)) << letters.letters.joinIntoString (" ");
     EXPECT_EQ (announcements.removed.size(), 0) << announcements.removed.joinIntoString (" ");
     EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteReceiveConnectionName (1) == wanted; }, 20))
         << desk->XgetDanteReceiveConnectionName (1);
