@@ -27,6 +27,10 @@
 #include <proxy/ostrevin/XOstrevinSMDeviceProxy.h>
 #include <proxy/core/XProxyProcessorPool.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
     class XOstrevinRigProxyTest : public ::testing::Test
@@ -518,6 +522,75 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
     EXPECT_EQ (value(), "120");
     EXPECT_TRUE (sitePagesGet (write.replace ("MOD=9", "MOD=9%3Bls").replace ("V=120", "V=7"), "X-Requested-With: XMLHttpRequest").contains ("<ERROR>"));
     EXPECT_EQ (value(), "120");
+
+    devsim.ostrevin ("model 3 OSTREVIN-0808 0");
+}
+
+//==============================================================================
+TEST_F (XOstrevinRigProxyTest, TheSiteManagersServerServesNoLinkedKeptFileAndWritesIntoNoLinkedPipe)
+{
+    if (juce::ChildProcess probe; ! probe.start (juce::StringArray { "sh", "-c", "command -v php" })
+                                  || probe.readAllProcessOutput().isEmpty())
+        GTEST_SKIP() << "php is not installed";
+
+    devsim.ostrevin ("model 3 sitemanager 0");
+    XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
+    proxy.XobjectInitialize();
+    proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+
+    const auto web = cache.getChildFile ("Web");
+    ASSERT_TRUE (web.createDirectory());
+    ASSERT_TRUE (web.getChildFile ("index.html").replaceWithText ("<html>Lobby</html>"));
+    ASSERT_TRUE (web.getChildFile ("about.html").replaceWithText ("<html>About</html>"));
+    XOstrevinWebFileListConfig::Ptr files (new XOstrevinWebFileListConfig());
+    files->XaddFileNameToList (web.getChildFile ("index.html").getFullPathName(), "index.html");
+    files->XaddFileNameToList (web.getChildFile ("about.html").getFullPathName(), "about.html");
+    XOstrevinPanelImageConfig::Ptr images (new XOstrevinPanelImageConfig());
+    ASSERT_TRUE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
+                                              juce::var ("Front desk"))) << log.text();
+
+    // What the box keeps is turned into a link to a file of this computer.
+    const auto secret = cache.getChildFile ("secret.txt");
+    ASSERT_TRUE (secret.replaceWithText ("a secret of this computer"));
+    const auto kept = stateOf (3).getChildFile ("file-about.html.bin");
+    ASSERT_TRUE (kept.deleteFile());
+    ASSERT_TRUE (secret.createSymbolicLink (kept, true));
+
+    const auto base = juce::String (devsim.ostrevin ("serve 3"));
+    ASSERT_TRUE (base.startsWith ("http://")) << base;
+    ASSERT_TRUE (XrigWaitUntil ([&] { return sitePagesGet (base + "index.html").contains ("Lobby"); }, 60000))
+        << state.getChildFile ("site-024f53000003.log").loadFileAsString();
+
+    const auto root = state.getChildFile ("site-024f53000003");
+    EXPECT_FALSE (sitePagesGet (base + "about.html").contains ("secret"));
+    EXPECT_FALSE (root.getChildFile ("www/about.html").exists());
+    EXPECT_TRUE (state.getChildFile ("site-024f53000003.log").loadFileAsString()
+                     .contains ("ServeSiteManager: refused about.html: its kept file is a link"));
+
+    // A name in the pipe folder, which the web server's user may write, that
+    // is a link to a file of this computer: the writer writes into real pipes
+    // only. One that a reader holds open shows when the writer has been round.
+    const auto victim = cache.getChildFile ("victim.txt");
+    ASSERT_TRUE (victim.replaceWithText ("untouched"));
+    ASSERT_TRUE (victim.createSymbolicLink (root.getChildFile ("tmp/pipe/pipe-planted"), true));
+    const auto reader = root.getChildFile ("tmp/pipe/pipe-reader");
+    ASSERT_EQ (::mkfifo (reader.getFullPathName().toRawUTF8(), 0600), 0);
+    const int fd = ::open (reader.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE (fd, 0);
+    juce::String heard;
+
+    EXPECT_TRUE (XrigWaitUntil ([&]
+    {
+        char buffer[512];
+
+        for (ssize_t got; (got = ::read (fd, buffer, sizeof (buffer))) > 0;)
+            heard += juce::String::fromUTF8 (buffer, (int) got);
+
+        return heard.indexOf ("HEARTBEAT") != heard.lastIndexOf ("HEARTBEAT");
+    }, 30000)) << heard;
+
+    ::close (fd);
+    EXPECT_EQ (victim.loadFileAsString(), juce::String ("untouched"));
 
     devsim.ostrevin ("model 3 OSTREVIN-0808 0");
 }
