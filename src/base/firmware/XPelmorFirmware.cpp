@@ -151,14 +151,7 @@ bool XPelmorFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& fi
         return false;
     }
 
-    if (! XcheckFirmwareImage (message, "XPelmorFirmware::XloadFirmwareFile"))
-        return false;
-
-    const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
-    firmwareBootID[0] = image[8];
-    firmwareBootID[1] = image[9];
-    firmwareType = type;
-    return true;
+    return XacceptFirmwareImage (type, message, "XPelmorFirmware::XloadFirmwareFile");
 }
 
 bool XPelmorFirmware::XvalidateFirmwareData (juce::uint16 bootID, juce::uint8 kind, juce::String& message)
@@ -299,13 +292,9 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
 
         budget.spend (firmwareImage.getSize(), 1);
 
-        if (! XcheckFirmwareImage (message, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain"))
+        if (! XacceptFirmwareImage (type, message, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain"))
             return false;
 
-        const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
-        firmwareBootID[0] = image[8];
-        firmwareBootID[1] = image[9];
-        firmwareType = type;
         XstoreCopy (firmwareData, firmwareSize, cpuEntry.getData(), (juce::uint32) cpuEntry.getSize());
     }
 
@@ -437,6 +426,18 @@ std::unique_ptr<juce::FileInputStream> XPelmorFirmware::XopenFirmwareFile (const
     }
 
     return stream;
+}
+
+bool XPelmorFirmware::XacceptFirmwareImage (KavrelFirmwareType type, juce::String& message, const char* caller)
+{
+    if (! XcheckFirmwareImage (message, caller))
+        return false;
+
+    const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
+    firmwareBootID[0] = image[8];
+    firmwareBootID[1] = image[9];
+    firmwareType = type;
+    return true;
 }
 
 bool XPelmorFirmware::XcheckFirmwareImage (juce::String& message, const char* caller) const

@@ -170,6 +170,10 @@ private:
         message receives the user text of each failure. */
     bool XcheckFirmwareImage (juce::String& message, const char* caller) const;
 
+    /** XcheckFirmwareImage, then firmwareBootID from the image and
+        firmwareType := type. */
+    bool XacceptFirmwareImage (KavrelFirmwareType type, juce::String& message, const char* caller);
+
     /** Opens file for a whole read; null, with message set and the reason
         logged under caller, when it cannot be opened or is larger than
         C_maxPackageBytes. */

@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -126,6 +127,16 @@ namespace
         return stream != nullptr && status == 200 ? stream->readEntireStreamAsString() : juce::String ("status " + juce::String (status));
     }
 
+    /** The proxy of the rig's site manager, device 3. */
+    struct XRigSiteManagerProxy : public XOstrevinSMDeviceProxy
+    {
+        XRigSiteManagerProxy() : XOstrevinSMDeviceProxy (XDevsim::identity (3).release())
+        {
+            XobjectInitialize();
+            XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+        }
+    };
+
     /** Pushes what the site manager's push sends of a compiled site, in its order. */
     bool sitePagesPush (const juce::String& pageName, juce::String& log)
     {
@@ -149,9 +160,7 @@ namespace
         files->XaddFileNameToList (web.getChildFile (pageName + ".html").getFullPathName(), pageName + ".html");
         files->XaddFileNameToList (web.getChildFile ("javascript/XObjectList_0.js").getFullPathName(), "javascript/XObjectList_0.js");
 
-        XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
-        proxy.XobjectInitialize();
-        proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+        XRigSiteManagerProxy proxy;
         XOstrevinPanelImageConfig::Ptr images (new XOstrevinPanelImageConfig());
         const bool pushed = proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
                                                          juce::var ("Front desk"));
@@ -379,9 +388,7 @@ TEST_F (XOstrevinRigProxyTest, AFirmwareImageLandsInTheDeviceAndAFlippedLastByte
 TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndAnUnchangedOneIsNotSentAgain)
 {
     devsim.ostrevin ("model 3 sitemanager 0");
-    XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
-    proxy.XobjectInitialize();
-    proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+    XRigSiteManagerProxy proxy;
 
     // Two of the project's files, one page of the site, an embedded style and
     // a panel image, as the project's push lists them.
@@ -534,17 +541,20 @@ TEST_F (XOstrevinRigProxyTest, TheSiteManagersServerServesNoLinkedKeptFileAndWri
         GTEST_SKIP() << "php is not installed";
 
     devsim.ostrevin ("model 3 sitemanager 0");
-    XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
-    proxy.XobjectInitialize();
-    proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+    XRigSiteManagerProxy proxy;
 
-    const auto web = cache.getChildFile ("Web");
-    ASSERT_TRUE (web.createDirectory());
-    ASSERT_TRUE (web.getChildFile ("index.html").replaceWithText ("<html>Lobby</html>"));
-    ASSERT_TRUE (web.getChildFile ("about.html").replaceWithText ("<html>About</html>"));
+    // Two pages, pushed and kept.
     XOstrevinWebFileListConfig::Ptr files (new XOstrevinWebFileListConfig());
-    files->XaddFileNameToList (web.getChildFile ("index.html").getFullPathName(), "index.html");
-    files->XaddFileNameToList (web.getChildFile ("about.html").getFullPathName(), "about.html");
+    ASSERT_TRUE (cache.getChildFile ("Web").createDirectory());
+
+    for (const auto& [name, text] : { std::pair<const char*, const char*> { "index.html", "<html>Lobby</html>" },
+                                      std::pair<const char*, const char*> { "about.html", "<html>About</html>" } })
+    {
+        const auto page = cache.getChildFile ("Web").getChildFile (name);
+        ASSERT_TRUE (page.replaceWithText (text));
+        files->XaddFileNameToList (page.getFullPathName(), name);
+    }
+
     XOstrevinPanelImageConfig::Ptr images (new XOstrevinPanelImageConfig());
     ASSERT_TRUE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
                                               juce::var ("Front desk"))) << log.text();
