@@ -77,7 +77,7 @@ KAVREL_FUZZ_TARGET (PelmorFirmware)
         XPelmorFirmware::Ptr package (new XPelmorFirmware());
 
         if (package->XisFirmwareIncludeCPUAndMain (bootID, file, message)
-             && package->XloadFirmwareIncludeCPUAndMain (bootID, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file))
+             && package->XloadFirmwareIncludeCPUAndMain (bootID, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message))
             package->XvalidateFirmwareData (bootID, 0, message);
 
         XPelmorFirmware::XsupportNetworkMainBoardUpgrade (bootID, package->mainBoardVersion);

@@ -2,6 +2,7 @@
 
 #include "XLoopbackConnection.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace
@@ -27,7 +28,30 @@ namespace
 
         bool write (const void* data, int numBytes) override
         {
-            return socket.write (data, numBytes) == numBytes;
+            // The socket may take part of the bytes, or none while its buffer
+            // is full and the client has not read; it is then waited on, up
+            // to a bound, until the client reads or goes.
+            const auto* bytes = static_cast<const char*> (data);
+
+            for (int done = 0, idleWaits = 0; done < numBytes;)
+            {
+                const int sent = socket.write (bytes + done, numBytes - done);
+
+                if (sent > 0)
+                {
+                    done += sent;
+                    idleWaits = 0;
+                    continue;
+                }
+
+                if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    return false;
+
+                if (socket.waitUntilReady (false, 1000) < 0 || ++idleWaits > 30)
+                    return false;
+            }
+
+            return true;
         }
 
     private:
@@ -124,6 +148,13 @@ int XLoopbackHTTPServer::requestCount (const juce::String& path) const
     const juce::ScopedLock sl (lock);
     const auto it = counts.find (path);
     return it == counts.end() ? 0 : it->second;
+}
+
+juce::int64 XLoopbackHTTPServer::bytesSent (const juce::String& path) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto it = sent.find (path);
+    return it == sent.end() ? 0 : it->second;
 }
 
 XLoopbackHTTPServer::XRequest XLoopbackHTTPServer::lastRequest (const juce::String& path) const
@@ -300,6 +331,24 @@ void XLoopbackHTTPServer::answerRequest (XLoopbackConnection& connection)
         return;
 
     const auto* bytes = static_cast<const char*> (a.body.getData());
+
+    // A server that never stops: the write fails once the client has gone.
+    // Small writes, which the socket takes whole.
+    if (a.mode == XMode::endless)
+    {
+        for (juce::int64 from = 0; ! stopping && bodySize > 0; from = (from + 4096) % bodySize)
+        {
+            const auto count = (int) juce::jmin ((juce::int64) 4096, bodySize - from);
+
+            if (! connection.write (bytes + from, count))
+                return;
+
+            const juce::ScopedLock sl (lock);
+            sent[path] += count;
+        }
+
+        return;
+    }
 
     for (int piece = 0; piece < a.pieces && ! stopping; ++piece)
     {

@@ -36,7 +36,8 @@ public:
         noLength,      ///< the body without Content-Length, ended by closing the connection
         stall,         ///< announces 1000 bytes more than the body, sends the body and waits until released
         drop,          ///< reads the request and closes the connection without answering
-        chunked        ///< the body in chunked transfer encoding, one chunk per piece
+        chunked,       ///< the body in chunked transfer encoding, one chunk per piece
+        endless        ///< the body over and over without Content-Length, until the client goes or the server stops
     };
 
     struct XAnswer
@@ -84,6 +85,9 @@ public:
     /** How many requests reached path so far. */
     int requestCount (const juce::String& path) const;
 
+    /** The body bytes the client took from path so far, over all requests. */
+    juce::int64 bytesSent (const juce::String& path) const;
+
     /** The last request that reached path (empty when none did). */
     XRequest lastRequest (const juce::String& path) const;
 
@@ -101,6 +105,7 @@ private:
     mutable juce::CriticalSection lock;
     std::map<juce::String, XAnswer> answers;
     std::map<juce::String, int> counts;
+    std::map<juce::String, juce::int64> sent;
     std::map<juce::String, XRequest> requests;
     std::unique_ptr<XLoopbackTLSContext> tls;
     juce::StreamingSocket listener;

@@ -335,7 +335,7 @@ public:
     bool startupRunning = false;
     std::unique_ptr<juce::Component> luaDriverEditorPanel;
     std::unique_ptr<XLuaDriverContainer> luaDriverContainer;   ///< the Lua driver in the editor, or none
-    XURLFileLoader urlLoader;
+    XURLFileLoader urlLoader { XDownloadLimits::C_driverBytes };   // the drivers of the project opened at start-up
     XComponentSelectionPanel* componentSelectionPanel = nullptr;
     XObjectPropertyPanel* propertyPanel = nullptr;
     juce::Component::SafePointer<juce::Component> menuBarComponent;   ///< the window's; it goes before the Console

@@ -99,6 +99,7 @@ bool XfetchDownload (const juce::URL& url, juce::Thread& thread, const XDownload
 
     bool complete = false;
     bool timedOut = false;
+    bool tooLarge = false;
 
     {
         XFetchGuard guard (thread, stream, limits.totalTimeMs);
@@ -124,6 +125,15 @@ bool XfetchDownload (const juce::URL& url, juce::Thread& thread, const XDownload
         }
 
         const auto expected = stream.getTotalLength();
+        const auto maxBytes = juce::jmax ((juce::int64) 0, limits.maxBytes);
+
+        if (expected > maxBytes)
+        {
+            reason = "the answer from " + url.toString (true) + " announces " + juce::String (expected)
+                   + " bytes, more than the " + juce::String (maxBytes) + " this download may bring";
+            return false;
+        }
+
         juce::MemoryOutputStream out (body, false);
         juce::HeapBlock<char> buffer (8192);
 
@@ -146,11 +156,21 @@ bool XfetchDownload (const juce::URL& url, juce::Thread& thread, const XDownload
                 wanted = (int) juce::jmin ((juce::int64) wanted, remaining);
             }
 
+            // One byte past the limit tells an answer that is too large from
+            // one that is exactly as large as allowed.
+            wanted = (int) juce::jmin ((juce::int64) wanted, maxBytes + 1 - (juce::int64) out.getDataSize());
             const int got = stream.read (buffer.get(), wanted);
 
             if (got > 0)
             {
                 out.write (buffer.get(), (size_t) got);
+
+                if ((juce::int64) out.getDataSize() > maxBytes)
+                {
+                    tooLarge = true;
+                    break;
+                }
+
                 continue;
             }
 
@@ -166,6 +186,9 @@ bool XfetchDownload (const juce::URL& url, juce::Thread& thread, const XDownload
 
     if (thread.threadShouldExit())
         reason = "stopped";
+    else if (tooLarge)
+        reason = "more than the " + juce::String (limits.maxBytes) + " bytes this download may bring came from "
+               + url.toString (true) + "; stopped";
     else if (timedOut)
         reason = "time limit reached";
     else if (! complete)

@@ -3,13 +3,29 @@
 #include <juce_core/juce_core.h>
 
 //==============================================================================
-/** How long one download may take. A connection that stays silent longer than
-    connectTimeoutMs, or a download that has not completed after totalTimeMs,
-    fails. Both in milliseconds. */
+/** How long one download may take and how much it may bring. A connection
+    that stays silent longer than connectTimeoutMs, a download that has not
+    completed after totalTimeMs (both in milliseconds), or an answer larger
+    than maxBytes fails. */
 struct XDownloadLimits
 {
     int connectTimeoutMs = 15000;
     int totalTimeMs = 120000;
+    juce::int64 maxBytes = C_fileBytes;
+
+    /** @name What each kind of download may bring, in bytes */
+    /** @{ */
+    /** The version, firmware, template and driver lists: a few KiB of XML. */
+    static constexpr juce::int64 C_listBytes = 4 * 1024 * 1024;
+    /** A Lua driver archive, which the driver screens take up to 8 MiB. */
+    static constexpr juce::int64 C_driverBytes = 8 * 1024 * 1024;
+    /** A firmware file, a design template or the help: the largest firmware
+        file read (a Pelmor package) may take 64 MiB, and the other families'
+        files are kept well below twice that. */
+    static constexpr juce::int64 C_fileBytes = 128 * 1024 * 1024;
+    /** The software package with the application for every platform. */
+    static constexpr juce::int64 C_softwareBytes = 512 * 1024 * 1024;
+    /** @} */
 };
 
 /** True when url may be fetched: HTTPS to any host, plain HTTP only to the
@@ -21,8 +37,10 @@ bool XisPermittedDownloadURL (const juce::URL& url);
 
     True only when the answer had a 2xx status and a non-empty body that
     arrived completely (as long as a Content-Length said, or up to the end of
-    the connection) within the limits. On false body is empty and reason says
-    why. Redirects are not followed, so a download never leaves the permitted
+    the connection) within the limits. An answer that announces more than
+    limits.maxBytes is refused before its body is read, and one that sends
+    more is cut off once that is passed. On false body is empty and reason
+    says why. Redirects are not followed, so a download never leaves the permitted
     addresses.
 
     The download is cut short as soon as thread is asked to exit (its

@@ -28,7 +28,7 @@ public:
 private:
     void XfileDownloadCompleted (juce::String target, bool success) override;
 
-    XURLFileLoader loader;
+    XURLFileLoader loader { XDownloadLimits::C_driverBytes };   // the palette fetches driver archives
 
     JUCE_DECLARE_NON_COPYABLE (XPaletteURLDownloader)
 };

@@ -4,8 +4,9 @@
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
 
-XURLFileLoader::XURLFileLoader() : juce::Thread ("URL Loader Thread")
+XURLFileLoader::XURLFileLoader (juce::int64 maxBytes) : juce::Thread ("URL Loader Thread")
 {
+    limits.maxBytes = maxBytes;
 }
 
 XURLFileLoader::~XURLFileLoader()

@@ -28,7 +28,9 @@ class XURLFileLoader : public juce::Thread,
                        public XDownloadQueue
 {
 public:
-    XURLFileLoader();
+    /** A loader whose downloads may each bring up to maxBytes (see
+        XDownloadLimits for what each kind takes). */
+    explicit XURLFileLoader (juce::int64 maxBytes = XDownloadLimits::C_fileBytes);
 
     /** Drops pending requests and listeners, cuts a running download short and
         waits for the thread to end; nobody is told. */

@@ -99,7 +99,7 @@ private:
 
     XListenerList<XVersionCheckerListener> listeners;
     juce::CriticalSection lock;   // guards limits
-    XDownloadLimits limits;
+    XDownloadLimits limits { 15000, 120000, XDownloadLimits::C_listBytes };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XVersionChecker)
 };

@@ -112,7 +112,7 @@ public:
     juce::TextButton createButton;
     juce::TextButton importButton;
     juce::TableListBox table;
-    XURLFileLoader urlLoader;
+    XURLFileLoader urlLoader { C_maxArchiveBytes };
 
     /** Ids at and above this are custom drivers. */
     static constexpr juce::uint32 C_firstCustomID = 4500000;

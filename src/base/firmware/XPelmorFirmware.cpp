@@ -33,8 +33,53 @@ namespace
         return image == device;
     }
 
-    const XUtility::XUnzipLimit imageLimit { XPelmorFirmware::C_maxImageBytes, "a firmware image" };
-    const XUtility::XUnzipLimit packageLimit { XPelmorFirmware::C_maxImageBytes, "a part of a firmware package" };
+    /** What a firmware file may still take in memory while it loads: the
+        file, then each part taken out of it and the image unpacked, counted
+        as they are made. Each part gets the image limit, or what is left when
+        that is less. A part that is copied into its place counts twice, as
+        both are held while it is copied. */
+    class PelmorFirmwareBudget
+    {
+    public:
+        PelmorFirmwareBudget (juce::int64 fileBytes, juce::String& refusalText)
+            : left (XPelmorFirmware::C_maxPackageBytes - fileBytes), refusal (refusalText)
+        {
+        }
+
+        XUtility::XUnzipLimit limitFor (const char* what, int copies) const
+        {
+            const auto share = left / copies;
+
+            if (share < XPelmorFirmware::C_maxImageBytes)
+                return { share, copies > 1 ? "what is left, for a part and its copy, of the 67108864 bytes a firmware file may take"
+                                           : "what is left of the 67108864 bytes a firmware file may take", &refusal };
+
+            return { XPelmorFirmware::C_maxImageBytes, what, &refusal };
+        }
+
+        void spend (size_t bytes, int copies) noexcept     { left -= (juce::int64) bytes * copies; }
+
+    private:
+        juce::int64 left;
+        juce::String& refusal;
+    };
+
+    static_assert (XPelmorFirmware::C_maxPackageBytes == 67108864, "the budget's text names the limit");
+
+    constexpr const char* pelmorImageWhat = "a firmware image";
+    constexpr const char* pelmorPartWhat = "a part of a firmware package";
+
+    /** Takes one entry out of a package into a fresh block, and spends it
+        and the copy the caller keeps of it. */
+    bool takePart (const juce::uint8* package, juce::uint32 packageSize, const juce::String& name,
+                   juce::MemoryBlock& part, PelmorFirmwareBudget& budget)
+    {
+        if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, name, part, budget.limitFor (pelmorPartWhat, 2)))
+            return false;
+
+        budget.spend (part.getSize(), 2);
+        return true;
+    }
 
     /** The version between prefix and the last occurrence of suffix. */
     juce::String versionInEntryName (const juce::String& name, const juce::String& prefix, const juce::String& suffix)
@@ -66,6 +111,7 @@ const juce::String XPelmorFirmware::C_cpuNewUpgradeVersion ("4.1.0");
 const juce::String XPelmorFirmware::C_invalidCRCText       ("Invalid CRC32 checksum");
 const juce::String XPelmorFirmware::C_invalidImageText     ("Detected invalid Pelmor DSP fimware file!");
 const juce::String XPelmorFirmware::C_cannotReadText       ("Cannot read fimware file!");
+const juce::String XPelmorFirmware::C_refusedFileText      ("The firmware file is refused: ");
 
 //==============================================================================
 XPelmorFirmware::XPelmorFirmware()
@@ -81,7 +127,7 @@ bool XPelmorFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& fi
         return false;
     }
 
-    auto stream = XopenForWholeRead (file, "XPelmorFirmware::XloadFirmwareFile");
+    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadFirmwareFile", message);
 
     if (stream == nullptr)
         return false;
@@ -89,22 +135,23 @@ bool XPelmorFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& fi
     firmwareSize = (juce::uint32) stream->getTotalLength();
 
     if (! XreadIntoBuffer (*stream, firmwareData, firmwareSize))
+    {
+        message = C_cannotReadText;
         return false;
+    }
 
     // The unzip only ever enlarges its block; start empty so the block's size is the image's.
     firmwareImage.reset();
+    juce::String refusal;
+    const PelmorFirmwareBudget budget (firmwareSize, refusal);
 
-    if (! XUtility::XunzipMemoryToMemory (firmwareData, firmwareSize, firmwareImage, imageLimit))
+    if (! XUtility::XunzipMemoryToMemory (firmwareData, firmwareSize, firmwareImage, budget.limitFor (pelmorImageWhat, 1)))
+    {
+        message = C_refusedFileText + refusal;
         return false;
+    }
 
-    if (! XcheckFirmwareImage (&message, "XPelmorFirmware::XloadFirmwareFile"))
-        return false;
-
-    const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
-    firmwareBootID[0] = image[8];
-    firmwareBootID[1] = image[9];
-    firmwareType = type;
-    return true;
+    return XacceptFirmwareImage (type, message, "XPelmorFirmware::XloadFirmwareFile");
 }
 
 bool XPelmorFirmware::XvalidateFirmwareData (juce::uint16 bootID, juce::uint8 kind, juce::String& message)
@@ -186,19 +233,26 @@ bool XPelmorFirmware::XisFirmwareIncludeCPUAndMain (juce::uint16 bootID, juce::F
 }
 
 bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, KavrelFirmwareType type,
-                                                      KavrelPelmorFWUpgradeType newUpgradeType, juce::File& file)
+                                                      KavrelPelmorFWUpgradeType newUpgradeType, juce::File& file,
+                                                      juce::String& message)
 {
     if (! XisExistingFile (file))
+    {
+        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
         return false;
+    }
 
     upgradeType = newUpgradeType;
 
     PackageLayout layout;
 
     if (! XgetPackageLayout (bootID, layout))
+    {
+        message = XliteralText (XLITERAL_UNSUPPORTED_BOOT_ID) + juce::String::formatted ("0x%04x", (unsigned int) bootID);
         return false;
+    }
 
-    auto stream = XopenForWholeRead (file, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain");
+    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain", message);
 
     if (stream == nullptr)
         return false;
@@ -207,34 +261,49 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
     juce::HeapBlock<juce::uint8> package;
 
     if (! XreadIntoBuffer (*stream, package, packageSize))
+    {
+        message = C_cannotReadText;
         return false;
+    }
 
-    // Fresh blocks throughout: the unzip never shrinks a block, so a reused one would keep stale bytes.
-    juce::MemoryBlock cpuEntry;
+    juce::String refusal;
+    PelmorFirmwareBudget budget (packageSize, refusal);
 
-    if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, layout.cpuPrefix + cpuVersion + C_zipSubfix, cpuEntry, packageLimit))
+    const auto refuse = [&message, &refusal, &file]
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain: " + file.getFileName() + " refused: " + refusal);
+        message = C_refusedFileText + refusal;
         return false;
+    };
 
-    firmwareImage.reset();
+    // Fresh blocks throughout: the unzip never shrinks a block, so a reused
+    // one would keep stale bytes. Each part's block goes as soon as it is
+    // copied, so that no more than one part is held twice.
+    {
+        juce::MemoryBlock cpuEntry;
 
-    if (! XUtility::XunzipMemoryToMemory (cpuEntry.getData(), cpuEntry.getSize(), firmwareImage, imageLimit))
-        return false;
+        if (! takePart (package, packageSize, layout.cpuPrefix + cpuVersion + C_zipSubfix, cpuEntry, budget))
+            return refuse();
 
-    if (! XcheckFirmwareImage (nullptr, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain"))
-        return false;
+        firmwareImage.reset();
 
-    const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
-    firmwareBootID[0] = image[8];
-    firmwareBootID[1] = image[9];
-    firmwareType = type;
-    XstoreCopy (firmwareData, firmwareSize, cpuEntry.getData(), (juce::uint32) cpuEntry.getSize());
+        if (! XUtility::XunzipMemoryToMemory (cpuEntry.getData(), cpuEntry.getSize(), firmwareImage, budget.limitFor (pelmorImageWhat, 1)))
+            return refuse();
+
+        budget.spend (firmwareImage.getSize(), 1);
+
+        if (! XacceptFirmwareImage (type, message, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain"))
+            return false;
+
+        XstoreCopy (firmwareData, firmwareSize, cpuEntry.getData(), (juce::uint32) cpuEntry.getSize());
+    }
 
     if (layout.mainBoardPrefix.isNotEmpty())
     {
         juce::MemoryBlock entry;
 
-        if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, layout.mainBoardPrefix + mainBoardVersion + C_xfwSubfix, entry, packageLimit))
-            return false;
+        if (! takePart (package, packageSize, layout.mainBoardPrefix + mainBoardVersion + C_xfwSubfix, entry, budget))
+            return refuse();
 
         XstoreCopy (mainBoardData, mainBoardSize, entry.getData(), (juce::uint32) entry.getSize());
     }
@@ -243,19 +312,12 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
     {
         juce::MemoryBlock entry;
 
-        if (XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize,
-                                                          layout.frontPanelPrefix + frontPanelVersion + layout.frontPanelSuffix, entry, packageLimit))
-        {
+        if (takePart (package, packageSize, layout.frontPanelPrefix + frontPanelVersion + layout.frontPanelSuffix, entry, budget))
             XstoreCopy (frontPanelData, frontPanelSize, entry.getData(), (juce::uint32) entry.getSize());
-        }
         else if (layout.frontPanelOptional)
-        {
             XstoreCopy (frontPanelData, frontPanelSize, nullptr, 0);
-        }
         else
-        {
-            return false;
-        }
+            return refuse();
     }
 
     return true;
@@ -264,20 +326,28 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
 //==============================================================================
 bool XPelmorFirmware::XloadXFWFirmwareFile (KavrelPelmorFWUpgradeType newUpgradeType, juce::File& file, juce::String& message)
 {
-    juce::ignoreUnused (message);
-
     if (! XisExistingFile (file))
+    {
+        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
         return false;
+    }
 
     upgradeType = newUpgradeType;
 
-    auto stream = XopenForWholeRead (file, "XPelmorFirmware::XloadXFWFirmwareFile");
+    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadXFWFirmwareFile", message);
 
     if (stream == nullptr)
         return false;
 
     xfwSize = (juce::uint32) stream->getTotalLength();
-    return XreadIntoBuffer (*stream, xfwData, xfwSize);
+
+    if (! XreadIntoBuffer (*stream, xfwData, xfwSize))
+    {
+        message = C_cannotReadText;
+        return false;
+    }
+
+    return true;
 }
 
 bool XPelmorFirmware::XloadDataFromPlainZipFirmwareFile (KavrelFirmwareType type, juce::File& file,
@@ -292,7 +362,7 @@ bool XPelmorFirmware::XloadDataFromPlainZipFirmwareFile (KavrelFirmwareType type
         return false;
     }
 
-    auto stream = XopenForWholeRead (file, "XPelmorFirmware::XloadDataFromPlainZipFirmwareFile");
+    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadDataFromPlainZipFirmwareFile", message);
 
     if (stream == nullptr)
         return false;
@@ -335,24 +405,58 @@ bool XPelmorFirmware::XgetPackageLayout (juce::uint16 bootID, PackageLayout& lay
     }
 }
 
-bool XPelmorFirmware::XcheckFirmwareImage (juce::String* message, const char* caller) const
+std::unique_ptr<juce::FileInputStream> XPelmorFirmware::XopenFirmwareFile (const juce::File& file, const char* caller,
+                                                                          juce::String& message)
+{
+    auto stream = XopenForWholeRead (file, caller);
+
+    if (stream == nullptr)
+    {
+        message = C_cannotReadText;
+        return nullptr;
+    }
+
+    if (stream->getTotalLength() > C_maxPackageBytes)
+    {
+        const auto reason = "it has " + juce::String (stream->getTotalLength()) + " bytes, more than the "
+                          + juce::String (C_maxPackageBytes) + " a firmware file may take";
+        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": " + file.getFileName() + " refused: " + reason);
+        message = C_refusedFileText + reason;
+        return nullptr;
+    }
+
+    return stream;
+}
+
+bool XPelmorFirmware::XacceptFirmwareImage (KavrelFirmwareType type, juce::String& message, const char* caller)
+{
+    if (! XcheckFirmwareImage (message, caller))
+        return false;
+
+    const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
+    firmwareBootID[0] = image[8];
+    firmwareBootID[1] = image[9];
+    firmwareType = type;
+    return true;
+}
+
+bool XPelmorFirmware::XcheckFirmwareImage (juce::String& message, const char* caller) const
 {
     const auto length = firmwareImage.getSize();
     const auto* image = static_cast<const juce::uint8*> (firmwareImage.getData());
 
-    if (length < imageHeaderLength)
+    const auto refuse = [&message, caller] (const juce::String& reason)
     {
-        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": firmware image of " + juce::String ((juce::uint64) length)
-                                       + " bytes is shorter than its 10-byte header");
+        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": " + reason);
+        message = C_refusedFileText + reason;
         return false;
-    }
+    };
+
+    if (length < imageHeaderLength)
+        return refuse ("firmware image of " + juce::String ((juce::uint64) length) + " bytes is shorter than its 10-byte header");
 
     if (length - 4 > (size_t) INT_MAX)
-    {
-        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": firmware image of " + juce::String ((juce::uint64) length)
-                                       + " bytes is too large for its checksum");
-        return false;
-    }
+        return refuse ("firmware image of " + juce::String ((juce::uint64) length) + " bytes is too large for its checksum");
 
     const auto stored = XreadBigEndian32 (image);
     const auto computed = XstandardCRC32 (image + 4, length - 4);
@@ -362,8 +466,7 @@ bool XPelmorFirmware::XcheckFirmwareImage (juce::String* message, const char* ca
         XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": CRC-32 mismatch (expected 0x"
                                        + juce::String::toHexString ((juce::int64) stored) + ", computed 0x"
                                        + juce::String::toHexString ((juce::int64) computed) + ")");
-        if (message != nullptr)
-            *message = C_invalidCRCText;
+        message = C_invalidCRCText;
         return false;
     }
 
@@ -374,8 +477,7 @@ bool XPelmorFirmware::XcheckFirmwareImage (juce::String* message, const char* ca
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": firmware image length field says "
                                        + juce::String (declared) + " bytes, image has " + juce::String ((juce::uint64) length));
-        if (message != nullptr)
-            *message = C_invalidImageText;
+        message = C_invalidImageText;
         return false;
     }
 

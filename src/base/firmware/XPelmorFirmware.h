@@ -30,7 +30,7 @@
     @code
     XPelmorFirmware::Ptr firmware (new XPelmorFirmware());
     if (firmware->XisFirmwareIncludeCPUAndMain (bootID, file, message)
-         && firmware->XloadFirmwareIncludeCPUAndMain (bootID, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file)
+         && firmware->XloadFirmwareIncludeCPUAndMain (bootID, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message)
          && firmware->XvalidateFirmwareData (bootID, 0, message))
     {
         // hand firmware to the device's proxy
@@ -52,8 +52,10 @@ public:
     /** Reads a single-image file: firmwareData := the file, firmwareImage := the
         image unzipped from its first entry; then checks the image. False with
         "Invalid CRC32 checksum" or "Detected invalid Pelmor DSP fimware file!"
-        (length field) in message; false with message untouched when the file
-        is unreadable, no zip, or its image is shorter than 10 bytes (logged).
+        (length field) in message; false with "Cannot read fimware file!" when
+        the file cannot be read, and with C_refusedFileText and the reason when
+        it is no zip, its image is shorter than 10 bytes, or file and image
+        together would take more than C_maxPackageBytes (all logged).
         On success firmwareBootID and firmwareType are set. */
     bool XloadFirmwareFile (KavrelFirmwareType type, juce::File& file, juce::String& message) override;
 
@@ -76,15 +78,24 @@ public:
     /** Loads the parts of a package that XisFirmwareIncludeCPUAndMain has
         accepted on this object: firmwareData := the CPU entry (still zipped),
         firmwareImage := its checked image, plus the main-board and front-panel
-        parts. Sets no message. */
+        parts. The file, every part taken out of it and the image together may
+        take no more than C_maxPackageBytes, each part no more than
+        C_maxImageBytes. On false message says why: the texts of
+        XloadFirmwareFile, or C_refusedFileText and the reason for a part that
+        is missing, damaged or over its limit. */
     bool XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, KavrelFirmwareType type,
-                                         KavrelPelmorFWUpgradeType upgradeType, juce::File& file);
+                                         KavrelPelmorFWUpgradeType upgradeType, juce::File& file,
+                                         juce::String& message);
 
-    /** xfwData := the whole ".xfw" file; sets no message. */
+    /** xfwData := the whole ".xfw" file; false with "Cannot read fimware
+        file!" when it cannot be read, or C_refusedFileText and its size when
+        it is larger than C_maxPackageBytes. */
     bool XloadXFWFirmwareFile (KavrelPelmorFWUpgradeType upgradeType, juce::File& file, juce::String& message);
 
     /** firmwareData := the whole plain zip. type is not stored: the object keeps
-        kind 4. False with "Cannot read fimware file!" on a short read. */
+        kind 4. False with "Cannot read fimware file!" when it cannot be read,
+        or C_refusedFileText and its size when it is larger than
+        C_maxPackageBytes. */
     bool XloadDataFromPlainZipFirmwareFile (KavrelFirmwareType type, juce::File& file,
                                             KavrelPelmorFWUpgradeType upgradeType, juce::String& message);
 
@@ -116,12 +127,20 @@ public:
     static const juce::String C_invalidCRCText;       ///< "Invalid CRC32 checksum"
     static const juce::String C_invalidImageText;     ///< "Detected invalid Pelmor DSP fimware file!"
     static const juce::String C_cannotReadText;       ///< "Cannot read fimware file!"
+    static const juce::String C_refusedFileText;      ///< "The firmware file is refused: ", then the reason
 
     /** The most an image or a part of a package may unpack to. The family's
         images run to a few MiB and its largest flash part (the recovery
         image's second part) to 32 MiB; an archive claiming more is refused
         before anything is allocated. */
     static constexpr juce::int64 C_maxImageBytes = 64 * 1024 * 1024;
+
+    /** The most one firmware file takes in memory while it loads: the file,
+        each part taken out of it and the image unpacked from its CPU part,
+        together. A package of the family holds a few MiB; a small file whose
+        parts each stay under C_maxImageBytes could otherwise claim several
+        times that. */
+    static constexpr juce::int64 C_maxPackageBytes = 64 * 1024 * 1024;
 
     //==============================================================================
     juce::uint8 firmwareBootID[2] = { 0, 0 };        ///< high, low: bytes 8 and 9 of the image
@@ -147,9 +166,19 @@ private:
 
     static bool XgetPackageLayout (juce::uint16 bootID, PackageLayout& layout);
 
-    /** Steps shared by both image loaders: length, CRC and length field. A
-        non-null message receives the user text of a CRC or length failure. */
-    bool XcheckFirmwareImage (juce::String* message, const char* caller) const;
+    /** Steps shared by both image loaders: length, CRC and length field.
+        message receives the user text of each failure. */
+    bool XcheckFirmwareImage (juce::String& message, const char* caller) const;
+
+    /** XcheckFirmwareImage, then firmwareBootID from the image and
+        firmwareType := type. */
+    bool XacceptFirmwareImage (KavrelFirmwareType type, juce::String& message, const char* caller);
+
+    /** Opens file for a whole read; null, with message set and the reason
+        logged under caller, when it cannot be opened or is larger than
+        C_maxPackageBytes. */
+    static std::unique_ptr<juce::FileInputStream> XopenFirmwareFile (const juce::File& file, const char* caller,
+                                                                     juce::String& message);
 
     JUCE_DECLARE_NON_COPYABLE (XPelmorFirmware)
 };

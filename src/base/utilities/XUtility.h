@@ -353,7 +353,8 @@ public:
     struct XUnzipLimit
     {
         juce::int64 largestEntry;
-        const char* what;       ///< "a firmware image": ends the refusal's text
+        const char* what;                   ///< "a firmware image": ends the refusal's text
+        juce::String* refusal = nullptr;    ///< when given, receives why a refused archive was refused
     };
 
     /** Reads the archive's first entry into the start of block, enlarging block
@@ -361,7 +362,8 @@ public:
         only when the entry has 1 to 2^31 - 1 bytes, no more than
         limit.largestEntry, and all of them were read; an entry over the limit
         is refused before anything is allocated, logged with its size and the
-        limit. On false, block may already be enlarged and partly written.
+        limit. On false, block may already be enlarged and partly written,
+        and limit.refusal, when given, says why ("entry 1 unpacks to ...").
         Any thread. */
     static bool XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& block, const XUnzipLimit& limit);
 

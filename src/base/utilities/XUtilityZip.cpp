@@ -167,12 +167,22 @@ namespace
     }
 
     /** Opens the bytes in place, after every entry name was checked; null
-        (with the reason logged under method) when a name is refused. */
+        (with the reason logged under method, and stored in refusal when
+        given) when a name is refused. */
     std::unique_ptr<juce::ZipFile> openArchive (const void* data, size_t size, const char* method,
-                                                bool forUnpacking = false, std::vector<juce::uint32>* crcs = nullptr)
+                                                bool forUnpacking = false, std::vector<juce::uint32>* crcs = nullptr,
+                                                juce::String* refusal = nullptr)
     {
-        if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<juce::int64>::max())
+        const auto refuse = [refusal] (const juce::String& reason) -> std::unique_ptr<juce::ZipFile>
+        {
+            if (refusal != nullptr)
+                *refusal = reason;
+
             return {};
+        };
+
+        if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<juce::int64>::max())
+            return refuse ("the file is empty");
 
         const RawEntryNames names (static_cast<const juce::uint8*> (data), (juce::int64) size);
 
@@ -186,7 +196,7 @@ namespace
             if (reason.isNotEmpty())
             {
                 XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: " + reason);
-                return {};
+                return refuse (reason);
             }
         }
 
@@ -197,7 +207,7 @@ namespace
         if (archive->getNumEntries() != (int) names.names.size())
         {
             XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: its directory could not be checked");
-            return {};
+            return refuse ("its directory could not be checked");
         }
 
         if (crcs != nullptr)
@@ -478,40 +488,55 @@ namespace
                                               : (juce::int64) archiveSize * 1032 + 258;
     }
 
+    /** False, with reason stored where the caller asked for it. */
+    bool refuseEntry (const XUtility::XUnzipLimit& limit, const juce::String& reason)
+    {
+        if (limit.refusal != nullptr)
+            *limit.refusal = reason;
+
+        return false;
+    }
+
     bool readEntry (juce::ZipFile& archive, size_t archiveSize, int index, juce::MemoryBlock& block,
                     const XUtility::XUnzipLimit& limit, const char* method)
     {
         const auto* entry = archive.getEntry (index);
 
         if (entry == nullptr)
-            return false;
+            return refuseEntry (limit, describe ((size_t) index) + "cannot be read");
 
         // The entry is read with one int-sized request.
         const auto length = entry->uncompressedSize;
 
-        if (length <= 0 || length > INT_MAX || length > largestPossibleEntry (archiveSize))
-            return false;
+        if (length <= 0)
+            return refuseEntry (limit, describe ((size_t) index) + "is empty");
+
+        if (length > INT_MAX || length > largestPossibleEntry (archiveSize))
+            return refuseEntry (limit, describe ((size_t) index) + "claims more bytes than the archive can hold");
 
         // Deflate lets a small archive claim a thousand times its size; the
         // caller knows how large what it unpacks can be, and nothing larger
         // is allocated.
         if (length > limit.largestEntry)
         {
-            XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: " + describe ((size_t) index)
-                                         + "unpacks to " + juce::String (length) + " bytes, more than the "
-                                         + juce::String (limit.largestEntry) + " of " + limit.what);
-            return false;
+            const auto reason = describe ((size_t) index) + "unpacks to " + juce::String (length) + " bytes, more than the "
+                              + juce::String (juce::jmax ((juce::int64) 0, limit.largestEntry)) + " of " + limit.what;
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: " + reason);
+            return refuseEntry (limit, reason);
         }
 
         std::unique_ptr<juce::InputStream> in (archive.createStreamForEntry (index));
 
         if (in == nullptr)
-            return false;
+            return refuseEntry (limit, describe ((size_t) index) + "cannot be read");
 
         if (block.getSize() < (size_t) length)
             block.setSize ((size_t) length);
 
-        return in->read (block.getData(), (int) length) == (int) length;
+        if (in->read (block.getData(), (int) length) != (int) length)
+            return refuseEntry (limit, describe ((size_t) index) + "is cut short");
+
+        return true;
     }
 }
 
@@ -635,13 +660,19 @@ bool XUtility::XunzipMemoryToMemory (const void* data, size_t size, juce::Memory
 {
     try
     {
-        const auto archive = openArchive (data, size, "XunzipMemoryToMemory");
-        return archive != nullptr && archive->getNumEntries() > 0
-            && readEntry (*archive, size, 0, block, limit, "XunzipMemoryToMemory");
+        const auto archive = openArchive (data, size, "XunzipMemoryToMemory", false, nullptr, limit.refusal);
+
+        if (archive == nullptr)
+            return false;
+
+        if (archive->getNumEntries() == 0)
+            return refuseEntry (limit, "it is no zip archive, or one without entries");
+
+        return readEntry (*archive, size, 0, block, limit, "XunzipMemoryToMemory");
     }
     catch (...)
     {
-        return false;
+        return refuseEntry (limit, "it cannot be read");
     }
 }
 
@@ -652,16 +683,20 @@ bool XUtility::XunzipIndividualFileMemoryToMemory (const void* data, size_t size
 {
     try
     {
-        const auto archive = openArchive (data, size, "XunzipIndividualFileMemoryToMemory");
+        const auto archive = openArchive (data, size, "XunzipIndividualFileMemoryToMemory", false, nullptr, limit.refusal);
 
         if (archive == nullptr)
             return false;
 
         const auto index = archive->getIndexOfFileName (name, false);
-        return index >= 0 && readEntry (*archive, size, index, block, limit, "XunzipIndividualFileMemoryToMemory");
+
+        if (index < 0)
+            return refuseEntry (limit, "it holds no entry " + name);
+
+        return readEntry (*archive, size, index, block, limit, "XunzipIndividualFileMemoryToMemory");
     }
     catch (...)
     {
-        return false;
+        return refuseEntry (limit, "it cannot be read");
     }
 }

@@ -173,6 +173,19 @@ bool XConnectivityComponent::xloadCurrentPoints (juce::XmlElement& element)
         if (! xacceptPoint (point, inputList, tag))
             return false;
 
+        // A save writes the point under the name of its class and direction;
+        // a point that has none, or one this component does not read into the
+        // same list, would leave a file that no longer opens as it was.
+        const auto savedTag = point->XgetSavedElementName();
+
+        if (savedTag.isEmpty() || listOfTag (savedTag, allowedInputTags, allowedInOutTags, allowedOutputTags, numAllowedTags) != list)
+        {
+            XLogger::Xlog (XLOG_ERROR, loadContext + "Point " + tag + " of object ID " + juce::String (id)
+                                           + (savedTag.isEmpty() ? juce::String (" has no element of its own")
+                                                                 : " would be saved as " + savedTag));
+            return false;
+        }
+
         points.add (point);
         object.release();
         (inputList ? numInPoints : numOutPoints)++;

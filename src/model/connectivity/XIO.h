@@ -75,6 +75,11 @@ public:
 
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
 
+    /** The element name a save writes this point under (LA_IN, SA_OUT...);
+        empty for a plain point, which writes no element of its own and so can
+        only be saved inside one that its class writes. */
+    virtual juce::String XgetSavedElementName() const   { return {}; }
+
     /** XComponent's entries, then 73 (the label) and, for an output, 74 (a
         label to give this point and the points downstream), editable when
         first is true. */

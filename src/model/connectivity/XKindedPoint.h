@@ -43,6 +43,11 @@ public:
         return this->xupdateKindXML (kind, stream, full, second, third);
     }
 
+    juce::String XgetSavedElementName() const override
+    {
+        return kind.elementPrefix == nullptr ? juce::String() : XIO::XgetElementName (kind.elementPrefix, this->ioInOut);
+    }
+
     KavrelObjectID XgetLinkObjectID() override     { return kind.linkObjectID; }
 
     const XIO::XPointKind& kind;

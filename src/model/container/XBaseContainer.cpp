@@ -11,6 +11,7 @@
 #include <base/core/XLogger.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 const juce::String XBaseContainer::C_containerWidthTag (" CONTAINER_WIDTH=\"");
@@ -85,6 +86,11 @@ void XBaseContainer::XaddChild (XBaseObject* child)
                                        + juce::String ((unsigned int) child->componentID));
     else
         componentIDMap.emplace (child->componentID, child);
+
+    // Orders count only relative to one another; a file may hold the largest
+    // one, and closing them up keeps the order and leaves room behind it.
+    if (child->displayOrder < 0 && highestDisplayOrder == std::numeric_limits<int>::max())
+        XreArrangeChildDisplayOrder();
 
     children.add (child);
 

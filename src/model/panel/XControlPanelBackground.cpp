@@ -1,11 +1,14 @@
 // The page's background picture: the bytes of a picture file, read from a
 // name saved in the project (confined to the project's folder and the data
-// folder) or from a file the user picked.
+// folder, links followed) or from a file the user picked.
 
 #include "XControlPanelContainer.h"
 
 #include <model/container/XProjectContainer.h>
+#include <model/drawing/XPictureHeader.h>
 
+#include <base/core/XLogger.h>
+#include <base/native/XResolvedFile.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
@@ -32,15 +35,17 @@ namespace
         return true;
     }
 
-    /** folder/name when folder is an absolute path and the result stays beneath it. */
+    /** folder/name, its links followed, when folder is an absolute path and
+        the file the name reaches lies beneath the folder the system reaches:
+        a link inside either folder may lead anywhere. */
     juce::File childOf (const juce::String& folder, const juce::String& name)
     {
         if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
             return {};
 
-        const juce::File base (folder);
-        const auto file = base.getChildFile (name);
-        return file.isAChildOf (base) ? file : juce::File();
+        const auto base = XresolveLinks (juce::File (folder));
+        const auto file = XresolveLinks (juce::File (folder).getChildFile (name));
+        return base != juce::File() && file != juce::File() && file.isAChildOf (base) ? file : juce::File();
     }
 
     juce::String projectFolderOf (XControlPanelContainer& page)
@@ -123,6 +128,16 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromFile (const juce::Strin
 
     if (! in.openedOk() || (size > 0 && in.readIntoMemoryBlock (bytes, (ssize_t) size) != (size_t) size))
     {
+        message = messageText (C_imageOpenErrorRow, "Error opening image file :") + path;
+        return false;
+    }
+
+    // The bytes are saved into the project: any other file would be carried
+    // off in it.
+    if (! XPictureHeader::XreadHeader (bytes.getData(), bytes.getSize()).XhasSize())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlPanelContainer::XloadBackgroundImageDataFromFile: " + path
+                                     + " is no PNG, JPEG or GIF picture");
         message = messageText (C_imageOpenErrorRow, "Error opening image file :") + path;
         return false;
     }

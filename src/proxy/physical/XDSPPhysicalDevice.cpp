@@ -325,7 +325,7 @@ bool XPelmorDSPPhysicalDevice::XperformDeviceFirmwareUpgrade (KavrelFirmwareType
         case XPELMOR_UPGRADE_CPU_MAIN:
             if (image->XisFirmwareIncludeCPUAndMain (bootID, file, error))
             {
-                loaded = image->XloadFirmwareIncludeCPUAndMain (bootID, kind, upgradeType, file)
+                loaded = image->XloadFirmwareIncludeCPUAndMain (bootID, kind, upgradeType, file, error)
                           && image->XvalidateFirmwareData (bootID, 0, error);
                 break;
             }

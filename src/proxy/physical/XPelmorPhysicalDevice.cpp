@@ -107,7 +107,7 @@ bool XPelmorPhysicalDevice::xperformWallPlateFirmwareUpgrade (XPelmorDeviceProxy
             return xdropImage();
         }
 
-        if (! image->XloadFirmwareIncludeCPUAndMain (bootID, kind, upgradeType, file)
+        if (! image->XloadFirmwareIncludeCPUAndMain (bootID, kind, upgradeType, file, error)
             || ! image->XvalidateFirmwareData (bootID, 0, error))
             return xdropImage();
     }

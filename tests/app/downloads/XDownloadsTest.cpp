@@ -670,3 +670,69 @@ TEST_F (XDownloadHostFixture, HostileOrDamagedArchivesLeaveTheFolderAsItWas)
         }
     }
 }
+
+//==============================================================================
+TEST_F (XDownloadHostFixture, EveryDownloadStopsPastItsSizeLimit)
+{
+    // A server that never stops sending, and one announcing more than it may.
+    juce::MemoryBlock piece (64 * 1024);
+    piece.fillWith ('x');
+    server.answer (versionPath, { 200, piece, XMode::endless });
+    server.answer ("/endless.zip", { 200, piece, XMode::endless });
+    server.answer ("/announced.bin", { 200, piece, XMode::stall });
+
+    const auto limitText = [] (juce::int64 limit)
+    {
+        return "more than the " + juce::String (limit) + " bytes this download may bring came from ";
+    };
+
+    {
+        XRecordingVersionListener listener;
+        ASSERT_TRUE (runPass (listener));
+        EXPECT_TRUE (listener.software.empty());
+        EXPECT_FALSE (dataFile ("KavrelDesignerVersion.xml").exists());
+        EXPECT_TRUE (log.contains ("XVersionChecker::run: " + limitText (XDownloadLimits::C_listBytes))) << log.text();
+    }
+
+    struct Case { const char* what; juce::int64 limit; const char* path; bool unzip; juce::String logged; };
+    const Case cases[] = {
+        { "a driver archive", XDownloadLimits::C_driverBytes, "/endless.zip", true, limitText (XDownloadLimits::C_driverBytes) },
+        { "a file", 1024 * 1024, "/endless.zip", false, limitText (1024 * 1024) },
+        { "an answer announcing too much", 4096, "/announced.bin", false,
+          "announces " + juce::String (piece.getSize() + 1000) + " bytes, more than the 4096 this download may bring" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto target = dataFile ("endless.zip");
+        XRecordingFileListener listener;
+        XURLFileLoader loader (c.limit);
+        loader.XaddDownloadListener (&listener);
+        ASSERT_TRUE (loader.XaddFileToLoader (target.getFullPathName(), dataFile ("drivers").getFullPathName(),
+                                              server.url (c.path), c.unzip));
+        loader.startThread();
+        ASSERT_TRUE (listener.told.wait (joinLimitMs));
+        ASSERT_TRUE (loader.XstopAndJoin (joinLimitMs));
+
+        EXPECT_EQ (listener.results(), juce::StringArray (target.getFullPathName() + " failed"));
+        EXPECT_FALSE (target.exists());
+        EXPECT_FALSE (dataFile ("drivers").exists());
+        EXPECT_TRUE (log.contains ("XURLFileLoader::run: download of " + target.getFullPathName() + " failed: ")) << log.text();
+        EXPECT_TRUE (log.contains (c.logged)) << log.text();
+    }
+
+    XSoftwareLoader software;
+    XRecordingSoftwareListener listener;
+    listener.loader = &software;
+    software.XaddDownloadListener (&listener);
+    software.XsetDownloadLimits ({ 15000, 600000, 2 * 1024 * 1024 });
+    juce::String location = server.url ("/endless.zip"), folder = dataFile ("install").getFullPathName();
+    ASSERT_TRUE (software.XaddSoftwareToLoader (location, folder));
+    software.startThread();
+    ASSERT_TRUE (listener.told.wait (joinLimitMs));
+    ASSERT_TRUE (software.XstopAndJoin (joinLimitMs));
+    EXPECT_EQ (listener.outcomes, juce::Array<bool> (false));
+    EXPECT_FALSE (dataFile ("install").exists());
+    EXPECT_TRUE (log.contains ("XSoftwareLoader::run: download failed: " + limitText (2 * 1024 * 1024))) << log.text();
+}

@@ -175,7 +175,7 @@ TEST (XPelmorFirmware, SingleImageRefusals)
     {
         const char* what;
         juce::MemoryBlock fileBytes;
-        juce::String message;       // "untouched": left alone
+        juce::String message;
         const char* logged;         // nullptr: nothing expected
     } cases[] = {
         { "wrong CRC", zipOf ({ { "i", pelmorImage (0x5020, "abc", true) } }), "Invalid CRC32 checksum", "CRC-32 mismatch" },
@@ -184,10 +184,12 @@ TEST (XPelmorFirmware, SingleImageRefusals)
           "Detected invalid Pelmor DSP fimware file!", "firmware image length field says 12 bytes, image has 13" },
         { "length field near 2^32", zipOf ({ { "i", pelmorImage (0x5020, "abc", false, 0xfffffffd) } }),
           "Detected invalid Pelmor DSP fimware file!", "firmware image length field says 4294967301 bytes" },
-        { "no zip", textBlock ("this is no archive"), "untouched", nullptr },
-        { "empty file", {}, "untouched", nullptr },
-        { "empty first entry", zipOf ({ { "empty", {} }, { "i", pelmorImage (0x5020) } }), "untouched", nullptr },
-        { "image of 9 bytes", zipOf ({ { "i", textBlock ("123456789") } }), "untouched", "firmware image of 9 bytes is shorter than its 10-byte header" },
+        { "no zip", textBlock ("this is no archive"), "The firmware file is refused: it is no zip archive, or one without entries", nullptr },
+        { "empty file", {}, "The firmware file is refused: the file is empty", nullptr },
+        { "empty first entry", zipOf ({ { "empty", {} }, { "i", pelmorImage (0x5020) } }), "The firmware file is refused: entry 1 is empty", nullptr },
+        { "image of 9 bytes", zipOf ({ { "i", textBlock ("123456789") } }),
+          "The firmware file is refused: firmware image of 9 bytes is shorter than its 10-byte header",
+          "firmware image of 9 bytes is shorter than its 10-byte header" },
     };
 
     for (auto& c : cases)
@@ -219,16 +221,72 @@ TEST (XPelmorFirmware, AnImageClaimingMoreThanTheLimitIsRefusedUnallocated)
 
     EXPECT_FALSE (firmware.XloadFirmwareFile (XFIRMWARE_PELMOR, file, message));
     EXPECT_EQ (firmware.firmwareImage.getSize(), 0u);
-    EXPECT_TRUE (log.contains ("XUtility::XunzipMemoryToMemory: the archive is refused: entry 1 unpacks to 67108865 bytes, "
-                               "more than the 67108864 of a firmware image")) << log.text();
+
+    // The file takes its share of what a firmware file may take in memory.
+    const auto left = juce::String (XPelmorFirmware::C_maxPackageBytes - file.getSize());
+    const auto refusal = "entry 1 unpacks to 67108865 bytes, more than the " + left
+                       + " of what is left of the 67108864 bytes a firmware file may take";
+    EXPECT_TRUE (log.contains ("XUtility::XunzipMemoryToMemory: the archive is refused: " + refusal)) << log.text();
+    EXPECT_EQ (message, "The firmware file is refused: " + refusal);
 
     // The same entry inside a package, as the CPU part.
     auto package = pelmorFirmwareWriteFile (folder, "package.zip",
                                             zipOf ({ { "vek_v1.zip", claimingZip ((juce::uint32) XPelmorFirmware::C_maxImageBytes + 1) } }));
     XPelmorFirmware packaged;
     ASSERT_TRUE (packaged.XisFirmwareIncludeCPUAndMain (0x6123, package, message)) << message;
-    EXPECT_FALSE (packaged.XloadFirmwareIncludeCPUAndMain (0x6123, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU, package));
+    EXPECT_FALSE (packaged.XloadFirmwareIncludeCPUAndMain (0x6123, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU, package, message));
     EXPECT_EQ (packaged.firmwareImage.getSize(), 0u);
+    EXPECT_TRUE (message.startsWith ("The firmware file is refused: entry 1 unpacks to 67108865 bytes, more than the ")) << message;
+}
+
+TEST (XPelmorFirmware, APackageWhosePartsTogetherExceedItsBoundIsRefusedNamingWhy)
+{
+    // Each part well under the image limit, a few hundred KiB on disk, yet
+    // more than a package may take once unpacked: each part is held twice
+    // while it is copied into its place.
+    const auto mainBoard = juce::MemoryBlock (20 * 1024 * 1024, true);
+    const auto frontPanel = juce::MemoryBlock (20 * 1024 * 1024, true);
+    XTestFolder folder;
+    auto file = pelmorFirmwareWriteFile (folder, "package.zip",
+                                         zipOf ({ { "vek_v1.zip", zipOf ({ { "image", pelmorImage (0x6121) } }) },
+                                                  { "vek_bt_mainboard_v2.xfw", mainBoard },
+                                                  { "bm83_v3.bin", frontPanel } }));
+    ASSERT_LT (file.getSize(), 1024 * 1024);
+
+    XLogCapture log;
+    XPelmorFirmware firmware;
+    juce::String message;
+    ASSERT_TRUE (firmware.XisFirmwareIncludeCPUAndMain (0x6121, file, message)) << message;
+    EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x6121, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message));
+
+    const juce::String refusal ("entry 3 unpacks to 20971520 bytes, more than the ");
+    EXPECT_TRUE (message.startsWith ("The firmware file is refused: " + refusal)) << message;
+    EXPECT_TRUE (message.endsWith (" of what is left, for a part and its copy, of the 67108864 bytes a firmware file may take")) << message;
+    EXPECT_EQ (firmware.frontPanelSize, 0u);
+    EXPECT_TRUE (log.contains ("XPelmorFirmware::XloadFirmwareIncludeCPUAndMain: package.zip refused: " + refusal)) << log.text();
+
+    // A firmware file larger than the bound is refused before it is read.
+    auto large = folder.file ("large.xfw");
+    {
+        juce::FileOutputStream out (large);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (XPelmorFirmware::C_maxPackageBytes));
+        ASSERT_TRUE (out.writeByte (1));
+    }
+
+    const auto tooLarge = "The firmware file is refused: it has 67108865 bytes, more than the 67108864 a firmware file may take";
+
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        XPelmorFirmware whole;
+        message.clear();
+        EXPECT_FALSE (kind == 0 ? whole.XloadXFWFirmwareFile (XPELMOR_UPGRADE_XFW, large, message)
+                      : kind == 1 ? whole.XloadDataFromPlainZipFirmwareFile (XFIRMWARE_PELMOR, large, XPELMOR_UPGRADE_IO_CARDS_ZIP, message)
+                                  : whole.XloadFirmwareFile (XFIRMWARE_PELMOR, large, message)) << kind;
+        EXPECT_EQ (message, tooLarge) << kind;
+        EXPECT_EQ (whole.xfwData.get(), nullptr) << kind;
+        EXPECT_EQ (whole.firmwareData.get(), nullptr) << kind;
+    }
 }
 
 TEST (XPelmorFirmware, FileTestsNameTheMissingFile)
@@ -253,11 +311,14 @@ TEST (XPelmorFirmware, FileTestsNameTheMissingFile)
         EXPECT_FALSE (firmware.XloadDataFromPlainZipFirmwareFile (XFIRMWARE_PELMOR, file, XPELMOR_UPGRADE_IO_CARDS_ZIP, message));
         EXPECT_EQ (message, notFound);
 
-        // These two fail silently and leave the upgrade type alone.
-        message = "untouched";
+        // These two leave the upgrade type alone.
+        message.clear();
         EXPECT_FALSE (firmware.XloadXFWFirmwareFile (XPELMOR_UPGRADE_XFW, file, message));
-        EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x5020, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file));
-        EXPECT_EQ (message, "untouched");
+        EXPECT_EQ (message, notFound);
+
+        message.clear();
+        EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x5020, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message));
+        EXPECT_EQ (message, notFound);
         EXPECT_EQ (firmware.upgradeType, XPELMOR_UPGRADE_CPU);
     }
 }
@@ -393,7 +454,7 @@ TEST (XPelmorFirmware, PackageLoadTakesEveryPart)
         juce::String message ("untouched");
 
         ASSERT_TRUE (firmware.XisFirmwareIncludeCPUAndMain (c.bootID, file, message)) << c.what << message;
-        ASSERT_TRUE (firmware.XloadFirmwareIncludeCPUAndMain (c.bootID, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file)) << c.what;
+        ASSERT_TRUE (firmware.XloadFirmwareIncludeCPUAndMain (c.bootID, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message)) << c.what;
 
         EXPECT_EQ (firmware.upgradeType, XPELMOR_UPGRADE_CPU_MAIN);
         EXPECT_EQ (firmware.firmwareType, XFIRMWARE_PELMOR);
@@ -406,12 +467,14 @@ TEST (XPelmorFirmware, PackageLoadTakesEveryPart)
     }
 }
 
-TEST (XPelmorFirmware, PackageLoadRefusesABadCPUImageWithoutAMessage)
+TEST (XPelmorFirmware, PackageLoadRefusesABadCPUImageNamingWhy)
 {
-    const struct { const char* what; juce::MemoryBlock cpuEntry; const char* logged; } cases[] = {
-        { "wrong CRC", zipOf ({ { "image", pelmorImage (0x5020, "cpu", true) } }), "CRC-32 mismatch" },
-        { "wrong length", zipOf ({ { "image", pelmorImage (0x5020, "cpu", false, 1) } }), "firmware image length field says 9 bytes" },
-        { "inner entry is no zip", textBlock ("not zipped"), nullptr },
+    const struct { const char* what; juce::MemoryBlock cpuEntry; const char* message; const char* logged; } cases[] = {
+        { "wrong CRC", zipOf ({ { "image", pelmorImage (0x5020, "cpu", true) } }), "Invalid CRC32 checksum", "CRC-32 mismatch" },
+        { "wrong length", zipOf ({ { "image", pelmorImage (0x5020, "cpu", false, 1) } }), "Detected invalid Pelmor DSP fimware file!",
+          "firmware image length field says 9 bytes" },
+        { "inner entry is no zip", textBlock ("not zipped"), "The firmware file is refused: it is no zip archive, or one without entries",
+          "package.zip refused: it is no zip archive, or one without entries" },
     };
 
     for (auto& c : cases)
@@ -424,8 +487,8 @@ TEST (XPelmorFirmware, PackageLoadRefusesABadCPUImageWithoutAMessage)
         juce::String message ("untouched");
 
         ASSERT_TRUE (firmware.XisFirmwareIncludeCPUAndMain (0x5020, file, message)) << c.what;
-        EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x5020, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file)) << c.what;
-        EXPECT_EQ (message, "untouched");
+        EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x5020, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message)) << c.what;
+        EXPECT_EQ (message, c.message);
         EXPECT_EQ (firmware.mainBoardSize, 0u) << c.what;
 
         if (c.logged != nullptr)
@@ -441,9 +504,12 @@ TEST (XPelmorFirmware, PackageLoadNeedsTheVersionsOfThePackageTest)
     auto file = pelmorFirmwareWriteFile (folder, "package.zip", zipOf ({ { "pelmor_unified_v1.zip", zipOf ({ { "i", pelmorImage (0x5020) } }) },
                                                            { "pelmor_brask_main_v6.xfw", textBlock ("main") } }));
     XPelmorFirmware firmware;
+    juce::String message;
 
-    EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x5020, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file));
-    EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x1234, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file));
+    EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x5020, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message));
+    EXPECT_EQ (message, "The firmware file is refused: it holds no entry pelmor_unified_v.zip");
+    EXPECT_FALSE (firmware.XloadFirmwareIncludeCPUAndMain (0x1234, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, message));
+    EXPECT_EQ (message, "Unsupported device bootID : 0x1234");
 }
 
 //==============================================================================

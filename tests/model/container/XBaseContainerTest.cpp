@@ -176,6 +176,26 @@ TEST (XBaseContainer, DisplayOrdersAreRenumberedInTheirPreviousOrder)
     EXPECT_EQ (container->highestDisplayOrder, 1);
 }
 
+TEST (XBaseContainer, AChildAfterTheLargestDisplayOrderStillComesLast)
+{
+    const XContainerTestKinds kinds;
+
+    // From a file: the orders close up and the child without one goes behind.
+    auto loaded = baseContainerLoaded ("<PAGE><COMPONENT DEF_ID=\"1\" COMP_ID=\"3\" DISPLAY_ORDER=\"2147483647\"/>"
+                                       "<COMPONENT DEF_ID=\"1\" COMP_ID=\"4\"/></PAGE>");
+    EXPECT_EQ (XidsOf (*loaded), "3 4");
+    EXPECT_EQ (XordersOf (*loaded), "0 1");
+    EXPECT_EQ (loaded->highestDisplayOrder, 1);
+
+    // Added in code, behind two children that keep their order.
+    auto container = XmakeContainer (0, 0);
+    container->XaddChild (XnewItem ("A", 0, std::numeric_limits<int>::max()));
+    container->XaddChild (XnewItem ("B", 0, 7));
+    container->XaddChild (XnewItem ("C"));
+    EXPECT_EQ (XordersOf (*container), "1 0 2");
+    EXPECT_EQ (container->highestDisplayOrder, 2);
+}
+
 TEST (XBaseContainer, ListenersAreToldLastFirstAndMayLeaveWhileTold)
 {
     const XContainerTestKinds kinds;

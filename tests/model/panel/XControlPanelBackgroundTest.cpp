@@ -2,13 +2,42 @@
 
 #include <base/settings/XSystemSetting.h>
 
+#include <cstring>
+
 namespace
 {
+    /** A PNG file's signature and header chunk (a 1 x 1 picture), then
+        zeros up to size bytes, or a mark after the header. */
+    juce::MemoryBlock pictureBytes (size_t size, const char* mark = "")
+    {
+        const unsigned char header[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                         0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0 };
+        juce::MemoryBlock bytes (header, sizeof (header));
+        bytes.append (mark, std::strlen (mark));
+
+        if (bytes.getSize() < size)
+            bytes.ensureSize (size, true);
+
+        return bytes;
+    }
+
     juce::File writeFileOfSize (const juce::File& file, size_t size)
     {
-        juce::MemoryBlock bytes (size, true);
+        const auto bytes = pictureBytes (size);
         EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         return file;
+    }
+
+    juce::File writePicture (const juce::File& file, const char* mark)
+    {
+        const auto bytes = pictureBytes (0, mark);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    }
+
+    bool holdsPicture (const XControlPanelContainer& page, const char* mark)
+    {
+        return page.backgroundImageData == pictureBytes (0, mark);
     }
 }
 
@@ -46,8 +75,8 @@ TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
     const auto dataFolder = settings.dataFolder();
     XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName();
 
-    dataFolder.getChildFile ("hall.png").replaceWithText ("hall");
-    outside.file ("secret.png").replaceWithText ("secret");
+    writePicture (dataFolder.getChildFile ("hall.png"), "hall");
+    writePicture (outside.file ("secret.png"), "secret");
 
     auto page = XmakePage<XControlPanelPCContainer>();
     juce::String message;
@@ -58,7 +87,7 @@ TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
     page->backgroundImageName = "hall.png";
     page->backgroundReloadPending = true;
     ASSERT_TRUE (page->XloadBackgroundImageDataFromImageName (message)) << message;
-    EXPECT_EQ (page->backgroundImageData.toString(), "hall");
+    EXPECT_TRUE (holdsPicture (*page, "hall"));
     EXPECT_FALSE (page->backgroundReloadPending);
 
     const juce::String refused[] =
@@ -75,7 +104,7 @@ TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
         page->backgroundImageName = name;
         EXPECT_FALSE (page->XloadBackgroundImageDataFromImageName (message));
         EXPECT_TRUE (message.startsWith ("Image File Not Found:"));
-        EXPECT_EQ (page->backgroundImageData.toString(), "hall");
+        EXPECT_TRUE (holdsPicture (*page, "hall"));
     }
 
     // An embedded picture is found by its file name.
@@ -86,4 +115,58 @@ TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
     page->backgroundImageName = "nowhere.png";
     EXPECT_FALSE (page->XloadBackgroundImageDataFromImageName (message));
     EXPECT_EQ (message, "Image File Not Found:" + dataFolder.getFullPathName() + "/nowhere.png");
+}
+
+TEST (XControlPanelBackground, LinksAreFollowedBeforeTheFolderCheckAndOnlyPicturesAreTaken)
+{
+    XScopedPanelClasses classes;
+    XScopedSettings settings;
+    XTestFolder outside;
+    const auto realData = settings.dataFolder();
+    writePicture (realData.getChildFile ("hall.png"), "hall");
+    writePicture (outside.file ("secret.png"), "secret");
+    ASSERT_TRUE (outside.file ("notes.txt").replaceWithText ("a secret that is no picture"));
+
+    // The data folder is reached through a link of its own, and holds links.
+    const auto dataFolder = outside.file ("data");
+    ASSERT_TRUE (realData.createSymbolicLink (dataFolder, true));
+    XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName();
+    ASSERT_TRUE (outside.file ("secret.png").createSymbolicLink (realData.getChildFile ("linked.png"), true));
+    ASSERT_TRUE (outside.folder().createSymbolicLink (realData.getChildFile ("sub"), true));
+    ASSERT_TRUE (realData.getChildFile ("hall.png").createSymbolicLink (realData.getChildFile ("inside.png"), true));
+    ASSERT_TRUE (outside.file ("notes.txt").createSymbolicLink (realData.getChildFile ("notes.png"), true));
+    ASSERT_TRUE (realData.getChildFile ("text.png").replaceWithText ("no picture"));
+
+    auto page = XmakePage<XControlPanelPCContainer>();
+    juce::String message;
+
+    struct Case { const char* name; const char* loads; };
+    const Case cases[] = {
+        { "hall.png", "hall" },
+        { "inside.png", "hall" },          // a link that stays inside
+        { "linked.png", nullptr },         // a link to a picture outside
+        { "sub/secret.png", nullptr },     // through a linked folder
+        { "notes.png", nullptr },          // a link to a file that is no picture
+        { "text.png", nullptr },           // a file that is no picture
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        page->backgroundImageData.reset();
+        page->backgroundImageName = c.name;
+        EXPECT_EQ (page->XloadBackgroundImageDataFromImageName (message), c.loads != nullptr) << message;
+
+        if (c.loads != nullptr)
+            EXPECT_TRUE (holdsPicture (*page, c.loads));
+        else
+            EXPECT_TRUE (page->backgroundImageData.isEmpty());
+    }
+
+    // A file the user picks may lie anywhere, but must be a picture.
+    const auto notes = outside.file ("notes.txt").getFullPathName();
+    EXPECT_FALSE (page->XloadBackgroundImageDataFromFile (notes, message));
+    EXPECT_EQ (message, "Error opening image file :" + notes);
+    EXPECT_TRUE (page->XloadBackgroundImageDataFromFile (outside.file ("secret.png").getFullPathName(), message)) << message;
+    EXPECT_TRUE (holdsPicture (*page, "secret"));
 }

@@ -31,7 +31,10 @@ mkdir -p "$root/www" "$root/conf" "$root/bin" "$root/tmp/pipe"
 chmod 0777 "$root/tmp/pipe"
 
 # A stored file's name is its path with every character other than letters,
-# digits, ".", "-" and "_" made "_", cut to 100 characters.
+# digits, ".", "-" and "_" made "_", cut to 100 characters. Only a plain file
+# that lies in the folder itself, links followed, is served: a link kept there
+# could lead to any file of this computer.
+kept_folder=$(realpath -e -- "$folder")
 while read -r size md5 path; do
     case "$path" in
         ../conf/*)
@@ -48,8 +51,13 @@ while read -r size md5 path; do
         echo "ServeSiteManager: $path is listed but not kept" >&2
         continue
     fi
+    source=$(realpath -e -- "$folder/file-$kept.bin")
+    if [ -L "$folder/file-$kept.bin" ] || [ "$source" != "$kept_folder/file-$kept.bin" ]; then
+        echo "ServeSiteManager: refused $path: its kept file is a link" >&2
+        continue
+    fi
     mkdir -p "$(dirname "$target")"
-    cp "$folder/file-$kept.bin" "$target"
+    cp -- "$source" "$target"
 done < "$folder/files.info"
 
 # The stand-ins pass the server page's argument vector on unchanged.

@@ -46,6 +46,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,7 +65,9 @@ namespace
         return parseProcessors (in);
     }
 
-    /** Writes line into every pipe a page holds open; a pipe nobody reads is passed over. */
+    /** Writes line into every pipe a page holds open; a pipe nobody reads is
+        passed over. The folder is open to the web server's user: a name there
+        that is a link, or anything but a pipe, is never written to. */
     void sendToPipes (const std::string& root, const std::string& line)
     {
         const auto folder = root + "/tmp/pipe";
@@ -80,10 +83,18 @@ namespace
             if (std::strncmp (entry->d_name, "pipe", 4) != 0)
                 continue;
 
-            const int fd = open ((folder + "/" + entry->d_name).c_str(), O_WRONLY | O_NONBLOCK);
+            const int fd = open ((folder + "/" + entry->d_name).c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
 
             if (fd < 0)
                 continue;
+
+            struct stat opened {};
+
+            if (fstat (fd, &opened) != 0 || ! S_ISFIFO (opened.st_mode))
+            {
+                close (fd);
+                continue;
+            }
 
             [[maybe_unused]] auto written = write (fd, data.data(), data.size());
             close (fd);

@@ -27,6 +27,11 @@
 #include <proxy/ostrevin/XOstrevinSMDeviceProxy.h>
 #include <proxy/core/XProxyProcessorPool.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
 namespace
 {
     class XOstrevinRigProxyTest : public ::testing::Test
@@ -122,6 +127,16 @@ namespace
         return stream != nullptr && status == 200 ? stream->readEntireStreamAsString() : juce::String ("status " + juce::String (status));
     }
 
+    /** The proxy of the rig's site manager, device 3. */
+    struct XRigSiteManagerProxy : public XOstrevinSMDeviceProxy
+    {
+        XRigSiteManagerProxy() : XOstrevinSMDeviceProxy (XDevsim::identity (3).release())
+        {
+            XobjectInitialize();
+            XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+        }
+    };
+
     /** Pushes what the site manager's push sends of a compiled site, in its order. */
     bool sitePagesPush (const juce::String& pageName, juce::String& log)
     {
@@ -145,9 +160,7 @@ namespace
         files->XaddFileNameToList (web.getChildFile (pageName + ".html").getFullPathName(), pageName + ".html");
         files->XaddFileNameToList (web.getChildFile ("javascript/XObjectList_0.js").getFullPathName(), "javascript/XObjectList_0.js");
 
-        XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
-        proxy.XobjectInitialize();
-        proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+        XRigSiteManagerProxy proxy;
         XOstrevinPanelImageConfig::Ptr images (new XOstrevinPanelImageConfig());
         const bool pushed = proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
                                                          juce::var ("Front desk"));
@@ -375,9 +388,7 @@ TEST_F (XOstrevinRigProxyTest, AFirmwareImageLandsInTheDeviceAndAFlippedLastByte
 TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndAnUnchangedOneIsNotSentAgain)
 {
     devsim.ostrevin ("model 3 sitemanager 0");
-    XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
-    proxy.XobjectInitialize();
-    proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+    XRigSiteManagerProxy proxy;
 
     // Two of the project's files, one page of the site, an embedded style and
     // a panel image, as the project's push lists them.
@@ -518,6 +529,78 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
     EXPECT_EQ (value(), "120");
     EXPECT_TRUE (sitePagesGet (write.replace ("MOD=9", "MOD=9%3Bls").replace ("V=120", "V=7"), "X-Requested-With: XMLHttpRequest").contains ("<ERROR>"));
     EXPECT_EQ (value(), "120");
+
+    devsim.ostrevin ("model 3 OSTREVIN-0808 0");
+}
+
+//==============================================================================
+TEST_F (XOstrevinRigProxyTest, TheSiteManagersServerServesNoLinkedKeptFileAndWritesIntoNoLinkedPipe)
+{
+    if (juce::ChildProcess probe; ! probe.start (juce::StringArray { "sh", "-c", "command -v php" })
+                                  || probe.readAllProcessOutput().isEmpty())
+        GTEST_SKIP() << "php is not installed";
+
+    devsim.ostrevin ("model 3 sitemanager 0");
+    XRigSiteManagerProxy proxy;
+
+    // Two pages, pushed and kept.
+    XOstrevinWebFileListConfig::Ptr files (new XOstrevinWebFileListConfig());
+    ASSERT_TRUE (cache.getChildFile ("Web").createDirectory());
+
+    for (const auto& [name, text] : { std::pair<const char*, const char*> { "index.html", "<html>Lobby</html>" },
+                                      std::pair<const char*, const char*> { "about.html", "<html>About</html>" } })
+    {
+        const auto page = cache.getChildFile ("Web").getChildFile (name);
+        ASSERT_TRUE (page.replaceWithText (text));
+        files->XaddFileNameToList (page.getFullPathName(), name);
+    }
+
+    XOstrevinPanelImageConfig::Ptr images (new XOstrevinPanelImageConfig());
+    ASSERT_TRUE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
+                                              juce::var ("Front desk"))) << log.text();
+
+    // What the box keeps is turned into a link to a file of this computer.
+    const auto secret = cache.getChildFile ("secret.txt");
+    ASSERT_TRUE (secret.replaceWithText ("a secret of this computer"));
+    const auto kept = stateOf (3).getChildFile ("file-about.html.bin");
+    ASSERT_TRUE (kept.deleteFile());
+    ASSERT_TRUE (secret.createSymbolicLink (kept, true));
+
+    const auto base = juce::String (devsim.ostrevin ("serve 3"));
+    ASSERT_TRUE (base.startsWith ("http://")) << base;
+    ASSERT_TRUE (XrigWaitUntil ([&] { return sitePagesGet (base + "index.html").contains ("Lobby"); }, 60000))
+        << state.getChildFile ("site-024f53000003.log").loadFileAsString();
+
+    const auto root = state.getChildFile ("site-024f53000003");
+    EXPECT_FALSE (sitePagesGet (base + "about.html").contains ("secret"));
+    EXPECT_FALSE (root.getChildFile ("www/about.html").exists());
+    EXPECT_TRUE (state.getChildFile ("site-024f53000003.log").loadFileAsString()
+                     .contains ("ServeSiteManager: refused about.html: its kept file is a link"));
+
+    // A name in the pipe folder, which the web server's user may write, that
+    // is a link to a file of this computer: the writer writes into real pipes
+    // only. One that a reader holds open shows when the writer has been round.
+    const auto victim = cache.getChildFile ("victim.txt");
+    ASSERT_TRUE (victim.replaceWithText ("untouched"));
+    ASSERT_TRUE (victim.createSymbolicLink (root.getChildFile ("tmp/pipe/pipe-planted"), true));
+    const auto reader = root.getChildFile ("tmp/pipe/pipe-reader");
+    ASSERT_EQ (::mkfifo (reader.getFullPathName().toRawUTF8(), 0600), 0);
+    const int fd = ::open (reader.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE (fd, 0);
+    juce::String heard;
+
+    EXPECT_TRUE (XrigWaitUntil ([&]
+    {
+        char buffer[512];
+
+        for (ssize_t got; (got = ::read (fd, buffer, sizeof (buffer))) > 0;)
+            heard += juce::String::fromUTF8 (buffer, (int) got);
+
+        return heard.indexOf ("HEARTBEAT") != heard.lastIndexOf ("HEARTBEAT");
+    }, 30000)) << heard;
+
+    ::close (fd);
+    EXPECT_EQ (victim.loadFileAsString(), juce::String ("untouched"));
 
     devsim.ostrevin ("model 3 OSTREVIN-0808 0");
 }
