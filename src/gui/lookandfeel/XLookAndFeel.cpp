@@ -173,10 +173,24 @@ juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
     if (face == nullptr || fallbackTypefaceName.isEmpty() || face->getName() == fallbackTypefaceName)
         return face;
 
-    // The framework's font scanner takes the nearest style the fallback has.
-    juce::Font fallbackFont (font);
-    fallbackFont.setTypefaceName (fallbackTypefaceName);
-    auto fallback = juce::Font::getDefaultTypefaceForFont (fallbackFont);
+    // One fallback face per style, kept: the framework's typeface cache holds
+    // few faces, and each new one would load its glyphs again.
+    juce::Typeface::Ptr fallback;
+
+    {
+        const juce::ScopedLock sl (fallbackLock);
+        auto& kept = fallbackFaces[font.getTypefaceStyle()];
+
+        if (kept == nullptr)
+        {
+            // The framework's font scanner takes the nearest style the fallback has.
+            juce::Font fallbackFont (font);
+            fallbackFont.setTypefaceName (fallbackTypefaceName);
+            kept = juce::Font::getDefaultTypefaceForFont (fallbackFont);
+        }
+
+        fallback = kept;
+    }
 
     if (fallback == nullptr || fallback->getName() != fallbackTypefaceName)
         return face;

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
 //==============================================================================
 /**
     The application-wide look and feel.
@@ -167,5 +169,8 @@ public:
                                         const juce::StringArray& installed);
 
 private:
+    juce::CriticalSection fallbackLock;
+    std::map<juce::String, juce::Typeface::Ptr> fallbackFaces;   // by style, under fallbackLock
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLookAndFeel)
 };
