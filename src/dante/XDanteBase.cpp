@@ -355,17 +355,17 @@ void XDanteBase::XdanteDeviceNodeDetectedHandler (const juce::String& name, db_n
     switch (change)
     {
         case DB_NODE_CHANGE_ADDED:
-            XLogger::Xlog (XLOG_ERROR, "******* node added  detected for device:" + XdanteEscapeForLog (name));
+            XLogger::Xlog (XLOG_INFO, "******* node added  detected for device:" + XdanteEscapeForLog (name));
             xcheckForNewModifiedDevice (name);
             break;
 
         case DB_NODE_CHANGE_MODIFIED:
-            XLogger::Xlog (XLOG_ERROR, "******* node modified detected for device:" + XdanteEscapeForLog (name));
+            XLogger::Xlog (XLOG_INFO, "******* node modified detected for device:" + XdanteEscapeForLog (name));
             xcheckForNewModifiedDevice (name);
             break;
 
         case DB_NODE_CHANGE_REMOVED:
-            XLogger::Xlog (XLOG_ERROR, "******* node remove detected for device:" + XdanteEscapeForLog (name));
+            XLogger::Xlog (XLOG_INFO, "******* node remove detected for device:" + XdanteEscapeForLog (name));
             xcheckForRemoveDevice (name);
             break;
 

@@ -221,7 +221,7 @@ XDanteProcessDevice* XDanteProcessDeviceList::XcreateProcessDevice (const juce::
         return nullptr;
     }
 
-    XLogger::Xlog (XLOG_ERROR, "**** Creating Process Device name:" + XdanteEscapeForLog (name) + " ID:" + juce::String (id));
+    XLogger::Xlog (XLOG_INFO, "**** Creating Process Device name:" + XdanteEscapeForLog (name) + " ID:" + juce::String (id));
 
     auto record = std::make_unique<XDanteProcessDevice> (name, id, nextGeneration++);
     auto* raw = record.get();

@@ -123,14 +123,18 @@ TEST_F (XFirmwareManagerDialogTest, RowsFollowTheListAndTheCache)
     XUserInfoDisplayDialog::XdeleteInstance();
 
     EXPECT_FALSE (screen->emptyNote.isVisible());
+    EXPECT_TRUE (screen->downloadAllButton.isEnabled());
+    EXPECT_TRUE (screen->clearCacheButton.isEnabled());
 
-    // An empty list leaves the two top buttons, whole, and says why it is empty.
+    // An empty list leaves the two top buttons, whole but off, and says why it is empty.
     XSystemSetting::XgetSettings().firmwareInfo.XcleanupList();
     screen->XactivateScreen();
     EXPECT_TRUE (screen->rows.empty());
     EXPECT_TRUE (screen->headings.isEmpty());
     EXPECT_TRUE (screen->emptyNote.isVisible());
     EXPECT_TRUE (screen->emptyNote.getText().contains ("FirmwareVersion.xml")) << screen->emptyNote.getText();
+    EXPECT_FALSE (screen->downloadAllButton.isEnabled());
+    EXPECT_FALSE (screen->clearCacheButton.isEnabled());
 
     for (auto* shown : { (juce::Component*) &screen->downloadAllButton, (juce::Component*) &screen->clearCacheButton,
                          (juce::Component*) &screen->emptyNote })

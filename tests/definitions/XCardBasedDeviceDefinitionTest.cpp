@@ -5,6 +5,8 @@
 #include <definitions/devices/XIOBoardDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 
+#include <base/utilities/XUtility.h>
+
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,27 @@ TEST_F (XCardBasedDeviceDefinitionTest, EmptySlotTypesAndFixedCardsGiveOneChoice
     }
 
     EXPECT_EQ (d->XgetCardName (6), "D");
+}
+
+TEST_F (XCardBasedDeviceDefinitionTest, TheEmptySlotReadsInTheInterfaceLanguageWhenAsked)
+{
+    auto d = load<XCardBasedDeviceDefinition> ("ID=\"700003\" DANTE_OPTION_AVAILABLE=\"TRUE\" DANTE_TYPE=\"B\"");
+    ASSERT_EQ (lastResult, 700003u);
+
+    // The label table as the interface installs it, switched after the load.
+    static juce::String none;
+    XUtility::XsetLabelLookup ([] (int row) { return row == XCardBasedDeviceDefinition::C_noCardLabelRow ? none : juce::String(); });
+
+    for (const char* text : { "\xe6\x97\xa0", "Keine" })
+    {
+        none = juce::CharPointer_UTF8 (text);
+        EXPECT_EQ (slotChoices (*d, 0, 1).descriptions, juce::StringArray (none));
+        EXPECT_EQ (d->XgetDanteChoiceDescriptions (1), juce::StringArray (none, "Card B"));
+        EXPECT_EQ (slotChoices (*d, 0, 1).names[0], "");
+    }
+
+    XUtility::XsetLabelLookup (nullptr);
+    EXPECT_EQ (slotChoices (*d, 0, 1).descriptions[0], "None");
 }
 
 TEST_F (XCardBasedDeviceDefinitionTest, ReadsBootIDAsHexAndTheDriverSettings)

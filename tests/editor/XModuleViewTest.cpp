@@ -267,6 +267,26 @@ TEST_F (XModuleViewTest, ControlLogicBlocksKeepTheirSizesAndTheFeedbackBar)
 }
 
 //==============================================================================
+TEST_F (XModuleViewTest, DeletingTheSelectedBlocksEmptiesTheSheet)
+{
+    sheet.containerKind = XSELECTION_CONTROL_SCHEMATIC;
+    auto& a = addModule (100, 100, 1);
+    auto& b = addModule (400, 100, 1);
+    const auto kept = b.componentID;
+    makeEditor();
+    auto& sheetView = *XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+
+    editor->XguiComponentSingleSelectRequestHandler (block (a));
+    editor->xupdatePropertyEditor (true);
+    ASSERT_EQ (sheetView.XgetSelection (0).size(), 1);
+
+    editor->XguiComponentDeleteRequestHandler();
+    EXPECT_EQ (sheet.children.size(), 1);
+    EXPECT_TRUE (sheetView.XgetSelection (0).isEmpty());
+    EXPECT_EQ (sheetView.XgetEditor(), editor.get());
+    EXPECT_NE (editor->XgetTwinOf (kept), nullptr);
+}
+
 TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)
 {
     sheet.containerKind = XSELECTION_CONTROL_SCHEMATIC;

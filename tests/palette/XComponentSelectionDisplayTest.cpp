@@ -272,10 +272,14 @@ TEST (XComponentSelectionDisplay, SearchListsMatchesByDisplayOrderAndEscapeGoesB
     EXPECT_EQ (palette.XgetSearchResultRoot().getNumSubItems(), 0);
     EXPECT_FALSE (palette.XgetDoneButton().isEnabled());
 
-    // Return on an empty box: an empty result; the preset tree never matches.
+    // Return on an emptied box keeps the tree, as the emptying did; the
+    // preset tree never matches.
+    xpaletteType (palette, "EQ");
+    xpaletteType (palette, "");
     palette.textEditorReturnKeyPressed (palette.XgetSearchBox());
-    EXPECT_TRUE (palette.XisSearchActive());
-    EXPECT_EQ (palette.XgetSearchResultRoot().getNumSubItems(), 0);
+    EXPECT_FALSE (palette.XisSearchActive());
+    EXPECT_EQ (palette.XgetTreeView().getRootItem(), tree);
+    EXPECT_FALSE (palette.XgetDoneButton().isEnabled());
 
     palette.XsetSelectionTree (XSELECTION_SCHEDULE);
     xpaletteType (palette, "e");
@@ -395,3 +399,4 @@ TEST (XComponentSelectionDisplay, PresetLeavesFollowThePresetContainer)
     EXPECT_EQ (leaf->payload.Xget<XProjectPreset>(), presets.XgetProjectPreset (3));
     EXPECT_EQ (leaf->tooltipId, 14);
 }
+

@@ -330,7 +330,7 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
         project->XaddChild (made.release());
     }
 
-    xshowProjectEditor ("New Project", true);
+    xshowProjectEditor (label (XLABEL_NEW_PROJECT), true);
     project->XpropagateChildModifiedState (true);
     xprojectViewSelected();
 

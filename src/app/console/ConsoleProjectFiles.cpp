@@ -35,7 +35,7 @@ void Console::xnewProject()
     project->XreGenerateProjectID();
     project->projectType = 1;
 
-    xshowProjectEditor ("New Project", true);
+    xshowProjectEditor (label (XLABEL_NEW_PROJECT), true);
 
     // An empty project holds nothing to lose: closing it untouched asks
     // nothing. Its first edit marks it modified.

@@ -66,11 +66,12 @@ void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
     const juce::ScopedLock loading (info.state.loadLock);
 
     juce::String reason;
-    const auto root = XreadDownloadedListFile (settings.XgetDataFile (C_fileName), reason);
+    const auto file = settings.XgetDataFile (C_fileName);
+    const auto root = XreadDownloadedListFile (file, reason);
 
     if (root == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, deviceFirmwareInfoLoadContext + reason);
+        XlogDownloadedListFileRefusal (file, deviceFirmwareInfoLoadContext, reason);
         info.XcleanupList();
         return;
     }

@@ -13,6 +13,7 @@ const juce::String XCompiledImage::C_3rdPartySuffix ("_3rdParty.dat");
 const juce::String XCompiledImage::C_schematicSuffix ("_Schematic.xml");
 const juce::String XCompiledImage::C_miniPanelSuffix ("_MiniPanel.dat");
 const juce::String XCompiledImage::C_panelSuffix ("_Panel.xml");
+const juce::String XCompiledImage::C_cacheFolderName ("DeviceCache");
 
 //==============================================================================
 juce::String XCompiledImage::XhashText (const void* data, size_t numBytes)
@@ -69,6 +70,12 @@ juce::String XCompiledImage::XhashWithFieldBlanked (const juce::uint8* data, siz
 //==============================================================================
 juce::File XCompiledImage::XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix)
 {
+    return juce::File (XSystemSetting::XgetSettings().dataFolder + "/" + C_cacheFolderName + "/"
+                       + juce::String (deviceID) + suffix);
+}
+
+juce::File XCompiledImage::XgetFormerCacheFile (juce::uint64 deviceID, const juce::String& suffix)
+{
     return juce::File (XSystemSetting::XgetSettings().dataFolder + "/" + juce::String (deviceID) + suffix);
 }
 
@@ -91,10 +98,22 @@ bool XCompiledImage::XwriteCacheFile (juce::uint64 deviceID, const juce::String&
         return false;
     }
 
+    // A failure to make the folder shows as the write's own failure below.
+    target.getParentDirectory().createDirectory();
+
     switch (XreplaceFileThroughTemporary (target, false, writeContent))
     {
         case XFileReplacement::done:
+        {
+            // The copy of an earlier version would otherwise be read again
+            // should this one go missing.
+            const auto former = XgetFormerCacheFile (deviceID, suffix);
+
+            if (former.existsAsFile())
+                former.deleteFile();
+
             return true;
+        }
 
         case XFileReplacement::cannotReplace:
             XLogger::Xlog (XLOG_ERROR, caller + ": " + removalMessage + path);
@@ -133,9 +152,14 @@ std::unique_ptr<juce::FileInputStream> XCompiledImage::XopenCacheFile (juce::uin
 
     file = XgetCacheFile (deviceID, suffix);
 
+    if (! file.existsAsFile() && XgetFormerCacheFile (deviceID, suffix).existsAsFile())
+        file = XgetFormerCacheFile (deviceID, suffix);
+
     if (! file.existsAsFile())
     {
-        XLogger::Xlog (XLOG_ERROR, caller + ": File Not Found" + file.getFullPathName());
+        // A device met for the first time has no cache yet: its images are
+        // then read from the device.
+        XLogger::Xlog (XLOG_INFO, caller + ": File Not Found" + file.getFullPathName());
         return {};
     }
 

@@ -44,9 +44,15 @@ public:
     static juce::String XhashWithFieldBlanked (const juce::uint8* data, size_t numBytes, size_t fieldOffset, size_t fieldSize);
 
     //==============================================================================
-    /** The cache file of a device: data folder + "/" + decimal id + suffix.
-        Initialises the settings singleton when nobody has yet. */
+    /** The cache file of a device: data folder + "/" + C_cacheFolderName + "/"
+        + decimal id + suffix. Initialises the settings singleton when nobody
+        has yet. */
     static juce::File XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix);
+
+    /** Where earlier versions kept the cache file of a device: the data folder
+        itself. Still read while the cache folder has no file of that name, and
+        removed once the file has been written to the cache folder. */
+    static juce::File XgetFormerCacheFile (juce::uint64 deviceID, const juce::String& suffix);
 
     /** Writes the content of one device's cache file.
 
@@ -58,7 +64,7 @@ public:
           caller + ": " + removalMessage + path (removalMessage is the image's
           own text, e.g. "error removing old netlist File:").
 
-        The content goes to "temp_<name>" beside the target with a 32768-byte
+        The cache folder is made when missing. The content goes to "temp_<name>" beside the target with a 32768-byte
         stream buffer and is moved onto the target only when completely written,
         so a failed write keeps the previous file. writeContent writes the image's
         bytes to the stream and returns false at the first failed write.
@@ -76,7 +82,9 @@ public:
 
         Returns null, with a log line at level 1, when
         - deviceID is 0: caller + ": Cannot load, device ID 0";
-        - no file lies at the path (or a folder does): caller + ": File Not Found" + path;
+        - no file lies at the path (or a folder does), nor at the former path:
+          caller + ": File Not Found" + path, at level INFO (a device met for
+          the first time);
         - the file does not open: caller + ": Cannot open " + path.
         file receives the path in every case but the first. The caller checks the
         length (getTotalLength) against what its image takes and reads with
@@ -138,6 +146,9 @@ public:
     static const juce::String C_schematicSuffix;   ///< "_Schematic.xml"
     static const juce::String C_miniPanelSuffix;   ///< "_MiniPanel.dat"
     static const juce::String C_panelSuffix;       ///< "_Panel.xml"
+
+    /** The data folder's sub-folder of the device caches. */
+    static const juce::String C_cacheFolderName;   ///< "DeviceCache"
 
     /** Every fresh image buffer starts as this byte; bytes no writer touches keep it. */
     static constexpr juce::uint8 C_fillByte = 0xFF;

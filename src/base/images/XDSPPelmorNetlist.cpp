@@ -112,8 +112,10 @@ bool XDSPPelmorNetlist::XwriteParameterTarget (const juce::String& target, const
     if ((juce::uint64) parameterWritePosition + targetLength + dataLength + 3 > parameterCapacity())
         return false;
 
+    // Every value that is not a whole number takes this road in an ordinary
+    // push, hundreds of times: a detail of the netlist's make-up, no fault.
     if (! startsWithTextPrefix (target.toRawUTF8(), targetLength))
-        XLogger::Xlog (XLOG_ERROR, "XUtility::XaddNextStringSegmentToBuffer: Detected writing non CTL and D_B target as string. Warning this can cause error !!!!");
+        XLogger::Xlog (XLOG_DEBUG, "XUtility::XaddNextStringSegmentToBuffer: Detected writing non CTL and D_B target as string. Warning this can cause error !!!!");
 
     auto* section = buffer + parameterArea;
     auto p = parameterWritePosition;

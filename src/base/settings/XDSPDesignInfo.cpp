@@ -138,11 +138,12 @@ void XDSPDesignInfo::XloadDesignListFromFile()
     const juce::ScopedLock loading (info.state.loadLock);
 
     juce::String reason;
-    const auto root = XreadDownloadedListFile (settings.XgetDataFile (C_fileName), reason);
+    const auto file = settings.XgetDataFile (C_fileName);
+    const auto root = XreadDownloadedListFile (file, reason);
 
     if (root == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, dspDesignInfoLoadContext + reason);
+        XlogDownloadedListFileRefusal (file, dspDesignInfoLoadContext, reason);
         info.XcleanupList();
         return;
     }

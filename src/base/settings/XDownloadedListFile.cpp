@@ -1,6 +1,13 @@
 #include "XDownloadedListFile.h"
 #include "XXMLReader.h"
 
+#include <base/core/XLogger.h>
+
+void XlogDownloadedListFileRefusal (const juce::File& file, const juce::String& context, const juce::String& reason)
+{
+    XLogger::Xlog (file.exists() ? XLOG_ERROR : XLOG_INFO, context + reason);
+}
+
 std::unique_ptr<juce::XmlElement> XreadDownloadedListFile (const juce::File& file, juce::String& reason)
 {
     if (! file.existsAsFile())

@@ -16,6 +16,12 @@
 */
 std::unique_ptr<juce::XmlElement> XreadDownloadedListFile (const juce::File& file, juce::String& reason);
 
+/** Logs context + reason for a list file that XreadDownloadedListFile refused:
+    at level INFO when nothing lies at the path (not downloaded yet: the first
+    start, or no connection to the host so far), at level ERROR when a folder
+    or an unreadable file does. Any thread. */
+void XlogDownloadedListFileRefusal (const juce::File& file, const juce::String& context, const juce::String& reason);
+
 //==============================================================================
 /**
     The shared state of a list fetched from the download host: the current list,

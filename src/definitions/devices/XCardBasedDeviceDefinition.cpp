@@ -351,9 +351,9 @@ const juce::StringArray& XCardBasedDeviceDefinition::XgetSlotChoiceNames (int sl
     return isValidSlot (slot) && isValidRate (rate) ? slotChoiceNames[slot][rate] : emptyNames;
 }
 
-const juce::StringArray& XCardBasedDeviceDefinition::XgetSlotChoiceDescriptions (int slot, int rate) const
+juce::StringArray XCardBasedDeviceDefinition::XgetSlotChoiceDescriptions (int slot, int rate) const
 {
-    return isValidSlot (slot) && isValidRate (rate) ? slotChoiceDescriptions[slot][rate] : emptyNames;
+    return isValidSlot (slot) && isValidRate (rate) ? xlocalised (slotChoiceDescriptions[slot][rate]) : emptyNames;
 }
 
 const juce::Array<int>& XCardBasedDeviceDefinition::XgetSlotChoiceValues (int slot, int rate) const
@@ -366,9 +366,23 @@ const juce::StringArray& XCardBasedDeviceDefinition::XgetDanteChoiceNames (int r
     return isValidRate (rate) ? danteChoiceNames[rate] : emptyNames;
 }
 
-const juce::StringArray& XCardBasedDeviceDefinition::XgetDanteChoiceDescriptions (int rate) const
+juce::StringArray XCardBasedDeviceDefinition::XgetDanteChoiceDescriptions (int rate) const
 {
-    return isValidRate (rate) ? danteChoiceDescriptions[rate] : emptyNames;
+    return isValidRate (rate) ? xlocalised (danteChoiceDescriptions[rate]) : emptyNames;
+}
+
+juce::StringArray XCardBasedDeviceDefinition::xlocalised (const juce::StringArray& descriptions)
+{
+    // Taken when asked, not when the library loads: the language may change
+    // while the application runs.
+    auto shown = descriptions;
+    const auto none = XUtility::XgetLabel (C_noCardLabelRow, C_noCardDescription);
+
+    for (auto& text : shown)
+        if (text == C_noCardDescription)
+            text = none;
+
+    return shown;
 }
 
 const juce::Array<int>& XCardBasedDeviceDefinition::XgetDanteChoiceValues (int rate) const

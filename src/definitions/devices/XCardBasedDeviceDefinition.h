@@ -72,11 +72,15 @@ public:
     /** The parallel choice lists of option slot (0..23) at rate (0..2); empty
         lists for indexes out of range. */
     const juce::StringArray& XgetSlotChoiceNames (int slot, int rate) const;
-    const juce::StringArray& XgetSlotChoiceDescriptions (int slot, int rate) const;
+    /** The texts of a slot's choices as the user reads them: the empty slot's
+        C_noCardDescription in the interface language (label row
+        C_noCardLabelRow), the cards' descriptions as they are. */
+    juce::StringArray XgetSlotChoiceDescriptions (int slot, int rate) const;
     const juce::Array<int>& XgetSlotChoiceValues (int slot, int rate) const;
 
     const juce::StringArray& XgetDanteChoiceNames (int rate) const;
-    const juce::StringArray& XgetDanteChoiceDescriptions (int rate) const;
+    /** As XgetSlotChoiceDescriptions, for the Dante option's choices. */
+    juce::StringArray XgetDanteChoiceDescriptions (int rate) const;
     const juce::Array<int>& XgetDanteChoiceValues (int rate) const;
 
     bool XisIOCardHardCoded() const noexcept                     { return ioCardHardCoded; }
@@ -119,6 +123,7 @@ public:
     static const juce::String C_danteTypeTag;            ///< "DANTE_TYPE"
     static const juce::String C_ioCardHardCodeTag;       ///< "IOCARD_HARDCODE"
     static const juce::String C_noCardDescription;       ///< "None"
+    static constexpr int C_noCardLabelRow = 453;          ///< "None" in the label table
     static const juce::String C_customMasterCard;        ///< "CARD_CUSTOM_MASTER"
 
 protected:
@@ -147,6 +152,9 @@ protected:
 
 private:
     void xappendNoCard (juce::StringArray& names, juce::StringArray& descriptions, juce::Array<int>& values);
+
+    /** descriptions with C_noCardDescription in the interface language. */
+    static juce::StringArray xlocalised (const juce::StringArray& descriptions);
     void xappendFittingCards (const juce::StringArray& tokens, int rate, juce::StringArray& names,
                               juce::StringArray& descriptions, juce::Array<int>& values);
 };

@@ -203,7 +203,8 @@ XLuaOfficialDriverList XLuaDriverStore::XparseOfficialDriverList (const juce::Fi
 
     if (file == juce::File() || ! file.existsAsFile())
     {
-        XLogger::Xlog (XLOG_ERROR, "XDefinitionLibraryManager::XloadLuaOfficalDriverListFromFile: File not found");
+        // Not downloaded yet: the first start, or no connection to the host so far.
+        XLogger::Xlog (XLOG_INFO, "XDefinitionLibraryManager::XloadLuaOfficalDriverListFromFile: File not found");
         return list;
     }
 

@@ -424,6 +424,9 @@ void XBaseEditor::XguiComponentDeleteRequestHandler()
 
     xdeSelectAll();
 
+    // The sheet would go on showing the deleted blocks' properties.
+    xupdatePropertyEditor (editing);
+
     if (undoable != nullptr)
         undoable->groupOpen = false;
 }

@@ -1,5 +1,7 @@
 #include "XLookAndFeel.h"
 
+#include "XFallbackTypeface.h"
+
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -41,6 +43,8 @@ const int XLookAndFeel::C_preferredFontSize[7][C_candidateCount] =
     { 2, 2, 2, 2, 2, 2 }
 };
 
+const juce::StringArray XLookAndFeel::C_fallbackFonts { "Noto Sans CJK SC", "LXGW WenKai" };
+
 namespace
 {
     int currentLanguage()     { return XSystemSetting::XgetSettings().language; }
@@ -54,6 +58,13 @@ XLookAndFeel::XLookAndFeel() : XLookAndFeel (juce::Font::findAllTypefaceNames())
 XLookAndFeel::XLookAndFeel (const juce::StringArray& installedTypefaces)
     : installedTypefaceNames (installedTypefaces)
 {
+    for (const auto& name : C_fallbackFonts)
+        if (installedTypefaceNames.contains (name, false))
+        {
+            fallbackTypefaceName = name;
+            break;
+        }
+
     if (! XpickPerferredFonts())
         XLogger::Xlog (XLOG_WARNING, "XLookAndFeel::XLookAndFeel: Preferred font not found. Use system default font");
 }
@@ -153,6 +164,38 @@ juce::Font XLookAndFeel::getMenuBarFont (juce::MenuBarComponent& menuBar, int, c
 juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font ((float) box.getHeight() * 0.8f * C_fontScaleFactor);
+}
+
+juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    auto face = LookAndFeel_V3::getTypefaceForFont (font);
+
+    if (face == nullptr || fallbackTypefaceName.isEmpty() || face->getName() == fallbackTypefaceName)
+        return face;
+
+    // One fallback face per style, kept: the framework's typeface cache holds
+    // few faces, and each new one would load its glyphs again.
+    juce::Typeface::Ptr fallback;
+
+    {
+        const juce::ScopedLock sl (fallbackLock);
+        auto& kept = fallbackFaces[font.getTypefaceStyle()];
+
+        if (kept == nullptr)
+        {
+            // The framework's font scanner takes the nearest style the fallback has.
+            juce::Font fallbackFont (font);
+            fallbackFont.setTypefaceName (fallbackTypefaceName);
+            kept = juce::Font::getDefaultTypefaceForFont (fallbackFont);
+        }
+
+        fallback = kept;
+    }
+
+    if (fallback == nullptr || fallback->getName() != fallbackTypefaceName)
+        return face;
+
+    return new XFallbackTypeface (std::move (face), std::move (fallback));
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
 //==============================================================================
 /**
     The application-wide look and feel.
@@ -86,6 +88,13 @@ public:
     /** Combo box height * 0.8 * C_fontScaleFactor, with no upper limit. */
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
+    /** The framework's typeface for font, drawing the characters it has no
+        glyph for with fallbackTypefaceName (an XFallbackTypeface), so that a
+        name in any script shows in every interface language. The typeface as
+        it is when there is no fallback face or it is the fallback face itself.
+        Any thread that makes a font. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
     /** A message box as the framework draws it, but with its icon wholly
         inside the box and left of the text: the framework's icon reaches past
         the box's corner and under the first words. */
@@ -108,6 +117,11 @@ public:
     /** The size class in force; 1 at construction, may hold a value outside 0 to
         5 taken from the settings file. */
     int fontSizeClass = 1;
+
+    /** The installed typeface that draws what the typeface in force has no
+        glyph for: the first of C_fallbackFonts installed, taken once at
+        construction; empty when none is. */
+    juce::String fallbackTypefaceName;
 
     //==============================================================================
     /** The factor of the size class in force (1.0 before the first pick). */
@@ -140,6 +154,11 @@ public:
     /** The size class that goes with each candidate. */
     static const int C_preferredFontSize[7][C_candidateCount];
 
+    /** Typefaces with CJK and Latin glyphs, in order of preference, one of
+        which draws the characters the typeface in force lacks. Only faces in
+        files JUCE's font scanner reads (.ttf, .otf) can serve. */
+    static const juce::StringArray C_fallbackFonts;
+
     /** The candidate row for a language index; an index outside 0 to 6 (a
         hand-edited settings file) reads the English row. */
     static int XgetCandidateRow (int language) noexcept;
@@ -150,5 +169,8 @@ public:
                                         const juce::StringArray& installed);
 
 private:
+    juce::CriticalSection fallbackLock;
+    std::map<juce::String, juce::Typeface::Ptr> fallbackFaces;   // by style, under fallbackLock
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLookAndFeel)
 };

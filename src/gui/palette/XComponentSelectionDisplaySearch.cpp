@@ -174,7 +174,11 @@ void XComponentSelectionDisplay::textEditorTextChanged (juce::TextEditor& editor
 
 void XComponentSelectionDisplay::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
-    xstartSearch (editor.getText());
+    // An empty search would leave the library empty until Done.
+    if (editor.getText().isEmpty())
+        xrestoreSelectionTree();
+    else
+        xstartSearch (editor.getText());
 }
 
 void XComponentSelectionDisplay::textEditorEscapeKeyPressed (juce::TextEditor&)

@@ -1,5 +1,6 @@
 #include "XGUIDSPPhysicalIOCardComponent.h"
 
+#include <gui/text/XLabelText.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/dsp/XDSPCompilableComponent.h>
@@ -28,7 +29,7 @@ XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
         {
             case 31: text = "Dante";           height = 30.0f; break;
             case 32: text = "Action Trigger";  height = 30.0f; break;
-            case 33: text = "Network Logic";   height = 20.0f; break;
+            case 33: text = XLabelText::XgetText (XLABEL_NETWORK_LOGIC); height = 20.0f; break;
             case 34: text = "Network Voltage"; height = 20.0f; break;
             default: text = "S" + juce::String (card->slot); break;
         }

@@ -1,7 +1,6 @@
 #include "XFileSelectionBox.h"
 
 #include <gui/text/XLabelText.h>
-#include <gui/text/XLiteral.h>
 
 #include <base/settings/XSystemSetting.h>
 
@@ -130,7 +129,8 @@ void XFileSelectionBox::XbrowseForFile()
     auto& settings = XSystemSetting::XgetSettings();
     juce::File chosen;
 
-    if (! XgetChooser().XbrowseForFileToOpen (XLiteral::XgetText (XLITERAL_PLEASE_SELECT_THE_PROPERTY_FILE),
+    // Message 7 asks for a "property file"; what is chosen here is a picture.
+    if (! XgetChooser().XbrowseForFileToOpen (XLabelText::XgetText (XLABEL_IMAGE_FILE_NAME),
                                               settings.lastBrowseFolder, C_filePattern, chosen))
         return;
 

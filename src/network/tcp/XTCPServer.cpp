@@ -137,7 +137,7 @@ void XTCPServer::run()
 
             std::unique_ptr<juce::StreamingSocket> accepted (listener->waitForNextConnection());
             announce = true;
-            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: detected new connection from port " + portText);
+            XLogger::Xlog (XLOG_INFO, "XTCPServer->run: detected new connection from port " + portText);
 
             if (accepted == nullptr)
                 continue;

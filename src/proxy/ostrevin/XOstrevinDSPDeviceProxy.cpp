@@ -138,10 +138,12 @@ void XOstrevinDSPDeviceProxy::XsetDeviceDefinitionCache (XObjectDefinition* defi
     const auto deviceId = id->deviceID;
     deviceNetlist.XinitializeNetlistHeader (deviceId, 1);
 
+    // A cache the device has moved past (or none, at the first contact) is
+    // ordinary: clearing the hash has the images read from the device.
     if (! deviceNetlist.XloadFromCacheFile() || deviceNetlist.XgenerateHash() != id->deviceNetlistHash)
     {
-        xOstrevinDSPLog (XLOG_ERROR, "XsetDeviceDefinitionCache: netlist local cache and hash mismatch");
-        xOstrevinDSPLog (XLOG_ERROR, "XsetDeviceDefinitionCache: clearing device ID hash value");
+        xOstrevinDSPLog (XLOG_INFO, "XsetDeviceDefinitionCache: netlist local cache and hash mismatch");
+        xOstrevinDSPLog (XLOG_INFO, "XsetDeviceDefinitionCache: clearing device ID hash value");
         id->deviceNetlistHash.clear();
     }
 
@@ -150,15 +152,15 @@ void XOstrevinDSPDeviceProxy::XsetDeviceDefinitionCache (XObjectDefinition* defi
     if (! deviceSchematic.XloadFromCacheFile() || deviceSchematic.XgenerateHash() != id->deviceSchematicHash
          || deviceSchematic.XgetBufferSize() != id->deviceSchematicSize)
     {
-        xOstrevinDSPLog (XLOG_ERROR, "XsetDeviceDefinitionCache: schematic local cache and hash mismatch");
-        xOstrevinDSPLog (XLOG_ERROR, "XsetDeviceDefinitionCache: clearing device ID schematic hash value");
+        xOstrevinDSPLog (XLOG_INFO, "XsetDeviceDefinitionCache: schematic local cache and hash mismatch");
+        xOstrevinDSPLog (XLOG_INFO, "XsetDeviceDefinitionCache: clearing device ID schematic hash value");
         id->deviceSchematicHash.clear();
     }
 
     devicePresets.XinitializePresetHeader (deviceId);
 
     if (! devicePresets.XloadFromCacheFile())
-        xOstrevinDSPLog (XLOG_ERROR, "XsetDeviceDefinitionCache: Error loading preset local cache");
+        xOstrevinDSPLog (XLOG_INFO, "XsetDeviceDefinitionCache: Error loading preset local cache");
 
     devicePresets.XgenerateAllHash();
     deviceConfig.XsetDevicePhysicalID (deviceId);

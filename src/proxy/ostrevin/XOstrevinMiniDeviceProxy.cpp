@@ -24,12 +24,14 @@ XOstrevinMiniDeviceProxy::XOstrevinMiniDeviceProxy (XDeviceID* id) : XOstrevinDe
     const bool loaded = devicePanelConfig.XloadFromCacheFile();
 
     // A configuration that was not loaded is never compared: its stale hash
-    // would say nothing about the panel.
+    // would say nothing about the panel. A cache older than the device's
+    // configuration (or none, at the first contact) is ordinary: the panel's
+    // configuration is then read from the device.
     if (! loaded || devicePanelConfig.XgenerateHash() != netlistHash)
     {
-        XLogger::Xlog (XLOG_ERROR, "XOstrevinMiniDeviceProxy::XOstrevinMiniDeviceProxy: panel mini local cache and hash mismatch");
-        XLogger::Xlog (XLOG_ERROR, "Cache File Hash:" + devicePanelConfig.XgetHash());
-        XLogger::Xlog (XLOG_ERROR, "DeviceID Hash:" + netlistHash);
+        XLogger::Xlog (XLOG_INFO, "XOstrevinMiniDeviceProxy::XOstrevinMiniDeviceProxy: panel mini local cache and hash mismatch");
+        XLogger::Xlog (XLOG_INFO, "Cache File Hash:" + devicePanelConfig.XgetHash());
+        XLogger::Xlog (XLOG_INFO, "DeviceID Hash:" + netlistHash);
     }
 
     deviceSchematic.XsetDeviceID (devicePanelConfig.XgetDeviceID(), {}, 1000);

@@ -14,9 +14,9 @@
 
 namespace
 {
-    void xPelmorDSPProxyLog (const juce::String& text)
+    void xPelmorDSPProxyLog (const juce::String& text, XLogLevel level = XLOG_ERROR)
     {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDeviceProxy" + text);
+        XLogger::Xlog (level, "XPelmorDSPDeviceProxy" + text);
     }
 
     /** The random start of the periodic read: 0 down to -(period - 1). */
@@ -479,10 +479,12 @@ void XPelmorDSPDeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition* 
     else
         XLogger::Xlog (XLOG_ERROR, "XDSPPelmorNetlist::XinitializeNetlistHeader: exceed max number of core");
 
+    // A cache the device has moved past (or none, at the first contact) is
+    // ordinary: clearing the hash has the images read from the device.
     if (! cachedNetlist.XloadFromCacheFile() || cachedNetlist.XgenerateHash() != pelmor->deviceNetlistHash)
     {
-        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: netlist local cache and hash mismatch. Device : " + pelmor->deviceName);
-        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: clearing device ID netlist hash value");
+        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: netlist local cache and hash mismatch. Device : " + pelmor->deviceName, XLOG_INFO);
+        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: clearing device ID netlist hash value", XLOG_INFO);
         pelmor->deviceNetlistHash.clear();
     }
 
@@ -491,15 +493,15 @@ void XPelmorDSPDeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition* 
     if (! cachedSchematic.XloadFromCacheFile() || cachedSchematic.XgenerateHash() != pelmor->deviceSchematicHash
          || cachedSchematic.XgetBufferSize() != pelmor->deviceSchematicSize)
     {
-        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: schematic local cache and hash mismatch. Device : " + pelmor->deviceName);
-        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: clearing device ID schematic hash value");
+        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: schematic local cache and hash mismatch. Device : " + pelmor->deviceName, XLOG_INFO);
+        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: clearing device ID schematic hash value", XLOG_INFO);
         pelmor->deviceSchematicHash.clear();
     }
 
     cachedPresets.XinitializePresetHeader (deviceId);
 
     if (! cachedPresets.XloadFromCacheFile())
-        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: Error loading preset local cache");
+        xPelmorDSPProxyLog ("::XsetDeviceDefinitionCache: Error loading preset local cache", XLOG_INFO);
 
     cachedPresets.XgenerateAllHash();
     cachedThirdPartyConfig.XsetDevicePhysicalID (deviceId);

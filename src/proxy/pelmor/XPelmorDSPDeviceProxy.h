@@ -228,6 +228,10 @@ protected:
         logged, true at once); its result. */
     bool xrunOnlineCheckOnce (const std::function<bool()>& check);
 
+    /** The last online check found a device without a design ("No Data"):
+        the device-online command then succeeds without making it ready. */
+    std::atomic<bool> designAbsent { false };
+
     XDSPPelmorNetlist cachedNetlist;
     XDSPKavrelSchematic cachedSchematic;
     XDSPPelmorPreset cachedPresets;
@@ -262,7 +266,6 @@ private:
     std::atomic<bool> hasDiagnosticReport { false };
     std::atomic<bool> hasProjectBackup { false };
     std::atomic<bool> hasGlivenConfig { false };
-    std::atomic<bool> designAbsent { false };   // the last check found a device without a design ("No Data")
     std::atomic<int> pushesWaiting { 0 };
     std::atomic<int> activePreset { -1 };
 

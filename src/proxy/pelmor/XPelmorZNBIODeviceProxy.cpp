@@ -102,7 +102,9 @@ void XPelmorZNBIODeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition
 
     if (model == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorZNBIODeviceProxy->XPelmorZNBIODeviceProxy: Unexpected model name : " + pelmor->deviceModelName);
+        // A plate of the family without a design of its own (one the catalogue
+        // knows) meets this on every contact: worth a warning, no fault.
+        XLogger::Xlog (XLOG_WARNING, "XPelmorZNBIODeviceProxy->XPelmorZNBIODeviceProxy: Unexpected model name : " + pelmor->deviceModelName);
         return;
     }
 
@@ -250,6 +252,8 @@ bool XPelmorZNBIODeviceProxy::xonlineCheck (bool forceNetlistRead, bool readCurr
 
     if (netlistSize != 0 && netlistHash.isNotEmpty())
     {
+        designAbsent = false;
+
         {
             const juce::ScopedLock sl (deviceMutex);
             pelmor->devicePresetHashes.clear();
@@ -273,7 +277,16 @@ bool XPelmorZNBIODeviceProxy::xonlineCheck (bool forceNetlistRead, bool readCurr
         cachedPresets.XwriteToCacheFile();
 
     XchangeReadyStatus (XDEVICE_LOADING);
-    return finish (false);
+
+    // A model without a design of its own stays empty until its first push:
+    // its ordinary state, not a failed check that trying again would mend.
+    // A model whose own design could not be loaded has failed.
+    {
+        const juce::ScopedLock sl (deviceMutex);
+        designAbsent = defaultNetlistSize == 0;
+    }
+
+    return finish (designAbsent.load());
 }
 
 //==============================================================================
@@ -318,7 +331,7 @@ bool XPelmorZNBIODeviceProxy::xreloadDefaultNetlistSchematic()
 
     if (netlist.isEmpty())
     {
-        xPelmorZNBIOLog (xPelmorZNBIOReloadPrefix, "no default netlist for this model, nothing reloaded");
+        XLogger::Xlog (XLOG_DEBUG, xPelmorZNBIOReloadPrefix + "no default netlist for this model, nothing reloaded");
         return false;
     }
 

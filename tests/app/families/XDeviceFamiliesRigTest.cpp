@@ -14,6 +14,8 @@
 
 #include <XScreenCapture.h>
 
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
 #include <app/console/Console.h>
 #include <app/shell/ConsoleWindow.h>
 #include <app/network/XNetworkInterfaceProvider.h>
@@ -46,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -500,6 +503,108 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
                                << (wrong.empty() ? std::string() : wrong.front()) << "; boxes: "
                                << boxes.joinIntoString (" | ");
     }
+}
+
+//==============================================================================
+namespace
+{
+    /** The console with its log turned on, as a user turns it on, from before
+        it meets the first device. */
+    class XDeviceFamiliesDesign : public XDeviceFamilies
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            XSystemSetting::XgetSettings();
+            XSystemSetting::C_Singleton.logToFile = true;
+            XLogger::C_CurrentLogLevel = XLOG_ERROR;
+            XDeviceFamilies::SetUpTestSuite();
+        }
+
+        /** The lines of the log written at level ERROR, but for the two
+            services the rig's network really lacks: no Dante service runs in
+            it, and the download host is out of its reach. */
+        static juce::StringArray errorLines()
+        {
+            const juce::StringArray lacking { "XDanteCommonProcessor", "XDanteBase->XdanteConMonInitConnectionFailedHandler",
+                                              "XVersionChecker::run" };
+            juce::StringArray lines, errors;
+            lines.addLines (XreadFileText (XLogger::XgetLogFile()));
+
+            for (const auto& line : lines)
+                if (line.contains ("*" + XLogger::C_logName[XLOG_ERROR] + "*")
+                    && std::none_of (lacking.begin(), lacking.end(), [&] (const juce::String& s) { return line.contains (s); }))
+                    errors.add (line);
+
+            return errors;
+        }
+    };
+}
+
+// A design of every device the rig builds, made from their tiles at once and
+// loaded: from the first contact to the device-wide read after the push,
+// nothing that went right is logged as an error.
+TEST_F (XDeviceFamiliesDesign, ASuccessfulPushOfTheWholeRigLogsNoError)
+{
+    auto& console = shell->console();
+    auto& boxes = shell->presenter.boxes;
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.startupStep == 0 && ! console.startupRunning; }, 60000));
+
+    juce::Array<XNVDeviceGUIComponent*> tiles;
+
+    for (const auto& row : xFamilyRows)
+    {
+        if (! row.built)
+            continue;
+
+        const auto mac = juce::String (devsim.ok (std::string (row.family) + " mac " + std::to_string (row.index)))
+                             .removeCharacters ("-").toLowerCase();
+        XNVDeviceGUIComponent* tile = nullptr;
+        ASSERT_TRUE (xFamiliesPumpUntil ([&]
+        {
+            tile = tileOf (mac);
+            return tile != nullptr && tile->XgetPhysicalDevice()->XisProxyOnline();
+        }, 60000)) << "no tile for " << mac << " among " << tilesText();
+        tiles.add (tile);
+    }
+
+    auto* panel = console.networkViewPanel.get();
+    panel->XgetDisplay()->XguiComponentSingleSelectRequestHandler (tiles.getFirst());
+
+    for (int i = 1; i < tiles.size(); ++i)
+        panel->XgetDisplay()->XguiComponentToggleSelectRequestHandler (tiles[i]);
+
+    ASSERT_TRUE (panel->createButton.isEnabled());
+    panel->createButton.triggerClick();
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.project != nullptr && console.projectEditor != nullptr; }, 10000));
+
+    int blocks = 0;
+
+    for (auto* child : console.project->children)
+        blocks += dynamic_cast<XBaseDevice*> (child) != nullptr ? 1 : 0;
+
+    EXPECT_EQ (blocks, tiles.size());
+
+    for (auto* tile : tiles)
+    {
+        juce::PopupMenu menu;
+        tile->XpreparePopup (&menu);
+        const int login = itemOf (menu, XTextTables::XlookupLabel (C_loginLabel));
+        ASSERT_NE (login, 0) << "no login on " << tile->XgetPhysicalDevice()->XgetIdentityModelName();
+        tile->XperformPopupAction (login);
+        ASSERT_TRUE (xFamiliesPumpUntil ([&] { return tile->XgetPhysicalDevice()->XisDevicePasswordValid(); }, 10000))
+            << "login refused: " << boxes.joinIntoString (" | ");
+    }
+
+    boxes.clear();
+    console.projectEditorPanel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.projectEditorPanel->XisOnlineReady()
+                                               || ! console.projectEditorPanel->XisOnline(); }, 180000));
+    ASSERT_TRUE (console.projectEditorPanel->XisOnlineReady()) << "push failed: " << boxes.joinIntoString (" | ");
+
+    const auto errors = errorLines();
+    EXPECT_TRUE (errors.isEmpty()) << errors.size() << " ERROR lines, among them:\n"
+                                   << errors.joinIntoString ("\n").substring (0, 6000);
 }
 
 INSTANTIATE_TEST_SUITE_P (Defaults, XDeviceFamilies, ::testing::ValuesIn (xFamilyRows),

@@ -509,9 +509,10 @@ def load_design(app):
 
 def compare_pushed(app, step):
     """What the application keeps of its push (the per-device cache files in
-    its data folder, and the project backup) against what devsim holds."""
+    its data folder's cache folder, and the project backup) against what
+    devsim holds."""
     folder = data_folder(app)
-    cached = glob.glob(os.path.join(folder, "[0-9]*_Netlist.dat"))
+    cached = glob.glob(os.path.join(folder, "DeviceCache", "[0-9]*_Netlist.dat"))
     if len(cached) != 1:
         raise StepFailed("%s: one netlist in the data folder's cache wanted, found %s" % (step, cached))
     prefix = cached[0][:-len("_Netlist.dat")]
@@ -559,7 +560,7 @@ def mixer_binding(step, config):
 def compare_panel(app, step):
     """The touch panel's configuration the application keeps of its push
     against the one devsim's touch panel holds; its fader is the mixer's."""
-    cached = glob.glob(os.path.join(data_folder(app), "[0-9]*_Panel.xml"))
+    cached = glob.glob(os.path.join(data_folder(app), "DeviceCache", "[0-9]*_Panel.xml"))
     if len(cached) != 1:
         raise StepFailed("%s: one panel configuration in the data folder's cache wanted, found %s" % (step, cached))
     with open(cached[0], "rb") as f:

@@ -15,6 +15,7 @@ namespace
     juce::File deviceFirmwareInfoCacheFolder() { return settings().XgetDataFile ("FirmwareCache"); }
 
     const juce::String deviceFirmwareInfoErrorPrefix (" *ERROR  * XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
+    const juce::String deviceFirmwareInfoNotYetPrefix (" *INFO   * XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
 
     void deviceFirmwareInfoWriteList (const juce::String& body, const juce::String& version = "3.2")
     {
@@ -247,7 +248,9 @@ TEST_F (XDeviceFirmwareInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
         EXPECT_EQ (XDeviceFirmwareInfo::XgetFirmwareList (1), nullptr) << c.what;
         EXPECT_TRUE (XDeviceFirmwareInfo::XgetSnapshot()->XisEmpty()) << c.what;
         EXPECT_EQ (settings().firmwareListVersion, "previous") << c.what;
-        EXPECT_TRUE (log.text().substring (logged).contains (deviceFirmwareInfoErrorPrefix + c.reason)) << c.what;
+        // A list not downloaded yet is no error; a folder in its place is.
+        const auto& prefix = juce::String (c.what) == "missing" ? deviceFirmwareInfoNotYetPrefix : deviceFirmwareInfoErrorPrefix;
+        EXPECT_TRUE (log.text().substring (logged).contains (prefix + c.reason)) << c.what;
 
         deviceFirmwareInfoListFile().deleteRecursively();
         deviceFirmwareInfoListFile().replaceWithText (complete);

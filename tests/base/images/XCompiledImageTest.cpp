@@ -1,4 +1,5 @@
 #include <base/images/XCompiledImage.h>
+#include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
@@ -29,6 +30,14 @@ namespace
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + name);
     }
+
+    /** A file of the data folder's device cache folder, the folder made. */
+    juce::File inCacheFolder (const juce::String& name)
+    {
+        const auto folder = inDataFolder ("DeviceCache");
+        folder.createDirectory();
+        return folder.getChildFile (name);
+    }
 }
 
 //==============================================================================
@@ -45,7 +54,7 @@ TEST (XCompiledImage, HashIsLowerCaseMD5OfTheBytes)
                juce::MD5 (bytes.data(), bytes.size()).toHexString());
 }
 
-TEST (XCompiledImage, CacheFileNamesAreDecimalIdAndSuffix)
+TEST (XCompiledImage, CacheFileNamesAreDecimalIdAndSuffixInTheCacheFolder)
 {
     XScopedSettings settings;
 
@@ -60,7 +69,7 @@ TEST (XCompiledImage, CacheFileNamesAreDecimalIdAndSuffix)
 
     for (auto& c : cases)
         EXPECT_EQ (XCompiledImage::XgetCacheFile (0xFFFFFFFFFFFFFFFFull, c.suffix).getFullPathName(),
-                   settings.dataFolder().getFullPathName() + "/" + c.name);
+                   settings.dataFolder().getFullPathName() + "/DeviceCache/" + c.name);
 }
 
 TEST (XCompiledImage, CacheFileRoundTripsThroughATemporaryFile)
@@ -69,17 +78,17 @@ TEST (XCompiledImage, CacheFileRoundTripsThroughATemporaryFile)
     const CompiledImageBytes content { 0x00, 0xFF, 0x0D, 0x0A, 0x3B };
 
     // A longer old file must be replaced, not overwritten in place.
-    inDataFolder ("7_Netlist.dat").replaceWithText ("old content that is longer");
+    inCacheFolder ("7_Netlist.dat").replaceWithText ("old content that is longer");
 
     ASSERT_TRUE (XCompiledImage::XwriteCacheFile (7, XCompiledImage::C_netlistSuffix, caller, removal,
                                                   content.data(), content.size()));
-    EXPECT_EQ (compiledImageFileBytes (inDataFolder ("7_Netlist.dat")), content);
-    EXPECT_FALSE (inDataFolder ("temp_7_Netlist.dat").exists());
+    EXPECT_EQ (compiledImageFileBytes (inCacheFolder ("7_Netlist.dat")), content);
+    EXPECT_FALSE (inCacheFolder ("temp_7_Netlist.dat").exists());
 
     juce::File file;
     auto in = XCompiledImage::XopenCacheFile (7, XCompiledImage::C_netlistSuffix, loadCaller, file);
     ASSERT_NE (in, nullptr);
-    EXPECT_EQ (file, inDataFolder ("7_Netlist.dat"));
+    EXPECT_EQ (file, inCacheFolder ("7_Netlist.dat"));
     EXPECT_EQ (in->getTotalLength(), 5);
 
     CompiledImageBytes read (5);
@@ -92,8 +101,8 @@ TEST (XCompiledImage, CacheFileRoundTripsThroughATemporaryFile)
 
     // An empty content still makes a file of 0 bytes.
     ASSERT_TRUE (XCompiledImage::XwriteCacheFile (8, XCompiledImage::C_presetSuffix, caller, removal, nullptr, 0));
-    EXPECT_TRUE (inDataFolder ("8_Preset.dat").existsAsFile());
-    EXPECT_EQ (inDataFolder ("8_Preset.dat").getSize(), 0);
+    EXPECT_TRUE (inCacheFolder ("8_Preset.dat").existsAsFile());
+    EXPECT_EQ (inCacheFolder ("8_Preset.dat").getSize(), 0);
 }
 
 TEST (XCompiledImage, RefusalsAreLoggedAndKeepTheOldFile)
@@ -106,20 +115,20 @@ TEST (XCompiledImage, RefusalsAreLoggedAndKeepTheOldFile)
     EXPECT_TRUE (log.contains ("XTestImage->XwriteToCacheFile: Cannot read, device ID 0"));
 
     // A writer that fails halfway leaves the previous file as it was.
-    const auto target = inDataFolder ("9_Panel.xml");
+    const auto target = inCacheFolder ("9_Panel.xml");
     target.replaceWithText ("previous");
     EXPECT_FALSE (XCompiledImage::XwriteCacheFile (9, XCompiledImage::C_panelSuffix, caller, removal,
                                                    [] (juce::OutputStream& out) { out.write ("x", 1); return false; }));
     EXPECT_EQ (target.loadFileAsString(), "previous");
-    EXPECT_FALSE (inDataFolder ("temp_9_Panel.xml").exists());
+    EXPECT_FALSE (inCacheFolder ("temp_9_Panel.xml").exists());
     EXPECT_TRUE (log.contains ("XTestImage->XwriteToCacheFile: Cannot write " + target.getFullPathName()));
 
     // A folder where the file belongs cannot be replaced.
-    ASSERT_TRUE (inDataFolder ("10_Panel.xml").createDirectory());
+    ASSERT_TRUE (inCacheFolder ("10_Panel.xml").createDirectory());
     EXPECT_FALSE (XCompiledImage::XwriteCacheFile (10, XCompiledImage::C_panelSuffix, caller, removal,
                                                    content.data(), content.size()));
     EXPECT_TRUE (log.contains ("XTestImage->XwriteToCacheFile: error removing old test File:"
-                               + inDataFolder ("10_Panel.xml").getFullPathName()));
+                               + inCacheFolder ("10_Panel.xml").getFullPathName()));
 
     juce::File file;
     EXPECT_EQ (XCompiledImage::XopenCacheFile (0, XCompiledImage::C_panelSuffix, loadCaller, file), nullptr);
@@ -127,11 +136,45 @@ TEST (XCompiledImage, RefusalsAreLoggedAndKeepTheOldFile)
 
     EXPECT_EQ (XCompiledImage::XopenCacheFile (11, XCompiledImage::C_panelSuffix, loadCaller, file), nullptr);
     EXPECT_TRUE (log.contains ("XTestImage->XloadFromCacheFile: File Not Found"
-                               + inDataFolder ("11_Panel.xml").getFullPathName()));
+                               + inCacheFolder ("11_Panel.xml").getFullPathName()));
 
     EXPECT_EQ (XCompiledImage::XopenCacheFile (10, XCompiledImage::C_panelSuffix, loadCaller, file), nullptr);
     EXPECT_TRUE (log.contains ("XTestImage->XloadFromCacheFile: File Not Found"
-                               + inDataFolder ("10_Panel.xml").getFullPathName()));
+                               + inCacheFolder ("10_Panel.xml").getFullPathName()));
+}
+
+TEST (XCompiledImage, ACacheOfAnEarlierVersionBesideTheSettingsIsReadThenReplacedInTheCacheFolder)
+{
+    XLogCapture log;
+    const CompiledImageBytes former { 9, 8, 7 }, content { 1, 2 };
+    ASSERT_TRUE (inDataFolder ("12_Preset.dat").replaceWithData (former.data(), former.size()));
+
+    juce::File file;
+    auto in = XCompiledImage::XopenCacheFile (12, XCompiledImage::C_presetSuffix, loadCaller, file);
+    ASSERT_NE (in, nullptr);
+    EXPECT_EQ (file, inDataFolder ("12_Preset.dat"));
+    in.reset();
+
+    // Written, it lives in the cache folder alone.
+    inDataFolder ("DeviceCache").deleteRecursively();
+    ASSERT_TRUE (XCompiledImage::XwriteCacheFile (12, XCompiledImage::C_presetSuffix, caller, removal,
+                                                  content.data(), content.size()));
+    EXPECT_EQ (compiledImageFileBytes (inCacheFolder ("12_Preset.dat")), content);
+    EXPECT_FALSE (inDataFolder ("12_Preset.dat").exists());
+
+    in = XCompiledImage::XopenCacheFile (12, XCompiledImage::C_presetSuffix, loadCaller, file);
+    ASSERT_NE (in, nullptr);
+    EXPECT_EQ (file, inCacheFolder ("12_Preset.dat"));
+
+    // The cache folder's file wins over a former one.
+    in.reset();
+    ASSERT_TRUE (inDataFolder ("12_Preset.dat").replaceWithData (former.data(), former.size()));
+    in = XCompiledImage::XopenCacheFile (12, XCompiledImage::C_presetSuffix, loadCaller, file);
+    EXPECT_EQ (file, inCacheFolder ("12_Preset.dat"));
+
+    // A device met for the first time is no error.
+    EXPECT_EQ (XCompiledImage::XopenCacheFile (13, XCompiledImage::C_presetSuffix, loadCaller, file), nullptr);
+    EXPECT_FALSE (log.contains ("*" + XLogger::C_logName[XLOG_ERROR] + "*")) << log.text();
 }
 
 TEST (XCompiledImage, BoundedWritesStayInsideTheirArea)

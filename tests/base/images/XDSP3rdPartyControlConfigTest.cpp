@@ -207,7 +207,7 @@ TEST (XDSPKavrel3rdPartyControlConfig, CacheFileHoldsTheWholeBuffer)
         image->XsetDevicePhysicalID (id);
         ASSERT_TRUE (image->XwriteToCacheFile());
 
-        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_3rdParty.dat");
+        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_3rdParty.dat");
         juce::MemoryBlock content;
         ASSERT_TRUE (file.loadFileAsData (content));
         const auto* data = static_cast<const juce::uint8*> (content.getData());

@@ -16,7 +16,10 @@ namespace
 
     juce::File schematicFile (juce::uint64 id)
     {
-        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Schematic.xml");
+        // The cache folder, made for the files a test writes there itself.
+        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_Schematic.xml");
+        file.getParentDirectory().createDirectory();
+        return file;
     }
 
     DspKavrelSchematicBytes dspKavrelSchematicFileBytes (const juce::File& file)

@@ -35,7 +35,10 @@ namespace
 
     juce::File dspOstrevinNetlistNetlistFile (juce::uint64 id)
     {
-        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Netlist.dat");
+        // The cache folder, made for the files a test writes there itself.
+        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_Netlist.dat");
+        file.getParentDirectory().createDirectory();
+        return file;
     }
 
     void dspOstrevinNetlistWriteFile (const juce::File& file, const DspOstrevinNetlistDspOstrevinNetlistBytes& bytes)

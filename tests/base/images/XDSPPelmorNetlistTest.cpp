@@ -44,7 +44,10 @@ namespace
 
     juce::File dspPelmorNetlistNetlistFile (juce::uint64 id)
     {
-        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Netlist.dat");
+        // The cache folder, made for the files a test writes there itself.
+        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_Netlist.dat");
+        file.getParentDirectory().createDirectory();
+        return file;
     }
 
     XDSPPelmorNetlist::Ptr dspPelmorNetlistFreshNetlist (juce::uint32 cores, juce::uint64 id = 42)

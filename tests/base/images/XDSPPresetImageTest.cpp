@@ -40,7 +40,10 @@ namespace
 
     juce::File dspPresetImageCacheFile (juce::uint64 id)
     {
-        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Preset.dat");
+        // The cache folder, made for the files a test writes there itself.
+        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_Preset.dat");
+        file.getParentDirectory().createDirectory();
+        return file;
     }
 
     DspPresetImageDspPresetImageBytes dspPresetImageFileBytes (const juce::File& file)

@@ -64,7 +64,10 @@ namespace
 
     juce::File ostrevinMiniPanelConfigCacheFile (juce::uint64 id = deviceID)
     {
-        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_MiniPanel.dat");
+        // The cache folder, made for the files a test writes there itself.
+        const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_MiniPanel.dat");
+        file.getParentDirectory().createDirectory();
+        return file;
     }
 
     juce::String ostrevinMiniPanelConfigMd5 (const OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes& bytes)

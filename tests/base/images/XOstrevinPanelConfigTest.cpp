@@ -13,7 +13,7 @@ namespace
 {
     juce::File ostrevinPanelConfigCacheFile (juce::uint64 id)
     {
-        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Panel.xml");
+        return juce::File (XSystemSetting::C_Singleton.dataFolder + "/DeviceCache/" + juce::String (id) + "_Panel.xml");
     }
 
     juce::uint8* fill (juce::uint8* buffer, const char* text)

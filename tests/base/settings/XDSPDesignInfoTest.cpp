@@ -16,6 +16,7 @@ namespace
     juce::File cached (const juce::String& name) { return dspDesignInfoCacheFolder().getChildFile (name); }
 
     const juce::String dspDesignInfoErrorPrefix (" *ERROR  * XDSPDesignInfo::XloadDesignListFromFile: ");
+    const juce::String dspDesignInfoNotYetPrefix (" *INFO   * XDSPDesignInfo::XloadDesignListFromFile: ");
 
     juce::String designWithFiles (const juce::String& name, const juce::String& models,
                                   const juce::String& designFile, const juce::String& imageFile)
@@ -315,7 +316,9 @@ TEST_F (XDSPDesignInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
         EXPECT_TRUE (XDSPDesignInfo::XgetSnapshot()->empty()) << c.what;
         EXPECT_FALSE (XDSPDesignInfo::XhasDesignDescription ({})) << c.what;
         EXPECT_EQ (dspDesignInfoSettings().designListVersion, "previous") << c.what;
-        EXPECT_TRUE (log.text().substring (logged).contains (dspDesignInfoErrorPrefix + c.reason)) << c.what;
+        // A list not downloaded yet is no error; a folder in its place is.
+        const auto& prefix = juce::String (c.what) == "missing" ? dspDesignInfoNotYetPrefix : dspDesignInfoErrorPrefix;
+        EXPECT_TRUE (log.text().substring (logged).contains (prefix + c.reason)) << c.what;
     }
 }
 

@@ -195,3 +195,79 @@ TEST (XLookAndFeel, PlainFontsResolveToThePickedTypeface)
     ASSERT_TRUE (look.defaultTypefaceName.isNotEmpty());
     EXPECT_EQ (look.getTypefaceForFont (juce::Font (12.0f))->getName(), look.defaultTypefaceName);
 }
+
+namespace
+{
+    /** The pixels of text drawn in black on white, in a plain font of the
+        default look and feel. */
+    juce::MemoryBlock xInkOf (const juce::String& text)
+    {
+        juce::Image image (juce::Image::RGB, 48, 40, true, juce::SoftwareImageType());
+
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::white);
+            g.setColour (juce::Colours::black);
+            g.setFont (juce::Font (28.0f));
+            g.drawSingleLineText (text, 4, 32);
+        }
+
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        juce::MemoryBlock ink;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            ink.append (pixels.getLinePointer (y), (size_t) (image.getWidth() * pixels.pixelStride));
+
+        return ink;
+    }
+
+    bool xHasInk (const juce::MemoryBlock& ink)
+    {
+        for (size_t i = 0; i < ink.getSize(); ++i)
+            if ((juce::uint8) ink[i] != 0xFF)
+                return true;
+
+        return false;
+    }
+}
+
+TEST (XLookAndFeel, AChineseNameDrawsItsGlyphsInEveryInterfaceLanguage)
+{
+    // A block named "stage left": each character its own glyph, none the box
+    // a typeface draws for a character it lacks (U+10FFFD, defined nowhere).
+    const juce::String name (juce::CharPointer_UTF8 (u8"\u821e\u53f0\u5de6"));
+
+    for (int language : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (language);
+        LookAndFeelScope scope (language);
+        XLookAndFeel look;
+
+        if (look.fallbackTypefaceName.isEmpty())
+            GTEST_SKIP() << "the CJK typefaces of scripts/deps are not installed";
+
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        juce::Typeface::clearTypefaceCache();
+
+        const auto missing = xInkOf (juce::String::charToString ((juce::juce_wchar) 0x10FFFD));
+        std::vector<juce::MemoryBlock> glyphs;
+
+        for (int i = 0; i < name.length(); ++i)
+        {
+            glyphs.push_back (xInkOf (juce::String::charToString (name[i])));
+            EXPECT_TRUE (xHasInk (glyphs.back())) << "character " << i;
+            EXPECT_NE (glyphs.back(), missing) << "character " << i << " drawn as the missing-glyph box";
+        }
+
+        EXPECT_NE (glyphs[0], glyphs[1]);
+        EXPECT_NE (glyphs[1], glyphs[2]);
+        EXPECT_NE (glyphs[0], glyphs[2]);
+
+        // Latin text keeps the typeface in force, the name its width.
+        EXPECT_EQ (look.getTypefaceForFont (juce::Font (12.0f))->getName(), look.defaultTypefaceName);
+        EXPECT_GT (juce::Font (28.0f).getStringWidthFloat (name), 3 * 20.0f);
+
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+}

@@ -89,8 +89,8 @@ namespace
 
     const ColumnCase columnCases[] = {
         { "labels", 0, labelsEmpty, "", nullptr, 991 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722", nullptr, 983 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 757", nullptr, 982 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 984 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 983 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
                                     "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995", nullptr, 779 },
         { "labels", 4, labelsEmpty, "", "569", 1 },

@@ -126,7 +126,7 @@ TEST_F (XPropertyWidgetTest, FileBoxChoosesClearsAndMovesTheBrowseFolder)
     XpumpMessages();
     box.browseButton.triggerClick();   // the same file again
     XpumpMessages();
-    EXPECT_EQ (chooser.lastTitle, "Please select the property file.");
+    EXPECT_EQ (chooser.lastTitle, "Image File Name");
     EXPECT_EQ (chooser.lastPattern, "*.png");
     EXPECT_EQ (chooser.lastStart, image.getParentDirectory());
     EXPECT_EQ (XSystemSetting::C_Singleton.lastBrowseFolder, image.getParentDirectory());

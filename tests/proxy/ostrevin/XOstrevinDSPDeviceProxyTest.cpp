@@ -143,7 +143,7 @@ TEST_F (XOstrevinDSPDeviceProxyTest, TheOnlineCheckReadsOnlyWhatChanged)
 
     // A proxy that has not seen the design (no cache files) reads all of it,
     // then the values.
-    for (const auto& file : folder.folder().findChildFiles (juce::File::findFiles, false, "*.dat"))
+    for (const auto& file : folder.folder().findChildFiles (juce::File::findFiles, true, "*.dat"))
         file.deleteFile();
 
     proxy = makeProxy();

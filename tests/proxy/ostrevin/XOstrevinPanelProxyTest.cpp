@@ -125,7 +125,7 @@ TEST_F (XOstrevinPanelProxyTest, AMiniPanelPushLoadsWholeBlocksReadsBackAndSkips
     EXPECT_EQ (proxy->XgetOstrevinIdentityCopy()->deviceNetlistHash, config->XgetHash());
     EXPECT_EQ (proxy->XgetDevicePanelConfig().XgetHash(), config->XgetHash());
     EXPECT_EQ (proxy->XgetDeviceSchematic().XgetHash(), schematic->XgetHash());
-    EXPECT_EQ (folder.folder().getChildFile (juce::String ((juce::int64) id) + "_MiniPanel.dat").getSize(), 5120);
+    EXPECT_EQ (folder.folder().getChildFile ("DeviceCache/" + juce::String ((juce::int64) id) + "_MiniPanel.dat").getSize(), 5120);
     EXPECT_TRUE (sent (XOSTREVIN_CPU_CHANGE_DEVICE_NAME));
     EXPECT_TRUE (sent (XOSTREVIN_CPU_REMOTE_RESET));
 
@@ -154,7 +154,8 @@ TEST_F (XOstrevinPanelProxyTest, AMiniPanelCacheThatCannotBeTrustedIsReportedAnd
     identity->deviceNetlistHash = "0123456789abcdef0123456789abcdef";
     const auto id = identity->deviceID;
     const XBytes tooLarge (15361, 0x11);
-    ASSERT_TRUE (folder.folder().getChildFile (juce::String (id) + "_MiniPanel.dat").replaceWithData (tooLarge.data(), tooLarge.size()));
+    ASSERT_TRUE (folder.folder().getChildFile ("DeviceCache/" + juce::String (id) + "_MiniPanel.dat").create());
+    ASSERT_TRUE (folder.folder().getChildFile ("DeviceCache/" + juce::String (id) + "_MiniPanel.dat").replaceWithData (tooLarge.data(), tooLarge.size()));
 
     auto proxy = xPanelTestProxy<XOstrevinMiniDeviceProxy> ("OSTREVIN-MINI-B4", identity.release());
     EXPECT_TRUE (log.contains ("XOstrevinMiniPanelConfig->XloadFromCacheFile: cache file size too large"));
@@ -224,7 +225,7 @@ TEST_F (XOstrevinPanelProxyTest, PCAndTouchPanelsGetTheirFileAndTheImagesByPosit
         EXPECT_EQ (proxy->XgetReadyStatus(), 1);
         EXPECT_TRUE (sent (XOSTREVIN_CPU_CHANGE_DEVICE_NAME));
         EXPECT_TRUE (sent (XOSTREVIN_CPU_REMOTE_RESET));
-        EXPECT_TRUE (folder.folder().getChildFile (juce::String (proxy->XgetDeviceID()->deviceID) + "_Panel.xml").existsAsFile());
+        EXPECT_TRUE (folder.folder().getChildFile ("DeviceCache/" + juce::String (proxy->XgetDeviceID()->deviceID) + "_Panel.xml").existsAsFile());
 
         // A failing device: ready status 2.
         device.device.failureResult = 5;
@@ -402,7 +403,7 @@ TEST_F (XOstrevinPanelProxyTest, APelmorControlDeviceGetsItsPanelFileNameAndARes
     EXPECT_EQ (device.pcLoads, expected);
     EXPECT_TRUE (sent (XOSTREVIN_CPU_CHANGE_DEVICE_NAME));
     EXPECT_TRUE (sent (XOSTREVIN_CPU_REMOTE_RESET));
-    EXPECT_TRUE (folder.folder().getChildFile (juce::String (proxy->XgetDeviceID()->deviceID) + "_Panel.xml").existsAsFile());
+    EXPECT_TRUE (folder.folder().getChildFile ("DeviceCache/" + juce::String (proxy->XgetDeviceID()->deviceID) + "_Panel.xml").existsAsFile());
 
     // A refused reset fails the load after the file and the name went.
     device.device.respond = [this] (const XSeenRequest& request)

@@ -1,5 +1,6 @@
 #include "XPelmorDSPRigFixture.h"
 
+#include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/BinaryData.h>
 #include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
@@ -173,6 +174,25 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateGetsItsDefaultDesignAndBit0x
     EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_LOADING);
     EXPECT_TRUE (log.contains ("XPelmorZNBIODeviceProxy->xreloadDefaultNetlistSchematic: error updating device Netlist!"));
     EXPECT_TRUE (log.contains ("XPelmorZNBIODeviceProxy->xcheckDSPDeviceOnlineAction: detected empty device!"));
+}
+
+TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateWithoutADesignOfItsOwnIsOnlineAtTheFirstCheckAndLogsNoError)
+{
+    // ZNB-IO-22 ships no design: empty is its state until the first push,
+    // which one check finds and no retry could change.
+    auto proxy = makeProxy ("ZNB-IO-22");
+    const auto logBefore = log.text().length();
+    clearLog();
+
+    ASSERT_TRUE (run (*proxy, XPROXY_CMD_DEVICE_ONLINE)) << log.text().getLastCharacters (3000);
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_LOADING);
+    EXPECT_EQ (logged ("Run /Dev/NetlistInit"), 0);
+    EXPECT_EQ (logged ("Upload"), 0);
+
+    const auto written = log.text().substring (logBefore);
+    EXPECT_EQ (written.indexOf ("detected empty device!"), written.lastIndexOf ("detected empty device!")) << written;
+    EXPECT_TRUE (written.contains ("detected empty device!")) << written;
+    EXPECT_FALSE (written.contains ("*" + XLogger::C_logName[XLOG_ERROR] + "*")) << written;
 }
 
 TEST_F (XPelmorZNBIODeviceProxyRigTest, PushSendsOnlyTheNetlistAndThirdPartyBlockAndVerifiesBoth)

@@ -91,7 +91,8 @@ void XConsoleProjectPasswordScreen::paint (juce::Graphics& g)
 
     g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
-    g.drawText (xProjectPasswordLabel (217), 55, 12, 400, 15, juce::Justification::centredLeft);
+    // Row 217 is "Device Security", the device setup's frame: this one guards the project.
+    g.drawText (xProjectPasswordLabel (440), 55, 12, 400, 15, juce::Justification::centredLeft);
 
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));

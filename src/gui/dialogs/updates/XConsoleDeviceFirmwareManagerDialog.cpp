@@ -161,6 +161,10 @@ void XConsoleDeviceFirmwareManagerScreen::XactivateScreen()
 
     emptyNote.setVisible (rows.empty());
 
+    // Both act on the listed files alone: with none they would do nothing.
+    downloadAllButton.setEnabled (! rows.empty());
+    clearCacheButton.setEnabled (! rows.empty());
+
     // The top buttons stand below the list's first line: the screen always
     // reaches past them, and past the note when it shows.
     y = juce::jmax (y, rows.empty() ? xFirmwareNoteTop + xFirmwareNoteHeight + 10 : xFirmwareButtonTop + xFirmwareButtonHeight + 10);
