@@ -247,6 +247,12 @@ TEST (XApplicationWalk, OnlineStartReportsAMissingConmonServiceOnceAndGoesOn)
     XrunMessageLoopUntil ([] { return false; });
     EXPECT_EQ (xapplicationWalkDanteWarnings (run.presenter), 1);
 
+    // The box says what the refusal means before the kit's own words.
+    for (auto& box : run.presenter.boxes)
+        if (box.message.startsWith (XLiteral::XgetText (114)))
+            EXPECT_TRUE (box.message.startsWith (XLiteral::XgetText (114) + XLiteral::XgetText (502))
+                         && box.message.endsWith ("CONNREFUSED)")) << box.message;
+
     for (auto& box : run.presenter.boxes)
         EXPECT_NE (box.kind, XMessageBoxRequest::XQUESTION) << box.message;
 

@@ -202,7 +202,10 @@ void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& te
 {
     if (type != KAVREL_DANTE_ERROR_FATAL)
     {
-        XMessageBox::XshowWarningMessage (message (114) + text);
+        // The one warning is the local monitoring service's refusal: the kit's
+        // own words ("connection refused: (0x0017=CONNREFUSED)") follow what
+        // it means for the user.
+        XMessageBox::XshowWarningMessage (message (114) + message (502) + text);
         return;
     }
 

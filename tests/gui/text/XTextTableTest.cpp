@@ -60,10 +60,10 @@ namespace
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
     EXPECT_EQ (labels.XgetRowCount(), 1001);
-    EXPECT_EQ (messages.XgetRowCount(), 502);
+    EXPECT_EQ (messages.XgetRowCount(), 503);
     EXPECT_EQ (tooltips.XgetRowCount(), 240);
     EXPECT_EQ (XLabelText::C_rowCount, 1001);
-    EXPECT_EQ (XLiteral::C_rowCount, 502);
+    EXPECT_EQ (XLiteral::C_rowCount, 503);
     EXPECT_EQ (XTooltips::C_rowCount, 240);
 }
 
@@ -97,13 +97,13 @@ namespace
         { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 694 },
         { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 695 },
 
-        { "messages", 0, messagesEmpty, "", nullptr, 484 },
-        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 454 },
-        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 454 },
-        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-501", nullptr, 366 },
+        { "messages", 0, messagesEmpty, "", nullptr, 485 },
+        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 455 },
+        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 455 },
+        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-502", nullptr, 366 },
         { "messages", 4, messagesEmpty, "", "", 0 },
-        { "messages", 5, messagesEmpty, "201, 221, 254, 281-501", nullptr, 272 },
-        { "messages", 6, messagesEmpty, "201, 221, 281-501", nullptr, 273 },
+        { "messages", 5, messagesEmpty, "201, 221, 254, 281-502", nullptr, 272 },
+        { "messages", 6, messagesEmpty, "201, 221, 281-502", nullptr, 273 },
 
         { "tooltips", 0, tooltipsEmpty, "", nullptr, 240 },
         { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 224 },
@@ -340,7 +340,7 @@ TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
     EXPECT_EQ (XTooltips::XgetGuardedText (-1), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (236), "Log files are available to download");
 
-    EXPECT_EQ (XLiteral::XgetGuardedText (502), "*** Unknown Message ***");
+    EXPECT_EQ (XLiteral::XgetGuardedText (503), "*** Unknown Message ***");
     EXPECT_EQ (XLiteral::XgetGuardedText (-5), "*** Unknown Message ***");
     EXPECT_EQ (XLiteral::XgetGuardedText (495), XLiteral::C_Literal[495 * 7]);
 
