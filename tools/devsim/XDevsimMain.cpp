@@ -248,7 +248,7 @@ int main (int argc, char** argv)
     struct XPlanned
     {
         std::vector<asio::ip::address_v4> addresses;
-        std::vector<std::string> models;
+        std::vector<std::string> models, names;
     };
 
     std::vector<std::string> order;
@@ -289,6 +289,7 @@ int main (int argc, char** argv)
 
         for (long long i = 0; i < count; ++i)
         {
+            plan.names.push_back ("Simulated " + std::to_string (next - first.to_uint()));
             plan.addresses.emplace_back (next++);
             plan.models.push_back (model);
         }
@@ -305,6 +306,7 @@ int main (int argc, char** argv)
         }
 
         family->useModels (planned[name].models);
+        family->useNames (planned[name].names);
 
         if (! family->start (planned[name].addresses))
             return 1;

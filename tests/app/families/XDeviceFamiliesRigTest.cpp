@@ -373,6 +373,15 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
     ASSERT_NE (device, nullptr) << "no block bound to " << mac;
     auto* block = dynamic_cast<XDeviceGUIComponent*> (console.projectEditor->XgetTwinOf (object->componentID));
     ASSERT_NE (block, nullptr);
+
+    // The block takes the name of its own device, the one its tile shows;
+    // devsim numbers its devices along the rig's whole list, which the rows follow.
+    auto* named = dynamic_cast<XNamedComponent*> (object);
+    ASSERT_NE (named, nullptr);
+    const auto place = std::find_if (std::begin (xFamilyRows), std::end (xFamilyRows),
+                                     [&] (const XFamilyRow& r) { return juce::String (r.name) == row.name; }) - std::begin (xFamilyRows);
+    EXPECT_EQ (physical->compName, "Simulated " + juce::String ((int) place));
+    EXPECT_EQ (named->compName, physical->compName);
     EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (*device));
 
     // "Map Physical Device ..." offers the device.
@@ -504,3 +513,53 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
 
 INSTANTIATE_TEST_SUITE_P (Defaults, XDeviceFamilies, ::testing::ValuesIn (xFamilyRows),
                           [] (const ::testing::TestParamInfo<XFamilyRow>& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** Devices of two families chosen together, on the same rig. */
+    class XDeviceFamiliesTogether : public XDeviceFamilies {};
+}
+
+TEST_F (XDeviceFamiliesTogether, EachBlockOfAProjectFromTwoFamiliesTakesItsOwnDevicesName)
+{
+    // The first device of each family: both numbered 0 within their family.
+    auto& console = shell->console();
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.startupStep == 0 && ! console.startupRunning; }, 60000));
+    std::vector<XNVDeviceGUIComponent*> tiles;
+
+    for (const char* family : { "pelmor", "ostrevin" })
+    {
+        const auto mac = juce::String (devsim.ok (std::string (family) + " mac 0")).removeCharacters ("-").toLowerCase();
+        XNVDeviceGUIComponent* tile = nullptr;
+        ASSERT_TRUE (xFamiliesPumpUntil ([&]
+        {
+            tile = tileOf (mac);
+            return tile != nullptr && tile->XgetPhysicalDevice()->XisProxyOnline()
+                && tile->XgetPhysicalDevice()->compName.startsWith ("Simulated");
+        }, 60000)) << "no tile for " << mac << " among " << tilesText();
+        tiles.push_back (tile);
+    }
+
+    auto* panel = console.networkViewPanel.get();
+    panel->XgetDisplay()->XguiComponentSingleSelectRequestHandler (tiles[0]);
+    panel->XgetDisplay()->XguiComponentToggleSelectRequestHandler (tiles[1]);
+    ASSERT_EQ (panel->XgetDisplay()->XgetSelection().size(), 2);
+    panel->createButton.triggerClick();
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.project != nullptr && console.projectEditor != nullptr; }, 10000));
+
+    juce::StringArray expected, named;
+
+    for (auto* tile : tiles)
+    {
+        auto* physical = tile->XgetPhysicalDevice();
+        expected.add (physical->compName);
+
+        for (auto* child : console.project->children)
+            if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && (juce::uint64) device->mappedDeviceID == physical->XgetIdentityID())
+                if (auto* block = dynamic_cast<XNamedComponent*> (child))
+                    named.add (block->compName);
+    }
+
+    EXPECT_EQ (named.joinIntoString (", "), expected.joinIntoString (", "));
+    EXPECT_NE (expected[0], expected[1]);
+}
