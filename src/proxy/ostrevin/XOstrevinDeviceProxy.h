@@ -75,7 +75,7 @@ public:
     juce::String XgetDeviceImageName() const override;
 
     /** "Digital(v) Analog(a:b) Panel(c:d)"; empty without an identity of this line. */
-    juce::String XgetDeviceFullVersionString() const;
+    juce::String XgetDeviceFullVersionString() const override;
 
     /** A count of the definition: kind 4 audio, 2 network, 5 logic; direction
         0 input, 1 output; 0 for anything else or without definition. */

@@ -80,7 +80,7 @@ public:
 
     /** "CPU (<version>) Main Board (<main-board version>)"; empty without a
         Pelmor identity. */
-    juce::String XgetDeviceFullVersionString() const;
+    juce::String XgetDeviceFullVersionString() const override;
 
     int XgetNumIOPoints (int kind, int behaviour) const noexcept;
 
