@@ -30,6 +30,8 @@
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/text/XTextTables.h>
+#include <gui/text/XTooltips.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -54,6 +56,31 @@
 namespace
 {
     constexpr int C_loginLabel = 27;       // "Login to Device"
+
+    /** True when the tile, drawn, shows image at its lock's place (right
+        edge less 5, bottom less the image and above): every opaque pixel of
+        the image is there. */
+    bool xFamiliesShowsImage (juce::Component& tile, const juce::Image& image, int above)
+    {
+        if (! image.isValid() || tile.getWidth() <= 0)
+            return false;
+
+        const auto drawn = tile.createComponentSnapshot (tile.getLocalBounds(), false, 1.0f);
+        const int left = tile.getWidth() - image.getWidth() - 5, top = tile.getHeight() - image.getHeight() - above;
+        int opaque = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() == 255)
+                {
+                    if (drawn.getPixelAt (left + x, top + y) != image.getPixelAt (x, y))
+                        return false;
+
+                    ++opaque;
+                }
+
+        return opaque > 0;
+    }
 
     /** Runs the message loop until done() holds or timeoutMs has passed. */
     bool xFamiliesPumpUntil (const std::function<bool()>& done, int timeoutMs)
@@ -397,9 +424,13 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
         EXPECT_TRUE (offered) << "\"Map Physical Device ...\" does not offer " << mac;
     }
 
-    // "Login to Device" with the documented password.
+    // "Login to Device" with the documented password; before it the tile shows
+    // the device locked, after it open, a controller's as a processor's.
     if (row.login)
     {
+        ASSERT_TRUE (physical->XisDeviceHasPassword());
+        EXPECT_EQ (tile->getTooltip(), XTooltips::XgetText (26));
+        EXPECT_TRUE (xFamiliesShowsImage (*tile, XGUIConstant::C_lockImageData, 35)) << "no lock on the tile";
         juce::PopupMenu menu;
         tile->XpreparePopup (&menu);
         const int login = itemOf (menu, XTextTables::XlookupLabel (C_loginLabel));
@@ -408,6 +439,8 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
         tile->XperformPopupAction (login);
         ASSERT_TRUE (xFamiliesPumpUntil ([&] { return physical->XisDevicePasswordValid(); }, 10000))
             << "login refused: " << boxes.joinIntoString (" | ");
+        EXPECT_EQ (tile->getTooltip(), XTooltips::XgetText (32));
+        EXPECT_TRUE (xFamiliesShowsImage (*tile, XGUIConstant::C_unlockImageData, 30)) << "no open lock on the tile";
     }
 
     // A preset to recall online, named in the project as the new-preset
