@@ -246,6 +246,20 @@ TEST_F (XDeviceSetupDialogTest, GeneralScreenShowsTheSerialNumberAPelmorDeviceRe
             dark += image.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
 
     EXPECT_GT (dark, 40);
+
+    // "Firmware Version :" reads both boards, the third row under the serial number's.
+    identity->deviceVersion = "4.2.7";
+    identity->XsetDeviceMainBoardVersion ("2.3");
+    EXPECT_EQ (device->XgetDeviceProxy()->XgetDeviceFullVersionString(), "CPU (4.2.7) Main Board (2.3)");
+    const auto shown = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
+    const int versionRow = row + 25 + 50;
+    int versionDark = 0;
+
+    for (int y = versionRow; y < versionRow + 20; ++y)
+        for (int x = 195; x < 400; ++x)
+            versionDark += shown.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+
+    EXPECT_GT (versionDark, 60);
 }
 
 TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogButtonAndResetsIt)

@@ -47,6 +47,12 @@ public:
         ignore it. */
     virtual void useModels (const std::vector<std::string>&)  {}
 
+    /** The name each device of start's addresses reports until one is set,
+        by position; called before start. The rig numbers its devices in the
+        order of its list, so no two devices of different families share a
+        name. Families whose devices report no name ignore it. */
+    virtual void useNames (const std::vector<std::string>&)  {}
+
     /** Where a family whose devices keep state (designs, settings) keeps
         it, one folder per device, read at start and written as it changes;
         called before start. Families that keep nothing ignore it. An error

@@ -14,11 +14,13 @@
 #include "XDevsimText.h"
 #include "ostrevin/XDevsimOstrevinBootLoader.h"
 #include "serial/XDevsimPelmorBootLoader.h"
+#include "serial/XDevsimPelmorRecoveryImage.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <sstream>
 #include <iostream>
@@ -74,7 +76,10 @@ namespace
                      "  pseudo-terminal (its path printed), for USB recovery without a device\n"
                      "  devsim --serial-pelmor cpu|mainio|wallplate|boot|diagnostic [--fault none|bootid|lonebyte|erase|verify|crc|write|spi|silent]\n"
                      "         [--block N] [--kind 2|4|5] [--blocks N] [--program BYTES] [--link FOLDER]: a Pelmor-line boot loader on a\n"
-                     "  new pseudo-terminal (linked into FOLDER as ttyUSB-devsim0), playing one procedure; prints its transcript\n"
+                     "  new pseudo-terminal (linked into FOLDER as ttyUSB-devsim0), playing one procedure; prints its transcript.\n"
+                     "  mainio asks for every block the application sends, or at most --blocks N\n"
+                     "  devsim --serial-pelmor cpu|mainio|wallplate --write-image FILE [--blocks N] [--program BYTES]: writes a\n"
+                     "  recovery file (.xfw) the loader of that procedure takes (mainio: N blocks of 4098 bytes, 16 by default), and ends\n"
                      "\nControl channel commands (answers are one line, \"ok ...\" or \"error ...\"):\n"
                      "  ping                                  answers \"ok pong\" once devsim is ready\n"
                      "  families                              the families running here\n"
@@ -87,6 +92,33 @@ namespace
         return 0;
     }
 
+    /** Writes the recovery file the loader of o's procedure takes to path; 0
+        when written. Its blocks are the loader's --blocks, 16 when left out. */
+    int writeRecoveryImage (const XDevsimPelmorBootLoader::Options& o, const std::string& path)
+    {
+        std::string why;
+        const auto bytes = XDevsimPelmorRecoveryImage::make (o, o.mainIOBlocks > 0 ? o.mainIOBlocks : 16, why);
+
+        if (bytes.empty())
+        {
+            std::cerr << "devsim: no recovery file: " << why << "\n";
+            return 2;
+        }
+
+        std::ofstream out (path, std::ios::binary | std::ios::trunc);
+        out.write (reinterpret_cast<const char*> (bytes.data()), (std::streamsize) bytes.size());
+        out.close();
+
+        if (! out)
+        {
+            std::cerr << "devsim: cannot write " << path << "\n";
+            return 1;
+        }
+
+        std::cout << "devsim recovery file " << path << ": " << bytes.size() << " bytes" << std::endl;
+        return 0;
+    }
+
     /** The Pelmor-line boot loader on a pseudo-terminal, for one procedure;
         its transcript on standard output when it ends. */
     int runPelmorBootLoader (int argc, char** argv)
@@ -94,6 +126,7 @@ namespace
         using Loader = XDevsimPelmorBootLoader;
         Loader::Options o;
         const std::string procedure (argv[2]);
+        std::string imageFile;
 
         if (procedure == "cpu")              o.procedure = Loader::Procedure::cpuBoard;
         else if (procedure == "mainio")      o.procedure = Loader::Procedure::mainIO;
@@ -123,12 +156,16 @@ namespace
                     return usage();
             }
             else if (option == "--link")                                     o.linkFolder = value;
+            else if (option == "--write-image")                              imageFile = value;
             else if (option == "--block" && XDevsimText::number (value, n))    o.faultBlock = (int) n;
             else if (option == "--kind" && XDevsimText::number (value, n))     o.mainIOKind = (int) n;
             else if (option == "--blocks" && XDevsimText::number (value, n))   o.mainIOBlocks = (int) n;
             else if (option == "--program" && XDevsimText::number (value, n))  o.programLength = (std::uint32_t) n;
             else                                                               return usage();
         }
+
+        if (! imageFile.empty())
+            return writeRecoveryImage (o, imageFile);
 
         Loader loader;
 
@@ -248,7 +285,7 @@ int main (int argc, char** argv)
     struct XPlanned
     {
         std::vector<asio::ip::address_v4> addresses;
-        std::vector<std::string> models;
+        std::vector<std::string> models, names;
     };
 
     std::vector<std::string> order;
@@ -289,6 +326,7 @@ int main (int argc, char** argv)
 
         for (long long i = 0; i < count; ++i)
         {
+            plan.names.push_back ("Simulated " + std::to_string (next - first.to_uint()));
             plan.addresses.emplace_back (next++);
             plan.models.push_back (model);
         }
@@ -305,6 +343,7 @@ int main (int argc, char** argv)
         }
 
         family->useModels (planned[name].models);
+        family->useNames (planned[name].names);
 
         if (! family->start (planned[name].addresses))
             return 1;

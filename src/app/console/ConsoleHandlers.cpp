@@ -46,8 +46,14 @@ void Console::XpanelCloseHandler (juce::Component* panel)
     }
 }
 
-void Console::XpanelSelectedRequestHandler (juce::Component*)
+void Console::XpanelSelectedRequestHandler (juce::Component* panel)
 {
+    // A window of the project panel asks to be the chosen one: the project
+    // panel selects it and lets every other window go.
+    auto* window = dynamic_cast<XBaseTitleBarPanel*> (panel);
+
+    if (window != nullptr && projectEditorPanel != nullptr)
+        projectEditorPanel->XsetPanelSelected (window);
 }
 
 void Console::XpanelPresetModifiedRequestHandler (unsigned short)

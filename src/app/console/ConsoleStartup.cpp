@@ -244,7 +244,10 @@ void Console::xrunStartupBuild()
 
     //==============================================================================
     // The network services, the device managers and the restored devices;
-    // offline none of them is touched.
+    // offline none of them is touched. The texts the layers below show (a USB
+    // recovery's progress among them) are there either way.
+    XNetworkStartup::XinstallTextTables();
+
     if (! setting.offlineMode)
     {
         if (environment.startNetworkServices)

@@ -19,8 +19,16 @@
 #include <proxy/physical/XPhysicalDeviceManager.h>
 #include <proxy/qb770/XQB770Service.h>
 
+void XNetworkStartup::XinstallTextTables()
+{
+    XGenericDSPService::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
+    XOstrevinService::C_labelText = [] (int row) { return XLabelText::XgetGuardedText ((XLabelTextID) row); };
+    XOstrevinDeviceProxy::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
+}
+
 int XNetworkStartup::XstartNetworkServices()
 {
+    XinstallTextTables();
     int started = XstartOstrevinService() ? 1 : 0;
 
     if (XstartPelmorService())
@@ -28,8 +36,6 @@ int XNetworkStartup::XstartNetworkServices()
 
     if (XQB770Service::XgetInstance()->XstartService())
         ++started;
-
-    XGenericDSPService::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
 
     if (XGenericDSPService::XgetInstance()->XstartService())
         ++started;
@@ -43,8 +49,7 @@ int XNetworkStartup::XstartNetworkServices()
 bool XNetworkStartup::XstartOstrevinService()
 {
     auto* service = XOstrevinService::XgetInstance();
-    XOstrevinService::C_labelText = [] (int row) { return XLabelText::XgetGuardedText ((XLabelTextID) row); };
-    XOstrevinDeviceProxy::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
+    XinstallTextTables();
 
     // The service runs with the ports it could bind; the user learns which
     // ones another program holds, all in one box.

@@ -20,6 +20,13 @@ struct XNetworkStartup
         port. Returns the number of services that started (2 here). */
     static int XstartNetworkServices();
 
+    /** Hands the text tables of the application to the services and device
+        proxies below it, which have none of their own: the USB recovery's
+        progress and the service's messages read in the user's language
+        whether the network services start or the application runs offline.
+        Message thread, at start-up; the start of the services does it too. */
+    static void XinstallTextTables();
+
     /** The Ostrevin service with new clients and its UDP servers on 10002,
         10006 (filtered) and 10003; the ports that cannot be bound are shown
         to the user in one warning box and the service runs without them.

@@ -617,6 +617,41 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     g.drawText (XTextTables::XlookupLabel (online ? 25 : 26), 6, 3, 26, 13, juce::Justification::centred, false);
 }
 
+void XNVDeviceGUIComponent::xpaintProtection (juce::Graphics& g)
+{
+    auto* device = xgetOstrevinDevice();
+
+    if (xgetOstrevinProxy() == nullptr || ! device->XisDeviceHasPassword())
+        return;
+
+    const int w = getWidth(), h = getHeight();
+
+    if (device->XisDevicePasswordValid())
+    {
+        if (XGUIConstant::C_unlockImageData.isValid())
+            g.drawImageAt (XGUIConstant::C_unlockImageData, w - XGUIConstant::C_unlockImageWidth - 5,
+                           h - XGUIConstant::C_unlockImageHeight - 30);
+    }
+    else if (XGUIConstant::C_lockImageData.isValid())
+    {
+        g.drawImageAt (XGUIConstant::C_lockImageData, w - XGUIConstant::C_lockImageWidth - 5,
+                       h - XGUIConstant::C_lockImageHeight - 35);
+    }
+}
+
+void XNVDeviceGUIComponent::xupdateProtectionTooltip()
+{
+    auto* device = xgetOstrevinDevice();
+
+    if (device == nullptr)
+        return;
+
+    if (xgetOstrevinProxy() == nullptr || ! device->XisDeviceHasPassword())
+        setTooltip ({});
+    else
+        setTooltip (XTooltips::XgetText (device->XisDevicePasswordValid() ? 32 : 26));
+}
+
 void XNVDeviceGUIComponent::xpaintFirmwareUpdateVeil (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white.withAlpha ((juce::uint8) 0xB2));

@@ -267,6 +267,17 @@ protected:
         updated, with the warning not to power it off. */
     void xpaintFirmwareUpdateVeil (juce::Graphics& g);
 
+    /** The protection of a device of the maker's lines with a password, as
+        every such tile shows it: the open lock once logged in, the shut one
+        before, drawn at the tile's right edge; nothing without a password or
+        such a proxy. */
+    void xpaintProtection (juce::Graphics& g);
+
+    /** The login tooltip that goes with the lock: "Successfully login to
+        device already" (tooltip 32) or the locked device's (26); empty
+        without a password or such a proxy. */
+    void xupdateProtectionTooltip();
+
     /** Makes the foot button a visible child, "Open Device Configuration",
         disabled until the tile's first state update. */
     void xinstallOpenButton();

@@ -274,38 +274,13 @@ void XNVOstrevinDeviceGUIComponent::xmuteDevice (bool mute)
 
 void XNVOstrevinDeviceGUIComponent::xupdateUIButtonState()
 {
-    if (xgetOstrevinDevice() == nullptr)
-        return;
-
-    auto* proxy = xgetOstrevinProxy();
-
-    if (proxy == nullptr || ! XgetPhysicalDevice()->XisDeviceHasPassword())
-        setTooltip ({});
-    else
-        setTooltip (XTooltips::XgetText (XgetPhysicalDevice()->XisDevicePasswordValid() ? 32 : 26));
+    xupdateProtectionTooltip();
 }
 
 void XNVOstrevinDeviceGUIComponent::paint (juce::Graphics& g)
 {
     XNVDeviceGUIComponent::paint (g);
-
-    const int w = getWidth(), h = getHeight();
-    auto* proxy = xgetOstrevinProxy();
-
-    if (proxy != nullptr && XgetPhysicalDevice()->XisDeviceHasPassword())
-    {
-        if (XgetPhysicalDevice()->XisDevicePasswordValid())
-        {
-            if (XGUIConstant::C_unlockImageData.isValid())
-                g.drawImageAt (XGUIConstant::C_unlockImageData, w - XGUIConstant::C_unlockImageWidth - 5,
-                               h - XGUIConstant::C_unlockImageHeight - 30);
-        }
-        else if (XGUIConstant::C_lockImageData.isValid())
-        {
-            g.drawImageAt (XGUIConstant::C_lockImageData, w - XGUIConstant::C_lockImageWidth - 5,
-                           h - XGUIConstant::C_lockImageHeight - 35);
-        }
-    }
+    xpaintProtection (g);
 
     if (firmwareUpgrading)
         xpaintFirmwareUpdateVeil (g);

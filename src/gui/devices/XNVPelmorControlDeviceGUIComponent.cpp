@@ -37,6 +37,25 @@ bool XNVPelmorControlDeviceGUIComponent::xcarriesOut (int id) const
     }
 }
 
+void XNVPelmorControlDeviceGUIComponent::XobtainDataFromModel()
+{
+    XNVDeviceGUIComponent::XobtainDataFromModel();
+    xupdateProtectionTooltip();
+}
+
+void XNVPelmorControlDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online)
+{
+    XNVDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (device, online);
+    xupdateProtectionTooltip();
+}
+
+void XNVPelmorControlDeviceGUIComponent::paint (juce::Graphics& g)
+{
+    // Protected as a processor is: the lock tells whether a push needs a login first.
+    XNVDeviceGUIComponent::paint (g);
+    xpaintProtection (g);
+}
+
 bool XNVPelmorControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
     if (menu == nullptr)
@@ -59,12 +78,16 @@ void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
             XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
 
             if (XNVDeviceTileActions::Xlogin (*device))
+            {
+                xupdateProtectionTooltip();
                 repaint();
+            }
             break;
 
         case XMENU_LOGOUT:
             XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
             XNVDeviceTileActions::Xlogout (*device);
+            xupdateProtectionTooltip();
             repaint();
             break;
 

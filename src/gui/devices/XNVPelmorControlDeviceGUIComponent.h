@@ -9,7 +9,8 @@ class XOstrevinPhysicalDevice;
 //==============================================================================
 /**
     The network-view tile of the main family's control devices and touch
-    panels (object id 410009): the generic tile with a device menu that
+    panels (object id 410009): the generic tile, with the lock of a device
+    with a password as the processors' tiles show it, and a device menu that
     follows the model's features and the device's state: login and logout,
     setup, front-panel flashing, clearing user data, the firmware update
     (from a downloaded version or a file, dialog 3), reconnecting a
@@ -31,6 +32,15 @@ public:
 
     bool XpreparePopup (juce::PopupMenu* menu) override;
     void XperformPopupAction (int id) override;
+
+    /** The base refresh, then the login tooltip. */
+    void XobtainDataFromModel() override;
+
+    /** The base handling, then the login tooltip. */
+    void XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online) override;
+
+    /** The base tile, then the lock of a device with a password. */
+    void paint (juce::Graphics& g) override;
 
     /** Dialog 3 with Ok: the chosen version or a file, then the upgrade; any
         result takes the tile out of the result listeners. */

@@ -15,7 +15,6 @@
 #include <model/devices/XPelmorBaseDevice.h>
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
 #include <model/devices/ostrevin/XQevConsoleDevice.h>
-#include <model/devices/pelmor/XHalvercottDSPDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/system/XSystemComponent.h>
 
@@ -126,22 +125,7 @@ bool XProjectEditor::XdropOrPasteComponentToContainer (XSizableComponent* object
         return false;
     }
 
-    if (auto* pelmor = dynamic_cast<XPelmorBaseDevice*> (object))
-    {
-        pelmor->XreConstructIOPointsFromDefinition();
-
-        if (pelmor->children.isEmpty())
-            pelmor->XcreateDefaultChild();
-    }
-    else if (auto* halvercott = dynamic_cast<XHalvercottBasedDevice*> (object))
-    {
-        if (halvercott->children.isEmpty())
-            halvercott->XcreateDefaultChild();
-    }
-    else if (auto* system = dynamic_cast<XSystemComponent*> (object))
-    {
-        system->XreConstructIOPointsFromDefinition();
-    }
+    XProjectContainer::XprepareToPlace (*object);
 
     if (modelContainer == nullptr)
     {

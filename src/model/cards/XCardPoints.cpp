@@ -197,6 +197,10 @@ bool XCardConnectivityComponent::XreConstructIOPointsFromDefinition()
     inputPoints.swapWith (newIn);
     outputPoints.swapWith (newOut);
     xreOrderIOPointsIndex();
+
+    // The cards lay the points out, so they are settled once built: a device
+    // placed new is saved as it is saved after it was opened again.
+    chOffsetDone = true;
     return true;
 }
 

@@ -66,11 +66,13 @@ private:
 
 //==============================================================================
 /** The editing window of a container: read and written exactly as a
-    component's, after the container's children. */
+    component's, after the container's children. Made with its own kind id,
+    whoever makes it: a window's first save writes what a reopened project
+    writes. */
 class XContainerEditingAttributes : public XComponentEditingAttributes
 {
 public:
-    XContainerEditingAttributes() = default;
+    XContainerEditingAttributes()  { objectID = C_objectID; }
     ~XContainerEditingAttributes() override = default;
 
     static constexpr KavrelObjectID C_objectID = 231001;

@@ -153,7 +153,6 @@ bool XBaseContainer::XloadContainerEditingXML (juce::XmlElement& childElement)
         return true;
 
     auto attributes = std::make_unique<XContainerEditingAttributes>();
-    attributes->objectID = XContainerEditingAttributes::C_objectID;
     attributes->XobjectInitialize();
     attributes->guiObjectID = XOBJECT_ID_NONE;
     editingAttributes = std::move (attributes);

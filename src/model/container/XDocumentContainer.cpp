@@ -63,8 +63,14 @@ bool XDocumentContainer::XloadContainerXML (juce::XmlElement* element)
     const bool result = XUndoableContainer::XloadContainerXML (element);
     sizeDeferred = false;
 
+    // The size read is the sheet the user left, raised to fit by the window
+    // it was edited in: it stays unless a child reaches past it, so a project
+    // opened and saved at once writes the size it was read with.
     if (children.size() != before)
-        XresizeDocumentContainerBasedOnChild();
+    {
+        const auto fitting = xsizeForChildren();
+        XsetContainerSize (juce::jmax (containerWidth, fitting.x), juce::jmax (containerHeight, fitting.y));
+    }
 
     return result;
 }
@@ -76,6 +82,12 @@ void XDocumentContainer::XremoveChild (XBaseObject* child)
 }
 
 void XDocumentContainer::XresizeDocumentContainerBasedOnChild()
+{
+    const auto fitting = xsizeForChildren();
+    XsetContainerSize (fitting.x, fitting.y);
+}
+
+juce::Point<int> XDocumentContainer::xsizeForChildren() const
 {
     // A file's positions and sizes may be anything an int holds; their sums
     // are taken wide and the size cut to what an int holds.
@@ -95,7 +107,7 @@ void XDocumentContainer::XresizeDocumentContainerBasedOnChild()
         return (int) juce::jlimit ((juce::int64) minimum, (juce::int64) std::numeric_limits<int>::max(), edge + margin);
     };
 
-    XsetContainerSize (fit (right, C_rightMargin, minimumWidth), fit (bottom, C_bottomMargin, minimumHeight));
+    return { fit (right, C_rightMargin, minimumWidth), fit (bottom, C_bottomMargin, minimumHeight) };
 }
 
 //==============================================================================

@@ -33,8 +33,8 @@ public:
     /** The undoable removal, then the size follows the children. */
     void XremoveChild (XBaseObject* child) override;
 
-    /** The container's child loop; when it added children, the size then
-        follows them once. */
+    /** The container's child loop; when it added children, the size read
+        then grows, once, to what the children need. */
     bool XloadContainerXML (juce::XmlElement* element) override;
 
     /** The named attributes, then the three texts (absent: empty). True. */
@@ -85,6 +85,9 @@ public:
     static const juce::String C_documentDateTag;    ///< " DOC_DATE=\""
 
 private:
+    /** The size XresizeDocumentContainerBasedOnChild gives the document. */
+    juce::Point<int> xsizeForChildren() const;
+
     bool sizeDeferred = false;      ///< set while the child loop runs: XaddChild leaves the size alone
 
     JUCE_DECLARE_NON_COPYABLE (XDocumentContainer)

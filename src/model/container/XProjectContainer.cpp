@@ -8,8 +8,12 @@
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XDSPBaseDevice.h>
 #include <model/devices/XLuaDriverCheck.h>
+#include <model/devices/XPelmorBaseDevice.h>
+#include <model/devices/ostrevin/XOstrevinBaseDevice.h>
+#include <model/devices/pelmor/XHalvercottDSPDevice.h>
 #include <model/project/XProjectPreset.h>
 #include <model/schematic/XSchematicContainer.h>
+#include <model/system/XSystemComponent.h>
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
@@ -183,6 +187,32 @@ XProjectContainer::~XProjectContainer()
     presetContainer.reset();
     scheduleContainer.reset();
     controlSchematic.reset();
+}
+
+void XProjectContainer::XprepareToPlace (XSizableComponent& block)
+{
+    // A processor's design comes with it; a console's points would otherwise
+    // first be laid out when the saved project is opened again.
+    if (auto* pelmor = dynamic_cast<XPelmorBaseDevice*> (&block))
+    {
+        pelmor->XreConstructIOPointsFromDefinition();
+
+        if (pelmor->children.isEmpty())
+            pelmor->XcreateDefaultChild();
+    }
+    else if (auto* halvercott = dynamic_cast<XHalvercottBasedDevice*> (&block))
+    {
+        if (halvercott->children.isEmpty())
+            halvercott->XcreateDefaultChild();
+    }
+    else if (auto* ostrevin = dynamic_cast<XOstrevinBaseDevice*> (&block))
+    {
+        ostrevin->XreConstructIOPointsFromDefinition();
+    }
+    else if (auto* system = dynamic_cast<XSystemComponent*> (&block))
+    {
+        system->XreConstructIOPointsFromDefinition();
+    }
 }
 
 void XProjectContainer::XreGenerateProjectID()

@@ -62,6 +62,13 @@ public:
     ~XProjectContainer() override;
 
     //==============================================================================
+    /** Gives a block about to be placed on the project sheet what a project
+        opened from a file gives it: a device's points and default design, a
+        block's points. A placed block is then saved the first time as every
+        time after. Message thread. */
+    static void XprepareToPlace (XSizableComponent& block);
+
+    //==============================================================================
     /** @name The project file */
     /** @{ */
     /** Saves to file (see XProjectContainerSave.cpp). True when written. */

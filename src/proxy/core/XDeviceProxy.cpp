@@ -76,6 +76,11 @@ juce::String XDeviceProxy::XgetDeviceVersionString() const
     return identity != nullptr ? identity->XgetDeviceVersion() : juce::String();
 }
 
+juce::String XDeviceProxy::XgetDeviceFullVersionString() const
+{
+    return XgetDeviceVersionString();
+}
+
 juce::String XDeviceProxy::XgetDeviceSerialNumber() const
 {
     auto* pelmor = dynamic_cast<const XPelmorDeviceID*> (identity.get());

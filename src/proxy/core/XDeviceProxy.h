@@ -71,6 +71,10 @@ public:
     virtual juce::String XgetDeviceImageName() const                 { return C_defaultDeviceImageName; }
     juce::String XgetDeviceVersionString() const;
 
+    /** The whole version text a setup screen shows: here the identity's
+        version text (empty without one); each family names its boards. */
+    virtual juce::String XgetDeviceFullVersionString() const;
+
     /** The serial number of a Pelmor device identity; empty for any other
         identity and without one. */
     virtual juce::String XgetDeviceSerialNumber() const;

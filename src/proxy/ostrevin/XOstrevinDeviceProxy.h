@@ -54,6 +54,13 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2) override;
 
+    /** Counted while a command is queued or runs, or a caller holds the proxy
+        (XDeviceProxyManager::XfindAndHoldDeviceProxy): a manager deletes a
+        proxy only once nothing holds it. Any thread. */
+    void XpreppareProxyObjectForAsyncProcessing() override   { ++useCount; }
+    void XfinishProxyObjectForAsyncProcessing() override     { --useCount; }
+    int XgetUseCount() const noexcept                        { return useCount.load(); }
+
     /** Sets the ready status, posting "b" when it changes. */
     void XchangeReadyStatus (int status);
 
@@ -75,7 +82,7 @@ public:
     juce::String XgetDeviceImageName() const override;
 
     /** "Digital(v) Analog(a:b) Panel(c:d)"; empty without an identity of this line. */
-    juce::String XgetDeviceFullVersionString() const;
+    juce::String XgetDeviceFullVersionString() const override;
 
     /** A count of the definition: kind 4 audio, 2 network, 5 logic; direction
         0 input, 1 output; 0 for anything else or without definition. */
@@ -262,4 +269,5 @@ private:
 
     std::atomic<juce::uint64> claimOwner { 0 };  // thread id + 1 of the claimer, 0 free
     int claimDepth = 0;                          // claimer's thread only
+    std::atomic<int> useCount { 0 };
 };

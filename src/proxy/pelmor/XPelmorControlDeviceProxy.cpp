@@ -13,7 +13,12 @@ XPelmorControlDeviceProxy::XPelmorControlDeviceProxy (XDeviceID* id) : XOstrevin
 {
 }
 
-XPelmorControlDeviceProxy::~XPelmorControlDeviceProxy() = default;
+XPelmorControlDeviceProxy::~XPelmorControlDeviceProxy()
+{
+    // The manager waits for the use count before deleting; a count left here
+    // means a command still runs on a freed proxy.
+    jassert (XgetUseCount() == 0);
+}
 
 bool XPelmorControlDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 {

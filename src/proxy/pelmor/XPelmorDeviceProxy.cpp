@@ -62,7 +62,7 @@ XPelmorDeviceProxy::~XPelmorDeviceProxy()
 {
     // The manager waits for the use count before deleting; a count left here
     // means a command still runs on a freed proxy.
-    jassert (useCount.load() == 0);
+    jassert (XgetUseCount() == 0);
 }
 
 XPelmorDeviceID* XPelmorDeviceProxy::XgetPelmorDeviceID() const noexcept

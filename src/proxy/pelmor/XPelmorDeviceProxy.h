@@ -57,11 +57,6 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2) override;
 
-    /** Counted while a command is queued or runs. */
-    void XpreppareProxyObjectForAsyncProcessing() override   { ++useCount; }
-    void XfinishProxyObjectForAsyncProcessing() override     { --useCount; }
-    int XgetUseCount() const noexcept                        { return useCount.load(); }
-
     //==============================================================================
     /** @name State */
     // The online flag, its "c" and commands 6 and 7 on a change come from the
@@ -80,7 +75,7 @@ public:
 
     /** "CPU (<version>) Main Board (<main-board version>)"; empty without a
         Pelmor identity. */
-    juce::String XgetDeviceFullVersionString() const;
+    juce::String XgetDeviceFullVersionString() const override;
 
     int XgetNumIOPoints (int kind, int behaviour) const noexcept;
 
@@ -311,7 +306,6 @@ private:
 
     XPelmorDeviceDefinition* pelmorDefinition = nullptr;
     juce::uint32 ioPoints[C_ioKinds][C_ioBehaviours] {};
-    std::atomic<int> useCount { 0 };
 };
 
 //==============================================================================

@@ -573,7 +573,9 @@ void XPelmorDeviceProxyManager::xdeleteWhenIdle (std::unique_ptr<XDeviceProxy> p
     };
 
     cancel();
-    auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy.get());
+
+    // Every proxy of the line counts its holders: the control device's too.
+    auto* pelmor = dynamic_cast<XOstrevinDeviceProxy*> (proxy.get());
 
     if (pelmor == nullptr)
         return;

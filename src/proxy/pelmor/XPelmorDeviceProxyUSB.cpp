@@ -278,7 +278,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
     auto d = xmakeSerialDialogue (serialPort);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
-        return xrefuseUSBDialogue ({}, 303);
+        return xrefuseUSBDialogue ("XPelmorDeviceProxy: cannot open the serial port " + serialPort, 303);
 
     enum { start, waitCPU, waitBootID, switchToLoader, waitLoader, ping, erase, sendBlock, waitAck, waitReboot, done };
     juce::uint32 block = 0;
@@ -483,7 +483,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
     auto d = xmakeSerialDialogue (serialPort);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
-        return xrefuseUSBDialogue ({}, 303);
+        return xrefuseUSBDialogue ("XPelmorDeviceProxy: cannot open the serial port " + serialPort, 303);
 
     enum { start, waitBoot, checkBootID, waitRequest, sendBlock };
     const juce::uint8 boardBootID[1][2] = { { bootIdLow, bootIdHigh } };
@@ -610,7 +610,7 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
     auto d = xmakeSerialDialogue (serialPort);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
-        return xrefuseUSBDialogue ({}, 303);
+        return xrefuseUSBDialogue ("XPelmorDeviceProxy: cannot open the serial port " + serialPort, 303);
 
     enum { start, boot, waitReady, erase, sendBlock, waitAck };
     juce::uint32 block = 0;

@@ -1,5 +1,7 @@
 #include "XPelmorSerialDialogue.h"
 
+#include <base/core/XLogger.h>
+
 #include <network/serial/XSerialPortInputStream.h>
 #include <network/serial/XSerialPortOutputStream.h>
 
@@ -67,13 +69,13 @@ bool XPelmorSerialDialogue::XbeginPoll (bool timeOutApplies)
     if (sink.abortRequest != nullptr && sink.abortRequest->load())
     {
         XdropInput();
-        sink.status (messageText (247), usbProgressKept, false);
+        xreport (messageText (247), usbProgressKept, false);
         failed = true;
     }
     else if (timeOutApplies && timeOut <= 0)
     {
         XdropInput();
-        sink.status (messageText (248), usbProgressKept, false);
+        xreport (messageText (248), usbProgressKept, false);
         failed = true;
     }
     else if (input != nullptr && input->XisLineLost())
@@ -81,7 +83,7 @@ bool XPelmorSerialDialogue::XbeginPoll (bool timeOutApplies)
         // Nothing more can come: waiting out the step's time-out would only
         // keep the user looking at the last progress for minutes.
         XdropInput();
-        sink.status (C_lineLostText, usbProgressKept, false);
+        xreport (C_lineLostText, usbProgressKept, false);
         failed = true;
     }
 
@@ -149,9 +151,16 @@ void XPelmorSerialDialogue::Xwrite (std::initializer_list<juce::uint8> bytes)
 void XPelmorSerialDialogue::Xstatus (const juce::String& text, double progress)
 {
     usbProgressKept = progress;
+    xreport (text, progress, true);
+}
+
+void XPelmorSerialDialogue::xreport (const juce::String& text, double progress, bool letter)
+{
+    if (text.isNotEmpty())
+        lastText = text;
 
     if (sink.status)
-        sink.status (text, progress, true);
+        sink.status (text, progress, letter);
 }
 
 bool XPelmorSerialDialogue::Xfail (const juce::String& text)
@@ -160,9 +169,11 @@ bool XPelmorSerialDialogue::Xfail (const juce::String& text)
     input.reset();
     output.reset();
     port.reset();
+    xreport (text, 0.0, false);
 
-    if (sink.status)
-        sink.status (text, 0.0, false);
+    // The user reads why on the dialog; whoever looks into the log later
+    // finds it there too, with the port it happened on.
+    XLogger::Xlog (XLOG_ERROR, "XPelmorSerialDialogue::Xfail: the USB firmware procedure on " + portPath + " failed: " + lastText);
 
     if (sink.outcome)
         sink.outcome (false);
@@ -173,9 +184,7 @@ bool XPelmorSerialDialogue::Xfail (const juce::String& text)
 bool XPelmorSerialDialogue::Xsucceed (const juce::String& text, double progress)
 {
     Xclose();
-
-    if (sink.status)
-        sink.status (text, progress, false);
+    xreport (text, progress, false);
 
     if (sink.outcome)
         sink.outcome (true);

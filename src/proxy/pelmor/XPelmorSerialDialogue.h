@@ -113,7 +113,12 @@ public:
     juce::Array<int> openedAt;
 
 private:
+    /** Hands text on to the sink and keeps it, unless empty, for the log
+        line of a failure. */
+    void xreport (const juce::String& text, double progress, bool letter);
+
     juce::String portPath;
+    juce::String lastText;      ///< the last status told, the reason a failure logs
     XSink sink;
     int pollPauseMs;
     double usbProgressKept = 0.0;

@@ -879,6 +879,40 @@ TEST_F (ProjectFixture, TitleBarButtonsReachTheConsoleAfterTheClick)
     EXPECT_NE (console.project, nullptr);
 }
 
+TEST_F (ProjectFixture, AWindowAskingToBeSelectedIsSelectedOnTheProjectPanel)
+{
+    console.xnewProject();
+    auto& panel = *console.projectEditorPanel;
+    panel.XeditContainerRequest (1, XCONTAINER_EDITOR_OWN, console.project->controlSchematic.get(), 0);
+    XEditorPanel* window = nullptr;
+
+    for (auto* child : panel.getChildren())
+        if (auto* editorWindow = dynamic_cast<XEditorPanel*> (child))
+            window = editorWindow;
+
+    ASSERT_NE (window, nullptr) << "the controller's editor window did not open";
+
+    // The window asks, then the panel; a component that is no panel, and
+    // none, change nothing.
+    juce::Component plain;
+    struct Step { juce::Component* asking; bool panelSelected, windowSelected; };
+    const Step steps[] = {
+        { window,  false, true },
+        { &panel,  true,  false },
+        { &plain,  true,  false },
+        { nullptr, true,  false },
+        { window,  false, true },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE ((int) (&step - steps));
+        console.XpanelSelectedRequestHandler (step.asking);
+        EXPECT_EQ (panel.XisSelected(), step.panelSelected);
+        EXPECT_EQ (window->XisSelected(), step.windowSelected);
+    }
+}
+
 TEST_F (ProjectFixture, ProjectContentOpensAndSavesUnchanged)
 {
     // Presets, a schedule and control-logic results: what a plain save of the

@@ -32,6 +32,8 @@
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/text/XTextTables.h>
+#include <gui/text/XTooltips.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -57,6 +59,31 @@
 namespace
 {
     constexpr int C_loginLabel = 27;       // "Login to Device"
+
+    /** True when the tile, drawn, shows image at its lock's place (right
+        edge less 5, bottom less the image and above): every opaque pixel of
+        the image is there. */
+    bool xFamiliesShowsImage (juce::Component& tile, const juce::Image& image, int above)
+    {
+        if (! image.isValid() || tile.getWidth() <= 0)
+            return false;
+
+        const auto drawn = tile.createComponentSnapshot (tile.getLocalBounds(), false, 1.0f);
+        const int left = tile.getWidth() - image.getWidth() - 5, top = tile.getHeight() - image.getHeight() - above;
+        int opaque = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() == 255)
+                {
+                    if (drawn.getPixelAt (left + x, top + y) != image.getPixelAt (x, y))
+                        return false;
+
+                    ++opaque;
+                }
+
+        return opaque > 0;
+    }
 
     /** Runs the message loop until done() holds or timeoutMs has passed. */
     bool xFamiliesPumpUntil (const std::function<bool()>& done, int timeoutMs)
@@ -376,6 +403,15 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
     ASSERT_NE (device, nullptr) << "no block bound to " << mac;
     auto* block = dynamic_cast<XDeviceGUIComponent*> (console.projectEditor->XgetTwinOf (object->componentID));
     ASSERT_NE (block, nullptr);
+
+    // The block takes the name of its own device, the one its tile shows;
+    // devsim numbers its devices along the rig's whole list, which the rows follow.
+    auto* named = dynamic_cast<XNamedComponent*> (object);
+    ASSERT_NE (named, nullptr);
+    const auto place = std::find_if (std::begin (xFamilyRows), std::end (xFamilyRows),
+                                     [&] (const XFamilyRow& r) { return juce::String (r.name) == row.name; }) - std::begin (xFamilyRows);
+    EXPECT_EQ (physical->compName, "Simulated " + juce::String ((int) place));
+    EXPECT_EQ (named->compName, physical->compName);
     EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (*device));
 
     // "Map Physical Device ..." offers the device.
@@ -391,9 +427,13 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
         EXPECT_TRUE (offered) << "\"Map Physical Device ...\" does not offer " << mac;
     }
 
-    // "Login to Device" with the documented password.
+    // "Login to Device" with the documented password; before it the tile shows
+    // the device locked, after it open, a controller's as a processor's.
     if (row.login)
     {
+        ASSERT_TRUE (physical->XisDeviceHasPassword());
+        EXPECT_EQ (tile->getTooltip(), XTooltips::XgetText (26));
+        EXPECT_TRUE (xFamiliesShowsImage (*tile, XGUIConstant::C_lockImageData, 35)) << "no lock on the tile";
         juce::PopupMenu menu;
         tile->XpreparePopup (&menu);
         const int login = itemOf (menu, XTextTables::XlookupLabel (C_loginLabel));
@@ -402,6 +442,8 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
         tile->XperformPopupAction (login);
         ASSERT_TRUE (xFamiliesPumpUntil ([&] { return physical->XisDevicePasswordValid(); }, 10000))
             << "login refused: " << boxes.joinIntoString (" | ");
+        EXPECT_EQ (tile->getTooltip(), XTooltips::XgetText (32));
+        EXPECT_TRUE (xFamiliesShowsImage (*tile, XGUIConstant::C_unlockImageData, 30)) << "no open lock on the tile";
     }
 
     // A preset to recall online, named in the project as the new-preset
@@ -609,3 +651,53 @@ TEST_F (XDeviceFamiliesDesign, ASuccessfulPushOfTheWholeRigLogsNoError)
 
 INSTANTIATE_TEST_SUITE_P (Defaults, XDeviceFamilies, ::testing::ValuesIn (xFamilyRows),
                           [] (const ::testing::TestParamInfo<XFamilyRow>& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** Devices of two families chosen together, on the same rig. */
+    class XDeviceFamiliesTogether : public XDeviceFamilies {};
+}
+
+TEST_F (XDeviceFamiliesTogether, EachBlockOfAProjectFromTwoFamiliesTakesItsOwnDevicesName)
+{
+    // The first device of each family: both numbered 0 within their family.
+    auto& console = shell->console();
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.startupStep == 0 && ! console.startupRunning; }, 60000));
+    std::vector<XNVDeviceGUIComponent*> tiles;
+
+    for (const char* family : { "pelmor", "ostrevin" })
+    {
+        const auto mac = juce::String (devsim.ok (std::string (family) + " mac 0")).removeCharacters ("-").toLowerCase();
+        XNVDeviceGUIComponent* tile = nullptr;
+        ASSERT_TRUE (xFamiliesPumpUntil ([&]
+        {
+            tile = tileOf (mac);
+            return tile != nullptr && tile->XgetPhysicalDevice()->XisProxyOnline()
+                && tile->XgetPhysicalDevice()->compName.startsWith ("Simulated");
+        }, 60000)) << "no tile for " << mac << " among " << tilesText();
+        tiles.push_back (tile);
+    }
+
+    auto* panel = console.networkViewPanel.get();
+    panel->XgetDisplay()->XguiComponentSingleSelectRequestHandler (tiles[0]);
+    panel->XgetDisplay()->XguiComponentToggleSelectRequestHandler (tiles[1]);
+    ASSERT_EQ (panel->XgetDisplay()->XgetSelection().size(), 2);
+    panel->createButton.triggerClick();
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.project != nullptr && console.projectEditor != nullptr; }, 10000));
+
+    juce::StringArray expected, named;
+
+    for (auto* tile : tiles)
+    {
+        auto* physical = tile->XgetPhysicalDevice();
+        expected.add (physical->compName);
+
+        for (auto* child : console.project->children)
+            if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && (juce::uint64) device->mappedDeviceID == physical->XgetIdentityID())
+                if (auto* block = dynamic_cast<XNamedComponent*> (child))
+                    named.add (block->compName);
+    }
+
+    EXPECT_EQ (named.joinIntoString (", "), expected.joinIntoString (", "));
+    EXPECT_NE (expected[0], expected[1]);
+}

@@ -303,8 +303,9 @@ def new_project_from_devices(app):
     app.click(*centre(wait_read(app, step, "Create New Project from", (1100, 25, 300, 40))))
     wait_read(app, step, "Design Mode", MODE, MODE_CUT, 60)
     # Both blocks, each with its device's name over it and its MAC address at
-    # its foot where an unbound block reads "Not Mapped".
-    for name in ("Simulated 0", "Simulated 1"):
+    # its foot where an unbound block reads "Not Mapped". devsim numbers its
+    # devices along its list: the second Ostrevin device is the third.
+    for name in ("Simulated 0", "Simulated 2"):
         wait_read(app, step, name, CANVAS)
     for mac in (pelmor, ostrevin):
         foot_mac(app, step, mac)

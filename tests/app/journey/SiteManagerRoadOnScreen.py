@@ -107,8 +107,10 @@ class Road:
             xdo("keyup", "ctrl")
         app.click_text(step, "Create New Project from", 30, (1000, 18, 600, 70))
         app.wait_text(step, "Design Mode", 60, (200, 18, 1000, 70))
-        self.box_block = app.wait_text(step, "Simulated 0", 30, CANVAS)
-        self.processor_block = app.wait_text(step, "Simulated 1", 30, CANVAS)
+        # Each block bears its own device's name: devsim numbers its devices
+        # along its list, the processor first.
+        self.box_block = app.wait_text(step, "Simulated 1", 30, CANVAS)
+        self.processor_block = app.wait_text(step, "Simulated 0", 30, CANVAS)
         app.shot("project")
 
     # --- the processor's Level module -------------------------------------

@@ -85,12 +85,12 @@ TEST (XCardPersistence, SavesLoadsAndSavesTheSameBytes)
                                  "\n</DEVICE_IO_CARD>\n</DEVICE>")) << first;
     EXPECT_GT (first.indexOf ("<DEVICE_IO_CARD"), first.lastIndexOf ("_IN "));
 
-    // Reading counts the offsets as computed, which a device made anew has
-    // not: the flag is the one difference, and a second round changes nothing.
+    // The cards laid the points out: a device made anew counts its offsets as
+    // computed, as a device read does, so the bytes read are the bytes written.
+    EXPECT_TRUE (first.contains (" NUM_OUT_IO=\"13\" CH_OFFSET_DONE=\"TRUE\"")) << first;
     auto reread = XloadCardDevice (first, slots);
     const auto second = reread->XsaveElement();
-    EXPECT_EQ (second, first.replace (" NUM_OUT_IO=\"13\"", " NUM_OUT_IO=\"13\" CH_OFFSET_DONE=\"TRUE\""));
-    EXPECT_EQ (XloadCardDevice (second, slots)->XsaveElement(), second);
+    EXPECT_EQ (second, first);
     EXPECT_EQ (reread->slotCardName[0], "AIN4");
     EXPECT_EQ (reread->masterCard->customInputOutputPoints[XCARD_IO_ETHERNET], 1);
     EXPECT_EQ (reread->danteNumPoints, 4u);

@@ -85,6 +85,40 @@ TEST (XDocumentContainer, TheSheetFitsItsChildrenAndNeverShrinksBelowTheFloor)
     document->XremoveNotificationListener (&listener);
 }
 
+TEST (XDocumentContainer, ASheetReadKeepsItsSizeUnlessAChildReachesPastIt)
+{
+    // The size a file holds was the sheet the user left, raised by the window
+    // it was edited in; opened again it stays, and grows only to fit.
+    const XContainerTestKinds kinds;
+    static const juce::String tags[] = { "COMPONENT" };
+
+    struct Case { const char* size; int x, y, width, height; };
+    const Case cases[] = {
+        { " CONTAINER_WIDTH=\"1200\" CONTAINER_HEIGHT=\"900\"", 100, 100, 1200, 900 },   // wider than its children
+        { " CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"800\"",  1000, 50, 1500, 800 },   // a child reaches past
+        { "",                                                   10,   10,  700,  700 },   // no size: the floor
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        auto document = XmakeComponent<XDocumentContainer>();
+        document->XsetAllowedTags (tags, 1);
+        const auto text = juce::String ("<DOC") + c.size + "><COMPONENT DEF_ID=\"1\" X=\"" + juce::String (c.x)
+                        + "\" Y=\"" + juce::String (c.y) + "\" WIDTH=\"200\" HEIGHT=\"100\"/></DOC>";
+        auto element = juce::parseXML (text);
+        ASSERT_NE (element, nullptr);
+        ASSERT_TRUE (document->XloadXML (element.get()));
+        ASSERT_EQ (document->children.size(), 1);
+        EXPECT_EQ (document->containerWidth, c.width);
+        EXPECT_EQ (document->containerHeight, c.height);
+
+        // Editing goes by the children again.
+        document->XresizeDocumentContainerBasedOnChild();
+        EXPECT_EQ (document->containerWidth, juce::jmax (700, c.x + 200 + 300));
+    }
+}
+
 TEST (XDocumentContainer, AChildAtTheFarEndOfTheCoordinatesMakesTheLargestSheet)
 {
     // A file may place a child anywhere an int reaches; the sheet is as large

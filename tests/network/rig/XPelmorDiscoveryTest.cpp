@@ -183,6 +183,25 @@ protected:
     XPelmorRigManualStartTest()  { startInSetUp = false; }
 };
 
+TEST_F (XPelmorRigManualStartTest, TheDeviceInformationReportsTheSerialNumberAndBoardTheDeviceKeeps)
+{
+    // What the unit keeps is what it reports: a serial number set on device 3
+    // comes in its information, the others keep their own.
+    ASSERT_EQ (devsim.pelmor ("setvalue 3 /Dev/SerialNumber KV-2231-0042"), "");
+    ASSERT_EQ (devsim.pelmor ("setvalue 3 /Dev/MainBoardVersion 2.5"), "");
+    EXPECT_EQ (devsim.pelmor ("value 2 /Dev/SerialNumber"), "SN100002");
+    startService();
+    ASSERT_TRUE (XrigWaitUntil ([&] { return everyDevice ([&] (int i) { return ! devices.events ("info", XDevsim::deviceID (i)).empty(); }); }));
+
+    for (int i = 0; i < C_devices; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto identity = devices.events ("info", XDevsim::deviceID (i)).front().identity;
+        EXPECT_EQ (identity.deviceSerialNumber, i == 3 ? juce::String ("KV-2231-0042") : "SN" + juce::String (100000 + i));
+        EXPECT_EQ (identity.deviceMainVersion, i == 3 ? juce::String ("2.5") : juce::String ("2.3"));
+    }
+}
+
 TEST_F (XPelmorRigManualStartTest, StopLeavesNoThreadBehind)
 {
     // Threads that live for the whole run (the reaper, JUCE's own) exist

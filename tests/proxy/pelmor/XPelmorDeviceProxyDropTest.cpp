@@ -2,9 +2,11 @@
 
 #include <network/pelmor/service/XPelmorService.h>
 #include <proxy/core/XProxyProcessorPool.h>
+#include <proxy/pelmor/XPelmorControlDeviceProxy.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
@@ -174,5 +176,62 @@ TEST_F (XPelmorProxyTest, DroppingAProxyFailsItsBlockedCommandAtOnceAndDeletesIt
 
         service->XstopService();
         service->XstopClient();
+    }
+}
+
+namespace
+{
+    /** A proxy that tells whether it was deleted while a caller said it
+        still held it. */
+    template <typename Proxy>
+    class XHeldWatchedProxy : public Proxy
+    {
+    public:
+        XHeldWatchedProxy (XDeviceID* identity, std::atomic<bool>& heldFlag, std::atomic<int>& outcome)
+            : Proxy (identity), held (heldFlag), deletion (outcome) {}
+
+        ~XHeldWatchedProxy() override   { deletion = held.load() ? 2 : 1; }
+
+    private:
+        std::atomic<bool>& held;
+        std::atomic<int>& deletion;     // 0 not deleted, 1 deleted once let go, 2 deleted while held
+    };
+}
+
+// Each proxy class of the line's manager, the control device's among them:
+// a proxy held by a caller (a handler that found it, a queued command) is
+// taken out of the manager at once but deleted only once it is let go.
+TEST_F (XPelmorProxyTest, ARemovedProxyIsDeletedOnlyOnceItsHolderLetsGo)
+{
+    struct Case { const char* name; std::function<XDeviceProxy* (XDeviceID*, std::atomic<bool>&, std::atomic<int>&)> make; };
+    const Case cases[] = {
+        { "processor", [] (XDeviceID* i, std::atomic<bool>& h, std::atomic<int>& d) { return new XHeldWatchedProxy<XPelmorDeviceProxy> (i, h, d); } },
+        { "control device", [] (XDeviceID* i, std::atomic<bool>& h, std::atomic<int>& d) { return new XHeldWatchedProxy<XPelmorControlDeviceProxy> (i, h, d); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XLogCapture log;
+        auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+        const juce::uint64 id = 0x024B56000092ull;
+        std::atomic<bool> held { false };
+        std::atomic<int> deletion { 0 };
+        manager->XaddDeviceProxy (id, std::unique_ptr<XDeviceProxy> (c.make (xPelmorDropIdentity (PelmorDropC_port), held, deletion)));
+
+        held = true;
+        auto* proxy = manager->XfindAndHoldDeviceProxy (id);
+        ASSERT_NE (proxy, nullptr);
+
+        std::thread removal ([manager, id] { manager->xremoveDeviceProxy ((juce::int64) id); });
+        ASSERT_TRUE (XwaitUntil ([&] { return manager->XgetDeviceProxy (id) == nullptr; }, 10000));
+
+        held = false;
+        proxy->XfinishProxyObjectForAsyncProcessing();
+        removal.join();
+
+        EXPECT_EQ (deletion.load(), 1);
+        EXPECT_FALSE (log.contains ("proxy still in use; left undeleted"));
+        XPelmorDeviceProxyManager::XdeleteInstance();
     }
 }

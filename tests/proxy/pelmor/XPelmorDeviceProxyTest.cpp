@@ -49,6 +49,28 @@ TEST (XPelmorDeviceProxy, NetworkRecordAndAddressTextsAreTheDevicesBytes)
     EXPECT_EQ (XPelmorDeviceProxy::XaddressToText (0xFFFFFFFFu), "255.255.255.255");
 }
 
+TEST (XPelmorDeviceProxy, TheFullVersionNamesBothBoardsWhoeverAsks)
+{
+    // The setup screens hold a device's proxy as the line's or the base
+    // class: each asks the proxy the device has.
+    auto proxy = xPelmorDeviceProxyTestMake();
+    auto* identity = proxy->XgetPelmorDeviceID();
+    ASSERT_NE (identity, nullptr);
+    identity->deviceVersion = "4.2.7";
+    identity->XsetDeviceMainBoardVersion ("2.3");
+
+    const juce::String expected ("CPU (4.2.7) Main Board (2.3)");
+    EXPECT_EQ (proxy->XgetDeviceFullVersionString(), expected);
+    EXPECT_EQ (static_cast<XOstrevinDeviceProxy&> (*proxy).XgetDeviceFullVersionString(), expected);
+    EXPECT_EQ (static_cast<XDeviceProxy&> (*proxy).XgetDeviceFullVersionString(), expected);
+
+    // Another line's proxy without boards of its own shows the version alone.
+    auto* other = new XHalvercottDeviceID();
+    other->deviceVersion = "1.2.0";
+    XHalvercottDSPDeviceProxy halvercott (other);
+    EXPECT_EQ (static_cast<XDeviceProxy&> (halvercott).XgetDeviceFullVersionString(), juce::String ("1.2.0"));
+}
+
 TEST (XPelmorDeviceProxy, ValuesThatWouldBreakTheFrameAreRefusedBeforeSending)
 {
     // (A juce::String cannot hold a zero byte; the check stands for texts

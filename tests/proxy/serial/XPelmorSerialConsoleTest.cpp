@@ -6,6 +6,7 @@
 #include <proxy/pelmor/XPelmorRecoveryFrames.h>
 #include <proxy/pelmor/XPelmorSerialDialogue.h>
 #include <serial/XDevsimPelmorBootLoader.h>
+#include <serial/XDevsimPelmorRecoveryImage.h>
 
 #include <sys/file.h>
 #include <fcntl.h>
@@ -350,6 +351,7 @@ TEST_F (XPelmorSerialConsoleTest, EachFaultOfTheBootLoaderEndsWithItsTextProgres
     {
         SCOPED_TRACE ((int) row.procedure * 100 + (int) row.fault);
         letters.letters.clear();
+        XLogCapture log (XLOG_ERROR);
 
         XSerialTestLoader::Options o;
         o.procedure = row.procedure;
@@ -371,7 +373,88 @@ TEST_F (XPelmorSerialConsoleTest, EachFaultOfTheBootLoaderEndsWithItsTextProgres
         }));
 
         expectFailedWith (row.row);
+
+        // The failure is in the log too, with the port and why.
+        EXPECT_TRUE (log.contains ("the USB firmware procedure on " + juce::String (loader.path()) + " failed: "
+                                   + XSerialTestTexts::text (row.row))) << log.text();
         loader.stop();
+    }
+}
+
+TEST_F (XPelmorSerialConsoleTest, AMainBoardFileDevsimWritesIsRecoveredWholeWhateverItsSize)
+{
+    // The board asks for blocks until the application has sent its last one,
+    // as a real board does; the file is the one "--write-image" writes.
+    XTestFolder folder;
+
+    for (int blocks : { 0, 3, 41 })
+    {
+        SCOPED_TRACE (blocks);
+        letters.letters.clear();
+        XSerialTestLoader::Options o;
+        o.procedure = XSerialTestLoader::Procedure::mainIO;
+        std::string why;
+        const auto bytes = XDevsimPelmorRecoveryImage::make (o, blocks, why);
+        ASSERT_FALSE (bytes.empty()) << why;
+        const auto file = folder.file ("mainboard.xfw");
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+        XPelmorRecoveryFirmware::Ptr recovery (new XPelmorRecoveryFirmware (XRECOVERY_PELMOR_MAIN_BOARD));
+        ASSERT_TRUE (recovery->XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, file));
+        EXPECT_EQ (XPelmorRecoveryFrames::XmainIOBlockCount (recovery->part1Size), blocks);
+
+        ASSERT_TRUE (loader.start (o));
+        recovery->XsetSerialPortName (loader.path());
+        EXPECT_TRUE (runDialogue ([&] { return proxy->xloadDeviceUSBFirmware (recovery.get()); }));
+        ASSERT_TRUE (loader.waitFinished (20000));
+        EXPECT_EQ (loader.failure(), "");
+        const auto received = loader.blocks();
+        ASSERT_EQ ((int) received.size(), blocks);
+
+        for (size_t b = 0; b < received.size(); ++b)
+            EXPECT_TRUE (std::equal (received[b].begin(), received[b].end(), recovery->part1Data.get() + b * 4098)) << b;
+
+        EXPECT_EQ (proxy->XgetUSBUpgradeText(), XSerialTestTexts::text (253));
+        loader.stop();
+    }
+
+    // The other procedures' files read as their recoveries want them; the
+    // boots take none.
+    struct Row { XSerialTestLoader::Procedure procedure; KavrelPelmorRecoveryType type; };
+
+    for (auto row : { Row { XSerialTestLoader::Procedure::cpuBoard, XRECOVERY_PELMOR_CPU_BOARD },
+                      Row { XSerialTestLoader::Procedure::wallPlate, XRECOVERY_QUILO_BIOS } })
+    {
+        XSerialTestLoader::Options o;
+        o.procedure = row.procedure;
+        std::string why;
+        const auto bytes = XDevsimPelmorRecoveryImage::make (o, 0, why);
+        const auto file = folder.file ("other.xfw");
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        XPelmorRecoveryFirmware::Ptr recovery (new XPelmorRecoveryFirmware (row.type));
+        ASSERT_TRUE (recovery->XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, file));
+
+        if (row.type == XRECOVERY_PELMOR_CPU_BOARD)
+        {
+            EXPECT_TRUE (XPelmorRecoveryFrames::XisRecoveryProgramLength (recovery->part1Size));
+            EXPECT_EQ (recovery->part1Size, o.programLength);
+            EXPECT_TRUE (XPelmorRecoveryFrames::XisFlashImageLength (recovery->part2Size));
+        }
+        else
+        {
+            EXPECT_TRUE (XPelmorRecoveryFrames::XisFlashImageLength (recovery->part1Size));
+            const auto* at = recovery->part1Data.get() + XPelmorRecoveryFirmware::C_quiloBootIDOffset;
+            EXPECT_EQ (at[0] | (at[1] << 8), 0x6120);
+        }
+    }
+
+    for (auto procedure : { XSerialTestLoader::Procedure::bootRecovery, XSerialTestLoader::Procedure::bootDiagnostic })
+    {
+        XSerialTestLoader::Options o;
+        o.procedure = procedure;
+        std::string why;
+        EXPECT_TRUE (XDevsimPelmorRecoveryImage::make (o, 3, why).empty());
+        EXPECT_FALSE (why.empty());
     }
 }
 

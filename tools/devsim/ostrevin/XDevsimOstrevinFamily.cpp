@@ -260,9 +260,10 @@ struct XDevsimOstrevinFamily::XDevice
         Bytes data;
     };
 
-    std::string defaultName() const  { return "Simulated " + std::to_string (index); }
+    std::string defaultName() const  { return startName.empty() ? "Simulated " + std::to_string (index) : startName; }
 
     const int index;
+    std::string startName;              // the name the rig gave it; empty: numbered within the family
     const std::uint32_t address;
     std::uint8_t mac[6] {};
     XDevsimOstrevinState state;
@@ -641,6 +642,12 @@ int XDevsimOstrevinFamily::addDevice (std::uint32_t address)
 
     if ((std::size_t) index < startModels.size() && ! startModels[(std::size_t) index].empty())
         devices.back()->takeModel (startModels[(std::size_t) index]);
+
+    if ((std::size_t) index < startNames.size())
+    {
+        devices.back()->startName = startNames[(std::size_t) index];
+        devices.back()->state.name = devices.back()->defaultName();
+    }
 
     deviceByAddress[address] = index;
     return index;

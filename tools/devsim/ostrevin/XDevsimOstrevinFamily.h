@@ -70,6 +70,7 @@ public:
     void stop() override;
     std::string useStateDirectory (const std::string& directory) override;
     void useModels (const std::vector<std::string>& models) override  { startModels = models; }
+    void useNames (const std::vector<std::string>& names) override    { startNames = names; }
 
     static constexpr unsigned short C_mainPort = 10002;
     static constexpr unsigned short C_tcpPort = 10001;
@@ -133,7 +134,7 @@ private:
     asio::steady_timer heartBeatTimer;
     std::set<std::shared_ptr<XSession>> sessions;
     std::string stateDirectory;
-    std::vector<std::string> startModels;
+    std::vector<std::string> startModels, startNames;
     bool stopped = false;
     int siteServer = -1;    // the web server of "serve", a process id
 };

@@ -198,6 +198,15 @@ XDevsimPelmorDevice::XDevsimPelmorDevice (int deviceIndex, std::uint32_t deviceA
 
     name = "Simulated " + std::to_string (index);
     takeModel (defaultModel());
+    xkeepIdentity();
+}
+
+void XDevsimPelmorDevice::xkeepIdentity()
+{
+    // The unit's own boards: kept as values, so the device information, a
+    // Get and a Set all see the one serial number and main-board version.
+    values.emplace ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index));
+    values.emplace ("/Dev/MainBoardVersion", "2.3");
 }
 
 std::string XDevsimPelmorDevice::defaultModel()
@@ -465,6 +474,7 @@ void XDevsimPelmorDevice::reset()
     networkConfigured = false;
     network = {};
     moveRequested = false;
+    xkeepIdentity();
 }
 
 //==============================================================================
@@ -683,8 +693,8 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 .add ("/Sys/Subnet", subnetText()).add ("/Sys/Dhcp", dhcpText()).add ("/Sys/Mac", macText())
                 .add ("/Dev/Model", model).add ("/Dev/Name", name)
                 .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
-                .add ("/Sys/Version", version).add ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index))
-                .add ("/Dev/MainBoardVersion", "2.3")
+                .add ("/Sys/Version", version).add ("/Dev/SerialNumber", values["/Dev/SerialNumber"])
+                .add ("/Dev/MainBoardVersion", values["/Dev/MainBoardVersion"])
                 .add ("/Dev/Password", devsimPelmorDeviceInfoValue (values, "/Dev/Password", XDevsimModels::C_defaultPassword))
                 .add ("/Dev/CardID/Dante", std::to_string (cardIn (0)));
 

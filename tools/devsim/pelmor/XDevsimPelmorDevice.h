@@ -178,6 +178,10 @@ public:
     std::map<std::string, int> udpCommands;                           ///< "Reset", "SetEthernet" received by MAC over UDP
 
 private:
+    /** Puts the unit's serial number and main-board version among its values
+        where they are not: made anew and after a reset. */
+    void xkeepIdentity();
+
     /** Runs the netlist loaded: the current values become the power-on
         preset's, or the netlist's defaults. */
     void xrunNetlist();

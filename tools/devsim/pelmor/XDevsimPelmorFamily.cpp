@@ -229,6 +229,10 @@ bool XDevsimPelmorFamily::start (const std::vector<asio::ip::address_v4>& addres
 
             if ((size_t) index < startModels.size() && ! startModels[(size_t) index].empty())
                 devices.back()->takeModel (startModels[(size_t) index]);
+
+            if ((size_t) index < startNames.size())
+                devices.back()->name = startNames[(size_t) index];
+
             deviceByAddress[address.to_uint()] = index;
 
             auto datagrams = std::make_unique<XDatagramSocket> (loop);

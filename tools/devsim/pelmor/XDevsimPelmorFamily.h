@@ -59,6 +59,7 @@ public:
     std::string name() const override  { return "pelmor"; }
     bool start (const std::vector<asio::ip::address_v4>& addresses) override;
     void useModels (const std::vector<std::string>& models) override  { startModels = models; }
+    void useNames (const std::vector<std::string>& names) override    { startNames = names; }
     void control (const std::vector<std::string>& words, XAnswer answer) override;
     void stop() override;
 
@@ -102,7 +103,7 @@ private:
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevsimPelmorDevice>> devices;
-    std::vector<std::string> startModels;
+    std::vector<std::string> startModels, startNames;
     std::map<std::uint32_t, int> deviceByAddress;
     std::map<unsigned short, std::unique_ptr<asio::ip::tcp::acceptor>> acceptors;
     std::vector<std::unique_ptr<XDatagramSocket>> deviceSockets;

@@ -99,6 +99,7 @@ bool XDevsimPelmorBootLoader::start (const Options& o)
 
     stopping = false;
     done = false;
+    hungUp = false;
     started = std::chrono::steady_clock::now();
     thread = std::thread ([this] { run(); });
     return true;
@@ -238,12 +239,25 @@ bool XDevsimPelmorBootLoader::readExact (XDevsimSerialBytes& into, std::size_t n
             if (r > 0)
                 into.insert (into.end(), chunk, chunk + r);
         }
+        else if (slave < 0 && (p.revents & POLLHUP) != 0)
+        {
+            hungUp = true;
+            break;
+        }
     }
 
     if (! into.empty())
         record ('<', into.data(), into.size());
 
     return into.size() == n;
+}
+
+void XDevsimPelmorBootLoader::releaseSlave()
+{
+    if (slave >= 0)
+        ::close (slave);
+
+    slave = -1;
 }
 
 bool XDevsimPelmorBootLoader::readUntil (const XDevsimSerialBytes& pattern, int timeoutMs, std::size_t skipLimit)
@@ -433,6 +447,10 @@ bool XDevsimPelmorBootLoader::mainIO()
 
     step ("start");
 
+    // The board does not know the image's size: it asks for blocks until the
+    // application, past its last block, closes the line.
+    releaseSlave();
+
     if (options.fault == Fault::silent)
         return true;
 
@@ -451,7 +469,9 @@ bool XDevsimPelmorBootLoader::mainIO()
         send ({ options.bootIDLow, options.bootIDHigh });
     }
 
-    for (int b = 0; b <= options.mainIOBlocks; ++b)
+    const bool limited = options.mainIOBlocks > 0;
+
+    for (int b = 0; ! limited || b <= options.mainIOBlocks; ++b)
     {
         if (b == options.faultBlock)
         {
@@ -462,11 +482,16 @@ bool XDevsimPelmorBootLoader::mainIO()
 
         send ({ 0x01, 0x02, 0x03, 0x04 });
 
-        if (b == options.mainIOBlocks)
+        if (limited && b == options.mainIOBlocks)
             break;
 
         if (! readExact (got, 4098, options.replyWaitMs))
+        {
+            if (! limited && got.empty() && hungUp)
+                break;
+
             return fail ("block " + std::to_string (b));
+        }
 
         if (currentSpeed() != 57600)
             return fail ("block " + std::to_string (b) + " at " + std::to_string (currentSpeed()));

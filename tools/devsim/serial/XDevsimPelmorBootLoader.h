@@ -37,7 +37,7 @@ public:
         Fault fault = Fault::none;
         int faultBlock = 0;               ///< the block whose answer is the fault
         int mainIOKind = 2;               ///< the start request the loader expects: 2, 4 or 5
-        int mainIOBlocks = 3;             ///< blocks the board asks for
+        int mainIOBlocks = 0;             ///< the most blocks the board asks for; 0: every block the application sends, as a real board
         std::uint8_t bootIDHigh = 0x50;   ///< the board's boot ID (main board) or the expected one (kinds 4, 5)
         std::uint8_t bootIDLow = 0x20;
         std::uint32_t programLength = 8;  ///< the CPU board's recovery program, in bytes
@@ -98,6 +98,10 @@ private:
     bool bootConsole();
 
     bool readExact (std::vector<std::uint8_t>& into, std::size_t n, int timeoutMs);
+
+    /** Lets go of the loader's own end of the line once the application holds
+        it: the line then hangs up when the application closes it. */
+    void releaseSlave();
     bool readUntil (const std::vector<std::uint8_t>& pattern, int timeoutMs, std::size_t skipLimit);
     bool waitSpeed (int speed, int timeoutMs);
     void send (const std::vector<std::uint8_t>& bytes);
@@ -112,6 +116,7 @@ private:
     std::string terminalPath, linkPath;
     std::thread thread;
     std::atomic<bool> stopping { false }, done { false };
+    bool hungUp = false;                  ///< the application closed the line (loader thread only)
 
     mutable std::mutex lock;
     std::vector<Entry> entries;

@@ -236,13 +236,11 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     {
         const int top = sectionTop[XSECTION_IDENTITY] + (serialNumberShown ? 45 : 20);
         auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-        auto* ostrevinProxy = dynamic_cast<XOstrevinDeviceProxy*> (proxy);
         const juce::String values[] =
         {
             proxy != nullptr ? XUtility::XconvertMacAddressToString (proxy->XgetDeviceMacAddress()) : juce::String(),
             proxy != nullptr ? proxy->XgetDeviceModelDescription() : juce::String(),
-            ostrevinProxy != nullptr ? ostrevinProxy->XgetDeviceFullVersionString()
-                                     : (proxy != nullptr ? proxy->XgetDeviceVersionString() : juce::String()),
+            proxy != nullptr ? proxy->XgetDeviceFullVersionString() : juce::String(),
         };
         const int captions[] = { 21, 23, 192 };
 
