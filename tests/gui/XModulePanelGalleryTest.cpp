@@ -326,6 +326,10 @@ TEST (XModulePanelGallery, EachChannelsGraphShowsTheResponseOfTheValuesSetOnThat
           { { 20.0, -12.0, 0.3 }, { 20000.0, 0.0, 0.1 } } },
         { "PEQ____0", 2, 0, { { 0, 4, 3 }, { 0, 1, 3000 }, { 0, 2, 200 } },
           { { 2990.0, -37.5, 1.0 }, { 20.0, 0.0, 0.1 } } },
+        // The FIR filter of the longest length (4095 taps): a high pass, whose
+        // windowed sinc is half the amplitude at its cut-off.
+        { "FIR____0", 10, 8, { { 0, 0, 1 }, { 0, 1, 2000 } },
+          { { 2000.0, -6.02, 0.1 }, { 20000.0, 0.0, 0.1 }, { 1000.0, -100.0, 50.0 } } },
         { "GEQ____0", 31, 7, { { 17, 0, 120 } },
           { { 1000.0, 12.0, 0.1 }, { 20.0, 0.0, 0.1 } } },
         { "AGEQ___0", 31, 7, { { 17, 0, -90 } },
@@ -359,6 +363,29 @@ TEST (XModulePanelGallery, EachChannelsGraphShowsTheResponseOfTheValuesSetOnThat
             EXPECT_EQ (graphAt (*other, c.type, point), before[p]) << "channel 1 at " << point.frequency << " Hz";
         }
     }
+}
+
+TEST (XModulePanelGallery, TheCustomFIRsGraphDrawsTheModulesCoefficients)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // One graph for the module, whose coefficients all its channels share.
+    XGraphPanel panel ("CUSTFIR0", 1);
+    ASSERT_NE (panel.display, nullptr);
+    auto* view = panel.viewOf (255);
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (panel.viewOf (0), nullptr);
+
+    // Two taps of 0.5, big-endian: an average, 3 dB down at a quarter of 48 kHz.
+    const unsigned char half[] = { 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00 };
+    ASSERT_TRUE (panel.modules.handed.getFirst()->XsetCurrentValue (0, 255, 0, 6, juce::var (juce::MemoryBlock (half, sizeof (half)))));
+
+    double magnitude = 0.0, phase = 0.0;
+    ASSERT_TRUE (view->xresponseAt (9, 12000.0, magnitude, phase));
+    EXPECT_NEAR (magnitude, -3.01, 0.01);
+    view->xresponseAt (9, 20.0, magnitude, phase);
+    EXPECT_NEAR (magnitude, 0.0, 0.01);
 }
 
 TEST (XModulePanelGallery, AThumbSitsAtItsChannelsValuesAndWritesThem)

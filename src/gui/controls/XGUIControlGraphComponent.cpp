@@ -463,6 +463,31 @@ double XGUIControlGraphComponent::xbandFrequency (int graphType, int band, int b
     return xdisplayValue (graphType, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band);
 }
 
+void XGUIControlGraphComponent::xreadFIRFilter (int graphType, XGraphFilterResponse::XFIRValues& fir) const
+{
+    using Graph = XControlGraphID;
+    const auto kind = xvalueText (graphType, Graph::XGRAPH_PARAM_FIXED_1, 0);
+    const bool lowPass = kind.equalsIgnoreCase ("Low Pass"), highPass = kind.equalsIgnoreCase ("High Pass");
+
+    if (lowPass || highPass)
+    {
+        // The FIR filter module: a filter type by name, its cut-off, its window
+        // (the design's own Kaiser window stands for every window) and its
+        // bypass, which passes the signal through.
+        const bool bypassed = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_4, 0) == 1;
+        const double cutOff = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_2, 0);
+        fir.highPassEnable = highPass && ! bypassed;
+        fir.lowPassEnable = lowPass && ! bypassed;
+        fir.highPassFrequency = fir.lowPassFrequency = cutOff;
+        return;
+    }
+
+    fir.highPassEnable = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_1, 0) != 0;
+    fir.lowPassEnable = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_2, 0) != 0;
+    fir.highPassFrequency = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_3, 0);
+    fir.lowPassFrequency = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_4, 0);
+}
+
 juce::String XGUIControlGraphComponent::xvalueText (int graphType, int valueIndex, int band) const
 {
     auto* graph = xgetGraphModel();
@@ -553,10 +578,7 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
         XGraphFilterResponse::XFIRValues fir;
         const int lengthIndex = juce::jlimit (1, 10, n);
         fir.designedTaps = XDSPModuleComponent::C_firTapTable[lengthIndex - 1];
-        fir.highPassEnable = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_1, 0) != 0;
-        fir.lowPassEnable = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_2, 0) != 0;
-        fir.highPassFrequency = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_3, 0);
-        fir.lowPassFrequency = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_4, 0);
+        xreadFIRFilter (t, fir);
 
         const auto& coefficients = xgetGraphModel()->XgetGraphRole (t, XControlGraphComponent::C_binaryRole).bands;
 

@@ -107,6 +107,12 @@ public:
         Bessel) of a high or low pass, by the name of the module's value. */
     int xpassFilterType (int graphType) const;
 
+    /** The FIR filter (graph type 8) from its four parameters: a module whose
+        first names its filter type ("Low Pass", "High Pass") gives its cut-off,
+        window and bypass in the others; otherwise they are the high- and
+        low-pass enables and frequencies. */
+    void xreadFIRFilter (int graphType, XGraphFilterResponse::XFIRValues& fir) const;
+
     /** The shape a band draws as: a band equaliser's by the name of its band
         type, a band filter's by its link's band shape (a notch's depth as a
         gain below 0). */
