@@ -424,6 +424,15 @@ TEST (XModulePanelGallery, AThumbSitsAtItsChannelsValuesAndWritesThem)
     EXPECT_EQ (bands->xgetThumb (0, 1)->posX, bands->xfrequencyToX (500.0));
     EXPECT_EQ (bands->xgetThumb (0, 1)->posY, (int) bands->xgainToY (10.0));
 
+    // A notch's thumb sits at the bottom of its notch.
+    XGraphPanel notch ("Notch__0", 8);
+    ASSERT_NE (notch.display, nullptr);
+    ASSERT_TRUE (notch.modules.handed.getFirst()->XsetCurrentValue (0, 1, 0, 2, 200));
+    auto* notchView = notch.viewOf (1);
+    ASSERT_NE (notchView, nullptr);
+    ASSERT_NE (notchView->xgetThumb (4, 0), nullptr);
+    EXPECT_EQ (notchView->xgetThumb (4, 0)->posY, (int) notchView->xgainToY (-20.0));
+
     double wide = 0.0, narrow = 0.0, phase = 0.0;
     ASSERT_TRUE (module->XsetCurrentValue (0, 3, 1, 2, 50));
     bands->xresponseAt (0, 1000.0, wide, phase);

@@ -895,8 +895,15 @@ void XGUIControlGraphComponent::xdrawControlThumb()
             const double f = juce::jmax (20.0, xbandFrequency (t, i, count));
             int y;
 
-            if (kind == 0 || kind == 2 || kind == 3)
-                y = (int) xgainToY (xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i));
+            XGraphFilterResponse::XBandValues shaped;
+            shaped.gain = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i);
+            xapplyBandShape (t, i, shaped);
+            // A band pass's or a notch's thumb sits on its curve's centre.
+            const bool onItsLevel = shaped.shape == XGraphFilterResponse::Shape::bandPass
+                                 || (t == 4 && shaped.shape == XGraphFilterResponse::Shape::notch);
+
+            if (kind == 0 || kind == 2 || kind == 3 || onItsLevel)
+                y = (int) xgainToY (shaped.gain);
             else
                 y = zeroLine + C_plotTop;
 
