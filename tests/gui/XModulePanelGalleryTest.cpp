@@ -14,6 +14,8 @@
 #include <model/component/XSizableComponent.h>
 #include <model/widgets/XControlGraphComponent.h>
 
+#include <algorithm>
+
 namespace
 {
     using namespace XModulePanelCatalogue;
@@ -363,6 +365,60 @@ TEST (XModulePanelGallery, EachChannelsGraphShowsTheResponseOfTheValuesSetOnThat
             EXPECT_EQ (graphAt (*other, c.type, point), before[p]) << "channel 1 at " << point.frequency << " Hz";
         }
     }
+}
+
+TEST (XModulePanelGallery, ACrossoversChannelDrawsEachOfItsBands)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("XOVER3_0", 8);
+    ASSERT_NE (panel.display, nullptr);
+
+    // Channel c's band graphs, low to high, by their place on the page.
+    auto bandsOf = [&panel] (int channel)
+    {
+        std::vector<XControlGraphComponent*> found;
+
+        for (auto* child : panel.page->children)
+            if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
+                if (graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
+                    found.push_back (graph);
+
+        std::sort (found.begin(), found.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
+        return found;
+    };
+
+    auto at = [&panel] (XControlGraphComponent* graph, double frequency)
+    {
+        auto* view = dynamic_cast<XGUIControlGraphComponent*> (panel.display->XgetTwinOf (graph->componentID));
+        double sum = 0.0, magnitude = 0.0, phase = 0.0;
+
+        for (int type : { 5, 6 })
+            if (view != nullptr && graph->graphIDs[(size_t) type] != nullptr && view->xresponseAt (type, frequency, magnitude, phase))
+                sum += magnitude;
+
+        return sum;
+    };
+
+    const auto second = bandsOf (2), first = bandsOf (0);
+    ASSERT_EQ (second.size(), 3u);
+    ASSERT_EQ (first.size(), 3u);
+    const double firstBefore = at (first[0], 500.0);
+
+    // Linkwitz-Riley (the module's default) crossings at 500 Hz and 5 kHz.
+    auto* module = panel.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 0, 500));
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 3, 5000));
+
+    EXPECT_NEAR (at (second[0], 500.0), -6.02, 0.1);
+    EXPECT_NEAR (at (second[0], 20.0), 0.0, 0.1);
+    EXPECT_NEAR (at (second[1], 500.0), -6.02, 0.1);
+    EXPECT_NEAR (at (second[1], 5000.0), -6.02, 0.1);
+    EXPECT_LT (at (second[1], 20.0), -60.0);
+    EXPECT_NEAR (at (second[2], 5000.0), -6.02, 0.1);
+    EXPECT_NEAR (at (second[2], 20000.0), 0.0, 0.1);
+    EXPECT_EQ (at (first[0], 500.0), firstBefore);
 }
 
 TEST (XModulePanelGallery, TheCustomFIRsGraphDrawsTheModulesCoefficients)
