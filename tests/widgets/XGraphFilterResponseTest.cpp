@@ -492,3 +492,46 @@ TEST (XGraphFilterResponseTest, BandShapesDrawTheirOwnCurvesAtTheBandsQ)
     b.xdesign (0, &four, 1);
     EXPECT_GT (graphTestMagnitudeAt (a, 100.0), graphTestMagnitudeAt (b, 100.0) + 1.0);
 }
+
+TEST (XGraphFilterResponseTest, DesignedFIRTakesItsWindow)
+{
+    using Window = XGraphFilterResponse::Window;
+    const double pi = 3.141592653589793;
+    const int T = 127, h = T / 2;
+    const double fB = 5000.0;
+
+    struct Case { Window window; double (*at) (double x); };
+    const Case cases[] = {
+        { Window::rectangular, [] (double) { return 1.0; } },
+        { Window::hann,        [] (double x) { return 0.5 - 0.5 * std::cos (x); } },
+        { Window::hamming,     [] (double x) { return 0.54 - 0.46 * std::cos (x); } },
+        { Window::blackman,    [] (double x) { return 0.42 - 0.5 * std::cos (x) + 0.08 * std::cos (2.0 * x); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto values = graphTestFIR (T, false, 20.0, true, fB);
+        values.window = c.window;
+        const auto taps = graphTestFIRCoefficients (values);
+        ASSERT_GE (taps.size(), (size_t) T);
+
+        // A windowed sinc, symmetric about its centre of 2 fB / 48000.
+        for (int n = 0; n < T; ++n)
+        {
+            const int k = n <= h ? n : T - 1 - n;
+            const double u = (k - h) * pi;
+            const double sinc = k == h ? 2.0 * fB / 48000.0 : std::sin (2.0 * fB / 48000.0 * u) / u;
+            EXPECT_NEAR (taps[(size_t) n], sinc * c.at (2.0 * pi * k / (T - 1)), 1e-6) << n;
+        }
+    }
+
+    // Half the amplitude at the cut-off, whatever the window.
+    for (auto window : { Window::hann, Window::blackman })
+    {
+        auto values = graphTestFIR (4095, false, 20.0, true, 1000.0);
+        values.window = window;
+        XGraphFilterResponse response;
+        response.xdesignFIR (8, values);
+        EXPECT_NEAR (graphTestMagnitudeAt (response, 1000.0), -6.02, 0.05);
+    }
+}

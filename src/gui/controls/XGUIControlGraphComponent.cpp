@@ -472,8 +472,14 @@ void XGUIControlGraphComponent::xreadFIRFilter (int graphType, XGraphFilterRespo
     if (lowPass || highPass)
     {
         // The FIR filter module: a filter type by name, its cut-off, its window
-        // (the design's own Kaiser window stands for every window) and its
-        // bypass, which passes the signal through.
+        // by name and its bypass, which passes the signal through.
+        using Window = XGraphFilterResponse::Window;
+        const auto window = xvalueText (graphType, Graph::XGRAPH_PARAM_FIXED_3, 0);
+        fir.window = window.equalsIgnoreCase ("Rectangular") ? Window::rectangular
+                   : window.equalsIgnoreCase ("Hann")        ? Window::hann
+                   : window.equalsIgnoreCase ("Hamming")     ? Window::hamming
+                   : window.equalsIgnoreCase ("Blackman")    ? Window::blackman
+                                                             : Window::kaiser;
         const bool bypassed = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_4, 0) == 1;
         const double cutOff = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_2, 0);
         fir.highPassEnable = highPass && ! bypassed;

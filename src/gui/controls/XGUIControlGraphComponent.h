@@ -109,8 +109,8 @@ public:
 
     /** The FIR filter (graph type 8) from its four parameters: a module whose
         first names its filter type ("Low Pass", "High Pass") gives its cut-off,
-        window and bypass in the others; otherwise they are the high- and
-        low-pass enables and frequencies. */
+        window (by name) and bypass in the others; otherwise they are the high-
+        and low-pass enables and frequencies, with the Kaiser window. */
     void xreadFIRFilter (int graphType, XGraphFilterResponse::XFIRValues& fir) const;
 
     /** The shape a band draws as: a band equaliser's by the name of its band

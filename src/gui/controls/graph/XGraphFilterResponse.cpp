@@ -439,13 +439,34 @@ void XGraphFilterResponse::xdesignFIR (int graphType, const XFIRValues& values)
     const float M = (float) (T - 1) * 0.5f;
     const int h = T / 2;
 
-    c[0] = graphFilterKaiserScale;
     c[h] = 1.0f;
 
-    for (int n = 1; n < h; ++n)
+    if (values.window == Window::kaiser)
     {
-        const float r = ((float) n - M) * 2.0f / (float) (T - 1);
-        c[n] = graphFilterBesselI0 (graphFilterKaiserBeta * std::sqrt (1.0f - r * r)) * graphFilterKaiserScale;
+        c[0] = graphFilterKaiserScale;
+
+        for (int n = 1; n < h; ++n)
+        {
+            const float r = ((float) n - M) * 2.0f / (float) (T - 1);
+            c[n] = graphFilterBesselI0 (graphFilterKaiserBeta * std::sqrt (1.0f - r * r)) * graphFilterKaiserScale;
+        }
+    }
+    else
+    {
+        // The cosine windows are 1 at the centre, as the Kaiser window is.
+        for (int n = 0; n < h; ++n)
+        {
+            const double x = 2.0 * 3.141592653589793 * n / (T - 1);
+
+            switch (values.window)
+            {
+                case Window::hann:         c[n] = (float) (0.5 - 0.5 * std::cos (x)); break;
+                case Window::hamming:      c[n] = (float) (0.54 - 0.46 * std::cos (x)); break;
+                case Window::blackman:     c[n] = (float) (0.42 - 0.5 * std::cos (x) + 0.08 * std::cos (2.0 * x)); break;
+                case Window::rectangular:
+                case Window::kaiser:       c[n] = 1.0f; break;
+            }
+        }
     }
 
     auto mirror = [c, T, h]

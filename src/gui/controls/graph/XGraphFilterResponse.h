@@ -49,9 +49,14 @@ public:
         Shape shape = Shape::own;
     };
 
+    /** The window of a designed FIR: the design's own Kaiser window (beta
+        12.265) or one of the classic cosine windows. */
+    enum class Window { kaiser, rectangular, hann, hamming, blackman };
+
     /** The values of a FIR module (graph types 8 and 9). */
     struct XFIRValues
     {
+        Window window = Window::kaiser;
         /** The module's designed length for its FIR length index (127 ...
             4095, XDSPModuleComponent::C_firTapTable); the custom FIR has one
             tap more. Limited to what the register holds. */
