@@ -9,9 +9,12 @@
 #include "XScopedManagerLibraries.h"
 #include "../model/panel/XModulePanelCatalogue.h"
 
+#include <gui/controls/XGUIControlGraphComponent.h>
 #include <gui/twins/XGUIComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/widgets/XControlGraphComponent.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -205,4 +208,343 @@ TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
     file.deleteFile();
     juce::FileOutputStream out (file);
     EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (raised, out));
+}
+
+namespace
+{
+    /** One value set on the chosen channel: aux (band) and parameter id. */
+    struct XGraphValue { int aux, parameter, raw; };
+
+    /** What the channel's graph of type must show at frequency. */
+    struct XGraphPoint { double frequency, magnitude, tolerance; bool phase = false; };
+
+    struct XGraphCase
+    {
+        const char* code;
+        int bands;
+        int type;
+        std::vector<XGraphValue> values;
+        std::vector<XGraphPoint> points;
+    };
+
+    /** A module panel expanded for four channels of one module, painted once. */
+    struct XGraphPanel
+    {
+        XGraphPanel (const juce::String& code, int bands)
+            : modules (membersOf (code, catalogueKinds()), 4, bands)
+        {
+            if (modules.handed.isEmpty())
+                return;
+
+            page.reset (dynamic_cast<XExpandableControlPanelContainer*> (
+                XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
+            const auto resource = XExpandableControlPanelContainer::C_templatePrefix + code + XExpandableControlPanelContainer::C_templateSuffix;
+
+            if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
+                return;
+
+            expandFor (*page, modules.handed);
+            display.reset (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
+
+            if (display == nullptr)
+                return;
+
+            display->setBounds (0, 0, page->containerWidth, page->containerHeight);
+            display->XinstantiateContainerGUIComponent();
+        }
+
+        /** The graph of channel's strip, and its view. */
+        XControlGraphComponent* graphOf (int channel) const
+        {
+            if (page == nullptr)
+                return nullptr;
+
+            for (auto* child : page->children)
+                if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
+                    if (! graph->parameterIDs.isEmpty() && graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
+                        return graph;
+
+            return nullptr;
+        }
+
+        XGUIControlGraphComponent* viewOf (int channel) const
+        {
+            auto* graph = graphOf (channel);
+            return graph != nullptr && display != nullptr
+                       ? dynamic_cast<XGUIControlGraphComponent*> (display->XgetTwinOf (graph->componentID)) : nullptr;
+        }
+
+        Modules modules;
+        std::unique_ptr<XExpandableControlPanelContainer> page;
+        std::unique_ptr<XControlDisplay> display;
+    };
+
+    double graphAt (XGUIControlGraphComponent& view, int type, const XGraphPoint& point)
+    {
+        double magnitude = 0.0, phase = 0.0;
+        view.xresponseAt (type, point.frequency, magnitude, phase);
+        return point.phase ? std::abs (phase) : magnitude;
+    }
+
+    constexpr double halfTurn = 3.141592653589793;
+}
+
+TEST (XModulePanelGallery, EachChannelsGraphShowsTheResponseOfTheValuesSetOnThatChannel)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+    constexpr int chosen = 2;
+
+    // Values are raw: gains in 0.1 dB, Q in 0.01, phase in 0.1 degree. Filter
+    // types are the modules' own numbers (0 Butterworth, 1 Linkwitz-Riley);
+    // the band type 1 is a low shelf, 2 a high shelf, 3 a notch.
+    const XGraphCase cases[] = {
+        { "HSF____0", 8, 1, { { 0, 0, 60 }, { 0, 1, 1000 }, { 0, 2, 71 } },
+          { { 20000.0, 6.0, 0.2 }, { 20.0, 0.0, 0.1 } } },
+        { "LSF____0", 8, 2, { { 0, 0, -60 }, { 0, 1, 1000 }, { 0, 2, 71 } },
+          { { 20.0, -6.0, 0.2 }, { 20000.0, 0.0, 0.1 } } },
+        { "HPF24__0", 8, 5, { { 0, 0, 1000 }, { 0, 1, 1 }, { 0, 2, 0 } },
+          { { 1000.0, -3.01, 0.1 }, { 20000.0, 0.0, 0.1 }, { 100.0, -40.0, 1.0 } } },
+        { "HPF48__0", 8, 5, { { 0, 0, 500 }, { 0, 1, 3 }, { 0, 2, 0 } },
+          { { 500.0, -3.01, 0.1 }, { 20000.0, 0.0, 0.1 } } },
+        { "LPF24__0", 8, 6, { { 0, 0, 2000 }, { 0, 1, 1 }, { 0, 2, 1 } },
+          { { 2000.0, -6.02, 0.1 }, { 20.0, 0.0, 0.1 } } },
+        { "LPF48__0", 8, 6, { { 0, 0, 4000 }, { 0, 1, 3 }, { 0, 2, 0 } },
+          { { 4000.0, -3.01, 0.1 }, { 20.0, 0.0, 0.1 } } },
+        { "APF2___0", 8, 4, { { 0, 0, 2000 }, { 0, 1, 200 } },
+          // Its modelled poles lie inside the unit circle: near half a turn at f0.
+          { { 2000.0, halfTurn, 0.35, true }, { 200.0, 0.0, 0.35, true }, { 2000.0, 0.0, 0.01 }, { 200.0, 0.0, 0.01 } } },
+        { "APF2SP_0", 8, 3, { { 0, 0, 1500 }, { 0, 1, 900 } },
+          { { 1500.0, halfTurn / 2.0, 0.02, true }, { 1500.0, 0.0, 0.01 } } },
+        { "BPF____0", 8, 4, { { 0, 0, 1000 }, { 0, 1, 200 }, { 0, 2, 60 } },
+          { { 1000.0, 6.0, 0.1 }, { 100.0, -20.0, 10.0 }, { 10000.0, -20.0, 10.0 } } },
+        { "Notch__0", 8, 4, { { 0, 0, 1000 }, { 0, 1, 1000 }, { 0, 2, 300 } },
+          { { 1000.0, -30.0, 0.1 }, { 100.0, 0.0, 0.1 }, { 10000.0, 0.0, 0.1 } } },
+        { "PEQ____0", 2, 0, { { 0, 0, 150 }, { 0, 1, 1000 }, { 0, 2, 100 } },
+          { { 1000.0, 15.0, 0.1 } } },
+        { "PEQ____0", 2, 0, { { 1, 4, 2 }, { 1, 0, 90 }, { 1, 1, 2000 }, { 1, 2, 71 } },
+          { { 20000.0, 9.0, 0.2 }, { 20.0, 0.0, 0.1 } } },
+        { "PEQ____0", 2, 0, { { 0, 4, 1 }, { 0, 0, -120 }, { 0, 1, 200 }, { 0, 2, 71 } },
+          { { 20.0, -12.0, 0.3 }, { 20000.0, 0.0, 0.1 } } },
+        { "PEQ____0", 2, 0, { { 0, 4, 3 }, { 0, 1, 3000 }, { 0, 2, 200 } },
+          { { 2990.0, -37.5, 1.0 }, { 20.0, 0.0, 0.1 } } },
+        // The FIR filter of the longest length (4095 taps): a high pass, whose
+        // windowed sinc is half the amplitude at its cut-off.
+        { "FIR____0", 10, 8, { { 0, 0, 1 }, { 0, 1, 2000 } },
+          { { 2000.0, -6.02, 0.1 }, { 20000.0, 0.0, 0.1 }, { 1000.0, -100.0, 50.0 } } },
+        { "GEQ____0", 31, 7, { { 17, 0, 120 } },
+          { { 1000.0, 12.0, 0.1 }, { 20.0, 0.0, 0.1 } } },
+        { "AGEQ___0", 31, 7, { { 17, 0, -90 } },
+          { { 1000.0, -9.0, 0.1 }, { 20000.0, 0.0, 0.1 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.code);
+        XGraphPanel panel (c.code, c.bands);
+        ASSERT_NE (panel.display, nullptr);
+        auto* module = panel.modules.handed.getFirst();
+        auto* view = panel.viewOf (chosen);
+        auto* other = panel.viewOf (0);
+        ASSERT_NE (view, nullptr);
+        ASSERT_NE (other, nullptr);
+
+        std::vector<double> before;
+
+        for (const auto& point : c.points)
+            before.push_back (graphAt (*other, c.type, point));
+
+        // Typed into the channel's controls: the module's values, offline.
+        for (const auto& v : c.values)
+            ASSERT_TRUE (module->XsetCurrentValue (0, (juce::uint8) chosen, (juce::uint8) v.aux, (juce::uint8) v.parameter, v.raw));
+
+        for (size_t p = 0; p < c.points.size(); ++p)
+        {
+            const auto& point = c.points[p];
+            EXPECT_NEAR (graphAt (*view, c.type, point), point.magnitude, point.tolerance) << point.frequency << " Hz";
+            EXPECT_EQ (graphAt (*other, c.type, point), before[p]) << "channel 1 at " << point.frequency << " Hz";
+        }
+    }
+}
+
+TEST (XModulePanelGallery, ACrossoversChannelDrawsEachOfItsBands)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("XOVER3_0", 8);
+    ASSERT_NE (panel.display, nullptr);
+
+    // Channel c's band graphs, low to high, by their place on the page.
+    auto bandsOf = [&panel] (int channel)
+    {
+        std::vector<XControlGraphComponent*> found;
+
+        for (auto* child : panel.page->children)
+            if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
+                if (graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
+                    found.push_back (graph);
+
+        std::sort (found.begin(), found.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
+        return found;
+    };
+
+    auto at = [&panel] (XControlGraphComponent* graph, double frequency)
+    {
+        auto* view = dynamic_cast<XGUIControlGraphComponent*> (panel.display->XgetTwinOf (graph->componentID));
+        double sum = 0.0, magnitude = 0.0, phase = 0.0;
+
+        for (int type : { 5, 6 })
+            if (view != nullptr && graph->graphIDs[(size_t) type] != nullptr && view->xresponseAt (type, frequency, magnitude, phase))
+                sum += magnitude;
+
+        return sum;
+    };
+
+    const auto second = bandsOf (2), first = bandsOf (0);
+    ASSERT_EQ (second.size(), 3u);
+    ASSERT_EQ (first.size(), 3u);
+    const double firstBefore = at (first[0], 500.0);
+
+    // Linkwitz-Riley (the module's default) crossings at 500 Hz and 5 kHz.
+    auto* module = panel.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 0, 500));
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 3, 5000));
+
+    EXPECT_NEAR (at (second[0], 500.0), -6.02, 0.1);
+    EXPECT_NEAR (at (second[0], 20.0), 0.0, 0.1);
+    EXPECT_NEAR (at (second[1], 500.0), -6.02, 0.1);
+    EXPECT_NEAR (at (second[1], 5000.0), -6.02, 0.1);
+    EXPECT_LT (at (second[1], 20.0), -60.0);
+    EXPECT_NEAR (at (second[2], 5000.0), -6.02, 0.1);
+    EXPECT_NEAR (at (second[2], 20000.0), 0.0, 0.1);
+    EXPECT_EQ (at (first[0], 500.0), firstBefore);
+}
+
+TEST (XModulePanelGallery, TheCustomFIRsGraphDrawsTheModulesCoefficients)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // One graph for the module, whose coefficients all its channels share.
+    XGraphPanel panel ("CUSTFIR0", 1);
+    ASSERT_NE (panel.display, nullptr);
+    auto* view = panel.viewOf (255);
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (panel.viewOf (0), nullptr);
+
+    // Two taps of 0.5, big-endian: an average, 3 dB down at a quarter of 48 kHz.
+    const unsigned char half[] = { 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00 };
+    ASSERT_TRUE (panel.modules.handed.getFirst()->XsetCurrentValue (0, 255, 0, 6, juce::var (juce::MemoryBlock (half, sizeof (half)))));
+
+    double magnitude = 0.0, phase = 0.0;
+    ASSERT_TRUE (view->xresponseAt (9, 12000.0, magnitude, phase));
+    EXPECT_NEAR (magnitude, -3.01, 0.01);
+    view->xresponseAt (9, 20.0, magnitude, phase);
+    EXPECT_NEAR (magnitude, 0.0, 0.01);
+}
+
+TEST (XModulePanelGallery, AThumbSitsAtItsChannelsValuesAndWritesThem)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The high pass's default 80 Hz, where its thumb sits.
+    XGraphPanel filter ("HPF24__0", 8);
+    ASSERT_NE (filter.display, nullptr);
+    auto* view = filter.viewOf (1);
+    ASSERT_NE (view, nullptr);
+    ASSERT_NE (view->xgetThumb (5, 0), nullptr);
+    EXPECT_EQ (view->xgetThumb (5, 0)->posX, view->xfrequencyToX (80.0));
+
+    // A typed frequency moves it; a dragged one reaches the channel's control.
+    ASSERT_TRUE (filter.modules.handed.getFirst()->XsetCurrentValue (0, 1, 0, 0, 2000));
+    EXPECT_EQ (view->xgetThumb (5, 0)->posX, view->xfrequencyToX (2000.0));
+    filter.graphOf (1)->XupdateGraphNetworkDSPValue (5, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0, 300);
+    juce::var stored;
+    ASSERT_TRUE (filter.modules.handed.getFirst()->XgetCurrentValue (0, 1, 0, 0, stored));
+    EXPECT_EQ ((int) stored, 300);
+    ASSERT_TRUE (filter.modules.handed.getFirst()->XgetCurrentValue (0, 0, 0, 0, stored));
+    EXPECT_EQ ((int) stored, 80);
+
+    // The equalizer's band 2 on channel 3: its thumb at the band's gain and
+    // frequency, and a raised Q narrows the drawn band.
+    XGraphPanel equalizer ("PEQ____0", 2);
+    ASSERT_NE (equalizer.display, nullptr);
+    auto* module = equalizer.modules.handed.getFirst();
+    auto* bands = equalizer.viewOf (3);
+    ASSERT_NE (bands, nullptr);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 3, 1, 0, 100));
+    ASSERT_TRUE (module->XsetCurrentValue (0, 3, 1, 1, 500));
+    ASSERT_NE (bands->xgetThumb (0, 1), nullptr);
+    EXPECT_EQ (bands->xgetThumb (0, 1)->posX, bands->xfrequencyToX (500.0));
+    EXPECT_EQ (bands->xgetThumb (0, 1)->posY, (int) bands->xgainToY (10.0));
+
+    // A notch's thumb sits at the bottom of its notch.
+    XGraphPanel notch ("Notch__0", 8);
+    ASSERT_NE (notch.display, nullptr);
+    ASSERT_TRUE (notch.modules.handed.getFirst()->XsetCurrentValue (0, 1, 0, 2, 200));
+    auto* notchView = notch.viewOf (1);
+    ASSERT_NE (notchView, nullptr);
+    ASSERT_NE (notchView->xgetThumb (4, 0), nullptr);
+    EXPECT_EQ (notchView->xgetThumb (4, 0)->posY, (int) notchView->xgainToY (-20.0));
+
+    double wide = 0.0, narrow = 0.0, phase = 0.0;
+    ASSERT_TRUE (module->XsetCurrentValue (0, 3, 1, 2, 50));
+    bands->xresponseAt (0, 1000.0, wide, phase);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 3, 1, 2, 400));
+    bands->xresponseAt (0, 1000.0, narrow, phase);
+    EXPECT_GT (wide, narrow + 3.0);
+}
+
+TEST (XModulePanelGallery, AChannelsGraphPaintsTheCurveOfItsValues)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("GEQ____0", 31);
+    ASSERT_NE (panel.display, nullptr);
+    auto* view = panel.viewOf (1);
+    auto* other = panel.viewOf (0);
+    ASSERT_NE (view, nullptr);
+    ASSERT_NE (other, nullptr);
+    const auto flat = view->createComponentSnapshot (view->getLocalBounds(), false);
+    const auto otherFlat = other->createComponentSnapshot (other->getLocalBounds(), false);
+
+    for (int band : { 10, 17, 23 })
+        ASSERT_TRUE (panel.modules.handed.getFirst()->XsetCurrentValue (0, 1, (juce::uint8) band, 0, band == 17 ? -120 : 120));
+
+    const auto shaped = view->createComponentSnapshot (view->getLocalBounds(), false);
+    const auto otherAfter = other->createComponentSnapshot (other->getLocalBounds(), false);
+
+    auto differing = [] (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+        int count = 0;
+
+        for (int y = 0; y < pa.height; ++y)
+            for (int x = 0; x < pa.width; ++x)
+                if (pa.getPixelColour (x, y) != pb.getPixelColour (x, y))
+                    ++count;
+
+        return count;
+    };
+
+    EXPECT_GT (differing (flat, shaped), 300);
+    EXPECT_EQ (differing (otherFlat, otherAfter), 0);
+
+    // Above the 0 dB line at 200 Hz and 4 kHz, below it at 1 kHz.
+    const auto& curve = view->xgetFinalMagnitude();
+    auto at = [view, &curve] (double f) { return curve[(size_t) (view->xfrequencyToX (f) - XGUIControlGraphComponent::C_plotLeft)]; };
+    EXPECT_GT (at (200.0), 10.0);
+    EXPECT_LT (at (1000.0), -10.0);
+    EXPECT_GT (at (4000.0), 10.0);
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
+                    .getChildFile ("GEQ____0_channel_2_curve.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shaped, out));
 }

@@ -257,23 +257,28 @@ TEST_F (XGUIControlGraphComponentTest, DraggingAThumbWritesTheBandAndTheCurveFol
     EXPECT_TRUE (t->selected);
     EXPECT_EQ (v->dragOriginX, 0.0);
 
-    // The right handle dragged outwards widens the band; a double click is 8 times finer.
-    const int bandBefore = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0);
+    // The right handle dragged outwards widens the band (its Q falls); a
+    // double click is 8 times finer. The band's width in octaves.
+    auto octaves = [&] { return XGraphFilterResponse::xoctavesFromQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0) / 100.0); };
+    const int qBefore = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0);
+    const double bandBefore = octaves();
     const int handle = 100 + t->sliderOffset;
     t->mouseDown (mouse (*t, (float) handle, 20, left()));
     EXPECT_TRUE (t->sliderDrag);
     t->mouseDrag (mouse (*t, (float) handle + 11, 20, left(), 1, { (float) handle, 20 }));
     t->mouseUp (mouse (*t, (float) handle + 11, 20, left(), 1, { (float) handle, 20 }));
-    const int coarse = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0) - bandBefore;
-    EXPECT_GT (coarse, 0);
+    EXPECT_LT (raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0), qBefore);
+    const double coarse = octaves() - bandBefore;
+    EXPECT_GT (coarse, 0.0);
 
-    const int bandMiddle = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0);
+    const double bandMiddle = octaves();
     const int handle2 = 100 + t->sliderOffset;
     t->mouseDown (mouse (*t, (float) handle2, 20, left(), 2));
     EXPECT_EQ (t->fineFactor, 8);
     t->mouseDrag (mouse (*t, (float) handle2 + 88, 20, left(), 2, { (float) handle2, 20 }));
     t->mouseUp (mouse (*t, (float) handle2 + 88, 20, left(), 2, { (float) handle2, 20 }));
-    EXPECT_NEAR (raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0) - bandMiddle, coarse, 2);
+    // Q is kept to 0.01, a coarser step in octaves than the handle's.
+    EXPECT_NEAR (octaves() - bandMiddle, coarse, 0.04);
 
     // A click on the empty plot deselects.
     v->mouseDown (mouse (*v, 60, 200, left()));
@@ -310,7 +315,7 @@ TEST_F (XGUIControlGraphComponentTest, FIRCurveAndSumsOfTypes)
     const int at5k = (int) std::ceil (150.0 * std::log10 (5000.0 / 20.0));
     XGraphFilterResponse peak, lowPass;
     XGraphFilterResponse::XBandValues b;
-    b.gain = 12.0; b.frequency = 1000.0; b.bandwidth = 1.0;
+    b.gain = 12.0; b.frequency = 1000.0; b.bandwidth = XGraphFilterResponse::xoctavesFromQ (1.0);
     peak.xdesign (0, &b, 1);
     XGraphFilterResponse::XBandValues p;
     p.frequency = 5000.0; p.slope = 1; p.filterType = 1;

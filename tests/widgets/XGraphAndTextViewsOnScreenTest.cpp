@@ -127,13 +127,13 @@ TEST_F (XGraphAndTextViewsOnScreen, DragABandAndTypeIntoTextBoxes)
     EXPECT_GT (graphView.xgetFinalMagnitude()[254], before + 5.0);
     EXPECT_TRUE (thumb->selected);
 
-    // The right handle dragged outwards widens the band.
+    // The right handle dragged outwards widens the band: its Q falls.
     const int bandBefore = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 1);
     xdo ("mousemove " + at (*thumb, thumb->getWidth() / 2 + thumb->sliderOffset, 20) + " mousedown 1", 150);
     xdo ("mousemove_relative -- 15 0", 150);
     xdo ("mousemove_relative -- 15 0", 150);
     xdo ("mouseup 1", 300);
-    EXPECT_GT (raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 1), bandBefore);
+    EXPECT_LT (raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 1), bandBefore);
     save (screenshot(), "graph_onscreen_drag.png");
 
     // Typing into the text box: double click, text, Return.

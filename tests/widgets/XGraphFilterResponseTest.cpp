@@ -449,3 +449,89 @@ TEST (XGraphFilterResponseTest, PlotFrequenciesSpanThreeDecadesFrom20Hz)
     // Narrower than three columns still has a decade of one column.
     EXPECT_EQ (XGraphFilterResponse::xplotFrequency (1, 2), 200.0);
 }
+
+TEST (XGraphFilterResponseTest, BandShapesDrawTheirOwnCurvesAtTheBandsQ)
+{
+    using Shape = XGraphFilterResponse::Shape;
+    const double q = 2.0;
+    const double octaves = XGraphFilterResponse::xoctavesFromQ (q);
+    EXPECT_NEAR (XGraphFilterResponse::xqFromOctaves (octaves), q, 1e-12);
+    EXPECT_NEAR (XGraphFilterResponse::xoctavesFromQ (std::sqrt (2.0)), 1.0, 1e-12);
+
+    // The -3 dB points of a band pass of Q at f0 * (sqrt (1 + 1 / 4Q^2) +- 1 / 2Q).
+    const double half = 1.0 / (2.0 * q), root = std::sqrt (1.0 + half * half);
+    struct Point { double frequency, magnitude, tolerance; };
+    struct Case { const char* name; int type; Shape shape; double gain; std::vector<Point> points; };
+    const Case cases[] = {
+        { "band pass", 4, Shape::bandPass, 6.0,
+          { { 1000.0, 6.0, 1e-6 }, { 1000.0 * (root + half), 3.0, 0.05 }, { 1000.0 * (root - half), 3.0, 0.05 } } },
+        { "notch of 30 dB", 4, Shape::notch, -30.0,
+          { { 1000.0, -30.0, 1e-6 }, { 100.0, 0.0, 0.02 }, { 10000.0, 0.0, 0.05 } } },
+        { "full notch", 0, Shape::notch, 0.0, { { 990.0, -30.0, 3.0 }, { 100.0, 0.0, 0.02 } } },
+        { "high shelf band", 0, Shape::highShelf, 6.0, { { 20000.0, 6.0, 0.2 }, { 20.0, 0.0, 0.01 } } },
+        { "low shelf band", 0, Shape::lowShelf, -6.0, { { 20.0, -6.0, 0.1 }, { 20000.0, 0.0, 0.01 } } },
+        { "bell", 4, Shape::bell, 15.0, { { 1000.0, 15.0, 1e-6 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto band = graphTestBand (c.gain, 1000.0, octaves);
+        band.shape = c.shape;
+        XGraphFilterResponse response;
+        response.xdesign (c.type, &band, 1);
+
+        for (const auto& p : c.points)
+            EXPECT_NEAR (graphTestMagnitudeAt (response, p.frequency), p.magnitude, p.tolerance) << c.name << " at " << p.frequency;
+    }
+
+    // The widest Q the modules take (0.10) is drawn as set, not at 4 octaves.
+    auto wide = graphTestBand (12.0, 1000.0, XGraphFilterResponse::xoctavesFromQ (0.1));
+    auto four = graphTestBand (12.0, 1000.0, 4.0);
+    XGraphFilterResponse a, b;
+    a.xdesign (0, &wide, 1);
+    b.xdesign (0, &four, 1);
+    EXPECT_GT (graphTestMagnitudeAt (a, 100.0), graphTestMagnitudeAt (b, 100.0) + 1.0);
+}
+
+TEST (XGraphFilterResponseTest, DesignedFIRTakesItsWindow)
+{
+    using Window = XGraphFilterResponse::Window;
+    const double pi = 3.141592653589793;
+    const int T = 127, h = T / 2;
+    const double fB = 5000.0;
+
+    struct Case { Window window; double (*at) (double x); };
+    const Case cases[] = {
+        { Window::rectangular, [] (double) { return 1.0; } },
+        { Window::hann,        [] (double x) { return 0.5 - 0.5 * std::cos (x); } },
+        { Window::hamming,     [] (double x) { return 0.54 - 0.46 * std::cos (x); } },
+        { Window::blackman,    [] (double x) { return 0.42 - 0.5 * std::cos (x) + 0.08 * std::cos (2.0 * x); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto values = graphTestFIR (T, false, 20.0, true, fB);
+        values.window = c.window;
+        const auto taps = graphTestFIRCoefficients (values);
+        ASSERT_GE (taps.size(), (size_t) T);
+
+        // A windowed sinc, symmetric about its centre of 2 fB / 48000.
+        for (int n = 0; n < T; ++n)
+        {
+            const int k = n <= h ? n : T - 1 - n;
+            const double u = (k - h) * pi;
+            const double sinc = k == h ? 2.0 * fB / 48000.0 : std::sin (2.0 * fB / 48000.0 * u) / u;
+            EXPECT_NEAR (taps[(size_t) n], sinc * c.at (2.0 * pi * k / (T - 1)), 1e-6) << n;
+        }
+    }
+
+    // Half the amplitude at the cut-off, whatever the window.
+    for (auto window : { Window::hann, Window::blackman })
+    {
+        auto values = graphTestFIR (4095, false, 20.0, true, 1000.0);
+        values.window = window;
+        XGraphFilterResponse response;
+        response.xdesignFIR (8, values);
+        EXPECT_NEAR (graphTestMagnitudeAt (response, 1000.0), -6.02, 0.05);
+    }
+}

@@ -47,12 +47,12 @@ struct XGraphViewFixture : public XWidgetViewFixture
         module->currentValues->XsetValue (bindings[band]->XgenerateParamKey(), juce::var (raw));
     }
 
-    /** A parametric band: gain dB, frequency Hz, bandwidth octaves. */
-    void peq (XControlGraphComponent& g, int band, double gain, int frequency, double octaves)
+    /** A parametric band: gain dB, frequency Hz, Q. */
+    void peq (XControlGraphComponent& g, int band, double gain, int frequency, double q)
     {
         set (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, band, juce::roundToInt (gain * 10.0));
         set (g, 0, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band, frequency);
-        set (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, band, juce::roundToInt (octaves * 100.0));
+        set (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, band, juce::roundToInt (q * 100.0));
     }
 
     void pass (XControlGraphComponent& g, int type, int frequency, int slope, int filterType)

@@ -47,15 +47,18 @@ LABEL, DIAL, FADER, TEXT, OPTION, BUTTON, LED, METER, GRAPH, CTL_TEXT = (
 DIAL_KIND = {DIAL: 1, FADER: 2, TEXT: 4, OPTION: 7}
 
 # The response graph each filter and equaliser draws: type, parameter ids by
-# role (gain, freq, band, slope, angle, bypass, filter type) and band count.
+# role (gain, freq, band, slope, angle, bypass, filter type; a band equaliser's
+# type role is its band type) and band count. A draft has one graph above the
+# strips, which draws the first channel; the committed panels give each
+# channel strip a graph of its own (PER_INPUT).
 GRAPHS = {
-    'PEQ____0': (0, dict(GAIN=0, FREQ=1, BAND=2, BYPASS=3), 8),
+    'PEQ____0': (0, dict(GAIN=0, FREQ=1, BAND=2, BYPASS=3, TYPE=4), 8),
     'HSF____0': (1, dict(GAIN=0, FREQ=1, BAND=2, BYPASS=3), 1),
     'LSF____0': (2, dict(GAIN=0, FREQ=1, BAND=2, BYPASS=3), 1),
     'APF2SP_0': (3, dict(FREQ=0, ANGLE=1, BYPASS=2), 1),
     'APF2___0': (4, dict(FREQ=0, BAND=1, BYPASS=2), 1),
-    'BPF____0': (4, dict(FREQ=0, BAND=1, BYPASS=3), 1),
-    'Notch__0': (4, dict(FREQ=0, BAND=1, BYPASS=3), 1),
+    'BPF____0': (4, dict(GAIN=2, FREQ=0, BAND=1, BYPASS=3), 1),
+    'Notch__0': (4, dict(GAIN=2, FREQ=0, BAND=1, BYPASS=3), 1),
     'HPF24__0': (5, dict(FREQ=0, SLOPE=1, TYPE=2, BYPASS=3), 1),
     'HPF48__0': (5, dict(FREQ=0, SLOPE=1, TYPE=2, BYPASS=3), 1),
     'LPF24__0': (6, dict(FREQ=0, SLOPE=1, TYPE=2, BYPASS=3), 1),
@@ -63,6 +66,8 @@ GRAPHS = {
     'GEQ____0': (7, dict(GAIN=0, BYPASS=1), 31),
     'AGEQ___0': (7, dict(GAIN=0, BYPASS=4), 31),
 }
+# The band filters that draw a band pass or a notch rather than an all-pass.
+GRAPH_SHAPES = {'BPF____0': 'BAND_PASS', 'Notch__0': 'NOTCH'}
 GRAPH_ATTRIBUTES = dict(GAIN='GRAPH_GAIN_PARAM_ID', FREQ='GRAPH_FREQ_PARAM_ID', BAND='GRAPH_BAND_PARAM_ID',
                         SLOPE='GRAPH_SLOPE_PARAM_ID', ANGLE='GRAPH_ANGLE_PARAM_ID',
                         BYPASS='GRAPH_BYPASS_PARAM_ID', TYPE='GRAPH_TYPE_PARAM_ID')
@@ -364,6 +369,8 @@ def draft(code, modules):
         link = '<GRAPH_CONTROL GRAPH_TYPE="%d" GRAPH_MODULE_ID="0" GRAPH_MODULE_DEF_NAME="%s"' % (graph_type, module.code)
         for role, pid in roles.items():
             link += ' %s="%d"' % (GRAPH_ATTRIBUTES[role], pid)
+        if module.code in GRAPH_SHAPES:
+            link += ' GRAPH_BAND_SHAPE="%s"' % GRAPH_SHAPES[module.code]
         link += ' GRAPH_NUM_BAND="%d"></GRAPH_CONTROL>' % bands
         anchor = module.params[0]
         panel.add(GRAPH, 10, y, 460, 250, binding(module, anchor, 255) + [link], NAME='Response')

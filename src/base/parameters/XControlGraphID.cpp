@@ -16,15 +16,19 @@ const juce::String XControlGraphID::C_graphAngleParamIDAttribute ("GRAPH_ANGLE_P
 const juce::String XControlGraphID::C_graphBypassParamIDAttribute ("GRAPH_BYPASS_PARAM_ID");
 const juce::String XControlGraphID::C_graphTypeParamIDAttribute ("GRAPH_TYPE_PARAM_ID");
 const juce::String XControlGraphID::C_graphNumBandAttribute ("GRAPH_NUM_BAND");
+const juce::String XControlGraphID::C_graphBandShapeAttribute ("GRAPH_BAND_SHAPE");
+const juce::String XControlGraphID::C_bandShapeNames[XBAND_SHAPE_COUNT] = { "", "BAND_PASS", "NOTCH" };
 
 const juce::uint8 XControlGraphID::C_graphTypeValueParam[XCONTROL_GRAPH_TYPE_COUNT][XGRAPH_PARAM_COUNT] =
 {
     // gain freq band slope angle bypass type  fixed 1-5
-    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
+    // A band equaliser's type column is its band type (bell, shelves, notch);
+    // a band filter's gain column is a band pass's gain or a notch's depth.
+    {  1,   1,   1,   0,    0,    1,     1,    0, 0, 0, 0, 0 },
     {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
     {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
     {  0,   1,   0,   0,    1,    1,     0,    0, 0, 0, 0, 0 },
-    {  0,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
+    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
     {  0,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0 },
     {  0,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0 },
     {  1,   0,   0,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
@@ -149,6 +153,14 @@ void XControlGraphID::XloadControlGraphParamXML (const juce::XmlElement* element
         if (uses[column] != 0)
             paramIDs[column] = fixedParamIDs[column - namedParamCount];
 
+    // An unknown shape draws as the graph type's own.
+    const auto shapeName = element->getStringAttribute (C_graphBandShapeAttribute);
+    bandShape = XBAND_SHAPE_OWN;
+
+    for (int shape = 1; shape < XBAND_SHAPE_COUNT; ++shape)
+        if (shapeName.equalsIgnoreCase (C_bandShapeNames[shape]))
+            bandShape = (BandShape) shape;
+
     // The filters draw a single curve whatever the file says.
     const bool singleBandFilter = (type == 5 || type == 6);
     numOfBand = singleBandFilter ? (juce::uint8) 1 : (juce::uint8) controlGraphIDReadInt (*element, C_graphNumBandAttribute);
@@ -174,6 +186,10 @@ bool XControlGraphID::XupdateControlGraphParamXMLAttribute (juce::OutputStream* 
     for (int column = 0; column < namedParamCount; ++column)
         if (paramIDs[column] >= 0 && ! controlGraphIDWriteAttribute (stream, *namedParamAttributes[column], juce::String (paramIDs[column])))
             return false;
+
+    if (bandShape > XBAND_SHAPE_OWN && bandShape < XBAND_SHAPE_COUNT
+        && ! controlGraphIDWriteAttribute (stream, C_graphBandShapeAttribute, C_bandShapeNames[bandShape]))
+        return false;
 
     return numOfBand == 0 || controlGraphIDWriteAttribute (stream, C_graphNumBandAttribute, juce::String ((int) numOfBand));
 }

@@ -51,6 +51,17 @@ public:
         XGRAPH_PARAM_COUNT
     };
 
+    /** What a band filter's (graph type 4) one band draws: the graph type's
+        own second-order all-pass, a band pass (the gain column its gain) or a
+        notch (the gain column its depth, in dB below 0). */
+    enum BandShape : int
+    {
+        XBAND_SHAPE_OWN = 0,
+        XBAND_SHAPE_BAND_PASS,
+        XBAND_SHAPE_NOTCH,
+        XBAND_SHAPE_COUNT
+    };
+
     /** A link of graph type 0 to module 0 with no name, every parameter id -1
         and no band. */
     XControlGraphID();
@@ -74,7 +85,8 @@ public:
 
     /** Writes the attributes, one write each: GRAPH_TYPE, GRAPH_MODULE_ID and
         GRAPH_MODULE_DEF_NAME always, each of the seven named parameter ids when
-        it is 0 or more, GRAPH_NUM_BAND when it is not 0. The fixed ids are
+        it is 0 or more, GRAPH_BAND_SHAPE when it is not the own one,
+        GRAPH_NUM_BAND when it is not 0. The fixed ids are
         never written. False at the first failed write; later ones are skipped. */
     bool XupdateControlGraphParamXMLAttribute (juce::OutputStream* stream) const;
 
@@ -93,6 +105,7 @@ public:
     juce::String moduleDefinitionName;
     juce::int16 paramIDs[XGRAPH_PARAM_COUNT];      ///< by ParamColumn; -1 for none
     juce::uint8 numOfBand = 0;
+    BandShape bandShape = XBAND_SHAPE_OWN;        ///< GRAPH_BAND_SHAPE; written when not the own
 
     //==============================================================================
     /** 1 where a graph type (row) uses the parameter id of a ParamColumn. */
@@ -121,4 +134,7 @@ public:
     static const juce::String C_graphBypassParamIDAttribute; ///< "GRAPH_BYPASS_PARAM_ID"
     static const juce::String C_graphTypeParamIDAttribute;   ///< "GRAPH_TYPE_PARAM_ID"
     static const juce::String C_graphNumBandAttribute;       ///< "GRAPH_NUM_BAND"
+    static const juce::String C_graphBandShapeAttribute;     ///< "GRAPH_BAND_SHAPE"
+    /** The attribute's texts by BandShape: "", "BAND_PASS", "NOTCH". */
+    static const juce::String C_bandShapeNames[XBAND_SHAPE_COUNT];
 };

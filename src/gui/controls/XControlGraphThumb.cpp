@@ -187,7 +187,7 @@ void XControlGraphThumb::XmouseFilterEventHandler (KavrelMouseEventType type, in
         const double v = juce::jlimit (0.0, 1.0, ((dx / fine) * s + sliderOffsetAtPress - 30.0) / 55.0);
 
         if (kind == 3 || kind == 5)
-            xwrite (XControlGraphID::XGRAPH_PARAM_BAND, 3.990000009536743 * v + 0.009999999776482582);
+            xwrite (XControlGraphID::XGRAPH_PARAM_BAND, XGraphFilterResponse::xqFromOctaves (3.990000009536743 * v + 0.009999999776482582));
         else if (kind == 4)
             xwrite (XControlGraphID::XGRAPH_PARAM_ANGLE, XGraphFilterResponse::C_maxAllPassAngle * v);
     }

@@ -463,10 +463,119 @@ double XGUIControlGraphComponent::xbandFrequency (int graphType, int band, int b
     return xdisplayValue (graphType, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band);
 }
 
+void XGUIControlGraphComponent::xreadFIRFilter (int graphType, XGraphFilterResponse::XFIRValues& fir) const
+{
+    using Graph = XControlGraphID;
+    const auto kind = xvalueText (graphType, Graph::XGRAPH_PARAM_FIXED_1, 0);
+    const bool lowPass = kind.equalsIgnoreCase ("Low Pass"), highPass = kind.equalsIgnoreCase ("High Pass");
+
+    if (lowPass || highPass)
+    {
+        // The FIR filter module: a filter type by name, its cut-off, its window
+        // by name and its bypass, which passes the signal through.
+        using Window = XGraphFilterResponse::Window;
+        const auto window = xvalueText (graphType, Graph::XGRAPH_PARAM_FIXED_3, 0);
+        fir.window = window.equalsIgnoreCase ("Rectangular") ? Window::rectangular
+                   : window.equalsIgnoreCase ("Hann")        ? Window::hann
+                   : window.equalsIgnoreCase ("Hamming")     ? Window::hamming
+                   : window.equalsIgnoreCase ("Blackman")    ? Window::blackman
+                                                             : Window::kaiser;
+        const bool bypassed = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_4, 0) == 1;
+        const double cutOff = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_2, 0);
+        fir.highPassEnable = highPass && ! bypassed;
+        fir.lowPassEnable = lowPass && ! bypassed;
+        fir.highPassFrequency = fir.lowPassFrequency = cutOff;
+        return;
+    }
+
+    fir.highPassEnable = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_1, 0) != 0;
+    fir.lowPassEnable = xrawValue (graphType, Graph::XGRAPH_PARAM_FIXED_2, 0) != 0;
+    fir.highPassFrequency = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_3, 0);
+    fir.lowPassFrequency = xdisplayValue (graphType, Graph::XGRAPH_PARAM_FIXED_4, 0);
+}
+
+juce::String XGUIControlGraphComponent::xvalueText (int graphType, int valueIndex, int band) const
+{
+    auto* graph = xgetGraphModel();
+
+    if (graph == nullptr || xgetBand (graphType, valueIndex, band) == nullptr)
+        return {};
+
+    const auto* definition = graph->XgetGraphRole (graphType, valueIndex).definition;
+    return definition != nullptr ? definition->XconvertRawValueToDisplayString (xrawValue (graphType, valueIndex, band)) : juce::String();
+}
+
+int XGUIControlGraphComponent::xpassFilterType (int graphType) const
+{
+    // The modules list their filter types by name, without a "none": the
+    // design's numbers follow the names.
+    const auto text = xvalueText (graphType, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, 0);
+
+    if (text.equalsIgnoreCase ("Butterworth"))     return 1;
+    if (text.equalsIgnoreCase ("Linkwitz-Riley"))  return 2;
+    if (text.equalsIgnoreCase ("Bessel"))          return 3;
+    if (text.equalsIgnoreCase ("None"))            return 0;
+
+    return xrawValue (graphType, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, 0);
+}
+
+void XGUIControlGraphComponent::xapplyBandShape (int graphType, int band, XGraphFilterResponse::XBandValues& values) const
+{
+    using Shape = XGraphFilterResponse::Shape;
+
+    if (graphType == 0)
+    {
+        const auto text = xvalueText (graphType, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, band);
+
+        if (text.equalsIgnoreCase ("Bell"))              values.shape = Shape::bell;
+        else if (text.equalsIgnoreCase ("Low Shelf"))    values.shape = Shape::lowShelf;
+        else if (text.equalsIgnoreCase ("High Shelf"))   values.shape = Shape::highShelf;
+        else if (text.equalsIgnoreCase ("Notch"))        { values.shape = Shape::notch; values.gain = 0.0; }
+
+        return;
+    }
+
+    auto* graph = xgetGraphModel();
+    const auto* link = graph != nullptr ? graph->graphIDs[(size_t) graphType].get() : nullptr;
+
+    if (graphType != 4 || link == nullptr)
+        return;
+
+    if (link->bandShape == XControlGraphID::XBAND_SHAPE_BAND_PASS)
+    {
+        values.shape = Shape::bandPass;
+    }
+    else if (link->bandShape == XControlGraphID::XBAND_SHAPE_NOTCH)
+    {
+        // The depth is the attenuation at the centre.
+        values.shape = Shape::notch;
+        values.gain = -std::abs (values.gain);
+    }
+}
+
 void XGUIControlGraphComponent::xplotIndividualGraph (KavrelControlGraphType t, unsigned char bandCount, double* magnitude, double* phase)
 {
-    if (plotWidth < 1 || xgetGraphModel() == nullptr || t < 0 || t >= C_numGraphTypes)
+    if (plotWidth < 1 || ! xdesignGraphType (t, bandCount))
         return;
+
+    response.xplot (plotWidth, magnitude, phase);
+}
+
+bool XGUIControlGraphComponent::xresponseAt (KavrelControlGraphType t, double frequency, double& magnitude, double& phase)
+{
+    magnitude = phase = 0.0;
+
+    if (t < 0 || t >= C_numGraphTypes || ! xdesignGraphType (t, bandCounts[(size_t) t]))
+        return false;
+
+    response.xresponseAt (frequency, magnitude, phase);
+    return true;
+}
+
+bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsigned char bandCount)
+{
+    if (xgetGraphModel() == nullptr || t < 0 || t >= C_numGraphTypes)
+        return false;
 
     const int n = juce::jlimit ((int) XControlGraphID::C_minNumOfBand[t], (int) XControlGraphID::C_maxNumOfBand[t], (int) bandCount);
 
@@ -475,10 +584,7 @@ void XGUIControlGraphComponent::xplotIndividualGraph (KavrelControlGraphType t, 
         XGraphFilterResponse::XFIRValues fir;
         const int lengthIndex = juce::jlimit (1, 10, n);
         fir.designedTaps = XDSPModuleComponent::C_firTapTable[lengthIndex - 1];
-        fir.highPassEnable = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_1, 0) != 0;
-        fir.lowPassEnable = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_2, 0) != 0;
-        fir.highPassFrequency = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_3, 0);
-        fir.lowPassFrequency = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_4, 0);
+        xreadFIRFilter (t, fir);
 
         const auto& coefficients = xgetGraphModel()->XgetGraphRole (t, XControlGraphComponent::C_binaryRole).bands;
 
@@ -500,17 +606,23 @@ void XGUIControlGraphComponent::xplotIndividualGraph (KavrelControlGraphType t, 
             auto& b = bands[(size_t) i];
             b.gain = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i);
             b.frequency = xbandFrequency (t, i, n);
-            b.bandwidth = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_BAND, i);
+            // The modules' band parameter is a Q, the designs take octaves.
+            if (xgetBand (t, XControlGraphID::XGRAPH_PARAM_BAND, i) != nullptr)
+                b.bandwidth = XGraphFilterResponse::xoctavesFromQ (xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_BAND, i));
             b.angle = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i);
             b.bypass = xrawValue (t, XControlGraphID::XGRAPH_PARAM_BYPASS, i);
             b.slope = xrawValue (t, XControlGraphID::XGRAPH_PARAM_SLOPE, 0);
-            b.filterType = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, 0);
+
+            if (t == 5 || t == 6)
+                b.filterType = xpassFilterType (t);
+            else
+                xapplyBandShape (t, i, b);
         }
 
         response.xdesign (t, bands.data(), count);
     }
 
-    response.xplot (plotWidth, magnitude, phase);
+    return true;
 }
 
 void XGUIControlGraphComponent::xplotFinalGraph()
@@ -747,7 +859,8 @@ void XGUIControlGraphComponent::xrefreshSliderValue (XControlGraphThumb& thumb)
     double v;
 
     if (thumb.kind == 3 || thumb.kind == 5)
-        v = (xdisplayValue (thumb.graphType, XControlGraphID::XGRAPH_PARAM_BAND, thumb.band) - 0.009999999776482582) / 3.990000009536743;
+        v = juce::jlimit (0.0, 1.0, (XGraphFilterResponse::xoctavesFromQ (xdisplayValue (thumb.graphType, XControlGraphID::XGRAPH_PARAM_BAND, thumb.band))
+                                     - 0.009999999776482582) / 3.990000009536743);
     else if (thumb.kind == 4)
         v = xdisplayValue (thumb.graphType, XControlGraphID::XGRAPH_PARAM_ANGLE, thumb.band) / XGraphFilterResponse::C_maxAllPassAngle;
     else
@@ -788,8 +901,15 @@ void XGUIControlGraphComponent::xdrawControlThumb()
             const double f = juce::jmax (20.0, xbandFrequency (t, i, count));
             int y;
 
-            if (kind == 0 || kind == 2 || kind == 3)
-                y = (int) xgainToY (xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i));
+            XGraphFilterResponse::XBandValues shaped;
+            shaped.gain = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i);
+            xapplyBandShape (t, i, shaped);
+            // A band pass's or a notch's thumb sits on its curve's centre.
+            const bool onItsLevel = shaped.shape == XGraphFilterResponse::Shape::bandPass
+                                 || (t == 4 && shaped.shape == XGraphFilterResponse::Shape::notch);
+
+            if (kind == 0 || kind == 2 || kind == 3 || onItsLevel)
+                y = (int) xgainToY (shaped.gain);
             else
                 y = zeroLine + C_plotTop;
 

@@ -62,6 +62,11 @@ public:
         null), W entries each. */
     void xplotIndividualGraph (KavrelControlGraphType graphType, unsigned char bandCount, double* magnitude, double* phase);
 
+    /** The magnitude (dB) and phase lag (radians) of graphType's current
+        values at frequency (Hz), with its band count; false (both 0) without a
+        model. What the curve of that type shows there. */
+    bool xresponseAt (KavrelControlGraphType graphType, double frequency, double& magnitude, double& phase);
+
     /** Sums the present types' curves into the final ones, limited to the gain
         range and to half a turn. */
     void xplotFinalGraph();
@@ -93,6 +98,25 @@ public:
 
     /** The raw value of (graphType, value index, band); 0 when the model has none. */
     int xrawValue (int graphType, int valueIndex, int band) const;
+
+    /** The definition's text of the raw value of (graphType, value index,
+        band); empty without a band or a definition. */
+    juce::String xvalueText (int graphType, int valueIndex, int band) const;
+
+    /** The design's filter type (0 none, 1 Butterworth, 2 Linkwitz-Riley, 3
+        Bessel) of a high or low pass, by the name of the module's value. */
+    int xpassFilterType (int graphType) const;
+
+    /** The FIR filter (graph type 8) from its four parameters: a module whose
+        first names its filter type ("Low Pass", "High Pass") gives its cut-off,
+        window (by name) and bypass in the others; otherwise they are the high-
+        and low-pass enables and frequencies, with the Kaiser window. */
+    void xreadFIRFilter (int graphType, XGraphFilterResponse::XFIRValues& fir) const;
+
+    /** The shape a band draws as: a band equaliser's by the name of its band
+        type, a band filter's by its link's band shape (a notch's depth as a
+        gain below 0). */
+    void xapplyBandShape (int graphType, int band, XGraphFilterResponse::XBandValues& values) const;
 
     /** Where the band's thumb and curve sit: the display frequency, for a
         graphic equaliser of 31, 15 or 10 bands its standard frequency. */
@@ -144,6 +168,9 @@ public:
     double dragOriginX = 0.0, dragOriginY = 0.0;   ///< the dragged thumb's position at its press
 
 private:
+    /** Designs graphType from the model's current values into the response;
+        false without a model. */
+    bool xdesignGraphType (KavrelControlGraphType graphType, unsigned char bandCount);
     void xreadPresence();
     void xreadEditingAttributes();
     void xsyncGainControls();

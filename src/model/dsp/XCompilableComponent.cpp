@@ -177,6 +177,8 @@ bool XCompilableComponent::XloadXML (juce::XmlElement* element)
 
         if (XgetDSPModuleDefinition() != nullptr)
             generatedParameters = parameters;
+
+        xspreadWholeModuleValues();
     }
     else
     {

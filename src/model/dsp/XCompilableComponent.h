@@ -118,6 +118,13 @@ public:
         not told. */
     void xreGenerateCurrentValueList (bool reset, bool fromDevice, juce::uint64 physicalDeviceID);
 
+    /** A value a file keeps for the whole module (channel 255) of a parameter
+        the definition keeps per channel becomes the value of every channel
+        that has none of its own, in the current values and every stored
+        preset; the whole-module value goes. So a design saved while a module
+        shared such a parameter comes back with it on each channel. */
+    void xspreadWholeModuleValues();
+
     /** Replaces the current values by the PRESET with id 1000 of the first
         DSP_PARAMETER element of the named embedded resource, when that element
         matches the module (definition name, NUM_IN, NUM_OUT and bands).

@@ -165,6 +165,62 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
     }
 }
 
+void XCompilableComponent::xspreadWholeModuleValues()
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr)
+        return;
+
+    int channels = 0, aux = 0, parameters = 0;
+    xcomputeShape (channels, aux, parameters);
+
+    auto spread = [&] (XModulePreset& preset)
+    {
+        for (auto id : dsp->XgetParameterIDs())
+        {
+            auto* parameter = dsp->XgetParameter (id);
+
+            if (parameter == nullptr)
+                continue;
+
+            const auto policy = parameter->XgetDuplicatePolicy();
+
+            if (policy != XParameterDefinition::XDUP_CHANNEL && policy != XParameterDefinition::XDUP_CHANNEL_AUX)
+                continue;
+
+            for (int j = 0; j < aux; ++j)
+            {
+                const auto shared = XModuleValue::XmakeKey (parameter->XgetModuleType(), compilableComponentValuesWholeModuleChannel,
+                                                            (juce::uint8) j, (juce::uint8) id);
+                const auto* stored = preset.XgetValue (shared);
+
+                if (stored == nullptr)
+                    continue;
+
+                const auto value = stored->value;
+
+                for (int c = 0; c < channels; ++c)
+                {
+                    const auto own = XModuleValue::XmakeKey (parameter->XgetModuleType(), (juce::uint8) c, (juce::uint8) j, (juce::uint8) id);
+
+                    if (! preset.XhasValue (own))
+                        preset.XsetValue (own, value);
+                }
+
+                preset.XremoveValue (shared);
+            }
+        }
+    };
+
+    if (currentValues != nullptr)
+        spread (*currentValues);
+
+    for (auto& preset : presets)
+        if (preset != nullptr)
+            spread (*preset);
+}
+
 void XCompilableComponent::xcreateEmptyPreset (juce::uint16 presetID)
 {
     if (presetID >= XModulePreset::C_numPresets)

@@ -309,10 +309,6 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
 
             xnameCopy (*object, run, i, j, inner);
 
-            // A graph draws as many bands as the module has, not as its template was drawn with.
-            if (auto* graph = dynamic_cast<XControlGraphComponent*> (object))
-                graph->XsetNumberOfFrequencyBand ((juce::uint8) run.frequencies);
-
             auto* control = dynamic_cast<XControlBaseComponent*> (object);
 
             if (control != nullptr)
@@ -363,6 +359,11 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
                                            && channel >= run.physicalOutputs;
                 }
             }
+
+            // A graph draws as many bands as the module has, not as its template
+            // was drawn with, on the channel its strip was just bound to.
+            if (auto* graph = dynamic_cast<XControlGraphComponent*> (object))
+                graph->XsetNumberOfFrequencyBand ((juce::uint8) run.frequencies);
 
             templateUsed = true;
 

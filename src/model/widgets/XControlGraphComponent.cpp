@@ -3,6 +3,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/compilable/XDSPComponentEditingAttributes.h>
 #include <model/dsp/XCompilableComponent.h>
@@ -14,6 +16,32 @@ namespace
         = "XControlGraphComponent::xexpandDSPParameterBasedOnBand: NO Control Parameter detected! ignore controlling of graph";
 
     constexpr juce::uint8 controlGraphComponentAllChannels = 255;
+
+    /** The channel under which the module keeps the values of parameter: 255
+        for one it shares across its channels, otherwise the channel of the
+        graph's own binding (its strip), the first channel when that binding
+        names none. A parameter the library does not know stays at the
+        binding's channel. */
+    juce::uint8 controlGraphComponentChannelOf (const juce::String& moduleName, int parameter, juce::uint8 anchorChannel)
+    {
+        auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (moduleName));
+        auto* definition = module != nullptr ? module->XgetParameter (parameter) : nullptr;
+
+        if (definition == nullptr)
+            return anchorChannel;
+
+        switch (definition->XgetDuplicatePolicy())
+        {
+            case XParameterDefinition::XDUP_MODULE:
+            case XParameterDefinition::XDUP_AUX:          return controlGraphComponentAllChannels;
+            case XParameterDefinition::XDUP_AUX_CHNL0:    return 0;
+            case XParameterDefinition::XDUP_CHANNEL:
+            case XParameterDefinition::XDUP_CHANNEL_AUX:  return anchorChannel == controlGraphComponentAllChannels ? (juce::uint8) 0 : anchorChannel;
+            case XParameterDefinition::XDUP_NONE:         break;
+        }
+
+        return anchorChannel;
+    }
 
     double controlGraphComponentPowerOfTen (int exponent) noexcept
     {
@@ -228,6 +256,7 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int type)
     }
 
     const bool sharedAddress = type == 8 || type == 9;
+    const auto anchorChannel = first->XgetDSPChannelID();
     const int bandLimit = juce::jmin ((int) XControlGraphID::C_maxNumOfBand[type], (int) link->numOfBand, C_maxBands);
 
     for (int r = 0; r < C_numRoles; ++r)
@@ -236,6 +265,7 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int type)
             continue;
 
         auto& role = roles[(size_t) type][(size_t) r];
+        const auto channel = controlGraphComponentChannelOf (link->moduleDefinitionName, link->paramIDs[r], anchorChannel);
 
         for (int band = 0; band < bandLimit; ++band)
         {
@@ -245,7 +275,7 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int type)
             binding->XsetDSPModType (first->XgetDSPModType());
             binding->XsetModulePermID (link->moduleID);
             binding->XsetModuleDefinitionName (link->moduleDefinitionName);
-            binding->XsetDSPChannelID (controlGraphComponentAllChannels);
+            binding->XsetDSPChannelID (channel);
             binding->XsetDSPAuxID ((juce::uint8) (sharedAddress ? 0 : band));
             binding->XsetDSPParamID ((juce::uint8) link->paramIDs[r]);
 

@@ -35,6 +35,11 @@ public:
     and filter-type ids; 7 to 10 the four fixed ids of type 8; 11 type 9's
     binary parameter. The base's own proxies stay empty.
 
+    A graph binding sits on the channel under which the module keeps that
+    parameter: 255 for a parameter the module shares across its channels,
+    otherwise the channel of the widget's own first binding (the strip it was
+    expanded for; the first channel when that binding names none).
+
     A value arriving for a key updates every band carrying it: types 8 and 9
     give every band aux 0, so their bands share one address and one proxy.
 

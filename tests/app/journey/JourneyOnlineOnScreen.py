@@ -86,7 +86,7 @@ TOUCH_WINDOW = (CANVAS[0], TOUCH_AT[1] - 30, 500, 200)
 # type, channel, aux and parameter, as the saved project gives them.
 PARAMETER = "/DSP/%s/%s/%s/%s/%s/%s"
 # The equalizer's first band gain, in tenths of a dB, by its module number.
-BAND_GAIN = "/DSP/PEQ____0/%d/0/255/0/0"
+BAND_GAIN = "/DSP/PEQ____0/%d/0/0/0/0"
 
 
 def saved_project(app):
@@ -575,7 +575,7 @@ def compare_panel(app, step):
 def designed_gain_on_device(app):
     step = "the band gain designed offline runs on the device after the load"
     found = re.search(r'<COMPONENT DEF_ID="5" .*?<PRESET DEF_ID="230000" ID="1000">.*?'
-                      r'<DSP_V MT="0" C="255" A="0" P="0" V="(-?\d+)"', saved_project(app), re.S)
+                      r'<DSP_V MT="0" C="0" A="0" P="0" V="(-?\d+)"', saved_project(app), re.S)
     if not found:
         raise StepFailed("%s: the saved project holds no band gain of the equalizer" % step)
     # The gain dragged up offline, not the equalizer's default.

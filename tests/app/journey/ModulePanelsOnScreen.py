@@ -8,8 +8,10 @@ its own, and walks with the mouse and the keyboard only: the first start
 dropped from the component library with its cards; its schematic opened by a
 double-click; then a parametric equalizer, a matrix mixer and an RMS meter
 dropped on the schematic one after the other, each double-clicked, and its
-control panel checked by the words on it. Each step keeps a picture in the
-output folder.
+control panel checked by the words on it; last a graphic equalizer given four
+inputs on the property sheet, whose channel 2 band fader dragged up raises
+channel 2's response graph and leaves channel 1's as it was. Each step keeps
+a picture in the output folder.
 
 Usage: ModulePanelsOnScreen.py <KavrelDesigner> <output folder>
 Needs a 1600x1000 display (RunOnOwnDisplay.sh --screen 1600x1000x24) and
@@ -18,11 +20,13 @@ Debian's python3 with python3-pil, xdotool and tesseract-ocr.
 
 import os
 import sys
+import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import PROJECT_BAR, STARTUP, App, centre, cuts_in_turn, fresh_folder, run_steps  # noqa: E402
-from JourneyOnScreen import CANVAS, PALETTE, open_schematic, place_processor  # noqa: E402
+from AppOnScreen import (PROJECT_BAR, STARTUP, App, StepFailed, centre, cuts_in_turn, fresh_folder,  # noqa: E402
+                         normal, read_labels, run_steps, xdo)
+from JourneyOnScreen import CANVAS, PALETTE, PROPERTIES, open_schematic, place_processor  # noqa: E402
 
 # Each module: its name in the component library, and two texts of its panel
 # that no other panel of the walk shows.
@@ -81,6 +85,90 @@ def close_window(app, region):
         app.click(sum(x for x, _ in cross) // len(cross), sum(y for _, y in cross) // len(cross))
 
 
+# The graphic equalizer's place, from the schematic's first block, clear of the
+# other three.
+GEQ_DROP = (560, 80)
+
+
+# From the middle of a channel's "In" label, as the panel lays a channel out:
+# its graph's plot above it (x, y, w, h), the fader of its first band below.
+PLOT_FROM_LABEL = (-27, -247, 302, 192)
+FADER_FROM_LABEL = (198, 75)
+
+
+def label_of(app, channel):
+    """The middle of the panel's label of channel now, or None. The panel's
+    labels are read box by box: the schematic's own "In" points are no
+    labels of that size."""
+    for text, box in read_labels(app.settled(), CANVAS):
+        # The label's small "1" reads as a "t" at times.
+        if normal(text) in (normal("In %d" % channel), "1nt" if channel == 1 else None):
+            return centre(box)
+    return None
+
+
+def channel_label(app, step, channel):
+    return app.wait_for(step, 'the label "In %d"' % channel, lambda: label_of(app, channel), 30)
+
+
+def plot_picture(app, label):
+    """The plot of the channel whose label's middle is at label, now."""
+    app.move(label[0] + 450, label[1])
+    x, y = label[0] + PLOT_FROM_LABEL[0], label[1] + PLOT_FROM_LABEL[1]
+    return app.settled().convert("RGB").crop((x, y, x + PLOT_FROM_LABEL[2], y + PLOT_FROM_LABEL[3])).tobytes()
+
+
+def scroll_until(app, step, channel, at, clicks, wanted):
+    """Turns the wheel over at (button 5 down, 4 up) until the channel's
+    label stands where wanted(y) says."""
+    for _ in range(12):
+        label = label_of(app, channel)
+        if label and wanted(label[1]):
+            return label
+        app.move(*at)
+        wheel(clicks)
+    raise StepFailed("%s: the label of channel %d was not brought into view" % (step, channel))
+
+
+def wheel(button):
+    xdo("click", "--repeat", "3", "--delay", "60", str(button))
+    time.sleep(0.3)
+
+
+def geq_channel_two(app):
+    step = "a four-channel graphic equalizer, a band of channel 2 moved by mouse"
+    window = app.wait_text(step, "Network Logic", 30, CANVAS)
+    found = app.wait_text(step, "Graphic Equalizer", 30, PALETTE, whole=True)
+    drop = (window[0] + GEQ_DROP[0], window[1] + GEQ_DROP[1])
+    app.drag(centre(found), drop)
+    block = app.wait_text(step, "Graphic", 30, (drop[0] - 30, drop[1] - 40, 170, 120))
+    app.click(centre(block)[0], centre(block)[1] + 20)
+    # The property sheet's input count: a list box, opened and closed, then
+    # stepped from 1 to 4 with the arrow key.
+    count = app.wait_text(step, "of Input", 30, PROPERTIES)
+    app.click(count[0] + 130, centre(count)[1])
+    app.key("Escape")
+    app.key("Down", "Down", "Down")
+    app.shot("graphic-equalizer-four-inputs")
+    app.double_click(centre(block)[0], centre(block)[1] + 20)
+    first = channel_label(app, step, 1)
+    app.shot("graphic-equalizer-panel")
+    flat_first = plot_picture(app, first)
+    # The panel scrolls its second channel up, whole.
+    over = (first[0] + 450, first[1])
+    second = scroll_until(app, step, 2, over, 5, lambda y: 330 < y < 620)
+    flat_second = plot_picture(app, second)
+    fader = (second[0] + FADER_FROM_LABEL[0], second[1] + FADER_FROM_LABEL[1])
+    app.drag(fader, (fader[0], fader[1] - 45))
+    app.wait_for(step, "channel 2's graph raised", lambda: plot_picture(app, second) != flat_second, 30)
+    app.shot("graphic-equalizer-channel-2-raised")
+    first = scroll_until(app, step, 1, over, 4, lambda y: 300 < y < 700)
+    if plot_picture(app, first) != flat_first:
+        app.shot("graphic-equalizer-channel-1-changed")
+        raise StepFailed("%s: channel 1's graph changed with channel 2's band" % step)
+    app.shot("graphic-equalizer-channel-1-flat")
+
+
 def module_panel(app, index, module, first, second):
     step = "a %s in the schematic, its panel opened" % module
     window = app.wait_text(step, "Network Logic", 30, CANVAS)
@@ -112,7 +200,8 @@ def main():
             module_panel(app, index, module, first, second)
         panel.__doc__ = "panel of " + module
         panels.append(panel)
-    return run_steps(app, [start_offline, place_processor, open_schematic, *panels], "every panel opened")
+    return run_steps(app, [start_offline, place_processor, open_schematic, *panels, geq_channel_two],
+                     "every panel opened, the graphic equalizer's channels apart")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -130,10 +130,12 @@ TEST (XControlGraphID, ReadsOnlyTheIdsOfItsType)
     const struct { const char* type; int expectedType; std::vector<int> expectedIDs; int expectedBands; } cases[] =
     {
         //                          gain freq band slope angle byp type  fixed 1-5
-        { " GRAPH_TYPE=\"0\"",  0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
-        { "",                   0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
+        // A band equaliser's type column is its band type; a band filter's
+        // gain column a band pass's gain or a notch's depth.
+        { " GRAPH_TYPE=\"0\"",  0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1 }, 4 },
+        { "",                   0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1 }, 4 },
         { " GRAPH_TYPE=\"3\"",  3, { -1, 11, -1, -1, 14, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
-        { " GRAPH_TYPE=\"4\"",  4, { -1, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"4\"",  4, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
         { " GRAPH_TYPE=\"5\"",  5, { -1, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1 }, 1 },
         { " GRAPH_TYPE=\"6\"",  6, { -1, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1 }, 1 },
         { " GRAPH_TYPE=\"7\"",  7, { 10, -1, -1, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
@@ -151,6 +153,32 @@ TEST (XControlGraphID, ReadsOnlyTheIdsOfItsType)
         EXPECT_EQ (ids (link), c.expectedIDs) << c.type;
         EXPECT_EQ (link.numOfBand, c.expectedBands) << c.type;
         EXPECT_EQ (link.moduleID, 7);
+    }
+}
+
+TEST (XControlGraphID, ABandShapeIsReadAndWrittenByItsName)
+{
+    const struct { const char* attribute; XControlGraphID::BandShape shape; const char* written; } cases[] =
+    {
+        { "",                                   XControlGraphID::XBAND_SHAPE_OWN,       nullptr },
+        { " GRAPH_BAND_SHAPE=\"BAND_PASS\"",    XControlGraphID::XBAND_SHAPE_BAND_PASS, " GRAPH_BAND_SHAPE=\"BAND_PASS\"" },
+        { " GRAPH_BAND_SHAPE=\"notch\"",        XControlGraphID::XBAND_SHAPE_NOTCH,     " GRAPH_BAND_SHAPE=\"NOTCH\"" },
+        { " GRAPH_BAND_SHAPE=\"WOBBLE\"",       XControlGraphID::XBAND_SHAPE_OWN,       nullptr },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto link = readBack (juce::String ("<GRAPH_CONTROL GRAPH_TYPE=\"4\" GRAPH_FREQ_PARAM_ID=\"0\"") + c.attribute + "/>");
+        EXPECT_EQ (link.bandShape, c.shape) << c.attribute;
+
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (link.XupdateControlGraphParamXML (&out));
+        const auto text = out.toString();
+
+        if (c.written == nullptr)
+            EXPECT_FALSE (text.contains ("GRAPH_BAND_SHAPE")) << text;
+        else
+            EXPECT_TRUE (text.contains (c.written)) << text;
     }
 }
 

@@ -706,7 +706,7 @@ TEST (XPelmorDSPDeviceCompile, AValueSetOfflineIsTheValueTheNetlistAndThePresetM
     // The equalizer's first band gain at 12.0 dB, as its panel stores it, and
     // a preset made from the design's values.
     auto& equalizer = XaddModule (*schematic, 5, 1, 1, "EQ");
-    ASSERT_TRUE (equalizer.XsetCurrentValue (0, 255, 0, 0, 120));
+    ASSERT_TRUE (equalizer.XsetCurrentValue (0, 0, 0, 0, 120));
     ASSERT_TRUE (site.device->XsetCurrentValueToPreset (0));
     ASSERT_NE (site.project.presetContainer, nullptr);
     ASSERT_TRUE (site.project.presetContainer->XaddProjectPresetData (0, "Preset 1", false));
@@ -720,7 +720,7 @@ TEST (XPelmorDSPDeviceCompile, AValueSetOfflineIsTheValueTheNetlistAndThePresetM
     const std::string parameters (reinterpret_cast<const char*> (netlist->XgetBuffer()) + netlist->XgetCoreAreaSize()
                                       + XDSPPelmorNetlist::C_parameterOffset,
                                   netlist->XgetParameterWritePosition());
-    EXPECT_NE (parameters.find (";/DSP/PEQ____0/" + id + "/0/255/0/0:120;/DSP/PEQ____0/" + id + "/0/255/0/1:1000;"),
+    EXPECT_NE (parameters.find (";/DSP/PEQ____0/" + id + "/0/0/0/0:120;/DSP/PEQ____0/" + id + "/0/0/0/1:1000;"),
                std::string::npos);
     EXPECT_EQ (netlist->XgetUsedSize(), netlist->XgetCoreAreaSize() + 0x6000 + parameters.size());
 
@@ -732,5 +732,5 @@ TEST (XPelmorDSPDeviceCompile, AValueSetOfflineIsTheValueTheNetlistAndThePresetM
     ASSERT_NE (preset, nullptr);
     ASSERT_GT (length, 80u);
     const std::string values (reinterpret_cast<const char*> (preset) + 80, length - 80);
-    EXPECT_NE (values.find (";/DSP/PEQ____0/" + id + "/0/255/0/0:120;"), std::string::npos);
+    EXPECT_NE (values.find (";/DSP/PEQ____0/" + id + "/0/0/0/0:120;"), std::string::npos);
 }

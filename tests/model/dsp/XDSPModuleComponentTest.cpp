@@ -83,6 +83,28 @@ TEST (XDSPModuleComponent, PresetIDsPlaceTheReadPresets)
     EXPECT_EQ ((int) XvalueOf (*twice->XgetPreset (5), 0x00FF0001u), 2);
 }
 
+TEST (XDSPModuleComponent, AWholeModuleValueOfAPerChannelParameterReachesEachChannelOnLoad)
+{
+    XDSPScope scope;
+    // Saved while parameters 2 and 5 were shared: channel 255. Channel 0 of
+    // parameter 5 has a value of its own, which stays.
+    auto module = dspModuleComponentLoad (*moduleElement (1,
+        "<PRESET ID=\"1000\"><DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"5\" V=\"7\"/><DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"5\" V=\"9\"/>"
+        "<DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"1\" V=\"4\"/></PRESET>"
+        "<PRESET ID=\"5\"><DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"2\" V=\"3\"/></PRESET>"));
+    const auto& current = *module->XgetCurrentValues();
+    EXPECT_EQ ((int) XvalueOf (current, 0x00000005u), 9);
+    EXPECT_EQ ((int) XvalueOf (current, 0x00010005u), 7);
+    EXPECT_FALSE (current.XhasValue ((juce::int32) 0x00FF0005u));
+    // A parameter the module shares keeps its one value.
+    EXPECT_EQ ((int) XvalueOf (current, 0x00FF0001u), 4);
+
+    ASSERT_NE (module->XgetPreset (5), nullptr);
+    EXPECT_EQ ((int) XvalueOf (*module->XgetPreset (5), 0x00000002u), 3);
+    EXPECT_EQ ((int) XvalueOf (*module->XgetPreset (5), 0x00010002u), 3);
+    EXPECT_FALSE (module->XgetPreset (5)->XhasValue ((juce::int32) 0x00FF0002u));
+}
+
 TEST (XDSPModuleComponent, WithoutPresetsTheCurrentValuesAreTheDefaults)
 {
     XDSPScope scope;

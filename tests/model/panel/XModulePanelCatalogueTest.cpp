@@ -302,18 +302,23 @@ TEST (XModulePanelCatalogue, AGraphDrawsAsManyBandsAsItsModuleHas)
         auto page = XmakeComponent<XExpandableControlPanelContainer> (nullptr, XExpandableControlPanelContainer::C_objectID);
         ASSERT_TRUE (page->XloadContainerXMLFromResource ("Kavrel_PEQ____0_xml"));
         expandFor (*page, modules.handed);
-        int graphs = 0;
+        std::set<int> channels;
 
+        // One graph per channel strip, each bound to its own channel's bands.
         for (auto* child : page->children)
         {
             if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
             {
-                ++graphs;
                 EXPECT_EQ (graph->XgetNumberOfBands (0), bands);
-                EXPECT_EQ (graph->XgetGraphRole (0, 1).bindings.size(), bands);
+                const auto& frequencies = graph->XgetGraphRole (0, 1).bindings;
+                ASSERT_EQ (frequencies.size(), bands);
+                channels.insert (frequencies.getFirst()->XgetDSPChannelID());
+
+                for (auto* binding : frequencies)
+                    EXPECT_EQ (binding->XgetDSPChannelID(), frequencies.getFirst()->XgetDSPChannelID());
             }
         }
 
-        EXPECT_EQ (graphs, 1);
+        EXPECT_EQ (channels, (std::set<int> { 0, 1 }));
     }
 }

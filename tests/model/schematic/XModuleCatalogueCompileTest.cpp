@@ -346,15 +346,13 @@ namespace
     // walk is channel by channel, then the whole module, each over aux (bands
     // or outputs), parameters in the order the definition lists them.
     const XCategory categories[] = {
-        // 1 channel, 2 bands: bypass and output gain once per channel, with
-        // band 0; gain, frequency, Q, band bypass and band type per band for
-        // the whole module, where the panel's graph reads them.
+        // 1 channel, 2 bands: gain, frequency, Q, band bypass and band type per
+        // band; bypass and output gain once per channel, with band 0.
         { "EQ", { "EQUALIZERS" }, "PEQ____0", { 1, 0, 2 },
-          "/DSP/PEQ____0/5/0/0/0/5:0\0;/DSP/PEQ____0/5/0/0/0/6:0;"
-          "/DSP/PEQ____0/5/0/255/0/0:0;/DSP/PEQ____0/5/0/255/0/1:1000;/DSP/PEQ____0/5/0/255/0/2:100;"
-          "/DSP/PEQ____0/5/0/255/0/3:0\0;/DSP/PEQ____0/5/0/255/0/4:0;"
-          "/DSP/PEQ____0/5/0/255/1/0:0;/DSP/PEQ____0/5/0/255/1/1:1000;/DSP/PEQ____0/5/0/255/1/2:100;"
-          "/DSP/PEQ____0/5/0/255/1/3:0\0;/DSP/PEQ____0/5/0/255/1/4:0"s },
+          "/DSP/PEQ____0/5/0/0/0/0:0;/DSP/PEQ____0/5/0/0/0/1:1000;/DSP/PEQ____0/5/0/0/0/2:100;"
+          "/DSP/PEQ____0/5/0/0/0/3:0\0;/DSP/PEQ____0/5/0/0/0/4:0;/DSP/PEQ____0/5/0/0/0/5:0\0;/DSP/PEQ____0/5/0/0/0/6:0;"
+          "/DSP/PEQ____0/5/0/0/1/0:0;/DSP/PEQ____0/5/0/0/1/1:1000;/DSP/PEQ____0/5/0/0/1/2:100;"
+          "/DSP/PEQ____0/5/0/0/1/3:0\0;/DSP/PEQ____0/5/0/0/1/4:0"s },
         // Threshold -20.0 dBFS, ratio 4.0:1, attack 10.0 ms, release 200 ms,
         // knee 3.0 dB, make-up 0, bypass off, the gain-reduction meter (type
         // 1); channel linking once for the module.

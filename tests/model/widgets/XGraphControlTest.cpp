@@ -90,18 +90,20 @@ TEST (XGraphControl, ExpansionGivesEveryBandItsOwnBinding)
     for (int t : { 0, 5, 8 })
         graph->xexpandDSPParameterBasedOnBand (t);
 
-    EXPECT_EQ (bindingCount (*graph, 0), 20);
+    // Gain, frequency, band, bypass and band type for each of the five bands.
+    EXPECT_EQ (bindingCount (*graph, 0), 25);
     const auto& gains = graph->XgetGraphRole (0, XControlGraphID::XGRAPH_PARAM_GAIN).bindings;
 
     for (int b = 0; b < gains.size(); ++b)
     {
         EXPECT_EQ ((int) gains[b]->XgetDSPAuxID(), b);
+        // The test module shares its parameters across its channels.
         EXPECT_EQ ((int) gains[b]->XgetDSPChannelID(), 255);
         EXPECT_EQ ((int) gains[b]->XgetModulePermID(), 9);
         EXPECT_EQ ((int) gains[b]->XgetDSPParamID(), 5);
     }
 
-    EXPECT_EQ (graph->XgetGraphKeys (0).size(), 20);
+    EXPECT_EQ (graph->XgetGraphKeys (0).size(), 25);
     EXPECT_NE (graph->XgetGraphRole (0, XControlGraphID::XGRAPH_PARAM_GAIN).definition, nullptr);
 
     EXPECT_EQ (bindingCount (*graph, 8), 12);

@@ -77,12 +77,19 @@ namespace
     constexpr double graphFilterOmega48k = 0.0001309;      // 2 pi / 48000
     constexpr double graphFilterHalfOmega48k = 6.545e-05;  // pi / 48000
     constexpr double graphFilterOmega96k = 6.545e-05;      // 2 pi / 96000
-    constexpr double graphFilterHalfOmega96k = 3.273e-05;  // pi / 96000
-    constexpr double graphFilterQuarterPi = 0.7854;
+    // The pass filters' frequency transform is exact: a high pass is designed
+    // as a low pass at 48 kHz - f0, where the firmware's rounded pi / 96000
+    // (3.273e-05) moved the corner by 7 Hz, a tenth of an 80 Hz high pass.
+    constexpr double graphFilterHalfOmega96k = 3.141592653589793 / 96000.0;
+    constexpr double graphFilterQuarterPi = 3.141592653589793 / 4.0;
     constexpr double graphFilterFIRTwoPi = 6.2831854820251465;
     constexpr float graphFilterKaiserScale = 4.0942792e-05f;   // 1 / I0 (12.265)
     constexpr float graphFilterKaiserBeta = 12.265f;
     constexpr float graphFilterFIRPi = 3.1415927f;
+
+    // Designs beyond the graph types, for the band shapes.
+    constexpr int graphFilterNotchForm = 100;
+    constexpr int graphFilterBandPassForm = 101;
 
     double graphFilterClamp (double v, double low, double high) noexcept
     {
@@ -136,6 +143,21 @@ double XGraphFilterResponse::xgraphicEQBandwidth (int bandCount) noexcept
     }
 }
 
+double XGraphFilterResponse::xoctavesFromQ (double q) noexcept
+{
+    // The inverse of Q = 2^(N/2) / (2^N - 1), the width the band designs take.
+    if (! (q > 0.0))
+        return 8.0;
+
+    return 2.0 * std::asinh (1.0 / (2.0 * q)) / std::log (2.0);
+}
+
+double XGraphFilterResponse::xqFromOctaves (double octaves) noexcept
+{
+    const double n = graphFilterClamp (octaves, 0.01, 8.0);
+    return std::pow (2.0, n / 2.0) / (std::pow (2.0, n) - 1.0);
+}
+
 const float* XGraphFilterResponse::xgetFIRCoefficients() noexcept
 {
     return graphFilterFIRRegister;
@@ -180,10 +202,25 @@ void XGraphFilterResponse::xaddSection (double b0, double b1, double b2, double 
 
 void XGraphFilterResponse::xdesignBand (int graphType, const XBandValues& band, int bandCount)
 {
-    const bool hasGain = graphType <= 2 || graphType == 7;
+    // A band's own shape (a band equaliser's band type, a band filter's kind)
+    // decides its design; without one its graph type does.
+    int form = graphType;
+
+    switch (band.shape)
+    {
+        case Shape::bell:       form = 0; break;
+        case Shape::highShelf:  form = 1; break;
+        case Shape::lowShelf:   form = 2; break;
+        case Shape::notch:      form = graphFilterNotchForm; break;
+        case Shape::bandPass:   form = graphFilterBandPassForm; break;
+        case Shape::own:        break;
+    }
+
+    const bool hasGain = form <= 2 || form == 7 || form == graphFilterNotchForm || form == graphFilterBandPassForm;
     const double g = hasGain ? band.gain : 0.0;
     double f0 = graphFilterClamp (band.frequency, 20.0, 20000.0);
-    double n = graphFilterClamp (band.bandwidth, 0.01, 4.0);
+    // Down to 8 octaves, so that the widest Q the modules take (0.10) is drawn as set.
+    double n = graphFilterClamp (band.bandwidth, 0.01, 8.0);
 
     if (graphType == 3)
     {
@@ -203,8 +240,27 @@ void XGraphFilterResponse::xdesignBand (int graphType, const XBandValues& band, 
     const double cosW = std::cos (w0);
     const double Q = std::pow (2.0, n / 2.0) / (std::pow (2.0, n) - 1.0);
 
-    switch (graphType)
+    switch (form)
     {
+        case graphFilterNotchForm:
+        {
+            // One minus a band pass scaled to reach the depth at the centre (a
+            // full notch without one), so the width is the Q's at any depth.
+            const double alpha = sinW / (2.0 * Q);
+            const double d = g < 0.0 ? std::pow (10.0, g / 20.0) : 0.0;
+            xaddSection (1.0 + d * alpha, -2.0 * cosW, 1.0 - d * alpha, 1.0 + alpha, -2.0 * cosW, 1.0 - alpha);
+            break;
+        }
+
+        case graphFilterBandPassForm:
+        {
+            // Unity at the centre, then the band's gain.
+            const double alpha = sinW / (2.0 * Q);
+            const double G = std::pow (10.0, g / 20.0);
+            xaddSection (G * alpha, 0.0, -G * alpha, 1.0 + alpha, -2.0 * cosW, 1.0 - alpha);
+            break;
+        }
+
         case 0:
         case 7:
         {
@@ -383,13 +439,34 @@ void XGraphFilterResponse::xdesignFIR (int graphType, const XFIRValues& values)
     const float M = (float) (T - 1) * 0.5f;
     const int h = T / 2;
 
-    c[0] = graphFilterKaiserScale;
     c[h] = 1.0f;
 
-    for (int n = 1; n < h; ++n)
+    if (values.window == Window::kaiser)
     {
-        const float r = ((float) n - M) * 2.0f / (float) (T - 1);
-        c[n] = graphFilterBesselI0 (graphFilterKaiserBeta * std::sqrt (1.0f - r * r)) * graphFilterKaiserScale;
+        c[0] = graphFilterKaiserScale;
+
+        for (int n = 1; n < h; ++n)
+        {
+            const float r = ((float) n - M) * 2.0f / (float) (T - 1);
+            c[n] = graphFilterBesselI0 (graphFilterKaiserBeta * std::sqrt (1.0f - r * r)) * graphFilterKaiserScale;
+        }
+    }
+    else
+    {
+        // The cosine windows are 1 at the centre, as the Kaiser window is.
+        for (int n = 0; n < h; ++n)
+        {
+            const double x = 2.0 * 3.141592653589793 * n / (T - 1);
+
+            switch (values.window)
+            {
+                case Window::hann:         c[n] = (float) (0.5 - 0.5 * std::cos (x)); break;
+                case Window::hamming:      c[n] = (float) (0.54 - 0.46 * std::cos (x)); break;
+                case Window::blackman:     c[n] = (float) (0.42 - 0.5 * std::cos (x) + 0.08 * std::cos (2.0 * x)); break;
+                case Window::rectangular:
+                case Window::kaiser:       c[n] = 1.0f; break;
+            }
+        }
     }
 
     auto mirror = [c, T, h]

@@ -30,20 +30,33 @@ class XGraphFilterResponse
 public:
     /** What one band contributes; which fields a graph type reads is in
         xdesign. Display values, except slope, bypass and filter type (raw). */
+    /** What a band of graph types 0 and 4 draws when it names it: the
+        graph type's own design, a bell (peak), a shelf, a notch (with a
+        gain below 0 that depth at its centre, otherwise a full notch; its
+        width the band's at any depth) or a band pass (unity at its centre,
+        then its gain). */
+    enum class Shape { own, bell, lowShelf, highShelf, notch, bandPass };
+
     struct XBandValues
     {
         double gain = 0.0;          ///< dB
         double frequency = 1000.0;  ///< Hz; for the graphic equaliser the band's centre
-        double bandwidth = 1.0;     ///< octaves
+        double bandwidth = 1.0;     ///< octaves (0.01 to 8); see xoctavesFromQ
         double angle = 90.0;        ///< degrees (first-order all-pass)
         int slope = 0;              ///< 0-7: 6-48 dB per octave
         int bypass = 0;             ///< 1: bypassed
         int filterType = 0;         ///< 0 none, 1 Butterworth, 2 Linkwitz-Riley, 3 Bessel
+        Shape shape = Shape::own;
     };
+
+    /** The window of a designed FIR: the design's own Kaiser window (beta
+        12.265) or one of the classic cosine windows. */
+    enum class Window { kaiser, rectangular, hann, hamming, blackman };
 
     /** The values of a FIR module (graph types 8 and 9). */
     struct XFIRValues
     {
+        Window window = Window::kaiser;
         /** The module's designed length for its FIR length index (127 ...
             4095, XDSPModuleComponent::C_firTapTable); the custom FIR has one
             tap more. Limited to what the register holds. */
@@ -81,6 +94,13 @@ public:
     /** The bandwidth (octaves) of every band of a graphic equaliser of
         bandCount bands. */
     static double xgraphicEQBandwidth (int bandCount) noexcept;
+
+    /** The bandwidth in octaves of a band of quality factor q, whose design
+        then has that q; 8 octaves for a q that is not above 0. */
+    static double xoctavesFromQ (double q) noexcept;
+
+    /** The quality factor of a band of octaves (limited to 0.01 to 8). */
+    static double xqFromOctaves (double octaves) noexcept;
 
     /** Sums count curves of width entries into the final arrays (one curve is
         copied), then limits magnitudes to [gainMin, gainMax] and phases to
