@@ -245,5 +245,20 @@ int XLuaMeteredFunctions::xcollectGarbage (lua_State* state)
         xLuaMeteredSpend (state, 1 + held / C_heldBytesPerStep);
     }
 
+    // A collector told to start again at once and to finish each cycle in one
+    // step would walk everything held at every allocation.
+    if (option != nullptr && lua_type (state, 2) == LUA_TNUMBER)
+    {
+        const auto value = lua_tonumber (state, 2);
+        const bool pause = std::strcmp (option, "setpause") == 0;
+        const bool multiplier = std::strcmp (option, "setstepmul") == 0;
+
+        if ((pause && value < C_minimumPause) || (multiplier && value > C_maximumStepMultiplier))
+        {
+            lua_pushinteger (state, pause ? C_minimumPause : C_maximumStepMultiplier);
+            lua_replace (state, 2);
+        }
+    }
+
     return original (state);
 }

@@ -20,7 +20,8 @@ struct lua_State;
     others that read from a position on). load counts
     the text it parses, piece by piece when a function hands it in, and always
     loads text (mode "t"), so no precompiled chunk gets past byte-code checks
-    Lua never had.
+    Lua never had. collectgarbage keeps its pause and step multiplier within
+    C_minimumPause and C_maximumStepMultiplier.
 
     When the budget refuses, the call fails with the budget's text, and the
     state fails from then on as after a refusal of the count hook.
@@ -40,6 +41,13 @@ public:
     /** Bytes a full collection costs a step: it walks every object the
         state holds. */
     static constexpr int C_heldBytesPerStep = 8;
+
+    /** The collector's pause and step multiplier a script may set, in
+        percent: a cycle begins no sooner than the heap has grown back to
+        its size after the last, and each step does at most this much work
+        per byte allocated. */
+    static constexpr int C_minimumPause = 100;
+    static constexpr int C_maximumStepMultiplier = 1000;
 
 private:
     static int xmetered (lua_State* state);

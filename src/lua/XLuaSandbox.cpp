@@ -159,6 +159,14 @@ const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
     return nullptr;
 }
 
+void XLuaSandbox::XreplaceFunctions (lua_State* s, const char* library, const luaL_Reg* functions)
+{
+    lua_getglobal (s, library);
+    luaL_checktype (s, -1, LUA_TTABLE);
+    luaL_setfuncs (s, functions, 0);
+    lua_pop (s, 1);
+}
+
 int XLuaSandbox::XloadText (const char* text, size_t length, const char* chunkName)
 {
     return luaL_loadbufferx (state, text, length, chunkName, "t");

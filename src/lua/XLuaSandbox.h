@@ -89,6 +89,11 @@ public:
         Null as well for a state that is no sandbox or has no budget. */
     static const char* XspendWork (lua_State* state, long long steps);
 
+    /** Sets functions (ended by a null entry) in the global table library,
+        over what it held. A Lua C function's helper: raises when there is no
+        such table, and may raise for memory. */
+    static void XreplaceFunctions (lua_State* state, const char* library, const struct luaL_Reg* functions);
+
     //==============================================================================
     /** The error value on top of the stack as text, popped: a string's bytes
         up to its first zero (at most C_errorTextLimit of them, with a note of

@@ -276,10 +276,7 @@ int XLuaStringLibrary::Xinstall (lua_State* state)
         { "rep", &XLuaStringLibrary::xrep },     { nullptr, nullptr },
     };
 
-    lua_getglobal (state, "string");
-    luaL_checktype (state, -1, LUA_TTABLE);
-    luaL_setfuncs (state, functions, 0);
-    lua_pop (state, 1);
+    XLuaSandbox::XreplaceFunctions (state, "string", functions);
     return 0;
 }
 

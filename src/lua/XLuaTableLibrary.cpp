@@ -234,10 +234,7 @@ int XLuaTableLibrary::Xinstall (lua_State* state)
         { "sort", &XLuaTableLibrary::xsort },     { nullptr, nullptr },
     };
 
-    lua_getglobal (state, "table");
-    luaL_checktype (state, -1, LUA_TTABLE);
-    luaL_setfuncs (state, functions, 0);
-    lua_pop (state, 1);
+    XLuaSandbox::XreplaceFunctions (state, "table", functions);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include <lua/XLuaSandbox.h>
+#include "XLuaTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <lua5.3/lua.h>
 #include <lua5.3/lualib.h>
 
-#include <memory>
 #include <string>
 
 namespace
@@ -30,30 +29,10 @@ namespace
     )lua";
 
     /** A state that runs the cases: Lua's own libraries, or a driver's sandbox
-        (the widest set) without a budget. */
-    struct XCaseState
+        (the widest set). */
+    struct XCaseState : XLuaComparedState
     {
-        explicit XCaseState (bool sandboxed)
-        {
-            if (sandboxed)
-            {
-                sandbox = std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::driver, 64u * 1024u * 1024u, nullptr, 1000);
-                state = sandbox->XgetState();
-            }
-            else
-            {
-                state = own = luaL_newstate();
-                luaL_openlibs (state);
-            }
-
-            EXPECT_EQ (luaL_dostring (state, xLimitsProbe), LUA_OK);
-        }
-
-        ~XCaseState()
-        {
-            if (own != nullptr)
-                lua_close (own);
-        }
+        explicit XCaseState (bool sandboxed) : XLuaComparedState (sandboxed, XLuaSandbox::XLibraries::driver, xLimitsProbe) {}
 
         std::string run (const std::string& body)
         {
@@ -70,10 +49,6 @@ namespace
             lua_settop (state, 0);
             return result;
         }
-
-        std::unique_ptr<XLuaSandbox> sandbox;
-        lua_State* own = nullptr;
-        lua_State* state = nullptr;
     };
 }
 
@@ -172,6 +147,7 @@ TEST (XLuaLibraryLimits, BoundedFunctionsGiveLuasResultsAndErrors)
         "return load (42)",
         "return collectgarbage (), collectgarbage ('collect'), type (collectgarbage ('count'))",
         "return collectgarbage ('bogus')",
+        "return collectgarbage ('setpause', 150), collectgarbage ('setpause', 200), collectgarbage ('setstepmul', 300), collectgarbage ('setstepmul', 200)",
         "return os.date ('!%Y-%m-%d %H', 86400)",
     };
 
