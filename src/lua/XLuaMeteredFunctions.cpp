@@ -16,6 +16,7 @@ namespace
     enum class XCharge
     {
         everything,   ///< the bytes and values it takes and gives (upper, format, tonumber ...)
+        values,       ///< the number of values it takes and gives, whose bytes it never reads (select, table.pack ...)
         results,      ///< what it gives: it reads only the part of its string that it hands back (sub, byte ...)
         span,         ///< the bytes from argument 2 to argument 3 of its string (utf8.len)
         unpacked      ///< string.unpack: what it gives, and the rest of the data when a 'z' makes it look for a zero
@@ -36,12 +37,12 @@ namespace
 
     const XMeteredLibrary xLuaMeteredLibraries[] = {
         { "_G",     { { "print", XCharge::everything }, { "rawequal", XCharge::everything },
-                      { "select", XCharge::everything }, { "tonumber", XCharge::everything } } },
+                      { "select", XCharge::values }, { "tonumber", XCharge::everything } } },
         { "string", { { "byte", XCharge::results },      { "char", XCharge::everything },   { "dump", XCharge::everything },
                       { "format", XCharge::everything }, { "lower", XCharge::everything },  { "pack", XCharge::everything },
                       { "packsize", XCharge::everything }, { "reverse", XCharge::everything }, { "sub", XCharge::results },
                       { "unpack", XCharge::unpacked },   { "upper", XCharge::everything } } },
-        { "table",  { { "pack", XCharge::everything },   { "unpack", XCharge::results } } },
+        { "table",  { { "pack", XCharge::values },       { "unpack", XCharge::values } } },
         { "utf8",   { { "char", XCharge::everything },   { "codepoint", XCharge::results }, { "codes", XCharge::everything },
                       { "len", XCharge::span },          { "offset", XCharge::everything } } },
         { "os",     { { "date", XCharge::everything } } },
@@ -62,13 +63,14 @@ namespace
         return bytes / XLuaMeteredFunctions::C_bytesPerStep;
     }
 
-    /** The steps of the values from index first to last: their string bytes
-        and their number. Numbers are not turned into strings here. */
-    long long xLuaMeteredSteps (lua_State* state, int first, int last)
+    /** The steps of the values from index first to last: their number, and
+        their string bytes unless the charge counts values alone. Numbers are
+        not turned into strings here. */
+    long long xLuaMeteredSteps (lua_State* state, int first, int last, XCharge charge)
     {
         long long bytes = 0;
 
-        for (int i = first; i <= last; ++i)
+        for (int i = first; i <= last && charge != XCharge::values; ++i)
             if (lua_type (state, i) == LUA_TSTRING)
                 bytes += (long long) lua_rawlen (state, i);
 
@@ -98,7 +100,8 @@ namespace
         switch (charge)
         {
             case XCharge::everything:
-                return xLuaMeteredSteps (state, 1, top);
+            case XCharge::values:
+                return xLuaMeteredSteps (state, 1, top, charge);
 
             case XCharge::results:
                 return 0;
@@ -190,7 +193,7 @@ int XLuaMeteredFunctions::xmetered (lua_State* state)
 
     const int results = original (state);
     const int top = lua_gettop (state);
-    xLuaMeteredSpend (state, xLuaMeteredSteps (state, top - results + 1, top));
+    xLuaMeteredSpend (state, xLuaMeteredSteps (state, top - results + 1, top, charge));
     return results;
 }
 

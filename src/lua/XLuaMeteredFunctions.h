@@ -17,7 +17,8 @@ struct lua_State;
     XLuaSandbox::XspendWork, one step per C_bytesPerStep bytes of the strings
     it gave back and C_stepsPerValue per value, and as much for the
     strings it was given when it reads them whole (not sub, byte and the
-    others that read from a position on). load counts
+    others that read from a position on, nor select and table.pack and
+    unpack, which never read them). load counts
     the text it parses, piece by piece when a function hands it in, and always
     loads text (mode "t"), so no precompiled chunk gets past byte-code checks
     Lua never had. collectgarbage keeps its pause and step multiplier within
