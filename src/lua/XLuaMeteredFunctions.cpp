@@ -5,6 +5,7 @@
 #include <lua5.3/lauxlib.h>
 #include <lua5.3/lua.h>
 
+#include <cstdlib>
 #include <cstring>
 
 /*  Lua reports errors by a long jump out of these functions: nothing here
@@ -19,7 +20,8 @@ namespace
         values,       ///< the number of values it takes and gives, whose bytes it never reads (select, table.pack ...)
         results,      ///< what it gives: it reads only the part of its string that it hands back (sub, byte ...)
         span,         ///< the bytes from argument 2 to argument 3 of its string (utf8.len)
-        unpacked      ///< string.unpack: what it gives, and the rest of the data when a 'z' makes it look for a zero
+        unpacked,     ///< string.unpack: what it gives, and the rest of the data when a 'z' makes it look for a zero
+        moved         ///< utf8.offset: the bytes between its start and the position it gives (all of them for none)
     };
 
     struct XMeteredFunction
@@ -44,7 +46,7 @@ namespace
                       { "unpack", XCharge::unpacked },   { "upper", XCharge::everything } } },
         { "table",  { { "pack", XCharge::values },       { "unpack", XCharge::values } } },
         { "utf8",   { { "char", XCharge::everything },   { "codepoint", XCharge::results }, { "codes", XCharge::everything },
-                      { "len", XCharge::span },          { "offset", XCharge::everything } } },
+                      { "len", XCharge::span },          { "offset", XCharge::moved } } },
         { "os",     { { "date", XCharge::everything } } },
     };
 
@@ -104,6 +106,7 @@ namespace
                 return xLuaMeteredSteps (state, 1, top, charge);
 
             case XCharge::results:
+            case XCharge::moved:
                 return 0;
 
             case XCharge::span:
@@ -130,6 +133,27 @@ namespace
         }
 
         return 0;
+    }
+
+    /** The steps a function counts after Lua's own gave results, which
+        stand above its arguments (their number before the call). */
+    long long xLuaMeteredStepsAfter (lua_State* state, XCharge charge, int arguments, int results)
+    {
+        const int top = lua_gettop (state);
+        auto steps = xLuaMeteredSteps (state, top - results + 1, top, charge);
+
+        if (charge == XCharge::moved && lua_type (state, 1) == LUA_TSTRING)
+        {
+            const auto length = (long long) lua_rawlen (state, 1);
+            const bool forward = ! lua_isinteger (state, 2) || lua_tointeger (state, 2) >= 0;
+            const auto from = forward ? 1 : length + 1;
+            const auto start = arguments >= 3 ? xLuaMeteredPosition (state, 3, from, length) : from;
+            const auto distance = results == 1 && lua_isinteger (state, top) ? std::llabs ((long long) lua_tointeger (state, top) - start)
+                                                                            : length;
+            steps += xLuaMeteredBytesSteps (distance);
+        }
+
+        return steps;
     }
 
     /** Replaces the function under name in the table on top with a closure
@@ -191,9 +215,9 @@ int XLuaMeteredFunctions::xmetered (lua_State* state)
     const auto charge = (XCharge) lua_tointeger (state, lua_upvalueindex (2));
     xLuaMeteredSpend (state, 1 + xLuaMeteredStepsBefore (state, charge));
 
+    const int arguments = lua_gettop (state);
     const int results = original (state);
-    const int top = lua_gettop (state);
-    xLuaMeteredSpend (state, xLuaMeteredSteps (state, top - results + 1, top, charge));
+    xLuaMeteredSpend (state, xLuaMeteredStepsAfter (state, charge, arguments, results));
     return results;
 }
 

@@ -21,10 +21,10 @@ namespace
     // Sorts of fewer elements take the middle one as their pivot.
     constexpr unsigned int xLuaTableRandomPivotLimit = 100u;
 
-    /** Counts the work of count elements; raises the budget's refusal. */
-    void xLuaTableSpend (lua_State* state, int count)
+    /** Counts the work of one element; raises the budget's refusal. */
+    void xLuaTableSpend (lua_State* state, int steps = XLuaTableLibrary::C_stepsPerElement)
     {
-        if (const char* refusal = XLuaSandbox::XspendWork (state, count * XLuaTableLibrary::C_stepsPerElement))
+        if (const char* refusal = XLuaSandbox::XspendWork (state, steps))
             luaL_error (state, "%s", refusal);
     }
 
@@ -60,7 +60,7 @@ namespace
     /** Appends t[i] (argument 1) to buffer. */
     void xLuaTableAddField (lua_State* state, luaL_Buffer& buffer, lua_Integer i)
     {
-        xLuaTableSpend (state, 1);
+        xLuaTableSpend (state, XLuaTableLibrary::C_stepsPerConcatenated);
         lua_geti (state, 1, i);
 
         if (! lua_isstring (state, -1))
@@ -91,14 +91,14 @@ namespace
     /** t[i] = top, t[j] = the value under it; both popped. */
     void xLuaTableSetTwo (lua_State* state, XIndex i, XIndex j)
     {
-        xLuaTableSpend (state, 1);
+        xLuaTableSpend (state);
         lua_seti (state, 1, i);
         lua_seti (state, 1, j);
     }
 
     void xLuaTableGet (lua_State* state, XIndex i)
     {
-        xLuaTableSpend (state, 1);
+        xLuaTableSpend (state);
         lua_geti (state, 1, i);
     }
 
@@ -106,7 +106,7 @@ namespace
         function (argument 2) or by '<'. */
     bool xLuaTableLess (lua_State* state, int a, int b)
     {
-        xLuaTableSpend (state, 1);
+        xLuaTableSpend (state);
 
         if (lua_isnil (state, 2))
             return lua_compare (state, a, b, LUA_OPLT) != 0;
@@ -279,7 +279,7 @@ int XLuaTableLibrary::xinsert (lua_State* state)
 
             for (lua_Integer i = end; i > position; --i)
             {
-                xLuaTableSpend (state, 1);
+                xLuaTableSpend (state);
                 lua_geti (state, 1, i - 1);
                 lua_seti (state, 1, i);
             }
@@ -307,7 +307,7 @@ int XLuaTableLibrary::xremove (lua_State* state)
 
     for (; position < size; ++position)
     {
-        xLuaTableSpend (state, 1);
+        xLuaTableSpend (state);
         lua_geti (state, 1, position + 1);
         lua_seti (state, 1, position);
     }
@@ -338,7 +338,7 @@ int XLuaTableLibrary::xmove (lua_State* state)
         {
             for (lua_Integer i = 0; i < count; ++i)
             {
-                xLuaTableSpend (state, 1);
+                xLuaTableSpend (state);
                 lua_geti (state, 1, first + i);
                 lua_seti (state, target, to + i);
             }
@@ -347,7 +347,7 @@ int XLuaTableLibrary::xmove (lua_State* state)
         {
             for (lua_Integer i = count - 1; i >= 0; --i)
             {
-                xLuaTableSpend (state, 1);
+                xLuaTableSpend (state);
                 lua_geti (state, 1, first + i);
                 lua_seti (state, target, to + i);
             }

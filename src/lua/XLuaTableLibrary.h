@@ -24,8 +24,10 @@ public:
         call it in protected mode, with no arguments. */
     static int Xinstall (lua_State* state);
 
-    /** Steps counted for one element read and written, or one comparison. */
-    static constexpr int C_stepsPerElement = 16;
+    /** Steps counted for one element read and written, or one comparison;
+        and for one element concat reads, turns into text and copies. */
+    static constexpr int C_stepsPerElement = 4;
+    static constexpr int C_stepsPerConcatenated = 16;
 
 private:
     static int xconcat (lua_State* state);

@@ -6,6 +6,7 @@
 #include <lua5.3/lua.h>
 #include <lua5.3/lualib.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -149,6 +150,7 @@ TEST (XLuaLibraryLimits, BoundedFunctionsGiveLuasResultsAndErrors)
         "return collectgarbage ('bogus')",
         "return collectgarbage ('setpause', 150), collectgarbage ('setpause', 200), collectgarbage ('setstepmul', 300), collectgarbage ('setstepmul', 200)",
         "return os.date ('!%Y-%m-%d %H', 86400)",
+
     };
 
     XCaseState lua (false), sandbox (true);
@@ -157,5 +159,54 @@ TEST (XLuaLibraryLimits, BoundedFunctionsGiveLuasResultsAndErrors)
     {
         SCOPED_TRACE (body);
         EXPECT_EQ (sandbox.run (body), lua.run (body));
+    }
+}
+
+namespace
+{
+    /** Counts instructions as the script block's host does, and refuses past 20 million. */
+    struct XInstructionBudget final : XLuaSandbox::XBudget
+    {
+        const char* XcheckBudget() override
+        {
+            instructions += 1000;
+            return instructions <= 20'000'000 ? nullptr : "out of instructions";
+        }
+
+        long long instructions = 0;
+    };
+}
+
+TEST (XLuaLibraryLimits, EverydayWorkStaysWellWithinTheScriptBlocksBudget)
+{
+    // Each piece of work as a script block might do it on a long message; a
+    // quarter of the budget is the most any may take.
+    const char* const scripts[] = {
+        "local s = string.rep ('a\\xc3\\xa9', 30000) local p, n = 1, 0 while p do n = n + 1 p = utf8.offset (s, 2, p) end",
+        "local s = string.rep ('abc', 30000) local n = 0 for i = 1, #s do if s:sub (i, i) == 'a' and s:byte (i) == 97 then n = n + 1 end end",
+        "local s = string.rep ('key=value;', 10000) local t = {} for k, v in s:gmatch ('(%w+)=(%w+)') do t[#t + 1] = k .. v end",
+        "local s = string.rep ('x y ', 20000) local r = s:gsub ('%s+', '_'):upper ()",
+        "local t = {} for i = 1, 3000 do t[i] = (i * 7919) % 3001 end table.sort (t) local s = table.concat (t, ',')",
+        "local t = {} for i = 1, 1000 do table.insert (t, 1, i) end for i = 1, 1000 do table.remove (t, 1) end",
+        "local function f (...) return select ('#', ...) end local s = string.rep ('z', 1 << 20)"
+        " for i = 1, 10000 do f (s, s, s) local a, b = table.unpack ({ s, s }) end",
+        "local s = string.rep ('0123456789', 10000) for i = 1, 1000 do local n = tonumber (s:sub (i, i + 8)) end",
+        "local parts = {} for i = 1, 1000 do parts[i] = string.format ('%d:%s;', i, 'v' .. i) end local s = table.concat (parts)",
+        "local f = load ('return ' .. string.rep ('1 + ', 2000) .. '1') local n = f ()",
+    };
+
+    for (const char* script : scripts)
+    {
+        SCOPED_TRACE (script);
+        XInstructionBudget budget;
+        XLuaSandbox sandbox (XLuaSandbox::XLibraries::scriptBlock, 32u * 1024u * 1024u, &budget, 1000);
+        ASSERT_TRUE (sandbox.XisReady());
+        auto* state = sandbox.XgetState();
+        sandbox.XresetHook();
+
+        const bool ran = sandbox.XloadText (script, std::strlen (script), "=everyday") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
+        EXPECT_TRUE (ran) << lua_tostring (state, -1);
+        EXPECT_LT (budget.instructions, 5'000'000);
+        lua_settop (state, 0);
     }
 }
