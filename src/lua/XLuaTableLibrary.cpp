@@ -120,6 +120,16 @@ namespace
         return less;
     }
 
+    /** With t[i] and above it t[j] on the stack: swaps them when t[j] sorts
+        before t[i]; both popped. */
+    void xLuaTableOrderPair (lua_State* state, XIndex i, XIndex j)
+    {
+        if (xLuaTableLess (state, -1, -2))
+            xLuaTableSetTwo (state, i, j);
+        else
+            lua_pop (state, 2);
+    }
+
     /** Splits lo .. up around the pivot, which is on the stack and at up - 1. */
     XIndex xLuaTablePartition (lua_State* state, XIndex lo, XIndex up)
     {
@@ -166,11 +176,7 @@ namespace
         {
             xLuaTableGet (state, lo);
             xLuaTableGet (state, up);
-
-            if (xLuaTableLess (state, -1, -2))
-                xLuaTableSetTwo (state, lo, up);
-            else
-                lua_pop (state, 2);
+            xLuaTableOrderPair (state, lo, up);
 
             if (up - lo == 1)
                 break;
@@ -188,11 +194,7 @@ namespace
             {
                 lua_pop (state, 1);
                 xLuaTableGet (state, up);
-
-                if (xLuaTableLess (state, -1, -2))
-                    xLuaTableSetTwo (state, p, up);
-                else
-                    lua_pop (state, 2);
+                xLuaTableOrderPair (state, p, up);
             }
 
             if (up - lo == 2)
