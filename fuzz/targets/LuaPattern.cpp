@@ -79,9 +79,10 @@ KAVREL_FUZZ_TARGET (LuaPattern)
             break;
     }
 
-    // A balanced match counts the bytes it passed in one go, so the last count
-    // may be as long as the subject.
-    XfuzzCheck (meter.spent <= XFuzzMeter::C_budget + XLuaPatternMatcher::C_stepsPerCheck + (long long) subject.getSize() + 1,
+    // A balanced match counts the bytes it passed in one go, and reading a set
+    // its bytes, so the last count may be as long as the subject or the pattern.
+    XfuzzCheck (meter.spent <= XFuzzMeter::C_budget + XLuaPatternMatcher::C_stepsPerCheck + (long long) subject.getSize()
+                                   + (long long) pattern.getSize() + 1,
                 "work past the budget");
 
     XFuzzMeter plainMeter;

@@ -180,7 +180,7 @@ public:
     static constexpr int C_minimumTimerInterval = 50;
 
     /** The longest a stop waits for the driver's thread, in milliseconds. */
-    static constexpr int C_stopLimitMs = 3000;
+    static constexpr int C_stopLimitMs = 2000;
 
     /** Events waiting beyond this make data events wait for room (control
         events never wait). */

@@ -124,6 +124,12 @@ void XLuaPatternMatcher::xfail (const char* text)
     throw XFailure();
 }
 
+std::size_t XLuaPatternMatcher::xsetSteps (const char* p, const char* ep) noexcept
+{
+    // Reading a set costs a step per slice of its bytes; other items cost nothing more.
+    return *p == '[' ? (std::size_t) (ep - p) / xLuaPatternBytesPerStep : 0;
+}
+
 //==============================================================================
 bool XLuaPatternMatcher::xmatchClass (int c, int classLetter)
 {
@@ -291,6 +297,7 @@ const char* XLuaPatternMatcher::xmatch (const char* s, const char* p)
                     xfail ("missing '[' after '%f' in pattern");
 
                 const char* ep = xclassEnd (p);
+                xstep (3 * xsetSteps (p, ep));
                 const int previous = s == subject ? 0 : (unsigned char) *(s - 1);
 
                 if (! xmatchBracketClass (previous, p, ep - 1) && xmatchBracketClass (xsubjectByte (s), p, ep - 1))
@@ -315,8 +322,10 @@ const char* XLuaPatternMatcher::xmatch (const char* s, const char* p)
             }
         }
 
-        // A single item with an optional repetition after it.
+        // A single item with an optional repetition after it. A set is read
+        // twice: for its end, and for the byte.
         const char* ep = xclassEnd (p);
+        xstep (2 * xsetSteps (p, ep));
         const unsigned char suffix = xpatternByte (ep);
 
         if (! xsingleMatch (s, p, ep))
@@ -372,10 +381,11 @@ const char* XLuaPatternMatcher::xmatch (const char* s, const char* p)
 const char* XLuaPatternMatcher::xmaxExpand (const char* s, const char* p, const char* ep)
 {
     std::ptrdiff_t count = 0;
+    const auto stepsPerByte = 1 + xsetSteps (p, ep);
 
     while (xsingleMatch (s + count, p, ep))
     {
-        xstep();
+        xstep (stepsPerByte);
         ++count;
     }
 
@@ -392,6 +402,8 @@ const char* XLuaPatternMatcher::xminExpand (const char* s, const char* p, const 
     {
         if (const char* result = xmatch (s, ep + 1))
             return result;
+
+        xstep (xsetSteps (p, ep));
 
         if (! xsingleMatch (s, p, ep))
             return nullptr;

@@ -12,7 +12,8 @@
     Lua's own matcher runs inside one C function, where the count hook never
     fires: a pattern such as ".-.-.-.-b" against a long subject backtracks for
     hours. This one counts its steps (one per attempt to match a pattern item
-    at a position, one per byte compared) and hands them to its work meter
+    at a position, one per slice of bytes compared or of a set read) and
+    hands them to its work meter
     every C_stepsPerCheck steps; when the meter refuses, the match fails with
     the meter's text.
 
@@ -106,6 +107,9 @@ private:
     unsigned char xsubjectByte (const char* s) const noexcept  { return s < subjectEnd ? (unsigned char) *s : 0; }
 
     void xstep (std::size_t steps = 1);
+
+    /** The extra steps of reading the item from p to ep once: a set's bytes. */
+    static std::size_t xsetSteps (const char* p, const char* ep) noexcept;
     [[noreturn]] void xfail (const char* text);
 
     static bool xmatchClass (int c, int classLetter);

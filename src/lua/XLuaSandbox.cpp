@@ -1,6 +1,8 @@
 #include "XLuaSandbox.h"
 
+#include "XLuaMeteredFunctions.h"
 #include "XLuaStringLibrary.h"
+#include "XLuaTableLibrary.h"
 
 #include <base/utilities/XUTF8Text.h>
 
@@ -19,16 +21,12 @@ namespace
         return *static_cast<XLuaSandbox**> (lua_getextraspace (state));
     }
 
-    // Run in the fresh state after the libraries are open. load keeps its
-    // interface but always loads text; setmetatable refuses finalisers, which
-    // Lua runs with the hooks switched off.
+    // Run in the fresh state after the libraries are open and metered:
+    // setmetatable refuses finalisers, which Lua runs with the hooks switched
+    // off.
     constexpr const char* xLuaSandboxSetup =
-        "local baseLoad, baseSetMetatable, rawget, select, type, error = load, setmetatable, rawget, select, type, error\n"
+        "local baseSetMetatable, rawget, type, error = setmetatable, rawget, type, error\n"
         "dofile, loadfile = nil, nil\n"
-        "load = function (chunk, name, mode, ...)\n"
-        "  if select ('#', ...) > 0 then return baseLoad (chunk, name, 't', ...) end\n"
-        "  return baseLoad (chunk, name, 't')\n"
-        "end\n"
         "setmetatable = function (t, mt)\n"
         "  if type (mt) == 'table' and rawget (mt, '__gc') ~= nil then\n"
         "    error ('__gc metamethods are not allowed', 2)\n"
@@ -83,12 +81,17 @@ XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int pe
     for (const auto& library : common)
         open (library);
 
-    lua_pushcfunction (state, &XLuaStringLibrary::Xinstall);
-    ready = ready && lua_pcall (state, 0, 0, 0) == LUA_OK;
-
     if (libraries == XLibraries::driver)
         for (const auto& library : driverOnly)
             open (library);
+
+    // The functions whose work the count hook cannot see count it themselves,
+    // before the setup below copies any of them.
+    for (auto install : { &XLuaStringLibrary::Xinstall, &XLuaTableLibrary::Xinstall, &XLuaMeteredFunctions::Xinstall })
+    {
+        lua_pushcfunction (state, install);
+        ready = ready && lua_pcall (state, 0, 0, 0) == LUA_OK;
+    }
 
     auto run = [this, &ready] (const char* chunk)
     {
@@ -132,14 +135,14 @@ void XLuaSandbox::XresetHook()
         lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
 }
 
-const char* XLuaSandbox::XspendWork (lua_State* s, int steps)
+const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
 {
     auto* self = XgetSandbox (s);
 
     if (self == nullptr || self->budget == nullptr)
         return nullptr;
 
-    self->workSinceCheck += juce::jmax (0, steps);
+    self->workSinceCheck += juce::jmax (0LL, steps);
 
     while (self->workSinceCheck >= self->hookPeriod)
     {
@@ -154,6 +157,14 @@ const char* XLuaSandbox::XspendWork (lua_State* s, int steps)
     }
 
     return nullptr;
+}
+
+void XLuaSandbox::XreplaceFunctions (lua_State* s, const char* library, const luaL_Reg* functions)
+{
+    lua_getglobal (s, library);
+    luaL_checktype (s, -1, LUA_TTABLE);
+    luaL_setfuncs (s, functions, 0);
+    lua_pop (s, 1);
 }
 
 int XLuaSandbox::XloadText (const char* text, size_t length, const char* chunkName)

@@ -25,10 +25,12 @@ struct lua_State;
       the budget answers with a text, the running code fails with that text,
       and from then on every instruction fails the same way, so a script that
       catches the error with pcall cannot go on. XresetHook ends that for the
-      next call. The hook never fires inside a C function, so the string
-      functions whose work depends on their arguments (pattern matching, rep)
-      are replaced by XLuaStringLibrary's, which count their work through
-      XspendWork.
+      next call. The hook never fires inside a C function, so every library
+      function whose work is not one instruction's counts it through
+      XspendWork: pattern matching and rep are XLuaStringLibrary's, the table
+      functions that loop over a range the script names XLuaTableLibrary's,
+      and the rest (load's parse among them) are metered by
+      XLuaMeteredFunctions.
 
     Lua reports errors by a long jump. Code that calls the Lua API for a
     sandbox keeps no object with a destructor alive across a call that may
@@ -85,7 +87,12 @@ public:
         which the state fails every instruction as after a refusal of the
         hook, and the caller raises the text once its own objects are gone.
         Null as well for a state that is no sandbox or has no budget. */
-    static const char* XspendWork (lua_State* state, int steps);
+    static const char* XspendWork (lua_State* state, long long steps);
+
+    /** Sets functions (ended by a null entry) in the global table library,
+        over what it held. A Lua C function's helper: raises when there is no
+        such table, and may raise for memory. */
+    static void XreplaceFunctions (lua_State* state, const char* library, const struct luaL_Reg* functions);
 
     //==============================================================================
     /** The error value on top of the stack as text, popped: a string's bytes

@@ -13,7 +13,8 @@
     a script leaves stay for its next run.
 
     A run that executes more than C_maxInstructions virtual-machine
-    instructions, or makes the state hold more than C_maxBytes, fails as a
+    instructions (the work of library functions counted as instructions, see
+    XLuaSandbox), or makes the state hold more than C_maxBytes, fails as a
     call error. Every step that can raise a Lua error (building the input
     table, the call, converting the results, reading the output fields with
     their metamethods) runs in protected mode.

@@ -21,8 +21,11 @@ namespace
     constexpr char xLuaStringEscape = '%';
     constexpr const char* xLuaStringSpecials = "^$*+?.([%-";
 
-    // Copies made by rep count one step per this many bytes.
+    // Bytes copied (by rep, or into gsub's result) count one step per this many.
     constexpr size_t xLuaStringBytesPerStep = 64;
+
+    // A step of the matcher costs about as much as this many instructions.
+    constexpr long long xLuaStringInstructionsPerMatcherStep = 8;
 
     /** Hands the matcher's steps to the sandbox of the state that runs it. */
     class XSandboxMeter final : public XLuaPatternMatcher::XWorkMeter
@@ -30,7 +33,10 @@ namespace
     public:
         explicit XSandboxMeter (lua_State* s) noexcept : state (s) {}
 
-        const char* XspendSteps (int steps) override   { return XLuaSandbox::XspendWork (state, steps); }
+        const char* XspendSteps (int steps) override
+        {
+            return XLuaSandbox::XspendWork (state, steps * xLuaStringInstructionsPerMatcherStep);
+        }
 
         lua_State* state;
     };
@@ -270,10 +276,7 @@ int XLuaStringLibrary::Xinstall (lua_State* state)
         { "rep", &XLuaStringLibrary::xrep },     { nullptr, nullptr },
     };
 
-    lua_getglobal (state, "string");
-    luaL_checktype (state, -1, LUA_TTABLE);
-    luaL_setfuncs (state, functions, 0);
-    lua_pop (state, 1);
+    XLuaSandbox::XreplaceFunctions (state, "string", functions);
     return 0;
 }
 
@@ -358,7 +361,13 @@ int XLuaStringLibrary::xgsub (lua_State* state)
         if (outcome == XLuaPatternMatcher::XOutcome::matched && ! (matchedBefore && end == lastMatch))
         {
             ++replaced;
+            const auto before = buffer.n;
             xLuaStringAddValue (state, buffer, matcher, subject, position, end, replacementType);
+
+            // A replacement may copy its captures many times over.
+            if (const char* refusal = XLuaSandbox::XspendWork (state, (long long) ((buffer.n - before) / xLuaStringBytesPerStep)))
+                luaL_error (state, "%s", refusal);
+
             position = lastMatch = end;
             matchedBefore = true;
         }
@@ -401,7 +410,7 @@ int XLuaStringLibrary::xrep (lua_State* state)
 
     const size_t total = (size_t) count * length + (size_t) (count - 1) * separatorLength;
 
-    if (const char* refusal = XLuaSandbox::XspendWork (state, (int) (total / xLuaStringBytesPerStep)))
+    if (const char* refusal = XLuaSandbox::XspendWork (state, (long long) (total / xLuaStringBytesPerStep)))
         return luaL_error (state, "%s", refusal);
 
     luaL_Buffer buffer;

@@ -9,7 +9,8 @@ struct lua_State;
     XLuaPatternMatcher, and rep.
 
     Each keeps Lua 5.3's interface, results and error texts. Their work is
-    counted in steps (about one per instruction's worth) and handed to the
+    counted in instructions' worth (a step of the matcher as several, the
+    bytes rep and gsub's replacements copy as one per slice) and handed to the
     sandbox's budget through XLuaSandbox::XspendWork; when the budget refuses,
     the call fails with the budget's text, and the state fails from then on as
     after a refusal of the count hook. In a state that is no sandbox they run

@@ -299,7 +299,7 @@ TEST_F (XLuaDeviceDriverManagerTest, AStopGivesUpOnAStuckThreadAndTheDriverGoesO
     ASSERT_TRUE (bounded) << "the stop waited for the stuck thread";
     EXPECT_TRUE (unregistered);
     EXPECT_EQ (manager().XgetDeviceDriverProcessor ("10.9.0.1"), nullptr);
-    EXPECT_TRUE (log.contains ("XLuaDeviceDriverManager->xremoveProcessor: the thread of the Lua driver for 10.9.0.1 did not end within 3000 ms; it is left to end by itself"));
+    EXPECT_TRUE (log.contains ("XLuaDeviceDriverManager->xremoveProcessor: the thread of the Lua driver for 10.9.0.1 did not end within 2000 ms; it is left to end by itself"));
 
     // Let go, the thread ends by itself and tells nobody on its way out; the
     // next registration deletes what it left.

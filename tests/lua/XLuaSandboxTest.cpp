@@ -6,6 +6,28 @@ using XLuaSandboxTest = XLuaDriverTest;
 
 namespace
 {
+    /** The scripts of fixtures/hostile, each a statement whose work lies inside
+        Lua's own library functions; by file name. */
+    std::vector<std::pair<juce::String, juce::String>> xHostileScripts()
+    {
+        auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("hostile").findChildFiles (juce::File::findFiles, false, "*.lua");
+        files.sort();
+        std::vector<std::pair<juce::String, juce::String>> scripts;
+
+        for (const auto& file : files)
+            scripts.emplace_back (file.getFileNameWithoutExtension(), file.loadFileAsString());
+
+        return scripts;
+    }
+
+    /** A driver whose initialisation reports "started" and then runs body
+        (which may hold comments: it stands on lines of its own). */
+    juce::String xHostileDriver (const juce::String& body)
+    {
+        return XLuaDriverTest::C_prelude + "function LuaDriverInitialization (id)\n  PID = id\n  report ('started', 1)\n"
+             + body + "\nend\n";
+    }
+
     /** A driver whose initialisation runs body; its result, or its error,
         is reported as "result". */
     juce::String xSandboxProbe (const juce::String& body)
@@ -151,4 +173,51 @@ TEST_F (XLuaSandboxTest, UnregisteringEndsASleepingOrLoopingDriverAtOnce)
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.2", errorText));
     EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1000u);
     EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
+}
+
+TEST_F (XLuaSandboxTest, LibraryCallsThatLoopInsideLuaEndWithTheCPULimit)
+{
+    XSystemSetting::XgetSettings().luaDriverCPULimitMs = 300;
+    const auto scripts = xHostileScripts();
+    ASSERT_GE (scripts.size(), 10u);
+    int n = 0;
+
+    for (const auto& [name, body] : scripts)
+    {
+        juce::String errorText;
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.24.0." + juce::String (++n), &makeDefinition (xHostileDriver (body)),
+                                                                   nullptr, errorText));
+    }
+
+    n = 0;
+
+    for (const auto& [name, body] : scripts)
+    {
+        SCOPED_TRACE (name);
+        const auto address = "10.24.0." + juce::String (++n);
+        EXPECT_TRUE (waitForConsole (address, "callback ran longer than its CPU time limit of 300 ms", 60000)) << consoleOf (address);
+    }
+}
+
+TEST_F (XLuaSandboxTest, UnregisteringADriverInsideALibraryCallEndsItsThread)
+{
+    // The limit is far away: only the stop ends the call.
+    XSystemSetting::XgetSettings().luaDriverCPULimitMs = 600000;
+    int n = 0;
+
+    for (const auto& [name, body] : xHostileScripts())
+    {
+        SCOPED_TRACE (name);
+        const auto address = "10.25.0." + juce::String (++n);
+        juce::String errorText;
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
+        ASSERT_EQ (recorder.waitForValue ("started", n, 20000), "1");
+
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+        std::printf ("stopping a driver inside %s took %.1f ms\n", name.toRawUTF8(), juce::Time::getMillisecondCounterHiRes() - before);
+
+        EXPECT_TRUE (XwaitUntil ([] { return ! XgetThreadNames().contains ("LuaDriverProces"); }, 10000));
+        EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
+    }
 }

@@ -1,3 +1,5 @@
+#include "XLuaTestSupport.h"
+
 #include <lua/XLuaPatternMatcher.h>
 #include <lua/XLuaSandbox.h>
 
@@ -46,29 +48,9 @@ namespace
     )lua";
 
     /** A state that runs the probe: Lua's own library, or a sandbox's. */
-    struct XProbeState
+    struct XProbeState : XLuaComparedState
     {
-        explicit XProbeState (bool sandboxed)
-        {
-            if (sandboxed)
-            {
-                sandbox = std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::scriptBlock, 64u * 1024u * 1024u, nullptr, 1000);
-                state = sandbox->XgetState();
-            }
-            else
-            {
-                state = own = luaL_newstate();
-                luaL_openlibs (state);
-            }
-
-            EXPECT_EQ (luaL_dostring (state, xStringProbe), LUA_OK);
-        }
-
-        ~XProbeState()
-        {
-            if (own != nullptr)
-                lua_close (own);
-        }
+        explicit XProbeState (bool sandboxed) : XLuaComparedState (sandboxed, XLuaSandbox::XLibraries::scriptBlock, xStringProbe) {}
 
         std::string run (const std::string& s, const std::string& p, const std::string& r, int init)
         {
@@ -91,10 +73,6 @@ namespace
             lua_settop (state, 0);
             return result;
         }
-
-        std::unique_ptr<XLuaSandbox> sandbox;
-        lua_State* own = nullptr;
-        lua_State* state = nullptr;
     };
 
     /** Counts the steps it is given and refuses past a limit. */
@@ -263,4 +241,20 @@ TEST (XLuaStringLibrary, TheMatcherHandsItsWorkToTheMeterAndStopsWhenRefused)
     EXPECT_EQ (malformed.XmatchAt (0, 0, end), XLuaPatternMatcher::XOutcome::failed);
     EXPECT_FALSE (malformed.XwasRefused());
     EXPECT_STREQ (malformed.XgetError(), "malformed pattern (missing ']')");
+}
+
+TEST (XLuaStringLibrary, TheMatcherCountsTheBytesOfASetItReads)
+{
+    // Each byte tried against a set reads the set again: a set of 1600 bytes
+    // costs a hundred steps a byte, not one.
+    const std::string subject (1000, 'a');
+    const std::string pattern = "[" + std::string (1600, 'b') + "a]*c";
+
+    XCountingMeter meter;
+    meter.limit = 1'000'000'000;
+    XLuaPatternMatcher matcher (subject.data(), subject.size(), pattern.data(), pattern.size(), &meter);
+    size_t end = 0;
+
+    EXPECT_EQ (matcher.XmatchAt (0, 0, end), XLuaPatternMatcher::XOutcome::noMatch);
+    EXPECT_GT (meter.spent, 100 * (long long) subject.size());
 }

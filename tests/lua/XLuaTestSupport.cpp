@@ -4,6 +4,11 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 
+#include <gtest/gtest.h>
+
+#include <lua5.3/lauxlib.h>
+#include <lua5.3/lualib.h>
+
 
 const juce::String XLuaDriverTest::C_prelude =
     "PID = 0\n"
@@ -206,4 +211,27 @@ juce::StringArray XgetThreadNames()
         names.add (entry.getFile().getChildFile ("comm").loadFileAsString().trim());
 
     return names;
+}
+
+//==============================================================================
+XLuaComparedState::XLuaComparedState (bool sandboxed, XLuaSandbox::XLibraries libraries, const char* probe)
+{
+    if (sandboxed)
+    {
+        sandbox = std::make_unique<XLuaSandbox> (libraries, 64u * 1024u * 1024u, nullptr, 1000);
+        state = sandbox->XgetState();
+    }
+    else
+    {
+        state = own = luaL_newstate();
+        luaL_openlibs (state);
+    }
+
+    EXPECT_EQ (luaL_dostring (state, probe), LUA_OK);
+}
+
+XLuaComparedState::~XLuaComparedState()
+{
+    if (own != nullptr)
+        lua_close (own);
 }

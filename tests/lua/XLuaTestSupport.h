@@ -6,6 +6,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <lua/XLuaDeviceDriverManager.h>
+#include <lua/XLuaSandbox.h>
 
 #include <map>
 #include <memory>
@@ -104,3 +105,19 @@ protected:
 
 /** The names of the threads of this process now, one per thread. */
 juce::StringArray XgetThreadNames();
+
+//==============================================================================
+/** A Lua state for comparing the sandbox with Lua: Lua's own libraries, all
+    of them, or a sandbox with libraries and no budget; probe (Lua text) has
+    run in it. */
+struct XLuaComparedState
+{
+    XLuaComparedState (bool sandboxed, XLuaSandbox::XLibraries libraries, const char* probe);
+    ~XLuaComparedState();
+
+    std::unique_ptr<XLuaSandbox> sandbox;
+    lua_State* own = nullptr;
+    lua_State* state = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (XLuaComparedState)
+};

@@ -4,6 +4,13 @@
 #include <lua/XLuaScriptHost.h>
 #include <model/logic/blocks/XCTLScriptBlock.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 namespace
 {
     constexpr KavrelObjectID luaID = 800800;
@@ -295,6 +302,58 @@ TEST (XCTLScriptBlock, ConfinedScriptsFailThePassAndTheBlockRunsOn)
         // The state survives: a good script runs on the same block.
         EXPECT_TRUE (rig.runner->XwriteParameter (prefix + "0/255/0/0", "return { ['1_Logic'] = true }, 'ok'"));
         EXPECT_EQ (rig.runOnce (false), (std::vector<XLogicRunner::Report> { { errorKey, "0" }, { debugKey, "ok" } }));
+    }
+}
+
+TEST (XCTLScriptBlock, LibraryCallsThatLoopInsideLuaEndWithTheInstructionLimit)
+{
+    auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("hostile").findChildFiles (juce::File::findFiles, false, "*.lua");
+    files.sort();
+    ASSERT_GE (files.size(), 10);
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto script = file.loadFileAsString() + "\nreturn {}, ''";
+        ScriptRig rig ({ 1, 0, 0 }, { 0, 0, 0 }, script.toRawUTF8());
+
+        // On a thread of its own, so that a pass that never returns fails the
+        // test rather than holding it.
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = false;
+        std::vector<XLogicRunner::Report> reports;
+        const auto before = std::chrono::steady_clock::now();
+
+        std::thread pass ([&]
+        {
+            auto got = rig.runOnce();
+            const std::lock_guard<std::mutex> guard (lock);
+            reports = std::move (got);
+            done = true;
+            changed.notify_all();
+        });
+
+        {
+            std::unique_lock<std::mutex> guard (lock);
+
+            if (! changed.wait_for (guard, std::chrono::minutes (2), [&done] { return done; }))
+            {
+                // The pass cannot be stopped, and the rig it runs on must outlive it.
+                std::fprintf (stderr, "the pass of %s never returned\n", file.getFileName().toRawUTF8());
+                std::fflush (stderr);
+                std::_Exit (EXIT_FAILURE);
+            }
+        }
+
+        pass.join();
+        std::printf ("the script block ran %s for %.1f ms\n", file.getFileName().toRawUTF8(),
+                     std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count());
+
+        ASSERT_EQ (reports.size(), 2u);
+        EXPECT_EQ (reports[0], (XLogicRunner::Report { errorKey, "1" }));
+        EXPECT_TRUE (reports[1].second.startsWith (XCTLULUA___CComponent::C_callMessage)) << reports[1].second;
+        EXPECT_TRUE (reports[1].second.contains ("script ran too long (more than 20000000 instructions)")) << reports[1].second;
     }
 }
 
