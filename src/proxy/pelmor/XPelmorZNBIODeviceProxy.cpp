@@ -318,7 +318,9 @@ bool XPelmorZNBIODeviceProxy::xreloadDefaultNetlistSchematic()
 
     if (netlist.isEmpty())
     {
-        xPelmorZNBIOLog (xPelmorZNBIOReloadPrefix, "no default netlist for this model, nothing reloaded");
+        if (! missingDefaultReported.exchange (true))
+            xPelmorZNBIOLog (xPelmorZNBIOReloadPrefix, "no default netlist for this model, nothing reloaded");
+
         return false;
     }
 
