@@ -5,7 +5,6 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/modal/XMessageBox.h>
-#include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
@@ -370,7 +369,7 @@ void XDanteOverviewEditor::XopenSetupDialog (XDanteConnectionDetailDevice* devic
 
     auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     dialog->XsetupConnectionDetailDevice (device);
-    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (185), true, true, 0);
+    dialog->XshowDialog();
 }
 
 void XDanteOverviewEditor::mouseDown (const juce::MouseEvent& e)
