@@ -212,14 +212,7 @@ TEST_F (XDravoDeviceProxyRigTest, BeforeTheDeviceToldItsPortsNothingIsSentToPort
 
     EXPECT_EQ (devsim.count (0, "GetFileInfo"), asked);
     EXPECT_FALSE (log.contains ("Cannot form connection to remote host 198.18.0.10:0"));
-    juce::StringArray lines;
-    lines.addLines (log.text());
-    int refusals = 0;
-
-    for (auto& line : lines)
-        refusals += line.contains ("No port known for remote host 198.18.0.10:0") ? 1 : 0;
-
-    EXPECT_EQ (refusals, 1);
+    EXPECT_EQ (loggedLines ("No port known for remote host 198.18.0.10:0"), 1);
 
     // The device's information brings the ports: the next check reaches it.
     auto told = XDevsim::identity (0);

@@ -138,14 +138,7 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateOfAModelWithoutADefaultDesig
 
     EXPECT_GE (logged ("GetStr /Dev/ProjectID"), 6);
     EXPECT_EQ (logged ("NetlistInit"), 0);
-    juce::StringArray lines;
-    lines.addLines (log.text());
-    int told = 0;
-
-    for (auto& line : lines)
-        told += line.contains ("XPelmorZNBIODeviceProxy->xreloadDefaultNetlistSchematic: no default netlist for this model, nothing reloaded") ? 1 : 0;
-
-    EXPECT_EQ (told, 1);
+    EXPECT_EQ (loggedLines ("XPelmorZNBIODeviceProxy->xreloadDefaultNetlistSchematic: no default netlist for this model, nothing reloaded"), 1);
 }
 
 TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateGetsItsDefaultDesignAndBit0x80FollowsTheDesign)
