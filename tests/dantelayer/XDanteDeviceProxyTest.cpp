@@ -462,4 +462,10 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceGivesTheClockInterfaceAndChannel
     EXPECT_EQ (physical.XgetDanteInterfaceFlags (2), 0);
     EXPECT_TRUE (log.contains ("XDanteDevice->XgetDanteDeviceDNS: Invalid interface Number 2"));
     EXPECT_TRUE (log.contains ("XDanteDevice->XgetDanteInterfaceFlags: Invalid interface Number 2"));
+
+    // The clock getters log as the base's on a Dante device too.
+    EXPECT_EQ (physical.XgetDanteDeviceClockState (2), 0);
+    EXPECT_TRUE (physical.XgetDanteDeviceClockStateName (2).isEmpty());
+    EXPECT_TRUE (log.contains ("XPhysicalDevice->XgetDanteDeviceClockState: Invalid interface Number 2"));
+    EXPECT_TRUE (log.contains ("XPhysicalDevice->XgetDanteDeviceClockStateName: Invalid interface Number 2"));
 }

@@ -563,14 +563,16 @@ bool XProxyPhysicalDevice::XisDanteCapable() const
     return XgetDanteSource() != nullptr;
 }
 
-bool XProxyPhysicalDevice::xinterfaceValid (int interface, const char* getter) const
+bool XProxyPhysicalDevice::xinterfaceValid (int interface, const char* getter, bool sharedClockText) const
 {
     if (xdanteIdentity() == nullptr)
         return false;
 
     if (interface >= 2 || interface < 0)
     {
-        XLogger::Xlog (XLOG_ERROR, juce::String (objectID == xProxyPhysicalDeviceDanteClass ? "XDanteDevice->" : "XPhysicalDevice->")
+        // A Dante device's clock getters are the base's, and say so.
+        const bool dante = objectID == xProxyPhysicalDeviceDanteClass && ! sharedClockText;
+        XLogger::Xlog (XLOG_ERROR, juce::String (dante ? "XDanteDevice->" : "XPhysicalDevice->")
                                      + getter + ": Invalid interface Number " + juce::String (interface));
         return false;
     }
@@ -622,13 +624,13 @@ int XProxyPhysicalDevice::XgetDanteInterfaceSpeed (int interface) const
 int XProxyPhysicalDevice::XgetDanteDeviceClockState (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockState") && d != nullptr ? (int) d->clockState[interface] : 0;
+    return xinterfaceValid (interface, "XgetDanteDeviceClockState", true) && d != nullptr ? (int) d->clockState[interface] : 0;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockStateName (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName") && d != nullptr ? d->clockStateName[interface] : juce::String();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName", true) && d != nullptr ? d->clockStateName[interface] : juce::String();
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockServoState() const
