@@ -97,6 +97,8 @@ TEST_F (XDanteDeviceProxyTest, EveryHandlerSendsTheLetterOfItsActionType)
         { "rxsub",     [&] { manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Stage-Box", 4, "Out 3@Desk"); }, { "D@4" } },
         { "rxinfo",    [&] { manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Stage-Box", 4, 48000, false); }, { "B@4", "C@4" } },
         { "repeat",    [&] { manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Stage-Box", 4, 48000, false); }, {} },
+        // Last: the device takes another name, which the Dante views follow as its identity.
+        { "rename",    [&] { manager->XdeviceInterfaceUpdateHandler ("Stage-Left", 0x020000000005, 2, 1, mac, 0x0A000002); }, { "d", "p" } },
     };
 
     for (auto& c : cases)
