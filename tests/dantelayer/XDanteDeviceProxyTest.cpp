@@ -97,6 +97,8 @@ TEST_F (XDanteDeviceProxyTest, EveryHandlerSendsTheLetterOfItsActionType)
         { "rxsub",     [&] { manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Stage-Box", 4, "Out 3@Desk"); }, { "D@4" } },
         { "rxinfo",    [&] { manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Stage-Box", 4, 48000, false); }, { "B@4", "C@4" } },
         { "repeat",    [&] { manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Stage-Box", 4, 48000, false); }, {} },
+        // Last: the device takes another name, which the Dante views follow as its identity.
+        { "rename",    [&] { manager->XdeviceInterfaceUpdateHandler ("Stage-Left", 0x020000000005, 2, 1, mac, 0x0A000002); }, { "d", "p" } },
     };
 
     for (auto& c : cases)
@@ -405,4 +407,67 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDant
     // The removal goes to the Dante layer by name, which finds no record here.
     physical.XcleanupAndDisconnectDevice();
     EXPECT_TRUE (log.contains ("XDanteBase->xcheckForRemoveDevice: Cannot obtain process device object"));
+}
+
+TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceGivesTheClockInterfaceAndChannelTablesOrTheirDefaults)
+{
+    XLogCapture log (XLOG_DEBUG);
+
+    // Without a Dante source: the defaults, nothing logged.
+    XProxyPhysicalDevice plain (nullptr);
+    EXPECT_EQ (plain.XgetDanteDeviceClockServoState(), 6);
+    EXPECT_TRUE (plain.XgetDanteTransmitChannelMuteState (0));
+    EXPECT_EQ (plain.XgetDanteDeviceClockDrift(), 0);
+    EXPECT_EQ (plain.XgetDanteDeviceClockMaxDrift(), 0);
+    EXPECT_EQ (plain.XgetDanteDeviceClockCapabilityFlag(), 0);
+    EXPECT_EQ (plain.XgetDanteDeviceDNS (0), nullptr);
+    EXPECT_EQ (plain.XgetDanteInterfaceFlags (2), 0);
+    EXPECT_EQ (plain.XgetDanteTransmitChannelMuteStates(), nullptr);
+    EXPECT_EQ (plain.XgetDanteTransmitChannelEnableStates(), nullptr);
+    EXPECT_EQ (plain.XgetDanteTransmitChannelSamplingRates(), nullptr);
+    EXPECT_EQ (plain.XgetDanteReceiveChannelMuteStates(), nullptr);
+    EXPECT_EQ (plain.XgetDanteReceiveChannelSamplingRates(), nullptr);
+    EXPECT_FALSE (log.contains ("Invalid interface Number"));
+
+    auto* proxy = makeDevice ("Rack", 0x020000000003);
+    ASSERT_NE (proxy, nullptr);
+    manager->XdeviceClockingDetailUpdateHandler ("Rack", 3, false, -7, 31, 0x0005);
+    const juce::uint8 dns[4] = { 10, 0, 0, 53 };
+    std::memcpy (proxy->XgetDanteIdentity()->danteDNS[1], dns, 4);
+    proxy->interfaceFlags[1] = 0x0102;
+    proxy->txMuted[2] = true;
+    proxy->txEnabled[3] = true;
+    proxy->txSamplingRate[0] = 48000;
+    proxy->rxMuted[1] = true;
+    proxy->rxSamplingRate[4] = 96000;
+
+    XProxyPhysicalDevice physical (proxy);
+    physical.objectID = 320007;
+    EXPECT_EQ (physical.XgetDanteDeviceClockServoState(), 3);
+    EXPECT_EQ (physical.XgetDanteDeviceClockDrift(), -7);
+    EXPECT_EQ (physical.XgetDanteDeviceClockMaxDrift(), 31);
+    EXPECT_EQ (physical.XgetDanteDeviceClockCapabilityFlag(), 0x0005);
+    ASSERT_NE (physical.XgetDanteDeviceDNS (1), nullptr);
+    EXPECT_EQ (std::memcmp (physical.XgetDanteDeviceDNS (1), dns, 4), 0);
+    EXPECT_EQ (physical.XgetDanteInterfaceFlags (1), 0x0102);
+
+    // The tables are the proxy's own.
+    EXPECT_EQ (physical.XgetDanteTransmitChannelMuteStates(), proxy->txMuted.data());
+    EXPECT_TRUE (physical.XgetDanteTransmitChannelMuteStates()[2]);
+    EXPECT_TRUE (physical.XgetDanteTransmitChannelEnableStates()[3]);
+    EXPECT_EQ (physical.XgetDanteTransmitChannelSamplingRates()[0], 48000);
+    EXPECT_TRUE (physical.XgetDanteReceiveChannelMuteStates()[1]);
+    EXPECT_EQ (physical.XgetDanteReceiveChannelSamplingRates()[4], 96000);
+
+    // An interface beyond the two: logged, the default.
+    EXPECT_EQ (physical.XgetDanteDeviceDNS (2), nullptr);
+    EXPECT_EQ (physical.XgetDanteInterfaceFlags (2), 0);
+    EXPECT_TRUE (log.contains ("XDanteDevice->XgetDanteDeviceDNS: Invalid interface Number 2"));
+    EXPECT_TRUE (log.contains ("XDanteDevice->XgetDanteInterfaceFlags: Invalid interface Number 2"));
+
+    // The clock getters log as the base's on a Dante device too.
+    EXPECT_EQ (physical.XgetDanteDeviceClockState (2), 0);
+    EXPECT_TRUE (physical.XgetDanteDeviceClockStateName (2).isEmpty());
+    EXPECT_TRUE (log.contains ("XPhysicalDevice->XgetDanteDeviceClockState: Invalid interface Number 2"));
+    EXPECT_TRUE (log.contains ("XPhysicalDevice->XgetDanteDeviceClockStateName: Invalid interface Number 2"));
 }

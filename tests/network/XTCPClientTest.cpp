@@ -55,7 +55,7 @@ TEST_F (XNetworkTest, TCPClientLeavesARefusingPeerAloneFor30Ticks)
 {
     XStartedClient started;
     auto& client = started.client;
-    const juce::String refused ("XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host 127.0.0.1:41001");
+    const juce::String refused ("XTCPClientConnection->XTCPClientConnection: Cannot form connection to remote host 127.0.0.1:41001");
 
     EXPECT_EQ (client.xgetConnection (TcpClientC_host, TcpClientC_port, true), nullptr);
     EXPECT_TRUE (client.XisBackingOff (TcpClientC_host, TcpClientC_port));

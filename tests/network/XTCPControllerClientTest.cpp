@@ -100,7 +100,7 @@ TEST_F (XNetworkTest, ControllerClientConnectsOnlyWhenAskedTo)
     EXPECT_EQ (client.xgetConnection (TcpControllerClientC_host, TcpControllerClientC_port, true, true, created), nullptr);
     EXPECT_TRUE (created);
     EXPECT_TRUE (client.XisBackingOff (TcpControllerClientC_host, TcpControllerClientC_port));
-    EXPECT_TRUE (log.contains ("XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remore host 127.0.0.1:41101"));
+    EXPECT_TRUE (log.contains ("XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remote host 127.0.0.1:41101"));
 
     char byte = 0;
     EXPECT_FALSE (client.XsendMessage (TcpControllerClientC_host, TcpControllerClientC_port, true, &byte, 1));

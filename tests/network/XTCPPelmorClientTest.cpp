@@ -105,7 +105,7 @@ namespace
 TEST_F (XNetworkTest, PelmorClientLeavesARefusingDeviceAloneFor30Ticks)
 {
     XPool client;
-    const juce::String refused ("Cannot form connection to remore host 127.0.0.1:41150");
+    const juce::String refused ("Cannot form connection to remote host 127.0.0.1:41150");
     std::string reply;
 
     EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);

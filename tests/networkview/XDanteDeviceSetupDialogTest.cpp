@@ -273,3 +273,26 @@ TEST_F (XDanteSetupTest, ChannelTabSendsOneCommandPerChannelAndFollowsTheReports
     screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CHANGED, device.get(), 128);
     screen.XdanteConnectionInputModifiedHandler (XDANTE_RX_NAME_CHANGED, device.get(), 200);
 }
+
+TEST_F (XDanteSetupTest, TheDialogIsTitledWithTheDeviceItSetsUpAndFollowsItsRename)
+{
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    dialog->XsetupConnectionDetailDevice (device.get());
+    dialog->XshowDialog();
+    ASSERT_EQ (presenter.dialogs.size(), 1u);
+    EXPECT_EQ (presenter.dialogs.back().title, "Dante Device Setup - Amp-01");
+    EXPECT_TRUE (presenter.dialogs.back().resizable);
+    EXPECT_TRUE (presenter.dialogs.back().escapeKeyCloses);
+
+    // In its window, the title follows the device's new name.
+    juce::DocumentWindow window ("", juce::Colours::grey, 0, false);
+    window.setContentNonOwned (dialog, false);
+    box.danteName = "Stage-Left";
+    device->sendSynchronousChangeMessage();
+    EXPECT_EQ (window.getName(), "Dante Device Setup - Stage-Left");
+    window.clearContentComponent();
+
+    // Without a device there is nobody to name.
+    dialog->XsetupPhysicalDevice (nullptr);
+    EXPECT_EQ (dialog->XgetTitle(), "Dante Device Setup");
+}

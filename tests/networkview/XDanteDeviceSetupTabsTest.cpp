@@ -351,6 +351,10 @@ TEST_F (XDanteSetupTabsTest, ConfigTabLampIsLimeForAMasterOrALockedServo)
         { 9, 2, juce::Colours::yellow, "SYNCING" },
     };
 
+    // The first line carries the clock's drift beside the servo's word.
+    box.clockDrift = -12;
+    box.clockMaxDrift = 250;
+
     for (const auto& c : cases)
     {
         box.clockState = c.clockState;
@@ -358,6 +362,7 @@ TEST_F (XDanteSetupTabsTest, ConfigTabLampIsLimeForAMasterOrALockedServo)
         box.servoStateName = c.servo == 3 ? "SYNC" : "SYNCING";
         auto& screen = config();
         EXPECT_EQ (pixel (screen, 202, 100 + 30), c.lamp) << c.clockState << " " << c.servo;
+        EXPECT_EQ (screen.XgetClockStatusLines()[0], juce::String (c.first) + "    Drift: -12 (max 250)");
     }
 
     // No physical device: the defaults, nothing to send to.

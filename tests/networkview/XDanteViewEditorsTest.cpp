@@ -509,3 +509,46 @@ TEST_F (XDanteEditorsTest, TheViewPaintsRoutesPendingMarksAndSelectionForALook)
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
     window.removeAllChildren();
 }
+
+TEST_F (XDanteEditorsTest, AReceiverWhoseTransmitterWasRenamedShowsAnUnresolvedRouteUntilTheNameComesBack)
+{
+    using Route = XDanteConnectionDetailContainer::XReceiveRoute;
+    grid->XinstantiateContainerGUIComponent();
+    report (*amp, 1, "05@Console-A");
+
+    // Where amp's receive marker 1 stands, and a point of its arrow's head.
+    juce::Point<int> marker, arrow;
+
+    for (const auto& block : receiver->XgetBlocks())
+        if (block.device->mappedPhysicalDevice == amp)
+        {
+            const int y = block.XgetReceivePosition (1) + XDanteViewEditor::C_channelWidth / 2;
+            marker = { receiver->getWidth() - 23 + 3, y };
+            arrow = { receiver->getWidth() - 23 + 11, y };
+        }
+
+    const auto at = crossing (console, 4, amp, 1);
+    EXPECT_EQ (receiver->XgetReceiveRoute (device (amp), 1), Route::resolved);
+    EXPECT_EQ (pixel (*receiver, marker), XGUIConstant::C_datneConnectionIOConnectedColour);
+    EXPECT_EQ (pixel (*receiver, arrow), juce::Colours::lightgrey);
+    EXPECT_EQ (pixel (*grid, at), juce::Colours::lime);
+
+    const auto rename = [&] (const juce::String& name)
+    {
+        console->danteName = name;
+        device (console).XdeviceDanteIdentityChangedHandler (name, {}, {});
+        pump();
+    };
+
+    // The subscription names a device the view no longer has.
+    rename ("Console-B");
+    EXPECT_EQ (receiver->XgetReceiveRoute (device (amp), 1), Route::unresolved);
+    EXPECT_NE (pixel (*receiver, marker), XGUIConstant::C_datneConnectionIOConnectedColour) << "not green";
+    EXPECT_EQ (pixel (*receiver, arrow), XDanteVerReceiverEditor::XgetArrowColour (Route::unresolved));
+    EXPECT_NE (pixel (*grid, at), juce::Colours::lime) << "no route mark";
+
+    rename ("Console-A");
+    EXPECT_EQ (receiver->XgetReceiveRoute (device (amp), 1), Route::resolved);
+    EXPECT_EQ (pixel (*receiver, marker), XGUIConstant::C_datneConnectionIOConnectedColour);
+    EXPECT_EQ (pixel (*grid, at), juce::Colours::lime) << "green again";
+}

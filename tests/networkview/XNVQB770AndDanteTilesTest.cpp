@@ -181,7 +181,7 @@ TEST_F (XNVQB770AndDanteTilesTest, DeviceSetupOpensEachDevicesDialog)
     danteTile->XperformPopupAction (3);
     ASSERT_EQ (presenter.dialogs.size(), 1u);
     EXPECT_EQ (presenter.dialogs[0].content, static_cast<juce::Component*> (XDanteDeviceSetupDialog::XgetInstance()));
-    EXPECT_EQ (presenter.dialogs[0].title, "Dante Device Setup");
+    EXPECT_EQ (presenter.dialogs[0].title, "Dante Device Setup - Stage-Box");   // the device it sets up
     EXPECT_TRUE (presenter.dialogs[0].resizable);
     EXPECT_TRUE (presenter.dialogs[0].escapeKeyCloses);
     EXPECT_NE (XDanteDeviceSetupDialog::XgetInstance()->XgetDevice(), nullptr);

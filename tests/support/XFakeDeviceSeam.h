@@ -62,6 +62,8 @@ public:
     int XgetDanteDeviceClockServoState() const override                 { return servoState; }
     juce::String XgetDanteDeviceClockServoStateName() const override    { return servoStateName; }
     bool XgetDanteDeviceClockPreferredMaster() const override           { return preferredMaster; }
+    int XgetDanteDeviceClockDrift() const override                      { return clockDrift; }
+    int XgetDanteDeviceClockMaxDrift() const override                   { return clockMaxDrift; }
     juce::String XgetDanteDeviceVendor() const override                 { return vendor; }
     juce::String XgetDanteDeviceModelName() const override              { return modelName; }
     juce::uint32 XgetDanteDeviceCapability() const override             { return capability; }
@@ -155,7 +157,7 @@ public:
     int interfaces = 2;
     juce::uint64 danteRate = 0;                 ///< Dante sampling rate; 0: none reported
     bool linkUp = false, preferredMaster = false;
-    int clockState = 0, servoState = -1;
+    int clockState = 0, servoState = 6, clockDrift = 0, clockMaxDrift = 0;
     juce::String clockStateName, servoStateName;
     juce::String vendor;
     juce::uint32 capability = 0;

@@ -128,6 +128,11 @@ juce::String XDSPGenericParameterID::XconvertUIRawToUIString (int uiValue) const
         return {};
     }
 
+    return XconvertUIRawToNumberString (uiValue);
+}
+
+juce::String XDSPGenericParameterID::XconvertUIRawToNumberString (int uiValue) const
+{
     if (! dspGenericParameterIDHasDisplayDecimals (dspDecimals))
         return juce::String (uiValue);
 

@@ -68,6 +68,10 @@ public:
         that many decimals (1 to 4), else the integer. */
     juce::String XconvertUIRawToUIString (int uiValue) const;
 
+    /** The number of a user-interface value, value table or not: divided by
+        10^decimals with that many decimals (1 to 4), else the integer. */
+    juce::String XconvertUIRawToNumberString (int uiValue) const;
+
     /** The user-interface value of a display number: the table's entry for the
         number at its decimals (trying 4 down to 0) when there is one, else the
         number scaled by 10^decimals (1 to 4) and rounded half up, saturated to

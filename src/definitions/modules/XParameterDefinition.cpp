@@ -175,6 +175,11 @@ juce::String XParameterDefinition::XconvertRawValueToDisplayString (int rawValue
     if (rawValue >= 0 && rawValue <= 256 && mapString && stringMap.contains (rawValue))
         return stringMap[rawValue];
 
+    return XconvertRawValueToNumberString (rawValue);
+}
+
+juce::String XParameterDefinition::XconvertRawValueToNumberString (int rawValue) const
+{
     // A definition never read from a library has no format and shows nothing.
     if (displayFormat.isEmpty())
         return {};

@@ -42,6 +42,10 @@ public:
         raw / 10^precision with the display format. */
     juce::String XconvertRawValueToDisplayString (int rawValue) const;
 
+    /** raw / 10^precision with the display format, mapped texts or not: how
+        a difference of values (a step) reads. Empty without a format. */
+    juce::String XconvertRawValueToNumberString (int rawValue) const;
+
     /** raw / 10^precision rounded half away from zero to the display decimals. */
     double XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (int rawValue) const;
 

@@ -269,6 +269,30 @@ bool XDanteDeviceSetupConfigScreen::xisMaster (const XPhysicalDevice& physical) 
     return false;
 }
 
+juce::StringArray XDanteDeviceSetupConfigScreen::XgetClockStatusLines() const
+{
+    if (device == nullptr)
+        return {};
+
+    auto* physical = XgetPhysicalDevice();
+    const bool master = physical != nullptr && xisMaster (*physical);
+    const auto servoName = physical != nullptr ? physical->XgetDanteDeviceClockServoStateName() : juce::String();
+    auto first = master ? juce::String ("SYNC") : servoName;
+    juce::String second = first;
+
+    // How far the clock runs off its master tells more than the servo word:
+    // a servo in sync may still drift towards its limit.
+    if (physical != nullptr)
+        first << "    Drift: " << physical->XgetDanteDeviceClockDrift() << " (max " << physical->XgetDanteDeviceClockMaxDrift() << ")";
+
+    if (physical != nullptr && interfaceCount == 1)
+        second = "Primary: " + physical->XgetDanteDeviceClockStateName (0);
+    else if (physical != nullptr && interfaceCount >= 2)
+        second = "Primary: " + physical->XgetDanteDeviceClockStateName (0) + "    Secondary: " + physical->XgetDanteDeviceClockStateName (1);
+
+    return { first, second };
+}
+
 void XDanteDeviceSetupConfigScreen::paint (juce::Graphics& g)
 {
     const int W = getWidth();
@@ -299,19 +323,12 @@ void XDanteDeviceSetupConfigScreen::paint (juce::Graphics& g)
 
     auto* physical = XgetPhysicalDevice();
     const bool master = physical != nullptr && xisMaster (*physical);
-    const auto servoName = physical != nullptr ? physical->XgetDanteDeviceClockServoStateName() : juce::String();
-    const auto first = master ? juce::String ("SYNC") : servoName;
-    juce::String second = first;
-
-    if (physical != nullptr && interfaceCount == 1)
-        second = "Primary: " + physical->XgetDanteDeviceClockStateName (0);
-    else if (physical != nullptr && interfaceCount >= 2)
-        second = "Primary: " + physical->XgetDanteDeviceClockStateName (0) + "    Secondary: " + physical->XgetDanteDeviceClockStateName (1);
+    const auto lines = XgetClockStatusLines();
 
     g.setFont (XLookAndFeel::C_fontSizeLarge);
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
-    g.drawText (first, 215, clockTop + 20, W - 265, 20, juce::Justification::centredLeft, true);
-    g.drawText (second, 195, clockTop + 45, W - 265, 20, juce::Justification::centredLeft, true);
+    g.drawText (lines[0], 215, clockTop + 20, W - 265, 20, juce::Justification::centredLeft, true);
+    g.drawText (lines[1], 195, clockTop + 45, W - 265, 20, juce::Justification::centredLeft, true);
 
     const bool locked = master || (physical != nullptr && physical->XgetDanteDeviceClockServoState() == xConfigScreenServoSync);
     g.setColour (locked ? juce::Colours::lime : juce::Colours::yellow);

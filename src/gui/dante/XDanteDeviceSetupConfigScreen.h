@@ -50,6 +50,11 @@ public:
     /** An encoding as shown: 4864 "RAW 32", any other v "PCM" and v. */
     static juce::String XformatEncoding (juce::uint64 encoding);
 
+    /** The two lines of the clock status as drawn: the servo state ("SYNC"
+        for a clock master) with the clock's drift and the largest drift
+        reported, then each interface's port state. Empty without a device. */
+    juce::StringArray XgetClockStatusLines() const;
+
     /** The id of the single entry shown when the device offers no list. */
     static constexpr int C_currentValueItemId = 99999;
 

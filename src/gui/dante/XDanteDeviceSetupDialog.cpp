@@ -1,5 +1,6 @@
 #include "XDanteDeviceSetupDialog.h"
 
+#include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/windows/XScrollWindow.h>
@@ -53,6 +54,7 @@ XDanteDeviceSetupDialog::XDanteDeviceSetupDialog()
 
 XDanteDeviceSetupDialog::~XDanteDeviceSetupDialog()
 {
+    xfollowForTitle (nullptr);
     xdeactivateActive();
     xsetBorrowed (nullptr);
     ownDevice.reset();
@@ -65,6 +67,52 @@ XDanteDeviceSetupDialog::~XDanteDeviceSetupDialog()
     configScreen.reset();
     channelScroll.reset();
     channelScreen.reset();
+}
+
+void XDanteDeviceSetupDialog::XshowDialog()
+{
+    XModalDialog::XdisplayModalDialog (this, XgetTitle(), true, true, 0);
+}
+
+juce::String XDanteDeviceSetupDialog::XgetTitle() const
+{
+    const auto title = XTextTables::XlookupLabel (185);
+    auto* device = XgetDevice();
+
+    if (device == nullptr)
+        return title;
+
+    // The physical device has the name the device reports now; the detail
+    // device keeps the one it was made with.
+    auto* physical = device->mappedPhysicalDevice;
+    auto name = physical != nullptr ? physical->XgetDanteDeviceName() : juce::String();
+
+    if (name.isEmpty())
+        name = device->danteDeviceName;
+
+    return name.isEmpty() ? title : title + " - " + name;
+}
+
+void XDanteDeviceSetupDialog::xfollowForTitle (XDanteConnectionDetailDevice* device)
+{
+    if (titleDevice == device)
+        return;
+
+    if (titleDevice != nullptr)
+        titleDevice->removeChangeListener (this);
+
+    titleDevice = device;
+
+    if (titleDevice != nullptr)
+        titleDevice->addChangeListener (this);
+
+    changeListenerCallback (nullptr);
+}
+
+void XDanteDeviceSetupDialog::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->setName (XgetTitle());
 }
 
 XDanteDeviceSetupScreen* XDanteDeviceSetupDialog::XgetScreen (int index) const
@@ -88,6 +136,7 @@ void XDanteDeviceSetupDialog::xdeactivateActive()
 void XDanteDeviceSetupDialog::xactivateCurrent()
 {
     activeScreenIndex = getCurrentTabIndex();
+    xfollowForTitle (XgetDevice());
 
     if (auto* screen = XgetScreen (activeScreenIndex))
         screen->XactivateScreen (XgetDevice(), true);
@@ -124,6 +173,7 @@ void XDanteDeviceSetupDialog::XcomponentDestroyedHandler (XBaseObject* destroyed
     // destroyed here: its identity was taken when it was borrowed.
     awaitedIdentity = borrowedIdentity;
     borrowedDevice = nullptr;
+    xfollowForTitle (nullptr);
 }
 
 void XDanteDeviceSetupDialog::XdeviceListedAgain (XDanteConnectionDetailDevice* listed)
@@ -146,6 +196,8 @@ void XDanteDeviceSetupDialog::XdeviceListedAgain (XDanteConnectionDetailDevice* 
 
 void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)
 {
+    // Let go before the own wrapper it may follow is replaced.
+    xfollowForTitle (nullptr);
     xsetBorrowed (nullptr);
     physicalDevice = physical;
 
@@ -164,6 +216,7 @@ void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)
 
 void XDanteDeviceSetupDialog::XsetupConnectionDetailDevice (XDanteConnectionDetailDevice* device)
 {
+    xfollowForTitle (nullptr);
     xdeactivateActive();
     xsetBorrowed (device);
     physicalDevice = nullptr;
@@ -192,6 +245,7 @@ void XDanteDeviceSetupDialog::buttonClicked (juce::Button* button)
         screen->XdeActivateScreen();
 
     activeScreenIndex = -1;
+    xfollowForTitle (nullptr);
     xsetBorrowed (nullptr);
     physicalDevice = nullptr;
     ownDevice.reset();

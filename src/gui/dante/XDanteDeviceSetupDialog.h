@@ -22,14 +22,16 @@ class XScrollWindow;
     dialog forgets it when it is destroyed). Exactly the screen of the
     current tab is bound to the device.
 
-    Open it as: XgetInstance(), bind, then XModalDialog::XdisplayModalDialog
-    with title label 185, resizable, Escape closes, dialog id 0.
+    Open it as: XgetInstance(), bind, then XshowDialog(), which shows it
+    resizable, Escape closing it, dialog id 0, under a title that names the
+    device and follows its renames.
 
     Message thread only.
 */
 class XDanteDeviceSetupDialog : public XBaseDialog,
                                 public juce::TabbedComponent,
                                 public juce::Button::Listener,
+                                private juce::ChangeListener,
                                 private XComponentDestroyedListener
 {
 public:
@@ -48,6 +50,13 @@ public:
         among the reasons): a dialog that lost the device's earlier listing
         while open binds to this one. Does nothing when no dialog exists. */
     static void XdeviceListedAgain (XDanteConnectionDetailDevice* listed);
+
+    /** Shows the dialog as bound, modal, under XgetTitle(). */
+    void XshowDialog();
+
+    /** "Dante Device Setup" (label 185), then " - " and the Dante name of the
+        device it is bound to; the label alone without a named device. */
+    juce::String XgetTitle() const;
 
     /** The device the screens are bound to, or null. */
     XDanteConnectionDetailDevice* XgetDevice() const noexcept
@@ -73,6 +82,14 @@ private:
     void xdeactivateActive();
     void xsetBorrowed (XDanteConnectionDetailDevice* device);
     void XcomponentDestroyedHandler (XBaseObject* destroyed) override;
+
+    /** The bound device changed (a rename among the reasons): the window's
+        title follows. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    /** Listens to device for the title, and to no other. */
+    void xfollowForTitle (XDanteConnectionDetailDevice* device);
+    XDanteConnectionDetailDevice* titleDevice = nullptr;        ///< not owned
 
     XDanteConnectionDetailDevice* borrowedDevice = nullptr;     ///< not owned
     XPhysicalDevice* physicalDevice = nullptr;                  ///< not owned

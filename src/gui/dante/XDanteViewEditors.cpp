@@ -5,7 +5,6 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/modal/XMessageBox.h>
-#include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
@@ -370,7 +369,7 @@ void XDanteOverviewEditor::XopenSetupDialog (XDanteConnectionDetailDevice* devic
 
     auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     dialog->XsetupConnectionDetailDevice (device);
-    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (185), true, true, 0);
+    dialog->XshowDialog();
 }
 
 void XDanteOverviewEditor::mouseDown (const juce::MouseEvent& e)
@@ -910,24 +909,42 @@ void XDanteVerReceiverEditor::paint (juce::Graphics& g)
             g.drawText (xDanteViewEditorsEntry (names, nullptr, k), 30, y, listWidth - 2, C_channelPitch, juce::Justification::centredRight, true);
 
             auto* point = XgetReceivePoint (device, k);
-            const bool subscribed = xDanteViewEditorsConnection (device, k).isNotEmpty();
+            const auto route = XgetReceiveRoute (device, k);
             const juce::Rectangle<float> marker ((float) w - 23.0f, (float) y, 20.0f, (float) C_channelWidth);
             XMarker receiveMarker;
             receiveMarker.block = block;
             receiveMarker.channel = k;
-            g.setColour (xmarkerColour (receiveMarker, point, subscribed || (point != nullptr && point->ioConnected)));
+            g.setColour (xmarkerColour (receiveMarker, point, route == XDanteConnectionDetailContainer::XReceiveRoute::resolved
+                                                                  || (point != nullptr && point->ioConnected)));
             xDanteViewEditorsFillPath (g, XGUIConstant::C_danteDetailReceivePath, marker);
 
-            if (subscribed)
+            if (route != XDanteConnectionDetailContainer::XReceiveRoute::none)
             {
                 juce::Path arrow;
                 arrow.addArrow ({ marker.getRight(), marker.getCentreY(), marker.getX() + marker.getWidth() / 3.0f, marker.getCentreY() },
                                 1.0f, marker.getHeight() / 2.0f, marker.getWidth() / 3.0f);
-                g.setColour (juce::Colours::lightgrey);
+                g.setColour (XgetArrowColour (route));
                 g.fillPath (arrow);
             }
         }
     }
+}
+
+XDanteConnectionDetailContainer::XReceiveRoute XDanteVerReceiverEditor::XgetReceiveRoute (const XDanteConnectionDetailDevice& device,
+                                                                                          int channel) const
+{
+    if (container != nullptr)
+        return container->XgetReceiveRoute (device, channel);
+
+    return xDanteViewEditorsConnection (device, channel).isNotEmpty() ? XDanteConnectionDetailContainer::XReceiveRoute::resolved
+                                                                       : XDanteConnectionDetailContainer::XReceiveRoute::none;
+}
+
+juce::Colour XDanteVerReceiverEditor::XgetArrowColour (XDanteConnectionDetailContainer::XReceiveRoute route)
+{
+    // A subscription that leads nowhere in the view: the arrow of a route in
+    // the red of a route not (or no longer) made.
+    return route == XDanteConnectionDetailContainer::XReceiveRoute::unresolved ? juce::Colours::red : juce::Colours::lightgrey;
 }
 
 XDanteChannelHeaderEditor::XMarker XDanteVerReceiverEditor::XgetMarkerAt (juce::Point<int> p) const

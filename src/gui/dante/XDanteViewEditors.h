@@ -4,12 +4,12 @@
 
 #include <model/container/XContainerListener.h>
 #include <model/devices/XDanteConnectionDetailDevice.h>
+#include <model/system/XDanteConnectionDetailContainer.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
 
-class XDanteConnectionDetailContainer;
 class XSystemDanteConnectionDetailIO;
 class XSystemDanteConnectionDetailLink;
 
@@ -285,6 +285,13 @@ public:
     void paint (juce::Graphics& g) override;
     juce::String getTooltip() override;
     XMarker XgetMarkerAt (juce::Point<int> p) const override;
+
+    /** A receive channel's route as its marker shows it: green with a grey
+        arrow when a route of the view carries its subscription, the
+        unrouted orange with a red arrow when the subscription names a device
+        or channel the view does not have (a transmitter renamed or gone). */
+    XDanteConnectionDetailContainer::XReceiveRoute XgetReceiveRoute (const XDanteConnectionDetailDevice& device, int channel) const;
+    static juce::Colour XgetArrowColour (XDanteConnectionDetailContainer::XReceiveRoute route);
 
 private:
     void xlayout() override;

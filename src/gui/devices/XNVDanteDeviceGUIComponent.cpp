@@ -3,8 +3,6 @@
 #include <base/core/XObjectFactory.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
-#include <gui/modal/XModalDialog.h>
-#include <gui/text/XTextTables.h>
 #include <proxy/core/XDeviceProxy.h>
 
 namespace
@@ -37,7 +35,7 @@ void XNVDanteDeviceGUIComponent::XperformPopupAction (int id)
     auto* device = XgetPhysicalDevice();
     auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     dialog->XsetupPhysicalDevice (device != nullptr && device->XisDantePhysicalDevice() ? device : nullptr);
-    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (185), true, true, 0);
+    dialog->XshowDialog();
 }
 
 juce::StringArray XNVDanteDeviceGUIComponent::XgetIdentityLine (int index) const

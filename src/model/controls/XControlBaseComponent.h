@@ -424,6 +424,10 @@ protected:
     juce::int64 xeffectiveMinimum() const;
     int xeffectiveStep() const;
 
+    /** The number a display raw value stands for, without the value names a
+        parameter may give its values: how a step reads. */
+    juce::String xnumberTextOfDisplayRawValue (int displayRaw);
+
     /** Hands a value in device units, already in dspValue, to the proxies
         (online) or the offline module's current values. */
     void xdispatchValue (const juce::var& value);

@@ -141,6 +141,17 @@ juce::String XControlBaseComponent::XgetDSPDisplayStirngFromDisplayRawValue (int
     return {};
 }
 
+juce::String XControlBaseComponent::xnumberTextOfDisplayRawValue (int r)
+{
+    if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
+        return parameterDefinition->XconvertRawValueToNumberString (r) + parameterDefinition->XgetUnit();
+
+    if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
+        return genericParameterCache->XconvertUIRawToNumberString (r);
+
+    return XgetDSPDisplayStirngFromDisplayRawValue (r);
+}
+
 juce::String XControlBaseComponent::XgetDSPDisplayStringFromDSPValue (int w)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)

@@ -62,7 +62,9 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
     list.XaddPropertyData (KPROP_SHOW_VALUE_UNIT, sheetReadOnly, showUnit);
     list.XaddPropertyData (KPROP_UI_MAX_VALUE, sheetReadOnly, XgetDSPDisplayStirngFromDisplayRawValue (maximum));
     list.XaddPropertyData (KPROP_UI_MIN_VALUE, sheetReadOnly, XgetDSPDisplayStirngFromDisplayRawValue (minimum));
-    list.XaddPropertyData (KPROP_UI_STEP_SIZE, sheetReadOnly, XgetDSPDisplayStirngFromDisplayRawValue (xeffectiveStep()));
+    // A step is a difference of values, never one of the values' names
+    // ("Muted" for the 1 of a mute).
+    list.XaddPropertyData (KPROP_UI_STEP_SIZE, sheetReadOnly, xnumberTextOfDisplayRawValue (xeffectiveStep()));
     return true;
 }
 

@@ -77,6 +77,7 @@ void XDanteConnectionDetailDevice::XdeviceDanteIdentityChangedHandler (const juc
                                                                       const juce::String&)
 {
     XsetName (name);
+    callDeviceListeners (connectionListeners, [this] (XDanteConnectionListener& l) { l.XdanteConnectionDeviceRenamedHandler (this); });
     sendChangeMessage();
 }
 

@@ -35,6 +35,10 @@ public:
     virtual ~XDanteConnectionListener() = default;
     virtual void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device, int channel) = 0;
     virtual void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device, int channel) = 0;
+
+    /** The device reported its identity, its Dante name perhaps another:
+        subscriptions that named it, or name it now, read differently. */
+    virtual void XdanteConnectionDeviceRenamedHandler (XBaseDevice* device)  { juce::ignoreUnused (device); }
 };
 
 /** Told when a Dante device's details change, on the message thread. */
@@ -88,7 +92,8 @@ public:
     /** @} */
 
     //==============================================================================
-    /** The new Dante name becomes the component's name; a change message. */
+    /** The new Dante name becomes the component's name; the connection
+        listeners are told, then a change message. */
     void XdeviceDanteIdentityChangedHandler (const juce::String& name, const juce::String&, const juce::String&) override;
     void XdeviceDanteDeviceDetailChangedHandler() override;
     void XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const juce::String&) override;

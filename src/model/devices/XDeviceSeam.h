@@ -337,13 +337,19 @@ public:
     virtual int XgetDanteInterfaceSpeed (int interface) const       { juce::ignoreUnused (interface); return 0; }
 
     /** Clocking as last reported: each interface's port state (6 is the
-        clock master) and its name, the servo state (3 is locked) and its
-        name, and the preferred-master setting. */
+        clock master) and its name, the servo state (3 is locked, 6 "NONE"
+        without a report) and its name, and the preferred-master setting. */
     virtual int XgetDanteDeviceClockState (int interface) const             { juce::ignoreUnused (interface); return 0; }
     virtual juce::String XgetDanteDeviceClockStateName (int interface) const { juce::ignoreUnused (interface); return {}; }
-    virtual int XgetDanteDeviceClockServoState() const                      { return -1; }
+    virtual int XgetDanteDeviceClockServoState() const                      { return 6; }
     virtual juce::String XgetDanteDeviceClockServoStateName() const         { return {}; }
     virtual bool XgetDanteDeviceClockPreferredMaster() const                { return false; }
+
+    /** The clock's drift as the Dante module last reported it and the largest
+        it reported, and its clocking capability bits; 0 without a report. */
+    virtual int XgetDanteDeviceClockDrift() const                           { return 0; }
+    virtual int XgetDanteDeviceClockMaxDrift() const                        { return 0; }
+    virtual juce::uint16 XgetDanteDeviceClockCapabilityFlag() const         { return 0; }
 
     /** The identity the box's Dante module reports; empty and 0 without a report. */
     virtual juce::String XgetDanteDeviceVendor() const          { return {}; }
@@ -355,13 +361,27 @@ public:
     /** Capability bits (2: the module reboots on its own). */
     virtual juce::uint32 XgetDanteDeviceCapability() const      { return 0; }
 
-    /** Transmit channel channel is muted; false while unreported. */
-    virtual bool XgetDanteTransmitChannelMuteState (int channel) const  { juce::ignoreUnused (channel); return false; }
+    /** Transmit channel channel is muted; true while unreported. */
+    virtual bool XgetDanteTransmitChannelMuteState (int channel) const  { juce::ignoreUnused (channel); return true; }
+
+    /** The Dante proxy's tables of 128 channel states (only the first
+        XgetDanteNumOfOutput() transmit or XgetDanteNumOfInput() receive
+        entries mean anything), or null without a Dante module; valid while
+        its proxy lives. Rates in Hz. */
+    virtual const bool* XgetDanteTransmitChannelMuteStates() const      { return nullptr; }
+    virtual const bool* XgetDanteTransmitChannelEnableStates() const    { return nullptr; }
+    virtual const int* XgetDanteTransmitChannelSamplingRates() const    { return nullptr; }
+    virtual const bool* XgetDanteReceiveChannelMuteStates() const       { return nullptr; }
+    virtual const int* XgetDanteReceiveChannelSamplingRates() const     { return nullptr; }
 
     /** Interface 0 or 1: its six MAC bytes (null without a report), its
         transmit and receive use in kilobits per second and its error counts
         (0 without a report). */
     virtual const juce::uint8* XgetDanteDeviceMac (int interface) const     { juce::ignoreUnused (interface); return nullptr; }
+    /** Interface 0 or 1: its DNS server's four address bytes (null without a
+        report) and its flag bits (0 without a report). */
+    virtual const juce::uint8* XgetDanteDeviceDNS (int interface) const     { juce::ignoreUnused (interface); return nullptr; }
+    virtual juce::uint16 XgetDanteInterfaceFlags (int interface) const      { juce::ignoreUnused (interface); return 0; }
     virtual juce::uint32 XgetDanteInterfaceTxUtil (int interface) const     { juce::ignoreUnused (interface); return 0; }
     virtual juce::uint32 XgetDanteInterfaceRxUtil (int interface) const     { juce::ignoreUnused (interface); return 0; }
     virtual juce::uint32 XgetDanteInterfaceTxError (int interface) const    { juce::ignoreUnused (interface); return 0; }

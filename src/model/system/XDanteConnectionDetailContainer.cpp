@@ -350,6 +350,8 @@ void XDanteConnectionDetailContainer::xhandleOutputEvent (int, XDanteConnectionD
     if (portAt (device.outputPoints, channel) == nullptr)
         return;
 
+    xdropStaleCables (device, channel);
+
     for (auto* receiver : xdevices())
     {
         if (receiver == &device || receiver->mappedPhysicalDevice == nullptr)
@@ -361,4 +363,98 @@ void XDanteConnectionDetailContainer::xhandleOutputEvent (int, XDanteConnectionD
             if (data.isNamedBy (rx.subscriptions[i], channel))
                 xcreateCable (device, channel, *receiver, i, true);
     }
+}
+
+void XDanteConnectionDetailContainer::xdropStaleCables (XDanteConnectionDetailDevice& transmitter, int channel)
+{
+    const XDanteData tx (transmitter);
+    const auto devices = xdevices();
+
+    for (int j = channel < 0 ? 0 : channel; j < (channel < 0 ? transmitter.outputPoints.size() : channel + 1); ++j)
+    {
+        auto* output = portAt (transmitter.outputPoints, j);
+
+        if (output == nullptr)
+            continue;
+
+        // Walked from the end: a deleted cable leaves the list under the walk.
+        for (int c = output->ioOutputLinks.size(); --c >= 0;)
+        {
+            auto* cable = dynamic_cast<XLink*> (output->ioOutputLinks[c]);
+
+            if (cable == nullptr)
+                continue;
+
+            XDanteConnectionDetailDevice* receiver = nullptr;
+
+            for (auto* candidate : devices)
+                if (candidate->componentID == cable->linkDestCompID)
+                    receiver = candidate;
+
+            if (receiver != nullptr && tx.isNamedBy (XDanteData (*receiver).subscriptions[cable->linkDestInIndex], j))
+                continue;
+
+            auto* input = receiver != nullptr ? portAt (receiver->inputPoints, cable->linkDestInIndex) : nullptr;
+            xdeleteCable (*output, *cable);
+            xmarkPort (input);
+            xmarkPort (output);
+        }
+    }
+}
+
+void XDanteConnectionDetailContainer::XdanteConnectionDeviceRenamedHandler (XBaseDevice* device)
+{
+    xrunOnMessageThread (device, [this] (XDanteConnectionDetailDevice&)
+    {
+        // A renamed transmitter's cables go, and subscriptions that name its
+        // new name (a name come back) get theirs.
+        const auto devices = xdevices();
+
+        for (auto* transmitter : devices)
+            if (transmitter->mappedPhysicalDevice != nullptr)
+                xdropStaleCables (*transmitter, -1);
+
+        for (auto* transmitter : devices)
+        {
+            if (transmitter->mappedPhysicalDevice == nullptr)
+                continue;
+
+            const XDanteData tx (*transmitter);
+
+            for (auto* receiver : devices)
+                if (receiver != transmitter && receiver->mappedPhysicalDevice != nullptr)
+                    xdrawSubscriptions (*transmitter, tx, *receiver, XDanteData (*receiver), false, true);
+        }
+    });
+}
+
+XDanteConnectionDetailContainer::XReceiveRoute XDanteConnectionDetailContainer::XgetReceiveRoute (const XDanteConnectionDetailDevice& receiver,
+                                                                                                 int channel) const
+{
+    // Asked for every receive channel painted: no copy of the device's tables.
+    auto* box = receiver.mappedPhysicalDevice;
+    auto* subscriptions = box != nullptr ? box->XgetDanteReceiveConnectionNames() : nullptr;
+
+    if (subscriptions == nullptr || ! juce::isPositiveAndBelow (channel, subscriptions->size()))
+        return XReceiveRoute::none;
+
+    juce::String devicePart, channelPart;
+    XUtility::XbreakDanteConnectionName ((*subscriptions)[channel], devicePart, channelPart);
+
+    if (devicePart.isEmpty())
+        return XReceiveRoute::none;
+
+    for (auto* transmitter : xdevices())
+    {
+        if (transmitter == &receiver)
+            continue;
+
+        for (auto* point : transmitter->outputPoints)
+            if (point != nullptr)
+                for (auto* cable : point->ioOutputLinks)
+                    if (endsAt (cable, receiver, channel))
+                        return XReceiveRoute::resolved;
+    }
+
+    return XReceiveRoute::unresolved;
 }

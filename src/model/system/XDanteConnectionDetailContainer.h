@@ -18,7 +18,8 @@ class XLink;
 
     The cables follow the devices' bound physical devices: they are drawn when
     a device is added, and redrawn when a subscription changes or a transmit
-    channel is renamed. A subscription "channel@device" names transmit channel
+    channel or a device is renamed; a cable whose subscription no longer
+    names its transmit channel goes. A subscription "channel@device" names transmit channel
     j of device T when the device part is T's Dante name and the channel part
     is T's transmit channel name j or label j (exact texts). The container
     never changes Dante routing itself and keeps no state between events.
@@ -58,10 +59,27 @@ public:
     void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device,
                                                int channel) override;
 
-    /** A transmit-channel event: 7 (renamed) draws the cables that now match;
-        8 to 15 change nothing; others are logged. Any thread. */
+    /** A transmit-channel event: 7 (renamed) draws the cables that now match
+        and takes away those that no longer do; 8 to 15 change nothing; others
+        are logged. Any thread. */
     void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device,
                                                 int channel) override;
+
+    /** A device's Dante name may have changed: every cable is checked against
+        the names as they are now. Any thread. */
+    void XdanteConnectionDeviceRenamedHandler (XBaseDevice* device) override;
+
+    //==============================================================================
+    /** How a receive channel's subscription stands in the view. */
+    enum class XReceiveRoute
+    {
+        none,           ///< it subscribes to nothing
+        resolved,       ///< a cable of the view carries it
+        unresolved      ///< it names a device or channel no device of the view has
+    };
+
+    /** The route of receiver's receive channel. Message thread. */
+    XReceiveRoute XgetReceiveRoute (const XDanteConnectionDetailDevice& receiver, int channel) const;
 
 private:
     /** What the container reads of a device's physical device. */
@@ -69,6 +87,11 @@ private:
 
     void xhandleInputEvent (int change, XDanteConnectionDetailDevice& device, int channel);
     void xhandleOutputEvent (int change, XDanteConnectionDetailDevice& device, int channel);
+
+    /** Takes away the cables out of transmitter's output channel (every
+        output when channel is -1) whose receiver's subscription no longer
+        names it. */
+    void xdropStaleCables (XDanteConnectionDetailDevice& transmitter, int channel);
 
     /** Runs handle now on the message thread, or posts it there with a check
         that the container and device are still together. */

@@ -92,6 +92,9 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
             return nullptr;
     }
 
+    if (! portCheck.Xadmit (ip, port))
+        return nullptr;
+
     // Connecting takes up to the connect time-out: never under the client's
     // lock, which the network tick on the message thread takes too.
     std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));

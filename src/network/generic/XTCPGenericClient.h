@@ -2,6 +2,8 @@
 
 #include "XTCPGenericClientConnection.h"
 
+#include <network/tcp/XTCPRemotePortCheck.h>
+
 #include <map>
 
 //==============================================================================
@@ -116,6 +118,7 @@ private:
     XTCPGenericClientConnection* xlendPooled (const juce::String& key, const XGenericProtocolDescription* protocol, bool closeWhenIdle);
     void xretire (XTCPGenericClientConnection* connection);
 
+    XTCPRemotePortCheck portCheck { "XTCPGenericClient" };
     mutable juce::CriticalSection lock;
     std::map<juce::String, XTCPGenericClientConnection*> pool;
     std::map<juce::String, int> backOff;

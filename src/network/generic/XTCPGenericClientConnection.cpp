@@ -16,7 +16,7 @@ XTCPGenericClientConnection::XTCPGenericClientConnection (const juce::String& re
 
     if (! socket->connect (ip, port, limits.connectTimeoutMs))
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XTCPClientConnection: Cannot form connection to remore host "
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XTCPClientConnection: Cannot form connection to remote host "
                                        + ip + ":" + juce::String (port));
         socket.reset();
     }

@@ -136,6 +136,9 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 devic
         async = asynchronous;
     }
 
+    if (connection == nullptr && ! portCheck.Xadmit (ip, port))
+        return nullptr;
+
     if (connection == nullptr)
     {
         // The connect waits up to its time-out; other devices are served meanwhile.

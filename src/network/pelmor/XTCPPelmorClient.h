@@ -3,6 +3,7 @@
 #include "XTCPPelmorClientConnection.h"
 
 #include <network/core/XNetworkListeners.h>
+#include <network/tcp/XTCPRemotePortCheck.h>
 
 //==============================================================================
 /**
@@ -109,6 +110,7 @@ private:
         calling thread is asked to end. */
     bool xpauseUnlessStopping (int ms);
 
+    XTCPRemotePortCheck portCheck { "XTCPPelmorClient" };
     mutable juce::CriticalSection lock;
     juce::HashMap<int, XTCPPelmorClientConnection*> connections { 101 };
     juce::HashMap<int, int> backOff { 101 };

@@ -63,7 +63,7 @@ XTCPPelmorClientConnection::XTCPPelmorClientConnection (juce::uint64 id, const j
 
     if (! socket->connect (ip, port, limits.connectTimeoutMs))
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->XTCPPelmorClientConnection: Cannot form connection to remore host "
+        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->XTCPPelmorClientConnection: Cannot form connection to remote host "
                                        + ip + ":" + juce::String (port));
         socket.reset();
     }

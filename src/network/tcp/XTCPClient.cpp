@@ -26,7 +26,7 @@ XTCPClientConnection::XTCPClientConnection (const juce::String& remoteIP, int re
 {
     if (! socket->connect (ip, port, limits.connectTimeoutMs))
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + ip + ":" + juce::String (port));
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remote host " + ip + ":" + juce::String (port));
         socket.reset();
     }
 
@@ -265,6 +265,9 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         if (backOff.contains (key))
             return nullptr;
     }
+
+    if (! portCheck.Xadmit (ip, port))
+        return nullptr;
 
     // Connecting takes up to the connect time-out: never under the client lock.
     std::unique_ptr<XTCPClientConnection> fresh (new XTCPClientConnection (ip, port, limits));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XTCPRemotePortCheck.h"
+
 #include <network/core/XNetworkListeners.h>
 
 #include <atomic>
@@ -129,6 +131,7 @@ public:
 
 private:
 
+    XTCPRemotePortCheck portCheck { "XTCPClient" };
     mutable juce::CriticalSection lock;
     juce::HashMap<juce::String, XTCPClientConnection*> connections;
     juce::HashMap<juce::String, int> backOff;

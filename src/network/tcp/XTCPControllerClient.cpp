@@ -88,6 +88,9 @@ XTCPControllerClientConnection* XTCPControllerClientBase::xgetConnection (const 
         connectionGate = gate;
     }
 
+    if (! portCheck.Xadmit (ip, port))
+        return nullptr;
+
     // Connecting takes up to the connect time-out: never under the client lock.
     std::unique_ptr<XTCPControllerClientConnection> fresh (new XTCPControllerClientConnection (ip, port, limits, connectionGate));
     std::unique_ptr<XTCPControllerClientConnection> discarded;

@@ -64,6 +64,7 @@ private:
     XTCPControllerClientConnection* xlend (XTCPControllerClientConnection* connection, bool closeWhenIdle);
 
     const juce::String className;
+    XTCPRemotePortCheck portCheck { className };
     mutable juce::CriticalSection lock;
     juce::HashMap<juce::String, XTCPControllerClientConnection*> connections;
     juce::HashMap<juce::String, int> backOff;

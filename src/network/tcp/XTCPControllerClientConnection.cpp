@@ -22,7 +22,7 @@ XTCPControllerClientConnection::XTCPControllerClientConnection (const juce::Stri
 
     if (! socket->connect (ip, port, limits.connectTimeoutMs))
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remore host "
+        XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remote host "
                                        + ip + ":" + juce::String (port));
         socket.reset();
     }

@@ -29,6 +29,14 @@ class XBaseProxy;
     A worker that waited 30 network ticks without work ends, and the next tick
     deletes it.
 
+    Why a limit: going online reads every parameter of every device through
+    the pool, hundreds of commands within a second, and each worker only
+    blocks on a device's connection, which carries one exchange at a time;
+    a thread per command would add hundreds of threads waiting on the same
+    few sockets. A command beyond the limit (the 33rd at once by default) is
+    queued, never refused: Xsubmit still returns true and the command runs,
+    in its turn, on the first worker that comes free.
+
     @code
     const juce::var args[] { juce::var ("Lobby") };
     XProxyProcessorPool::XsubmitToPool (proxy, XPROXY_CMD_SET_NAME, args, 1);

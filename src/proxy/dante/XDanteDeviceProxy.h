@@ -158,7 +158,7 @@ public:
     juce::uint32 interfaceSpeed[C_numInterfaces] {};
 
     juce::StringArray txName, txLabel, rxName, rxConnection;
-    std::array<juce::uint32, C_numChannels> txSamplingRate {}, rxSamplingRate {};
+    std::array<int, C_numChannels> txSamplingRate {}, rxSamplingRate {};
     std::array<bool, C_numChannels> txEnabled {}, txMuted {}, rxMuted {};
     std::array<juce::uint16, C_numChannels> pending {};
 

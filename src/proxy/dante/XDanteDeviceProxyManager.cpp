@@ -56,6 +56,15 @@ namespace
             changed = true;
         }
     }
+
+    /** A new Dante name: the device's name and its Dante identity both
+        changed, and the Dante views, which follow the identity, read it anew
+        (a subscription naming the old name no longer resolves). */
+    void xDanteDeviceProxyManagerRenamed (XDanteDeviceProxy& proxy)
+    {
+        proxy.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+        proxy.XsendActionLetter (XPROXY_ACTION_DANTE_IDENTITY);
+    }
 }
 
 XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()   { return xDanteDeviceProxyManagerInstance.XgetInstance(); }
@@ -257,7 +266,7 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& 
     if (identity->deviceName != name)
     {
         identity->deviceName = name;
-        known.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+        xDanteDeviceProxyManagerRenamed (known);
     }
 
     known.XsetProxyOnlineStatus (online);
@@ -298,7 +307,7 @@ void XDanteDeviceProxyManager::xhandleOnline (const juce::String& name, bool onl
     if (identity != nullptr && identity->deviceName != name)
     {
         identity->deviceName = name;
-        proxy->XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+        xDanteDeviceProxyManagerRenamed (*proxy);
     }
 
     proxy->XsetProxyOnlineStatus (online);
@@ -374,7 +383,7 @@ void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce:
             byName.erase (xkey (old));
             byName[xkey (name)] = deviceId;
             identity->deviceName = name;
-            proxy->XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+            xDanteDeviceProxyManagerRenamed (*proxy);
         }
     }
     else if (byNameProxy != byIdProxy && byNameProxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)

@@ -331,7 +331,11 @@ bool XPelmorZNBIODeviceProxy::xreloadDefaultNetlistSchematic()
 
     if (netlist.isEmpty())
     {
-        XLogger::Xlog (XLOG_DEBUG, xPelmorZNBIOReloadPrefix + "no default netlist for this model, nothing reloaded");
+        // Not a fault of the device: a model the application carries no
+        // design for. Said once, not at every try of the online check.
+        if (! missingDefaultReported.exchange (true))
+            XLogger::Xlog (XLOG_WARNING, xPelmorZNBIOReloadPrefix + "no default netlist for this model, nothing reloaded");
+
         return false;
     }
 

@@ -107,4 +107,8 @@ private:
     juce::String defaultNetlistHash, defaultSchematicHash;
     juce::uint32 defaultNetlistSize = 0, defaultSchematicSize = 0;
     std::atomic<bool> hasBluetooth { false }, hasUSB { false }, hasAmplifier { false };
+
+    /** Set once the missing default design was reported: the online check
+        retries every few seconds, and the model stays what it is. */
+    std::atomic<bool> missingDefaultReported { false };
 };

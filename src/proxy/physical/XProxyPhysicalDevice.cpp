@@ -563,14 +563,16 @@ bool XProxyPhysicalDevice::XisDanteCapable() const
     return XgetDanteSource() != nullptr;
 }
 
-bool XProxyPhysicalDevice::xinterfaceValid (int interface, const char* getter) const
+bool XProxyPhysicalDevice::xinterfaceValid (int interface, const char* getter, bool sharedClockText) const
 {
     if (xdanteIdentity() == nullptr)
         return false;
 
     if (interface >= 2 || interface < 0)
     {
-        XLogger::Xlog (XLOG_ERROR, juce::String (objectID == xProxyPhysicalDeviceDanteClass ? "XDanteDevice->" : "XPhysicalDevice->")
+        // A Dante device's clock getters are the base's, and say so.
+        const bool dante = objectID == xProxyPhysicalDeviceDanteClass && ! sharedClockText;
+        XLogger::Xlog (XLOG_ERROR, juce::String (dante ? "XDanteDevice->" : "XPhysicalDevice->")
                                      + getter + ": Invalid interface Number " + juce::String (interface));
         return false;
     }
@@ -622,19 +624,19 @@ int XProxyPhysicalDevice::XgetDanteInterfaceSpeed (int interface) const
 int XProxyPhysicalDevice::XgetDanteDeviceClockState (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockState") && d != nullptr ? (int) d->clockState[interface] : 0;
+    return xinterfaceValid (interface, "XgetDanteDeviceClockState", true) && d != nullptr ? (int) d->clockState[interface] : 0;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockStateName (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName") && d != nullptr ? d->clockStateName[interface] : juce::String();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName", true) && d != nullptr ? d->clockStateName[interface] : juce::String();
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockServoState() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockServoState : -1;
+    return d != nullptr ? (int) d->clockServoState : 6;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockServoStateName() const
@@ -694,7 +696,55 @@ juce::uint32 XProxyPhysicalDevice::XgetDanteDeviceCapability() const
 bool XProxyPhysicalDevice::XgetDanteTransmitChannelMuteState (int channel) const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr && d->XgetDanteTransmitChannelMuteState (channel);
+    return d == nullptr || d->XgetDanteTransmitChannelMuteState (channel);
+}
+
+int XProxyPhysicalDevice::XgetDanteDeviceClockDrift() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? (int) d->clockDrift : 0;
+}
+
+int XProxyPhysicalDevice::XgetDanteDeviceClockMaxDrift() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? (int) d->clockMaxDrift : 0;
+}
+
+juce::uint16 XProxyPhysicalDevice::XgetDanteDeviceClockCapabilityFlag() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->clockCapabilityFlag : (juce::uint16) 0;
+}
+
+const bool* XProxyPhysicalDevice::XgetDanteTransmitChannelMuteStates() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->txMuted.data() : nullptr;
+}
+
+const bool* XProxyPhysicalDevice::XgetDanteTransmitChannelEnableStates() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->txEnabled.data() : nullptr;
+}
+
+const int* XProxyPhysicalDevice::XgetDanteTransmitChannelSamplingRates() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->txSamplingRate.data() : nullptr;
+}
+
+const bool* XProxyPhysicalDevice::XgetDanteReceiveChannelMuteStates() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->rxMuted.data() : nullptr;
+}
+
+const int* XProxyPhysicalDevice::XgetDanteReceiveChannelSamplingRates() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->rxSamplingRate.data() : nullptr;
 }
 
 void XProxyPhysicalDevice::XsendDeviceIdentify()
@@ -733,6 +783,17 @@ int XProxyPhysicalDevice::XgetDanteDeviceDHCP (int interface) const
 const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceMac (int interface) const
 {
     return xinterfaceValid (interface, "XgetDanteDeviceMac") ? xdanteIdentity()->danteMac[interface] : nullptr;
+}
+
+const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceDNS (int interface) const
+{
+    return xinterfaceValid (interface, "XgetDanteDeviceDNS") ? xdanteIdentity()->danteDNS[interface] : nullptr;
+}
+
+juce::uint16 XProxyPhysicalDevice::XgetDanteInterfaceFlags (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteInterfaceFlags") && d != nullptr ? d->interfaceFlags[interface] : (juce::uint16) 0;
 }
 
 juce::uint32 XProxyPhysicalDevice::xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface,

@@ -159,6 +159,9 @@ public:
     int XgetDanteDeviceClockServoState() const override;
     juce::String XgetDanteDeviceClockServoStateName() const override;
     bool XgetDanteDeviceClockPreferredMaster() const override;
+    int XgetDanteDeviceClockDrift() const override;
+    int XgetDanteDeviceClockMaxDrift() const override;
+    juce::uint16 XgetDanteDeviceClockCapabilityFlag() const override;
     juce::String XgetDanteDeviceVendor() const override;
     juce::String XgetDanteDeviceProductType() const override;
     juce::String XgetDanteDeviceProductVersion() const override;
@@ -167,10 +170,17 @@ public:
     juce::String XgetDanteDeviceFWVersion() const override;
     juce::uint32 XgetDanteDeviceCapability() const override;
     bool XgetDanteTransmitChannelMuteState (int channel) const override;
+    const bool* XgetDanteTransmitChannelMuteStates() const override;
+    const bool* XgetDanteTransmitChannelEnableStates() const override;
+    const int* XgetDanteTransmitChannelSamplingRates() const override;
+    const bool* XgetDanteReceiveChannelMuteStates() const override;
+    const int* XgetDanteReceiveChannelSamplingRates() const override;
     void XsendDeviceIdentify() override;
     void XsendDeviceSoftReset() override;
     void XconfigSetDeviceName (const juce::String& name) override;
     const juce::uint8* XgetDanteDeviceMac (int interface) const override;
+    const juce::uint8* XgetDanteDeviceDNS (int interface) const override;
+    juce::uint16 XgetDanteInterfaceFlags (int interface) const override;
     juce::uint32 XgetDanteInterfaceTxUtil (int interface) const override;
     juce::uint32 XgetDanteInterfaceRxUtil (int interface) const override;
     juce::uint32 XgetDanteInterfaceTxError (int interface) const override;
@@ -222,7 +232,7 @@ private:
     template <typename Fn> void xcallDetail (Fn&& fn);
     template <typename Fn> void xcallDante (juce::Array<XPhysicalDanteDeviceStatusListener*>& list, Fn&& fn);
     const XDanteDeviceID* xdanteIdentity() const;
-    bool xinterfaceValid (int interface, const char* getter) const;
+    bool xinterfaceValid (int interface, const char* getter, bool sharedClockText = false) const;
     juce::uint32 xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface, const char* getter) const;
     bool xdispatchDante (const juce::String& message);
     void xattach (XDeviceProxy* p);

@@ -220,7 +220,7 @@ namespace
     {
         { "PelmorProcessor",   "pelmor",     0, "PELMOR_BRASK",    true,  true,  true,  false },
         { "Amplifier",         "pelmor",     1, "TARPA-AMP",       true,  true,  true,  false },
-        { "WallPlate",         "pelmor",     2, "ZNB-IO-22",       true,  true,  true,  false },
+        { "WallPlate",         "pelmor",     2, "ZNB-IO-XLR",      true,  true,  true,  false },
         { "WallController",    "pelmor",     3, "PELMOR_DRAVO",    true,  true,  false, false },
         { "TouchPanel",        "pelmor",     4, "PELMOR_GLIVEN80", true,  true,  false, false },
         { "OstrevinProcessor", "ostrevin",   0, "OSTREVIN-0808",   true,  true,  true,  true  },
@@ -267,6 +267,7 @@ namespace
         static void SetUpTestSuite()
         {
             atoms = new XScreenCapture::XWindowManagerAtoms();
+            log = new XLogCapture (XLOG_DEBUG);
             gui = new juce::ScopedJuceInitialiser_GUI();
             shell = new XFamiliesConsole();
             shell->folder.createDirectory();
@@ -280,12 +281,23 @@ namespace
             folder.deleteRecursively();
             delete gui;
             gui = nullptr;
+            delete log;
+            log = nullptr;
             delete atoms;
             atoms = nullptr;
         }
 
+        void SetUp() override  { logStart = log->text().length(); }
+
         void TearDown() override
         {
+            // Every default model is one the application knows, and no
+            // connection waited for a port the device had not told yet.
+            const auto text = log->text().substring (logStart);
+            EXPECT_FALSE (text.contains ("Unexpected model name")) << text.fromFirstOccurrenceOf ("Unexpected model name", true, false).upToFirstOccurrenceOf ("\n", false, false);
+            EXPECT_FALSE (text.contains ("no default netlist for this model"));
+            EXPECT_FALSE (text.contains (":0, nothing sent") || text.contains ("Cannot form connection to remote host 198.18.0.13:0"));
+
             auto& console = shell->console();
 
             if (console.projectEditorPanel != nullptr && console.projectEditorPanel->XisOnline())
@@ -347,8 +359,10 @@ namespace
 
         static inline XScreenCapture::XWindowManagerAtoms* atoms = nullptr;
         static inline juce::ScopedJuceInitialiser_GUI* gui = nullptr;
+        static inline XLogCapture* log = nullptr;
         static inline XFamiliesConsole* shell = nullptr;
         XDevsim devsim;
+        int logStart = 0;
     };
 }
 

@@ -120,7 +120,7 @@ TEST_F (XNetworkTest, GenericTCPRefusedAddressBacksOffThirtyTicks)
 
     EXPECT_FALSE (client.client.XsendMessage (ip, 41030, protocol.get(), true, &byte, 1));
     EXPECT_TRUE (client.client.XisBackingOff (ip, 41030));
-    EXPECT_EQ (XlinesContaining (log.text(), "Cannot form connection to remore host 127.0.0.3:41030").size(), 1);
+    EXPECT_EQ (XlinesContaining (log.text(), "Cannot form connection to remote host 127.0.0.3:41030").size(), 1);
 
     XGenericPeers::load (1, "tcp 41030\naccept\nexpect tcp 0A\n");
 
@@ -131,7 +131,7 @@ TEST_F (XNetworkTest, GenericTCPRefusedAddressBacksOffThirtyTicks)
     }
 
     // Requests during the back-off try no connection.
-    EXPECT_EQ (XlinesContaining (log.text(), "Cannot form connection to remore host 127.0.0.3:41030").size(), 1);
+    EXPECT_EQ (XlinesContaining (log.text(), "Cannot form connection to remote host 127.0.0.3:41030").size(), 1);
 
     client.client.XtimerCallback();
     EXPECT_FALSE (client.client.XisBackingOff (ip, 41030));

@@ -290,3 +290,25 @@ TEST (XControlPropertyRows, RangeRowsShowTheEffectiveValues)
     EXPECT_EQ (rows.value (KPROP_UI_MIN_VALUE).toString(), control->XgetDSPDisplayStirngFromDisplayRawValue (0));
     EXPECT_EQ (rows.value (KPROP_UI_STEP_SIZE).toString(), control->XgetDSPDisplayStirngFromDisplayRawValue (5));
 }
+
+TEST (XControlPropertyRows, TheStepRowIsANumberWhereTheValuesHaveNames)
+{
+    XControlScope scope;
+
+    // The limits read as the values they are; the step is a difference.
+    const struct { int parameter; const char* maximum; const char* minimum; const char* step; } cases[] =
+    {
+        { 3, "High",  "Off",     "1" },      // named values, as a mute's "Unmuted" and "Muted"
+        { 2, "100",   "0",       "5" },
+        { 1, "10.0dB", "-100.0dB", "0.1dB" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto control = XmakeBoundControl (c.parameter);
+        ControlPropertyRowsRows rows (*control);
+        EXPECT_EQ (rows.value (KPROP_UI_MAX_VALUE).toString(), c.maximum) << c.parameter;
+        EXPECT_EQ (rows.value (KPROP_UI_MIN_VALUE).toString(), c.minimum) << c.parameter;
+        EXPECT_EQ (rows.value (KPROP_UI_STEP_SIZE).toString(), c.step) << c.parameter;
+    }
+}

@@ -310,3 +310,36 @@ TEST (XDanteConnectionDetailContainer, EventsFromAWorkerThreadChangeCablesOnTheM
     rig.container.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
+
+TEST (XDanteConnectionDetailContainer, ARenamedTransmitterLeavesItsRoutesUnresolvedUntilTheNameComesBack)
+{
+    using Route = XDanteConnectionDetailContainer::XReceiveRoute;
+    DanteRig rig;
+    auto& txBox = rig.box ("dante-01", fourChannels, {});
+    auto& tx = rig.add (txBox);
+    auto& rx = rig.add (rig.box ("rx", {}, { "T1@dante-01", "", "T9@dante-01" }));
+    EXPECT_EQ (rig.cables(), (juce::StringArray { "dante-01:0>rx:0" }));
+    EXPECT_EQ (rig.container->XgetReceiveRoute (rx, 0), Route::resolved);
+    EXPECT_EQ (rig.container->XgetReceiveRoute (rx, 1), Route::none);
+    EXPECT_EQ (rig.container->XgetReceiveRoute (rx, 2), Route::unresolved) << "no such channel";
+
+    // The subscription still names the old name, which nobody has now.
+    txBox.danteName = "Stage-Left";
+    tx.XdeviceDanteIdentityChangedHandler ("Stage-Left", {}, {});
+    EXPECT_TRUE (rig.cables().isEmpty());
+    EXPECT_EQ (rig.container->XgetReceiveRoute (rx, 0), Route::unresolved);
+
+    // The name back: the route is made again, once.
+    txBox.danteName = "dante-01";
+    tx.XdeviceDanteIdentityChangedHandler ("dante-01", {}, {});
+    tx.XdeviceDanteIdentityChangedHandler ("dante-01", {}, {});
+    EXPECT_EQ (rig.cables(), (juce::StringArray { "dante-01:0>rx:0" }));
+    EXPECT_EQ (rig.container->XgetReceiveRoute (rx, 0), Route::resolved);
+
+    // A transmit channel renamed away from the subscription: its cable goes too.
+    txBox.transmitNames.set (0, "Vox");
+    txBox.transmitLabels.set (0, "Lead");
+    rig.outputEvent (XDANTE_TX_NAME_CHANGED, tx, 0);
+    EXPECT_TRUE (rig.cables().isEmpty());
+    EXPECT_EQ (rig.container->XgetReceiveRoute (rx, 0), Route::unresolved);
+}

@@ -20,7 +20,7 @@ expect() {
 expect "families" "ok halvercott ostrevin pelmor"
 expect "pelmor count" "ok 5"
 expect "pelmor model 0" "ok TARPA-AMP"
-expect "pelmor model 1" "ok ZNB-IO-22"
+expect "pelmor model 1" "ok ZNB-IO-XLR"
 expect "pelmor model 2" "ok PELMOR_DRAVO"
 expect "pelmor model 3" "ok PELMOR_GLIVEN80"
 expect "pelmor model 4" "ok PELMOR_BRASK"

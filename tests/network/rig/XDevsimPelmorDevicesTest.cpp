@@ -94,6 +94,7 @@ TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
         { "PELMOR_XF12",     "4.2.7", 0,  { 2, 4 } },
         { "KAVREL_IO_8",     "4.2.7", 0,  { 2, 2, 4, 4, 0, 0, 0, 0 } },
         { "TARPA-AMP",       "2.3.1", 0,  {} },
+        { "ZNB-IO-XLR",      "2.3.1", 0,  {} },     // the wall plate's default
         { "ZNB-IO-22",       "2.3.1", 0,  {} },
         { "PELMOR_DRAVO",    "2.0.4", 0,  {} },
         { "PELMOR_GLIVEN80", "4.1.0", 0,  {} },

@@ -287,3 +287,15 @@ namespace
 
     const auto* const rigSupportEnvironment = ::testing::AddGlobalTestEnvironment (new RigSupportXRigEnvironment());
 }
+
+int XPelmorRigTest::loggedLines (const juce::String& fragment) const
+{
+    juce::StringArray lines;
+    lines.addLines (log.text());
+    int count = 0;
+
+    for (const auto& line : lines)
+        count += line.contains (fragment) ? 1 : 0;
+
+    return count;
+}

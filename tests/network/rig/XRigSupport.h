@@ -165,5 +165,8 @@ protected:
         and name "Design computer". */
     static void XfillApplicationIdentity (XDeviceID& identity);
 
+    /** How many lines logged since the test began hold fragment. */
+    int loggedLines (const juce::String& fragment) const;
+
     static const juce::String C_applicationMac;
 };

@@ -576,3 +576,38 @@ TEST (XDeviceProxy, IdentityChangesPostTheirLetters)
     EXPECT_TRUE (log.contains ("XDeviceProxy->XsetDeviceID: Overriding Deivce ID Old " + juce::String ((juce::uint64) 0x7A00000000A2)
                                + ", New 5 for device \"Foyer\""));
 }
+
+TEST (XProxyProcessorPool, AThirtyThirdConcurrentCommandWaitsForAWorkerAndRuns)
+{
+    XScopedSettings settings;
+    XProxyCoreScopedPool pool;
+    ASSERT_EQ (pool->XgetWorkerLimit(), 32);
+    XRecordingProxy proxy;
+    proxy.release.reset();
+
+    const auto until = [] (const std::function<bool()>& done)
+    {
+        for (int waited = 0; ! done() && waited < 20000; waited += 5)
+            juce::Thread::sleep (5);
+
+        return done();
+    };
+
+    // Thirty-two commands hold every worker the limit allows.
+    for (int i = 0; i < 32; ++i)
+        ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
+
+    ASSERT_TRUE (until ([&] { return pool->XgetNumQueued() == 0; }));
+
+    // The thirty-third is taken, not refused, and waits its turn.
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 300, juce::var ("late")));
+    EXPECT_EQ (pool->XgetNumWorkers(), 32);
+    EXPECT_EQ (pool->XgetNumQueued(), 1);
+    EXPECT_TRUE (proxy.runs().empty());
+
+    proxy.release.signal();
+    ASSERT_TRUE (proxy.waitFor (33, 30000));
+    const auto runs = proxy.runs();
+    EXPECT_EQ (std::count_if (runs.begin(), runs.end(), [] (const XRecordingProxy::XRun& r) { return r.command == 300 && r.arguments[0] == "late"; }), 1);
+    EXPECT_EQ (pool->XgetPeakWorkers(), 32);
+}

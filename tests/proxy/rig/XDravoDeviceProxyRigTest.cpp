@@ -190,3 +190,33 @@ TEST_F (XDravoDeviceProxyRigTest, TouchPanelGoesOnlineQuietlyAndLoadsItsOwnPaths
     EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_LOAD_FAILED);
     proxy.removeActionListener (&actions);
 }
+
+//==============================================================================
+TEST_F (XDravoDeviceProxyRigTest, BeforeTheDeviceToldItsPortsNothingIsSentToPortZeroAndTheCheckRunsOnceItHas)
+{
+    // The application's proxy mode, in which the online check looks for the runtime log.
+    struct XApplicationMode
+    {
+        XApplicationMode()   { XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 1; }
+        ~XApplicationMode()  { XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0; }
+    } mode;
+
+    // A proxy made from a heartbeat knows the device's address, not its ports.
+    auto fromHeartBeat = XDevsim::identity (0, 0);
+    fromHeartBeat.deviceUpdatePort = 0;
+    XDravoDeviceProxy proxy (new XPelmorDeviceID (fromHeartBeat));
+    const int asked = devsim.count (0, "GetFileInfo");
+
+    for (int check = 0; check < 3; ++check)
+        EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+
+    EXPECT_EQ (devsim.count (0, "GetFileInfo"), asked);
+    EXPECT_FALSE (log.contains ("Cannot form connection to remote host 198.18.0.10:0"));
+    EXPECT_EQ (loggedLines ("No port known for remote host 198.18.0.10:0"), 1);
+
+    // The device's information brings the ports: the next check reaches it.
+    auto told = XDevsim::identity (0);
+    proxy.XcheckAndUpdateDeviceID (&told);
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_EQ (devsim.count (0, "GetFileInfo"), asked + 1);
+}

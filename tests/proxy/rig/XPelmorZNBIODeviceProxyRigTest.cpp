@@ -127,6 +127,21 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, EachModelTakesItsFlagsAndItsOwnDefaultDe
     EXPECT_FALSE (other->XhasBluetooth() || other->XhasUSB() || other->XhasAmplifier());
 }
 
+TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateOfAModelWithoutADefaultDesignIsToldOfOnce)
+{
+    // A wall plate the catalogue knows but that has no fixed design here.
+    auto proxy = makeProxy ("ZNB-IO-22");
+    set ("/Dev/Netlist/Size", "0");
+
+    // Going online tries the check three times; a later go-online tries again.
+    for (int online = 0; online < 2; ++online)
+        run (*proxy, XPROXY_CMD_DEVICE_ONLINE);
+
+    EXPECT_GE (logged ("GetStr /Dev/ProjectID"), 6);
+    EXPECT_EQ (logged ("NetlistInit"), 0);
+    EXPECT_EQ (loggedLines ("XPelmorZNBIODeviceProxy->xreloadDefaultNetlistSchematic: no default netlist for this model, nothing reloaded"), 1);
+}
+
 TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateGetsItsDefaultDesignAndBit0x80FollowsTheDesign)
 {
     auto proxy = makeProxy ("ZNB-IO-USB");
