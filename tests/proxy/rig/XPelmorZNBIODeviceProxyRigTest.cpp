@@ -133,11 +133,12 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, AnEmptyPlateOfAModelWithoutADefaultDesig
     auto proxy = makeProxy ("ZNB-IO-22");
     set ("/Dev/Netlist/Size", "0");
 
-    // Going online tries the check three times; a later go-online tries again.
-    for (int online = 0; online < 2; ++online)
+    // Each go-online checks the plate again (an empty plate of such a model
+    // comes online at its first check).
+    for (int online = 0; online < 3; ++online)
         run (*proxy, XPROXY_CMD_DEVICE_ONLINE);
 
-    EXPECT_GE (logged ("GetStr /Dev/ProjectID"), 6);
+    EXPECT_GE (logged ("GetStr /Dev/ProjectID"), 3);
     EXPECT_EQ (logged ("NetlistInit"), 0);
     EXPECT_EQ (loggedLines ("XPelmorZNBIODeviceProxy->xreloadDefaultNetlistSchematic: no default netlist for this model, nothing reloaded"), 1);
 }
