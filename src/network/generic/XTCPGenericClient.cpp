@@ -5,6 +5,7 @@
 #include <network/core/XNetworkTimerManager.h>
 
 #include <base/core/XLogger.h>
+#include <definitions/thirdparty/XGenericProtocolDescription.h>
 
 XTCPGenericClient::~XTCPGenericClient()
 {
@@ -96,6 +97,23 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
     // lock, which the network tick on the message thread takes too.
     std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));
     created = true;
+
+    if (protocol != nullptr && protocol->authentication != X_AUTH_NONE)
+    {
+        juce::String password;
+
+        {
+            const juce::ScopedLock sl (lock);
+            const auto found = passwords.find (key);
+
+            if (found != passwords.end())
+                password = found->second;
+        }
+
+        // Greeted before anyone can send on it, so that no command goes out
+        // without the prefix the greeting asks for.
+        fresh->XgreetDevice (password, C_greetingBudgetMs);
+    }
 
     const juce::ScopedLock sl (lock);
 
@@ -206,6 +224,16 @@ bool XTCPGenericClient::XsendStartupMessage (const juce::String& ip, int port, c
 
     XgiveBackConnection (connection);
     return allSent;
+}
+
+void XTCPGenericClient::XsetPassword (const juce::String& ip, int port, const juce::String& password)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (password.isEmpty())
+        passwords.erase (xkey (ip, port));
+    else
+        passwords[xkey (ip, port)] = password;
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "XTCPGenericClientConnection.h"
 
+#include "XPJLinkAuthentication.h"
+
 #include <definitions/thirdparty/XGenericProtocolDescription.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XSocketIO.h>
@@ -83,10 +85,91 @@ bool XTCPGenericClientConnection::XsendMessage (const void* bytes, unsigned int 
 
     idleTime = 0;
 
+    // The prefix and the command go as one write: a projector reads them as one line.
+    juce::MemoryBlock prefixed;
+
+    if (! commandPrefix.isEmpty() && bytes != nullptr && length > 0)
+    {
+        prefixed.append (commandPrefix.getData(), commandPrefix.getSize());
+        prefixed.append (bytes, length);
+        bytes = prefixed.getData();
+        length = (unsigned int) prefixed.getSize();
+    }
+
     return XSocketIO::XsendWithRetries (socket,
                                         { "XTCPGenericClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
-                                          [this] { XcloseConnection(); }, {} },
+                                          [this] { xreportRefusal(); XcloseConnection(); }, {} },
                                         bytes, length);
+}
+
+void XTCPGenericClientConnection::xreportRefusal()
+{
+    // A projector that refuses the password answers and closes at once: a
+    // send that finds it gone closes the socket before the reader could read
+    // the answer, which would leave the user without the reason.
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || protocol->frameType != X_STOP_BYTE_ONLY || socket == nullptr)
+        return;
+
+    const int n = XSocketIO::XreadAvailable (*socket, receiveBuffer.XgetFreeSpace(), receiveBuffer.XgetFreeCount(), 0);
+
+    if (n > 0)
+        receiveBuffer.XcommitReceived (n);
+
+    unsigned char frame[XGenericFrameBuffer::C_size];
+
+    for (int length; (length = receiveBuffer.XtakeStopFrame (protocol->stopBytes, frame)) > 0;)
+        if (xisPasswordRefusal (frame, length))
+            return;
+}
+
+void XTCPGenericClientConnection::XgreetDevice (const juce::String& password, int budgetMs)
+{
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || ! connected)
+        return;
+
+    const juce::ScopedLock sl (socketLock);
+    const auto where = ip + ":" + juce::String (port);
+    unsigned char greeting[XGenericFrameBuffer::C_size];
+    const int length = xreadNextFramedMessage (greeting, budgetMs);
+
+    if (length <= 0)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XTCPGenericClientConnection->XgreetDevice: No PJLink greeting from " + where
+                                         + " in time; commands are sent without authentication");
+        return;
+    }
+
+    const auto read = XPJLinkAuthentication::XreadGreeting (greeting, length);
+
+    if (read.kind == XPJLinkAuthentication::XGreeting::notGreeting)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XTCPGenericClientConnection->XgreetDevice: " + where
+                                         + " did not greet as a PJLink projector; commands are sent without authentication");
+        return;
+    }
+
+    if (read.kind == XPJLinkAuthentication::XGreeting::open)
+        return;
+
+    if (password.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XgreetDevice: The PJLink projector at " + where
+                                       + " asks for a password, and the device's Password is empty: it will refuse every command");
+        return;
+    }
+
+    const auto prefix = XPJLinkAuthentication::XcommandPrefix (read.random, password);
+    commandPrefix = juce::MemoryBlock (prefix.toRawUTF8(), prefix.getNumBytesAsUTF8());
+}
+
+bool XTCPGenericClientConnection::xisPasswordRefusal (const unsigned char* bytes, int length) const
+{
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || ! XPJLinkAuthentication::XisPasswordRefusal (bytes, length))
+        return false;
+
+    XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection: The PJLink projector at " + ip + ":" + juce::String (port)
+                                   + " refused the password (PJLINK ERRA): check the device's Password");
+    return true;
 }
 
 //==============================================================================
@@ -204,7 +287,7 @@ void XTCPGenericClientConnection::run()
             // the socket lock. A message being delivered holds one.
             const int length = xreadNextFramedMessage (message, C_quietBudgetMs);
 
-            if (length > 0)
+            if (length > 0 && ! xisPasswordRefusal (message, length))
             {
                 struct XDelivery
                 {

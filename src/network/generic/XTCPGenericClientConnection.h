@@ -41,6 +41,15 @@ public:
         closes the connection. Any thread. */
     bool XsendMessage (const void* bytes, unsigned int length);
 
+    /** For a protocol that greets each connection (AUTH_TYPE): reads the
+        greeting within budgetMs, before the reader runs and before anything
+        is sent, and from then on prefixes every command with what the
+        greeting asks for. A greeting that asks for a password when password
+        is empty, or no greeting in time, is logged and the commands go
+        without a prefix. The password itself is never logged. Caller's
+        thread, before the connection is lent. */
+    void XgreetDevice (const juce::String& password, int budgetMs);
+
     /** Closes the socket and ends the reader at its next check. */
     void XcloseConnection();
 
@@ -91,6 +100,13 @@ private:
 
     void xaddUse (int delta);
 
+    /** True, logged, when message is the device's refusal of the password. */
+    bool xisPasswordRefusal (const unsigned char* message, int length) const;
+
+    /** Before a failed send closes the socket: reads what the device said
+        last and logs a refusal of the password among it. Under socketLock. */
+    void xreportRefusal();
+
     const juce::String ip;
     const int port;
     const XGenericProtocolDescription* protocol;
@@ -102,6 +118,7 @@ private:
     bool closeWhenIdle = true;                  ///< guarded by the client's lock
     std::atomic<bool> closing { false };
     XGenericFrameBuffer receiveBuffer;          ///< guarded by socketLock
+    juce::MemoryBlock commandPrefix;            ///< guarded by socketLock; sent before every command
     unsigned char message[XGenericFrameBuffer::C_size] {};
     juce::CriticalSection socketLock, useLock;
 

@@ -244,6 +244,14 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
 
         tcpProtocols[tcpKey] = protocol;
         tcpSequence[tcpKey] = 0;
+
+        if (tcpClient != nullptr && protocol->authentication != X_AUTH_NONE)
+        {
+            const int index = protocol->XgetAuthenticationAttributeIndex();
+            tcpClient->XsetPassword (ip, protocol->remotePort,
+                                     index >= 0 && attributes != nullptr ? attributes->deviceAttributes.XgetText (index) : juce::String());
+        }
+
         xregisterProcessingMessage (X_TRANSPORT_TCP, ip, protocol->remotePort, tcpKey, *protocol, attributes);
 
         if (tcpStartup.count (tcpKey) == 0)
@@ -895,6 +903,11 @@ void XGenericDSPService::xpass()
     for (auto* list : tcpLists)
     {
         const XGenericDSPServiceBusyList busy (list);
+
+        // A device that did not take the last connection is left alone until
+        // its back-off ends: asking it every pass would only fill the log.
+        if (tcp->XisBackingOff (list->deviceIP, list->remotePort))
+            continue;
 
         for (int i = 0; i < list->XgetNumMessages(); ++i)
         {

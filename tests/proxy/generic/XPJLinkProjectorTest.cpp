@@ -1,0 +1,175 @@
+// The shipped PJLink projector model against a projector that keeps its power,
+// input and mute (tools/tp-peer) on the protocol's own port, with its PJLink
+// authentication switched off, switched on, and switched on with a password
+// the device does not know: the panel's commands reach it, and its lamp,
+// input and mute controls show what the projector answers.
+
+#include "XThirdPartyTestSupport.h"
+#include "XScriptedPeer.h"
+
+#include <model/widgets/XControlButtonComponent.h>
+#include <model/widgets/XControlLedComponent.h>
+#include <network/generic/XTCPGenericClient.h>
+
+#include <memory>
+
+namespace
+{
+    /** Every line the projector received, without the digest that prefixes
+        each when the projector asks for a password. */
+    juce::StringArray xprojectorLines (const XScriptedPeer& projector)
+    {
+        auto lines = juce::StringArray::fromTokens (projector.recorded().toString(), "\r", {});
+        lines.removeEmptyStrings();
+
+        for (auto& line : lines)
+            if (line.length() > 32 && line.substring (0, 32).containsOnly ("0123456789abcdef"))
+                line = line.substring (32);
+
+        return lines;
+    }
+
+    /** What the projector answers to one line; empty when it does not. */
+    juce::String xanswer (juce::StreamingSocket& socket)
+    {
+        char bytes[128] {};
+
+        if (socket.waitUntilReady (true, 5000) != 1)
+            return {};
+
+        const int n = socket.read (bytes, (int) sizeof (bytes) - 1, false);
+        return n > 0 ? juce::String (bytes, (size_t) n) : juce::String();
+    }
+
+    /** Another controller sets the projector (without a password): the state
+        changes that the panel did not ask for. True once every command was
+        acknowledged. */
+    bool xtellProjector (const juce::String& ip, const juce::StringArray& commands)
+    {
+        juce::StreamingSocket socket;
+
+        if (! socket.connect (ip, 4352, 5000) || xanswer (socket) != "PJLINK 0\r")
+            return false;
+
+        for (const auto& command : commands)
+        {
+            const auto line = command + "\r";
+
+            if (socket.write (line.toRawUTF8(), (int) line.length()) != line.length() || ! xanswer (socket).contains ("=OK"))
+                return false;
+        }
+
+        return true;
+    }
+}
+
+//==============================================================================
+TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    struct Case { const char* ip; const char* projectorPassword; const char* devicePassword; };
+    const Case cases[] = {
+        { "127.0.0.16", nullptr,              "" },
+        { "127.0.0.17", "JBMIAProjectorLink", "JBMIAProjectorLink" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ip);
+        juce::StringArray peer { "pjlink", "--at", juce::String (c.ip) + ":4352" };
+
+        if (c.projectorPassword != nullptr)
+            peer.addArray ({ "--password", c.projectorPassword });
+
+        XScriptedPeer projector (peer, true);
+        ASSERT_TRUE (projector.isReady()) << projector.error();
+
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) 950033, nullptr, nullptr));
+        auto* device = dynamic_cast<XBaseDevice*> (made.get());
+        ASSERT_NE (device, nullptr);
+        ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+        ASSERT_TRUE (device->XsetControlDeviceID (c.ip));
+        device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String (c.devicePassword));
+
+        juce::Array<XPhysicalDevice*> none;
+        juce::String message;
+        ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
+        ASSERT_TRUE (xThirdPartyOperate (*device));
+
+        auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+        auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
+        auto* powerOff = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power Off"));
+        auto* input = xThirdPartyControl (*device, "Select Input Digital 1");
+        auto* soundMute = xThirdPartyControl (*device, "Sound Mute");
+        ASSERT_TRUE (lamp != nullptr && powerOn != nullptr && powerOff != nullptr && input != nullptr && soundMute != nullptr);
+
+        // The projector starts in standby: its first answers leave the lamp dark.
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return xprojectorLines (projector).contains ("%1POWR ?"); }, 20000));
+        EXPECT_FALSE (lamp->XisLit());
+
+        powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+
+        powerOff->XupdateNetworkDSPValue (powerOff->actionValue);
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return ! lamp->XisLit(); }, 20000));
+
+        // The panel's commands went as the projector reads them, each one
+        // carrying the digest when the projector asks for one.
+        const auto lines = xprojectorLines (projector);
+        EXPECT_TRUE (lines.contains ("%1POWR 1")) << lines.joinIntoString ("|");
+        EXPECT_TRUE (lines.contains ("%1POWR 0")) << lines.joinIntoString ("|");
+
+        if (c.projectorPassword != nullptr)
+            for (const auto& raw : juce::StringArray::fromTokens (projector.recorded().toString(), "\r", {}))
+                EXPECT_TRUE (raw.isEmpty() || (raw.length() > 32 && raw.substring (0, 32).containsOnly ("0123456789abcdef"))) << raw;
+
+        // What another controller sets shows too: the input and the sound mute.
+        if (c.projectorPassword == nullptr)
+        {
+            ASSERT_TRUE (xtellProjector (c.ip, { "%1INPT 31", "%1AVMT 21" }));
+            EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return input->displayRawValue == 31 && soundMute->displayRawValue == 1; }, 20000))
+                << input->displayRawValue << " " << soundMute->displayRawValue;
+        }
+
+        // The next push forgets this projector, as the program's does.
+        made.reset();
+        scope.service->XclearAllGenericProtocolProcessing();
+    }
+
+    EXPECT_FALSE (log.contains ("ERROR")) << log.text();
+    EXPECT_FALSE (log.contains ("JBMIAProjectorLink")) << "the password was logged";
+}
+
+TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedByName)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.18:4352", "--password", "Right0ne" }, true);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
+
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) 950033, nullptr, nullptr));
+    auto* device = dynamic_cast<XBaseDevice*> (made.get());
+    ASSERT_NE (device, nullptr);
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    ASSERT_TRUE (device->XsetControlDeviceID ("127.0.0.18"));
+    device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String ("Wr0ngPassw0rd"));
+
+    juce::Array<XPhysicalDevice*> none;
+    juce::String message;
+    ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
+    ASSERT_TRUE (xThirdPartyOperate (*device));
+
+    auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+    auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
+    ASSERT_TRUE (lamp != nullptr && powerOn != nullptr);
+
+    powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return log.contains ("127.0.0.18:4352 refused the password (PJLINK ERRA)"); }, 20000))
+        << log.text();
+    EXPECT_FALSE (lamp->XisLit());
+    EXPECT_FALSE (log.contains ("Wr0ngPassw0rd")) << "the password was logged";
+    made.reset();
+}
