@@ -185,7 +185,7 @@ bool XTCPGenericClient::XsendMessage (const juce::String& ip, int port, const XG
         return false;
     }
 
-    const bool sent = connection->XsendMessage (bytes, length);
+    const bool sent = connection->XsendCommand (bytes, length);
     XgiveBackConnection (connection);
     return sent;
 }

@@ -98,28 +98,8 @@ bool XTCPGenericClientConnection::XsendMessage (const void* bytes, unsigned int 
 
     return XSocketIO::XsendWithRetries (socket,
                                         { "XTCPGenericClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
-                                          [this] { xreportRefusal(); XcloseConnection(); }, {} },
+                                          [this] { XcloseConnection(); }, {} },
                                         bytes, length);
-}
-
-void XTCPGenericClientConnection::xreportRefusal()
-{
-    // A projector that refuses the password answers and closes at once: a
-    // send that finds it gone closes the socket before the reader could read
-    // the answer, which would leave the user without the reason.
-    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || protocol->frameType != X_STOP_BYTE_ONLY || socket == nullptr)
-        return;
-
-    const int n = XSocketIO::XreadAvailable (*socket, receiveBuffer.XgetFreeSpace(), receiveBuffer.XgetFreeCount(), 0);
-
-    if (n > 0)
-        receiveBuffer.XcommitReceived (n);
-
-    unsigned char frame[XGenericFrameBuffer::C_size];
-
-    for (int length; (length = receiveBuffer.XtakeStopFrame (protocol->stopBytes, frame)) > 0;)
-        if (xisPasswordRefusal (frame, length))
-            return;
 }
 
 void XTCPGenericClientConnection::XgreetDevice (const juce::String& password, int budgetMs)
@@ -254,6 +234,66 @@ int XTCPGenericClientConnection::xreadNextFramedMessage (unsigned char* destinat
     }
 }
 
+void XTCPGenericClientConnection::xdeliver (const unsigned char* bytes, int length)
+{
+    struct XDelivery
+    {
+        explicit XDelivery (XTCPGenericClientConnection& c) : connection (c)  { connection.xaddUse (1); }
+        ~XDelivery()                                                            { connection.xaddUse (-1); }
+        XTCPGenericClientConnection& connection;
+    } delivery (*this);
+
+    if (XLogger::C_networkCapture)
+        XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, bytes, (unsigned int) length);
+
+    juce::Array<XGenericProtocolListener*> receivers;
+
+    {
+        const juce::ScopedLock ll (listenerLock);
+        receivers = listeners;
+    }
+
+    XCallGate::XPass pass (*gate);
+
+    if (! pass.XisOpen())
+        return;
+
+    juce::String remote (ip);
+
+    for (int i = receivers.size(); --i >= 0;)
+        receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, const_cast<unsigned char*> (bytes),
+                                                            (unsigned int) length);
+}
+
+bool XTCPGenericClientConnection::XsendCommand (const void* bytes, unsigned int length)
+{
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK)
+        return XsendMessage (bytes, length);
+
+    // A projector takes one command at a time and closes the connection
+    // after refusing a password: the answer is read before the next command
+    // can go, so that a refusal is seen rather than lost with the socket.
+    const juce::ScopedLock sl (socketLock);
+
+    if (! XsendMessage (bytes, length))
+        return false;
+
+    unsigned char answer[XGenericFrameBuffer::C_size];
+    const int got = xreadNextFramedMessage (answer, C_answerBudgetMs);
+
+    if (got <= 0)
+        return true;
+
+    if (xisPasswordRefusal (answer, got))
+    {
+        XcloseConnection();
+        return false;
+    }
+
+    xdeliver (answer, got);
+    return true;
+}
+
 //==============================================================================
 void XTCPGenericClientConnection::run()
 {
@@ -288,36 +328,7 @@ void XTCPGenericClientConnection::run()
             const int length = xreadNextFramedMessage (message, C_quietBudgetMs);
 
             if (length > 0 && ! xisPasswordRefusal (message, length))
-            {
-                struct XDelivery
-                {
-                    explicit XDelivery (XTCPGenericClientConnection& c) : connection (c)  { connection.xaddUse (1); }
-                    ~XDelivery()                                                            { connection.xaddUse (-1); }
-                    XTCPGenericClientConnection& connection;
-                } delivery (*this);
-
-                if (XLogger::C_networkCapture)
-                    XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, message, (unsigned int) length);
-
-                juce::Array<XGenericProtocolListener*> receivers;
-
-                {
-                    const juce::ScopedLock ll (listenerLock);
-                    receivers = listeners;
-                }
-
-                {
-                    XCallGate::XPass pass (*gate);
-
-                    if (pass.XisOpen())
-                    {
-                        juce::String remote (ip);
-
-                        for (int i = receivers.size(); --i >= 0;)
-                            receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, message, (unsigned int) length);
-                    }
-                }
-            }
+                xdeliver (message, length);
         }
         catch (...)
         {

@@ -41,6 +41,13 @@ public:
         closes the connection. Any thread. */
     bool XsendMessage (const void* bytes, unsigned int length);
 
+    /** One command of the protocol: as XsendMessage, and for a protocol
+        that greets each connection (AUTH_TYPE) the device's answer is then
+        read (within C_answerBudgetMs) and handed to the listeners, or a
+        refusal of the password logged and the connection closed (false).
+        Any thread. */
+    bool XsendCommand (const void* bytes, unsigned int length);
+
     /** For a protocol that greets each connection (AUTH_TYPE): reads the
         greeting within budgetMs, before the reader runs and before anything
         is sent, and from then on prefixes every command with what the
@@ -81,6 +88,7 @@ public:
     static constexpr int C_quietBudgetMs = 10;
     static constexpr int C_readWaitMs = 10;
     static constexpr int C_passPauseMs = 50;
+    static constexpr int C_answerBudgetMs = 2000;
 
 private:
     friend class XTCPGenericClient;
@@ -103,9 +111,8 @@ private:
     /** True, logged, when message is the device's refusal of the password. */
     bool xisPasswordRefusal (const unsigned char* message, int length) const;
 
-    /** Before a failed send closes the socket: reads what the device said
-        last and logs a refusal of the password among it. Under socketLock. */
-    void xreportRefusal();
+    /** Hands a received message to the listeners, holding one use. */
+    void xdeliver (const unsigned char* bytes, int length);
 
     const juce::String ip;
     const int port;

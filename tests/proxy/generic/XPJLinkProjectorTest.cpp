@@ -69,15 +69,19 @@ TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
     XShippedProtocolScope scope;
     ASSERT_TRUE (scope.loaded);
 
-    struct Case { const char* ip; const char* projectorPassword; const char* devicePassword; };
+    // The three projector models that speak PJLink, each showing input 31 on
+    // its own button.
+    struct Case { int model; const char* digitalInput; const char* ip; const char* projectorPassword; const char* devicePassword; };
     const Case cases[] = {
-        { "127.0.0.16", nullptr,              "" },
-        { "127.0.0.17", "JBMIAProjectorLink", "JBMIAProjectorLink" },
+        { 950033, "Select Input Digital 1", "127.0.0.16", nullptr,              "" },
+        { 950033, "Select Input Digital 1", "127.0.0.17", "JBMIAProjectorLink", "JBMIAProjectorLink" },
+        { 950021, "Select Input HDMI 1",    "127.0.0.19", "JBMIAProjectorLink", "JBMIAProjectorLink" },
+        { 950031, "Select Input HDMI",      "127.0.0.20", nullptr,              "" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.ip);
+        SCOPED_TRACE (juce::String (c.model) + " " + c.ip);
         juce::StringArray peer { "pjlink", "--at", juce::String (c.ip) + ":4352" };
 
         if (c.projectorPassword != nullptr)
@@ -86,11 +90,12 @@ TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
         XScriptedPeer projector (peer, true);
         ASSERT_TRUE (projector.isReady()) << projector.error();
 
-        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) 950033, nullptr, nullptr));
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) c.model, nullptr, nullptr));
         auto* device = dynamic_cast<XBaseDevice*> (made.get());
         ASSERT_NE (device, nullptr);
         ASSERT_NE (device->XcreateDefaultChild(), nullptr);
         ASSERT_TRUE (device->XsetControlDeviceID (c.ip));
+        ASSERT_NE (device->XgetGenericControlDeviceParameter(), nullptr);
         device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String (c.devicePassword));
 
         juce::Array<XPhysicalDevice*> none;
@@ -101,7 +106,7 @@ TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
         auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
         auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
         auto* powerOff = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power Off"));
-        auto* input = xThirdPartyControl (*device, "Select Input Digital 1");
+        auto* input = xThirdPartyControl (*device, c.digitalInput);
         auto* soundMute = xThirdPartyControl (*device, "Sound Mute");
         ASSERT_TRUE (lamp != nullptr && powerOn != nullptr && powerOff != nullptr && input != nullptr && soundMute != nullptr);
 
@@ -168,7 +173,7 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedByName)
 
     powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
     EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return log.contains ("127.0.0.18:4352 refused the password (PJLINK ERRA)"); }, 20000))
-        << log.text();
+        << log.text() << "\nreceived: " << projector.recorded().toString();
     EXPECT_FALSE (lamp->XisLit());
     EXPECT_FALSE (log.contains ("Wr0ngPassw0rd")) << "the password was logged";
     made.reset();
