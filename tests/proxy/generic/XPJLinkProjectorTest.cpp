@@ -61,6 +61,40 @@ namespace
 
         return true;
     }
+
+    /** A projector model placed, given its control IP and password, pushed
+        and in operate mode; null (the failure recorded) when a step fails. */
+    std::unique_ptr<XBaseDevice> xpushedProjector (int model, const juce::String& ip, const juce::String& password)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) model, nullptr, nullptr));
+        std::unique_ptr<XBaseDevice> device (dynamic_cast<XBaseDevice*> (made.get()));
+
+        if (device == nullptr)
+        {
+            ADD_FAILURE() << model << " is no device";
+            return nullptr;
+        }
+
+        made.release();
+        juce::Array<XPhysicalDevice*> none;
+        juce::String message;
+
+        if (device->XcreateDefaultChild() == nullptr || ! device->XsetControlDeviceID (ip) || device->XgetGenericControlDeviceParameter() == nullptr)
+        {
+            ADD_FAILURE() << model << " cannot be placed at " << ip;
+            return nullptr;
+        }
+
+        device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, password);
+
+        if (! device->XpushProjectToPhysicalDevice (none, false, true, message) || ! xThirdPartyOperate (*device))
+        {
+            ADD_FAILURE() << model << " cannot be pushed: " << message;
+            return nullptr;
+        }
+
+        return device;
+    }
 }
 
 //==============================================================================
@@ -90,18 +124,8 @@ TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
         XScriptedPeer projector (peer, true);
         ASSERT_TRUE (projector.isReady()) << projector.error();
 
-        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) c.model, nullptr, nullptr));
-        auto* device = dynamic_cast<XBaseDevice*> (made.get());
+        auto device = xpushedProjector (c.model, c.ip, c.devicePassword);
         ASSERT_NE (device, nullptr);
-        ASSERT_NE (device->XcreateDefaultChild(), nullptr);
-        ASSERT_TRUE (device->XsetControlDeviceID (c.ip));
-        ASSERT_NE (device->XgetGenericControlDeviceParameter(), nullptr);
-        device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String (c.devicePassword));
-
-        juce::Array<XPhysicalDevice*> none;
-        juce::String message;
-        ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
-        ASSERT_TRUE (xThirdPartyOperate (*device));
 
         auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
         auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
@@ -139,7 +163,7 @@ TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
         }
 
         // The next push forgets this projector, as the program's does.
-        made.reset();
+        device.reset();
         scope.service->XclearAllGenericProtocolProcessing();
     }
 
@@ -155,17 +179,8 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedByName)
     XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.18:4352", "--password", "Right0ne" }, true);
     ASSERT_TRUE (projector.isReady()) << projector.error();
 
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) 950033, nullptr, nullptr));
-    auto* device = dynamic_cast<XBaseDevice*> (made.get());
+    auto device = xpushedProjector (950033, "127.0.0.18", "Wr0ngPassw0rd");
     ASSERT_NE (device, nullptr);
-    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
-    ASSERT_TRUE (device->XsetControlDeviceID ("127.0.0.18"));
-    device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String ("Wr0ngPassw0rd"));
-
-    juce::Array<XPhysicalDevice*> none;
-    juce::String message;
-    ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
-    ASSERT_TRUE (xThirdPartyOperate (*device));
 
     auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
     auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
@@ -176,5 +191,5 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedByName)
         << log.text() << "\nreceived: " << projector.recorded().toString();
     EXPECT_FALSE (lamp->XisLit());
     EXPECT_FALSE (log.contains ("Wr0ngPassw0rd")) << "the password was logged";
-    made.reset();
+    device.reset();
 }
