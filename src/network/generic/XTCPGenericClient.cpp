@@ -229,11 +229,23 @@ bool XTCPGenericClient::XsendStartupMessage (const juce::String& ip, int port, c
 void XTCPGenericClient::XsetPassword (const juce::String& ip, int port, const juce::String& password)
 {
     const juce::ScopedLock sl (lock);
+    const auto key = xkey (ip, port);
+    const auto known = passwords.find (key);
+
+    if ((known == passwords.end() ? juce::String() : known->second) == password)
+        return;
 
     if (password.isEmpty())
-        passwords.erase (xkey (ip, port));
+        passwords.erase (key);
     else
-        passwords[xkey (ip, port)] = password;
+        passwords[key] = password;
+
+    // A connection greeted with the old password answers with the old
+    // digest: the next request greets a fresh one.
+    const auto pooled = pool.find (key);
+
+    if (pooled != pool.end())
+        pooled->second->connected = false;
 }
 
 //==============================================================================

@@ -87,8 +87,10 @@ public:
                               const juce::Array<int>& gaps);
 
     /** The password a device at ip:port whose protocol greets each
-        connection (AUTH_TYPE) is answered with from its next connection on;
-        empty forgets it. Kept in memory only, never logged. Any thread. */
+        connection (AUTH_TYPE) is answered with; empty forgets it. A changed
+        password retires the address's pooled connection, so that the next
+        request greets a fresh one. Kept in memory only, never logged. Any
+        thread. */
     void XsetPassword (const juce::String& ip, int port, const juce::String& password);
 
     /** How long a fresh connection waits for the greeting of such a device. */

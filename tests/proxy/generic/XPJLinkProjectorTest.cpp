@@ -171,7 +171,7 @@ TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
     EXPECT_FALSE (log.contains ("JBMIAProjectorLink")) << "the password was logged";
 }
 
-TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedByName)
+TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
 {
     XShippedProtocolScope scope;
     ASSERT_TRUE (scope.loaded);
@@ -191,5 +191,17 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedByName)
         << log.text() << "\nreceived: " << projector.recorded().toString();
     EXPECT_FALSE (lamp->XisLit());
     EXPECT_FALSE (log.contains ("Wr0ngPassw0rd")) << "the password was logged";
+
+    // The right password pushed again is the one the next connection answers with.
+    device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String ("Right0ne"));
+    juce::Array<XPhysicalDevice*> none;
+    juce::String message;
+    ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
+    powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+
+    // The network tick, run here at each pass, removes the refused connection.
+    auto* client = scope.service->XgetTCPClient();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { client->XtimerCallback(); return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+    EXPECT_FALSE (log.contains ("Right0ne")) << "the password was logged";
     device.reset();
 }
