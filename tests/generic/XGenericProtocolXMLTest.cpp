@@ -181,6 +181,11 @@ TEST (XGenericProtocolXML, AttributesAreWrittenByTransportAndFrameType)
           " REMOTE_PORT=\"23\" TRANSPORT=\"0\" UDP_SERVER_PORT=\"7001\" NEED_UDP_SERVER=\"TRUE\" FRAME_TYPE=\"1\" START_BYTES=\"02\" STOP_BYTES=\"0d 0a\">" },
         { "TCP_KEEP=\"true\" TAMBE_SPECIAL_HANDLE=\"TRUE\" FIXED_LENGTH=\"9\"",
           " REMOTE_PORT=\"0\" TRANSPORT=\"0\" FRAME_TYPE=\"0\" TAMBE_SPECIAL_HANDLE=\"TRUE\">" },
+        // A projector's greeting and its password parameter survive; an unknown kind is dropped.
+        { "REMOTE_PORT=\"4352\" FRAME_TYPE=\"2\" STOP_BYTES=\"0d\" AUTH_TYPE=\"1\" AUTH_PARAM_ID=\"0\"",
+          " REMOTE_PORT=\"4352\" TRANSPORT=\"0\" FRAME_TYPE=\"2\" STOP_BYTES=\"0d\" AUTH_TYPE=\"1\" AUTH_PARAM_ID=\"0\">" },
+        { "AUTH_TYPE=\"7\"",
+          " REMOTE_PORT=\"0\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">" },
     };
 
     for (const auto& c : cases)

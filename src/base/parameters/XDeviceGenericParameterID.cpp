@@ -455,6 +455,15 @@ juce::String XGenericAttributeBuffer::XgetValueText (int index) const
     }
 }
 
+juce::String XGenericAttributeBuffer::XgetText (int index) const
+{
+    if (index < 0 || index >= count || index >= typeList.size() || index >= lengthList.size() || index >= locationList.size()
+        || typeList.getUnchecked (index) != XGENERIC_ATTR_TEXT || lengthList.getUnchecked (index) == 0)
+        return {};
+
+    return XUTF8Text::XrepairedText (locationList.getUnchecked (index), lengthList.getUnchecked (index));
+}
+
 void XGenericAttributeBuffer::XloadElements (const juce::XmlElement* element, const juce::String& tag)
 {
     XclearData();

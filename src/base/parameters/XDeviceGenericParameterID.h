@@ -155,6 +155,10 @@ public:
         empty for an index out of range or an attribute without value. */
     juce::String XgetValueText (int index) const;
 
+    /** The text of text attribute index as it stands (not escaped); empty
+        for an index out of range or an attribute of another type. */
+    juce::String XgetText (int index) const;
+
     //==============================================================================
     /** The value length of a fixed type code (0 for codes 1, 12 and those
         without value). */

@@ -32,6 +32,8 @@ const juce::String XGenericProtocolDescription::C_lengthSizeTag ("LENGTH_SIZE");
 const juce::String XGenericProtocolDescription::C_lengthStartTag ("LENGTH_START");
 const juce::String XGenericProtocolDescription::C_processMessageListTag ("PROCESS_MESSAGE_ID_LIST");
 const juce::String XGenericProtocolDescription::C_tambeSpecialHandleTag ("TAMBE_SPECIAL_HANDLE");
+const juce::String XGenericProtocolDescription::C_authenticationTag ("AUTH_TYPE");
+const juce::String XGenericProtocolDescription::C_authenticationParamTag ("AUTH_PARAM_ID");
 const juce::String XGenericProtocolDescription::C_tcpStartMessageTag ("TCP_START_MESSAGE");
 const juce::String XGenericProtocolDescription::C_tcpPeriodicMessageTag ("TCP_PERIODIC_MESSAGE");
 const juce::String XGenericProtocolDescription::C_udpPeriodicMessageTag ("UDP_PERIODIC_MESSAGE");
@@ -221,6 +223,15 @@ void XGenericProtocolDescription::XloadXML (const juce::XmlElement* definition)
     tcpKeep = XDefinitionXML::XreadFlag (element, C_tcpKeepTag);
     frameType = XDefinitionXML::XreadInt (element, C_frameTypeTag, X_FRAME_TYPE_NONE);
     tambeSpecialHandle = XDefinitionXML::XreadFlag (element, C_tambeSpecialHandleTag);
+    authentication = XDefinitionXML::XreadInt (element, C_authenticationTag, X_AUTH_NONE);
+    authenticationParamID = XDefinitionXML::XreadInt (element, C_authenticationParamTag, -1);
+
+    if (authentication != X_AUTH_NONE && authentication != X_AUTH_PJLINK)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (xGenericProtocolLoadPrefix) + "Unknown authentication type " + juce::String (authentication)
+                                       + ", the protocol is used without authentication");
+        authentication = X_AUTH_NONE;
+    }
 
     xreadByteList (element, C_startBytesTag, startBytes);
     xreadByteList (element, C_stopBytesTag, stopBytes);
@@ -319,6 +330,8 @@ bool XGenericProtocolDescription::XupdateXML (juce::OutputStream* stream) const
                || XML::XwriteHexBytes (stream, C_stopBytesTag, stopBytes.getData(), stopBytes.getSize()))
            && (incoming.isEmpty() || XDefinitionXML::XwriteAttribute (stream, C_processMessageListTag, incoming.joinIntoString (" ")))
            && XML::XwriteFlag (stream, C_tambeSpecialHandleTag, tambeSpecialHandle)
+           && (authentication == X_AUTH_NONE || XML::XwriteNumber (stream, C_authenticationTag, authentication))
+           && (authenticationParamID < 0 || XML::XwriteNumber (stream, C_authenticationParamTag, authenticationParamID))
            && XML::XcloseStartTag (stream)
            && xwriteOutgoingList (stream, C_tcpStartMessageTag, tcpStartMessages)
            && xwriteOutgoingList (stream, C_tcpPeriodicMessageTag, tcpPeriodicMessages)
@@ -348,6 +361,18 @@ bool XGenericProtocolDescription::XupdateXML (juce::OutputStream* stream) const
     return true;
 }
 
+int XGenericProtocolDescription::XgetAuthenticationAttributeIndex() const
+{
+    if (authenticationParamID < 0)
+        return -1;
+
+    for (int i = 0; i < deviceParameterIDs.size(); ++i)
+        if (deviceParameterIDs.getUnchecked (i)->id == authenticationParamID)
+            return i;
+
+    return -1;
+}
+
 //==============================================================================
 void XGenericProtocolDescription::XcopyFrom (const XGenericProtocolDescription& other)
 {
@@ -371,6 +396,8 @@ void XGenericProtocolDescription::XcopyFrom (const XGenericProtocolDescription& 
     lengthSize = other.lengthSize;
     lengthStart = other.lengthStart;
     tambeSpecialHandle = other.tambeSpecialHandle;
+    authentication = other.authentication;
+    authenticationParamID = other.authenticationParamID;
 
     for (auto* description : other.keyParameterIDs)
         keyParameterIDs.add (new XGenericParameterIDDescription (*description));

@@ -27,6 +27,17 @@ enum KavrelGenericFrameType : int
 };
 
 //==============================================================================
+/** How a TCP device must be greeted before it takes commands ("AUTH_TYPE"). */
+enum KavrelGenericAuthenticationType : int
+{
+    X_AUTH_NONE     = 0,
+    /** The device greets each connection with "PJLINK 0" (no password) or
+        "PJLINK 1 " and a random text, and then wants every command prefixed
+        with the MD5 hex of that text followed by the password. */
+    X_AUTH_PJLINK   = 1
+};
+
+//==============================================================================
 /**
     One entry of a start-up or periodic list ("OUT_MESSAGE"): the message to
     send, resolved by ID in the same description (none when the ID names no
@@ -168,6 +179,12 @@ public:
     std::map<int, std::unique_ptr<XGenericValueTable>> valueTables;          ///< by ID, 0 or more
     std::map<int, std::unique_ptr<XGenericStringToValueTable>> stringTables; ///< by ID, 0 or more
     bool tambeSpecialHandle = false;
+    int authentication = X_AUTH_NONE;   ///< a KavrelGenericAuthenticationType
+    int authenticationParamID = -1;     ///< the DEVICE_PARAM_ID holding the password; -1: none
+
+    /** The index among the device attributes of the password, -1 when the
+        protocol names none or names a device parameter it does not have. */
+    int XgetAuthenticationAttributeIndex() const;
 
     //==============================================================================
     /** The longest start or stop sequence read from a file. */
@@ -176,7 +193,7 @@ public:
     static const juce::String C_remotePortTag, C_transportTag, C_localUDPPortTag, C_udpServerPortTag,
                               C_needUDPServerTag, C_tcpKeepTag, C_frameTypeTag, C_startBytesTag, C_stopBytesTag,
                               C_fixedLengthTag, C_lengthSizeTag, C_lengthStartTag, C_processMessageListTag,
-                              C_tambeSpecialHandleTag;
+                              C_tambeSpecialHandleTag, C_authenticationTag, C_authenticationParamTag;
     static const juce::String C_tcpStartMessageTag, C_tcpPeriodicMessageTag, C_udpPeriodicMessageTag,
                               C_keyParamIDTag, C_deviceParamIDTag;
 

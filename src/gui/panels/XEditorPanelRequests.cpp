@@ -522,7 +522,9 @@ void XEditorPanel::XeditSimpleDSPDeviceParameterRequest (unsigned short id, XBas
         return;
     }
 
-    // The device's own points name the channels, from its first point on.
+    // The device's own points name the channels, from its first point on;
+    // its network port names none (the amplifier, which has no audio input
+    // point, keeps the template's channel names).
     ControlLayout layout;
     layout.inputs = module->numInPoints;
     layout.outputs = module->numOutPoints;
@@ -530,7 +532,7 @@ void XEditorPanel::XeditSimpleDSPDeviceParameterRequest (unsigned short id, XBas
 
     if (auto* points = dynamic_cast<XConnectivityComponent*> (device))
     {
-        points->XgetInputPointLabelList (0, layout.inputLabels);
+        points->XgetInputChannelLabelList (layout.inputLabels);
         points->XgetOutputPointLabelList (0, layout.outputLabels);
     }
 

@@ -377,6 +377,13 @@ void XConnectivityComponent::XgetInputPointLabelList (int first, juce::Array<juc
     }
 }
 
+void XConnectivityComponent::XgetInputChannelLabelList (juce::Array<juce::String*>& out)
+{
+    for (int i = 0; i < numInPoints; ++i)
+        if (auto* point = XgetPointAt (inputPoints, i); point != nullptr && ! point->XisInOut())
+            out.add (const_cast<juce::String*> (&point->XgetDisplayLabel()));
+}
+
 void XConnectivityComponent::XgetOutputPointLabelList (int first, juce::Array<juce::String*>& out)
 {
     for (int i = juce::jmax (0, first); i < numOutPoints; ++i)

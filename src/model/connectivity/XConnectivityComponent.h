@@ -134,6 +134,11 @@ public:
         (its own string), or null where there is no point. */
     void XgetInputPointLabelList (int first, juce::Array<juce::String*>& out);
 
+    /** The labels of the input points that carry a channel, in order: every
+        input point but the in-out ones (a device's network port), which name
+        no channel. */
+    void XgetInputChannelLabelList (juce::Array<juce::String*>& out);
+
     /** The same for the outputs. */
     void XgetOutputPointLabelList (int first, juce::Array<juce::String*>& out);
 

@@ -5,6 +5,7 @@
 #include <network/core/XNetworkTimerManager.h>
 
 #include <base/core/XLogger.h>
+#include <definitions/thirdparty/XGenericProtocolDescription.h>
 
 XTCPGenericClient::~XTCPGenericClient()
 {
@@ -100,6 +101,23 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
     std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));
     created = true;
 
+    if (protocol != nullptr && protocol->authentication != X_AUTH_NONE)
+    {
+        juce::String password;
+
+        {
+            const juce::ScopedLock sl (lock);
+            const auto found = passwords.find (key);
+
+            if (found != passwords.end())
+                password = found->second;
+        }
+
+        // Greeted before anyone can send on it, so that no command goes out
+        // without the prefix the greeting asks for.
+        fresh->XgreetDevice (password, C_greetingBudgetMs);
+    }
+
     const juce::ScopedLock sl (lock);
 
     if (! fresh->XisConnected())
@@ -170,7 +188,7 @@ bool XTCPGenericClient::XsendMessage (const juce::String& ip, int port, const XG
         return false;
     }
 
-    const bool sent = connection->XsendMessage (bytes, length);
+    const bool sent = connection->XsendCommand (bytes, length);
     XgiveBackConnection (connection);
     return sent;
 }
@@ -209,6 +227,28 @@ bool XTCPGenericClient::XsendStartupMessage (const juce::String& ip, int port, c
 
     XgiveBackConnection (connection);
     return allSent;
+}
+
+void XTCPGenericClient::XsetPassword (const juce::String& ip, int port, const juce::String& password)
+{
+    const juce::ScopedLock sl (lock);
+    const auto key = xkey (ip, port);
+    const auto known = passwords.find (key);
+
+    if ((known == passwords.end() ? juce::String() : known->second) == password)
+        return;
+
+    if (password.isEmpty())
+        passwords.erase (key);
+    else
+        passwords[key] = password;
+
+    // A connection greeted with the old password answers with the old
+    // digest: the next request greets a fresh one.
+    const auto pooled = pool.find (key);
+
+    if (pooled != pool.end())
+        pooled->second->connected = false;
 }
 
 //==============================================================================

@@ -88,6 +88,16 @@ public:
                               const juce::Array<const unsigned char*>& messages, const juce::Array<int>& lengths,
                               const juce::Array<int>& gaps);
 
+    /** The password a device at ip:port whose protocol greets each
+        connection (AUTH_TYPE) is answered with; empty forgets it. A changed
+        password retires the address's pooled connection, so that the next
+        request greets a fresh one. Kept in memory only, never logged. Any
+        thread. */
+    void XsetPassword (const juce::String& ip, int port, const juce::String& password);
+
+    /** How long a fresh connection waits for the greeting of such a device. */
+    static constexpr int C_greetingBudgetMs = 3000;
+
     //==============================================================================
     void XaddListener (XGenericProtocolListener* listener);
     void XremoveListener (XGenericProtocolListener* listener);
@@ -122,6 +132,7 @@ private:
     mutable juce::CriticalSection lock;
     std::map<juce::String, XTCPGenericClientConnection*> pool;
     std::map<juce::String, int> backOff;
+    std::map<juce::String, juce::String> passwords;
     bool running = false;
     std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
 

@@ -1,5 +1,7 @@
 #include "XTCPGenericClientConnection.h"
 
+#include "XPJLinkAuthentication.h"
+
 #include <definitions/thirdparty/XGenericProtocolDescription.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XSocketIO.h>
@@ -83,10 +85,71 @@ bool XTCPGenericClientConnection::XsendMessage (const void* bytes, unsigned int 
 
     idleTime = 0;
 
+    // The prefix and the command go as one write: a projector reads them as one line.
+    juce::MemoryBlock prefixed;
+
+    if (! commandPrefix.isEmpty() && bytes != nullptr && length > 0)
+    {
+        prefixed.append (commandPrefix.getData(), commandPrefix.getSize());
+        prefixed.append (bytes, length);
+        bytes = prefixed.getData();
+        length = (unsigned int) prefixed.getSize();
+    }
+
     return XSocketIO::XsendWithRetries (socket,
                                         { "XTCPGenericClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
                                           [this] { XcloseConnection(); }, {} },
                                         bytes, length);
+}
+
+void XTCPGenericClientConnection::XgreetDevice (const juce::String& password, int budgetMs)
+{
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || ! connected)
+        return;
+
+    const juce::ScopedLock sl (socketLock);
+    const auto where = ip + ":" + juce::String (port);
+    unsigned char greeting[XGenericFrameBuffer::C_size];
+    const int length = xreadNextFramedMessage (greeting, budgetMs);
+
+    if (length <= 0)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XTCPGenericClientConnection->XgreetDevice: No PJLink greeting from " + where
+                                         + " in time; commands are sent without authentication");
+        return;
+    }
+
+    const auto read = XPJLinkAuthentication::XreadGreeting (greeting, length);
+
+    if (read.kind == XPJLinkAuthentication::XGreeting::notGreeting)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XTCPGenericClientConnection->XgreetDevice: " + where
+                                         + " did not greet as a PJLink projector; commands are sent without authentication");
+        return;
+    }
+
+    if (read.kind == XPJLinkAuthentication::XGreeting::open)
+        return;
+
+    if (password.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XgreetDevice: The PJLink projector at " + where
+                                       + " asks for a password, and the device's Password is empty: it will refuse every command");
+        return;
+    }
+
+    const auto prefix = XPJLinkAuthentication::XcommandPrefix (read.random, password);
+    commandPrefix = juce::MemoryBlock (prefix.toRawUTF8(), prefix.getNumBytesAsUTF8());
+}
+
+bool XTCPGenericClientConnection::xisPasswordRefusal (const unsigned char* bytes, int length) const
+{
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || ! XPJLinkAuthentication::XisPasswordRefusal (bytes, length))
+        return false;
+
+    XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection: The PJLink projector at " + ip + ":" + juce::String (port)
+                                   + " refused the password (PJLINK ERRA): check the device's Password");
+    return true;
 }
 
 //==============================================================================
@@ -171,6 +234,66 @@ int XTCPGenericClientConnection::xreadNextFramedMessage (unsigned char* destinat
     }
 }
 
+void XTCPGenericClientConnection::xdeliver (const unsigned char* bytes, int length)
+{
+    struct XDelivery
+    {
+        explicit XDelivery (XTCPGenericClientConnection& c) : connection (c)  { connection.xaddUse (1); }
+        ~XDelivery()                                                            { connection.xaddUse (-1); }
+        XTCPGenericClientConnection& connection;
+    } delivery (*this);
+
+    if (XLogger::C_networkCapture)
+        XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, bytes, (unsigned int) length);
+
+    juce::Array<XGenericProtocolListener*> receivers;
+
+    {
+        const juce::ScopedLock ll (listenerLock);
+        receivers = listeners;
+    }
+
+    XCallGate::XPass pass (*gate);
+
+    if (! pass.XisOpen())
+        return;
+
+    juce::String remote (ip);
+
+    for (int i = receivers.size(); --i >= 0;)
+        receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, const_cast<unsigned char*> (bytes),
+                                                            (unsigned int) length);
+}
+
+bool XTCPGenericClientConnection::XsendCommand (const void* bytes, unsigned int length)
+{
+    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK)
+        return XsendMessage (bytes, length);
+
+    // A projector takes one command at a time and closes the connection
+    // after refusing a password: the answer is read before the next command
+    // can go, so that a refusal is seen rather than lost with the socket.
+    const juce::ScopedLock sl (socketLock);
+
+    if (! XsendMessage (bytes, length))
+        return false;
+
+    unsigned char answer[XGenericFrameBuffer::C_size];
+    const int got = xreadNextFramedMessage (answer, C_answerBudgetMs);
+
+    if (got <= 0)
+        return true;
+
+    if (xisPasswordRefusal (answer, got))
+    {
+        XcloseConnection();
+        return false;
+    }
+
+    xdeliver (answer, got);
+    return true;
+}
+
 //==============================================================================
 void XTCPGenericClientConnection::run()
 {
@@ -204,37 +327,8 @@ void XTCPGenericClientConnection::run()
             // the socket lock. A message being delivered holds one.
             const int length = xreadNextFramedMessage (message, C_quietBudgetMs);
 
-            if (length > 0)
-            {
-                struct XDelivery
-                {
-                    explicit XDelivery (XTCPGenericClientConnection& c) : connection (c)  { connection.xaddUse (1); }
-                    ~XDelivery()                                                            { connection.xaddUse (-1); }
-                    XTCPGenericClientConnection& connection;
-                } delivery (*this);
-
-                if (XLogger::C_networkCapture)
-                    XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, message, (unsigned int) length);
-
-                juce::Array<XGenericProtocolListener*> receivers;
-
-                {
-                    const juce::ScopedLock ll (listenerLock);
-                    receivers = listeners;
-                }
-
-                {
-                    XCallGate::XPass pass (*gate);
-
-                    if (pass.XisOpen())
-                    {
-                        juce::String remote (ip);
-
-                        for (int i = receivers.size(); --i >= 0;)
-                            receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, message, (unsigned int) length);
-                    }
-                }
-            }
+            if (length > 0 && ! xisPasswordRefusal (message, length))
+                xdeliver (message, length);
         }
         catch (...)
         {

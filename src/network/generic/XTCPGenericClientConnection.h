@@ -41,6 +41,22 @@ public:
         closes the connection. Any thread. */
     bool XsendMessage (const void* bytes, unsigned int length);
 
+    /** One command of the protocol: as XsendMessage, and for a protocol
+        that greets each connection (AUTH_TYPE) the device's answer is then
+        read (within C_answerBudgetMs) and handed to the listeners, or a
+        refusal of the password logged and the connection closed (false).
+        Any thread. */
+    bool XsendCommand (const void* bytes, unsigned int length);
+
+    /** For a protocol that greets each connection (AUTH_TYPE): reads the
+        greeting within budgetMs, before the reader runs and before anything
+        is sent, and from then on prefixes every command with what the
+        greeting asks for. A greeting that asks for a password when password
+        is empty, or no greeting in time, is logged and the commands go
+        without a prefix. The password itself is never logged. Caller's
+        thread, before the connection is lent. */
+    void XgreetDevice (const juce::String& password, int budgetMs);
+
     /** Closes the socket and ends the reader at its next check. */
     void XcloseConnection();
 
@@ -72,6 +88,7 @@ public:
     static constexpr int C_quietBudgetMs = 10;
     static constexpr int C_readWaitMs = 10;
     static constexpr int C_passPauseMs = 50;
+    static constexpr int C_answerBudgetMs = 2000;
 
 private:
     friend class XTCPGenericClient;
@@ -91,6 +108,12 @@ private:
 
     void xaddUse (int delta);
 
+    /** True, logged, when message is the device's refusal of the password. */
+    bool xisPasswordRefusal (const unsigned char* message, int length) const;
+
+    /** Hands a received message to the listeners, holding one use. */
+    void xdeliver (const unsigned char* bytes, int length);
+
     const juce::String ip;
     const int port;
     const XGenericProtocolDescription* protocol;
@@ -102,6 +125,7 @@ private:
     bool closeWhenIdle = true;                  ///< guarded by the client's lock
     std::atomic<bool> closing { false };
     XGenericFrameBuffer receiveBuffer;          ///< guarded by socketLock
+    juce::MemoryBlock commandPrefix;            ///< guarded by socketLock; sent before every command
     unsigned char message[XGenericFrameBuffer::C_size] {};
     juce::CriticalSection socketLock, useLock;
 

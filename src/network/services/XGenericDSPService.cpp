@@ -228,22 +228,31 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
         tcpKey = XgetKeyText (ip, protocol->remotePort);
         auto held = tcpProtocols.find (tcpKey);
 
+        if (held != tcpProtocols.end() && held->second != protocol)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:"
+                                         + tcpKey);
+            error = xliteral (236) + ip;
+            return false;
+        }
+
+        // Also on a push again: the user may have changed the password.
+        if (tcpClient != nullptr && protocol->authentication != X_AUTH_NONE)
+        {
+            const int index = protocol->XgetAuthenticationAttributeIndex();
+            tcpClient->XsetPassword (ip, protocol->remotePort,
+                                     index >= 0 && attributes != nullptr ? attributes->deviceAttributes.XgetText (index) : juce::String());
+        }
+
         if (held != tcpProtocols.end())
         {
-            if (held->second != protocol)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:"
-                                             + tcpKey);
-                error = xliteral (236) + ip;
-                return false;
-            }
-
             enabled = true;
             return true;
         }
 
         tcpProtocols[tcpKey] = protocol;
         tcpSequence[tcpKey] = 0;
+
         xregisterProcessingMessage (X_TRANSPORT_TCP, ip, protocol->remotePort, tcpKey, *protocol, attributes);
 
         if (tcpStartup.count (tcpKey) == 0)
@@ -895,6 +904,11 @@ void XGenericDSPService::xpass()
     for (auto* list : tcpLists)
     {
         const XGenericDSPServiceBusyList busy (list);
+
+        // A device that did not take the last connection is left alone until
+        // its back-off ends: asking it every pass would only fill the log.
+        if (tcp->XisBackingOff (list->deviceIP, list->remotePort))
+            continue;
 
         for (int i = 0; i < list->XgetNumMessages(); ++i)
         {

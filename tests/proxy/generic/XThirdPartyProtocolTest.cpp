@@ -1,67 +1,19 @@
-// The shipped models of other makers that speak a published protocol (PJLink,
-// VISCA, Pelco-D): the model is placed as the program places it, its panel
+// The shipped camera models of other makers that speak a published protocol
+// (VISCA, Pelco-D): the model is placed as the program places it, its panel
 // pages come from its template, its control IP is set and it is pushed; then
 // the panel's controls are operated as the views operate them, and a scripted
 // device on the protocol's own port checks every byte the program sends.
+// The PJLink projectors, which answer, are played by a projector that keeps
+// its state (XPJLinkProjectorTest).
 
-#include "XGenericPeer.h"
+#include "XThirdPartyTestSupport.h"
 
-#include <definitions/library/XDefinitionLibraryManager.h>
-#include <model/container/XModelRegistration.h>
-#include <model/controls/XControlBaseComponent.h>
-#include <model/devices/XBaseDevice.h>
 #include <model/widgets/XControlButtonComponent.h>
-#include <network/generic/XTCPGenericClient.h>
-#include <network/services/XGenericDSPService.h>
-#include <proxy/dsp/XDSPProxyManager.h>
-#include <proxy/dsp/XProxyDSPSeam.h>
-#include <proxy/core/XProxyDeviceSeam.h>
-#include <proxy/core/XProxyProcessorPool.h>
 
-#include <functional>
 #include <memory>
 
 namespace
 {
-    /** The libraries as the program loads them at start-up, the generic
-        service running with the DSP proxy manager as its listener and both
-        seams in place; all undone at the end. */
-    struct XShippedProtocolScope
-    {
-        XShippedProtocolScope()
-        {
-            XModelRegistration::XregisterClasses();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            loaded = XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources,
-                                                                       (int) std::size (XDefinitionLibraryManager::C_libraryResources));
-            service->XstartService();
-            service->dspListeners.XaddListener (XDSPProxyManager::XgetInstance());
-            XProxyDSPSeam::XinstallSeam();
-            XProxyDeviceSeam::XinstallSeam();
-        }
-
-        ~XShippedProtocolScope()
-        {
-            service->dspListeners.XremoveAllListeners();
-            service->XstopService();
-            XProxyProcessorPool::XdeleteInstance();
-            XDSPProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
-        }
-
-        juce::ScopedJuceInitialiser_GUI messageManager;
-        XGenericDSPService* service = XGenericDSPService::XgetInstance();
-        bool loaded = false;
-    };
-
-    bool xThirdPartyPumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
-    {
-        for (int waited = 0; waited < timeoutMs && ! condition(); waited += 20)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-        return condition();
-    }
-
     /** What a user does to a control: a click of a push or toggle button, or
         the press and the release of a momentary one. */
     enum class XAction { click, toggle, press, release };
@@ -77,23 +29,8 @@ namespace
     {
         juce::uint32 model;
         int port;
-        bool connectionPerCommand;      ///< the protocol closes idle connections
-        const char* greeting;           ///< what the device says on each connection
         std::vector<XOperation> operations;
     };
-
-    /** The control of page children described as description; null when there is none. */
-    XControlBaseComponent* xThirdPartyControl (XBaseDevice& device, const juce::String& description)
-    {
-        for (auto* page : device.children)
-            if (auto* container = dynamic_cast<XBaseContainer*> (page))
-                for (auto* child : container->children)
-                    if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
-                        if (control->description == description)
-                            return control;
-
-        return nullptr;
-    }
 
     /** The value a button view writes for action. */
     int xThirdPartyValue (XControlBaseComponent& control, XAction action)
@@ -119,13 +56,7 @@ TEST_F (XNetworkTest, ThirdPartyPanelsSendTheirProtocolsCommands)
     ASSERT_TRUE (scope.loaded);
 
     const std::vector<XProtocolModel> models = {
-        { 950033, 4352, true, "50 4A 4C 49 4E 4B 20 30 0D", {                                   // PJLINK 0
-            { "Power On",               XAction::click,   "25 31 50 4F 57 52 20 31 0D" },           // %1POWR 1
-            { "Select Input Digital 1", XAction::click,   "25 31 49 4E 50 54 20 33 31 0D" },        // %1INPT 31
-            { "Sound Mute",             XAction::toggle,  "25 31 41 56 4D 54 20 32 31 0D" },        // %1AVMT 21
-            { "Volume Down",            XAction::click,   "25 32 53 56 4F 4C 20 30 0D" },           // %2SVOL 0
-        } },
-        { 950040, 5678, false, "", {
+        { 950040, 5678, {
             { "Power On",               XAction::click,   "81 01 04 00 02 FF" },
             { "Move Up",                XAction::press,   "81 01 06 01 0C 0A 03 01 FF" },
             { "Move Up",                XAction::release, "81 01 06 01 0C 0A 03 03 FF" },
@@ -135,7 +66,7 @@ TEST_F (XNetworkTest, ThirdPartyPanelsSendTheirProtocolsCommands)
             { "Recall Preset 3",        XAction::click,   "81 01 04 3F 02 02 FF" },
             { "Home Position",          XAction::click,   "81 01 06 04 FF" },
         } },
-        { 950032, 4001, false, "", {
+        { 950032, 4001, {
             { "Power On",               XAction::click,   "FF 01 88 00 00 00 89" },
             { "Move Left",              XAction::press,   "FF 01 00 04 20 20 45" },
             { "Move Left",              XAction::release, "FF 01 00 00 20 20 41" },
@@ -153,15 +84,10 @@ TEST_F (XNetworkTest, ThirdPartyPanelsSendTheirProtocolsCommands)
         const int peer = (int) m;
         SCOPED_TRACE (model.model);
 
-        std::string script = "tcp " + std::to_string (model.port) + "\n";
+        std::string script = "tcp " + std::to_string (model.port) + "\naccept\n";
 
-        for (size_t i = 0; i < model.operations.size(); ++i)
-        {
-            if (i == 0 || model.connectionPerCommand)
-                script += std::string ("accept\n") + (*model.greeting != 0 ? std::string ("send tcp ") + model.greeting + "\n" : "");
-
-            script += std::string ("expect tcp ") + model.operations[i].bytes + "\n";
-        }
+        for (const auto& operation : model.operations)
+            script += std::string ("expect tcp ") + operation.bytes + "\n";
 
         XGenericPeers::load (peer, script);
 
@@ -175,13 +101,7 @@ TEST_F (XNetworkTest, ThirdPartyPanelsSendTheirProtocolsCommands)
         juce::String message;
         ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
 
-        // Operate mode: every control of the pages goes to the device's proxies.
-        for (auto* page : device->children)
-            if (auto* container = dynamic_cast<XBaseContainer*> (page))
-                for (auto* child : container->children)
-                    if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
-                        ASSERT_TRUE (control->xremapAllDSPProxyToNewDevice ((juce::int64) device->controlDeviceID,
-                                                                            device->XgetGenericControlDeviceParameter()));
+        ASSERT_TRUE (xThirdPartyOperate (*device));
 
         for (size_t i = 0; i < model.operations.size(); ++i)
         {
@@ -192,14 +112,6 @@ TEST_F (XNetworkTest, ThirdPartyPanelsSendTheirProtocolsCommands)
             control->XupdateNetworkDSPValue (xThirdPartyValue (*control, operation.action));
             EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return XGenericPeers::statusValue (peer, "matched") > (int) i; }))
                 << operation.control << "\n" << XGenericPeers::status (peer) << "\n" << XGenericPeers::frameLog (peer);
-
-            // A protocol that closes idle connections sends the next command on a
-            // new one; the housekeeping of the network tick is run here at once.
-            if (model.connectionPerCommand)
-            {
-                auto* client = scope.service->XgetTCPClient();
-                EXPECT_TRUE (xThirdPartyPumpUntil ([client] { client->XtimerCallback(); return client->XgetConnectionCount() == 0; }));
-            }
         }
 
         EXPECT_TRUE (XGenericPeers::waitForScriptEnd (peer));

@@ -1,0 +1,207 @@
+// The shipped PJLink projector model against a projector that keeps its power,
+// input and mute (tools/tp-peer) on the protocol's own port, with its PJLink
+// authentication switched off, switched on, and switched on with a password
+// the device does not know: the panel's commands reach it, and its lamp,
+// input and mute controls show what the projector answers.
+
+#include "XThirdPartyTestSupport.h"
+#include "XScriptedPeer.h"
+
+#include <model/widgets/XControlButtonComponent.h>
+#include <model/widgets/XControlLedComponent.h>
+#include <network/generic/XTCPGenericClient.h>
+
+#include <memory>
+
+namespace
+{
+    /** Every line the projector received, without the digest that prefixes
+        each when the projector asks for a password. */
+    juce::StringArray xprojectorLines (const XScriptedPeer& projector)
+    {
+        auto lines = juce::StringArray::fromTokens (projector.recorded().toString(), "\r", {});
+        lines.removeEmptyStrings();
+
+        for (auto& line : lines)
+            if (line.length() > 32 && line.substring (0, 32).containsOnly ("0123456789abcdef"))
+                line = line.substring (32);
+
+        return lines;
+    }
+
+    /** What the projector answers to one line; empty when it does not. */
+    juce::String xanswer (juce::StreamingSocket& socket)
+    {
+        char bytes[128] {};
+
+        if (socket.waitUntilReady (true, 5000) != 1)
+            return {};
+
+        const int n = socket.read (bytes, (int) sizeof (bytes) - 1, false);
+        return n > 0 ? juce::String (bytes, (size_t) n) : juce::String();
+    }
+
+    /** Another controller sets the projector (without a password): the state
+        changes that the panel did not ask for. True once every command was
+        acknowledged. */
+    bool xtellProjector (const juce::String& ip, const juce::StringArray& commands)
+    {
+        juce::StreamingSocket socket;
+
+        if (! socket.connect (ip, 4352, 5000) || xanswer (socket) != "PJLINK 0\r")
+            return false;
+
+        for (const auto& command : commands)
+        {
+            const auto line = command + "\r";
+
+            if (socket.write (line.toRawUTF8(), (int) line.length()) != line.length() || ! xanswer (socket).contains ("=OK"))
+                return false;
+        }
+
+        return true;
+    }
+
+    /** A projector model placed, given its control IP and password, pushed
+        and in operate mode; null (the failure recorded) when a step fails. */
+    std::unique_ptr<XBaseDevice> xpushedProjector (int model, const juce::String& ip, const juce::String& password)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KavrelObjectID) model, nullptr, nullptr));
+        std::unique_ptr<XBaseDevice> device (dynamic_cast<XBaseDevice*> (made.get()));
+
+        if (device == nullptr)
+        {
+            ADD_FAILURE() << model << " is no device";
+            return nullptr;
+        }
+
+        made.release();
+        juce::Array<XPhysicalDevice*> none;
+        juce::String message;
+
+        if (device->XcreateDefaultChild() == nullptr || ! device->XsetControlDeviceID (ip) || device->XgetGenericControlDeviceParameter() == nullptr)
+        {
+            ADD_FAILURE() << model << " cannot be placed at " << ip;
+            return nullptr;
+        }
+
+        device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, password);
+
+        if (! device->XpushProjectToPhysicalDevice (none, false, true, message) || ! xThirdPartyOperate (*device))
+        {
+            ADD_FAILURE() << model << " cannot be pushed: " << message;
+            return nullptr;
+        }
+
+        return device;
+    }
+}
+
+//==============================================================================
+TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The three projector models that speak PJLink, each showing input 31 on
+    // its own button.
+    struct Case { int model; const char* digitalInput; const char* ip; const char* projectorPassword; const char* devicePassword; };
+    const Case cases[] = {
+        { 950033, "Select Input Digital 1", "127.0.0.16", nullptr,              "" },
+        { 950033, "Select Input Digital 1", "127.0.0.17", "JBMIAProjectorLink", "JBMIAProjectorLink" },
+        { 950021, "Select Input HDMI 1",    "127.0.0.19", "JBMIAProjectorLink", "JBMIAProjectorLink" },
+        { 950031, "Select Input HDMI",      "127.0.0.20", nullptr,              "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.model) + " " + c.ip);
+        juce::StringArray peer { "pjlink", "--at", juce::String (c.ip) + ":4352" };
+
+        if (c.projectorPassword != nullptr)
+            peer.addArray ({ "--password", c.projectorPassword });
+
+        XScriptedPeer projector (peer, true);
+        ASSERT_TRUE (projector.isReady()) << projector.error();
+
+        auto device = xpushedProjector (c.model, c.ip, c.devicePassword);
+        ASSERT_NE (device, nullptr);
+
+        auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+        auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
+        auto* powerOff = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power Off"));
+        auto* input = xThirdPartyControl (*device, c.digitalInput);
+        auto* soundMute = xThirdPartyControl (*device, "Sound Mute");
+        ASSERT_TRUE (lamp != nullptr && powerOn != nullptr && powerOff != nullptr && input != nullptr && soundMute != nullptr);
+
+        // The projector starts in standby: its first answers leave the lamp dark.
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return xprojectorLines (projector).contains ("%1POWR ?"); }, 20000));
+        EXPECT_FALSE (lamp->XisLit());
+
+        powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+
+        powerOff->XupdateNetworkDSPValue (powerOff->actionValue);
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return ! lamp->XisLit(); }, 20000));
+
+        // The panel's commands went as the projector reads them, each one
+        // carrying the digest when the projector asks for one.
+        const auto lines = xprojectorLines (projector);
+        EXPECT_TRUE (lines.contains ("%1POWR 1")) << lines.joinIntoString ("|");
+        EXPECT_TRUE (lines.contains ("%1POWR 0")) << lines.joinIntoString ("|");
+
+        if (c.projectorPassword != nullptr)
+            for (const auto& raw : juce::StringArray::fromTokens (projector.recorded().toString(), "\r", {}))
+                EXPECT_TRUE (raw.isEmpty() || (raw.length() > 32 && raw.substring (0, 32).containsOnly ("0123456789abcdef"))) << raw;
+
+        // What another controller sets shows too: the input and the sound mute.
+        if (c.projectorPassword == nullptr)
+        {
+            ASSERT_TRUE (xtellProjector (c.ip, { "%1INPT 31", "%1AVMT 21" }));
+            EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return input->displayRawValue == 31 && soundMute->displayRawValue == 1; }, 20000))
+                << input->displayRawValue << " " << soundMute->displayRawValue;
+        }
+
+        // The next push forgets this projector, as the program's does.
+        device.reset();
+        scope.service->XclearAllGenericProtocolProcessing();
+    }
+
+    EXPECT_FALSE (log.contains ("ERROR")) << log.text();
+    EXPECT_FALSE (log.contains ("JBMIAProjectorLink")) << "the password was logged";
+}
+
+TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.18:4352", "--password", "Right0ne" }, true);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
+
+    auto device = xpushedProjector (950033, "127.0.0.18", "Wr0ngPassw0rd");
+    ASSERT_NE (device, nullptr);
+
+    auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+    auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
+    ASSERT_TRUE (lamp != nullptr && powerOn != nullptr);
+
+    powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return log.contains ("127.0.0.18:4352 refused the password (PJLINK ERRA)"); }, 20000))
+        << log.text() << "\nreceived: " << projector.recorded().toString();
+    EXPECT_FALSE (lamp->XisLit());
+    EXPECT_FALSE (log.contains ("Wr0ngPassw0rd")) << "the password was logged";
+
+    // The right password pushed again is the one the next connection answers with.
+    device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String ("Right0ne"));
+    juce::Array<XPhysicalDevice*> none;
+    juce::String message;
+    ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
+    powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+
+    // The network tick, run here at each pass, removes the refused connection.
+    auto* client = scope.service->XgetTCPClient();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { client->XtimerCallback(); return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+    EXPECT_FALSE (log.contains ("Right0ne")) << "the password was logged";
+    device.reset();
+}
