@@ -136,6 +136,16 @@ namespace
             return dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice (identity->deviceID));
         }
 
+        /** device added to the project, and the project shown; the device's block. */
+        XOstrevinDeviceGUIComponent* showInProject (XPelmorDSPDevice* device)
+        {
+            project->XaddChild (device);
+            view = std::make_unique<XBaseEditor> (project.get());
+            view->setBounds (0, 0, 1000, 700);
+            view->XinstantiateContainerGUIComponent();
+            return dynamic_cast<XOstrevinDeviceGUIComponent*> (view->XgetTwinOf (device->componentID));
+        }
+
         juce::Image paintScreen() const
         {
             juce::Image image (juce::Image::ARGB, screen->getWidth(), juce::jmax (1, screen->getHeight()), true);
@@ -405,11 +415,7 @@ TEST_F (XCardConflictWarningTest, MappingABlockToABoxWithOtherCardsShowsTheWarni
     device->compWidth = 250;
     device->compHeight = 120;
     fillDesign (*device, { xConflictCardA, xConflictCardC }, xConflictDanteD);
-    project->XaddChild (device);
-    view = std::make_unique<XBaseEditor> (project.get());
-    view->setBounds (0, 0, 1000, 700);
-    view->XinstantiateContainerGUIComponent();
-    auto* block = dynamic_cast<XOstrevinDeviceGUIComponent*> (view->XgetTwinOf (device->componentID));
+    auto* block = showInProject (device);
     ASSERT_NE (block, nullptr);
 
     const auto differs = (juce::int64) discover (6, xConflictFull, { xConflictCardB, xConflictCardB }, xConflictDanteD)->XgetIdentityID();
@@ -505,11 +511,7 @@ TEST_F (XShippedCardConflictTest, ATolk1WhoseCardsMatchTheDesignMapsWithoutAWarn
         if (c.designDante != 0)
             device->XupdateDanteSlotFromCardID ((KavrelObjectID) c.designDante);
 
-        project->XaddChild (device);
-        view = std::make_unique<XBaseEditor> (project.get());
-        view->setBounds (0, 0, 1000, 700);
-        view->XinstantiateContainerGUIComponent();
-        auto* block = dynamic_cast<XOstrevinDeviceGUIComponent*> (view->XgetTwinOf (device->componentID));
+        auto* block = showInProject (device);
         ASSERT_NE (block, nullptr);
         auto* box = discover (n++, c.model, c.foundCards, c.foundDante, c.physicalModel);
         ASSERT_NE (box, nullptr);
