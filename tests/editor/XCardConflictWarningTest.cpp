@@ -528,6 +528,11 @@ TEST_F (XShippedCardConflictTest, ATolk1WhoseCardsMatchTheDesignMapsWithoutAWarn
         EXPECT_EQ (device->mappedDeviceID, id);
         EXPECT_EQ (presenter.dialogs.size(), shown + (c.warns ? 1u : 0u));
 
+        // Chosen again, the box is unmapped, with no warning.
+        block->XperformPopupAction (XOstrevinDeviceGUIComponent::C_firstCandidateMenuID);
+        EXPECT_NE (device->mappedDeviceID, id);
+        EXPECT_EQ (presenter.dialogs.size(), shown + (c.warns ? 1u : 0u));
+
         // The warning marks a row exactly where the menu warns.
         screen->XactivateScreen (device, box);
         int mismatches = 0;

@@ -293,11 +293,13 @@ bool XOstrevinDeviceGUIComponent::xperformModelMapAction (int id, const char* lo
         return true;
     }
 
-    // The mapping stands; the warning only shows what differs.
+    // The mapping stands; the warning only shows what differs. Choosing the
+    // bound device again unmaps it, which leaves nothing to warn of.
     auto* manager = XPhysicalDeviceManager::XgetExistingInstance();
     auto* design = dynamic_cast<XOstrevinDevice*> (model);
+    const bool mapped = XgetDevice()->mappedDeviceID == mapCandidates.getUnchecked (index);
 
-    if (! warn || manager == nullptr || design == nullptr)
+    if (! warn || ! mapped || manager == nullptr || design == nullptr)
         return true;
 
     auto* dialog = XDeviceCardConfigWarningDialog::XgetInstance();
