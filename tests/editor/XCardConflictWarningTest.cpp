@@ -57,23 +57,23 @@ namespace
         " SLOT_TYPE=\"CW_A\"/>"
         "</LIBRARY></KAVREL>";
 
-    struct XCardConflictWarningTest : public ::testing::Test
+    /** The block, the physical-device manager with its proxies and the
+        warning dialog; the libraries are the test's. */
+    struct XCardConflictSite : public ::testing::Test
     {
-        XCardConflictWarningTest()
+        XCardConflictSite()
         {
             XTextTables::XsetCurrentLanguage (0);
             XModelRegistration::XregisterClasses();
             XGUITwinRegistration::XregisterClasses();
             XGUIConstant::XinitializeConstant();
-            EXPECT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryText (xConflictBoards));
-            EXPECT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (xConflictDevices));
             XProxyDeviceSeam::XinstallSeam();
             XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
             dialog = XDeviceCardConfigWarningDialog::XgetInstance();
             screen = XDeviceCardConfigWarningDialog::C_warningScreen;
         }
 
-        ~XCardConflictWarningTest() override
+        ~XCardConflictSite() override
         {
             XDeviceCardConfigWarningDialog::XdeleteInstance();
             view.reset();
@@ -113,12 +113,13 @@ namespace
         }
 
         /** A discovered, offline box of model kind with MAC 00-1D-C1-00-01-n, reporting cards and dante. */
-        XPelmorPhysicalDevice* discover (int n, KavrelObjectID kind, std::initializer_list<int> cards, int dante = 0)
+        XPelmorPhysicalDevice* discover (int n, KavrelObjectID kind, std::initializer_list<int> cards, int dante = 0,
+                                         const juce::String& modelName = "CW-8")
         {
             auto* identity = new XPelmorDeviceID();
             identity->deviceID = 0x001DC1000100ull + (juce::uint64) n;
             identity->deviceName = "Rack-" + juce::String (n);
-            identity->deviceModelName = "CW-8";
+            identity->deviceModelName = modelName;
             int slot = 0;
 
             for (auto card : cards)
@@ -133,6 +134,16 @@ namespace
             manager->XproxyAddedHandler (proxy.get());
             proxies.push_back (std::move (proxy));
             return dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice (identity->deviceID));
+        }
+
+        /** device added to the project, and the project shown; the device's block. */
+        XOstrevinDeviceGUIComponent* showInProject (XPelmorDSPDevice* device)
+        {
+            project->XaddChild (device);
+            view = std::make_unique<XBaseEditor> (project.get());
+            view->setBounds (0, 0, 1000, 700);
+            view->XinstantiateContainerGUIComponent();
+            return dynamic_cast<XOstrevinDeviceGUIComponent*> (view->XgetTwinOf (device->componentID));
         }
 
         juce::Image paintScreen() const
@@ -173,6 +184,15 @@ namespace
         std::unique_ptr<XBaseEditor> view;
         XDeviceCardConfigWarningDialog* dialog = nullptr;
         XDeviceCardConfigWarningScreen* screen = nullptr;
+    };
+
+    struct XCardConflictWarningTest : public XCardConflictSite
+    {
+        XCardConflictWarningTest()
+        {
+            EXPECT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryText (xConflictBoards));
+            EXPECT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (xConflictDevices));
+        }
     };
 }
 
@@ -395,11 +415,7 @@ TEST_F (XCardConflictWarningTest, MappingABlockToABoxWithOtherCardsShowsTheWarni
     device->compWidth = 250;
     device->compHeight = 120;
     fillDesign (*device, { xConflictCardA, xConflictCardC }, xConflictDanteD);
-    project->XaddChild (device);
-    view = std::make_unique<XBaseEditor> (project.get());
-    view->setBounds (0, 0, 1000, 700);
-    view->XinstantiateContainerGUIComponent();
-    auto* block = dynamic_cast<XOstrevinDeviceGUIComponent*> (view->XgetTwinOf (device->componentID));
+    auto* block = showInProject (device);
     ASSERT_NE (block, nullptr);
 
     const auto differs = (juce::int64) discover (6, xConflictFull, { xConflictCardB, xConflictCardB }, xConflictDanteD)->XgetIdentityID();
@@ -434,4 +450,105 @@ TEST_F (XCardConflictWarningTest, MappingABlockToABoxWithOtherCardsShowsTheWarni
     block->XperformPopupAction (XOstrevinDeviceGUIComponent::C_firstCandidateMenuID + 1);
     EXPECT_EQ (device->mappedDeviceID, same);
     EXPECT_EQ (presenter.dialogs.size(), 1u);
+}
+
+//==============================================================================
+namespace
+{
+    /** The shipped catalogue, whose Tolk1 takes a Dante option card and whose
+        Tolk1 Dante has its Dante interface built in. */
+    struct XShippedCardConflictTest : public XCardConflictSite
+    {
+        XShippedCardConflictTest()
+        {
+            juce::String luaErrors;
+            loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+            EXPECT_TRUE (loaded) << luaErrors;
+        }
+
+        bool loaded = false;
+    };
+
+    constexpr KavrelObjectID xShippedTolk1 = 701008, xShippedTolk1Dante = 701010;
+    constexpr int xShippedIn4 = 600100, xShippedOut4 = 600102, xShippedDante64 = 600109, xShippedDante32 = 600108;
+}
+
+TEST_F (XShippedCardConflictTest, ATolk1WhoseCardsMatchTheDesignMapsWithoutAWarning)
+{
+    ASSERT_TRUE (loaded);
+
+    struct Case
+    {
+        const char* name;
+        KavrelObjectID model;
+        const char* physicalModel;
+        int designDante, foundDante;
+        std::initializer_list<int> foundCards;
+        bool warns;
+    };
+
+    const Case cases[] = {
+        { "the Dante option card on both sides", xShippedTolk1, "PELMOR_TOLK", xShippedDante64, xShippedDante64, { xShippedIn4, xShippedOut4 }, false },
+        { "a built-in Dante interface", xShippedTolk1Dante, "PELMOR_TOLK_D", 0, xShippedDante64, { xShippedIn4, xShippedOut4 }, false },
+        { "another Dante option card", xShippedTolk1, "PELMOR_TOLK", xShippedDante64, xShippedDante32, { xShippedIn4, xShippedOut4 }, true },
+        { "a Dante option card the design lacks", xShippedTolk1, "PELMOR_TOLK", 0, xShippedDante64, { xShippedIn4, xShippedOut4 }, true },
+        { "another card in slot 2", xShippedTolk1, "PELMOR_TOLK", xShippedDante64, xShippedDante64, { xShippedIn4, xShippedIn4 }, true },
+    };
+
+    int n = 50;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        view.reset();
+        project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+        ASSERT_NE (project, nullptr);
+        auto* device = dynamic_cast<XPelmorDSPDevice*> (XBaseObject::XcreateObject (c.model, project.get(), nullptr));
+        ASSERT_NE (device, nullptr);
+        device->compX = device->compY = 100;
+        fillDesign (*device, { xShippedIn4, xShippedOut4 }, 0);
+
+        if (c.designDante != 0)
+            device->XupdateDanteSlotFromCardID ((KavrelObjectID) c.designDante);
+
+        auto* block = showInProject (device);
+        ASSERT_NE (block, nullptr);
+        auto* box = discover (n++, c.model, c.foundCards, c.foundDante, c.physicalModel);
+        ASSERT_NE (box, nullptr);
+        const auto id = (juce::int64) box->XgetIdentityID();
+
+        // The menu offers the box, with the warning only where the cards differ.
+        juce::PopupMenu menu;
+        block->XpreparePopup (&menu);
+        ASSERT_EQ (block->mapCandidates, juce::Array<juce::int64> ({ id }));
+        EXPECT_EQ (block->cardMatchFlags, juce::Array<juce::uint8> ({ (juce::uint8) (c.warns ? 0 : 1) }));
+
+        const auto shown = presenter.dialogs.size();
+        block->XperformPopupAction (XOstrevinDeviceGUIComponent::C_firstCandidateMenuID);
+        EXPECT_EQ (device->mappedDeviceID, id);
+        EXPECT_EQ (presenter.dialogs.size(), shown + (c.warns ? 1u : 0u));
+
+        // Chosen again, the box is unmapped, with no warning.
+        block->XperformPopupAction (XOstrevinDeviceGUIComponent::C_firstCandidateMenuID);
+        EXPECT_NE (device->mappedDeviceID, id);
+        EXPECT_EQ (presenter.dialogs.size(), shown + (c.warns ? 1u : 0u));
+
+        // The warning marks a row exactly where the menu warns.
+        screen->XactivateScreen (device, box);
+        int mismatches = 0;
+
+        for (int i = 0; i < screen->slotCount; ++i)
+            mismatches += screen->matches[i] ? 0 : 1;
+
+        if (screen->danteShown)
+            mismatches += screen->matches[XDeviceCardConfigWarningScreen::C_danteIndex] ? 0 : 1;
+
+        EXPECT_EQ (mismatches > 0, c.warns) << mismatches;
+        EXPECT_EQ (screen->danteShown, c.model == xShippedTolk1);
+
+        // The next case's box is the only one of its model on the network.
+        screen->XactivateScreen (nullptr, nullptr);
+        XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (proxies.back().get());
+        XdeliverPostedMessages();
+    }
 }

@@ -131,7 +131,7 @@ bool XOstrevinDeviceGUIComponent::XhasCardConflict (XComponent* design, juce::in
         return false;
 
     const XPelmorDeviceID* reported = nullptr;
-    bool configurable = false;
+    bool configurable = false, danteOption = false;
 
     {
         const juce::ScopedLock sl (manager->deviceLock);
@@ -139,6 +139,7 @@ bool XOstrevinDeviceGUIComponent::XhasCardConflict (XComponent* design, juce::in
         auto* proxy = physical != nullptr ? physical->XgetPelmorProxy() : nullptr;
         auto* model = proxy != nullptr ? dynamic_cast<XCardBasedDeviceDefinition*> (proxy->XgetDeviceDefinitionCache()) : nullptr;
         configurable = model != nullptr && model->XisIOCardConfigurable();
+        danteOption = model != nullptr && model->XisDanteOptionAvailable();
         reported = proxy != nullptr ? dynamic_cast<const XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr;
     }
 
@@ -170,7 +171,10 @@ bool XOstrevinDeviceGUIComponent::XhasCardConflict (XComponent* design, juce::in
         if (conflicts (reported != nullptr ? reported->deviceCardID[s] : 0, designID (device->slotCard[s])))
             return true;
 
-    return conflicts (reported != nullptr ? reported->deviceDanteCardID : 0, designID (device->masterCard));
+    // The card a device reports as its Dante card is its Dante option card,
+    // which only the design's Dante option card can match; a built-in Dante
+    // interface follows the sampling rate and is no choice of the design's.
+    return danteOption && conflicts (reported != nullptr ? reported->deviceDanteCardID : 0, designID (device->danteCard));
 }
 
 void XOstrevinDeviceGUIComponent::xaddModelMapGroup (juce::PopupMenu& menu, const char* logName)
@@ -289,11 +293,13 @@ bool XOstrevinDeviceGUIComponent::xperformModelMapAction (int id, const char* lo
         return true;
     }
 
-    // The mapping stands; the warning only shows what differs.
+    // The mapping stands; the warning only shows what differs. Choosing the
+    // bound device again unmaps it, which leaves nothing to warn of.
     auto* manager = XPhysicalDeviceManager::XgetExistingInstance();
     auto* design = dynamic_cast<XOstrevinDevice*> (model);
+    const bool mapped = XgetDevice()->mappedDeviceID == mapCandidates.getUnchecked (index);
 
-    if (! warn || manager == nullptr || design == nullptr)
+    if (! warn || ! mapped || manager == nullptr || design == nullptr)
         return true;
 
     auto* dialog = XDeviceCardConfigWarningDialog::XgetInstance();

@@ -53,9 +53,11 @@ public:
     bool xperformModelMapAction (int id, const char* logName);
 
     /** Whether a discovered main-family processor reports option cards that do
-        not fit design: slot by slot, then the master card, a reported card
-        (not 0) other than the design's, with an IO-board definition whose
-        affiliated cards do not hold the design's. Any other device: none. */
+        not fit design: slot by slot, then the Dante option card where its
+        model takes one, a reported card (not 0) other than the design's, with
+        an IO-board definition whose affiliated cards do not hold the design's.
+        Any other device: none. These are the pairs the card-conflict warning
+        shows. */
     static bool XhasCardConflict (XComponent* design, juce::int64 candidateId);
 
     /** The model as a DSP device (XisDSPDevice), or null. */

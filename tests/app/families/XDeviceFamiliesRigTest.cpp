@@ -39,12 +39,17 @@
 #include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
+#include <model/devices/XPelmorBaseDevice.h>
+#include <model/dsp/XDSPPhysicalIOCardComponent.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/dsp/XDSPProxy.h>
 #include <proxy/dsp/XDSPProxyManager.h>
 #include <proxy/physical/XProxyPhysicalDevice.h>
+#include <proxy/physical/XPelmorPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <base/identities/XPelmorDeviceID.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -163,6 +168,7 @@ namespace
         bool parameters;            // the design it is given holds parameters (a controller's, a
                                     // touch panel's or a site manager's alone holds none)
         bool recall;                // a preset is recalled on it online
+        int danteCard = 0;          // the Dante option card it reports (0: none)
     };
 
     /** Values by the component id of their module and their parameter key. */
@@ -214,6 +220,53 @@ namespace
 
     void PrintTo (const XFamilyRow& row, std::ostream* out)  { *out << row.name; }
 
+    /** The Dante option card the device's identity reports; 0 for none. */
+    int xFamiliesReportedDante (XProxyPhysicalDevice* physical)
+    {
+        auto* pelmor = dynamic_cast<XPelmorPhysicalDevice*> (physical);
+        auto* proxy = pelmor != nullptr ? pelmor->XgetPelmorProxy() : nullptr;
+        auto* identity = proxy != nullptr ? dynamic_cast<const XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr;
+        return identity != nullptr ? (int) identity->deviceDanteCardID : 0;
+    }
+
+    /** Wires the first channel of the first audio input card into the
+        design's audio input module and the audio output module's first free
+        channel on to the first audio output card; the design's own wires
+        join the two. */
+    bool xFamiliesWireCardThrough (XPelmorBaseDevice& device)
+    {
+        XSchematicContainer* schematic = nullptr;
+
+        for (auto* child : device.children)
+            if (schematic == nullptr)
+                schematic = dynamic_cast<XSchematicContainer*> (child);
+
+        if (schematic == nullptr)
+            return false;
+
+        XDSPAudioPhysicalIOCardComponent *in = nullptr, *out = nullptr;
+        XConnectivityComponent *audioIn = nullptr, *audioOut = nullptr;
+
+        for (auto* child : schematic->children)
+        {
+            auto* card = dynamic_cast<XDSPAudioPhysicalIOCardComponent*> (child);
+            auto*& cardOfSide = card != nullptr && card->inputCard ? in : out;
+            auto*& moduleOfSide = child->objectID == 116 ? audioIn : audioOut;
+
+            if (card != nullptr && cardOfSide == nullptr)
+                cardOfSide = card;
+            else if (card == nullptr && (child->objectID == 116 || child->objectID == 117) && moduleOfSide == nullptr)
+                moduleOfSide = dynamic_cast<XConnectivityComponent*> (child);
+        }
+
+        if (in == nullptr || out == nullptr || audioIn == nullptr || audioOut == nullptr || in->outputPoints.isEmpty()
+            || out->inputPoints.isEmpty() || audioIn->inputPoints.isEmpty() || audioOut->outputPoints.isEmpty())
+            return false;
+
+        return in->outputPoints[0]->XcreateNewOutputLink (in->componentID, 0, audioIn->componentID, 0) != nullptr
+            && audioOut->outputPoints[0]->XcreateNewOutputLink (audioOut->componentID, 0, out->componentID, 0) != nullptr;
+    }
+
     // The order of the rig's --devices (CMakeLists.txt): each family's
     // devices are numbered in that order.
     const XFamilyRow xFamilyRows[] =
@@ -229,6 +282,10 @@ namespace
         // made from its tile leaves it out, and its block comes from the
         // component library.
         { "Halvercott",        "halvercott", 0, "HALVERCOTT_DSP",  false, false, false, false },
+        // A Tolk1 with a Dante option card: the block made from it holds its
+        // cards, maps to it without a card warning, and a card's channel is
+        // wired through the design to an output card before the push.
+        { "Tolk1DanteOption",  "pelmor",     5, "PELMOR_TOLK",     true,  true,  true,  false, 600109 },
     };
 
     /** The console as it starts for a user, once for every row. */
@@ -385,6 +442,9 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
 
     auto* physical = tile->XgetPhysicalDevice();
     const auto id = physical->XgetIdentityID();
+
+    if (row.danteCard != 0)
+        EXPECT_EQ (xFamiliesReportedDante (physical), row.danteCard);
     EXPECT_EQ (physical->XgetIdentityModelName(), row.model);
     EXPECT_EQ (devsim.ok (at + "model " + std::to_string (row.index)), row.model);
 
@@ -439,6 +499,32 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
                                   && items.getItem().shortcutKeyDescription.removeCharacters ("<>-:").equalsIgnoreCase (mac));
 
         EXPECT_TRUE (offered) << "\"Map Physical Device ...\" does not offer " << mac;
+
+        // A device whose cards the block was made from fits it: no warning,
+        // neither in the menu nor on mapping it again.
+        if (row.danteCard != 0)
+        {
+            auto* pelmor = dynamic_cast<XPelmorBaseDevice*> (device);
+            ASSERT_NE (pelmor, nullptr);
+            ASSERT_NE (pelmor->danteCard, nullptr);
+            EXPECT_EQ ((int) pelmor->danteCard->objectID, row.danteCard);
+            const int k = block->mapCandidates.indexOf ((juce::int64) id);
+            ASSERT_GE (k, 0);
+            ASSERT_LT (k, block->cardMatchFlags.size());
+            EXPECT_EQ (block->cardMatchFlags[k], 1) << "the menu warns of the cards";
+
+            shell->presenter.dialogs.clear();
+            block->XperformPopupAction (XDeviceGUIComponent::C_firstCandidateMenuID + k);     // unmaps
+            EXPECT_FALSE (XDeviceGUIComponent::XisDeviceBound (*device));
+            juce::PopupMenu again;
+            block->XpreparePopup (&again);
+            block->XperformPopupAction (XDeviceGUIComponent::C_firstCandidateMenuID + block->mapCandidates.indexOf ((juce::int64) id));
+            EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (*device));
+            EXPECT_EQ ((juce::uint64) device->mappedDeviceID, id);
+            EXPECT_TRUE (shell->presenter.dialogs.isEmpty()) << shell->presenter.dialogs.joinIntoString (" | ");
+
+            ASSERT_TRUE (xFamiliesWireCardThrough (*pelmor));
+        }
     }
 
     // "Login to Device" with the documented password; before it the tile shows

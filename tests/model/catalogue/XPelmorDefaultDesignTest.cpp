@@ -69,6 +69,9 @@ namespace
     /** The most channels the audio input and output modules take. */
     constexpr int moduleMostChannels = 16;
 
+    /** The channels of the largest audio card of a slot. */
+    constexpr int largestCard = 8;
+
     /** The analog IO modules of both families: inputs 116 and 3, outputs 117 and 4. */
     struct XAnalogIO
     {
@@ -139,8 +142,21 @@ namespace
             return "card frame with " + juce::String (io.inputModules) + " input and " + juce::String (io.outputModules)
                  + " output modules of " + juce::String (io.inputs) + " x " + juce::String (io.outputs) + " channels";
 
-        if (! cardFrame && (io.inputModules > 1 || io.outputModules > 1 || (io.inputModules == 1 && io.inputs != ins)
-                            || (io.outputModules == 1 && io.outputs != outs)))
+        // A model with its own IO and card slots as well has a module of
+        // each side for both: the model's channels and the free channels the
+        // largest card of its side takes.
+        const bool takesCards = ! cardFrame && model.XisIOCardConfigurable() && model.XgetDSPDeviceType() == 1;
+        const auto fits = [takesCards] (int channels, int own)
+        {
+            return takesCards ? channels >= juce::jmax (own, largestCard) && channels <= moduleMostChannels : channels == own;
+        };
+
+        if (takesCards && (io.inputModules != 1 || io.outputModules != 1))
+            return juce::String (io.inputModules) + " input and " + juce::String (io.outputModules)
+                 + " output modules for a model of its own IO and card slots";
+
+        if (! cardFrame && (io.inputModules > 1 || io.outputModules > 1 || (io.inputModules == 1 && ! fits (io.inputs, ins))
+                            || (io.outputModules == 1 && ! fits (io.outputs, outs))))
             return "analog IO " + juce::String (io.inputs) + " x " + juce::String (io.outputs) + " for a model of "
                  + juce::String (ins) + " x " + juce::String (outs);
 

@@ -90,7 +90,7 @@ TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
     {
         { "PELMOR_BRASK",    "4.2.7", 0,  { 1, 1, 3, 3, 0, 0, 0, 0 } },     // the family's default
         { "PELMOR_BRASK_D",  "4.2.7", 21, { 1, 1, 3, 3, 0, 0, 0, 0 } },
-        { "PELMOR_TOLK",     "4.2.7", 0,  { 1, 3 } },
+        { "PELMOR_TOLK",     "4.2.7", 21, { 1, 3 } },     // with its Dante option card
         { "PELMOR_XF12",     "4.2.7", 0,  { 2, 4 } },
         { "KAVREL_IO_8",     "4.2.7", 0,  { 2, 2, 4, 4, 0, 0, 0, 0 } },
         { "TARPA-AMP",       "2.3.1", 0,  {} },
@@ -138,7 +138,12 @@ TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
         {
             auto* card = XDefinitionLibraryManager::XgetDefinition ((juce::uint32) board->XgetIOBoardForCardType (c.dante));
             ASSERT_NE (card, nullptr);
-            EXPECT_EQ (card->XgetName(), definition->XgetDanteDefaultCard (0));
+
+            // A Dante option card is one the model offers; a built-in one the model's own.
+            if (definition->XisDanteOptionAvailable())
+                EXPECT_TRUE (definition->XgetDanteChoiceNames (0).contains (card->XgetName())) << card->XgetName();
+            else
+                EXPECT_EQ (card->XgetName(), definition->XgetDanteDefaultCard (0));
         }
     }
 
