@@ -7,36 +7,12 @@
 #include <gui/setup/qb770/XQB770DeviceSetupNetworkScreen.h>
 #include <gui/setup/qb770/XQB770DeviceSetupSerialScreen.h>
 #include <gui/twins/XGUIConstant.h>
-#include <network/core/XNetworkThreadCleanupManager.h>
-#include <network/core/XNetworkTimerManager.h>
 #include <proxy/qb770/XQB770DeviceProxyManager.h>
 #include <proxy/physical/XQB770PhysicalDevice.h>
 #include <proxy/qb770/XQB770Service.h>
 
 namespace
 {
-    /** The framework's life as in the application: the message manager made
-        on this thread before any service thread makes a proxy that checks for
-        it, and shut down (its timer thread ended) before the program's
-        statics go. */
-    class XQB770SetupRigEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override       { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-
-        void TearDown() override
-        {
-            XNetworkTimerManager::XdeleteInstance();
-            XNetworkThreadCleanupManager::XdeleteInstance();
-            initialiser.reset();
-        }
-
-    private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-    };
-
-    const auto* const xQB770SetupRigEnvironment = ::testing::AddGlobalTestEnvironment (new XQB770SetupRigEnvironment());
-
     /** The bridge service, its proxy manager and the physical devices against
         devsim's one bridge (198.18.0.10, MAC 02-51-42-00-00-00, port 4001,
         mode 1, 115200 baud), set up through the dialog as a user would. */
