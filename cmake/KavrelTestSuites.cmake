@@ -10,9 +10,13 @@
 # shows the report even of a program that dies before its first test.
 # Ten frames of each allocation's and release's stack name the caller that
 # matters; recording the default thirty took a third of the model tests' time.
+# ThreadSanitizer (scripts/tsan) reports every race of a run rather than the
+# first, so that one run lists them all; the program still fails at its end.
+get_filename_component(tsan_suppressions "${CMAKE_CURRENT_LIST_DIR}/../tests/support/tsan-suppressions.txt" ABSOLUTE)
 set(sanitizer_environment
     "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1:malloc_context_size=10"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1"
+    "TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:history_size=4:symbolize=1:suppressions=${tsan_suppressions}")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${sanitizer_environment} "${EXE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing

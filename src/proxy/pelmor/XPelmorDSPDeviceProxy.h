@@ -260,8 +260,13 @@ private:
     void xwaitForTurn (juce::uint64 ticket);
     void xendTurn (juce::uint64 ticket);
 
+    // A read's end is told through a condition rather than by waiting on the
+    // read's own lock: the flag is up before that lock is taken, and a waiter
+    // coming in between would not have waited at all.
     std::atomic<bool> valueReadActive { false };
-    std::recursive_timed_mutex valueReadLock;
+    std::mutex valueReadEndLock;
+    std::condition_variable valueReadEnded;
+    std::recursive_mutex valueReadLock;
     std::atomic<int> periodicReadCounter { 0 };
     std::atomic<bool> hasDiagnosticReport { false };
     std::atomic<bool> hasProjectBackup { false };

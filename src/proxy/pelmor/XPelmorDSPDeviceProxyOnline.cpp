@@ -433,7 +433,7 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     if (valueReadActive.exchange (true))
         return true;
 
-    const std::lock_guard<std::recursive_timed_mutex> lock (valueReadLock);
+    const std::lock_guard<std::recursive_mutex> lock (valueReadLock);
     const auto deviceId = (juce::int64) (identity != nullptr ? identity->deviceID : 0);
 
     juce::Array<XDSPParameterID*> bound;
@@ -454,17 +454,21 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     }
 
     xclearProgressPlan();
-    valueReadActive = false;
+
+    {
+        const std::lock_guard<std::mutex> ended (valueReadEndLock);
+        valueReadActive = false;
+    }
+
+    valueReadEnded.notify_all();
     return result;
 }
 
 bool XPelmorDSPDeviceProxy::XwaitForValueRead (int timeoutMs)
 {
-    if (! valueReadActive.load())
-        return true;
-
-    std::unique_lock<std::recursive_timed_mutex> lock (valueReadLock, std::defer_lock);
-    return lock.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs)));
+    std::unique_lock<std::mutex> ended (valueReadEndLock);
+    return valueReadEnded.wait_for (ended, std::chrono::milliseconds (juce::jmax (0, timeoutMs)),
+                                    [this] { return ! valueReadActive.load(); });
 }
 
 void XPelmorDSPDeviceProxy::xclearProgressPlan()
@@ -494,7 +498,7 @@ bool XPelmorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::uint
 
     // The kept targets belong to the value read; a periodic read applies the
     // same targets again, found by their bytes without a decode or a text.
-    const std::lock_guard<std::recursive_timed_mutex> lock (valueReadLock);
+    const std::lock_guard<std::recursive_mutex> lock (valueReadLock);
 
     xPelmorDSPOnlineForEachPair (buffer, length, [&] (const unsigned char* target, juce::uint32 targetLength,
                                                       const unsigned char* data, juce::uint32 dataLength)

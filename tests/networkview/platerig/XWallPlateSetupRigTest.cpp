@@ -137,7 +137,12 @@ TEST_F (XWallPlateSetupRigTest, BluetoothSettingsReachThePlateAndComeBackThrough
     const auto apply = std::find (log.begin(), log.end(), "Set /CPU/BT/ConfigApply");
     ASSERT_NE (apply, log.end());
     EXPECT_NE (std::find (apply, log.end(), "Get /CPU/BT/Enable"), log.end());
-    EXPECT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetPelmorDeviceID()->deviceBTSupportedProfile == 2; }));
+    // The read writes the identity on the proxy's pool thread, under its lock.
+    EXPECT_TRUE (XpumpMessagesUntil ([&]
+    {
+        const juce::ScopedLock sl (proxy->deviceMutex);
+        return proxy->XgetPelmorDeviceID()->deviceBTSupportedProfile == 2;
+    }));
     EXPECT_EQ (page.profileBox.getText(), "HFP + A2DP + AVRCP");
 }
 
