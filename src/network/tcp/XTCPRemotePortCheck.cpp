@@ -15,8 +15,10 @@ bool XTCPRemotePortCheck::Xadmit (const juce::String& ip, int port)
         first = refused.insert (remote).second;
     }
 
+    // Not a failure of the device: it has not told its ports yet (a proxy
+    // made from a heartbeat), and the next check after it has reaches it.
     if (first)
-        XLogger::Xlog (XLOG_ERROR, ownerName + "->xgetConnection: No port known for remote host " + remote + ", nothing sent");
+        XLogger::Xlog (XLOG_WARNING, ownerName + "->xgetConnection: No port known for remote host " + remote + ", nothing sent");
 
     return false;
 }

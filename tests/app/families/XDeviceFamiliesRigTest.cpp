@@ -349,11 +349,13 @@ namespace
         void TearDown() override
         {
             // Every default model is one the application knows, and no
-            // connection waited for a port the device had not told yet.
+            // connection was tried to a port the device had not told yet (on
+            // a slow machine a check can come before the device's information
+            // and is refused, "nothing sent": that is allowed).
             const auto text = log->text().substring (logStart);
             EXPECT_FALSE (text.contains ("Unexpected model name")) << text.fromFirstOccurrenceOf ("Unexpected model name", true, false).upToFirstOccurrenceOf ("\n", false, false);
             EXPECT_FALSE (text.contains ("no default netlist for this model"));
-            EXPECT_FALSE (text.contains (":0, nothing sent") || text.contains ("Cannot form connection to remote host 198.18.0.13:0"));
+            EXPECT_FALSE (text.contains ("Cannot form connection to remote host 198.18.0.13:0")) << text;
 
             auto& console = shell->console();
 
