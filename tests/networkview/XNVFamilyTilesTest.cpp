@@ -92,6 +92,16 @@ namespace
     /** Tells a tile class. */
     template <class T> struct Is { bool operator() (XNVDeviceGUIComponent* t) const { return dynamic_cast<T*> (t) != nullptr; } };
 
+    /** Records the control windows a tile asks for. */
+    struct XNVFamilyControlListener : XNVDeviceGUIComponentListener
+    {
+        void XnvComponentDeleteRequestHandler (XBaseObject*) override {}
+        void XnvComponentOpenControlRequestHandler (XBaseObject* device, int, int) override          { opened.add (device); }
+        void XnvComponentLocateDeviceRequestHandler (XBaseObject*) override {}
+        void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int, int) override { simple.add (device); }
+        juce::Array<XBaseObject*> opened, simple;
+    };
+
     /** The menu the tile would open now. */
     juce::StringArray xNVFamilyMenu (XNVDeviceGUIComponent& tile)
     {
@@ -305,14 +315,7 @@ TEST_F (XNVFamilyTilesTest, ProcessorFootButtonFollowsItsTooltipPrecedence)
     }
 
     // The enabled button asks the display for the control window.
-    struct Listener : XNVDeviceGUIComponentListener
-    {
-        void XnvComponentDeleteRequestHandler (XBaseObject*) override {}
-        void XnvComponentOpenControlRequestHandler (XBaseObject* device, int, int) override          { opened.add (device); }
-        void XnvComponentLocateDeviceRequestHandler (XBaseObject*) override {}
-        void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int, int) override { simple.add (device); }
-        juce::Array<XBaseObject*> opened, simple;
-    } listener;
+    XNVFamilyControlListener listener;
 
     auto& tile = tileOf (pelmor);
     dynamic_cast<XPelmorDeviceID*> (pelmor.XgetDeviceID())->devicePassword.clear();
@@ -571,7 +574,52 @@ TEST_F (XNVFamilyTilesTest, WallPlateReloadsOnlyOnlineAndHalvercottOpensWithoutL
     setReady (halvercott, 3);
     EXPECT_FALSE (dsp.openButton.isEnabled());
     EXPECT_EQ (dsp.openButton.getTooltip(), "Device not Ready.");
-    EXPECT_EQ (xNVFamilyMenu (dsp), juce::StringArray()) << "online: nothing to remove";
+}
+
+TEST_F (XNVFamilyTilesTest, HalvercottMenuAsksForTheControlWindowAsItsButtonDoes)
+{
+    auto& halvercott = add<XHalvercottDSPDeviceProxy, XHalvercottDeviceID> (2, "HALVERCOTT_DSP", true);
+    auto& tile = tileOf (halvercott);
+
+    XNVFamilyControlListener listener;
+    tile.XaddNVComponentListener (&listener);
+
+    const struct
+    {
+        const char* state;
+        bool online;
+        int ready;
+        juce::StringArray menu;
+    } rows[] =
+    {
+        { "online and ready", true,  1, { "1000 Open Device Configuration" } },
+        { "not ready",        true,  3, { "1000 Open Device Configuration (off)" } },
+        { "offline",          false, 1, { "1000 Open Device Configuration (off)", "--", "15 Remove Device From Designer" } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.state);
+
+        if (! row.online)
+            halvercott.XsetDeviceOnlineStatus (false);
+
+        setReady (halvercott, row.ready);
+        pump (5);
+        EXPECT_EQ (xNVFamilyMenu (tile), row.menu);
+        EXPECT_EQ (tile.openButton.isEnabled(), row.online && row.ready == 1) << "the item and the button agree";
+
+        // The item is the button's request: the window of the tile's device.
+        if (row.online && row.ready == 1)
+        {
+            tile.XperformPopupAction (XNVDeviceGUIComponent::XMENU_OPEN_CONTROL);
+            ASSERT_EQ (listener.opened.size(), 1);
+            EXPECT_EQ (listener.opened[0], tile.XgetPhysicalDevice());
+            EXPECT_TRUE (listener.simple.isEmpty());
+        }
+    }
+
+    tile.XremoveNVComponentListener (&listener);
 }
 
 TEST_F (XNVFamilyTilesTest, RecoveryBootIsAskedFirstAndANeverAnsweringDeviceKeepsTheGUILive)

@@ -81,7 +81,8 @@ public:
     };
 
     /** The menu item ids, the same in every tile. XMENU_OPEN_CONTROL is the
-        configuration button's request, not a menu item. */
+        configuration button's request; of the menus only the Halvercott
+        tile's offers it. */
     enum
     {
         XMENU_LOGIN = 1, XMENU_LOGOUT = 2, XMENU_SETUP = 3, XMENU_FIRMWARE = 4, XMENU_IO_CARDS_ALL = 5,

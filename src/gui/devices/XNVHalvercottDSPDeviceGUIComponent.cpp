@@ -1,5 +1,6 @@
 #include "XNVHalvercottDSPDeviceGUIComponent.h"
 
+#include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <proxy/physical/XHalvercottDSPPhysicalDevice.h>
 
@@ -8,6 +9,17 @@ XNVHalvercottDSPDeviceGUIComponent::XNVHalvercottDSPDeviceGUIComponent (XCompone
 {
     if (dynamic_cast<XHalvercottDSPPhysicalDevice*> (model) != nullptr)
         xinstallOpenButton();
+}
+
+bool XNVHalvercottDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+
+    if (dynamic_cast<XHalvercottDSPPhysicalDevice*> (model) != nullptr)
+        menu->addItem (XMENU_OPEN_CONTROL, XTextTables::XlookupLabel (570), xcanOpenControl());
+
+    return XNVDeviceGUIComponent::XpreparePopup (menu);
 }
 
 void XNVHalvercottDSPDeviceGUIComponent::XobtainDataFromModel()
@@ -35,6 +47,13 @@ void XNVHalvercottDSPDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XPhys
     xupdateUIButtonState();
 }
 
+bool XNVHalvercottDSPDeviceGUIComponent::xcanOpenControl() const
+{
+    auto* device = dynamic_cast<XHalvercottDSPPhysicalDevice*> (model);
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    return proxy != nullptr && proxy->XisDeviceOnline() && proxy->XgetReadyStatus() == (int) XDEVICE_READY;
+}
+
 void XNVHalvercottDSPDeviceGUIComponent::xupdateUIButtonState()
 {
     auto* device = dynamic_cast<XHalvercottDSPPhysicalDevice*> (model);
@@ -44,8 +63,7 @@ void XNVHalvercottDSPDeviceGUIComponent::xupdateUIButtonState()
 
     auto* proxy = device->XgetDeviceProxy();
     const bool online = proxy != nullptr && proxy->XisDeviceOnline();
-    const bool ready = proxy != nullptr && proxy->XgetReadyStatus() == (int) XDEVICE_READY;
-    xsetOpenButtonState (online && ready, XTooltips::XgetText (! online ? 0 : ! ready ? 1 : 4));
+    xsetOpenButtonState (xcanOpenControl(), XTooltips::XgetText (! online ? 0 : ! xcanOpenControl() ? 1 : 4));
 }
 
 void XNVHalvercottDSPDeviceGUIComponent::buttonClicked (juce::Button* button)

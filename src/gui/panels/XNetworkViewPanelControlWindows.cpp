@@ -141,6 +141,16 @@ namespace
         return true;
     }
 
+    /** A Halvercott DSP tells no one of a change made at it, so a window
+        opened on it has its values read anew (on a pool thread). */
+    void xNetworkViewControlReadHalvercottValues (XBaseObject* device)
+    {
+        auto* physical = dynamic_cast<XProxyPhysicalDevice*> (device);
+
+        if (auto* halvercott = dynamic_cast<XHalvercottDSPDeviceProxy*> (physical != nullptr ? physical->XgetDeviceProxy() : nullptr))
+            halvercott->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_READ_ALL_DSP);
+    }
+
     template <typename Object>
     std::unique_ptr<Object> xNetworkViewControlMake (KavrelObjectID id, XObjectExtra extra = nullptr)
     {
@@ -220,6 +230,7 @@ void XNetworkViewPanel::XopenDSPDeviceControlRequestHandler (XBaseObject* device
 
     dspWindows[source.key].reset (window);
     dspSchematics[source.key] = std::move (schematic);
+    xNetworkViewControlReadHalvercottValues (device);
 }
 
 XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::String& title, juce::uint64 key, const juce::String& modelName,
@@ -306,6 +317,7 @@ void XNetworkViewPanel::XopenSimpleDSPDeviceControlRequestHandler (XBaseObject* 
     simplePages[source.key] = std::move (page);
     simpleWindows[source.key].reset (window);
     simpleDevices[source.key] = std::move (model);
+    xNetworkViewControlReadHalvercottValues (device);
 }
 
 XControlPanel* XNetworkViewPanel::xcreateSimpleDSPDeviceControlPanel (const juce::String& title, juce::uint64 key, XCompilableComponent* module,

@@ -36,6 +36,11 @@ bool XHalvercottDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command
         return true;
     }
 
+    // The device tells no one of a change made at it: a window that shows
+    // its values asks for them anew.
+    if (command == XPROXY_CMD_READ_ALL_DSP)
+        return XisDeviceOnline() && XupdateAllDSPValueFromNetwork();
+
     if (command != XPROXY_CMD_DEVICE_ONLINE)
         return XDeviceProxy::XperformRemoteCommand (command);
 

@@ -35,9 +35,11 @@ private:
     control, keeps the list as the device's cached image and reads every
     value back. Going offline marks the DSP proxies offline.
 
-    Threads: commands 6 and 7 run on "Proxy_Processor" pool threads (queued by
-    XsetDeviceOnlineStatus), blocking on HTTP; one value refresh at a time (a
-    second returns true at once).
+    Command 15 reads every value again while the device is online.
+
+    Threads: commands 6, 7 and 15 run on "Proxy_Processor" pool threads (6 and
+    7 queued by XsetDeviceOnlineStatus), blocking on HTTP; one value refresh
+    at a time (a second returns true at once).
 */
 class XHalvercottDSPDeviceProxy : public XHalvercottDeviceProxy
 {

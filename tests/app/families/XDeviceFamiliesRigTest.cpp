@@ -4,7 +4,10 @@
 // from Selected Device(s)" builds and binds it, "Map Physical Device ..."
 // offers it, "Login to Device" takes the documented password, "Load Design
 // to Device(s)" completes, and the device-wide read that follows gives every
-// parameter of the pushed design a value. On the Ostrevin processor a preset
+// parameter of the pushed design a value. The Halvercott DSP, which no
+// project made from a tile holds, opens its control window from its tile's
+// menu instead: a value moved there reaches the device, and a change made at
+// the device shows there once the window is opened again. On the Ostrevin processor a preset
 // made of the design's values, each moved by one, is then chosen in the
 // project bar: every parameter reads back the preset's value, and those the
 // preset leaves alone keep theirs. Each step goes through the function its
@@ -19,6 +22,7 @@
 #include <app/console/Console.h>
 #include <app/shell/ConsoleWindow.h>
 #include <app/network/XNetworkInterfaceProvider.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
@@ -26,9 +30,11 @@
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/editor/XProjectEditor.h>
+#include <gui/editor/XSchematicEditor.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/panels/XEditorPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/text/XTextTables.h>
@@ -37,12 +43,15 @@
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
+#include <model/controls/XControlBaseComponent.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
 #include <model/devices/XPelmorBaseDevice.h>
+#include <model/dsp/XAWDSPModuleComponent.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
+#include <model/panel/XControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/dsp/XDSPProxy.h>
 #include <proxy/dsp/XDSPProxyManager.h>
@@ -168,6 +177,7 @@ namespace
         bool parameters;            // the design it is given holds parameters (a controller's, a
                                     // touch panel's or a site manager's alone holds none)
         bool recall;                // a preset is recalled on it online
+        bool control = false;       // its tile's menu opens its control window
         int danteCard = 0;          // the Dante option card it reports (0: none)
     };
 
@@ -271,21 +281,21 @@ namespace
     // devices are numbered in that order.
     const XFamilyRow xFamilyRows[] =
     {
-        { "PelmorProcessor",   "pelmor",     0, "PELMOR_BRASK",    true,  true,  true,  false },
-        { "Amplifier",         "pelmor",     1, "TARPA-AMP",       true,  true,  true,  false },
-        { "WallPlate",         "pelmor",     2, "ZNB-IO-XLR",      true,  true,  true,  false },
-        { "WallController",    "pelmor",     3, "PELMOR_DRAVO",    true,  true,  false, false },
-        { "TouchPanel",        "pelmor",     4, "PELMOR_GLIVEN80", true,  true,  false, false },
-        { "OstrevinProcessor", "ostrevin",   0, "OSTREVIN-0808",   true,  true,  true,  true  },
-        { "SiteManager",       "ostrevin",   1, "OSTREVIN-SM",     true,  true,  false, false },
+        { "PelmorProcessor",   "pelmor",     0, "PELMOR_BRASK",    true,  true,  true,  false, false },
+        { "Amplifier",         "pelmor",     1, "TARPA-AMP",       true,  true,  true,  false, false },
+        { "WallPlate",         "pelmor",     2, "ZNB-IO-XLR",      true,  true,  true,  false, false },
+        { "WallController",    "pelmor",     3, "PELMOR_DRAVO",    true,  true,  false, false, false },
+        { "TouchPanel",        "pelmor",     4, "PELMOR_GLIVEN80", true,  true,  false, false, false },
+        { "OstrevinProcessor", "ostrevin",   0, "OSTREVIN-0808",   true,  true,  true,  true,  false },
+        { "SiteManager",       "ostrevin",   1, "OSTREVIN-SM",     true,  true,  false, false, false },
         // The Halvercott DSP is not a device of the Ostrevin line: a project
-        // made from its tile leaves it out, and its block comes from the
-        // component library.
-        { "Halvercott",        "halvercott", 0, "HALVERCOTT_DSP",  false, false, false, false },
+        // made from its tile leaves it out; the user drives it live from its
+        // tile.
+        { "Halvercott",        "halvercott", 0, "HALVERCOTT_DSP",  false, false, false, false, true  },
         // A Tolk1 with a Dante option card: the block made from it holds its
         // cards, maps to it without a card warning, and a card's channel is
         // wired through the design to an output card before the push.
-        { "Tolk1DanteOption",  "pelmor",     5, "PELMOR_TOLK",     true,  true,  true,  false, 600109 },
+        { "Tolk1DanteOption",  "pelmor",     5, "PELMOR_TOLK",     true,  true,  true,  false, false, 600109 },
     };
 
     /** The console as it starts for a user, once for every row. */
@@ -416,6 +426,88 @@ namespace
             return 0;
         }
 
+        /** The control of the module window of page bound to handle at offset; null without one. */
+        static XControlBaseComponent* controlOf (XControlPanelContainer& page, const juce::String& handle, int offset)
+        {
+            for (auto* child : page.children)
+                if (auto* control = dynamic_cast<XControlBaseComponent*> (child); control != nullptr && control->controlKind == 5)
+                    if (auto* bound = dynamic_cast<XDSPHalvercottParameterID*> (control->parameterIDs.getFirst()))
+                        if (bound->handleName == handle && bound->offset == offset)
+                            return control;
+
+            return nullptr;
+        }
+
+        /** "Open Device Configuration" from the tile's menu, then the window
+            of the design's first scaler, as a double click on its block asks
+            for it; its module page, or null. */
+        static XControlPanelContainer* openScaler (XNVDeviceGUIComponent& tile, XNetworkViewPanel& panel, juce::uint64 id)
+        {
+            juce::PopupMenu menu;
+            tile.XpreparePopup (&menu);
+            const int open = itemOf (menu, XTextTables::XlookupLabel (570));
+            EXPECT_EQ (open, (int) XNVDeviceGUIComponent::XMENU_OPEN_CONTROL) << "no \"Open Device Configuration\" on the tile";
+            tile.XperformPopupAction (open);
+
+            auto* window = panel.XgetDSPControlWindow (id);
+            auto* editor = window != nullptr ? dynamic_cast<XSchematicEditor*> (window->XgetEditor()) : nullptr;
+            auto* schematic = editor != nullptr ? dynamic_cast<XSchematicContainer*> (editor->modelContainer) : nullptr;
+
+            if (schematic == nullptr)
+            {
+                ADD_FAILURE() << "no control window with the device's design";
+                return nullptr;
+            }
+
+            for (auto* child : schematic->children)
+                if (auto* scaler = dynamic_cast<XAWDSPModuleComponent*> (child); scaler != nullptr && scaler->compName == "Scaler1")
+                {
+                    EXPECT_EQ (scaler->numChannels, 2);
+                    window->XeditAWDSPParameterRequest ((unsigned short) scaler->componentID, scaler);
+                    auto* page = window->childControlContainers[(juce::int16) scaler->componentID];
+                    EXPECT_NE (page, nullptr) << "the scaler's window does not open";
+                    return page;
+                }
+
+            ADD_FAILURE() << "the design shows no Scaler1";
+            return nullptr;
+        }
+
+        /** The Halvercott road: the device's control window from its tile's
+            menu, a value moved both ways. */
+        void xdriveControlWindow (XNVDeviceGUIComponent& tile, XNetworkViewPanel& panel, juce::uint64 id, const std::string& at)
+        {
+            ASSERT_TRUE (xFamiliesPumpUntil ([&] { return tile.openButton.isEnabled(); }, 30000)) << "the device is not ready";
+            const std::string first = "/dspcName/0/Scaler1/trimGain/0/1", second = "/dspcName/0/Scaler1/trimGain/1/1";
+
+            auto* page = openScaler (tile, panel, id);
+            ASSERT_NE (page, nullptr);
+            auto* control = controlOf (*page, "trimGain", 1);
+            ASSERT_NE (control, nullptr) << "no control of the second channel's trim gain";
+
+            // -3.5 dB, as the dial hands it on.
+            control->XupdateNetworkDSPValue (-35);
+            EXPECT_TRUE (xFamiliesPumpUntil ([&] { return devsim.command (at + "value 0 " + second) == "ok -35"; }, 10000))
+                << "the device answers " << devsim.command (at + "value 0 " + second);
+
+            // A change made at the device shows once the window opens again.
+            devsim.ok (at + "setvalue 0 " + first + " -120");
+            auto* window = panel.XgetDSPControlWindow (id);
+            ASSERT_NE (window, nullptr);
+            window->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
+            ASSERT_EQ (panel.XgetDSPControlWindow (id), nullptr);
+
+            page = openScaler (tile, panel, id);
+            ASSERT_NE (page, nullptr);
+            control = controlOf (*page, "trimGain", 0);
+            ASSERT_NE (control, nullptr);
+            EXPECT_TRUE (xFamiliesPumpUntil ([&] { return control->dspValue.toString() == "-120"; }, 10000))
+                << "the window shows " << control->dspValue.toString();
+            EXPECT_EQ (controlOf (*page, "trimGain", 1)->dspValue.toString(), "-35");
+
+            panel.XgetDSPControlWindow (id)->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
+        }
+
         static inline XScreenCapture::XWindowManagerAtoms* atoms = nullptr;
         static inline juce::ScopedJuceInitialiser_GUI* gui = nullptr;
         static inline XLogCapture* log = nullptr;
@@ -453,8 +545,15 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
     // The catalogue knows the model.
     EXPECT_NE (XDefinitionLibraryManager::XgetDefinition (row.model), nullptr) << row.model;
 
-    // "Create New Project from Selected Device(s)".
     auto* panel = console.networkViewPanel.get();
+
+    if (row.control)
+        xdriveControlWindow (*tile, *panel, id, at);
+
+    if (HasFatalFailure())
+        return;
+
+    // "Create New Project from Selected Device(s)".
     panel->XgetDisplay()->XguiComponentSingleSelectRequestHandler (tile);
     ASSERT_TRUE (panel->createButton.isEnabled());
     panel->createButton.triggerClick();

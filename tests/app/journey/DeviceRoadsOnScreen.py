@@ -23,14 +23,17 @@ mouse and the keyboard only:
   saved and pushed (devsim receives the design and runs it);
 - a Wall Volume Control dropped on the project, whose double-click says in
   a box that it has no control panel (the model brings no control pages) and
-  opens nothing.
+  opens nothing;
+- the Halvercott DSP's control window opened from its tile's menu, its
+  scaler's page opened by a double click on its block, and the scaler's trim
+  gain moved by the mouse (devsim holds the new value).
 
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
 Usage: DeviceRoadsOnScreen.py <KavrelDesigner> <devsim> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with the devices
-amplifier:1,qb770:1,generic:1 on a 1600x1000 display, beside the stand-in for
+amplifier:1,qb770:1,generic:1,halvercott:1 on a 1600x1000 display, beside the stand-in for
 the local Dante services, with Debian's python3 (python3-pil, tesseract-ocr).
 """
 
@@ -64,15 +67,20 @@ PALETTE = (0, 60, 250, 940)
 LISTENER = "198.18.0.12"
 # Where things come on a 1600x1000 screen: the network view's tiles, the
 # dialogs and boxes about the middle, a context menu beside its click.
-TILES = (0, 60, 700, 180)
+TILES = (0, 60, 1350, 180)
 MIDDLE = (330, 230, 940, 560)
 WORK_AREA = (250, 60, 1100, 900)
 TITLE_BAR = (200, 18, 1000, 70)
 MODE = (250, 25, 250, 30)
+# The middle of the three view buttons at the right end of the menu bar; its
+# grey type on grey reads badly.
+NETWORK_VIEW_BUTTON = (1478, 12)
 
 
 def beside(point):
-    return (point[0] - 10, point[1] - 10, 320, 300)
+    # A menu opens right of its click, or left of it when the framework
+    # places it so (a tile further right).
+    return (point[0] - 330, point[1] - 10, 660, 300)
 
 DRIVER = """function LuaDriverInitialization (id, address)
 ID = id
@@ -360,6 +368,46 @@ class Roads:
         if not app.alive():
             raise StepFailed("%s: the application ended" % step)
 
+    # --- the Halvercott DSP -----------------------------------------------
+
+    def halvercott(self, app):
+        step = "the Halvercott DSP's control window from its tile's menu"
+        if not app.find("HALVERCOTT_DSP", TILES):
+            app.click(*NETWORK_VIEW_BUTTON)
+        # Its model line, in the tile's body (its name bar is empty).
+        model = app.wait_text(step, "HALVERCOTT_DSP", 60, TILES)
+        # The menu opens under the pointer, its first item there; the tile's
+        # foot button of the same text stands lower. A release read late
+        # takes the item at once, as it would for a person (serial bridge).
+        where = (centre(model)[0], model[1] - 20)
+        item = (where[0] - 10, where[1] - 5, 320, 35)
+        # The window opens at the tile, the design's modules as blocks in it.
+        window = (max(0, model[0] - 250), max(0, model[1] - 140), 720, 520)
+        app.click(*where, button=3)
+        def menu_or_window():
+            if app.find("Open Device Configuration", item):
+                return "menu"
+            return "window" if app.find("Scaler1", window) else None
+        if app.wait_for(step, '"Open Device Configuration" or the window on screen', menu_or_window, 30) == "menu":
+            app.click_text(step, "Open Device Configuration", 30, item)
+        block = app.wait_text(step, "Scaler1", 60, window)
+        app.shot("halvercott-window")
+
+        step = "the Halvercott scaler's trim gain moved by the mouse"
+        app.double_click(centre(block)[0], centre(block)[1] + 12)
+        channel = app.wait_text(step, "In 1", 30, window)
+        app.shot("halvercott-scaler")
+        path = "/dspcName/0/Scaler1/trimGain/0/1"
+        before = self.devsim.ask("halvercott value 0 " + path)
+        # The first channel's slider stands under its heading, its thumb at
+        # 0 dB near the top of the track: dragged down. The heading's words
+        # read wider than they stand; the thumb is under their start.
+        thumb = (channel[0] + 10, centre(channel)[1] + 46)
+        app.drag(thumb, (thumb[0], thumb[1] + 60))
+        app.wait_for(step, "devsim's Halvercott holding a moved trim gain",
+                     lambda: (lambda held: held.startswith("ok ") and held != before)(self.devsim.ask("halvercott value 0 " + path)), 30)
+        app.shot("halvercott-moved")
+
 
 def main_board_firmware(path):
     """A main-board recovery file: big-endian CRC-32 of the rest, boot ID
@@ -384,7 +432,7 @@ def main():
     app = App(binary, folder, home=home)
     steps = [roads.first_start, roads.serial_bridge,
              lambda a: roads.main_board_recovery(a, loader, firmware),
-             roads.lua_driver, roads.amplifier, roads.wall_volume_control]
+             roads.lua_driver, roads.amplifier, roads.wall_volume_control, roads.halvercott]
     try:
         return run_steps(app, steps, "the device roads walked")
     finally:

@@ -317,5 +317,5 @@ TEST_F (XPelmorRigTest, HalvercottDevicesAnnounceThemselvesOnTheirOwnAddressAndS
         answer.append (chunk, (size_t) n);
 
     EXPECT_EQ (answer.rfind ("HTTP/1.1 200", 0), 0u) << answer;
-    EXPECT_NE (answer.find ("\"mod_name\":\"Mixer\""), std::string::npos) << answer;
+    EXPECT_NE (answer.find ("\"mod_name\":\"Scaler1\""), std::string::npos) << answer;
 }

@@ -66,7 +66,7 @@ namespace
         {
             XDSPHalvercottParameterID parameter;
             parameter.XsetDevicePhysicalID (xHalvercottRigID);
-            parameter.XsetAWModuleName ("Mixer");
+            parameter.XsetAWModuleName ("Scaler1");
             parameter.handleName = handle;
             parameter.offset = offset;
             juce::var read;
@@ -84,27 +84,28 @@ namespace
 
 TEST_F (XHalvercottDSPDeviceProxyRigTest, OnlineReadMakesAProxyPerValueAndReadsThem)
 {
-    devsim.ok ("halvercott setvalue 0 /dspcName/0/Mixer/Gain/0/1 12");
-    devsim.ok ("halvercott setvalue 0 /dspcName/0/Mixer/Gain/1/1 -3");
+    devsim.ok ("halvercott setvalue 0 /dspcName/0/Scaler1/trimGain/0/1 12");
+    devsim.ok ("halvercott setvalue 0 /dspcName/0/Scaler1/trimGain/1/1 -3");
 
     auto* proxy = online();
     ASSERT_NE (proxy, nullptr);
     ASSERT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
 
-    // The list first, then one read per value: "size" "2" and 1.
+    // The list first, then one read per value: "size" "2", "1" and 1.
     const auto sent = requests();
     EXPECT_EQ (sent.rfind ("GET /dspmodctrllist/0;", 0), 0u) << sent;
-    EXPECT_NE (sent.find ("GET /dspcName/0/Mixer/Gain/0/1;"), std::string::npos);
-    EXPECT_NE (sent.find ("GET /dspcName/0/Mixer/Gain/1/1;"), std::string::npos);
-    EXPECT_NE (sent.find ("GET /dspcName/0/Mixer/Mute/0/1;"), std::string::npos);
-    EXPECT_EQ (sent.find ("Gain/2/1"), std::string::npos);
-    EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 3);
-    EXPECT_EQ ((double) value ("Gain", 0), 12.0);
-    EXPECT_EQ ((double) value ("Gain", 1), -3.0);
+    EXPECT_NE (sent.find ("GET /dspcName/0/Scaler1/trimGain/0/1;"), std::string::npos);
+    EXPECT_NE (sent.find ("GET /dspcName/0/Scaler1/trimGain/1/1;"), std::string::npos);
+    EXPECT_NE (sent.find ("GET /dspcName/0/Tone1/amp/0/1;"), std::string::npos);
+    EXPECT_NE (sent.find ("GET /dspcName/0/Tone1/freq/0/1;"), std::string::npos);
+    EXPECT_EQ (sent.find ("trimGain/2/1"), std::string::npos);
+    EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 4);
+    EXPECT_EQ ((double) value ("trimGain", 0), 12.0);
+    EXPECT_EQ ((double) value ("trimGain", 1), -3.0);
 
     // The control list is kept as the device sent it.
     const auto& image = proxy->XgetControlListImage();
-    EXPECT_TRUE (juce::String::fromUTF8 ((const char*) image.XgetBuffer(), (int) image.XgetBufferSize()).startsWith ("[{\"mod_name\":\"Mixer\""));
+    EXPECT_TRUE (juce::String::fromUTF8 ((const char*) image.XgetBuffer(), (int) image.XgetBufferSize()).startsWith ("[{\"mod_name\":\"Scaler1\""));
 }
 
 TEST_F (XHalvercottDSPDeviceProxyRigTest, AnswersThatAreNoListFailTheOnlineReadAfterThreeAttempts)
@@ -133,7 +134,7 @@ TEST_F (XHalvercottDSPDeviceProxyRigTest, OverlappingReadsKeepEachValueOnItsTarg
     auto info = identity();
 
     for (int i = 0; i < 8; ++i)
-        devsim.ok ("halvercott setvalue 0 /dspcName/0/Mixer/Gain/" + std::to_string (i) + "/1 " + std::to_string (i) + ".5");
+        devsim.ok ("halvercott setvalue 0 /dspcName/0/Scaler1/trimGain/" + std::to_string (i) + "/1 " + std::to_string (i) + ".5");
 
     std::atomic<int> wrong { 0 }, read { 0 };
     std::vector<std::thread> readers;
@@ -143,7 +144,7 @@ TEST_F (XHalvercottDSPDeviceProxyRigTest, OverlappingReadsKeepEachValueOnItsTarg
         {
             juce::String text;
 
-            if (XHalvercottService::XgetInstance()->XsendDSPRead (&info, "/dspcName/0/Mixer/Gain/" + juce::String (i) + "/1", text))
+            if (XHalvercottService::XgetInstance()->XsendDSPRead (&info, "/dspcName/0/Scaler1/trimGain/" + juce::String (i) + "/1", text))
                 ++read;
 
             if (text != juce::String (i) + ".5")
@@ -159,6 +160,6 @@ TEST_F (XHalvercottDSPDeviceProxyRigTest, OverlappingReadsKeepEachValueOnItsTarg
     // Not a Halvercott identity: no request at all.
     XPelmorDeviceID other;
     juce::String text ("kept");
-    EXPECT_FALSE (XHalvercottService::XgetInstance()->XsendDSPRead (&other, "/dspcName/0/Mixer/Gain/0/1", text));
+    EXPECT_FALSE (XHalvercottService::XgetInstance()->XsendDSPRead (&other, "/dspcName/0/Scaler1/trimGain/0/1", text));
     EXPECT_EQ (text, "kept");
 }

@@ -34,10 +34,15 @@ namespace
     }
 }
 
+// A layout of Audio Weaver modules the application's library knows (the
+// class ids carry the module kinds in their low 16 bits: 0x814 the scaler,
+// 0x809 the tone), so the network view can draw it and open its modules.
 const char* const XDevsimHalvercottFamily::C_defaultControlList =
-    "[{\"mod_name\":\"Mixer\",\"classID\":3,\"ID\":1,\"ctrlList\":["
-    "{\"ctrl_name\":\"Gain\",\"handle\":1,\"mask\":0,\"size\":\"2\"},"
-    "{\"ctrl_name\":\"Mute\",\"handle\":2,\"mask\":0,\"size\":1}]}]";
+    "[{\"mod_name\":\"Scaler1\",\"classID\":\"0xBEEF0814\",\"ID\":1,\"ctrlList\":["
+    "{\"ctrl_name\":\"trimGain\",\"handle\":\"0x00010001\",\"mask\":0,\"size\":\"2\"}]},"
+    "{\"mod_name\":\"Tone1\",\"classID\":\"0xBEEF0809\",\"ID\":2,\"ctrlList\":["
+    "{\"ctrl_name\":\"freq\",\"handle\":\"0x00020001\",\"mask\":0,\"size\":\"1\"},"
+    "{\"ctrl_name\":\"amp\",\"handle\":\"0x00020002\",\"mask\":0,\"size\":1}]}]";
 
 //==============================================================================
 /** One HTTP exchange: reads the request (headers, then Content-Length bytes),

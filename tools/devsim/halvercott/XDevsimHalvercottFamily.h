@@ -18,8 +18,9 @@
     its control port 19170, where it answers the device-information request
     (and the update connection on 19171 is taken and kept silent).
 
-    - "GET /dspmodctrllist/0": the device's control list (JSON), by default one
-      module "Mixer" with the controls "Gain" (size "2") and "Mute" (size 1).
+    - "GET /dspmodctrllist/0": the device's control list (JSON), by default two
+      Audio Weaver modules: "Scaler1" (a scaler, its control "trimGain" of
+      size "2") and "Tone1" (a tone, "freq" of size "1" and "amp" of size 1).
     - "GET /dspcName/...": "[v]" with the value stored for that path ("0"
       until one is).
     - "PUT /dspcName/..." with the body "[n]": stores n for that path.
