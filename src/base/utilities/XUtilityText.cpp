@@ -58,6 +58,19 @@ namespace
             if (((juce::uint8) bytes[i] & 0xc0) != 0x80)
                 return 0;
 
+        // Overlong forms, surrogates and code points past U+10FFFF are not
+        // whole characters either: an overlong zero (E0 80 80, F0 80 80 80)
+        // ends the framework's count of a text while its copy goes on to the
+        // real terminator, past the space the count made.
+        if (length == 1)
+            return 1;
+
+        const auto second = (juce::uint8) bytes[1];
+
+        if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f)
+             || (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second > 0x8f))
+            return 0;
+
         return length;
     }
 

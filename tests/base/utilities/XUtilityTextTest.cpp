@@ -253,4 +253,19 @@ TEST (XUtilityText, FixedWidthFieldsKeepWholeUtf8Characters)
 
     const char broken[4] { (char) 0xE2, 'x', (char) 0x82, 'y' };
     EXPECT_EQ (XUtility::XcreateStringFromCharArray (broken, 4), "xy");
+
+    // Overlong forms (a zero among them), surrogates and code points past
+    // U+10FFFF are dropped byte by byte; the text after them is kept whole.
+    struct Case { std::vector<unsigned char> bytes; const char* expected; };
+    const Case cases[] = {
+        { { 'a', 0xE0, 0x80, 0x80, 'b', 'c' }, "abc" },
+        { { 'a', 0xF0, 0x80, 0x80, 0x80, 'b', 'c', 'd', 'e' }, "abcde" },
+        { { 'a', 0xED, 0xA0, 0x80, 'b' }, "ab" },
+        { { 'a', 0xF4, 0x90, 0x80, 0x80, 'b' }, "ab" },
+        { { 'a', 0xF0, 0x90, 0x80, 0x80, 'b' }, "a\xf0\x90\x80\x80" "b" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XUtility::XcreateStringFromCharArray (reinterpret_cast<const char*> (c.bytes.data()), (int) c.bytes.size()),
+                   juce::String::fromUTF8 (c.expected));
 }
