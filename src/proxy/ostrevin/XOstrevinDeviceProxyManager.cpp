@@ -227,7 +227,11 @@ void XOstrevinDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 deviceI
 
     if (missed <= 128 && juce::isPowerOfTwo (missed))
     {
-        XLogger::Xlog (XLOG_ERROR, "XOstrevinDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!");
+        // A device's first heartbeat often comes before its information: that
+        // is routine; a device whose information stays missing is worth a
+        // warning, and nothing here has failed.
+        XLogger::Xlog (missed == 1 ? XLOG_INFO : XLOG_WARNING,
+                       "XOstrevinDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!");
         XOstrevinService::XsendDeviceInfoRequest();
     }
     else if (missed > 128 && missed % 128 == 0)
