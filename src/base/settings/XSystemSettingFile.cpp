@@ -129,8 +129,11 @@ namespace
         juce::StringArray pieces;
         pieces.addTokens (text, " \t\r\n", {});
 
+        // Read over the whole unsigned range: an int reader saturated at
+        // 2147483647 the id it had itself written from a negative piece, so
+        // a saved file read back as other settings.
         for (auto& piece : pieces)
-            ids.add ((unsigned int) XUtility::XatoiText (piece));
+            ids.add ((unsigned int) XUtility::XparseInteger64 (piece));
 
         return ids;
     }

@@ -199,6 +199,8 @@ TEST (XSystemSettingFile, ValueForms)
         { "INSTALLED_DRIVERS=\"12  34\"", 0, false, { 12u, 0u, 34u } },
         { "INSTALLED_DRIVERS=\"\"", 0, false, {} },
         { "INSTALLED_DRIVERS=\"5&#9;6\"", 0, false, { 5u, 6u } },
+        // Ids over the whole unsigned range, as they are written back.
+        { "INSTALLED_DRIVERS=\"-2147483648 4294967295 2147483648\"", 0, false, { 2147483648u, 4294967295u, 2147483648u } },
     };
 
     for (auto& c : cases)
