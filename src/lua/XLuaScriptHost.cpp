@@ -1,4 +1,5 @@
 #include "XLuaScriptHost.h"
+#include "native/XThreadCPUClock.h"
 
 #include <lua5.3/lauxlib.h>
 #include <lua5.3/lua.h>
@@ -19,6 +20,8 @@ namespace
     // (a pattern match that backtracks) says why as plainly as a loop.
     const char* const xLuaScriptHostTooLong = "script ran too long (more than 20000000 instructions)";
     static_assert (XLuaScriptHost::C_maxInstructions == 20'000'000, "the refusal names the limit");
+    const char* const xLuaScriptHostTooSlow = "script ran too long (more than 2000 ms of processor time)";
+    static_assert (XLuaScriptHost::C_maxProcessorMs == 2000.0, "the refusal names the limit");
 
     /** The bytes of a Lua string up to its first zero byte, as text. */
     juce::String xLuaScriptHostText (const char* bytes, size_t length)
@@ -127,7 +130,14 @@ void XLuaScriptHost::XinstallSeam()
 const char* XLuaScriptHost::XcheckBudget()
 {
     instructions += xLuaScriptHostHookPeriod;
-    return instructions <= C_maxInstructions ? nullptr : xLuaScriptHostTooLong;
+
+    if (instructions > C_maxInstructions)
+        return xLuaScriptHostTooLong;
+
+    // Some single instructions do work in proportion to their operands (a
+    // concatenation of long strings, a comparison of them): a run of those
+    // stays under the count for hours, so the run's processor time bounds it too.
+    return XThreadCPUClock::XgetThreadMilliseconds() - runStartMs <= C_maxProcessorMs ? nullptr : xLuaScriptHostTooSlow;
 }
 
 juce::String XLuaScriptHost::xpopErrorText()
@@ -172,6 +182,7 @@ void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& i
     }
 
     instructions = 0;
+    runStartMs = XThreadCPUClock::XgetThreadMilliseconds();
     sandbox->XresetHook();
     const char* text = script.toRawUTF8();
 

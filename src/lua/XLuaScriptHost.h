@@ -14,8 +14,9 @@
 
     A run that executes more than C_maxInstructions virtual-machine
     instructions (the work of library functions counted as instructions, see
-    XLuaSandbox), or makes the state hold more than C_maxBytes, fails as a
-    call error. Every step that can raise a Lua error (building the input
+    XLuaSandbox), uses more than C_maxProcessorMs of its thread's processor
+    time, or makes the state hold more than C_maxBytes, fails as a call
+    error. Every step that can raise a Lua error (building the input
     table, the call, converting the results, reading the output fields with
     their metamethods) runs in protected mode.
 
@@ -26,6 +27,7 @@ class XLuaScriptHost final : public XCTLScriptHost,
 {
 public:
     static constexpr long long C_maxInstructions = 20'000'000;
+    static constexpr double C_maxProcessorMs = 2000.0;     ///< the run's processor time, whatever its count
     static constexpr size_t C_maxBytes = 32u * 1024u * 1024u;
 
     XLuaScriptHost();
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<XLuaSandbox> sandbox;
     lua_State* state = nullptr;
     long long instructions = 0;
+    double runStartMs = 0.0;    ///< the thread's processor time when the run began
 
     JUCE_DECLARE_NON_COPYABLE (XLuaScriptHost)
 };

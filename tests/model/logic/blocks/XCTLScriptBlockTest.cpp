@@ -353,7 +353,11 @@ TEST (XCTLScriptBlock, LibraryCallsThatLoopInsideLuaEndWithTheInstructionLimit)
         ASSERT_EQ (reports.size(), 2u);
         EXPECT_EQ (reports[0], (XLogicRunner::Report { errorKey, "1" }));
         EXPECT_TRUE (reports[1].second.startsWith (XCTLULUA___CComponent::C_callMessage)) << reports[1].second;
-        EXPECT_TRUE (reports[1].second.contains ("script ran too long (more than 20000000 instructions)")) << reports[1].second;
+        // The count ends most; a few single instructions as long as their
+        // operands (long strings concatenated) end at the processor time.
+        const bool named = reports[1].second.contains ("script ran too long (more than 20000000 instructions)")
+                            || reports[1].second.contains ("script ran too long (more than 2000 ms of processor time)");
+        EXPECT_TRUE (named) << reports[1].second;
     }
 }
 
