@@ -71,7 +71,9 @@ TEST_F (XPelmorRigTest, DevicesAreFoundAndGetTheirUpdateConnection)
         EXPECT_EQ (devsim.pelmor ("last " + std::to_string (i) + " KeepAlive"), XrigHex ("\x1bKeepAlive \r"));
     }
 
-    EXPECT_FALSE (devices.events ("online", XDevsim::deviceID (3)).empty());
+    // The online report is a message of its own, after the session: on a
+    // loaded machine it can come after the subscriptions are seen.
+    EXPECT_TRUE (XrigWaitUntil ([&] { return ! devices.events ("online", XDevsim::deviceID (3)).empty(); }));
 }
 
 TEST_F (XPelmorRigTest, HeartBeatsThatDoNotSpeakForTheirSenderReachNoListener)
