@@ -380,7 +380,8 @@ class Roads:
         # foot button of the same text stands lower. A release read late
         # takes the item at once, as it would for a person (serial bridge).
         where = (centre(model)[0], model[1] - 20)
-        item = (where[0] - 10, where[1] - 5, 320, 35)
+        # The menu opens to either side of the pointer, as there is room.
+        item = (max(0, where[0] - 330), where[1] - 5, 660, 35)
         # The window opens at the tile, the design's modules as blocks in it.
         window = (max(0, model[0] - 250), max(0, model[1] - 140), 720, 520)
         app.click(*where, button=3)
