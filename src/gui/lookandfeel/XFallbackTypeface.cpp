@@ -57,8 +57,21 @@ float XFallbackTypeface::getDescent() const                { return primary->get
 float XFallbackTypeface::getHeightToPointsFactor() const   { return primary->getHeightToPointsFactor(); }
 bool XFallbackTypeface::isHinted() const                   { return primary->isHinted(); }
 
+bool XFallbackTypeface::xneedsFallback (const juce::String& text)
+{
+    for (auto t = text.getCharPointer(); ! t.isEmpty(); ++t)
+        if (usesFallback (*t))
+            return true;
+
+    return false;
+}
+
 float XFallbackTypeface::getStringWidth (const juce::String& text)
 {
+    // Most texts are the interface typeface's alone: laid out by it as they are.
+    if (! xneedsFallback (text))
+        return primary->getStringWidth (text);
+
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
     getGlyphPositions (text, glyphs, offsets);
@@ -67,6 +80,9 @@ float XFallbackTypeface::getStringWidth (const juce::String& text)
 
 void XFallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets)
 {
+    if (! xneedsFallback (text))
+        return primary->getGlyphPositions (text, glyphs, xOffsets);
+
     xOffsets.add (0.0f);
     float x = 0.0f;
 

@@ -59,6 +59,7 @@ public:
 private:
     /** True when character is drawn by the fallback face. */
     bool usesFallback (juce::juce_wchar character);
+    bool xneedsFallback (const juce::String& text);
 
     juce::Typeface::Ptr primary, fallback;
     juce::Path primaryMissing, fallbackMissing;
