@@ -9,9 +9,12 @@
 #include "XScopedManagerLibraries.h"
 #include "../model/panel/XModulePanelCatalogue.h"
 
+#include <gui/controls/XGUIControlDialComponent.h>
 #include <gui/controls/XGUIControlGraphComponent.h>
+#include <gui/controls/XValueTextFit.h>
 #include <gui/twins/XGUIComponent.h>
 #include <model/component/XSizableComponent.h>
+#include <model/widgets/XControlDialComponent.h>
 #include <model/widgets/XControlGraphComponent.h>
 
 #include <algorithm>
@@ -547,4 +550,252 @@ TEST (XModulePanelGallery, AChannelsGraphPaintsTheCurveOfItsValues)
     file.deleteFile();
     juce::FileOutputStream out (file);
     EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shaped, out));
+}
+
+namespace
+{
+    struct XValueBox
+    {
+        XControlDialComponent* model;
+        XGUIControlDialComponent* view;
+    };
+
+    /** The dials of a panel that show their value in a box of text. */
+    std::vector<XValueBox> valueBoxesOf (const XGraphPanel& panel)
+    {
+        std::vector<XValueBox> found;
+
+        for (auto* child : panel.page->children)
+            if (auto* dial = dynamic_cast<XControlDialComponent*> (child))
+                if (auto* view = dynamic_cast<XGUIControlDialComponent*> (panel.display->XgetTwinOf (dial->componentID));
+                    view != nullptr && view->valueLabel != nullptr)
+                    found.push_back ({ dial, view });
+
+        return found;
+    }
+
+    /** What is wrong with how box shows its value now, or nothing. */
+    juce::String valueBoxFault (const XValueBox& box)
+    {
+        auto& label = *box.view->valueLabel;
+        const auto text = label.getText();
+        const float room = XValueTextFit::XtextWidthOf (label);
+        const float width = label.getFont().getStringWidthFloat (text);
+
+        if (text.isEmpty())
+            return "shows nothing";
+
+        if (width > room)
+            return "\"" + text + "\" is " + juce::String (width, 1) + " px wide in a box of " + juce::String (room, 1);
+
+        if (label.getFont().getHeight() < XValueTextFit::C_leastHeight)
+            return "\"" + text + "\" is drawn below the least font";
+
+        return {};
+    }
+
+    /** Sets the value the first binding of control names, as the module keeps it. */
+    bool setModuleValue (XCompilableComponent& module, XControlBaseComponent& control, int raw)
+    {
+        auto* binding = control.parameterIDs.getFirst();
+        return binding != nullptr
+                && module.XsetCurrentValue (binding->XgetDSPModType(), binding->XgetDSPChannelID(), binding->XgetDSPAuxID(),
+                                            (juce::uint8) binding->XgetDSPParamID(), raw);
+    }
+
+    XControlDialComponent* delayUnitSelectorOf (const XGraphPanel& panel)
+    {
+        for (auto* child : panel.page->children)
+            if (auto* dial = dynamic_cast<XControlDialComponent*> (child); dial != nullptr && dial->dialType == 7)
+                if (auto* binding = dial->parameterIDs.getFirst(); binding != nullptr && binding->XgetDSPModType() == 6)
+                    return dial;
+
+        return nullptr;
+    }
+}
+
+TEST (XModulePanelGallery, EveryValueBoxShowsTheWidestValueOfItsParameterWhole)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // Each panel at the ends of each value's range and, for the delays, in
+    // each unit its selector offers.
+    const std::pair<const char*, int> panels[] = {
+        { "D100ms_0", 1 }, { "D2s____0", 1 }, { "LcrMix_0", 1 }, { "Level__0", 1 }, { "PEQ____0", 2 },
+        { "GEQ____0", 31 }, { "Comp___0", 1 }, { "MatrixM0", 1 }, { "Limit__0", 1 }, { "HPF24__0", 1 },
+    };
+    juce::StringArray faults;
+
+    for (const auto& [code, bands] : panels)
+    {
+        XGraphPanel panel (code, bands);
+
+        if (panel.display == nullptr)
+        {
+            faults.add (juce::String (code) + ": no panel");
+            continue;
+        }
+
+        auto* module = panel.modules.handed.getFirst();
+        const auto boxes = valueBoxesOf (panel);
+        auto* selector = delayUnitSelectorOf (panel);
+
+        if (boxes.empty())
+            faults.add (juce::String (code) + ": no value box");
+
+        for (int unit = 0; unit < (selector != nullptr ? 4 : 1); ++unit)
+        {
+            if (selector != nullptr)
+                selector->XupdateNetworkDSPValue (unit);
+
+            for (const auto& box : boxes)
+            {
+                for (const int raw : { box.view->minimum, box.view->maximum })
+                {
+                    if (! setModuleValue (*module, *box.model, raw))
+                        continue;
+
+                    // Painting writes the value into the box.
+                    box.view->createComponentSnapshot (box.view->getLocalBounds(), false);
+                    const auto fault = valueBoxFault (box);
+
+                    if (fault.isNotEmpty())
+                        faults.add (juce::String (code) + " " + describe (*box.model) + " at " + juce::String (raw) + ": " + fault);
+                }
+            }
+        }
+
+        // The panel at its values' lowest, to be looked at.
+        for (const auto& box : boxes)
+            setModuleValue (*module, *box.model, box.view->minimum);
+
+        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
+                        .getChildFile (juce::String (code) + "_lowest_values.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        const auto image = panel.display->createComponentSnapshot (panel.display->getLocalBounds(), false);
+        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
+}
+
+TEST (XModulePanelGallery, TheDelayUnitChangesWhatTheDelaysBoxShowsAndTakesButNotTheDelay)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("D100ms_0", 1);
+    ASSERT_NE (panel.display, nullptr);
+    auto* module = panel.modules.handed.getFirst();
+    auto* selector = delayUnitSelectorOf (panel);
+    ASSERT_NE (selector, nullptr);
+
+    XValueBox delay { nullptr, nullptr };
+
+    for (const auto& box : valueBoxesOf (panel))
+        if (box.model->parameterIDs.getFirst()->XgetDSPChannelID() == 1 && box.model->parameterIDs.getFirst()->XgetDSPParamID() == 0)
+            delay = box;
+
+    ASSERT_NE (delay.view, nullptr);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, 0, 480));
+
+    // What the box reads and what typing 10 into it stores, by unit.
+    const struct { int unit; const char* shown; int typedTen; } units[] = {
+        { 1, "480samples", 10 },
+        { 0, "10.00ms", 480 },
+        { 3, "3.430m", 1399 },
+        { 2, "11.25ft", 427 },
+    };
+
+    for (const auto& u : units)
+    {
+        SCOPED_TRACE (u.shown);
+        selector->XupdateNetworkDSPValue (u.unit);
+        ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, 0, 480));
+        delay.view->createComponentSnapshot (delay.view->getLocalBounds(), false);
+        EXPECT_EQ (delay.view->valueLabel->getText(), juce::String (u.shown));
+
+        juce::var stored;
+        ASSERT_TRUE (module->XgetCurrentValue (0, 1, 0, 0, stored));
+        EXPECT_EQ ((int) stored, 480);
+
+        delay.view->valueLabel->setText ("10", juce::sendNotificationSync);
+        ASSERT_TRUE (module->XgetCurrentValue (0, 1, 0, 0, stored));
+        EXPECT_EQ ((int) stored, u.typedTen);
+        delay.view->createComponentSnapshot (delay.view->getLocalBounds(), false);
+        EXPECT_EQ (delay.view->valueLabel->getText(), delay.model->XgetDisplayString());
+    }
+
+    // The other channels and the selector keep their own values.
+    juce::var other;
+    ASSERT_TRUE (module->XgetCurrentValue (0, 0, 0, 0, other));
+    EXPECT_EQ ((int) other, 0);
+}
+
+TEST (XModulePanelGallery, DraggingAValueBoxsNumberChangesItsValueByStepsAndAClickLeavesIt)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("Level__0", 1);
+    ASSERT_NE (panel.display, nullptr);
+    auto* module = panel.modules.handed.getFirst();
+
+    XValueBox box { nullptr, nullptr };
+
+    for (const auto& found : valueBoxesOf (panel))
+        if (found.model->dialType == 4 && found.model->parameterIDs.getFirst()->XgetDSPChannelID() == 2)
+            box = found;
+
+    ASSERT_NE (box.view, nullptr);
+    auto& label = *box.view->valueLabel;
+    const auto range = XValueBoxDrag::Range { box.view->minimum, box.view->maximum, box.view->step };
+    ASSERT_GT (range.maximum, range.minimum);
+    ASSERT_TRUE (setModuleValue (*module, *box.model, 0));
+
+    auto event = [&label] (float y, float downY, juce::ModifierKeys mods)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, y }, mods,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &label, &label, juce::Time(), { 20.0f, downY },
+                                 juce::Time(), 1, y != downY);
+    };
+    auto stored = [&] { juce::var v; module->XgetCurrentValue (0, 2, 0, 0, v); return (int) v; };
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    const juce::ModifierKeys fine (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+    // A press that hardly moves is a click: the value stays.
+    box.view->numberDrag.mouseDown (event (10.0f, 10.0f, left));
+    box.view->numberDrag.mouseDrag (event (8.0f, 10.0f, left));
+    box.view->numberDrag.mouseUp (event (8.0f, 10.0f, left));
+    EXPECT_EQ (stored(), 0);
+
+    // Dragged 12 px up with Shift: ten steps up (the first pixels tell it from a click).
+    box.view->numberDrag.mouseDown (event (30.0f, 30.0f, fine));
+    box.view->numberDrag.mouseDrag (event (18.0f, 30.0f, fine));
+    EXPECT_EQ (stored(), 10 * range.step);
+    box.view->createComponentSnapshot (box.view->getLocalBounds(), false);
+    EXPECT_EQ (label.getText(), box.model->XgetDisplayString());
+    box.view->numberDrag.mouseUp (event (18.0f, 30.0f, fine));
+
+    // Down a long way without Shift: the range's bottom, not past it.
+    box.view->numberDrag.mouseDown (event (10.0f, 10.0f, left));
+    box.view->numberDrag.mouseDrag (event (10.0f + 2.0f * XValueBoxDrag::C_rangePixels, 10.0f, left));
+    box.view->numberDrag.mouseUp (event (10.0f + 2.0f * XValueBoxDrag::C_rangePixels, 10.0f, left));
+    EXPECT_EQ (stored(), (int) range.minimum);
+
+    // The whole range takes at most C_rangePixels pixels, by whole steps.
+    EXPECT_EQ (XValueBoxDrag::XdraggedValue (0, XValueBoxDrag::C_rangePixels, { 0, 96000, 1 }, false), 96000);
+    EXPECT_EQ (XValueBoxDrag::XdraggedValue (0, 1, { 0, 96000, 1 }, false), 480);
+    EXPECT_EQ (XValueBoxDrag::XdraggedValue (0, 1, { 0, 96000, 1 }, true), 1);
+    EXPECT_EQ (XValueBoxDrag::XdraggedValue (-50, 3, { -100, 100, 5 }, false), -35);
+
+    // The box still opens its editor on a double click, and a typed value is taken.
+    EXPECT_TRUE (label.isEditableOnDoubleClick());
+    label.setText ("-6", juce::sendNotificationSync);
+    EXPECT_EQ (stored(), -60);
 }

@@ -129,7 +129,7 @@ class Parameter:
                 and not re.search(r'max|min|reduction|noise|ambient|band level|applied|preamp', self.name, re.I))
 
     def caption(self):
-        return self.name + (' (' + self.unit + ')' if self.unit and self.unit not in ('%', ':1') else '')
+        return self.name + (' (' + self.unit + ')' if self.unit and self.unit != ':1' else '')
 
 
 class Module:

@@ -1,4 +1,5 @@
 #include "XGUIControlDialComponent.h"
+#include "XValueTextFit.h"
 
 #include <base/core/KavrelPropertyID.h>
 #include <base/core/XListenerList.h>
@@ -39,6 +40,21 @@ XGUIControlDialComponent::XGUIControlDialComponent (XComponent* dialModel)
     minimumHeight = baseMinimumHeight = 30;
     offersDetailConfig = true;
     detailSecondSection = true;
+
+    numberDrag.allowed = [this] { return operatingMode == XGUI_MODE_OPERATE && ! inactive && xgetControlModel() != nullptr; };
+    numberDrag.current = [this] { return xclampedValue(); };
+    numberDrag.range = [this] { return XValueBoxDrag::Range { minimum, maximum, step }; };
+    numberDrag.send = [this] (juce::int64 v)
+    {
+        xsend (v);
+
+        if (auto* control = xgetControlModel())
+            XcontrolComponentValueChangedHandler (control);
+    };
+    numberDrag.finished = [this]
+    {
+        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentEndMoveResizeRequestHandler(); });
+    };
 }
 
 XGUIControlDialComponent::~XGUIControlDialComponent()
@@ -180,9 +196,9 @@ void XGUIControlDialComponent::XobtainDataFromModel()
         xregenerateControlThumb();
         resized();
     }
-    else if (valueLabel != nullptr)
+    else
     {
-        valueLabel->setFont (juce::Font (xGUIControlDialComponentFontHeight (dial->compFontSize)));
+        xfitValueFont();
     }
 
     lastPosition = INT_MAX;
@@ -262,10 +278,14 @@ void XGUIControlDialComponent::xregenerateControlThumb()
         valueLabel->setColour (juce::Label::textColourId, textColour);
         valueLabel->setJustificationType (juce::Justification::centred);
         valueLabel->setFont (juce::Font (xGUIControlDialComponentFontHeight (dial->compFontSize)));
+        // A value is shown whole or not at all: the font gives way, the text is never squeezed.
+        valueLabel->setMinimumHorizontalScale (1.0f);
+        valueLabel->setBorderSize ({ 1, 2, 1, 2 });
         xapplyLabelEditing();
         valueLabel->setText (dial->XgetDisplayString(), juce::dontSendNotification);
         valueLabel->addListener (this);
         valueLabel->XaddClickListener (this);
+        valueLabel->addMouseListener (&numberDrag, false);
         addAndMakeVisible (*valueLabel);
 
         for (auto* t : { mainThumb.get(), upThumb.get(), downThumb.get(), scaleX1.get(), scaleX5.get(), scaleX10.get(), compactThumb.get() })
@@ -426,11 +446,6 @@ void XGUIControlDialComponent::xupdateLabel (juce::int64 v)
     if (valueLabel == nullptr || control == nullptr)
         return;
 
-    if (lastDisplayValue != C_noDisplayValue && control->displayValue == lastDisplayValue)
-        return;
-
-    lastDisplayValue = control->displayValue;
-
     juce::String text;
 
     if (v >= maximum && maxLabel.isNotEmpty())
@@ -440,7 +455,29 @@ void XGUIControlDialComponent::xupdateLabel (juce::int64 v)
     else
         text = control->XgetDisplayString();
 
+    // The same number can read otherwise: its unit was switched.
+    if (lastDisplayValue != C_noDisplayValue && control->displayValue == lastDisplayValue && text == valueLabel->getText())
+        return;
+
+    lastDisplayValue = control->displayValue;
     valueLabel->setText (text, juce::dontSendNotification);
+    xfitValueFont();
+}
+
+void XGUIControlDialComponent::xfitValueFont()
+{
+    auto* dial = xgetDialModel();
+
+    if (valueLabel == nullptr || dial == nullptr)
+        return;
+
+    auto texts = XValueTextFit::XwidestCandidates (*dial, minimum, maximum, step, minLabel, maxLabel);
+    texts.addIfNotAlreadyThere (valueLabel->getText());
+    const juce::Font wanted (xGUIControlDialComponentFontHeight (dial->compFontSize));
+    const auto fitted = XValueTextFit::XfittedFont (wanted, texts, XValueTextFit::XtextWidthOf (*valueLabel));
+
+    if (fitted != valueLabel->getFont())
+        valueLabel->setFont (fitted);
 }
 
 //==============================================================================
@@ -573,6 +610,7 @@ void XGUIControlDialComponent::resized()
     if (valueLabel != nullptr)
         valueLabel->setBounds (label);
 
+    xfitValueFont();
     lastPosition = INT_MAX;
 }
 

@@ -3,6 +3,7 @@
 #include "XControlComboBox.h"
 #include "XControlSliderThumb.h"
 #include "XGUIControlComponent.h"
+#include "XValueBoxDrag.h"
 
 #include <gui/widgets/XClickableLabel.h>
 
@@ -87,6 +88,7 @@ public:
     std::unique_ptr<XClickableLabel> valueLabel;
     std::unique_ptr<XControlSliderThumb> mainThumb, upThumb, downThumb, scaleX1, scaleX5, scaleX10, compactThumb;
     std::unique_ptr<XControlComboBox> optionBox;
+    XValueBoxDrag numberDrag;
 
 private:
     void xdeleteChildren();
@@ -95,6 +97,7 @@ private:
     void xfillOptionBox();
     void xapplyInactive();
     void xupdateLabel (juce::int64 v);
+    void xfitValueFont();
     void xselectOption (juce::int64 v);
     juce::int64 xclampedValue() const;
     juce::int64 xrange() const noexcept     { return (juce::int64) maximum - (juce::int64) minimum; }

@@ -50,6 +50,7 @@ namespace
 //==============================================================================
 XControlBaseComponent::~XControlBaseComponent()
 {
+    xunlinkDisplayUnits();
     xdetachAllDSPProxy();
     xdetachOfflineDSPModule();
     lastOfflineModule = nullptr;
@@ -268,6 +269,8 @@ void XControlBaseComponent::xnotifyValueChanged()
         if (i < listeners.size())
             listeners.getUnchecked (i)->XcontrolComponentValueChangedHandler (this);
     }
+
+    xnotifyDisplayUnitFollowers();
 }
 
 void XControlBaseComponent::xnotifyOnlineStatus (bool enabled)

@@ -2,6 +2,7 @@
 
 #include "XControlComponentListener.h"
 #include "XDSPProxySeam.h"
+#include "XDelayUnitRules.h"
 
 #include <base/parameters/XControlGraphID.h>
 #include <base/parameters/XDSPParameterID.h>
@@ -54,7 +55,7 @@ class XProjectContainer;
 
     The sources are split by concern: XControlBaseComponent.cpp (life cycle,
     clone, statics), ...XML.cpp, ...Binding.cpp, ...Queries.cpp, ...Conversion.cpp,
-    ...ValuePaths.cpp and ...Properties.cpp.
+    ...ValuePaths.cpp, ...Properties.cpp and ...DisplayUnit.cpp.
 */
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
@@ -261,6 +262,26 @@ public:
     /** @} */
 
     //==============================================================================
+    /** @name Display unit */
+    /** @{ */
+    /** Shows and takes this control's sample count in the unit that selector
+        (a delay unit choice: "ms", "samples", "ft", "m") has chosen; null
+        shows samples again. The device value stays a sample count. Neither
+        control owns the other; each forgets the other when it goes.
+        Message thread. */
+    void XsetDisplayUnitSource (XControlBaseComponent* selector);
+    XControlBaseComponent* XgetDisplayUnitSource() const noexcept     { return displayUnitSource; }
+
+    /** Among objects, gives every maker-DSP control counted in samples the
+        delay unit selector bound to the same module as its unit source. */
+    static void XlinkDisplayUnitSelectors (const juce::Array<XBaseObject*>& objects);
+
+    /** The text the control shows for a display-raw value: what its display
+        string would be at that value. */
+    juce::String XgetDisplayStringOfDisplayRawValue (int displayRaw);
+    /** @} */
+
+    //==============================================================================
     /** @name Value paths */
     /** @{ */
     /** A user value in display-raw units: snapped to the step, then sent to
@@ -433,6 +454,20 @@ protected:
     void xdispatchValue (const juce::var& value);
 
 private:
+    /** The unit the sample count is shown in; false while it is shown as the
+        definition says (no source, or a source choosing no delay unit). */
+    bool xdisplayUnit (XDelayUnitRules::Unit& unit) const;
+    void xunlinkDisplayUnits();
+    void xnotifyDisplayUnitFollowers();
+
+    /** A definition-kind display number and its raw value, in the display unit. */
+    double xdefinitionNumberOf (int raw) const;
+    void xsetDefinitionDisplayNumbers (int raw);
+    int xdefinitionRawOf (double display) const;
+
+    XControlBaseComponent* displayUnitSource = nullptr;             ///< not owned
+    juce::Array<XControlBaseComponent*> displayUnitFollowers;       ///< not owned
+
     void xclearBindings();
     void xappendBinding (XDSPParameterID* id);
     void xrebuildParameterKeys();

@@ -32,37 +32,99 @@ void XControlBaseComponent::xupdateCacheFromDisplayRaw (int v)
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
         dspValue = v;
-        displayValue = v / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
-        roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (v);
-        displayString = parameterDefinition->XconvertRawValueToDisplayString (v);
-
-        if (showUnit)
-            displayString << parameterDefinition->XgetUnit();
+        xsetDefinitionDisplayNumbers (v);
+        displayString = XgetDisplayStringOfDisplayRawValue (v);
     }
     else if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {
         auto& binding = *thirdPartyParameterCache;
         dspValue = ControlBaseComponentConversionRules::XmapLinear (v, uiMin, uiMax, binding.dspMin, binding.dspMax);
         displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (v, binding.dspDecimals);
-        displayString = binding.XconvertUIRawToUIString (v);
-
-        if (showUnit)
-            displayString << binding.dspUnit;
+        displayString = XgetDisplayStringOfDisplayRawValue (v);
     }
     else if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
     {
         auto& binding = *genericParameterCache;
         dspValue = ControlBaseComponentConversionRules::XdisplayRawToDSP (binding.valueTable, v, uiMin, uiMax, binding.dspMin, binding.dspMax);
         displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (v, binding.dspDecimals);
-        displayString = binding.XconvertUIRawToUIString (v);
-
-        if (showUnit)
-            displayString << binding.displayUnit;
+        displayString = XgetDisplayStringOfDisplayRawValue (v);
     }
     else
     {
         dspValue = v;
     }
+}
+
+juce::String XControlBaseComponent::XgetDisplayStringOfDisplayRawValue (int v)
+{
+    juce::String text, unitText;
+
+    if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
+    {
+        XDelayUnitRules::Unit unit;
+
+        if (xdisplayUnit (unit))
+        {
+            text = XDelayUnitRules::Xtext (v, unit);
+            unitText = XDelayUnitRules::XunitName (unit);
+        }
+        else
+        {
+            text = parameterDefinition->XconvertRawValueToDisplayString (v);
+            unitText = parameterDefinition->XgetUnit();
+        }
+    }
+    else if (controlKind == 2 && thirdPartyParameterCache != nullptr)
+    {
+        text = thirdPartyParameterCache->XconvertUIRawToUIString (v);
+        unitText = thirdPartyParameterCache->dspUnit;
+    }
+    else if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
+    {
+        text = genericParameterCache->XconvertUIRawToUIString (v);
+        unitText = genericParameterCache->displayUnit;
+    }
+    else
+    {
+        return displayString;
+    }
+
+    return showUnit ? text + unitText : text;
+}
+
+void XControlBaseComponent::xsetDefinitionDisplayNumbers (int v)
+{
+    XDelayUnitRules::Unit unit;
+
+    if (xdisplayUnit (unit))
+    {
+        displayValue = XDelayUnitRules::XtoUnit (v, unit);
+        roundedDisplayValue = xdefinitionNumberOf (v);
+        return;
+    }
+
+    displayValue = v / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
+    roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (v);
+}
+
+double XControlBaseComponent::xdefinitionNumberOf (int raw) const
+{
+    XDelayUnitRules::Unit unit;
+
+    if (xdisplayUnit (unit))
+        return XDelayUnitRules::Xtext (raw, unit).getDoubleValue();
+
+    return parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
+}
+
+int XControlBaseComponent::xdefinitionRawOf (double display) const
+{
+    XDelayUnitRules::Unit unit;
+
+    if (xdisplayUnit (unit))
+        return XDelayUnitRules::XtoSamples (display, unit);
+
+    return ControlBaseComponentConversionRules::XroundHalfUp (display * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
 }
 
 bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
@@ -73,13 +135,8 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
     {
         dspValue = value;
         displayRawValue = w;
-        displayValue = w / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
-        roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (w);
-        displayString = parameterDefinition->XconvertRawValueToDisplayString (w);
-
-        if (showUnit)
-            displayString << parameterDefinition->XgetUnit();
-
+        xsetDefinitionDisplayNumbers (w);
+        displayString = XgetDisplayStringOfDisplayRawValue (w);
         return true;
     }
 
@@ -89,11 +146,7 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
         dspValue = value;
         displayRawValue = ControlBaseComponentConversionRules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax);
         displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (displayRawValue, binding.dspDecimals);
-        displayString = binding.XconvertUIRawToUIString (displayRawValue);
-
-        if (showUnit)
-            displayString << binding.dspUnit;
-
+        displayString = XgetDisplayStringOfDisplayRawValue (displayRawValue);
         return true;
     }
 
@@ -103,11 +156,7 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
         dspValue = value;
         displayRawValue = ControlBaseComponentConversionRules::XdspToDisplayRaw (binding.valueTable, w, uiMin, uiMax, binding.dspMin, binding.dspMax);
         displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (displayRawValue, binding.dspDecimals);
-        displayString = binding.XconvertUIRawToUIString (displayRawValue);
-
-        if (showUnit)
-            displayString << binding.displayUnit;
-
+        displayString = XgetDisplayStringOfDisplayRawValue (displayRawValue);
         return true;
     }
 
@@ -128,6 +177,11 @@ juce::String XControlBaseComponent::XgetDSPDisplayStirngFromDisplayRawValue (int
     {
         if (hasDynName && r >= 0 && r < dynDisplayNames.size() && dynDisplayNames[r].isNotEmpty())
             return dynDisplayNames[r];
+
+        XDelayUnitRules::Unit unit;
+
+        if (xdisplayUnit (unit))
+            return XDelayUnitRules::Xtext (r, unit) + XDelayUnitRules::XunitName (unit);
 
         return parameterDefinition->XconvertRawValueToDisplayString (r) + parameterDefinition->XgetUnit();
     }
@@ -185,7 +239,7 @@ juce::var& XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
-        const int r = ControlBaseComponentConversionRules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
+        const int r = xdefinitionRawOf (x);
 
         if (xeffectiveMinimum() <= r && r <= xeffectiveMaximum())
             dspValue = r;
@@ -210,7 +264,7 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
-        const int r = ControlBaseComponentConversionRules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
+        const int r = xdefinitionRawOf (x);
         return xeffectiveMinimum() <= r && r <= xeffectiveMaximum() ? r : displayRawValue;
     }
 
@@ -232,7 +286,7 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double x)
 int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
-        return ControlBaseComponentConversionRules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
+        return xdefinitionRawOf (x);
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
         return ControlBaseComponentConversionRules::XroundHalfUp (ControlBaseComponentConversionRules::XscaleFromDisplay (x, thirdPartyParameterCache->dspDecimals));
@@ -246,7 +300,7 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCh
 double XControlBaseComponent::XconvertDisplayRawValueToDisplayDouble (int r)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
-        return parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (r);
+        return xdefinitionNumberOf (r);
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
         return ControlBaseComponentConversionRules::XscaleToDisplay (r, thirdPartyParameterCache->dspDecimals);
@@ -260,7 +314,7 @@ double XControlBaseComponent::XconvertDisplayRawValueToDisplayDouble (int r)
 double XControlBaseComponent::XconvertDSPtoDoubleDisplayValue (int w)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
-        return parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (w);
+        return xdefinitionNumberOf (w);
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {

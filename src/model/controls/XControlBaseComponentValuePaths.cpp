@@ -535,6 +535,10 @@ void XControlBaseComponent::XupdateNetworkDSPValue (int v)
 
     xupdateCacheFromDisplayRaw (v);
     xdispatchValue (juce::var (displayRawValue));
+
+    // The views of this control are told by the view that sent the value; the
+    // controls that read their unit from it are not.
+    xnotifyDisplayUnitFollowers();
 }
 
 void XControlBaseComponent::XupdateNetworkDSPValue (juce::String& text)

@@ -208,6 +208,7 @@ void XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int i
     }
 
     XsetContainerSize (right + 10, bottom + 10);
+    XControlBaseComponent::XlinkDisplayUnitSelectors (children);
 }
 
 //==============================================================================

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+//==============================================================================
+/**
+    Lets a value box be changed by dragging its number up and down, as on a
+    mixing console: a press that moves more than a few pixels vertically
+    turns into a drag, and every pixel up adds so many steps (down takes
+    them away), so that the whole range spans at most C_rangePixels pixels;
+    with Shift held every pixel is one step. A press that does not move
+    stays a click, so a double click still opens the box's editor.
+
+    The listener is added to the box (juce::Component::addMouseListener)
+    and reaches its owner through the functions below; a press with Ctrl or
+    Command, or any but the left button, is left to the box. Message thread.
+*/
+class XValueBoxDrag : public juce::MouseListener
+{
+public:
+    /** The range and step of the value, in display-raw units. */
+    struct Range { juce::int64 minimum = 0, maximum = 0; int step = 1; };
+
+    /** Whether the value may be dragged now (operate mode, controllable). */
+    std::function<bool()> allowed;
+    /** The value when a drag starts. */
+    std::function<juce::int64()> current;
+    /** The value's range and step when a drag starts. */
+    std::function<Range()> range;
+    /** A new value to take, within the range. */
+    std::function<void (juce::int64)> send;
+    /** The drag ended (after at least one value was sent). */
+    std::function<void()> finished;
+
+    /** The distance a press must move before it drags, in pixels. */
+    static constexpr int C_startDistance = 3;
+
+    /** The most pixels the whole range takes. */
+    static constexpr int C_rangePixels = 200;
+
+    /** The value a drag of pixelsUp (negative: down) from start gives. */
+    static juce::int64 XdraggedValue (juce::int64 start, int pixelsUp, const Range& range, bool fine) noexcept;
+
+    /** Whether a drag is under way. */
+    bool XisDragging() const noexcept      { return dragging; }
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    bool armed = false, dragging = false;
+    juce::int64 startValue = 0, lastSent = 0;
+    Range startRange;
+};

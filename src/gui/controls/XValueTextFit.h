@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class XControlBaseComponent;
+
+//==============================================================================
+/**
+    Fits a value box's font to the texts its parameter can show, so a value
+    is shown whole (never cut or squeezed) whatever it is set to. The box
+    keeps its size and the font gives way: the page's layout is the
+    template's.
+
+    Message thread only (fonts are measured).
+*/
+struct XValueTextFit
+{
+    /** The smallest font a value is drawn with, in pixels. */
+    static constexpr float C_leastHeight = 6.0f;
+
+    /** The texts control shows over [minimum, maximum] at its precision and
+        unit: the ends and their neighbouring steps (the widest readings
+        lie there: most digits, a sign), and the texts that stand for the
+        ends (minimumText, maximumText) when given. */
+    static juce::StringArray XwidestCandidates (XControlBaseComponent& control, juce::int64 minimum, juce::int64 maximum,
+                                                int step, const juce::String& minimumText, const juce::String& maximumText);
+
+    /** The largest font up to wanted whose widest text of texts fits width
+        pixels; C_leastHeight when none fits. */
+    static juce::Font XfittedFont (const juce::Font& wanted, const juce::StringArray& texts, float width);
+
+    /** The width in pixels that label leaves for its text. */
+    static float XtextWidthOf (const juce::Label& label);
+};
