@@ -1,6 +1,7 @@
 #include "XControlTestSupport.h"
 
 #include <model/controls/XControlValueRules.h>
+#include <model/controls/XDelayUnitRules.h>
 
 #include <gtest/gtest.h>
 
@@ -267,4 +268,90 @@ TEST (XControlConversion, WithoutACacheTheControlFallsBackToItsOwnValue)
     EXPECT_TRUE (control->XgetDSPDisplayStirngFromDisplayRawValue (1).isEmpty());
     EXPECT_TRUE (control->XgetDSPDisplayStringFromDSPValue (1).isEmpty());
     EXPECT_EQ (&control->XgetParameterStringList(), &XControlBaseComponent::C_emptyStringArray);
+}
+
+//==============================================================================
+TEST (XDelayUnitRules, SampleCountsReadInEachUnitAndBack)
+{
+    using Unit = XDelayUnitRules;
+
+    struct Case
+    {
+        const char* name;
+        juce::int64 samples;
+        const char* text;
+        double typed;
+        int typedSamples;
+    };
+
+    const std::vector<Case> cases = {
+        { "samples", 480, "480", 10.0, 10 },
+        { "ms", 480, "10.00", 10.0, 480 },
+        { "ms", 1, "0.02", 0.01, 0 },           // 0.48 samples rounds down
+        { "ms", 96000, "2000.00", 2000.0, 96000 },
+        { "m", 480, "3.430", 10.0, 1399 },      // 10 m / 343 m/s = 1399.4 samples
+        { "ft", 480, "11.25", 10.0, 427 },      // 3.048 m = 426.5 samples, halves up
+    };
+
+    for (const auto& c : cases)
+    {
+        XDelayUnitRules::Unit unit;
+        ASSERT_TRUE (Unit::XunitOfName (c.name, unit)) << c.name;
+        EXPECT_EQ (Unit::XunitName (unit), juce::String (c.name));
+        EXPECT_EQ (Unit::Xtext (c.samples, unit), juce::String (c.text)) << c.name;
+        EXPECT_EQ (Unit::XtoSamples (c.typed, unit), c.typedSamples) << c.name;
+    }
+
+    XDelayUnitRules::Unit unit;
+    EXPECT_FALSE (Unit::XunitOfName ("dB", unit));
+    EXPECT_FALSE (Unit::XunitOfName ("", unit));
+}
+
+TEST (XControlConversion, ADelayOnlineReadsAndTakesTheUnitItsSelectorChoosesWhileTheDeviceKeepsSamples)
+{
+    XControlScope scope;
+    XFakeProxySeam seam;
+    auto delay = XmakeBoundControl (7);
+    auto selector = XmakeBoundControl (8);
+    auto gain = XmakeBoundControl (1);
+    ASSERT_TRUE (delay->xremapAllDSPProxy());
+    ASSERT_TRUE (selector->xremapAllDSPProxy());
+    auto* delayProxy = seam.proxyFor (0, *delay->parameterIDs[0]);
+    auto* unitProxy = seam.proxyFor (0, *selector->parameterIDs[0]);
+    ASSERT_NE (delayProxy, nullptr);
+    ASSERT_NE (unitProxy, nullptr);
+
+    XControlBaseComponent::XlinkDisplayUnitSelectors ({ delay.get(), selector.get(), gain.get() });
+    EXPECT_EQ (delay->XgetDisplayUnitSource(), selector.get());
+    EXPECT_EQ (gain->XgetDisplayUnitSource(), nullptr);
+
+    delayProxy->report (480);
+    delayProxy->deliver();
+    unitProxy->report (1);
+    unitProxy->deliver();
+    EXPECT_EQ (delay->XgetDisplayString(), "480samples");
+
+    // The device answers with another unit: the delay reads in it at once.
+    XRecordingControlListener views;
+    delay->XaddControlComponentListener (&views);
+    unitProxy->report (0);
+    unitProxy->deliver();
+    EXPECT_EQ (delay->XgetDisplayString(), "10.00ms");
+    EXPECT_GT (views.valueEvents, 0);
+
+    // The user picks metres and types 10: the device is sent samples.
+    selector->XupdateNetworkDSPValue (3);
+    EXPECT_EQ (delay->XgetDisplayString(), "3.430m");
+    EXPECT_EQ (delay->XgetDSPDisplayStirngFromDisplayRawValue (4800), "34.300m");
+    delay->XupdateNetworkDSPValue (delay->XconvertDisplayDoubleToDisplayRawValue (10.0));
+    ASSERT_FALSE (delayProxy->writes.empty());
+    EXPECT_EQ ((int) delayProxy->writes.back().value, 1399);
+    EXPECT_EQ (delay->XgetDisplayString(), "9.997m");
+
+    // The selector going away leaves the delay in samples.
+    selector.reset();
+    EXPECT_EQ (delay->XgetDisplayUnitSource(), nullptr);
+    delay->XforceUpdateDisplayString();
+    EXPECT_EQ (delay->XgetDisplayString(), "1399samples");
+    delay->XremoveControlComponentListener (&views);
 }

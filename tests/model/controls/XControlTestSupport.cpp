@@ -14,6 +14,9 @@ namespace
         "<DSP_PARAMETER ID=\"5\" NAME=\"Meter\" VT=\"0\" DEFAULT=\"0\" MODTYPE=\"1\" DUPLICATE_POLICY=\"MODULE\"/>"
         "<DSP_PARAMETER ID=\"6\" NAME=\"Wide\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"2147483647\" D_MIN=\"-2147483647\" D_STEP=\"0\""
         " MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\" MAP_STR=\"TRUE\" STR_0=\"Zero\"/>"
+        "<DSP_PARAMETER ID=\"7\" NAME=\"Delay\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"4800\" D_MIN=\"0\" D_STEP=\"1\" UNIT=\"samples\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"8\" NAME=\"Delay Unit\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"3\" D_MIN=\"0\" D_STEP=\"1\" MODTYPE=\"6\" DUPLICATE_POLICY=\"MODULE\""
+        " MAP_STR=\"TRUE\" STR_0=\"ms\" STR_1=\"samples\" STR_2=\"ft\" STR_3=\"m\"/>"
         "</DEFINITION>"
         "</LIBRARY></KAVREL>";
 
