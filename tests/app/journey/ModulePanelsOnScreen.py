@@ -8,7 +8,8 @@ its own, and walks with the mouse and the keyboard only: the first start
 dropped from the component library with its cards; its schematic opened by a
 double-click; then a parametric equalizer, a matrix mixer and an RMS meter
 dropped on the schematic one after the other, each double-clicked, and its
-control panel checked by the words on it; last a graphic equalizer given four
+control panel checked by the words on it (the matrix mixer's input gain raised
+by dragging the number in its value box); last a graphic equalizer given four
 inputs on the property sheet, whose channel 2 band fader dragged up raises
 channel 2's response graph and leaves channel 1's as it was. Each step keeps
 a picture in the output folder.
@@ -25,7 +26,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (PROJECT_BAR, STARTUP, App, StepFailed, centre, cuts_in_turn, fresh_folder,  # noqa: E402
-                         normal, read_labels, run_steps, xdo)
+                         likeness, normal, read_labels, run_steps, xdo)
 from JourneyOnScreen import CANVAS, PALETTE, PROPERTIES, open_schematic, place_processor  # noqa: E402
 
 # Each module: its name in the component library, and two texts of its panel
@@ -169,6 +170,26 @@ def geq_channel_two(app):
     app.shot("graphic-equalizer-channel-1-flat")
 
 
+def number_dragged(app, step, panel):
+    """Drags the number of the value box above the caption "Input Mute" (the
+    input gain's, at 0.0 dB) well up, and reads the gain's top, 12.0 dB, in
+    that box."""
+    labels = read_labels(app.settled(), panel)
+    mute = next((box for text, box in labels if likeness(normal(text), normal("Input Mute"))), None)
+    boxes = [box for text, box in labels if mute and normal(text) == normal("0.0dB") and box[1] < mute[1]]
+    if not boxes:
+        raise StepFailed('%s: no value box reading 0.0dB above "Input Mute"' % step)
+    at = centre(max(boxes, key=lambda box: box[1]))
+    app.drag(at, (at[0], at[1] - 40))
+
+    def raised():
+        return any(normal(text) == normal("12.0dB") and abs(centre(box)[1] - at[1]) < 10
+                   for text, box in read_labels(app.settled(), panel))
+
+    app.wait_for(step, "the dragged value box reading 12.0dB", raised, 30)
+    app.shot("matrix-mixer-gain-dragged")
+
+
 def module_panel(app, index, module, first, second):
     step = "a %s in the schematic, its panel opened" % module
     window = app.wait_text(step, "Network Logic", 30, CANVAS)
@@ -183,6 +204,8 @@ def module_panel(app, index, module, first, second):
     panel = (drop[0] - 60, drop[1] - 60, 760, 720)
     app.wait_labels(step, (first, second), panel, 30)
     app.shot("%s-panel" % module.lower().replace(" ", "-"))
+    if module == "Matrix Mixer":
+        number_dragged(app, step, panel)
     # The panel's window closes at the red cross at the right end of its
     # title bar, right of the block's own red handles; the schematic shows again.
     title_bar = (drop[0] + 200, drop[1] - 60, 700, 120)
