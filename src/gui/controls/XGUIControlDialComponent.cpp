@@ -51,10 +51,7 @@ XGUIControlDialComponent::XGUIControlDialComponent (XComponent* dialModel)
         if (auto* control = xgetControlModel())
             XcontrolComponentValueChangedHandler (control);
     };
-    numberDrag.finished = [this]
-    {
-        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentEndMoveResizeRequestHandler(); });
-    };
+    numberDrag.finished = [this] { xtellDragEnded(); };
 }
 
 XGUIControlDialComponent::~XGUIControlDialComponent()
@@ -794,7 +791,7 @@ void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, Kavrel
     else if (action == XTHUMB_ACTION_END)
     {
         dragging = false;
-        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentEndMoveResizeRequestHandler(); });
+        xtellDragEnded();
     }
     else
     {
@@ -803,6 +800,11 @@ void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, Kavrel
     }
 
     XcontrolComponentValueChangedHandler (control);
+}
+
+void XGUIControlDialComponent::xtellDragEnded()
+{
+    XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentEndMoveResizeRequestHandler(); });
 }
 
 //==============================================================================

@@ -98,6 +98,8 @@ private:
     void xapplyInactive();
     void xupdateLabel (juce::int64 v);
     void xfitValueFont();
+    /** Every display listening to the view: a drag of its value ended. */
+    void xtellDragEnded();
     void xselectOption (juce::int64 v);
     juce::int64 xclampedValue() const;
     juce::int64 xrange() const noexcept     { return (juce::int64) maximum - (juce::int64) minimum; }
