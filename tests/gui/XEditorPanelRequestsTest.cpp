@@ -140,14 +140,20 @@ TEST_F (XEditorPanelRequestsTest, AContainerOpensOnceWhereItIsSeenAndReopensWher
     EXPECT_EQ (window->getParentComponent(), panel.get());
     EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Zone A");
 
-    // 1200 x 300 at (100, 50), seen 30 px off, stored at zoom 0.5 below a 30 px title bar.
+    // 1200 x 300 at (100, 50), seen 30 px off, stored at zoom 0.5 below a 30 px
+    // title bar. It opens whole, 1204 x 317 with its frame, as far as the
+    // screen allows and never below 400 x 300; the panel's 796 px of room
+    // then take it to its left edge.
     ASSERT_NE (zone.editingAttributes, nullptr);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const int wide = juce::jmax (400, juce::jmin (1204, screen.getWidth()));
+    const int high = juce::jmax (300, juce::jmin (317, screen.getHeight()));
     EXPECT_EQ (zone.editingAttributes->editorX, 65);
     EXPECT_EQ (zone.editingAttributes->editorY, 55);
-    EXPECT_EQ (zone.editingAttributes->editorWidth, 400);
-    EXPECT_EQ (zone.editingAttributes->editorHeight, 300);
+    EXPECT_EQ (zone.editingAttributes->editorWidth, wide);
+    EXPECT_EQ (zone.editingAttributes->editorHeight, high);
     EXPECT_DOUBLE_EQ (zone.editingAttributes->editorScale, 1.0);
-    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (65, 55, 400, 300));
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (wide >= 796 ? 0 : juce::jmin (65, 796 - wide), 55, juce::jmin (wide, 796), high));
     EXPECT_EQ (window->XgetEditingAttributes(), zone.editingAttributes.get());
     EXPECT_FALSE (zone.modified);
 
@@ -155,15 +161,18 @@ TEST_F (XEditorPanelRequestsTest, AContainerOpensOnceWhereItIsSeenAndReopensWher
     EXPECT_EQ (panel->openChildWindowCount, 1);
     EXPECT_TRUE (window->XisHidden());
 
-    // Once removed, the next open builds a window where the user left the last one.
+    // Once removed, the next open builds a window where the user left the
+    // last one, at the size the user gave it.
     zone.editingAttributes->editorX = 210;
+    zone.editingAttributes->editorWidth = 300;
+    zone.editingAttributes->editorHeight = 250;
     panel->XeditComponentRemoveRequest (12);
     EXPECT_FALSE (panel->childEditorWindows.contains (key));
     EXPECT_EQ (panel->openChildWindowCount, 1);
 
     panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, &zone, 0);
     ASSERT_NE (panel->childEditorWindows[key], nullptr);
-    EXPECT_EQ (panel->childEditorWindows[key]->getBounds(), juce::Rectangle<int> (210, 55, 400, 300));
+    EXPECT_EQ (panel->childEditorWindows[key]->getBounds(), juce::Rectangle<int> (210, 55, 300, 250));
     EXPECT_EQ (zone.editorsMade, 2);
 
     XLogCapture log (XLOG_ERROR);
@@ -516,10 +525,10 @@ namespace
         {
             ++built;
 
+            // Unsized, as a device's pages come: the window lays them out.
             for (auto* page : pages)
             {
                 auto* display = XControlWindowScope::makeDisplay (*page);
-                display->setSize (page->containerWidth, page->containerHeight);
                 panels.add (display);
                 names.add ("Page " + juce::String (names.size() + 1));
             }
@@ -550,12 +559,16 @@ TEST_F (XEditorPanelRequestsTest, ADevicesControlPagesOpenOnceInAPagedWindowBoun
     EXPECT_EQ (window->XgetPageNames(), juce::StringArray ("Page 1", "Page 2"));
     EXPECT_EQ (panel->openChildWindowCount, 2);
 
-    // Unplaced: (10, 10); the first page's size plus the frame.
+    // Unplaced: (10, 10); the largest page's size plus the frame, each page
+    // laid out at its own size below the title bar.
     ASSERT_NE (device.editingAttributes, nullptr);
     EXPECT_EQ (device.editingAttributes->editorX, 10);
     EXPECT_EQ (device.editingAttributes->editorY, 10);
-    EXPECT_EQ (device.editingAttributes->editorWidth, 304);
+    EXPECT_EQ (device.editingAttributes->editorWidth, 324);
     EXPECT_EQ (device.editingAttributes->editorHeight, 227);
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (10, 10, 324, 227));
+    EXPECT_EQ (window->XgetPageDisplay (1)->getBounds().getWidth(), 320);
+    EXPECT_EQ (window->XgetPageDisplay (0)->getBounds().getHeight(), 200);
 
     for (auto* control : device.controls)
         EXPECT_EQ (control->deviceProjectID, 77);

@@ -1,9 +1,11 @@
 // Every expanded module panel painted as the module window shows it, for one
 // and for four channels, into "panel-gallery" beside the test program: one PNG
 // per panel and count, to be looked at. The test itself checks what a picture
-// cannot hide: every control and label of the expanded page has its view, at
-// the model's place, inside the page, and paints something other than the
-// page's background.
+// cannot hide, at those counts and at the most channels the module allows:
+// every control and label of the expanded page has its view, at the model's
+// place, inside the page, shows its captions whole in the typeface the
+// application draws them with, and (when painted) paints something other than
+// the page's background.
 
 #include "XControlWindowTestSupport.h"
 #include "XScopedManagerLibraries.h"
@@ -12,6 +14,7 @@
 #include <gui/controls/XGUIControlDialComponent.h>
 #include <gui/controls/XGUIControlGraphComponent.h>
 #include <gui/controls/XValueTextFit.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/twins/XGUIComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/widgets/XControlDialComponent.h>
@@ -67,16 +70,49 @@ namespace
     }
 }
 
-TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannels)
+namespace
+{
+    /** The most channels any module of the panel allows. */
+    int galleryMostChannels (const std::vector<KavrelObjectID>& members, const juce::String& name)
+    {
+        Modules one (members, 1, bandsOf (name));
+        int most = 1;
+
+        for (auto* module : one.handed)
+            most = juce::jmax (most, maximumChannels (*module));
+
+        return most;
+    }
+
+    /** The texts of a view that its box cuts, as the report names them. */
+    juce::StringArray galleryCutTexts (const XGUISizableComponent& view)
+    {
+        juce::StringArray cut;
+
+        for (const auto& drawn : view.XgetDrawnTexts())
+            if (! drawn.XfitsWhole())
+                cut.add ("\"" + drawn.text + "\" (" + juce::String (drawn.font.getStringWidthFloat (drawn.text), 1) + " px at "
+                         + juce::String (drawn.font.getHeight(), 1) + ") is cut in " + drawn.box.toString());
+
+        return cut;
+    }
+}
+
+TEST (XModulePanelGallery, EveryPanelShowsEachOfItsControlsAndTextsWholeForOneFourAndTheMostChannels)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
+
+    // The texts are measured in the typeface the application draws with.
+    XLookAndFeel look;
+    look.XpickPerferredFonts();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
 
     const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery");
     ASSERT_TRUE (folder.createDirectory());
     const auto kinds = catalogueKinds();
     juce::StringArray faults;
-    int pictures = 0;
+    int pictures = 0, largest = 0;
 
     for (const auto& name : panelNames (kinds))
     {
@@ -85,8 +121,18 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
         if (members.empty())
             continue;
 
-        for (const int channels : { 1, 4 })
+        const int most = galleryMostChannels (members, name);
+        largest = juce::jmax (largest, most);
+
+        for (const int channels : { 1, 4, most })
         {
+            // Painted at one and four channels; the most is checked for its
+            // layout only, its pages being many strips long.
+            const bool painted = channels <= 4;
+
+            if (! painted && most <= 4)
+                continue;
+
             Modules modules (members, channels, bandsOf (name));
             auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
                 XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
@@ -109,14 +155,21 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
 
             display->setBounds (0, 0, page->containerWidth, page->containerHeight);
             display->XinstantiateContainerGUIComponent();
-            const auto image = display->createComponentSnapshot (display->getLocalBounds(), false);
-            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-            const auto background = pixels.getPixelColour (1, 1);
+            juce::Image image;
+            std::unique_ptr<juce::Image::BitmapData> pixels;
+            juce::Colour background;
+
+            if (painted)
+            {
+                image = display->createComponentSnapshot (display->getLocalBounds(), false);
+                pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readOnly);
+                background = pixels->getPixelColour (1, 1);
+            }
 
             for (auto* child : page->children)
             {
                 auto* placed = dynamic_cast<XSizableComponent*> (child);
-                auto* twin = dynamic_cast<juce::Component*> (display->XgetTwinOf (child->componentID));
+                auto* twin = dynamic_cast<XGUISizableComponent*> (display->XgetTwinOf (child->componentID));
                 const auto what = name + " (" + juce::String (channels) + "): " + describe (*child) + " ";
 
                 if (twin == nullptr)
@@ -133,10 +186,17 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
                 if (! display->getLocalBounds().contains (area))
                     faults.add (what + "lies outside the page");
 
-                if (! galleryPaintsSomething (pixels, area, background))
+                for (const auto& cut : galleryCutTexts (*twin))
+                    faults.add (what + cut);
+
+                if (painted && ! galleryPaintsSomething (*pixels, area, background))
                     faults.add (what + "paints nothing");
             }
 
+            if (! painted)
+                continue;
+
+            pixels.reset();
             auto file = folder.getChildFile (name + "_" + juce::String (channels) + ".png");
             file.deleteFile();
             juce::FileOutputStream out (file);
@@ -146,7 +206,9 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
         }
     }
 
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     EXPECT_GT (pictures, 400);
+    EXPECT_GE (largest, 32);
     EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
 }
 
@@ -335,6 +397,17 @@ TEST (XModulePanelGallery, EachChannelsGraphShowsTheResponseOfTheValuesSetOnThat
         // windowed sinc is half the amplitude at its cut-off.
         { "FIR____0", 10, 8, { { 0, 0, 1 }, { 0, 1, 2000 } },
           { { 2000.0, -6.02, 0.1 }, { 20000.0, 0.0, 0.1 }, { 1000.0, -100.0, 50.0 } } },
+        // The FIR filter's level lifts or lowers its whole curve.
+        { "FIR____0", 10, 8, { { 0, 0, 1 }, { 0, 1, 2000 }, { 0, 2, -60 } },
+          { { 20000.0, -6.0, 0.1 }, { 2000.0, -12.02, 0.1 } } },
+        // A crossover's low band (its strip's first graph): the band's gain,
+        // its polarity (half a turn far below a 20 kHz crossing) and its mute.
+        { "XOVER3_0", 8, 6, { { 0, 0, 500 }, { 0, 6, -60 } },
+          { { 20.0, -6.0, 0.1 }, { 500.0, -12.02, 0.1 } } },
+        { "XOVER3_0", 8, 6, { { 0, 0, 20000 }, { 0, 7, 1 } },
+          { { 20.0, halfTurn, 0.02, true }, { 20.0, 0.0, 0.1 } } },
+        { "XOVER3_0", 8, 6, { { 0, 8, 1 } },
+          { { 20.0, -200.0, 0.1 }, { 2000.0, -200.0, 0.1 } } },
         { "GEQ____0", 31, 7, { { 17, 0, 120 } },
           { { 1000.0, 12.0, 0.1 }, { 20.0, 0.0, 0.1 } } },
         { "AGEQ___0", 31, 7, { { 17, 0, -90 } },
@@ -422,6 +495,15 @@ TEST (XModulePanelGallery, ACrossoversChannelDrawsEachOfItsBands)
     EXPECT_NEAR (at (second[2], 5000.0), -6.02, 0.1);
     EXPECT_NEAR (at (second[2], 20000.0), 0.0, 0.1);
     EXPECT_EQ (at (first[0], 500.0), firstBefore);
+
+    // The middle band's gain counts once, though two filters shape it; the
+    // high band's mute silences it.
+    const double middle = at (second[1], 1581.0);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 9, 30));
+    EXPECT_NEAR (at (second[1], 1581.0) - middle, 3.0, 0.001);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 14, 1));
+    EXPECT_LT (at (second[2], 20000.0), -150.0);
+    EXPECT_NEAR (at (second[1], 1581.0) - middle, 3.0, 0.001);
 }
 
 TEST (XModulePanelGallery, TheCustomFIRsGraphDrawsTheModulesCoefficients)

@@ -32,7 +32,9 @@ std::unique_ptr<XControlGraphID> XmakeGraphViewTestLink (int type)
     l->moduleDefinitionName = "CTLW_GRAPH";
     l->numOfBand = 1;
     auto& ids = l->paramIDs;
-    ids[XControlGraphID::XGRAPH_PARAM_GAIN] = pGain;
+    // The test module's gain is its bands': its pass and FIR filters have no
+    // level of their own.
+    ids[XControlGraphID::XGRAPH_PARAM_GAIN] = (type == 5 || type == 6 || type == 8) ? -1 : pGain;
     // The filters keep their corners apart from the bands' frequencies.
     ids[XControlGraphID::XGRAPH_PARAM_FREQUENCY] = type == 5 ? pHPCorner : (type == 6 ? pLPCorner : pFreq);
     ids[XControlGraphID::XGRAPH_PARAM_BAND] = pBand;

@@ -254,6 +254,9 @@ def control_kind(module, parameter):
 
 
 # Heights of a control and its value box in a strip or a cell, by kind.
+# The letters of an 11-point caption that one line of a packed strip's cell holds.
+PACKED_CAPTION_LETTERS = 13
+
 HEIGHTS = dict(fader=176, slimfader=146, dial=56, meter=150, option=26, toggle=26, switch=26, push=26, led=22, readout=26, number=26,
                ctltext=26)
 
@@ -460,11 +463,14 @@ def draft_packed_strips(panel, module, y, per_channel, side):
     y += 28
     for row in range(0, len(per_channel), 2):
         pair = per_channel[row:row + 2]
+        # A caption longer than a cell's line (about 13 letters at 11 points)
+        # takes two lines: its row's captions are made two lines tall.
+        caption = 30 if any(len(p.caption()) > PACKED_CAPTION_LETTERS for p, _ in pair) else 18
         for column, (p, kind) in enumerate(pair):
             x = 10 + column * (cell + 6)
-            panel.label(x, y, cell, 18, p.caption(), F_SIZE=11, MULTI_X_OFFSET=strip + gap - cell, **flags)
-            place_control(panel, module, p, kind, x, y + 18, cell, 0, MULTI_X_OFFSET=strip + gap - cell, **flags)
-        y += 18 + max(HEIGHTS[k] for _, k in pair) + 8
+            panel.label(x, y, cell, caption, p.caption(), F_SIZE=11, MULTI_X_OFFSET=strip + gap - cell, **flags)
+            place_control(panel, module, p, kind, x, y + caption, cell, 0, MULTI_X_OFFSET=strip + gap - cell, **flags)
+        y += caption + max(HEIGHTS[k] for _, k in pair) + 8
     return y
 
 

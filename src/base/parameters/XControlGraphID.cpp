@@ -15,25 +15,29 @@ const juce::String XControlGraphID::C_graphSlopeParamIDAttribute ("GRAPH_SLOPE_P
 const juce::String XControlGraphID::C_graphAngleParamIDAttribute ("GRAPH_ANGLE_PARAM_ID");
 const juce::String XControlGraphID::C_graphBypassParamIDAttribute ("GRAPH_BYPASS_PARAM_ID");
 const juce::String XControlGraphID::C_graphTypeParamIDAttribute ("GRAPH_TYPE_PARAM_ID");
+const juce::String XControlGraphID::C_graphPolarityParamIDAttribute ("GRAPH_POLARITY_PARAM_ID");
+const juce::String XControlGraphID::C_graphMuteParamIDAttribute ("GRAPH_MUTE_PARAM_ID");
 const juce::String XControlGraphID::C_graphNumBandAttribute ("GRAPH_NUM_BAND");
 const juce::String XControlGraphID::C_graphBandShapeAttribute ("GRAPH_BAND_SHAPE");
 const juce::String XControlGraphID::C_bandShapeNames[XBAND_SHAPE_COUNT] = { "", "BAND_PASS", "NOTCH" };
 
 const juce::uint8 XControlGraphID::C_graphTypeValueParam[XCONTROL_GRAPH_TYPE_COUNT][XGRAPH_PARAM_COUNT] =
 {
-    // gain freq band slope angle bypass type  fixed 1-5
+    // gain freq band slope angle bypass type  fixed 1-5   polarity mute
     // A band equaliser's type column is its band type (bell, shelves, notch);
     // a band filter's gain column is a band pass's gain or a notch's depth.
-    {  1,   1,   1,   0,    0,    1,     1,    0, 0, 0, 0, 0 },
-    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
-    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
-    {  0,   1,   0,   0,    1,    1,     0,    0, 0, 0, 0, 0 },
-    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
-    {  0,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0 },
-    {  0,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0 },
-    {  1,   0,   0,   0,    0,    1,     0,    0, 0, 0, 0, 0 },
-    {  0,   0,   0,   0,    0,    0,     0,    1, 1, 1, 1, 0 },
-    {  0,   0,   0,   0,    0,    0,     0,    0, 0, 0, 0, 1 },
+    // A pass filter's gain, polarity and mute are those of the crossover band
+    // it shapes; the FIR filter's gain column is its level.
+    {  1,   1,   1,   0,    0,    1,     1,    0, 0, 0, 0, 0,   0,       0 },
+    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
+    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
+    {  0,   1,   0,   0,    1,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
+    {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
+    {  1,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0,   1,       1 },
+    {  1,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0,   1,       1 },
+    {  1,   0,   0,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
+    {  1,   0,   0,   0,    0,    0,     0,    1, 1, 1, 1, 0,   0,       0 },
+    {  0,   0,   0,   0,    0,    0,     0,    0, 0, 0, 0, 1,   0,       0 },
 };
 
 const juce::uint8 XControlGraphID::C_minNumOfBand[XCONTROL_GRAPH_TYPE_COUNT] = { 1, 1, 1, 1, 1, 1, 1, 10, 1, 1 };
@@ -54,10 +58,12 @@ const juce::String XControlGraphID::C_GEQFreqString[C_GEQFreqCount] =
 
 namespace
 {
-    constexpr int namedParamCount = XControlGraphID::XGRAPH_PARAM_FIXED_1;
+    constexpr int firstFixedColumn = XControlGraphID::XGRAPH_PARAM_FIXED_1;
+    constexpr int fixedColumnCount = XControlGraphID::XGRAPH_PARAM_FIXED_5 + 1 - firstFixedColumn;
 
-    // Taken by address, so the order in which the texts are constructed does not matter.
-    const juce::String* const namedParamAttributes[namedParamCount] =
+    // Taken by address, so the order in which the texts are constructed does
+    // not matter; null for the fixed columns, which no file names.
+    const juce::String* const namedParamAttributes[XControlGraphID::XGRAPH_PARAM_COUNT] =
     {
         &XControlGraphID::C_graphGainParamIDAttribute,
         &XControlGraphID::C_graphFreqParamIDAttribute,
@@ -66,10 +72,13 @@ namespace
         &XControlGraphID::C_graphAngleParamIDAttribute,
         &XControlGraphID::C_graphBypassParamIDAttribute,
         &XControlGraphID::C_graphTypeParamIDAttribute,
+        nullptr, nullptr, nullptr, nullptr, nullptr,
+        &XControlGraphID::C_graphPolarityParamIDAttribute,
+        &XControlGraphID::C_graphMuteParamIDAttribute,
     };
 
     // The parameter numbers that graph types 8 and 9 always draw from.
-    constexpr juce::int16 fixedParamIDs[XControlGraphID::XGRAPH_PARAM_COUNT - namedParamCount] = { 0, 1, 3, 4, 6 };
+    constexpr juce::int16 fixedParamIDs[fixedColumnCount] = { 0, 1, 3, 4, 6 };
 
     // Links saved before the graph types were numbered 0 to 9 carry a parametric
     // equaliser's ids and no band count.
@@ -145,13 +154,11 @@ void XControlGraphID::XloadControlGraphParamXML (const juce::XmlElement* element
     graphType = type;
     const auto* uses = C_graphTypeValueParam[type];
 
-    for (int column = 0; column < namedParamCount; ++column)
+    for (int column = 0; column < XGRAPH_PARAM_COUNT; ++column)
         if (uses[column] != 0)
-            paramIDs[column] = readParamID (*element, *namedParamAttributes[column]);
-
-    for (int column = namedParamCount; column < XGRAPH_PARAM_COUNT; ++column)
-        if (uses[column] != 0)
-            paramIDs[column] = fixedParamIDs[column - namedParamCount];
+            paramIDs[column] = namedParamAttributes[column] != nullptr
+                                   ? readParamID (*element, *namedParamAttributes[column])
+                                   : fixedParamIDs[column - firstFixedColumn];
 
     // An unknown shape draws as the graph type's own.
     const auto shapeName = element->getStringAttribute (C_graphBandShapeAttribute);
@@ -183,8 +190,9 @@ bool XControlGraphID::XupdateControlGraphParamXMLAttribute (juce::OutputStream* 
                               XXMLUtility::XconvertTextForXML (moduleDefinitionName))))
         return false;
 
-    for (int column = 0; column < namedParamCount; ++column)
-        if (paramIDs[column] >= 0 && ! controlGraphIDWriteAttribute (stream, *namedParamAttributes[column], juce::String (paramIDs[column])))
+    for (int column = 0; column < XGRAPH_PARAM_COUNT; ++column)
+        if (namedParamAttributes[column] != nullptr && paramIDs[column] >= 0
+            && ! controlGraphIDWriteAttribute (stream, *namedParamAttributes[column], juce::String (paramIDs[column])))
             return false;
 
     if (bandShape > XBAND_SHAPE_OWN && bandShape < XBAND_SHAPE_COUNT

@@ -48,6 +48,8 @@ public:
         XGRAPH_PARAM_FIXED_3,
         XGRAPH_PARAM_FIXED_4,
         XGRAPH_PARAM_FIXED_5,
+        XGRAPH_PARAM_POLARITY,      ///< a band's polarity: 1 inverted
+        XGRAPH_PARAM_MUTE,          ///< a band's mute: 1 muted
         XGRAPH_PARAM_COUNT
     };
 
@@ -84,7 +86,7 @@ public:
     bool XupdateControlGraphParamXML (juce::OutputStream* stream) const;
 
     /** Writes the attributes, one write each: GRAPH_TYPE, GRAPH_MODULE_ID and
-        GRAPH_MODULE_DEF_NAME always, each of the seven named parameter ids when
+        GRAPH_MODULE_DEF_NAME always, each of the nine named parameter ids when
         it is 0 or more, GRAPH_BAND_SHAPE when it is not the own one,
         GRAPH_NUM_BAND when it is not 0. The fixed ids are
         never written. False at the first failed write; later ones are skipped. */
@@ -133,6 +135,8 @@ public:
     static const juce::String C_graphAngleParamIDAttribute;  ///< "GRAPH_ANGLE_PARAM_ID"
     static const juce::String C_graphBypassParamIDAttribute; ///< "GRAPH_BYPASS_PARAM_ID"
     static const juce::String C_graphTypeParamIDAttribute;   ///< "GRAPH_TYPE_PARAM_ID"
+    static const juce::String C_graphPolarityParamIDAttribute; ///< "GRAPH_POLARITY_PARAM_ID"
+    static const juce::String C_graphMuteParamIDAttribute;   ///< "GRAPH_MUTE_PARAM_ID"
     static const juce::String C_graphNumBandAttribute;       ///< "GRAPH_NUM_BAND"
     static const juce::String C_graphBandShapeAttribute;     ///< "GRAPH_BAND_SHAPE"
     /** The attribute's texts by BandShape: "", "BAND_PASS", "NOTCH". */

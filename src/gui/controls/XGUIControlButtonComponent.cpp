@@ -263,6 +263,24 @@ juce::Rectangle<float> XGUIControlButtonComponent::xdrawingArea() const
     return { 1.0f, 1.0f, (float) (getWidth() - 2), (float) (getHeight() - 2) };
 }
 
+XDrawnTexts XGUIControlButtonComponent::XgetDrawnTexts() const
+{
+    auto* button = xgetButtonModel();
+
+    if (button == nullptr || buttonType == 7 || buttonType == 8 || buttonType == 12)
+        return {};
+
+    // A plain-text button shows its off text in both states.
+    const bool plainText = buttonType == 1 || buttonType == 2 || buttonType == 3 || buttonType == 9;
+    const juce::Font font ((float) juce::jmax (1, button->compFontSize));
+    XDrawnTexts captions { { button->offText, font, xdrawingArea().toNearestInt(), getLocalBounds(), juce::Justification::centred, 10 } };
+
+    if (! plainText)
+        captions.push_back ({ button->onText, font, xdrawingArea().toNearestInt(), getLocalBounds(), juce::Justification::centred, 10 });
+
+    return captions;
+}
+
 void XGUIControlButtonComponent::paint (juce::Graphics& g)
 {
     auto* button = xgetButtonModel();
@@ -320,10 +338,11 @@ void XGUIControlButtonComponent::paint (juce::Graphics& g)
     }
     else
     {
-        const bool plainText = buttonType == 1 || buttonType == 2 || buttonType == 3 || buttonType == 9;
+        const auto captions = XgetDrawnTexts();
         g.setColour (textColour);
-        g.setFont (juce::Font ((float) juce::jmax (1, button->compFontSize)));
-        g.drawFittedText (plainText || ! on ? button->offText : button->onText, area.toNearestInt(), juce::Justification::centred, 10);
+
+        if (! captions.empty())
+            captions[on && captions.size() > 1 ? 1 : 0].Xdraw (g);
     }
 
     if (pressed && known)

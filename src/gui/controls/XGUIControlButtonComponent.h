@@ -63,6 +63,10 @@ public:
     void XobtainDataFromModel() override;
     void XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bool editing) override;
     void paint (juce::Graphics& g) override;
+
+    /** The off and on captions, in the button's font and drawing area; none
+        for a picture button. */
+    XDrawnTexts XgetDrawnTexts() const override;
     void xcontrolMouseDown (const juce::MouseEvent& e) override;
     void xcontrolMouseUp (const juce::MouseEvent& e) override;
     void visibilityChanged() override;

@@ -595,6 +595,7 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
         }
 
         response.xdesignFIR (t, fir);
+        xapplyOutput (t);
     }
     else
     {
@@ -620,9 +621,20 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
         }
 
         response.xdesign (t, bands.data(), count);
+
+        if (t == 5 || t == 6)
+            xapplyOutput (t);
     }
 
     return true;
+}
+
+void XGUIControlGraphComponent::xapplyOutput (KavrelControlGraphType t)
+{
+    using Graph = XControlGraphID;
+    response.xsetOutput (xdisplayValue (t, Graph::XGRAPH_PARAM_GAIN, 0),
+                         xrawValue (t, Graph::XGRAPH_PARAM_POLARITY, 0) == 1,
+                         xrawValue (t, Graph::XGRAPH_PARAM_MUTE, 0) == 1);
 }
 
 void XGUIControlGraphComponent::xplotFinalGraph()

@@ -171,6 +171,9 @@ private:
     /** Designs graphType from the model's current values into the response;
         false without a model. */
     bool xdesignGraphType (KavrelControlGraphType graphType, unsigned char bandCount);
+    /** The level, polarity and mute a pass filter's band or the FIR filter
+        puts after its filter, from the link's gain, polarity and mute roles. */
+    void xapplyOutput (KavrelControlGraphType graphType);
     void xreadPresence();
     void xreadEditingAttributes();
     void xsyncGainControls();

@@ -10,6 +10,9 @@ XGUIDrawingLabelComponent::XGUIDrawingLabelComponent (XComponent* labelModel)
     label.setInterceptsMouseClicks (false, false);
     label.XsetMultiLine (true);
     label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::white);
+    // A page's captions are laid out to their boxes: a pixel keeps the text
+    // off the border, not the five a dialog's label keeps.
+    label.setBorderSize ({ 1, 1, 1, 1 });
     label.setColour (juce::Label::textWhenEditingColourId, juce::Colours::black);
     label.addListener (this);
     addAndMakeVisible (label);
@@ -43,8 +46,6 @@ void XGUIDrawingLabelComponent::XobtainDataFromModel()
     label.setText (text->labelText, juce::dontSendNotification);
     label.setColour (juce::Label::backgroundColourId, bodyColour);
     label.setColour (juce::Label::textColourId, textColour);
-    label.setFont (juce::Font (XfontHeight (text->compFontSize), juce::Font::plain));
-
     if (label.getJustificationType() != juce::Justification::centred)
         label.setJustificationType (juce::Justification::centred);
 
@@ -57,6 +58,46 @@ void XGUIDrawingLabelComponent::resized()
 
     const bool noBorder = borderColour == juce::Colours::transparentBlack || borderColour == juce::Colours::transparentWhite;
     label.setBounds (noBorder ? getLocalBounds() : getLocalBounds().reduced (2));
+    xfitFont();
+}
+
+XDrawnTexts XGUIDrawingLabelComponent::XgetDrawnTexts() const
+{
+    // The label is painted by its look: the font and border it answers, and
+    // as many lines as the text area holds at that font.
+    auto& shown = const_cast<XClickableLabel&> (label);
+    auto& look = shown.getLookAndFeel();
+    const auto font = look.getLabelFont (shown);
+    const auto area = look.getLabelBorderSize (shown).subtractedFrom (shown.getLocalBounds()) + shown.getPosition();
+    return { { shown.getText(), font, area, shown.getBounds(), shown.getJustificationType(), XDrawnText::XlinesIn (area, font) } };
+}
+
+void XGUIDrawingLabelComponent::xfitFont()
+{
+    auto* text = dynamic_cast<XDrawingLabelComponent*> (model);
+
+    if (text == nullptr)
+        return;
+
+    // A caption longer than its box is drawn smaller, down to a floor,
+    // rather than squeezed or cut: its letters keep their shape and the whole
+    // name shows.
+    const float full = XfontHeight (text->compFontSize);
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    float height = full;
+
+    for (float scale = 1.0f; scale >= C_smallestFontScale - 0.001f; scale -= 0.05f)
+    {
+        height = full * scale;
+        const juce::Font font (height, juce::Font::plain);
+
+        if (XDrawnText { text->labelText, font, area, label.getLocalBounds(), label.getJustificationType(),
+                         XDrawnText::XlinesIn (area, font) }.XfitsWhole())
+            break;
+    }
+
+    if (label.getFont().getHeight() != height)
+        label.setFont (juce::Font (height, juce::Font::plain));
 }
 
 void XGUIDrawingLabelComponent::paint (juce::Graphics& g)

@@ -28,6 +28,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The label's text in the text area and font its look draws it with. */
+    XDrawnTexts XgetDrawnTexts() const override;
+
     /** Opens the editor, above the covers and with the keyboard focus. */
     void xeditMouseDoubleClick (const juce::MouseEvent& e) override;
 
@@ -41,6 +44,15 @@ public:
     static float XfontHeight (int fontSize) noexcept;
 
     XClickableLabel label;
+
+    /** The smallest share of its size a caption's font is brought down to
+        for the caption to fit its box. */
+    static constexpr float C_smallestFontScale = 0.75f;
+
+private:
+    /** Sets the label's font: the model's size, or as much of it as lets
+        the text fit whole. */
+    void xfitFont();
 
     JUCE_DECLARE_NON_COPYABLE (XGUIDrawingLabelComponent)
 };

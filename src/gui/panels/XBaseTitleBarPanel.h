@@ -146,6 +146,14 @@ public:
 
     //==============================================================================
     int XgetTitleBarKind() const noexcept                       { return titleBarKind; }
+
+    /** What the panel's frame takes beside its content: the width and
+        height a panel needs beyond a content of a given size to show it whole. */
+    juce::Point<int> XgetFrameAllowance() const noexcept
+    {
+        return { contentLeftInset + 4, contentTopInset + XgetTitleBarHeight (titleBarKind) + 2 };
+    }
+
     XTitleBar* XgetTitleBar() const noexcept                    { return titleBar.get(); }
     XScrollWindow* XgetScrollWindow() const noexcept            { return scrollWindow.get(); }
     juce::Component* XgetContentComponent() const noexcept      { return contentComponent; }

@@ -185,6 +185,10 @@ protected:
     /** An on-screen window position in stored (unzoomed) form. */
     juce::Point<int> xstoredPosition (juce::Point<int> onScreen) const;
 
+    /** The size a new window opens at: whole, the size that shows all its
+        content, kept within the screen's user area, and never below least. */
+    static juce::Point<int> xfitWindowSize (juce::Point<int> least, juce::Point<int> whole);
+
 private:
     struct ControlLayout;
 

@@ -141,6 +141,16 @@ juce::Point<int> XEditorPanel::xstoredPosition (juce::Point<int> onScreen) const
     return { (int) (onScreen.x * zoom), top + (int) ((onScreen.y - top) * zoom) };
 }
 
+juce::Point<int> XEditorPanel::xfitWindowSize (juce::Point<int> least, juce::Point<int> whole)
+{
+    // Windows live inside the project window, which keeps them within its own
+    // room; the screen bounds what is stored for the next opening.
+    if (auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        whole = { juce::jmin (whole.x, screen->userArea.getWidth()), juce::jmin (whole.y, screen->userArea.getHeight()) };
+
+    return { juce::jmax (least.x, whole.x), juce::jmax (least.y, whole.y) };
+}
+
 void XEditorPanel::xshowChildWindow (XBaseTitleBarPanel& window, const juce::String& title)
 {
     window.XsetPanelName (title);
@@ -226,6 +236,12 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
         return nullptr;
 
     auto* attributes = container->editingAttributes.get();
+    const bool newAttributes = attributes == nullptr;
+
+    // What the window shows: the first editor's drawing area.
+    auto* shown = dynamic_cast<XBaseContainer*> (editors.getFirst());
+    const juce::Point<int> content (shown != nullptr ? shown->containerWidth : container->containerWidth,
+                                    shown != nullptr ? shown->containerHeight : container->containerHeight);
 
     if (attributes == nullptr)
     {
@@ -289,6 +305,15 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
         default:
             XLogger::Xlog (XLOG_ERROR, "XEditorPanel::XcreateChildEditorPanel: Invalid panelType");
             return nullptr;
+    }
+
+    // A new window opens whole where there is room for it; stored geometry
+    // is the user's and stays.
+    if (newAttributes)
+    {
+        const auto size = xfitWindowSize ({ attributes->editorWidth, attributes->editorHeight }, content + window->XgetFrameAllowance());
+        attributes->editorWidth = size.x;
+        attributes->editorHeight = size.y;
     }
 
     childEditorWindows.set (key, window);
@@ -387,8 +412,10 @@ XControlPanel* XEditorPanel::xbuildControlWindow (unsigned short id, juce::Point
         {
             attributes->editorX = stored.x;
             attributes->editorY = stored.y;
-            attributes->editorWidth = page->containerWidth + 4;
-            attributes->editorHeight = page->containerHeight + 27;
+            const juce::Point<int> whole (page->containerWidth + 4, page->containerHeight + 27);
+            const auto size = xfitWindowSize ({ C_minimumWidth, C_minimumHeight }, whole);
+            attributes->editorWidth = size.x;
+            attributes->editorHeight = size.y;
             attributes->editorScale = 1.0;
         }
     }
@@ -628,17 +655,29 @@ void XEditorPanel::XeditDeviceControlContainerRequest (unsigned short id, XBaseD
 
         if (attributes == nullptr)
         {
+            // The pages are not laid out yet: their size is their page's,
+            // and the window is made for the largest, as it shows each in turn.
             const auto stored = xstoredPosition (place);
-            auto* firstPage = dynamic_cast<XControlDisplay*> (displays.getFirst());
-            const int w = firstPage != nullptr ? firstPage->getWidth() : 400;
-            const int h = firstPage != nullptr ? firstPage->getHeight() : 400;
+            int w = 0, h = 0;
+
+            for (auto* made : displays)
+                if (auto* page = dynamic_cast<XControlDisplay*> (made); page != nullptr && page->modelContainer != nullptr)
+                {
+                    w = juce::jmax (w, page->modelContainer->containerWidth);
+                    h = juce::jmax (h, page->modelContainer->containerHeight);
+                }
+
+            if (w <= 0 || h <= 0)
+                w = h = 400;
+
+            const auto size = xfitWindowSize ({ C_minimumWidth, C_minimumHeight }, { w + 4, h + 27 });
             device->editingAttributes = std::make_unique<XContainerEditingAttributes>();
             attributes = device->editingAttributes.get();
             attributes->XobjectInitialize();
             attributes->editorX = stored.x;
             attributes->editorY = stored.y;
-            attributes->editorWidth = w + 4;
-            attributes->editorHeight = h + 27;
+            attributes->editorWidth = size.x;
+            attributes->editorHeight = size.y;
             attributes->editorScale = 1.0;
         }
 
@@ -655,7 +694,10 @@ void XEditorPanel::XeditDeviceControlContainerRequest (unsigned short id, XBaseD
                 continue;
             }
 
-            page->setBounds (2, 17, page->getWidth(), page->getHeight());
+            if (page->modelContainer != nullptr)
+                page->setBounds (2, 17, page->modelContainer->containerWidth, page->modelContainer->containerHeight);
+            else
+                page->setBounds (2, 17, page->getWidth(), page->getHeight());
             page->XinstantiateContainerGUIComponent();
             window->XaddPage (names[i], page);
         }

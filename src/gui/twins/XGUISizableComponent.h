@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XCanvasPainting.h"
+#include "XDrawnText.h"
 #include "XGUIComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -99,6 +100,11 @@ public:
     void XobtainDataFromModel() override;
 
     //==============================================================================
+    /** The captions and labels the view draws, in its own coordinates, with
+        the fonts it draws them with; none here. Values shown in value boxes
+        are not listed: they change as the user works. */
+    virtual XDrawnTexts XgetDrawnTexts() const      { return {}; }
+
     /** What a widget's selection thumb passes on; nothing here. */
     virtual void XperformControlThumbAction (KavrelControlSelectThumbAction action, const juce::MouseEvent& e);
 

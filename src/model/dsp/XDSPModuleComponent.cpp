@@ -197,9 +197,11 @@ bool XDSPModuleComponent::XloadPropertyAttributes (XPropertyDataList& list, bool
         }
         else
         {
-            const auto property = id == roomCombinerDefinition ? KPROP_NUM_OF_GROUPS : KPROP_NUM_OF_BANDS;
+            // A room combiner's walls follow its rooms: shown, not chosen.
+            const bool rooms = id == roomCombinerDefinition;
+            const auto property = rooms ? KPROP_NUM_OF_GROUPS : KPROP_NUM_OF_BANDS;
             list.XsetPropertyOptions (property, dsp->XgetFrequencyTexts(), dsp->XgetFrequencyCounts());
-            list.XaddPropertyData (property, readOnly, bandCount);
+            list.XaddPropertyData (property, readOnly || rooms, bandCount);
         }
     }
     else if (id == configurableDefinition)
@@ -229,6 +231,17 @@ bool XDSPModuleComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::
     {
         (id == KPROP_NUM_OF_INPUT ? numInGroups : numOutGroups) = (int) value;
         XreConstructIOPointsFromDefinition();
+
+        // Rooms side by side: one movable wall between each neighbouring pair.
+        if (auto* dsp = XgetDSPModuleDefinition(); dsp != nullptr && dsp->XgetDefinitionID() == roomCombinerDefinition
+                                                   && id == KPROP_NUM_OF_INPUT && bandCount != juce::jmax (1, numInGroups - 1))
+        {
+            xsetBands (juce::jmax (1, numInGroups - 1));
+
+            for (int i = moduleListeners.size(); --i >= 0;)
+                if (auto* listener = moduleListeners[i])
+                    listener->XnumOfFrequencyBandUpdatedHandler ((unsigned int) bandCount);
+        }
     }
     else if (id == KPROP_NUM_OF_BANDS || id == KPROP_NUM_OF_GROUPS || id == KPROP_NUMBER_OF_TAPS)
     {

@@ -33,7 +33,7 @@ public:
     while online its proxy, and the last known value with its display forms.
     Roles 0 to 6 are the link's gain, frequency, band, slope, angle, bypass
     and filter-type ids; 7 to 10 the four fixed ids of type 8; 11 type 9's
-    binary parameter. The base's own proxies stay empty.
+    binary parameter; 12 and 13 a crossover band's polarity and mute. The base's own proxies stay empty.
 
     A graph binding sits on the channel under which the module keeps that
     parameter: 255 for a parameter the module shares across its channels,
@@ -54,7 +54,7 @@ public:
     /** Leaves every proxy and deletes the graph bindings. */
     ~XControlGraphComponent() override;
 
-    static constexpr int C_numRoles = 12;
+    static constexpr int C_numRoles = XControlGraphID::XGRAPH_PARAM_COUNT;
     static constexpr int C_maxBands = 32;
     /** The role carried as binary data (graph type 9). */
     static constexpr int C_binaryRole = 11;

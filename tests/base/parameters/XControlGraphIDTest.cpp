@@ -105,6 +105,19 @@ TEST (XControlGraphID, WritesOnlyWhatIsSet)
     EXPECT_EQ (written (link),
                "\n<GRAPH_CONTROL GRAPH_TYPE=\"8\" GRAPH_MODULE_ID=\"65535\" GRAPH_MODULE_DEF_NAME=\"Phase\""
                " GRAPH_SLOPE_PARAM_ID=\"7\" GRAPH_NUM_BAND=\"10\">\n</GRAPH_CONTROL>");
+
+    // A crossover band's polarity and mute follow the seven named ids.
+    link.graphType = 6;
+    link.paramIDs[Link::XGRAPH_PARAM_FIXED_1] = -1;
+    link.paramIDs[Link::XGRAPH_PARAM_SLOPE] = -1;
+    link.paramIDs[Link::XGRAPH_PARAM_GAIN] = 6;
+    link.paramIDs[Link::XGRAPH_PARAM_POLARITY] = 7;
+    link.paramIDs[Link::XGRAPH_PARAM_MUTE] = 8;
+    link.numOfBand = 1;
+    EXPECT_EQ (written (link),
+               "\n<GRAPH_CONTROL GRAPH_TYPE=\"6\" GRAPH_MODULE_ID=\"65535\" GRAPH_MODULE_DEF_NAME=\"Phase\""
+               " GRAPH_GAIN_PARAM_ID=\"6\" GRAPH_POLARITY_PARAM_ID=\"7\" GRAPH_MUTE_PARAM_ID=\"8\" GRAPH_NUM_BAND=\"1\">\n</GRAPH_CONTROL>");
+    EXPECT_EQ (ids (readBack (written (link).trim())), ids (link));
 }
 
 TEST (XControlGraphID, StopsAtFirstFailedWrite)
@@ -125,25 +138,27 @@ TEST (XControlGraphID, ReadsOnlyTheIdsOfItsType)
     // Every named id present, so what is read shows which columns the type uses.
     const juce::String allIDs (" GRAPH_GAIN_PARAM_ID=\"10\" GRAPH_FREQ_PARAM_ID=\"11\" GRAPH_BAND_PARAM_ID=\"12\""
                                " GRAPH_SLOPE_PARAM_ID=\"13\" GRAPH_ANGLE_PARAM_ID=\"14\" GRAPH_BYPASS_PARAM_ID=\"15\""
-                               " GRAPH_TYPE_PARAM_ID=\"16\" GRAPH_NUM_BAND=\"4\"");
+                               " GRAPH_TYPE_PARAM_ID=\"16\" GRAPH_POLARITY_PARAM_ID=\"17\" GRAPH_MUTE_PARAM_ID=\"18\""
+                               " GRAPH_NUM_BAND=\"4\"");
 
     const struct { const char* type; int expectedType; std::vector<int> expectedIDs; int expectedBands; } cases[] =
     {
-        //                          gain freq band slope angle byp type  fixed 1-5
+        //                          gain freq band slope angle byp type  fixed 1-5         polarity mute
         // A band equaliser's type column is its band type; a band filter's
-        // gain column a band pass's gain or a notch's depth.
-        { " GRAPH_TYPE=\"0\"",  0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1 }, 4 },
-        { "",                   0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1 }, 4 },
-        { " GRAPH_TYPE=\"3\"",  3, { -1, 11, -1, -1, 14, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
-        { " GRAPH_TYPE=\"4\"",  4, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
-        { " GRAPH_TYPE=\"5\"",  5, { -1, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1 }, 1 },
-        { " GRAPH_TYPE=\"6\"",  6, { -1, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1 }, 1 },
-        { " GRAPH_TYPE=\"7\"",  7, { 10, -1, -1, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 4 },
-        { " GRAPH_TYPE=\"8\"",  8, { -1, -1, -1, -1, -1, -1, -1,   0,  1,  3,  4, -1 }, 4 },
-        { " GRAPH_TYPE=\"9\"",  9, { -1, -1, -1, -1, -1, -1, -1,  -1, -1, -1, -1,  6 }, 4 },
+        // gain column a band pass's gain or a notch's depth; a pass filter's
+        // gain, polarity and mute its crossover band's; the FIR's gain its level.
+        { " GRAPH_TYPE=\"0\"",  0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
+        { "",                   0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"3\"",  3, { -1, 11, -1, -1, 14, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"4\"",  4, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"5\"",  5, { 10, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1,  17, 18 }, 1 },
+        { " GRAPH_TYPE=\"6\"",  6, { 10, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1,  17, 18 }, 1 },
+        { " GRAPH_TYPE=\"7\"",  7, { 10, -1, -1, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"8\"",  8, { 10, -1, -1, -1, -1, -1, -1,   0,  1,  3,  4, -1,  -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"9\"",  9, { -1, -1, -1, -1, -1, -1, -1,  -1, -1, -1, -1,  6,  -1, -1 }, 4 },
         // Older forms: type stays 0, a parametric equaliser's ids, 8 bands.
-        { " GRAPH_TYPE=\"12\"", 0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 8 },
-        { " GRAPH_TYPE=\"-1\"", 0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1 }, 8 },
+        { " GRAPH_TYPE=\"12\"", 0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 8 },
+        { " GRAPH_TYPE=\"-1\"", 0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 8 },
     };
 
     for (auto& c : cases)
@@ -216,15 +231,13 @@ TEST (XControlGraphID, EveryTypeRoundTrips)
         link.moduleDefinitionName = "Mod \"A\" & <B>";    // unusual characters survive the trip
         link.numOfBand = (type == 5 || type == 6) ? 1 : XControlGraphID::C_maxNumOfBand[type];
 
-        for (int column = 0; column < Link::XGRAPH_PARAM_FIXED_1; ++column)
-            if (link.XusesParam ((Link::ParamColumn) column))
-                link.paramIDs[column] = (juce::int16) (20 + column);
-
         const juce::int16 fixedValues[] = { 0, 1, 3, 4, 6 };
 
-        for (int column = Link::XGRAPH_PARAM_FIXED_1; column < Link::XGRAPH_PARAM_COUNT; ++column)
+        for (int column = 0; column < Link::XGRAPH_PARAM_COUNT; ++column)
             if (link.XusesParam ((Link::ParamColumn) column))
-                link.paramIDs[column] = fixedValues[column - Link::XGRAPH_PARAM_FIXED_1];
+                link.paramIDs[column] = column >= Link::XGRAPH_PARAM_FIXED_1 && column <= Link::XGRAPH_PARAM_FIXED_5
+                                            ? fixedValues[column - Link::XGRAPH_PARAM_FIXED_1]
+                                            : (juce::int16) (20 + column);
 
         const auto back = readBack (written (link));
         EXPECT_EQ (back.graphType, type);

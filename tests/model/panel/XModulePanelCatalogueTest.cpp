@@ -27,6 +27,9 @@
 #include <model/widgets/XControlGraphComponent.h>
 #include <model/widgets/XControlMeterComponent.h>
 
+#include <base/core/KavrelPropertyID.h>
+
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -320,5 +323,58 @@ TEST (XModulePanelCatalogue, AGraphDrawsAsManyBandsAsItsModuleHas)
         }
 
         EXPECT_EQ (channels, (std::set<int> { 0, 1 }));
+    }
+}
+
+TEST (XModulePanelCatalogue, TheRoomCombinerShowsAWallBetweenEachPairOfNeighbouringRooms)
+{
+    XModulePanelCatalogueScope scope;
+    const auto kinds = catalogueKinds();
+    ASSERT_EQ (kinds.count ("ROOM_C_0"), 1u);
+
+    for (const int rooms : { 2, 3, 8, 32, 5 })
+    {
+        SCOPED_TRACE (rooms);
+        Modules modules (membersOf ("ROOM_C_0", kinds), 2, 1);
+        auto* module = dynamic_cast<XDSPModuleComponent*> (modules.handed.getFirst());
+        ASSERT_NE (module, nullptr);
+        // Its rooms are inputs only, as the definition makes it: the walls
+        // are the module's aux values, one per band.
+        module->numOutGroups = 0;
+        juce::var count (rooms);
+        ASSERT_TRUE (module->XupdatePropertyAttributes (KPROP_NUM_OF_INPUT, count));
+        EXPECT_EQ (module->bandCount, rooms - 1);
+
+        auto page = XmakeComponent<XExpandableControlPanelContainer> (nullptr, XExpandableControlPanelContainer::C_objectID);
+        ASSERT_TRUE (page->XloadContainerXMLFromResource ("Kavrel_ROOM_C_0_xml"));
+        expandFor (*page, modules.handed);
+
+        // Wall k, left to right, opens or closes the wall between rooms k and
+        // k + 1: the module's shared "Wall" of aux k, which the module holds.
+        std::vector<XControlButtonComponent*> walls;
+
+        for (auto* child : page->children)
+            if (auto* button = dynamic_cast<XControlButtonComponent*> (child); button != nullptr && ! button->parameterIDs.isEmpty()
+                                                                               && button->parameterIDs.getFirst()->XgetDSPParamID() == 3)
+                walls.push_back (button);
+
+        std::sort (walls.begin(), walls.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
+        ASSERT_EQ ((int) walls.size(), rooms - 1);
+
+        for (int k = 0; k < rooms - 1; ++k)
+        {
+            auto* binding = dynamic_cast<XDSPKavrelParameterID*> (walls[(size_t) k]->parameterIDs.getFirst());
+            ASSERT_NE (binding, nullptr);
+            EXPECT_EQ (binding->XgetDSPChannelID(), 255);
+            EXPECT_EQ (binding->XgetDSPAuxID(), k);
+            EXPECT_EQ (binding->XgetDSPParamID(), 3);
+            juce::var open;
+            EXPECT_TRUE (module->XgetCurrentValue (0, 255, (juce::uint8) k, 3, open)) << "wall " << k;
+        }
+
+        // No page wider than the rooms and walls it shows.
+        for (auto* child : page->children)
+            if (auto* placed = dynamic_cast<XSizableComponent*> (child))
+                EXPECT_LE (placed->compX + placed->compWidth, page->containerWidth) << describe (*child);
     }
 }

@@ -106,13 +106,14 @@ TEST (XGraphControl, ExpansionGivesEveryBandItsOwnBinding)
     EXPECT_EQ (graph->XgetGraphKeys (0).size(), 25);
     EXPECT_NE (graph->XgetGraphRole (0, XControlGraphID::XGRAPH_PARAM_GAIN).definition, nullptr);
 
-    EXPECT_EQ (bindingCount (*graph, 8), 12);
+    // The four fixed ids and the level (gain) for each of the three bands.
+    EXPECT_EQ (bindingCount (*graph, 8), 15);
     for (int r = 7; r <= 10; ++r)
         for (auto* binding : graph->XgetGraphRole (8, r).bindings)
             EXPECT_EQ ((int) binding->XgetDSPAuxID(), 0);
 
     EXPECT_TRUE (graph->XgetGraphRole (5, XControlGraphID::XGRAPH_PARAM_SLOPE).bindings.isEmpty());
-    EXPECT_EQ (bindingCount (*graph, 5), 3);   // frequency, bypass, filter type
+    EXPECT_EQ (bindingCount (*graph, 5), 4);   // the band's gain, frequency, bypass, filter type
 }
 
 TEST (XGraphControl, LinksInTheWrongSlotOrWithoutAnAnchorGiveNoBindings)

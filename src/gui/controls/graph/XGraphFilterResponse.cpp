@@ -81,6 +81,7 @@ namespace
     // as a low pass at 48 kHz - f0, where the firmware's rounded pi / 96000
     // (3.273e-05) moved the corner by 7 Hz, a tenth of an 80 Hz high pass.
     constexpr double graphFilterHalfOmega96k = 3.141592653589793 / 96000.0;
+    constexpr double graphFilterPi = 3.141592653589793;
     constexpr double graphFilterQuarterPi = 3.141592653589793 / 4.0;
     constexpr double graphFilterFIRTwoPi = 6.2831854820251465;
     constexpr float graphFilterKaiserScale = 4.0942792e-05f;   // 1 / I0 (12.265)
@@ -164,11 +165,19 @@ const float* XGraphFilterResponse::xgetFIRCoefficients() noexcept
 }
 
 //==============================================================================
+void XGraphFilterResponse::xsetOutput (double levelDb, bool inverted, bool muted) noexcept
+{
+    outputLevel = levelDb;
+    outputInverted = inverted;
+    outputMuted = muted;
+}
+
 void XGraphFilterResponse::xdesign (int graphType, const XBandValues* bands, int count)
 {
     kind = Kind::flat;
     sectionCount = 0;
     taps = 0;
+    xsetOutput (0.0, false, false);
 
     if (bands == nullptr || count < 1)
         return;
@@ -387,6 +396,7 @@ void XGraphFilterResponse::xaddPrototype (const double* prototype, double gain, 
 //==============================================================================
 void XGraphFilterResponse::xdesignFIR (int graphType, const XFIRValues& values)
 {
+    xsetOutput (0.0, false, false);
     kind = Kind::fir;
     sectionCount = 0;
     float* c = graphFilterFIRRegister;
@@ -577,6 +587,11 @@ void XGraphFilterResponse::xresponseAt (double frequency, double& magnitude, dou
         case Kind::fir:     xfirResponse (frequency, magnitude, phase); break;
         case Kind::flat:    break;
     }
+
+    magnitude = outputMuted ? C_mutedMagnitude : magnitude + outputLevel;
+
+    if (outputInverted)
+        phase += graphFilterPi;
 }
 
 void XGraphFilterResponse::xplot (int width, double* magnitude, double* phase) const

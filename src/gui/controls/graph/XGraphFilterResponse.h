@@ -79,7 +79,14 @@ public:
         into the process's coefficient register. */
     void xdesignFIR (int graphType, const XFIRValues& values);
 
-    /** Magnitude (dB) and phase lag (radians, not limited) at frequency (Hz). */
+    /** What follows the designed filter: a level (dB), a polarity and a
+        mute, as a crossover band or an FIR module puts after its filter. A
+        design starts with none (0 dB, not inverted, not muted). */
+    void xsetOutput (double levelDb, bool inverted, bool muted) noexcept;
+
+    /** Magnitude (dB) and phase lag (radians, not limited) at frequency (Hz),
+        with the output's level, polarity (half a turn more) and mute
+        (C_mutedMagnitude) applied. */
     void xresponseAt (double frequency, double& magnitude, double& phase) const;
 
     /** Fills width entries of either array (null skips it) at the plot
@@ -120,6 +127,8 @@ public:
     static constexpr int C_firRegisterSize = 4102;
     static constexpr int C_maxSections = 32;
     static constexpr double C_maxAllPassAngle = 179.9;
+    /** The magnitude of a muted output, below any graph's floor. */
+    static constexpr double C_mutedMagnitude = -200.0;
 
     /** Low-pass prototypes of orders 1-8, 16 doubles per order: four sections
         of c0, c1, c2, c3 = -a2, -a1, b2, b1. */
@@ -143,6 +152,8 @@ private:
     void xfirResponse (double frequency, double& magnitude, double& phase) const;
 
     Kind kind = Kind::flat;
+    double outputLevel = 0.0;
+    bool outputInverted = false, outputMuted = false;
     std::array<XSection, C_maxSections> sections {};
     int sectionCount = 0;
     int taps = 0;
