@@ -351,7 +351,7 @@ class Roads:
         step = "the Halvercott DSP's control window from its tile's menu"
         if not app.find("HALVERCOTT_DSP", TILES):
             app.click(*NETWORK_VIEW_BUTTON)
-        # Its model line, in the tile's body (its name bar is empty).
+        # Its model line, in the tile's body (its name bar reads as any tile's).
         model = app.wait_text(step, "HALVERCOTT_DSP", 60, TILES)
         # The menu opens under the pointer, its first item there; the tile's
         # foot button of the same text stands lower. A release read late
