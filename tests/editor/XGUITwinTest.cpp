@@ -38,7 +38,7 @@ namespace
         void XguiLinkToggleSelectRequestHandler (XBaseObject*) override {}
         void XguiLinkStartEndSelectRequestHandler (XBaseObject*) override {}
         void XguiLinkStartEndDeSelectRequestHandler (XBaseObject*) override {}
-        void XguiComponentDoubleClickRequestHandler (XBaseObject*) override {}
+        void XguiComponentDoubleClickRequestHandler (XBaseObject* twin) override { doubleClicked.push_back (twin); }
         void XguiComponentSpecialActionRequestHandler (XBaseObject*, KavrelGUIAction) override {}
         void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) override {}
         void XguiComponentCheckChildEditorOpenedHandler (XBaseObject*, bool&) override {}
@@ -64,6 +64,7 @@ namespace
         int id;
         XGUIComponent* leaveFrom = nullptr;
         std::vector<std::array<int, 4>> drags;
+        std::vector<XBaseObject*> doubleClicked;
     };
 
     juce::Colour xpixel (const juce::Image& image, int x, int y)
@@ -234,6 +235,40 @@ TEST_F (XGUITwin, PaintShowsRingOrBorderAndThumbsOnlyOnAnEditor)
     display.XguiComponentSingleSelectRequestHandler (other);
     EXPECT_TRUE (other->selected);
     EXPECT_FALSE (other->xhasThumbs());
+}
+
+TEST_F (XGUITwin, ADoubleClickOnACornerOfAJustSelectedTwinIsTheTwins)
+{
+    // The first press of the double click selects the twin, and its thumbs
+    // come over its corners: the second press and the framework's double
+    // click land on whatever lies there then.
+    auto* block = addBlock (100, 100, 120, 60);
+    auto& e = makeEditor();
+    auto* twin = twinOf (block);
+    ASSERT_NE (twin, nullptr);
+    std::vector<int> calls;
+    XRecordingTwinListener listener (calls, 0);
+    twin->XaddGUIComponentListener (&listener);
+    e.setVisible (true);
+    e.XguiComponentSingleSelectRequestHandler (twin);
+
+    const juce::Point<int> corners[] = { { 102, 102 }, { 217, 102 }, { 102, 157 }, { 217, 157 } };
+
+    for (const auto& corner : corners)
+    {
+        listener.doubleClicked.clear();
+        auto* under = e.getComponentAt (corner);
+        ASSERT_NE (under, nullptr);
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto time = juce::Time::getCurrentTime();
+        const auto at = under->getLocalPoint (&e, corner).toFloat();
+        under->mouseDoubleClick (juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                                   0.0f, 0.0f, under, under, time, at, time, 2, false));
+        ASSERT_EQ (listener.doubleClicked.size(), 1u) << corner.toString();
+        EXPECT_EQ (listener.doubleClicked[0], static_cast<XBaseObject*> (twin));
+    }
+
+    twin->XremoveGUIComponentListener (&listener);
 }
 
 TEST_F (XGUITwin, NumericOutputShapeNarrowsToTheLeft)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XBaseTitleBarPanel.h"
+#include "XHalvercottValuePoll.h"
 #include "XNetworkViewDisplayListener.h"
 #include "XNetworkViewPanelListener.h"
 #include "XPanelListener.h"
@@ -99,6 +100,9 @@ public:
     XControlPanel* XgetSimpleControlWindow (juce::uint64 deviceId) const;
     int XgetNumControlWindows() const noexcept   { return (int) (dspWindows.size() + simpleWindows.size()); }
 
+    /** Whether the values of the device are read while its window is open (a Halvercott DSP's). */
+    bool XisPollingDeviceValues (juce::uint64 deviceId) const   { return halvercottPoll.XisWatching (deviceId); }
+
     /** The page template of the Halvercott DSP's simple window. */
     static const juce::String C_halvercottTemplateName;     ///< "HALVERCOTT"
 
@@ -133,6 +137,9 @@ private:
     std::map<juce::uint64, std::unique_ptr<XControlPanel>> simpleWindows;
     std::map<juce::uint64, std::unique_ptr<XExpandableControlPanelContainer>> simplePages;
     std::map<juce::uint64, std::unique_ptr<XBaseDevice>> simpleDevices;
+
+    /** Reads the values of the Halvercott DSPs whose windows are open. */
+    XHalvercottValuePoll halvercottPoll;
 
     JUCE_DECLARE_NON_COPYABLE (XNetworkViewPanel)
 };

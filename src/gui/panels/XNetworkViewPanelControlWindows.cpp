@@ -141,14 +141,10 @@ namespace
         return true;
     }
 
-    /** A Halvercott DSP tells no one of a change made at it, so a window
-        opened on it has its values read anew (on a pool thread). */
-    void xNetworkViewControlReadHalvercottValues (XBaseObject* device)
+    bool xNetworkViewControlIsHalvercott (XBaseObject* device)
     {
         auto* physical = dynamic_cast<XProxyPhysicalDevice*> (device);
-
-        if (auto* halvercott = dynamic_cast<XHalvercottDSPDeviceProxy*> (physical != nullptr ? physical->XgetDeviceProxy() : nullptr))
-            halvercott->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_READ_ALL_DSP);
+        return physical != nullptr && dynamic_cast<XHalvercottDSPDeviceProxy*> (physical->XgetDeviceProxy()) != nullptr;
     }
 
     template <typename Object>
@@ -230,7 +226,11 @@ void XNetworkViewPanel::XopenDSPDeviceControlRequestHandler (XBaseObject* device
 
     dspWindows[source.key].reset (window);
     dspSchematics[source.key] = std::move (schematic);
-    xNetworkViewControlReadHalvercottValues (device);
+
+    // A Halvercott DSP tells no one of a change made at it: its values are
+    // read while its window is open.
+    if (xNetworkViewControlIsHalvercott (device))
+        halvercottPoll.XwatchDevice (source.key);
 }
 
 XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::String& title, juce::uint64 key, const juce::String& modelName,
@@ -317,7 +317,9 @@ void XNetworkViewPanel::XopenSimpleDSPDeviceControlRequestHandler (XBaseObject* 
     simplePages[source.key] = std::move (page);
     simpleWindows[source.key].reset (window);
     simpleDevices[source.key] = std::move (model);
-    xNetworkViewControlReadHalvercottValues (device);
+
+    if (halvercott)
+        halvercottPoll.XwatchDevice (source.key);
 }
 
 XControlPanel* XNetworkViewPanel::xcreateSimpleDSPDeviceControlPanel (const juce::String& title, juce::uint64 key, XCompilableComponent* module,
@@ -378,6 +380,7 @@ void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
             const auto key = it->first;
             dspWindows.erase (it);
             dspSchematics.erase (key);
+            halvercottPoll.XforgetDevice (key);
             return;
         }
     }
@@ -390,6 +393,7 @@ void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
             simpleWindows.erase (it);
             simplePages.erase (key);
             simpleDevices.erase (key);
+            halvercottPoll.XforgetDevice (key);
             return;
         }
     }
@@ -397,6 +401,7 @@ void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
 
 void XNetworkViewPanel::xcloseAllControlWindows()
 {
+    halvercottPoll.XforgetAllDevices();
     dspWindows.clear();
     dspSchematics.clear();
     simpleWindows.clear();

@@ -61,3 +61,9 @@ void XGUIThumb::mouseUp (const juce::MouseEvent& e)
     if (e.mods.isLeftButtonDown() && owner != nullptr)
         owner->XperformThumbAction (kind, XTHUMB_ACTION_END, 0.0, 0.0, index);
 }
+
+void XGUIThumb::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (auto* twin = dynamic_cast<juce::Component*> (owner))
+        twin->mouseDoubleClick (e.getEventRelativeTo (twin));
+}

@@ -32,6 +32,12 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+    /** A thumb lies in its owner's corner and comes with the owner's
+        selection, so the second press of a double click on that corner
+        lands on the thumb the first press made: it is the owner's double
+        click, and goes to the owner. */
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
     /** The cursor shown over a thumb of kind. */
     static juce::MouseCursor XgetCursorFor (KavrelThumbType kind);
 

@@ -153,8 +153,11 @@ public:
     /** A Halvercott device heard by another line's discovery: as a heartbeat
         of the Halvercott service, the proxy is made from info when none is
         kept, then the device counts as online (which starts the proxy's
-        online check when it was offline). Any thread. */
-    void XtakeDiscoveredDevice (juce::uint64 deviceId, const XDeviceID& info, juce::uint32 statusWord);
+        online check when it was offline). informed: info is the device's own
+        answer to the information request, which alone carries its name and
+        version; it updates a proxy already kept, where a heartbeat's guess
+        does not. Any thread. */
+    void XtakeDiscoveredDevice (juce::uint64 deviceId, const XDeviceID& info, juce::uint32 statusWord, bool informed);
 };
 
 #include <proxy/dante/XDanteDeviceProxyManager.h>

@@ -34,16 +34,19 @@ void XHalvercottDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 de
     XDeviceInfoReceived (deviceId, &temporary, false);
 }
 
-void XHalvercottDeviceProxyManager::XtakeDiscoveredDevice (juce::uint64 deviceId, const XDeviceID& info, juce::uint32 statusWord)
+void XHalvercottDeviceProxyManager::XtakeDiscoveredDevice (juce::uint64 deviceId, const XDeviceID& info, juce::uint32 statusWord,
+                                                           bool informed)
 {
     bool unknownDevice = false;
     XDeviceHeartBeatReceived (deviceId, unknownDevice);
 
-    if (unknownDevice)
+    // The heartbeat that made the proxy names no device: the information
+    // that follows it is what the tile and the control window show.
+    if (unknownDevice || informed)
     {
         XHalvercottDeviceID temporary;
         temporary.XDeviceID::XcopyFromIDObject (&info, false);
-        XDeviceInfoReceived (deviceId, &temporary, false);
+        XDeviceInfoReceived (deviceId, &temporary, informed);
     }
 
     XupdateDeviceOnlineCount (deviceId, statusWord);

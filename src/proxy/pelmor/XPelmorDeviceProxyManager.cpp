@@ -371,7 +371,7 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
 
         if (model != nullptr && (KavrelObjectID) model->XgetProxyID() == XHalvercottDSPDeviceProxy::C_objectID)
         {
-            XHalvercottDeviceProxyManager::XgetInstance()->XtakeDiscoveredDevice (id, *info, 0);
+            XHalvercottDeviceProxyManager::XgetInstance()->XtakeDiscoveredDevice (id, *info, 0, online);
             return;
         }
     }

@@ -490,13 +490,30 @@ namespace
             EXPECT_TRUE (xFamiliesPumpUntil ([&] { return devsim.command (at + "value 0 " + second) == "ok -35"; }, 10000))
                 << "the device answers " << devsim.command (at + "value 0 " + second);
 
-            // A change made at the device shows once the window opens again.
-            devsim.ok (at + "setvalue 0 " + first + " -120");
+            // A change made at the device shows in the open window: the
+            // device tells no one, its values are read while the window is open.
             auto* window = panel.XgetDSPControlWindow (id);
             ASSERT_NE (window, nullptr);
+            ASSERT_NE (window->XgetTitleBar(), nullptr);
+            EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), tile.XgetPhysicalDevice()->compName);
+            EXPECT_TRUE (panel.XisPollingDeviceValues (id));
+            // Twice: the reads of the window's opening may still be on their
+            // way when the first change is made.
+            auto* firstControl = controlOf (*page, "trimGain", 0);
+            ASSERT_NE (firstControl, nullptr);
+
+            for (const char* changed : { "-60", "-120" })
+            {
+                devsim.ok (at + "setvalue 0 " + first + " " + changed);
+                EXPECT_TRUE (xFamiliesPumpUntil ([&] { return firstControl->dspValue.toString() == changed; }, 20000))
+                    << "the open window shows " << firstControl->dspValue.toString() << ", not " << changed;
+            }
+
             window->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
             ASSERT_EQ (panel.XgetDSPControlWindow (id), nullptr);
+            EXPECT_FALSE (panel.XisPollingDeviceValues (id)) << "a closed window's values are still read";
 
+            // Opened again, it shows both.
             page = openScaler (tile, panel, id);
             ASSERT_NE (page, nullptr);
             control = controlOf (*page, "trimGain", 0);
@@ -547,6 +564,13 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
 
     auto* panel = console.networkViewPanel.get();
 
+    // The tile names the device as it calls itself; devsim numbers its
+    // devices along the rig's whole list, which the rows follow.
+    const auto place = std::find_if (std::begin (xFamilyRows), std::end (xFamilyRows),
+                                     [&] (const XFamilyRow& r) { return juce::String (r.name) == row.name; }) - std::begin (xFamilyRows);
+    EXPECT_TRUE (xFamiliesPumpUntil ([&] { return physical->compName == "Simulated " + juce::String ((int) place); }, 20000))
+        << "the tile names the device \"" << physical->compName << "\"";
+
     if (row.control)
         xdriveControlWindow (*tile, *panel, id, at);
 
@@ -579,13 +603,9 @@ TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAnd
     auto* block = dynamic_cast<XDeviceGUIComponent*> (console.projectEditor->XgetTwinOf (object->componentID));
     ASSERT_NE (block, nullptr);
 
-    // The block takes the name of its own device, the one its tile shows;
-    // devsim numbers its devices along the rig's whole list, which the rows follow.
+    // The block takes the name of its own device, the one its tile shows.
     auto* named = dynamic_cast<XNamedComponent*> (object);
     ASSERT_NE (named, nullptr);
-    const auto place = std::find_if (std::begin (xFamilyRows), std::end (xFamilyRows),
-                                     [&] (const XFamilyRow& r) { return juce::String (r.name) == row.name; }) - std::begin (xFamilyRows);
-    EXPECT_EQ (physical->compName, "Simulated " + juce::String ((int) place));
     EXPECT_EQ (named->compName, physical->compName);
     EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (*device));
 

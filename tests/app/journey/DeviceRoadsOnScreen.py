@@ -11,8 +11,9 @@ mouse and the keyboard only:
   applied ("Device IP setup successful."), then the dialog closed by Escape,
   and again by Done, each right after an Apply (devsim holds each port);
 - the USB recovery through Device Management > "Pelmor System (BIOS) Update"
-  > "Main Board Update": a firmware file chosen, the simulated port chosen,
-  the boot loader taken through its whole procedure and the success named;
+  > "Main Board Update": the firmware file devsim writes chosen, the
+  simulated port chosen, the boot loader taken through its whole procedure,
+  its progress read in words and the success named;
 - a Lua driver written in the editor ("Create Custom Device Driver"), named,
   run in testing mode against the listener: its console output shown, the
   bytes it sends reaching the listener, and the error of its timer, which
@@ -39,12 +40,10 @@ the local Dante services, with Debian's python3 (python3-pil, tesseract-ocr).
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -155,29 +154,7 @@ class Roads:
     # --- the USB recovery -------------------------------------------------
 
     def main_board_recovery(self, app, loader, firmware):
-        step = "main board recovery over the serial boot loader"
-        app.click_text(step, "Device Management", 30, MENU_BAR)
-        app.click_text(step, "Pelmor System (BIOS) Update", 30, MENUS)
-        app.click_text(step, "Main Board Update", 30, MENUS)
-        question = app.wait_text(step, "Do you wish to proceed?", 30, MIDDLE)
-        app.click_text(step, "Yes", 30, (question[0], question[1], 600, 100))
-        app.wait_text(step, "Please select the firmware file to upgrade to", 30, MIDDLE)
-        app.key("Return")
-        choose_file(app, step, firmware)
-        prompt = app.wait_text(step, "Please select the Serial Port for USB upgrade.", 60, MIDDLE)
-        app.wait_text(step, "ttyUSB-devsim0", 30, (prompt[0] - 20, prompt[1], 500, 80))
-        app.shot("serial-port")
-        app.click_text(step, "Ok", 30, (prompt[0] - 20, prompt[1] + 60, 500, 100))
-        app.wait_text(step, "Pelmor Main Board USB firmware upgrade successful.", 120, MIDDLE)
-        app.shot("recovered")
-        app.wait_for(step, "the boot loader's procedure ended well", lambda: loader.poll() is not None, 30)
-        if loader.returncode != 0:
-            raise StepFailed("%s: the boot loader ended with status %s" % (step, loader.returncode))
-        app.key("Return")
-        app.wait_gone(step, "firmware upgrade successful", 30, MIDDLE)
-        title = app.wait_text(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
-        app.click_text(step, "Ok", 30, (title[0], title[1] + 20, title[2], 250))
-        app.wait_gone(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
+        usb_recovery(app, "main board recovery over the serial boot loader", loader, firmware)
 
     # --- the Lua driver ---------------------------------------------------
 
@@ -374,7 +351,7 @@ class Roads:
         step = "the Halvercott DSP's control window from its tile's menu"
         if not app.find("HALVERCOTT_DSP", TILES):
             app.click(*NETWORK_VIEW_BUTTON)
-        # Its model line, in the tile's body (its name bar is empty).
+        # Its model line, in the tile's body (its name bar reads as any tile's).
         model = app.wait_text(step, "HALVERCOTT_DSP", 60, TILES)
         # The menu opens under the pointer, its first item there; the tile's
         # foot button of the same text stands lower. A release read late
@@ -410,25 +387,80 @@ class Roads:
         app.shot("halvercott-moved")
 
 
-def main_board_firmware(path):
-    """A main-board recovery file: big-endian CRC-32 of the rest, boot ID
-    0x5020, then a header and three 4096-byte blocks of image."""
-    rest = bytes([0x50, 0x20]) + bytes(((i * 13 + 2) & 0xFF) for i in range(256 + 3 * 4096 + 200))
-    with open(path, "wb") as f:
-        f.write(struct.pack(">I", zlib.crc32(rest) & 0xFFFFFFFF) + rest)
+def recovery_file(devsim_binary, path, blocks=200):
+    """The main board's recovery file (".xfw") devsim's boot loader takes for
+    its procedure, as devsim writes it for a user who has no firmware release."""
+    subprocess.run([devsim_binary, "--serial-pelmor", "mainio", "--kind", "2", "--write-image", path,
+                    "--blocks", str(blocks)], check=True, stdout=subprocess.DEVNULL)
     return path
+
+
+def start_loader(devsim_binary, home, folder):
+    """devsim's main-board boot loader on a pseudo-terminal, linked into the
+    serial-port folder of the application's data folder in home, where the
+    application lists it as a port; its transcript in the output folder."""
+    ports = os.path.join(home, ".config", "Pelmor (China)", "SerialPorts")
+    os.makedirs(ports, exist_ok=True)
+    transcript = open(os.path.join(folder, "bootloader.out"), "w")
+    return subprocess.Popen([devsim_binary, "--serial-pelmor", "mainio", "--kind", "2", "--link", ports],
+                            stdout=transcript, stderr=subprocess.STDOUT)
+
+
+def usb_recovery(app, step, loader, firmware):
+    """The main board's USB recovery as a user starts it, from Device
+    Management > "Pelmor System (BIOS) Update" > "Main Board Update": the
+    firmware file chosen, the simulated port chosen, the boot loader taken
+    through its whole procedure. While it runs, the dialog's progress reads
+    "Sending firmware data to device ..." in words, and the success is
+    named."""
+    app.click_text(step, "Device Management", 30, MENU_BAR)
+    app.click_text(step, "Pelmor System (BIOS) Update", 30, MENUS)
+    app.click_text(step, "Main Board Update", 30, MENUS)
+    question = app.wait_text(step, "Do you wish to proceed?", 30, MIDDLE)
+    app.click_text(step, "Yes", 30, (question[0], question[1], 600, 100))
+    app.wait_text(step, "Please select the firmware file to upgrade to", 30, MIDDLE)
+    app.key("Return")
+    choose_file(app, step, firmware)
+    prompt = app.wait_text(step, "Please select the Serial Port for USB upgrade.", 60, MIDDLE)
+    app.wait_text(step, "ttyUSB-devsim0", 30, (prompt[0] - 20, prompt[1], 500, 80))
+    app.shot("serial-port")
+    app.click_text(step, "Ok", 30, (prompt[0] - 20, prompt[1] + 60, 500, 100))
+    # The blocks may go by faster than one reading of the screen: the dialog
+    # is taken look after look until the loader's procedure has ended, and
+    # the looks are read afterwards for the progress shown meanwhile.
+    looks = []
+    deadline = time.time() + 120 * SLACK
+    while loader.poll() is None and time.time() < deadline:
+        look = app.screen().crop((MIDDLE[0], MIDDLE[1], MIDDLE[0] + MIDDLE[2], MIDDLE[1] + MIDDLE[3]))
+        if not looks or look.tobytes() != looks[-1].tobytes():
+            looks.append(look)
+        time.sleep(0.02)
+    # The blocks go last: the looks are read from the end.
+    shown = first_look_showing(looks[::-1], "Sending firmware data to device", (0, 0, MIDDLE[2], MIDDLE[3]))
+    if shown is None:
+        app.shot("no-progress")
+        for k, look in enumerate(looks[-3:]):
+            app.shot("recovery-look-%d" % k, look)
+        raise StepFailed("%s: the progress never read \"Sending firmware data to device ...\"" % step)
+    app.shot("recovery-progress", shown)
+    app.wait_text(step, "Pelmor Main Board USB firmware upgrade successful.", 120, MIDDLE)
+    app.shot("recovered")
+    app.wait_for(step, "the boot loader's procedure ended well", lambda: loader.poll() is not None, 30)
+    if loader.returncode != 0:
+        raise StepFailed("%s: the boot loader ended with status %s" % (step, loader.returncode))
+    app.key("Return")
+    app.wait_gone(step, "firmware upgrade successful", 30, MIDDLE)
+    title = app.wait_text(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
+    app.click_text(step, "Ok", 30, (title[0], title[1] + 20, title[2], 250))
+    app.wait_gone(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
 
 
 def main():
     binary, devsim_binary, folder = sys.argv[1], sys.argv[2], sys.argv[3]
     fresh_folder(folder)
     home = tempfile.mkdtemp(prefix="kavrel-roads-home-")
-    ports = os.path.join(home, ".config", "Pelmor (China)", "SerialPorts")
-    os.makedirs(ports)
-    firmware = main_board_firmware(os.path.join(folder, "mainboard.xfw"))
-    transcript = open(os.path.join(folder, "bootloader.out"), "w")
-    loader = subprocess.Popen([devsim_binary, "--serial-pelmor", "mainio", "--kind", "2", "--link", ports],
-                              stdout=transcript, stderr=subprocess.STDOUT)
+    firmware = recovery_file(devsim_binary, os.path.join(folder, "mainboard.xfw"))
+    loader = start_loader(devsim_binary, home, folder)
     roads = Roads(Devsim(), home, folder)
     app = App(binary, folder, home=home)
     steps = [roads.first_start, roads.serial_bridge,

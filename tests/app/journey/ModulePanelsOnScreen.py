@@ -11,10 +11,14 @@ dropped on the schematic one after the other, each double-clicked, and its
 control panel checked by the words on it (the matrix mixer's input gain raised
 by dragging the number in its value box); last a graphic equalizer given four
 inputs on the property sheet, whose channel 2 band fader dragged up raises
-channel 2's response graph and leaves channel 1's as it was. Each step keeps
-a picture in the output folder.
+channel 2's response graph and leaves channel 1's as it was. Then, still offline, the main board's USB
+recovery from the menu with the firmware file devsim writes, against
+devsim's boot loader on a pseudo-terminal: its progress reads in words
+("Sending firmware data to device ..."), the texts being there though no
+network service started, and the success is named. Each step keeps a
+picture in the output folder.
 
-Usage: ModulePanelsOnScreen.py <KavrelDesigner> <output folder>
+Usage: ModulePanelsOnScreen.py <KavrelDesigner> <devsim> <output folder>
 Needs a 1600x1000 display (RunOnOwnDisplay.sh --screen 1600x1000x24) and
 Debian's python3 with python3-pil, xdotool and tesseract-ocr.
 """
@@ -27,7 +31,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (PROJECT_BAR, STARTUP, App, StepFailed, centre, cuts_in_turn, fresh_folder,  # noqa: E402
                          likeness, normal, read_labels, run_steps, xdo)
-from JourneyOnScreen import CANVAS, PALETTE, PROPERTIES, open_schematic, place_processor  # noqa: E402
+from JourneyOnScreen import CANVAS, PALETTE, PROPERTIES, menu, open_schematic, place_processor  # noqa: E402
+from DeviceRoadsOnScreen import MIDDLE, recovery_file, start_loader, usb_recovery  # noqa: E402
 
 # Each module: its name in the component library, and two texts of its panel
 # that no other panel of the walk shows.
@@ -213,8 +218,38 @@ def module_panel(app, index, module, first, second):
                  lambda: not app.shows_labels((first,), panel) or close_window(app, title_bar), 30)
 
 
+def offline_recovery(app, devsim_binary):
+    step = "the project closed unsaved"
+    # Device Management is not open while a project is edited.
+    menu(app, step, "Close Project")
+    question = "Do you wish to save this project?"
+
+    def closed_or_asked():
+        if app.find(question, MIDDLE):
+            return "asked"
+        return "closed" if not app.find("Design Mode", PROJECT_BAR) else None
+    if app.wait_for(step, "the question on saving or the project closed", closed_or_asked, 30) == "asked":
+        asked = app.wait_text(step, question, 30, MIDDLE)
+        # "No" stands between "Yes" and "Cancel"; its two letters read
+        # badly, the word beside it well.
+        cancel = app.wait_text(step, "Cancel", 30, (asked[0] - 60, asked[1] + 20, 400, 90))
+        app.click(centre(cancel)[0] - 74, centre(cancel)[1])
+    app.wait_gone(step, "Design Mode", 30, PROJECT_BAR)
+    app.shot("project-closed")
+
+    step = "main board recovery, started offline"
+    firmware = recovery_file(devsim_binary, os.path.join(app.folder, "mainboard.xfw"))
+    loader = start_loader(devsim_binary, app.home, app.folder)
+    try:
+        usb_recovery(app, step, loader, firmware)
+    finally:
+        if loader.poll() is None:
+            loader.terminate()
+            loader.wait(30)
+
+
 def main():
-    binary, folder = sys.argv[1], sys.argv[2]
+    binary, devsim_binary, folder = sys.argv[1], sys.argv[2], sys.argv[3]
     fresh_folder(folder)
     app = App("unshare", folder, arguments=("--net", "sh", "-c", 'ip link set lo up && exec "$@"', "sh", binary))
     panels = []
@@ -223,8 +258,11 @@ def main():
             module_panel(app, index, module, first, second)
         panel.__doc__ = "panel of " + module
         panels.append(panel)
-    return run_steps(app, [start_offline, place_processor, open_schematic, *panels, geq_channel_two],
-                     "every panel opened, the graphic equalizer's channels apart")
+    def recovery(app):
+        offline_recovery(app, devsim_binary)
+    recovery.__doc__ = "the USB recovery, offline"
+    return run_steps(app, [start_offline, place_processor, open_schematic, *panels, geq_channel_two, recovery],
+                     "every panel opened, the graphic equalizer's channels apart, the offline recovery's progress read")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -304,6 +304,8 @@ TEST_F (XPelmorRigTest, HalvercottDevicesAnnounceThemselvesOnTheirOwnAddressAndS
     EXPECT_EQ (identity.deviceModelName, "HALVERCOTT_DSP");
     EXPECT_EQ (identity.deviceIPText, address);
     EXPECT_EQ (identity.deviceVersion, "1.2.0");
+    // Named by its place in the rig's list, as the Pelmor devices before it.
+    EXPECT_EQ (identity.deviceName, "Simulated 8");
 
     // Its control list is served on the address it announced.
     juce::StreamingSocket http;

@@ -527,8 +527,12 @@ TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRef
     const juce::uint8 loopback[4] = { 127, 0, 0, 1 };
     other.XsetDeviceIP (loopback);
 
+    // Its heartbeats name no device.
+    auto beat = other;
+    beat.deviceName = {};
+
     for (int heard = 0; heard < 2; ++heard)
-        manager->XDeviceInfoReceived (otherId, &other, false, false);
+        manager->XDeviceInfoReceived (otherId, &beat, false, false);
 
     EXPECT_FALSE (log.contains ("NOT created"));
     EXPECT_EQ (manager->XgetDeviceProxy (otherId), nullptr);
@@ -536,6 +540,16 @@ TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRef
     ASSERT_NE (halvercott, nullptr);
     EXPECT_TRUE (halvercott->XisDeviceOnline());
     EXPECT_NE (dynamic_cast<XHalvercottDeviceID*> (halvercott->XgetDeviceID()), nullptr);
+    EXPECT_EQ (halvercott->XgetDeviceName(), juce::String());
+
+    // Its answer to the information request names it, though its proxy is
+    // kept already; a heartbeat after it takes the name no more.
+    manager->XDeviceInfoReceived (otherId, &other, true, false);
+    EXPECT_EQ (XHalvercottDeviceProxyManager::XgetInstance()->XgetDeviceProxy (otherId), halvercott);
+    EXPECT_EQ (halvercott->XgetDeviceName(), juce::String ("DSP 1"));
+    EXPECT_TRUE (halvercott->XisDeviceOnline());
+    manager->XDeviceInfoReceived (otherId, &beat, false, false);
+    EXPECT_EQ (halvercott->XgetDeviceName(), juce::String ("DSP 1"));
 
     const auto failedAll = "XHalvercottDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.";
     const auto until = juce::Time::getMillisecondCounter() + 20000;

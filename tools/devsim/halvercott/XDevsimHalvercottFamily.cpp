@@ -243,6 +243,9 @@ bool XDevsimHalvercottFamily::start (const std::vector<asio::ip::address_v4>& ad
         device->identity->useMac (mac);
         device->identity->modelFamily = "halvercott";
         device->identity->takeModel (model != nullptr ? model->model : std::string ("HALVERCOTT_DSP"));
+
+        if ((size_t) index < startNames.size())
+            device->identity->name = startNames[(size_t) index];
         device->identity->controlPort = C_controlPort;
         device->identity->updatePort = C_updatePort;
         device->identity->slotCards.clear();

@@ -16,6 +16,7 @@
     heartbeat from its own address to 255.255.255.255:19153 every second, with
     the model HALVERCOTT_DSP, its MAC 02-48-43-00-00-nn (n its number) and
     its control port 19170, where it answers the device-information request
+    with its name ("Simulated N", N its place in the rig's list) among it
     (and the update connection on 19171 is taken and kept silent).
 
     - "GET /dspmodctrllist/0": the device's control list (JSON), by default two
@@ -39,6 +40,7 @@ public:
 
     std::string name() const override  { return "halvercott"; }
     bool start (const std::vector<asio::ip::address_v4>& addresses) override;
+    void useNames (const std::vector<std::string>& names) override    { startNames = names; }
     void control (const std::vector<std::string>& words, XAnswer answer) override;
     void stop() override;
 
@@ -80,6 +82,7 @@ private:
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevice>> devices;
+    std::vector<std::string> startNames;
     std::set<std::shared_ptr<XSession>> sessions;
     std::set<std::shared_ptr<XIdentitySession>> identitySessions;
     asio::steady_timer heartBeatTimer;
