@@ -1906,3 +1906,104 @@ TEST_F (XSystemCanvasTest, AKeptBlockImageShowsEveryChangeOfItsBlock)
     EXPECT_EQ (xsystemCanvasTestDifferences (overlapped, xsystemCanvasTestPaint (*editor)), 0);
     XCanvasPainting::C_shortcutsEnabled = true;
 }
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, AWireDropThatIsRefusedSaysWhyWhereItWasReleased)
+{
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    XScriptedDialogPresenter presenter;
+
+    // An Ostrevin processor beside a Pelmor one with no option card yet: its
+    // first inputs are logic inputs.
+    auto place = [this] (KavrelObjectID id, int x) -> XConnectivityComponent*
+    {
+        auto* block = dynamic_cast<XConnectivityComponent*> (XBaseObject::XcreateObject (id, &sheet, nullptr));
+
+        if (block == nullptr)
+            return nullptr;
+
+        block->XreConstructIOPointsFromDefinition();
+        block->compX = x;
+        block->compY = 20;
+        block->compWidth = 160;
+        block->compHeight = 250;
+        sheet.XaddChild (block);
+        return block;
+    };
+
+    auto* ostrevin = place (700000, 20);
+    auto* pelmor = place (701001, 400);
+    auto& player = addComponent (70003, 100, 400);
+    auto& amp = addComponent (70002, 400, 400);
+    ASSERT_TRUE (ostrevin != nullptr && pelmor != nullptr);
+    makeEditor();
+    editor->setVisible (true);
+
+    const auto release = [this] (XGUIIO& from, juce::Component& over)
+    {
+        const auto at = from.getLocalPoint (&over, over.getLocalBounds().getCentre()).toFloat();
+        const juce::MouseEvent up (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                   juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                   juce::MouseInputSource::defaultTiltY, &from, &from, juce::Time(), at, juce::Time(), 1, false);
+        XGUIIO::C_draggingIO = true;
+        from.mouseUp (up);
+        pump();
+    };
+
+    auto* audioOut = block (*ostrevin)->XgetOutputPoint (0);
+    ASSERT_NE (audioOut, nullptr);
+    ASSERT_EQ (audioOut->XgetIOModel()->ioPointType, XIOTYPE_SYSTEM_AUDIO);
+    XGUIIO* logicIn = nullptr;
+
+    for (int i = 0; i < block (*pelmor)->inputCount && logicIn == nullptr; ++i)
+        if (auto* point = block (*pelmor)->XgetInputPoint (i); point != nullptr && point->XgetIOModel()->ioPointType == XIOTYPE_SYSTEM_LOGIC)
+            logicIn = point;
+
+    ASSERT_NE (logicIn, nullptr);
+    auto* ampIn = block (amp)->XgetInputPoint (0);
+    auto* playerOut = block (player)->XgetOutputPoint (0);
+    auto* playerOut2 = block (player)->XgetOutputPoint (1);
+
+    struct Case { const char* what; XGUIIO* from; XGUIIO* to; bool overTarget; juce::String said; };
+    const Case cases[] =
+    {
+        { "audio onto logic", audioOut, logicIn, true,
+          XTextTables::XlookupMessage (503) + "Audio" + XTextTables::XlookupMessage (504) + "Logic" },
+        { "released away from the point", audioOut, logicIn, false, {} },
+        { "output onto output", playerOut, audioOut, true, XTextTables::XlookupMessage (505) },
+        { "onto its own block", playerOut, playerOut2, true, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        presenter.boxes.clear();
+        editor->XguiIOSingleSelectRequestHandler (c.from);
+        EXPECT_FALSE (XdropWire (*c.from, *c.to));
+        release (*c.from, c.overTarget ? static_cast<juce::Component&> (*c.to) : static_cast<juce::Component&> (*editor));
+        ASSERT_EQ (presenter.boxes.size(), c.said.isEmpty() ? 0u : 1u);
+
+        if (! c.said.isEmpty())
+            EXPECT_EQ (presenter.boxes[0].message, c.said);
+    }
+
+    // An input that has its wire takes no second one, and says so.
+    ASSERT_TRUE (connect (*playerOut, *ampIn));
+    presenter.boxes.clear();
+    EXPECT_FALSE (connect (*playerOut2, *ampIn));
+    release (*playerOut2, *ampIn);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (506));
+
+    // A drop that made its wire says nothing at its release.
+    auto& speaker = addComponent (70001, 700, 400);
+    editor->XinstantiateContainerGUIComponent();
+    auto* speakerIn = block (speaker)->XgetInputPoint (0);
+    ASSERT_NE (speakerIn, nullptr);
+    presenter.boxes.clear();
+    EXPECT_TRUE (connect (*block (player)->XgetOutputPoint (1), *speakerIn));
+    release (*block (player)->XgetOutputPoint (1), *speakerIn);
+    EXPECT_TRUE (presenter.boxes.empty());
+}
