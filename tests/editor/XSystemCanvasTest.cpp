@@ -19,6 +19,7 @@
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
+#include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/devices/XPelmorControlDevice.h>
@@ -438,6 +439,27 @@ TEST_F (XSystemCanvasTest, StatusLinesAndTheMappableHighlightFollowTheDevice)
     twin->mappableHighlight = true;
 
     XsaveTestSnapshot (*twin, "SystemCanvasDeviceUnmapped.png");
+
+    // The foot speaks the interface's language: "Not Mapped" is a row of the
+    // label table.
+    device.configMapping = true;
+    device.controlMapping = false;
+    twin->XobtainDataFromModel();
+    const juce::Rectangle<int> foot (0, twin->getHeight() - 15, twin->getWidth(), 15);
+    const auto english = paintAlone (*twin).getClippedImage (foot);
+    XTextTables::XsetCurrentLanguage (1);
+    EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), XTextTables::XlookupLabel (1001));
+    EXPECT_NE (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
+    const auto chinese = paintAlone (*twin).getClippedImage (foot);
+    XTextTables::XsetCurrentLanguage (0);
+    int differing = 0;
+
+    for (int y = 0; y < foot.getHeight(); ++y)
+        for (int x = 0; x < foot.getWidth(); ++x)
+            differing += english.getPixelAt (x, y) != chinese.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_GT (differing, 0) << "the foot reads the same in Simplified Chinese";
+    EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
 }
 
 TEST_F (XSystemCanvasTest, CommonMenuEntriesOnlyWhileEditing)
