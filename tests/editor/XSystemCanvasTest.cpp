@@ -90,6 +90,28 @@ namespace
             return *component;
         }
 
+        /** A block of the catalogue's kind id with its catalogue points at
+            (x, y, w, h) on the sheet; null when the catalogue has none. */
+        XConnectivityComponent* addCatalogueBlock (KavrelObjectID id, int x, int y, int w, int h)
+        {
+            auto* made = XBaseObject::XcreateObject (id, &sheet, nullptr);
+            auto* block = dynamic_cast<XConnectivityComponent*> (made);
+
+            if (block == nullptr)
+            {
+                delete made;
+                return nullptr;
+            }
+
+            block->compX = x;
+            block->compY = y;
+            block->compWidth = w;
+            block->compHeight = h;
+            block->XreConstructIOPointsFromDefinition();
+            sheet.XaddChild (made);
+            return block;
+        }
+
         XSystemCanvasTestDevice& addDevice (int x, int y, int w = 160, int h = 120)
         {
             auto* device = new XSystemCanvasTestDevice();
@@ -218,23 +240,7 @@ namespace
             on the sheet; null when the catalogue has none. */
         XBaseDevice* addOstrevinProcessor (int x, int y, int w, int h)
         {
-            auto* made = XBaseObject::XcreateObject (700000, &sheet, nullptr);
-            auto* device = dynamic_cast<XBaseDevice*> (made);
-            auto* block = dynamic_cast<XConnectivityComponent*> (made);
-
-            if (device == nullptr || block == nullptr)
-            {
-                delete made;
-                return nullptr;
-            }
-
-            block->compX = x;
-            block->compY = y;
-            block->compWidth = w;
-            block->compHeight = h;
-            block->XreConstructIOPointsFromDefinition();
-            sheet.XaddChild (made);
-            return device;
+            return dynamic_cast<XBaseDevice*> (addCatalogueBlock (700000, x, y, w, h));
         }
 
         /** Item texts and ticks of the first submenu found by text at any depth. */
@@ -1938,24 +1944,8 @@ TEST_F (XSystemCanvasTest, AWireDropThatIsRefusedSaysWhyWhereItWasReleased)
 
     // An Ostrevin processor beside a Pelmor one with no option card yet: its
     // first inputs are logic inputs.
-    auto place = [this] (KavrelObjectID id, int x) -> XConnectivityComponent*
-    {
-        auto* block = dynamic_cast<XConnectivityComponent*> (XBaseObject::XcreateObject (id, &sheet, nullptr));
-
-        if (block == nullptr)
-            return nullptr;
-
-        block->XreConstructIOPointsFromDefinition();
-        block->compX = x;
-        block->compY = 20;
-        block->compWidth = 160;
-        block->compHeight = 250;
-        sheet.XaddChild (block);
-        return block;
-    };
-
-    auto* ostrevin = place (700000, 20);
-    auto* pelmor = place (701001, 400);
+    auto* ostrevin = addCatalogueBlock (700000, 20, 20, 160, 250);
+    auto* pelmor = addCatalogueBlock (701001, 400, 20, 160, 250);
     auto& player = addComponent (70003, 100, 400);
     auto& amp = addComponent (70002, 400, 400);
     ASSERT_TRUE (ostrevin != nullptr && pelmor != nullptr);

@@ -29,16 +29,6 @@ TEST (XPelmorDSPDeviceDxfReadBack, TheBlocksButtonsAreBoxesOfTheDrawing)
     const auto target = output.file ("processor.dxf");
     ASSERT_TRUE (XDxfDocWriter::XsaveDXF ({ &page }, target));
 
-    juce::StringArray command { "/usr/bin/python3", KAVREL_REPORT_READER, "buttons", target.getFullPathName() };
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
-
-    if (folder.isNotEmpty())
-        command.add (juce::File (folder).getChildFile ("processor.png").getFullPathName());
-
-    juce::ChildProcess reader;
-    ASSERT_TRUE (reader.start (command));
-    const auto report = reader.readAllProcessOutput();
-    reader.waitForProcessToFinish (60000);
-    EXPECT_EQ (reader.getExitCode(), 0u) << report;
+    EXPECT_EQ (XreadReportBack ("buttons", target, "processor.png"), "");
     XresetReportWriters();
 }
