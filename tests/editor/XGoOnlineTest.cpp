@@ -2,7 +2,7 @@
 // and boxes whose state the tests set: every state of the road, the checks,
 // the dialog's choices reaching the loads, and the backup archive.
 
-#include "XCanvasTestSupport.h"
+#include "XWireTestSupport.h"
 
 #include <XFakeDeviceSeam.h>
 #include "../gui/XScriptedDialogPresenter.h"
@@ -262,7 +262,7 @@ namespace
         }
 
         XScopedSettings settings;
-        XScriptedDialogPresenter presenter;
+        XProbingPresenter presenter;
         XRecordingGoOnlineServices services;
         std::vector<std::unique_ptr<XGoOnlineBox>> boxes;
         std::unique_ptr<XProjectContainer> project;
@@ -298,13 +298,25 @@ TEST_F (XGoOnlineTest, EveryStateOfTheRoadAndEachWayBack)
     EXPECT_EQ (xstateOf (*panel, presenter, 0), XRoad::offline);
     EXPECT_FALSE (panel->XgetPreparationLabel().isShowing() || panel->XgetPreparationLabel().getParentComponent() != nullptr);
 
-    // Preparing: online, label and bar at 0, the timer running.
+    // The mode label, the title bar and the side panels say "online" only
+    // once the loads start.
+    const auto looksOnline = [this]
+    {
+        const auto& bar = panel->XgetProjectTitleBar();
+        const bool label = const_cast<XProjectTitleBar&> (bar).XgetModeLabel().getText() == "Online Control";
+        EXPECT_EQ (bar.XisOnline(), label);
+        EXPECT_EQ (XComponentSelectionPanel::XgetInstance()->XisOnline(), label);
+        EXPECT_EQ (XObjectPropertyPanel::XgetInstance()->XisOnline(), label);
+        return label;
+    };
+
+    // Preparing: online, label and bar at 0, the timer running; it still looks as in design.
     panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
     EXPECT_EQ (xstateOf (*panel, presenter, 0), XRoad::preparing);
     EXPECT_TRUE (panel->XisPreparing());
     EXPECT_EQ (panel->XgetPreparationLabel().getParentComponent(), panel.get());
     EXPECT_EQ (panel->XgetProgressValue(), 0.0);
-    EXPECT_TRUE (XComponentSelectionPanel::XgetInstance()->XisOnline());
+    EXPECT_FALSE (looksOnline());
 
     // A second toggle while preparing changes nothing.
     panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
@@ -317,12 +329,14 @@ TEST_F (XGoOnlineTest, EveryStateOfTheRoadAndEachWayBack)
     EXPECT_EQ (presenter.dialogs[0].title, "Load Design to Device(s)");
     EXPECT_FALSE (presenter.dialogs[0].escapeKeyCloses);
     EXPECT_EQ (xstateOf (*panel, presenter, 0), XRoad::choosing);
+    EXPECT_FALSE (looksOnline());
     panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);        // ignored while choosing
     EXPECT_TRUE (panel->XisOnline());
 
-    // Loading: Ok, the load started, the box awaited.
+    // Loading: Ok, the load started, the box awaited; now it looks online.
     pressOk();
     EXPECT_EQ (xstateOf (*panel, presenter, 0), XRoad::loading);
+    EXPECT_TRUE (looksOnline());
     ASSERT_EQ (device.loads.size(), 1u);
     EXPECT_TRUE (device.loads[0].force);
     EXPECT_EQ (panel->XgetMonitoredDevices(), juce::Array<XPhysicalDevice*> { &box });
@@ -353,7 +367,7 @@ TEST_F (XGoOnlineTest, EveryStateOfTheRoadAndEachWayBack)
     EXPECT_EQ (device.readBacks, 0);
     EXPECT_EQ (services.calls, juce::StringArray ({ "clear generic", "clear lua", "read off 2000", "tcp inactive" }));
     EXPECT_EQ (panel->XgetOperatingMode(), XGUI_MODE_EDIT);
-    EXPECT_FALSE (XComponentSelectionPanel::XgetInstance()->XisOnline());
+    EXPECT_FALSE (looksOnline());
 
     // Online again and back with Save: read back, the project marked modified.
     box.proxyReadyStatus = XDEVICE_READY;
@@ -384,11 +398,19 @@ TEST_F (XGoOnlineTest, WaysBackFromPreparingChoosingAndLoading)
         EXPECT_TRUE (device.loads.empty()) << result;
     }
 
-    // Unsaved changes, "Cancel": back offline before the compile.
+    // Unsaved changes, "Cancel": back offline before the compile. While the
+    // question is open the project still shows design mode.
     project->modified = true;
     const auto dialogs = presenter.dialogs.size();
     presenter.answers = { { false, {} } };
+    juce::String labelWhileAsked;
+    presenter.probe = [this, &labelWhileAsked]
+    {
+        labelWhileAsked = panel->XgetProjectTitleBar().XgetModeLabel().getText();
+    };
     toggleAndPrepare();
+    presenter.probe = nullptr;
+    EXPECT_EQ (labelWhileAsked, "Design Mode");
     EXPECT_FALSE (panel->XisOnline());
     EXPECT_EQ (presenter.dialogs.size(), dialogs);
     EXPECT_EQ (lastBoxMessage(), XLiteral::XgetText (XLITERAL_DO_YOU_WISH_TO_SAVE_NEW));

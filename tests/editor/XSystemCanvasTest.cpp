@@ -19,6 +19,7 @@
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
+#include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/devices/XPelmorControlDevice.h>
@@ -87,6 +88,28 @@ namespace
             component->compHeight = h;
             sheet.XaddChild (component);
             return *component;
+        }
+
+        /** A block of the catalogue's kind id with its catalogue points at
+            (x, y, w, h) on the sheet; null when the catalogue has none. */
+        XConnectivityComponent* addCatalogueBlock (KavrelObjectID id, int x, int y, int w, int h)
+        {
+            auto* made = XBaseObject::XcreateObject (id, &sheet, nullptr);
+            auto* block = dynamic_cast<XConnectivityComponent*> (made);
+
+            if (block == nullptr)
+            {
+                delete made;
+                return nullptr;
+            }
+
+            block->compX = x;
+            block->compY = y;
+            block->compWidth = w;
+            block->compHeight = h;
+            block->XreConstructIOPointsFromDefinition();
+            sheet.XaddChild (made);
+            return block;
         }
 
         XSystemCanvasTestDevice& addDevice (int x, int y, int w = 160, int h = 120)
@@ -217,23 +240,7 @@ namespace
             on the sheet; null when the catalogue has none. */
         XBaseDevice* addOstrevinProcessor (int x, int y, int w, int h)
         {
-            auto* made = XBaseObject::XcreateObject (700000, &sheet, nullptr);
-            auto* device = dynamic_cast<XBaseDevice*> (made);
-            auto* block = dynamic_cast<XConnectivityComponent*> (made);
-
-            if (device == nullptr || block == nullptr)
-            {
-                delete made;
-                return nullptr;
-            }
-
-            block->compX = x;
-            block->compY = y;
-            block->compWidth = w;
-            block->compHeight = h;
-            block->XreConstructIOPointsFromDefinition();
-            sheet.XaddChild (made);
-            return device;
+            return dynamic_cast<XBaseDevice*> (addCatalogueBlock (700000, x, y, w, h));
         }
 
         /** Item texts and ticks of the first submenu found by text at any depth. */
@@ -438,6 +445,27 @@ TEST_F (XSystemCanvasTest, StatusLinesAndTheMappableHighlightFollowTheDevice)
     twin->mappableHighlight = true;
 
     XsaveTestSnapshot (*twin, "SystemCanvasDeviceUnmapped.png");
+
+    // The foot speaks the interface's language: "Not Mapped" is a row of the
+    // label table.
+    device.configMapping = true;
+    device.controlMapping = false;
+    twin->XobtainDataFromModel();
+    const juce::Rectangle<int> foot (0, twin->getHeight() - 15, twin->getWidth(), 15);
+    const auto english = paintAlone (*twin).getClippedImage (foot);
+    XTextTables::XsetCurrentLanguage (1);
+    EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), XTextTables::XlookupLabel (1001));
+    EXPECT_NE (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
+    const auto chinese = paintAlone (*twin).getClippedImage (foot);
+    XTextTables::XsetCurrentLanguage (0);
+    int differing = 0;
+
+    for (int y = 0; y < foot.getHeight(); ++y)
+        for (int x = 0; x < foot.getWidth(); ++x)
+            differing += english.getPixelAt (x, y) != chinese.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_GT (differing, 0) << "the foot reads the same in Simplified Chinese";
+    EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
 }
 
 TEST_F (XSystemCanvasTest, CommonMenuEntriesOnlyWhileEditing)
@@ -1905,4 +1933,89 @@ TEST_F (XSystemCanvasTest, AKeptBlockImageShowsEveryChangeOfItsBlock)
     XCanvasPainting::C_shortcutsEnabled = false;
     EXPECT_EQ (xsystemCanvasTestDifferences (overlapped, xsystemCanvasTestPaint (*editor)), 0);
     XCanvasPainting::C_shortcutsEnabled = true;
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, AWireDropThatIsRefusedSaysWhyWhereItWasReleased)
+{
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    XScriptedDialogPresenter presenter;
+
+    // An Ostrevin processor beside a Pelmor one with no option card yet: its
+    // first inputs are logic inputs.
+    auto* ostrevin = addCatalogueBlock (700000, 20, 20, 160, 250);
+    auto* pelmor = addCatalogueBlock (701001, 400, 20, 160, 250);
+    auto& player = addComponent (70003, 100, 400);
+    auto& amp = addComponent (70002, 400, 400);
+    ASSERT_TRUE (ostrevin != nullptr && pelmor != nullptr);
+    makeEditor();
+    editor->setVisible (true);
+
+    const auto release = [this] (XGUIIO& from, juce::Component& over)
+    {
+        const auto at = from.getLocalPoint (&over, over.getLocalBounds().getCentre()).toFloat();
+        const juce::MouseEvent up (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                   juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                   juce::MouseInputSource::defaultTiltY, &from, &from, juce::Time(), at, juce::Time(), 1, false);
+        XGUIIO::C_draggingIO = true;
+        from.mouseUp (up);
+        pump();
+    };
+
+    auto* audioOut = block (*ostrevin)->XgetOutputPoint (0);
+    ASSERT_NE (audioOut, nullptr);
+    ASSERT_EQ (audioOut->XgetIOModel()->ioPointType, XIOTYPE_SYSTEM_AUDIO);
+    XGUIIO* logicIn = nullptr;
+
+    for (int i = 0; i < block (*pelmor)->inputCount && logicIn == nullptr; ++i)
+        if (auto* point = block (*pelmor)->XgetInputPoint (i); point != nullptr && point->XgetIOModel()->ioPointType == XIOTYPE_SYSTEM_LOGIC)
+            logicIn = point;
+
+    ASSERT_NE (logicIn, nullptr);
+    auto* ampIn = block (amp)->XgetInputPoint (0);
+    auto* playerOut = block (player)->XgetOutputPoint (0);
+    auto* playerOut2 = block (player)->XgetOutputPoint (1);
+
+    struct Case { const char* what; XGUIIO* from; XGUIIO* to; bool overTarget; juce::String said; };
+    const Case cases[] =
+    {
+        { "audio onto logic", audioOut, logicIn, true,
+          XTextTables::XlookupMessage (503) + "Audio" + XTextTables::XlookupMessage (504) + "Logic" },
+        { "released away from the point", audioOut, logicIn, false, {} },
+        { "output onto output", playerOut, audioOut, true, XTextTables::XlookupMessage (505) },
+        { "onto its own block", playerOut, playerOut2, true, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        presenter.boxes.clear();
+        editor->XguiIOSingleSelectRequestHandler (c.from);
+        EXPECT_FALSE (XdropWire (*c.from, *c.to));
+        release (*c.from, c.overTarget ? static_cast<juce::Component&> (*c.to) : static_cast<juce::Component&> (*editor));
+        ASSERT_EQ (presenter.boxes.size(), c.said.isEmpty() ? 0u : 1u);
+
+        if (! c.said.isEmpty())
+            EXPECT_EQ (presenter.boxes[0].message, c.said);
+    }
+
+    // An input that has its wire takes no second one, and says so.
+    ASSERT_TRUE (connect (*playerOut, *ampIn));
+    presenter.boxes.clear();
+    EXPECT_FALSE (connect (*playerOut2, *ampIn));
+    release (*playerOut2, *ampIn);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (506));
+
+    // A drop that made its wire says nothing at its release.
+    auto& speaker = addComponent (70001, 700, 400);
+    editor->XinstantiateContainerGUIComponent();
+    auto* speakerIn = block (speaker)->XgetInputPoint (0);
+    ASSERT_NE (speakerIn, nullptr);
+    presenter.boxes.clear();
+    EXPECT_TRUE (connect (*block (player)->XgetOutputPoint (1), *speakerIn));
+    release (*block (player)->XgetOutputPoint (1), *speakerIn);
+    EXPECT_TRUE (presenter.boxes.empty());
 }

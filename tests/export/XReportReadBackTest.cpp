@@ -12,30 +12,6 @@
 
 namespace
 {
-    /** Runs the reader script in mode on file; its report on failure. */
-    juce::String readBack (const juce::String& mode, const juce::File& file, const juce::String& png = {})
-    {
-        juce::StringArray command { "/usr/bin/python3", KAVREL_REPORT_READER, mode, file.getFullPathName() };
-
-        if (png.isNotEmpty())
-            command.add (png);
-
-        juce::ChildProcess reader;
-
-        if (! reader.start (command))
-            return "cannot start the reader";
-
-        const auto output = reader.readAllProcessOutput();
-        reader.waitForProcessToFinish (60000);
-        return reader.getExitCode() == 0 ? juce::String() : output;
-    }
-
-    juce::String renderTarget (const char* name)
-    {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
-        return folder.isEmpty() ? juce::String() : juce::File (folder).getChildFile (name).getFullPathName();
-    }
-
     class XReportReadBack : public ::testing::Test
     {
     protected:
@@ -66,7 +42,7 @@ TEST_F (XReportReadBack, BillOfMaterialsOpensWithItsCells)
 
     const auto target = output.file ("bom.xlsx");
     ASSERT_TRUE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName()));
-    EXPECT_EQ (readBack ("bom", target, renderTarget ("bom.png")), "");
+    EXPECT_EQ (XreadReportBack ("bom", target, "bom.png"), "");
 }
 
 TEST_F (XReportReadBack, ControlListOpensWithItsCells)
@@ -83,7 +59,7 @@ TEST_F (XReportReadBack, ControlListOpensWithItsCells)
 
     const auto target = output.file ("controls.xlsx");
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target.getFullPathName()));
-    EXPECT_EQ (readBack ("controls", target, renderTarget ("controls.png")), "");
+    EXPECT_EQ (XreadReportBack ("controls", target, "controls.png"), "");
 }
 
 TEST_F (XReportReadBack, DrawingOpensWithItsEntities)
@@ -122,7 +98,7 @@ TEST_F (XReportReadBack, DrawingOpensWithItsEntities)
 
     const auto target = output.file ("plan.dxf");
     ASSERT_TRUE (XDxfDocWriter::XsaveDXF ({ &first, &second }, target));
-    EXPECT_EQ (readBack ("drawing", target, renderTarget ("plan.png")), "");
+    EXPECT_EQ (XreadReportBack ("drawing", target, "plan.png"), "");
 
     juce::MemoryBlock copied;
     ASSERT_TRUE (output.file ("plan_images/pic.png").loadFileAsData (copied));

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <juce_core/juce_core.h>
+
 /** Puts the report writers' static state back to its load-time values, so a
     test leaves nothing behind for the next. */
 inline void XresetReportWriters()
@@ -65,3 +67,26 @@ public:
     int width, height;
     Print print;
 };
+
+#ifdef KAVREL_REPORT_READER
+/** Runs the reader script (read_reports.py) in mode on file: its report when a
+    check failed, empty when all held. With KAVREL_REPORT_PNG set to a folder
+    the drawing is also rendered there as pngName. */
+inline juce::String XreadReportBack (const juce::String& mode, const juce::File& file, const juce::String& pngName = {})
+{
+    juce::StringArray command { "/usr/bin/python3", KAVREL_REPORT_READER, mode, file.getFullPathName() };
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
+
+    if (folder.isNotEmpty() && pngName.isNotEmpty())
+        command.add (juce::File (folder).getChildFile (pngName).getFullPathName());
+
+    juce::ChildProcess reader;
+
+    if (! reader.start (command))
+        return "cannot start the reader";
+
+    const auto output = reader.readAllProcessOutput();
+    reader.waitForProcessToFinish (60000);
+    return reader.getExitCode() == 0 ? juce::String() : output;
+}
+#endif

@@ -7,6 +7,7 @@ their own (openpyxl, ezdxf), and checks what a user of those files sees.
     read_reports.py manager <file.xlsx>
     read_reports.py drawing <file.dxf> [<render.png>]
     read_reports.py document <file.dxf> [<render.png>]
+    read_reports.py buttons <file.dxf> [<render.png>]
 
 Exit status 0 when every check holds; each failure is printed."""
 
@@ -269,9 +270,36 @@ def document(path, png=None):
         render(doc, png)
 
 
+def buttons(path, png=None):
+    """A processor block with its controller, scheduler and CAN bus controller
+    boxes: each text sits in a filled box below the block's name, stacked
+    upwards from the block's foot in that order."""
+    from ezdxf import bbox
+    doc = audit(path)
+    msp = doc.modelspace()
+    names = ['Project Controller', 'Project Scheduler', 'CAN Bus Controller']
+    texts = {t.plain_text(): t for t in msp.query('MTEXT')}
+    check(all(n in texts for n in names), 'button texts %r' % sorted(texts))
+    boxes = [bbox.extents([h]) for h in msp.query('HATCH')]
+    boxes = [b for b in boxes if b.has_data and round(b.size.x) == 90 and round(b.size.y) == 15]
+    check(len(boxes) == 3, 'button boxes %r' % [(b.extmin, b.extmax) for b in boxes])
+    heights = []
+    for n in names:
+        if n not in texts:
+            continue
+        x, y = tuple(texts[n].dxf.insert)[:2]
+        inside = [b for b in boxes if b.extmin.x <= x <= b.extmax.x and b.extmin.y <= y <= b.extmax.y]
+        check(len(inside) == 1, '%s at %r in no box' % (n, (x, y)))
+        heights.append(y)
+    check(heights == sorted(heights), 'boxes upwards from the foot %r' % heights)
+    if png:
+        render(doc, png)
+
+
 if __name__ == '__main__':
     mode, path = sys.argv[1], sys.argv[2]
-    {'bom': bom, 'controls': controls, 'manager': manager, 'drawing': drawing, 'document': document}[mode](path, *sys.argv[3:])
+    {'bom': bom, 'controls': controls, 'manager': manager, 'drawing': drawing, 'document': document,
+     'buttons': buttons}[mode](path, *sys.argv[3:])
     for failure in failures:
         print('FAIL', failure)
     sys.exit(1 if failures else 0)

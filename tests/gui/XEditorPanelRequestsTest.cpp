@@ -10,7 +10,9 @@
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/panels/XEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUISizableComponent.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/container/XNamedContainer.h>
@@ -208,6 +210,57 @@ TEST_F (XEditorPanelRequestsTest, AClosedWindowHandsTheSheetToTheEditorBeneathIt
     zoneEditor->xupdatePropertyEditor (true);
     panel->XpanelCloseHandler (hallWindow);
     EXPECT_TRUE (zoneEditor->xfedSidePanelsLast());
+
+    panel.reset();
+    XObjectPropertyPanel::XdeleteInstance();
+}
+
+TEST_F (XEditorPanelRequestsTest, TheLibraryShowsTheTreeOfTheWindowADoubleClickOpened)
+{
+    auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette();
+    ASSERT_NE (palette, nullptr);
+    XRequestsTestContainer zone;
+    zone.containerKind = XSELECTION_DSP_SCHEMATIC;
+    sheet.containerKind = XSELECTION_PROJECT;
+    XGUISizableComponent block (&zone);
+
+    // A double click on the block, as the block reports its two presses and
+    // releases: the schematic window opens, and the release that ends the
+    // gesture leaves its module library in the library.
+    const auto doubleClick = [&]
+    {
+        for (int press = 0; press < 2; ++press)
+        {
+            editor->XguiComponentStartMoveResizeRequestHandler();
+
+            if (press == 1)
+                editor->XguiComponentDoubleClickRequestHandler (&block);
+
+            editor->XguiComponentEndMoveResizeRequestHandler();
+
+            if (press == 0)
+                EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_PROJECT);
+        }
+    };
+
+    doubleClick();
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+    auto* window = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, zone.componentID)];
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->XgetEditor()->xfedSidePanelsLast());
+
+    // A plain click on the canvas beneath takes the library back.
+    editor->XguiComponentStartMoveResizeRequestHandler();
+    editor->XguiComponentEndMoveResizeRequestHandler();
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_PROJECT);
+
+    // Asked for again while open behind, and again once closed: the same.
+    doubleClick();
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+    panel->XpanelCloseHandler (window);
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_PROJECT);
+    doubleClick();
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
 
     panel.reset();
     XObjectPropertyPanel::XdeleteInstance();

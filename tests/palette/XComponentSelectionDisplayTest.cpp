@@ -1,6 +1,9 @@
 #include "XPaletteTestSupport.h"
 
 #include <functional>
+#include <iterator>
+
+#include <base/settings/XOem.h>
 
 #include <gui/palette/XPaletteCategoryTable.h>
 #include <gui/text/XLabelText.h>
@@ -400,3 +403,60 @@ TEST (XComponentSelectionDisplay, PresetLeavesFollowThePresetContainer)
     EXPECT_EQ (leaf->tooltipId, 14);
 }
 
+
+//==============================================================================
+namespace
+{
+    /** "branch: text" for every text that two leaves of one branch below item share. */
+    void xpaletteTwins (const juce::TreeViewItem* item, const juce::String& path, juce::StringArray& twins)
+    {
+        juce::StringArray seen;
+
+        for (int i = 0; item != nullptr && i < item->getNumSubItems(); ++i)
+        {
+            auto* child = item->getSubItem (i);
+
+            if (auto* leaf = dynamic_cast<const XTreeLeafItem*> (child))
+            {
+                if (seen.contains (leaf->name))
+                    twins.add (path + ": " + leaf->name);
+
+                seen.add (leaf->name);
+            }
+            else if (auto* branch = dynamic_cast<const XTreeBranchItem*> (child))
+            {
+                xpaletteTwins (branch, path + " > " + branch->name, twins);
+            }
+        }
+    }
+}
+
+TEST (XComponentSelectionDisplay, TheShippedCatalogueNamesEveryDeviceOfABranchApart)
+{
+    // The China edition offers the world's models and its own, which are other
+    // devices (their own boot ids): side by side they must read apart.
+    struct Case { KavrelOemID edition; int region; };
+    const Case cases[] = { { OEM_ORVANE, 6 }, { OEM_ORVANE, 0 }, { OEM_KAVREL, 0 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ((int) c.edition) + " region " + juce::String (c.region));
+        XScopedSettings settings;
+        XScopedEdition edition { c.edition };
+        XScopedManagerLibraries libraries;
+        juce::ScopedJuceInitialiser_GUI gui;
+        ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources,
+                                                                       (int) std::size (XDefinitionLibraryManager::C_libraryResources)));
+        XSystemSetting::XgetSettings().region = c.region;
+
+        XComponentSelectionDisplay palette;
+        juce::StringArray twins;
+        xpaletteTwins (palette.XgetTreeRoot (XSELECTION_PROJECT), "by maker", twins);
+        xpaletteTwins (palette.XgetTreeRoot (XSELECTION_PROJECT, true), "by type", twins);
+        EXPECT_TRUE (twins.isEmpty()) << twins.joinIntoString ("\n");
+
+        // The China models are there, told apart from the world's.
+        if (c.edition == OEM_ORVANE && c.region == 6)
+            EXPECT_TRUE (XpaletteAllLeaves (xpaletteDevices (palette)).contains ("Ostrevin 0808 (China)"));
+    }
+}

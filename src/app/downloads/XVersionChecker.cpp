@@ -163,19 +163,26 @@ bool XVersionChecker::xfetchList (const juce::URL& entry, const juce::String& cl
 
     juce::String reason;
 
-    if (XfetchDownload (XOem::XonDownloadHost (entry), *this, fetchLimits, body, reason))
+    // A computer without internet, or a download host that is down, is
+    // routine: the check is skipped with a warning. A host that answers with
+    // a list that is not one is a fault of the host, and an error.
+    if (! XfetchDownload (XOem::XonDownloadHost (entry), *this, fetchLimits, body, reason))
     {
-        // A list is cached and read again at every start, so one that the XML
-        // parser cannot be trusted with is never stored.
-        reason = XXMLReader::XcheckData (body.getData(), body.getSize());
+        XLogger::Xlog (XLOG_WARNING, failureMessage);
+        XLogger::Xlog (XLOG_WARNING, "XVersionChecker::run: " + reason);
+        return false;
+    }
 
-        if (reason.isEmpty())
-        {
-            if (XhasClosingTag (body, closingTag, ignoreCase))
-                return true;
+    // A list is cached and read again at every start, so one that the XML
+    // parser cannot be trusted with is never stored.
+    reason = XXMLReader::XcheckData (body.getData(), body.getSize());
 
-            reason = "no </" + closingTag + "> in the answer";
-        }
+    if (reason.isEmpty())
+    {
+        if (XhasClosingTag (body, closingTag, ignoreCase))
+            return true;
+
+        reason = "no </" + closingTag + "> in the answer";
     }
 
     XLogger::Xlog (XLOG_ERROR, failureMessage);

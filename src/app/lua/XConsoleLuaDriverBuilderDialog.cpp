@@ -25,8 +25,10 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     XbuildScrollingScreen (*this, C_driverList, C_driverScroll);
     C_driverList->XaddDialogListener (this);
 
-    // The screen takes its size from the dialog (resized): the list's columns
-    // need the whole width, which a smaller screen of its own would cut.
+    // The screen starts at its own size and then takes its size from the
+    // dialog (resized): the list's columns need the whole width, which the
+    // smaller first size would cut.
+    C_driverList->setSize (940, 600);
     setSize (1000, 700);
 }
 

@@ -15,6 +15,7 @@
 #include <gui/windows/XBaseTableComponent.h>
 #include <model/lua/XLuaDriverContainer.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -101,8 +102,38 @@ XConsoleLuaDriverListScreen::XConsoleLuaDriverListScreen()
         table.getHeader().addColumn (xLuaDriverListLabel (column.label), column.id, column.width, column.minimum, -1, columnFlags);
     }
 
+    xfitFixedColumnTitles();
+
     addAndMakeVisible (table);
     urlLoader.XaddDownloadListener (this);
+}
+
+void XConsoleLuaDriverListScreen::xfitFixedColumnTitles()
+{
+    // The type and button columns cannot be resized by the user, so each is
+    // made as wide as its title ("Driver Installed" would be cut at its
+    // first width). The look and feel draws a title in a bold face half the
+    // header's height, 4 px in from either side. The description, which the
+    // user can widen again, gives up what they take beyond their widths.
+    auto& header = table.getHeader();
+    const juce::Font titleFont ((float) table.getHeaderHeight() * 0.5f, juce::Font::bold);
+    int taken = 0;
+
+    for (auto& column : xLuaDriverListColumns)
+    {
+        if (column.id <= 6)
+            continue;
+
+        const int fit = (int) std::ceil (titleFont.getStringWidthFloat (header.getColumnName (column.id))) + 2 * C_titleInset;
+
+        if (fit > header.getColumnWidth (column.id))
+        {
+            taken += fit - header.getColumnWidth (column.id);
+            header.setColumnWidth (column.id, fit);
+        }
+    }
+
+    header.setColumnWidth (C_descriptionColumn, header.getColumnWidth (C_descriptionColumn) - taken);
 }
 
 XConsoleLuaDriverListScreen::~XConsoleLuaDriverListScreen()

@@ -4,6 +4,7 @@
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/system/XGUISystemComponent.h>
+#include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
@@ -17,7 +18,6 @@ namespace
 {
     const juce::String xDeviceGUIMacPrefix ("Mac : ");
     const juce::String xDeviceGUIControlIPPrefix ("Control IP : ");
-    const juce::String xDeviceGUINotMapped ("Not Mapped");
     const juce::String xDeviceGUINotDefined ("Not Defined");
 
     juce::String xDeviceGUIMacOf (const XProxyPhysicalDevice& device)
@@ -128,7 +128,7 @@ void XDeviceGUIComponent::paint (juce::Graphics& g)
         if (bound)
             xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix + XgetBoundMacText (*device), juce::Colours::grey);
         else
-            xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix + xDeviceGUINotMapped, juce::Colours::brown);
+            xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix + XLabelText::XgetText (XLABEL_NOT_MAPPED), juce::Colours::brown);
     }
 
     if (controlMapping)

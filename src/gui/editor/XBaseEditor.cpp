@@ -165,6 +165,8 @@ void XBaseEditor::XguiComponentStartMoveResizeRequestHandler()
     if (moveState == 0)
         moveState = 1;
 
+    sidePanelsHandedOn = false;
+
     const int limit = XSystemSetting::XgetSettings().editingSimplifyCount;
     outlineMode = limit >= 1 && selectedComponents.size() > limit;
 
@@ -378,7 +380,14 @@ void XBaseEditor::XguiComponentEndMoveResizeRequestHandler()
     moveOutlines.clear();
     outlineMode = false;
     lastStep[0] = lastStep[1] = lastStep[2] = lastStep[3] = 0;
-    xupdatePropertyEditor (editing);
+
+    // The release of a double click that opened an editor (a schematic, a
+    // control page) leaves the side panels to it: the library and the sheet
+    // show the window just opened in front, not the block clicked beneath it.
+    if (! sidePanelsHandedOn)
+        xupdatePropertyEditor (editing);
+
+    sidePanelsHandedOn = false;
     xleaveMouseFilter();
 }
 

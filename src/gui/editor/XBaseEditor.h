@@ -130,6 +130,7 @@ public:
     int widthGrowth = 0, heightGrowth = 0, widthShrink = 0, heightShrink = 0;
     int moveWidth = 0, moveHeight = 0;              ///< the container's size at move start
     int moveState = 0;                              ///< 0 idle, 1 started, 2 a step applied
+    bool sidePanelsHandedOn = false;                ///< the pressed object's double click opened an editor that took the side panels
 
 protected:
     /** Whether this editor's paint draws nothing but the backdrop within
@@ -142,6 +143,8 @@ private:
     void xapplyStep (int dx, int dy, int dw, int dh);
     void xarrowStep (int dx, int dy, bool allowed);
     void xreorder (bool toTop);
+    /** Asks the hosts for what a double click on twin opens. */
+    void xopenForDoubleClick (XBaseObject* twin);
     static bool xisEditableModel (XGUISizableComponent* twin);
 
     JUCE_DECLARE_NON_COPYABLE (XBaseEditor)

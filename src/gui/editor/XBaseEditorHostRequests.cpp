@@ -43,6 +43,15 @@ namespace
 
 void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject* twin)
 {
+    const bool fedBefore = xfedSidePanelsLast();
+    xopenForDoubleClick (twin);
+
+    // The hosts may have opened an editor that now shows in the side panels.
+    sidePanelsHandedOn = fedBefore && ! xfedSidePanelsLast();
+}
+
+void XBaseEditor::xopenForDoubleClick (XBaseObject* twin)
+{
     auto* m = xBaseEditorHostModelOf (twin);
 
     if (m == nullptr)

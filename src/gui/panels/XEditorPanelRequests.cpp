@@ -219,6 +219,11 @@ void XEditorPanel::XeditContainerRequest (unsigned short id, KavrelContainerComp
         title = named->compName;
 
     xshowChildWindow (*window, title);
+
+    // The window comes to the front to be worked in: the library and the
+    // sheet show its editor at once, a reopened one's as a new one's.
+    if (auto* childEditor = window->XgetEditor())
+        childEditor->xupdatePropertyEditor (childEditor->editing);
 }
 
 XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* container, juce::Point<int> place)

@@ -183,6 +183,9 @@ private:
     void xfillControlDeviceHashes (XBaseDevice& controlDevice);
     void xsetModeAndDisplays (bool online, KavrelGUIOperatingMode mode);
     void xsetPanelOperatingModeAll (KavrelGUIOperatingMode mode);
+    /** The mode label and button, the title bar's colour and the side panels'
+        notice show the project online or in design mode. */
+    void xshowModeLook (bool online);
     void xhandOnTitleButton (int button);
     void xleaveProject();
 

@@ -219,22 +219,30 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
     xremovePreparationDisplay();
     onlineReady = false;
     onlineFlag = online;
-
-    XgetProjectTitleBar().XsetOnlineState (online);
     XsetPanelSelected (nullptr);
 
-    if (! online)
-        xsetPanelOperatingModeAll (XGUI_MODE_EDIT);
+    // On the way online the project still is in design mode while it is
+    // saved, compiled and its devices are chosen: it shows online only once
+    // the loads start (the dialog's Ok), and nothing has changed when the
+    // user stops on the way.
+    if (online)
+    {
+        xshowPreparationDisplay();
+        return;
+    }
 
+    xsetPanelOperatingModeAll (XGUI_MODE_EDIT);
+    xshowModeLook (false);
+}
+
+void XProjectEditorPanel::xshowModeLook (bool online)
+{
+    XgetProjectTitleBar().XsetOnlineState (online);
     XComponentSelectionPanel::XgetInstance()->XsetOnlineState (online);
     XObjectPropertyPanel::XgetInstance()->XsetOnlineState (online);
-
     XgetProjectTitleBar().XsetTitleBarColour (online ? XGUIConstant::C_editorProjectOnlineTitleBarColour
                                                      : XGUIConstant::C_editorProjectTitleBarColour);
     XgetProjectTitleBar().repaint();
-
-    if (online)
-        xshowPreparationDisplay();
 }
 
 void XProjectEditorPanel::timerCallback()
@@ -496,6 +504,7 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
     juce::String error;
     KavrelResultStatus status = XRESULT_OK;
     xsetPanelOperatingModeAll (XGUI_MODE_OPERATE);
+    xshowModeLook (true);
 
     if (project->filePath.isNotEmpty())
     {

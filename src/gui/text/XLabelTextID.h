@@ -1008,5 +1008,6 @@ enum XLabelTextID : int
     XLABEL_CONTINUE                                        = 997,
     XLABEL_DHCP_ADDRESS                                    = 998,
     XLABEL_FIXED_IP_ADDRESS                                = 999,
-    XLABEL_REMOTE_DEVICE                                   = 1000
+    XLABEL_REMOTE_DEVICE                                   = 1000,
+    XLABEL_NOT_MAPPED                                      = 1001
 };

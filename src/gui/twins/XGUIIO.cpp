@@ -5,6 +5,7 @@
 #include "XGUILink.h"
 
 #include <base/core/XLogger.h>
+#include <definitions/library/XObjectDefinition.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
@@ -21,6 +22,47 @@ namespace
 {
     constexpr int xGUIIOLoopMessage = 163;
     constexpr int xGUIIODragRepeatMs = 50;
+
+    // The refusals a user hears of: kinds (503, 504), directions (505), a
+    // wire already there (506), too few points for the dragged ones (507),
+    // two cards (508).
+    constexpr int xGUIIOKindMessage = 503;
+    constexpr int xGUIIOKindTargetMessage = 504;
+    constexpr int xGUIIODirectionMessage = 505;
+    constexpr int xGUIIOWiredMessage = 506;
+    constexpr int xGUIIOTooFewMessage = 507;
+    constexpr int xGUIIOCardsMessage = 508;
+
+    /** The point under the wire drag that refused it last, and why; message
+        thread only. The drag's end reaches no target that refused it, so the
+        release of the dragged point tells. */
+    struct XRefusedDrop
+    {
+        juce::Component::SafePointer<juce::Component> point;
+        juce::String reason;
+    };
+
+    XRefusedDrop& xGUIIORefusedDrop()
+    {
+        static XRefusedDrop refused;
+        return refused;
+    }
+
+    /** The kind of point as its definition names it ("Audio", "Logic", "Dante"...). */
+    juce::String xGUIIOKindName (const XIO& point)
+    {
+        if (point.definition != nullptr && point.definition->XgetDescription().isNotEmpty())
+            return point.definition->XgetDescription();
+
+        return juce::String (point.ioPointType);
+    }
+
+    /** Whether point holds a wire at its end: an input's, or any of a point
+        that takes one wire only. */
+    bool xGUIIOHoldsWire (const XIO& point)
+    {
+        return point.ioConnected || point.ioInputLink != nullptr || ! point.ioInOutDestLinks.isEmpty();
+    }
 
     /** A number no earlier link-loop walk used. The walks mark what they
         visited with it, so two walks must never share one: a clock reading
@@ -602,8 +644,68 @@ void XGUIIO::mouseDown (const juce::MouseEvent& e)
 
 void XGUIIO::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isLeftButtonDown())
-        C_draggingIO = false;
+    if (! e.mods.isLeftButtonDown())
+        return;
+
+    const bool dragged = C_draggingIO;
+    C_draggingIO = false;
+
+    if (dragged)
+        xtellRefusedDrop (e);
+}
+
+void XGUIIO::xtellRefusedDrop (const juce::MouseEvent& e)
+{
+    auto& refused = xGUIIORefusedDrop();
+    const auto reason = refused.reason;
+    juce::Component* target = refused.point.getComponent();
+    refused = {};
+
+    if (target == nullptr || reason.isEmpty())
+        return;
+
+    auto* top = getTopLevelComponent();
+    auto* under = top->getComponentAt (top->getLocalPoint (this, e.position).roundToInt());
+
+    while (under != nullptr && under != target)
+        under = under->getParentComponent();
+
+    if (under == nullptr)
+        return;
+
+    // After the drag has ended: the release still travels on to the drag's
+    // own listeners.
+    juce::MessageManager::callAsync ([reason] { XMessageBox::XshowWarningMessage (reason); });
+}
+
+juce::String XGUIIO::xrefusalOf (XGUIIO& source, XGUIIO& target)
+{
+    auto* s = source.XgetIOModel();
+    auto* t = target.XgetIOModel();
+
+    if (s == nullptr || t == nullptr || &source == &target)
+        return {};
+
+    if (s->ioPointType != t->ioPointType)
+        return XTextTables::XlookupMessage (xGUIIOKindMessage) + xGUIIOKindName (*s)
+             + XTextTables::XlookupMessage (xGUIIOKindTargetMessage) + xGUIIOKindName (*t);
+
+    const int a = source.behaviour, b = target.behaviour;
+
+    if ((a == XIO_INPUT && b == XIO_INPUT) || (a == XIO_OUTPUT && b == XIO_OUTPUT))
+        return XTextTables::XlookupMessage (xGUIIODirectionMessage);
+
+    if (xGUIIOHoldsWire (*t) || xGUIIOHoldsWire (*s) || target.inputLink != nullptr || source.inputLink != nullptr)
+        return XTextTables::XlookupMessage (xGUIIOWiredMessage);
+
+    return XTextTables::XlookupMessage (xGUIIODirectionMessage);
+}
+
+void XGUIIO::xnoteRefusal (const juce::String& reason)
+{
+    auto& refused = xGUIIORefusedDrop();
+    refused.point = reason.isEmpty() ? nullptr : this;
+    refused.reason = reason;
 }
 
 bool XGUIIO::xcollectDraggedPoints()
@@ -728,10 +830,17 @@ bool XGUIIO::isInterestedInDragSource (const SourceDetails& details)
         return true;
 
     auto* first = dragged->getFirst();
+    xnoteRefusal ({});
 
     if (first->XgetIOModel() != nullptr && XgetIOModel() != nullptr
         && ! XisDropParentOkay (first->XgetIOModel()->owner, XgetIOModel()->owner))
+    {
+        // Dropped back on its own block the drag was given up: nothing to say.
+        if (first->XgetIOModel()->owner != XgetIOModel()->owner)
+            xnoteRefusal (XTextTables::XlookupMessage (xGUIIOCardsMessage));
+
         return false;
+    }
 
     for (auto* source : *dragged)
     {
@@ -743,6 +852,10 @@ bool XGUIIO::isInterestedInDragSource (const SourceDetails& details)
         if (target == nullptr || target == source)
         {
             C_draggingDestPoints.clearQuick();
+
+            if (target == nullptr)
+                xnoteRefusal (XTextTables::XlookupMessage (xGUIIOTooFewMessage));
+
             return false;
         }
 
@@ -752,6 +865,7 @@ bool XGUIIO::isInterestedInDragSource (const SourceDetails& details)
         if (! source->XisDropOkay (&targetDescription) || ! target->XisDropOkay (&sourceDescription))
         {
             C_draggingDestPoints.clearQuick();
+            xnoteRefusal (xrefusalOf (*source, *target));
             return false;
         }
 

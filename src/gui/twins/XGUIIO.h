@@ -221,6 +221,19 @@ private:
     /** Clears the drop highlight here and at every found target. */
     void xclearDropHighlights();
 
+    /** Why the dragged source may not be wired to target, for the user: the
+        two kinds, directions or a wire already there; empty when the drop
+        needs no word (the point itself or its own block). */
+    static juce::String xrefusalOf (XGUIIO& source, XGUIIO& target);
+
+    /** Records (or, with an empty reason, forgets) the point under the drag
+        that refused it and why. */
+    void xnoteRefusal (const juce::String& reason);
+
+    /** At the release of a wire drag: says why no wire was added when the
+        pointer is over the point that refused it. */
+    void xtellRefusedDrop (const juce::MouseEvent& e);
+
     /** The usage test of both channel directions. */
     bool xchannelUsed (bool vertical, int c) const;
 

@@ -222,6 +222,42 @@ TEST_F (ConsoleFixture, MenusWithNoProjectOpen)
     EXPECT_EQ (joined (menu (5)), "Lua Device Drivers|2110|on");
 }
 
+TEST_F (ConsoleFixture, TheShippedGuideNamesTheMenuItemsAsTheMenusRead)
+{
+    const auto guide = juce::File (KAVREL_HELP_GUIDE_SOURCE).loadFileAsString();
+    ASSERT_TRUE (guide.isNotEmpty());
+    const auto menus = console.getMenuBarNames();
+
+    // Every 'Menu > "Item"' of the guide is an item of that menu.
+    int named = 0;
+
+    for (int at = guide.indexOf (" > \""); at >= 0; at = guide.indexOf (at + 1, " > \""))
+    {
+        const auto before = guide.substring (0, at);
+        const auto menuName = before.substring (before.lastIndexOfAnyOf (" (\n") + 1);
+        const auto item = guide.substring (at + 4).upToFirstOccurrenceOf ("\"", false, false);
+        const int index = menus.indexOf (menuName);
+        ASSERT_GE (index, 0) << menuName;
+
+        juce::StringArray texts;
+
+        for (auto& line : menu (index))
+            texts.add (line.upToFirstOccurrenceOf ("|", false, false));
+
+        EXPECT_TRUE (texts.contains (item)) << menuName << " > " << item << " in " << texts.joinIntoString (", ");
+        ++named;
+    }
+
+    EXPECT_GE (named, 4);
+
+    // The names of earlier versions are gone, and the login comes before the push.
+    for (auto old : { "Save Project File", "Print Bill Of Material", "Print Project", "Manage Project 3rd Party", "mode button" })
+        EXPECT_FALSE (guide.contains (old)) << old;
+
+    ASSERT_GE (guide.indexOf ("\"Login to Device\""), 0);
+    EXPECT_LT (guide.indexOf ("\"Login to Device\""), guide.indexOf ("\"Load Design to Device(s)\""));
+}
+
 TEST_F (ConsoleFixture, DeviceManagementMenuByPrivilege)
 {
     struct Case { bool superUser, advance; juce::StringArray entries; };

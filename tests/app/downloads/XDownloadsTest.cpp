@@ -1,6 +1,7 @@
 #include <app/downloads/XSoftwareLoader.h>
 #include <app/downloads/XURLFileLoader.h>
 #include <app/downloads/XVersionChecker.h>
+#include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -215,30 +216,45 @@ TEST_F (XDownloadHostFixture, LowerOrMissingSoftwareVersionIsNeverOfferedAsNew)
 
 TEST_F (XDownloadHostFixture, RefusedVersionListChangesNothingAndTellsNobody)
 {
-    struct Case { const char* what; int status; juce::String body; XMode mode; };
+    // A list that does not come is routine (no internet, the host down or
+    // answering with a failure): a warning. One that comes and is no list is
+    // the host's fault: an error.
+    struct Case { const char* what; int status; juce::String body; XMode mode; XLogLevel level; };
 
     const Case cases[] =
     {
-        { "404 with a body",     404, versionList ("9.0", "7"), XMode::complete },
-        { "self-closing root",   200, "<PELMOR_CONSOLE_VERSION CONSOLE_SOFTWARE_VERSION=\"9.0\"/>", XMode::complete },
-        { "empty body",          200, {},                       XMode::complete },
-        { "dropped connection",  200, versionList ("9.0", "7"), XMode::drop },
-        { "cut-off body",        200, versionList ("9.0", "7").substring (0, 40), XMode::noLength }
+        { "404 with a body",     404, versionList ("9.0", "7"), XMode::complete, XLOG_WARNING },
+        { "self-closing root",   200, "<PELMOR_CONSOLE_VERSION CONSOLE_SOFTWARE_VERSION=\"9.0\"/>", XMode::complete, XLOG_ERROR },
+        { "empty body",          200, {},                       XMode::complete, XLOG_WARNING },
+        { "dropped connection",  200, versionList ("9.0", "7"), XMode::drop,     XLOG_WARNING },
+        { "cut-off body",        200, versionList ("9.0", "7").substring (0, 40), XMode::noLength, XLOG_ERROR }
     };
+
+    const juce::String skipped ("XVersionChecker::run: Cannot obtain software version XML file form web site. Skipping check!");
 
     for (const auto& c : cases)
     {
         server.answer (versionPath, c.status, c.body, c.mode);
         XRecordingVersionListener listener;
+        XLogCapture passLog;
         ASSERT_TRUE (runPass (listener));
 
         EXPECT_FALSE (dataFile ("KavrelDesignerVersion.xml").exists()) << c.what;
         EXPECT_FALSE (dataFile ("temp_KavrelDesignerVersion.xml").exists()) << c.what;
         EXPECT_TRUE (listener.software.empty()) << c.what;
         EXPECT_EQ (server.requestCount (firmwarePath), 0) << c.what;
+        EXPECT_TRUE (passLog.contains ("*" + XLogger::C_logName[c.level] + "* " + skipped)) << c.what << "\n" << passLog.text();
+        EXPECT_EQ (passLog.contains ("*" + XLogger::C_logName[XLOG_ERROR] + "*"), c.level == XLOG_ERROR) << c.what;
     }
 
-    EXPECT_TRUE (log.contains ("XVersionChecker::run: Cannot obtain software version XML file form web site. Skipping check!"));
+    // No download host at all, as on a computer without internet.
+    XOem::C_downloadHostBase = "http://127.0.0.1:1";
+    XRecordingVersionListener listener;
+    XLogCapture offline;
+    ASSERT_TRUE (runPass (listener));
+    EXPECT_TRUE (offline.contains ("*" + XLogger::C_logName[XLOG_WARNING] + "* " + skipped)) << offline.text();
+    EXPECT_FALSE (offline.contains ("*" + XLogger::C_logName[XLOG_ERROR] + "*")) << offline.text();
+    EXPECT_TRUE (listener.software.empty());
 }
 
 TEST_F (XDownloadHostFixture, FailedDetailListsKeepTheirFilesAndStillReportTheFirmwareList)

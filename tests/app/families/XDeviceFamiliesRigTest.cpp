@@ -784,13 +784,13 @@ namespace
             XDeviceFamilies::SetUpTestSuite();
         }
 
-        /** The lines of the log written at level ERROR, but for the two
-            services the rig's network really lacks: no Dante service runs in
-            it, and the download host is out of its reach. */
+        /** The lines of the log written at level ERROR, but for the one
+            service the rig's network really lacks: no Dante service runs in
+            it. (The download host is out of its reach too, which is routine
+            and logged as a warning.) */
         static juce::StringArray errorLines()
         {
-            const juce::StringArray lacking { "XDanteCommonProcessor", "XDanteBase->XdanteConMonInitConnectionFailedHandler",
-                                              "XVersionChecker::run" };
+            const juce::StringArray lacking { "XDanteCommonProcessor", "XDanteBase->XdanteConMonInitConnectionFailedHandler" };
             juce::StringArray lines, errors;
             lines.addLines (XreadFileText (XLogger::XgetLogFile()));
 
@@ -847,6 +847,7 @@ TEST_F (XDeviceFamiliesDesign, ASuccessfulPushOfTheWholeRigLogsNoError)
         blocks += dynamic_cast<XBaseDevice*> (child) != nullptr ? 1 : 0;
 
     EXPECT_EQ (blocks, tiles.size());
+    EXPECT_GE (blocks, 6) << "a design of at least six devices is pushed";
 
     for (auto* tile : tiles)
     {

@@ -641,18 +641,21 @@ def fresh_folder(folder):
             os.remove(os.path.join(folder, name))
 
 
-def walk_main(steps, passed):
+def walk_main(steps, passed, home=None, fresh=True):
     """A walk beside devsim started as "<walk> <KavrelDesigner> <output
     folder>": devsim reached first, then the steps walked (run_steps) with
-    the pictures and log in the folder; the walk's exit status."""
+    the pictures and log in the folder; the walk's exit status. With a home
+    the application starts in it, and without fresh the folder keeps what an
+    earlier start in the same walk left there."""
     binary, folder = sys.argv[1], sys.argv[2]
-    fresh_folder(folder)
+    if fresh:
+        fresh_folder(folder)
     channel = Devsim()
     try:
         channel.ask("ping")
     finally:
         channel.close()
-    return run_steps(App(binary, folder), steps, passed)
+    return run_steps(App(binary, folder, home=home), steps, passed)
 
 
 def print_ocr_spent():

@@ -3,8 +3,9 @@
 
 Runs in the device rig beside devsim's simulated devices, from their
 defaults. Starts where the journey's design is done: a fresh home answers
-the first start's questions, and the start-up menu's "Open Design Project"
-opens, through the file chooser, the project JourneyOnScreen saves (a Pelmor
+the first start's questions and ends; the log is turned on as the README
+says (LOG_TO_FILE in "Settings.xml"), and at the second start the start-up
+menu's "Open Design Project" opens, through the file chooser, the project JourneyOnScreen saves (a Pelmor
 Brask1 with its cards, a renamed parametric equalizer, a matrix mixer and a
 meter wired between them). Then, with the mouse and the keyboard only: a
 Pelmor Gliven80 touch panel dropped beside the processor, its page editor
@@ -18,7 +19,7 @@ to Device(s)" with its save question and dialog, after which devsim holds,
 byte for byte, the netlist, schematic and presets the application keeps of
 what it pushed (its per-device cache files in its data folder), the project
 backup it sent, and the touch panel's configuration with its fader bound to
-the mixer. Then online: the equalizer's band gain dragged on its control
+the mixer, and the log holds no ERROR line. Then online: the equalizer's band gain dragged on its control
 panel reaches devsim's parameter within a second, and the parameter changed
 at devsim, as the device itself would, shows on the panel within a second;
 the same both ways for the touch panel page's fader and the mixer's gain.
@@ -45,13 +46,14 @@ import os
 import re
 import shutil
 import sys
+import tempfile
 import time
 
 from PIL import Image, ImageOps
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (Devsim, StepFailed, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
+from AppOnScreen import (App, Devsim, StepFailed, fresh_folder, run_steps, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
                          online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, tile_line,
                          view_menu, wait_at_cuts, walk_main, xdo)
 from JourneyOnScreen import (CANVAS, FIRST_DIALOGS, MAXIMISE, PALETTE, PROJECT_NAME, PROPERTIES,  # noqa: E402
@@ -162,17 +164,62 @@ def current_value(step, control, target):
     raise StepFailed("%s: devsim runs no value for %s" % (step, target))
 
 
-def open_saved_project(app):
-    step = "first start, the saved journey's project opened"
-    # The copy the walk works on; the load saves the mapped design over it.
-    path = os.path.join(app.folder, PROJECT)
-    shutil.copyfile(JOURNEY, path)
+def first_start(app):
+    """The first start's questions answered; the start ended as a person ends
+    it, the answers kept."""
+    step = "first start, its questions answered"
     app.wait_text(step, "select the region", 120, FIRST_DIALOGS)
     app.shot("region")
     app.key("Return")
     app.wait_text(step, "select the language", 30, FIRST_DIALOGS)
     app.key("Return")
-    app.click_text(step, "Open Design Project", 60, FIRST_DIALOGS)
+    app.wait_text(step, "Open Design Project", 60, FIRST_DIALOGS)
+    app.quit()
+
+
+def turn_log_on(home):
+    """The log turned on as the README says: LOG_TO_FILE="TRUE" added to the
+    SYSTEM_SETTINGS element of "Settings.xml", with the application ended."""
+    found = glob.glob(os.path.join(home, ".config", "*", "Settings.xml"))
+    if len(found) != 1:
+        raise StepFailed("the first start kept no settings: found %s" % found)
+    with open(found[0], encoding="utf-8") as f:
+        text = f.read()
+    if "<SYSTEM_SETTINGS" not in text:
+        raise StepFailed("no SYSTEM_SETTINGS element in %s" % found[0])
+    with open(found[0], "w", encoding="utf-8") as f:
+        f.write(text.replace("<SYSTEM_SETTINGS", '<SYSTEM_SETTINGS LOG_TO_FILE="TRUE"', 1))
+
+
+# The lines of the log at level ERROR that the rig's network causes: no Dante
+# service runs in it.
+RIG_LACKS = ("XDanteCommonProcessor", "XDanteBase->XdanteConMonInitConnectionFailedHandler")
+
+
+def no_error_logged(app, step):
+    """The log turned on (turn_log_on) holds no ERROR line but for what the
+    rig lacks. The log holds errors only, and its file is begun with the
+    first line: with the log still on in the settings, no file is no error."""
+    folder = data_folder(app)
+    with open(os.path.join(folder, "Settings.xml"), encoding="utf-8") as f:
+        if 'LOG_TO_FILE="TRUE"' not in f.read():
+            raise StepFailed("%s: the log is no longer turned on in the settings" % step)
+    path = os.path.join(folder, "PelmorSystem.log")
+    lines = []
+    if os.path.isfile(path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+    errors = [line for line in lines if "*ERROR  *" in line and not any(lacking in line for lacking in RIG_LACKS)]
+    if errors:
+        raise StepFailed("%s: %d ERROR lines in the log, first:\n%s" % (step, len(errors), "\n".join(errors[:10])))
+
+
+def open_saved_project(app):
+    step = "second start, the saved journey's project opened"
+    # The copy the walk works on; the load saves the mapped design over it.
+    path = os.path.join(app.folder, PROJECT)
+    shutil.copyfile(JOURNEY, path)
+    app.click_text(step, "Open Design Project", 120, FIRST_DIALOGS)
     choose_file(app, step, path)
     app.wait_text(step, "JourneyOnline", 60, PROJECT_NAME)
     wait_foot(app, step, "Not Mapped")
@@ -505,6 +552,7 @@ def load_design(app):
         raise StepFailed("%s: the project with its touch panel was not saved before the load" % step)
     compare_pushed(app, step)
     compare_panel(app, step)
+    no_error_logged(app, step)
 
 
 def compare_pushed(app, step):
@@ -809,7 +857,19 @@ STEPS = [open_saved_project, place_touch_panel, bind_mixer_control, map_touch_pa
 
 
 def main():
-    return walk_main(STEPS, "the online journey passed")
+    # Two starts in one home: the first answers the first start's questions,
+    # the log is then turned on, and the second walks the journey.
+    binary, folder = sys.argv[1], sys.argv[2]
+    home = tempfile.mkdtemp(prefix="kavrel-walk-home-")
+    fresh_folder(folder)
+    try:
+        first = App(binary, folder, home=home)
+        status = run_steps(first, [first_start, lambda app: turn_log_on(home)], "the first start answered")
+        if status != 0:
+            return status
+        return walk_main(STEPS, "the online journey passed", home=home, fresh=False)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

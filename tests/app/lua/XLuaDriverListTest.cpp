@@ -349,6 +349,16 @@ TEST_F (LuaDriverListFixture, DoneLeavesTheConsolesActionAndTheLayoutFollowsTheD
     // Every column, the row buttons' included, fits the table at this size.
     EXPECT_LE (screen->table.getHeader().getTotalWidth(), screen->table.getWidth() - 2 * screen->table.getOutlineThickness());
 
+    // The titles of the columns the user cannot widen show whole ("Driver
+    // Installed" was cut), in the bold face the look and feel draws them in.
+    auto& header = screen->table.getHeader();
+    const juce::Font titleFont ((float) screen->table.getHeaderHeight() * 0.5f, juce::Font::bold);
+
+    for (int id = 7; id <= 12; ++id)
+        EXPECT_GE (header.getColumnWidth (id), titleFont.getStringWidthFloat (header.getColumnName (id)) + 8) << header.getColumnName (id);
+
+    EXPECT_EQ (header.getColumnName (8), "Driver Installed");
+
     // Rows alternate: odd rows light grey, even rows unfilled.
     juce::Image rows (juce::Image::ARGB, 10, 10, true);
     {

@@ -59,11 +59,11 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 1001);
-    EXPECT_EQ (messages.XgetRowCount(), 503);
+    EXPECT_EQ (labels.XgetRowCount(), 1002);
+    EXPECT_EQ (messages.XgetRowCount(), 509);
     EXPECT_EQ (tooltips.XgetRowCount(), 240);
-    EXPECT_EQ (XLabelText::C_rowCount, 1001);
-    EXPECT_EQ (XLiteral::C_rowCount, 503);
+    EXPECT_EQ (XLabelText::C_rowCount, 1002);
+    EXPECT_EQ (XLiteral::C_rowCount, 509);
     EXPECT_EQ (XTooltips::C_rowCount, 240);
 }
 
@@ -88,22 +88,22 @@ namespace
     const char* const tooltipsEmpty = "";
 
     const ColumnCase columnCases[] = {
-        { "labels", 0, labelsEmpty, "", nullptr, 991 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 984 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 983 },
+        { "labels", 0, labelsEmpty, "", nullptr, 992 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 985 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 984 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
-                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995", nullptr, 779 },
+                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001", nullptr, 779 },
         { "labels", 4, labelsEmpty, "", "569", 1 },
-        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 694 },
-        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 695 },
+        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 694 },
+        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 695 },
 
-        { "messages", 0, messagesEmpty, "", nullptr, 485 },
-        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 455 },
-        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 455 },
-        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-502", nullptr, 366 },
+        { "messages", 0, messagesEmpty, "", nullptr, 491 },
+        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 461 },
+        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 461 },
+        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-508", nullptr, 366 },
         { "messages", 4, messagesEmpty, "", "", 0 },
-        { "messages", 5, messagesEmpty, "201, 221, 254, 281-502", nullptr, 272 },
-        { "messages", 6, messagesEmpty, "201, 221, 281-502", nullptr, 273 },
+        { "messages", 5, messagesEmpty, "201, 221, 254, 281-508", nullptr, 272 },
+        { "messages", 6, messagesEmpty, "201, 221, 281-508", nullptr, 273 },
 
         { "tooltips", 0, tooltipsEmpty, "", nullptr, 240 },
         { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 224 },
@@ -330,7 +330,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1001)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1002)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");
@@ -340,7 +340,7 @@ TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
     EXPECT_EQ (XTooltips::XgetGuardedText (-1), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (236), "Log files are available to download");
 
-    EXPECT_EQ (XLiteral::XgetGuardedText (503), "*** Unknown Message ***");
+    EXPECT_EQ (XLiteral::XgetGuardedText (509), "*** Unknown Message ***");
     EXPECT_EQ (XLiteral::XgetGuardedText (-5), "*** Unknown Message ***");
     EXPECT_EQ (XLiteral::XgetGuardedText (495), XLiteral::C_Literal[495 * 7]);
 

@@ -5,7 +5,7 @@
 #include <model/drawing/XDrawingLabelComponent.h>
 #include <model/drawing/XDrawingRectangleComponent.h>
 
-#include <export/XDxfDocWriter.h>
+#include "../../export/XReportTestSupport.h"
 
 /* Two documents of a project saved as one DXF file, opened by ezdxf (Debian's
    python3, see scripts/deps). With KAVREL_REPORT_PNG set to a folder the file
@@ -64,15 +64,5 @@ TEST (XDocumentDxfReadBack, ProjectDocumentsOpenInAnotherProgram)
     const auto target = output.file ("project.dxf");
     ASSERT_TRUE (XDxfDocWriter::XsaveDXF ({ main.get(), annex.get() }, target));
 
-    juce::StringArray command { "/usr/bin/python3", KAVREL_REPORT_READER, "document", target.getFullPathName() };
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
-
-    if (folder.isNotEmpty())
-        command.add (juce::File (folder).getChildFile ("project.png").getFullPathName());
-
-    juce::ChildProcess reader;
-    ASSERT_TRUE (reader.start (command));
-    const auto report = reader.readAllProcessOutput();
-    reader.waitForProcessToFinish (60000);
-    EXPECT_EQ (reader.getExitCode(), 0u) << report;
+    EXPECT_EQ (XreadReportBack ("document", target, "project.png"), "");
 }

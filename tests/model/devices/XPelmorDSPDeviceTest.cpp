@@ -337,12 +337,14 @@ TEST (XPelmorDSPDevice, DXFRoleBoxesSitBelowTheBlock)
 {
     XPelmorScope scope;
 
+    // The model has a CAN bus: its box, as its button on screen, comes last
+    // and whatever the roles.
     struct Case { bool controller, scheduler; std::vector<std::pair<int, const char*>> boxes; };
     const Case cases[] = {
-        { true, true, { { 29, "Project Controller" }, { 46, "Project Scheduler" } } },
-        { false, true, { { 29, "Project Scheduler" } } },
-        { true, false, { { 29, "Project Controller" } } },
-        { false, false, {} },
+        { true, true, { { 29, "Project Controller" }, { 46, "Project Scheduler" }, { 63, "CAN Bus Controller" } } },
+        { false, true, { { 29, "Project Scheduler" }, { 46, "CAN Bus Controller" } } },
+        { true, false, { { 29, "Project Controller" }, { 46, "CAN Bus Controller" } } },
+        { false, false, { { 29, "CAN Bus Controller" } } },
     };
 
     for (const auto& c : cases)
@@ -370,10 +372,10 @@ TEST (XPelmorDSPDevice, DXFRoleBoxesSitBelowTheBlock)
         unsigned int handle = 0x100;
         ASSERT_TRUE (device->XprintDXFAttribute (&withRoles, &origin, &extent, handle, 0));
 
-        device->controllerRole = device->schedulerRole = false;
+        // What the block draws before its boxes.
         XRecordingOutputStream expected;
         unsigned int expectedHandle = 0x100;
-        ASSERT_TRUE (device->XprintDXFAttribute (&expected, &origin, &extent, expectedHandle, 0));
+        ASSERT_TRUE (device->XOstrevinDevice::XprintDXFAttribute (&expected, &origin, &extent, expectedHandle, 0));
 
         // x = 100 + 10 + (250 - 90) / 2; y0 = 1000 - (40 + 120).
         for (const auto& [offset, text] : c.boxes)

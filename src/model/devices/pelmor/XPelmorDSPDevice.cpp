@@ -25,6 +25,7 @@ const juce::String XPelmorDSPDevice::C_controllerOptionTag (XComponentXML::Xmake
 const juce::String XPelmorDSPDevice::C_glivenAssocTag (XComponentXML::XmakeTag ("GLIVEN_ID"));
 const juce::String XPelmorDSPDevice::C_dxfControllerText ("Project Controller");
 const juce::String XPelmorDSPDevice::C_dxfSchedulerText ("Project Scheduler");
+const juce::String XPelmorDSPDevice::C_dxfCANControllerText ("CAN Bus Controller");
 
 namespace
 {
@@ -408,13 +409,24 @@ bool XPelmorDSPDevice::XprintDXFAttribute (juce::OutputStream* stream, juce::Poi
                                      XDXF_ALIGN_MIDDLE_CENTRE, C_roleTextColour);
     };
 
-    const bool controllerBox = device->XhasCapability (XPelmorDeviceDefinition::XCAP_CONTROLLER) && controllerRole;
+    // The boxes stack upwards from the block's foot in the order the block's
+    // buttons stack on screen: controller, scheduler, CAN bus controller.
+    int drawn = 0;
 
-    if (controllerBox)
-        drawBox (y0 + C_roleBoxFirstOffset, C_dxfControllerText);
+    auto drawNext = [&] (const juce::String& text)
+    {
+        drawBox (y0 + C_roleBoxFirstOffset + drawn * (C_roleBoxSecondOffset - C_roleBoxFirstOffset), text);
+        ++drawn;
+    };
+
+    if (device->XhasCapability (XPelmorDeviceDefinition::XCAP_CONTROLLER) && controllerRole)
+        drawNext (C_dxfControllerText);
 
     if (device->XhasCapability (XPelmorDeviceDefinition::XCAP_SCHEDULER) && schedulerRole)
-        drawBox (y0 + (controllerBox ? C_roleBoxSecondOffset : C_roleBoxFirstOffset), C_dxfSchedulerText);
+        drawNext (C_dxfSchedulerText);
+
+    if (device->XhasCapability (XPelmorDeviceDefinition::XCAP_CAN))
+        drawNext (C_dxfCANControllerText);
 
     return true;
 }

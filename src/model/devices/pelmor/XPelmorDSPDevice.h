@@ -368,6 +368,7 @@ public:
     static constexpr unsigned int C_roleBoxColour = 0x808080, C_roleTextColour = 0x0A0A0A;
     static const juce::String C_dxfControllerText;  ///< "Project Controller"
     static const juce::String C_dxfSchedulerText;   ///< "Project Scheduler"
+    static const juce::String C_dxfCANControllerText;   ///< "CAN Bus Controller"
     /** @} */
 
     static const juce::String C_allowedXMLNode[1];  ///< "SCHEMATIC"
