@@ -13,6 +13,7 @@
 
 #include <gui/controls/XGUIControlDialComponent.h>
 #include <gui/controls/XGUIControlGraphComponent.h>
+#include <gui/controls/XControlComboBox.h>
 #include <gui/controls/XValueTextFit.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/twins/XGUIComponent.h>
@@ -93,6 +94,31 @@ namespace
             if (! drawn.XfitsWhole())
                 cut.add ("\"" + drawn.text + "\" (" + juce::String (drawn.font.getStringWidthFloat (drawn.text), 1) + " px at "
                          + juce::String (drawn.font.getHeight(), 1) + ") is cut in " + drawn.box.toString());
+
+        return cut;
+    }
+
+    /** The choices of the view's option boxes that their boxes would cut. */
+    juce::StringArray galleryCutChoices (const juce::Component& view)
+    {
+        juce::StringArray cut;
+
+        for (auto* child : view.getChildren())
+        {
+            auto* box = dynamic_cast<XControlComboBox*> (child);
+
+            if (box == nullptr)
+            {
+                cut.addArray (galleryCutChoices (*child));
+                continue;
+            }
+
+            for (auto* part : box->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (part))
+                    for (int i = 0; i < box->getNumItems(); ++i)
+                        if (label->getFont().getStringWidthFloat (box->getItemText (i)) > XValueTextFit::XtextWidthOf (*label) + 0.5f)
+                            cut.add ("choice \"" + box->getItemText (i) + "\" is cut in " + label->getBounds().toString());
+        }
 
         return cut;
     }
@@ -187,6 +213,9 @@ TEST (XModulePanelGallery, EveryPanelShowsEachOfItsControlsAndTextsWholeForOneFo
                     faults.add (what + "lies outside the page");
 
                 for (const auto& cut : galleryCutTexts (*twin))
+                    faults.add (what + cut);
+
+                for (const auto& cut : galleryCutChoices (*twin))
                     faults.add (what + cut);
 
                 if (painted && ! galleryPaintsSomething (*pixels, area, background))

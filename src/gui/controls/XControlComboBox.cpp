@@ -1,5 +1,7 @@
 #include "XControlComboBox.h"
 
+#include "XValueTextFit.h"
+
 #include <gui/twins/XGUISizableComponent.h>
 
 XControlComboBox::XControlComboBox (XGUISizableComponent* comboOwner)
@@ -17,4 +19,32 @@ void XControlComboBox::mouseDown (const juce::MouseEvent& e)
     }
 
     juce::ComboBox::mouseDown (e);
+}
+
+void XControlComboBox::resized()
+{
+    // The framework sets the text's bounds and its one font here.
+    juce::ComboBox::resized();
+    XfitTextToItems();
+}
+
+void XControlComboBox::XfitTextToItems()
+{
+    juce::Label* label = nullptr;
+
+    for (auto* child : getChildren())
+        if ((label = dynamic_cast<juce::Label*> (child)) != nullptr)
+            break;
+
+    if (label == nullptr)
+        return;
+
+    juce::StringArray items;
+
+    for (int i = 0; i < getNumItems(); ++i)
+        items.add (getItemText (i));
+
+    label->setMinimumHorizontalScale (1.0f);
+    label->setFont (XValueTextFit::XfittedFont (getLookAndFeel().getComboBoxFont (*this), items,
+                                                XValueTextFit::XtextWidthOf (*label)));
 }

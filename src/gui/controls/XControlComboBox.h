@@ -8,7 +8,9 @@ class XGUISizableComponent;
 /**
     The drop-down list of a dial view's option box. It never takes the
     keyboard focus; a press with Ctrl or Command held acts on the owner view
-    itself (selection, move) instead of opening the list.
+    itself (selection, move) instead of opening the list. The shown text's
+    font gives way to the widest of its items, so a choice reads whole in a
+    box the page made narrow.
 
     Message thread only.
 */
@@ -20,6 +22,11 @@ public:
     ~XControlComboBox() override = default;
 
     void mouseDown (const juce::MouseEvent& e) override;
+    void resized() override;
+
+    /** Fits the shown text's font to the items listed now; call after the
+        items change. */
+    void XfitTextToItems();
 
     XGUISizableComponent* const owner;
 

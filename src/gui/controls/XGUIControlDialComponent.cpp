@@ -335,6 +335,7 @@ void XGUIControlDialComponent::xfillOptionBox()
         optionBox->addItem (text, (int) id);
     }
 
+    optionBox->XfitTextToItems();
     xselectOption (xclampedValue());
 }
 
