@@ -8,6 +8,7 @@
 #include "XDanteLayerTestSupport.h"
 #include "XDanteProxyTestRecorders.h"
 #include "XDanteRigDevsim.h"
+#include "XDanteRigLayerStart.h"
 
 #include <dante/XDanteBase.h>
 #include <dante/XDanteProcessDevice.h>
@@ -43,15 +44,7 @@ namespace
             proxies->addedProxyListeners.XaddListener (physical);
             proxies->removedProxyListeners.XaddListener (physical);
 
-            standIn = std::make_unique<DanteLocalProcess> (std::vector<std::string> { "--devices", "--conmon-port", "0",
-                                                                                      "--config-port", "0", "--control-port", "0" });
-            ASSERT_TRUE (standIn->running());
-            XDanteBase::XStartOptions options;
-            options.conmonPort = standIn->conmonPort;
-            options.cmmPort = standIn->configPort;
-            auto* base = XDanteBase::XgetInstance();
-            base->XaddNetworkListener (proxies);
-            ASSERT_TRUE (base->XstartDanteProcessing (options));
+            ASSERT_TRUE (XdanteRigStartLayer (standIn, proxies));
         }
 
         void TearDown() override
