@@ -158,4 +158,7 @@ TEST_F (XDanteViewRig, ARouteToARenamedTransmitterIsUnresolvedUntilTheNameComesB
     rename ("Stage-Left", "dante-01");
     EXPECT_TRUE (pumpUntil ([&] { return route (panel, "dante-02", 0) == XRoute::resolved; }, 30));
     EXPECT_EQ (XdanteRigAskDevsim ("dante sub 2 1"), wanted);
+
+    // A rename that worked is no error.
+    EXPECT_FALSE (logLines ("Device Renamed to").contains ("ERROR")) << logLines ("Device Renamed to");
 }
