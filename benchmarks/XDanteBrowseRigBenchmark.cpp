@@ -17,6 +17,7 @@
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
 #include "XDevsimControl.h"
+#include "XUdpDrops.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,39 +55,6 @@ namespace
         }
 
         return count - 2;
-    }
-
-    // RcvbufErrors of the "Udp:" lines of /proc/net/snmp (names, then values); -1 when unreadable.
-    long long danteBrowseRigBenchmarkReceiveDrops()
-    {
-        std::ifstream snmp ("/proc/net/snmp");
-        std::string names;
-        std::string line;
-
-        while (std::getline (snmp, line))
-        {
-            if (line.rfind ("Udp: ", 0) != 0)
-                continue;
-
-            if (names.empty())
-            {
-                names = line;
-                continue;
-            }
-
-            std::istringstream nameWords (names);
-            std::istringstream valueWords (line);
-            std::string name;
-            std::string value;
-
-            while (nameWords >> name && valueWords >> value)
-                if (name == "RcvbufErrors")
-                    return std::atoll (value.c_str());
-
-            return -1;
-        }
-
-        return -1;
     }
 
     // The drops of this process's sockets on the mDNS port: the last column
@@ -170,7 +138,7 @@ namespace
         const int devices = (int) state.range (0);
         const int channels = (int) state.range (1);
 
-        const long long dropsBefore = danteBrowseRigBenchmarkReceiveDrops();
+        const long long dropsBefore = XudpReceiveDrops();
 
         if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
         {
@@ -265,7 +233,7 @@ namespace
         }
 
         state.counters["seconds_to_model"] = seconds;
-        state.counters["udp_receive_drops"] = (double) (danteBrowseRigBenchmarkReceiveDrops() - dropsBefore);
+        state.counters["udp_receive_drops"] = (double) (XudpReceiveDrops() - dropsBefore);
         state.counters["querier_receive_drops"] = (double) danteBrowseRigBenchmarkQuerierDrops();
         state.counters["peak_adapter_operations"] = XDnsSdAdapter::XpeakOperations();
         state.counters["peak_descriptors"] = peakDescriptors;

@@ -1,12 +1,15 @@
 // The conmon path in the avahi rig: the stand-in for the local Dante services
 // (tools/dantelocal --devices) in the application's namespace reaches four
 // devsim Dante devices over its link. Measured: status messages the devices
-// send, relayed by the stand-in to the kit's conmon client, per second (goal
-// 10,000), and the delay from an ARCP subscription made through the kit's
+// send, relayed by the stand-in to the kit's conmon client, per second, at an
+// offered 10,000 a second (goal: none lost) and at 32,000 (as many as get
+// through), with the datagrams the kernel dropped in the application's
+// namespace for a full receive buffer; and the delay from an ARCP subscription made through the kit's
 // routing to the receiving device's change notice at the conmon client (p50,
 // p99). Run build/<dir>/benchmarks/RunDanteConmonRigBenchmark.sh.
 #include "../tests/dante/DanteLocalProcess.h"
 #include "XDevsimControl.h"
+#include "XUdpDrops.h"
 
 #include <dante/kit/conmon/conmon_audinate.h>
 #include <dante/kit/conmon/conmon_client.h>
@@ -135,16 +138,18 @@ namespace
         if (! rig.ready)
             return state.SkipWithError ("the devices did not reach the kit through the stand-in");
 
-        // 250 clocking statuses from each of the four devices per pass, eight
-        // per device each millisecond: 32,000 a second offered.
+        // 250 clocking statuses from each of the four devices per pass, the
+        // argument's number per device each second: four times it offered.
         const long batch = 4 * 250;
+        const std::string burst = "dante conmon all burst 32 250 " + std::to_string (state.range (0)) + "/s";
         long arrived = 0, lost = 0;
+        const long long dropsBefore = XudpReceiveDrops();
 
         for (auto _ : state)
         {
             const long target = rig.received + batch;
 
-            if (! XsendDevsimControl ("dante conmon all burst 32 250 8"))
+            if (! XsendDevsimControl (burst))
                 return state.SkipWithError ("devsim refused the burst");
 
             // Datagrams may be dropped under load: the pass ends when all
@@ -168,7 +173,9 @@ namespace
         }
 
         state.SetItemsProcessed (arrived);
+        state.counters["offered_per_s"] = 4.0 * (double) state.range (0);
         state.counters["lost"] = (double) lost;
+        state.counters["udp_receive_drops"] = (double) (XudpReceiveDrops() - dropsBefore);
     }
 
     void XDanteConmonRigSubscribeToNotice (benchmark::State& state)
@@ -210,7 +217,7 @@ namespace
     }
 }
 
-BENCHMARK (XDanteConmonRigStatusRelay)->Unit (benchmark::kMillisecond)->MinTime (5.0)->UseRealTime();
+BENCHMARK (XDanteConmonRigStatusRelay)->Arg (2500)->Arg (8000)->Unit (benchmark::kMillisecond)->MinTime (5.0)->UseRealTime();
 BENCHMARK (XDanteConmonRigSubscribeToNotice)->Unit (benchmark::kMicrosecond)->Iterations (400)->UseRealTime();
 
 BENCHMARK_MAIN();

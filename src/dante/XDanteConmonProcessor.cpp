@@ -498,7 +498,7 @@ void XDanteConmonProcessor::XdanteCMMCallback (cmm_client* c, const cmm_client_e
 }
 
 //==============================================================================
-void XDanteConmonProcessor::XdanteConmonMonitoringHandler (conmon_client* c, conmon_channel_type, juce::uint16,
+void XDanteConmonProcessor::XdanteConmonMonitoringHandler (conmon_client* c, conmon_channel_type type, juce::uint16,
                                                            const conmon_message_head* head, const conmon_message_body_t* body)
 {
     if (head == nullptr || body == nullptr)
@@ -514,6 +514,49 @@ void XDanteConmonProcessor::XdanteConmonMonitoringHandler (conmon_client* c, con
 
     const auto bodySize = conmon_message_head_get_body_size (head);
     XhandleMessage (record, body, (juce::uint16) juce::jmin<int> (bodySize, CONMON_MESSAGE_MAX_BODY_SIZE));
+
+    // After the message itself: a recovery's answers then come after it.
+    if (type == CONMON_CHANNEL_TYPE_STATUS)
+        XgetInstance()->XnoteStatusSequence (*record, conmon_message_head_get_seqnum (head));
+}
+
+bool XDanteConmonProcessor::XnoteStatusSequence (XDanteProcessDevice& record, juce::uint16 seqnum)
+{
+    const auto step = (juce::uint16) (seqnum - record.statusSequence);
+
+    if (record.statusSequenceKnown && (step == 0 || step >= 0x8000))
+        return false;
+
+    const bool skipped = record.statusSequenceKnown && step != 1;
+    record.statusSequenceKnown = true;
+    record.statusSequence = seqnum;
+
+    if (skipped)
+        XLogger::Xlog (XLOG_INFO, "XDanteConmonProcessor: " + juce::String ((int) step - 1) + " status message(s) of "
+                                      + XdanteEscapeForLog (record.name) + " lost on the way; asking the device again");
+
+    if (! skipped && ! record.statusRecoveryPending)
+        return false;
+
+    const auto now = XDanteClock::Xget().XnowMs();
+
+    if (record.lastStatusRecoveryMs != 0 && now - record.lastStatusRecoveryMs < C_statusRecoveryMs)
+    {
+        record.statusRecoveryPending = true;
+        return false;
+    }
+
+    record.statusRecoveryPending = false;
+    record.lastStatusRecoveryMs = now;
+    xrecoverLostStatus (record);
+    return true;
+}
+
+void XDanteConmonProcessor::xrecoverLostStatus (XDanteProcessDevice& record)
+{
+    // The statuses a device pushes when they change: its clock and formats.
+    for (int which : { 2, 0, 1 })
+        XsendFormatQuery (record, which);
 }
 
 void XDanteConmonProcessor::XhandleMessage (XDanteProcessDevice* record, const conmon_message_body_t* body, juce::uint16 size)

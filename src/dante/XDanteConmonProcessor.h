@@ -108,6 +108,20 @@ public:
     static void xhandleTX_PROPERTY_CHANGE (XDanteProcessDevice* record);
 
     //==============================================================================
+    /** Counts the sequence number of a status message of the device. A
+        number skipped since the last means statuses were lost between the
+        device and this client (a full socket on a busy computer): the
+        device is asked again for its clocking, sample rate and encoding
+        (the statuses it pushes when they change). At most one recovery per
+        device every
+        C_statusRecoveryMs; a loss seen sooner is recovered at the first
+        status after that. A repeated number, or one overtaken on the way,
+        counts nothing. Whether a recovery ran. Dante thread. */
+    bool XnoteStatusSequence (XDanteProcessDevice& record, juce::uint16 seqnum);
+
+    static constexpr juce::int64 C_statusRecoveryMs = 5000;
+
+    //==============================================================================
     static void XdanteConmonConnectHandler (conmon_client* client, conmon_client_request_id_t id, aud_error_t result);
     static void XdanteConmonStatusRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);
     static void XdanteConmonBroadcastRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);
@@ -125,6 +139,7 @@ public:
 
 private:
     void xconnectionLost (const juce::String& text);
+    void xrecoverLostStatus (XDanteProcessDevice& record);
 
     bool connected = false;
 

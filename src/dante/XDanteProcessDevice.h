@@ -74,6 +74,13 @@ public:
     int errorReopens = 0;                    ///< ERROR-state re-opens in a row, for the back-off
     bool identityFromTxt = false;            ///< identity taken from the conmon TXT record while conmon was down
 
+    // The device numbers its status messages: a number skipped is a status
+    // lost on the way, which is asked for again.
+    bool statusSequenceKnown = false;
+    juce::uint16 statusSequence = 0;         ///< of the last status message counted
+    bool statusRecoveryPending = false;      ///< a loss seen too soon after the last recovery
+    juce::int64 lastStatusRecoveryMs = 0;
+
     juce::CriticalSection lock;
     dr_request* currentUpdateRequest = nullptr;   ///< guarded by lock
 

@@ -51,6 +51,9 @@ XDanteLocalConmon::XDanteLocalConmon (asio::io_context& loop, const Settings& s)
     : socket (loop, asio::ip::udp::endpoint (asio::ip::make_address_v4 ("127.0.0.1"), s.port)), settings (s)
 {
     networks = xDanteLocalConmonNetworks();
+    // Clients' requests come in bursts (a subscription per device found).
+    asio::error_code ignored;
+    socket.set_option (asio::socket_base::receive_buffer_size (4 * 1024 * 1024), ignored);
     std::memcpy (instance.device_id.data, "\x00\x1D\xC1\xFF\xFE\x4B\x56\x01", 8);
     instance.process_id = 1;
     receive();

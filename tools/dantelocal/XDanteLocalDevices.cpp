@@ -41,6 +41,9 @@ bool XDanteLocalDevices::start()
     // not held to the loopback; it reads only what resolved devices send.
     socket.open (asio::ip::udp::v4());
     socket.bind ({ asio::ip::address_v4::any(), 0 });
+    // Statuses of many devices arrive in bursts, as they do at the real service.
+    asio::error_code ignored;
+    socket.set_option (asio::socket_base::receive_buffer_size (4 * 1024 * 1024), ignored);
     receive();
     tick();
 

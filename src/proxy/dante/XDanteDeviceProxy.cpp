@@ -617,7 +617,7 @@ void XDanteDeviceProxy::XconfigSetDeviceName (const juce::String& newName)
            [newName, oldName] (XDanteProcessDevice& r, auto)
            {
                if (XDanteRouteProcessor::XgetInstance()->XsetDanteDeviceName (r, newName))
-                   XLogger::Xlog (XLOG_ERROR, "XDanteBase::XconfigSetDeviceName: Device Renamed to :" + XdanteEscapeForLog (newName));
+                   XLogger::Xlog (XLOG_INFO, "XDanteBase::XconfigSetDeviceName: Device Renamed to :" + XdanteEscapeForLog (newName));
                else
                    XLogger::Xlog (XLOG_ERROR, "XDanteBase::XconfigSetDeviceName: Renaming to :" + XdanteEscapeForLog (newName)
                                                 + " failed; the device keeps the name " + XdanteEscapeForLog (oldName));

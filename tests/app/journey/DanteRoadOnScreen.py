@@ -9,6 +9,12 @@ selector and each device's clock state on its overview tile; dante-01
 renamed to "Stage-Left" through its setup dialog, which devsim then holds and
 the Dante view shows online under the new name; the dialog, kept open through
 the rename, showing the device's channels on its "Dante Channel Setup" tab.
+Before the rename a route is made by a click on the routing grid, from
+dante-01's first transmit channel to dante-02's first receive channel, and
+shows green; after it, dante-02 still names "01@dante-01" at devsim, and the
+view shows that route unresolved (its receive marker back to the unrouted
+orange, a red arrow in it, no route mark); the name given back at devsim,
+the route shows green again.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
@@ -25,12 +31,21 @@ import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import STARTUP, App, Devsim, StepFailed, centre, first_questions, fresh_folder, print_ocr_spent  # noqa: E402
+from AppOnScreen import (STARTUP, App, Devsim, StepFailed, centre, first_questions, fresh_folder, print_ocr_spent,  # noqa: E402
+                         wait_read)
 
 # Where the Dante view keeps its parts on a 1600x1000 screen.
 OVERVIEW = (0, 60, 320, 940)
 SELECTOR = (1200, 20, 1600, 50)
 DIALOG = (480, 230, 1120, 760)
+# The routing grid: the transmitting devices' names over it; a channel's
+# marker unrouted and routed, a route's mark at a crossing, and the arrow of a
+# subscription that names no device of the view.
+GRID_NAMES = (480, 50, 1120, 40)
+UNROUTED = (252, 216, 150)
+ROUTED = (74, 180, 54)
+ROUTE_MARK = (0, 255, 0)
+UNRESOLVED = (255, 0, 0)
 
 
 def into_dante_view(app):
@@ -51,6 +66,65 @@ def interface_and_clocks(app):
     app.wait_text(step, "MASTER", 30, OVERVIEW)
     app.wait_text(step, "SLAVE", 30, OVERVIEW)
     app.shot("interface-and-clocks")
+
+
+def grid(app, step, names):
+    """Where the routing grid shows the devices named: per name, the x of its
+    first transmit marker's middle and the box of its first receive marker.
+    The devices stand in the order the view lists them, the same along the
+    transmitters' row of names and down the receivers' column."""
+    headers = {name: wait_read(app, step, name, GRID_NAMES, timeout=60) for name in names}
+    order = sorted(headers, key=lambda name: headers[name][0])
+    top = min(box[1] for box in headers.values())
+    left = min(box[0] for box in headers.values())
+    transmitters = app.wait_for(step, "the transmit markers", lambda: app.blobs(
+        (UNROUTED, ROUTED), (left - 80, top + 100, 1600 - left, 40), least=10), 30)
+    receivers = app.wait_for(step, "the receive markers", lambda: app.blobs(
+        (UNROUTED, ROUTED), (left - 100, top + 140, 80, 1000 - top - 140), least=10), 30)
+    groups = [[receivers[0]]]
+    for marker in receivers[1:]:
+        if marker[1] - groups[-1][-1][1] > 20:
+            groups.append([])
+        groups[-1].append(marker)
+    if len(groups) != len(names):
+        raise StepFailed("%s: the receive markers of %d devices wanted, seen %s" % (step, len(names), groups))
+    places = {}
+    for name in names:
+        under = [m for m in transmitters
+                 if min(headers, key=lambda other: abs(centre(headers[other])[0] - centre(m)[0])) == name]
+        if not under:
+            raise StepFailed("%s: no transmit markers under %s" % (step, name))
+        places[name] = (centre(min(under))[0], groups[order.index(name)][0])
+    return places
+
+
+def colour_in(app, colour, box, least=4):
+    return bool(app.blobs((colour,), box, least=least))
+
+
+# Clear of the grid: the pointer over a crossing marks its channels red.
+AWAY = (1200, 900)
+
+
+def route_shown(app, crossing, marker):
+    """A route's green at the crossing, and on the receive marker."""
+    app.move(*AWAY)
+    return (colour_in(app, ROUTE_MARK, (crossing[0] - 8, crossing[1] - 8, 16, 16))
+            and colour_in(app, ROUTED, marker))
+
+
+def route(app, devsim):
+    step = "a Dante route by a click on the grid"
+    places = grid(app, step, ["dante-%02d" % n for n in range(1, 5)])
+    marker = places["dante-02"][1]
+    crossing = (places["dante-01"][0], centre(marker)[1])
+    if devsim.ask("dante sub 2 1") != "ok -":
+        raise StepFailed("%s: dante-02's first receive channel is subscribed before the click" % step)
+    app.click(*crossing)
+    app.wait_for(step, "devsim holding the route", lambda: devsim.ask("dante sub 2 1") == "ok 01@dante-01", 30)
+    app.wait_for(step, "the route green at the crossing and on the receive marker",
+                 lambda: route_shown(app, crossing, marker), 30)
+    app.shot("routed")
 
 
 def rename(app, devsim):
@@ -83,6 +157,32 @@ def rename(app, devsim):
     app.shot("channels-after-rename")
     app.click_text(step, "Done", 30, DIALOG)
     app.wait_gone(step, "Receive Channels", 30, DIALOG)
+
+    step = "the route to the old name unresolved"
+    # The device listed again comes last.
+    places = grid(app, step, ["dante-02", "dante-03", "dante-04", "Stage-Left"])
+    marker = places["dante-02"][1]
+    row = (GRID_NAMES[0], marker[1], 1600 - GRID_NAMES[0], marker[3])
+    app.move(*AWAY)
+    if devsim.ask("dante sub 2 1") != "ok 01@dante-01":
+        raise StepFailed("%s: dante-02 no longer names 01@dante-01 at devsim" % step)
+    app.wait_for(step, "dante-02's receive marker unrouted with a red arrow, no route mark on its row",
+                 lambda: colour_in(app, UNRESOLVED, marker) and not colour_in(app, ROUTED, marker, 1)
+                 and not colour_in(app, ROUTE_MARK, row), 30)
+    app.shot("unresolved")
+
+
+def name_back(app, devsim):
+    step = "the name given back at devsim"
+    if devsim.ask("dante rename 1 dante-01") != "ok":
+        raise StepFailed("%s: devsim refused the rename" % step)
+    app.wait_text(step, "dante-01", 60, OVERVIEW)
+    places = grid(app, step, ["dante-02", "dante-03", "dante-04", "dante-01"])
+    marker = places["dante-02"][1]
+    crossing = (places["dante-01"][0], centre(marker)[1])
+    app.wait_for(step, "the route green again at the crossing and on the receive marker",
+                 lambda: route_shown(app, crossing, marker) and not colour_in(app, UNRESOLVED, marker), 30)
+    app.shot("resolved-again")
 
 
 def exit_from_menu(app):
@@ -120,7 +220,9 @@ def main():
     try:
         into_dante_view(app)
         interface_and_clocks(app)
+        route(app, devsim)
         rename(app, devsim)
+        name_back(app, devsim)
         code = exit_from_menu(app)
         if code != 0:
             raise StepFailed("exit: the application ended with status %s" % code)

@@ -8,7 +8,8 @@ their tiles and a project made of them ("Create New Project from Selected
 Device(s)"); a Level module dropped on the processor's schematic and its
 panel opened; a preset made of the design's values from the processor
 block's menu; the site manager's window opened on its first web page, which
-gets a password, and the Level's fader Ctrl+clicked and dragged onto it;
+gets a password, and the Level's fader Ctrl+clicked and dragged onto it,
+where it shows the Level's design value as that is moved on the panel;
 the project saved and pushed, the application going online, and devsim's
 site manager holding the page's files and the schedule. Then the page
 served by the simulated box is opened in headless Chromium (SiteManagerPage.mjs),
@@ -57,6 +58,18 @@ TITLE = (700, 25, 300, 30)
 PRESETS = (950, 25, 250, 30)    # the project bar's preset box
 MIDDLE = (300, 200, 1000, 600)
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def thumb(picture, x, top, height):
+    """The middle row of a fader's thumb in the column x from top down: the
+    rows whose colour stands apart from the slot's, the colour most rows of
+    the column have."""
+    column = [picture.convert("RGB").getpixel((x, y)) for y in range(top, top + height)]
+    slot = max(set(column), key=column.count)
+    rows = [y for y, pixel in enumerate(column) if sum(abs(a - b) for a, b in zip(pixel, slot)) > 40]
+    if not rows:
+        raise StepFailed("no fader thumb in the column at x %d from y %d" % (x, top))
+    return top + sum(rows) / len(rows)
 
 
 class Road:
@@ -171,9 +184,33 @@ class Road:
             xdo("click", "1")
         finally:
             xdo("keyup", "ctrl")
-        app.drag(fader, (editor[0] + 150, editor[1] + 120))
+        drop = (editor[0] + 150, editor[1] + 120)
+        app.drag(fader, drop)
         app.wait_gone(step, "To add items to the control screen", 30, (editor[0], editor[1], 400, 200))
         app.shot("fader-on-page")
+
+        step = "the page's fader offline: the Level's design value"
+        # A value typed into the Level's fader, in the box at the foot of its
+        # slot: its value box over the Mute button shows it, and the fader
+        # on the page moves with the panel's, to the module's design value.
+        panel = (self.mute[0] - 40, self.mute[1] - 60, self.mute[2] + 80, 50)
+        on_page = (drop[0] + 22, drop[1] + 10, 140)
+        on_panel = (centre(self.mute)[0] + 6, self.mute[1] - 215, 140)
+        before = [thumb(app.settled(), *on_page), thumb(app.settled(), *on_panel)]
+        app.double_click(centre(self.mute)[0], self.mute[1] - 63)
+        app.key("ctrl+a", "minus")
+        app.type("50")
+        app.key("Return")
+        value = normal("-50.0dB")
+        app.wait_for(step, "the Level's panel showing -50.0dB",
+                     lambda: value in [normal(read) for read, _ in read_labels(app.settled(), panel)], 10)
+
+        def moved():
+            picture = app.settled()
+            page, own = (thumb(picture, *on_page) - before[0], thumb(picture, *on_panel) - before[1])
+            return own > 10 and abs(page - own) <= own / 4
+        app.wait_for(step, "the page's fader moved down with the panel's (thumbs at %s before)" % before, moved, 10)
+        app.shot("design-value")
 
     # --- the push -----------------------------------------------------------
 

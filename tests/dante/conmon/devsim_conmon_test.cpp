@@ -175,13 +175,23 @@ TEST_F (DevsimConmonTest, KeepAlivesNoticesAndWhatIsNotRead)
     const std::uint8_t expected[8] = { 0x00, 0x1d, 0xc1, 0xff, 0xfe, 0, 0, 3 };
     EXPECT_EQ (std::memcmp (id.device_id.data, expected, 8), 0);
 
+    const auto seqnum = [] (const std::vector<std::uint8_t>& m)
+    {
+        return conmon_message_head_get_seqnum (reinterpret_cast<const conmon_message_head*> (m.data()));
+    };
+    const auto status = device.status (0x0020);
+    const auto second = device.respond (keepAlive.data(), keepAlive.size());
     const auto notice = device.notice (0x0102);
     ASSERT_EQ (notice.size(), (std::size_t) CONMON_MESSAGE_HEAD_SIZE + 8);
     EXPECT_EQ (notice[CONMON_MESSAGE_HEAD_SIZE + 2], 0x01);
     EXPECT_EQ (notice[CONMON_MESSAGE_HEAD_SIZE + 3], 0x02);
-    // Each message of the device takes the next sequence number.
-    EXPECT_EQ (conmon_message_head_get_seqnum (reinterpret_cast<const conmon_message_head*> (notice.data())),
-               (std::uint16_t) (conmon_message_head_get_seqnum (reinterpret_cast<const conmon_message_head*> (answers[0].data())) + 1));
+    // Statuses and notices take the next number of their own, keep-alive
+    // answers the next of theirs: a number skipped is a status lost.
+    ASSERT_EQ (second.size(), 1u);
+    EXPECT_EQ (seqnum (second[0]), (std::uint16_t) (seqnum (answers[0]) + 1));
+    EXPECT_EQ (seqnum (notice), (std::uint16_t) (seqnum (status) + 1));
+    device.skip (3);
+    EXPECT_EQ (seqnum (device.status (0x0020)), (std::uint16_t) (seqnum (notice) + 4));
 
     conmon_message_body_t body;
     conmon_audinate_init_query_message (&body, 193, 0);

@@ -286,3 +286,69 @@ TEST_F (XDanteLayerDeviceRigDegraded, WithoutTheLocalServicesBrowsingAndRoutingG
     EXPECT_EQ (errors.reports[0].first, KAVREL_DANTE_ERROR_WARNING);
     EXPECT_LT (stopLayer(), 10000.0);
 }
+
+//==============================================================================
+// A suite of its own: a rig of its own, whose devices' numbers are its own.
+class XDanteLayerDeviceRigStatusLoss : public XDanteLayerDeviceRig
+{
+};
+
+TEST_F (XDanteLayerDeviceRigStatusLoss, AStatusLostOnTheWayIsAskedForAgain)
+{
+    XLogCapture log (XLOG_DEBUG);
+    ASSERT_TRUE (startLayer (true));
+    ASSERT_TRUE (waitFor ([&]
+    {
+        bool ready = false;
+        onDante ([&]
+        {
+            auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-01");
+            ready = r != nullptr && r->routingReady && r->keepAliveSubscribed && r->identityKnown;
+        });
+        return ready && recorder.has ("clocking dante-01 3") && recorder.count ("rxname dante-01 ") >= 8;
+    }, 90)) << dump();
+
+    // How many clocking, sample rate and encoding controls devsim's dante-01 was sent.
+    const auto asked = []
+    {
+        std::vector<int> counts;
+
+        for (const char* type : { "33", "129", "131" })
+            counts.push_back (std::atoi (XdanteRigAskDevsim (std::string ("dante conmon 1 received ") + type).c_str() + 3));
+
+        return counts;
+    };
+    const auto text = [] (const std::vector<int>& counts)
+    {
+        std::string t;
+
+        for (int n : counts)
+            t += std::to_string (n) + " ";
+
+        return t;
+    };
+
+    // The layer's own first questions settle; statuses in sequence ask nothing.
+    juce::Thread::sleep (2000);
+    const auto before = asked();
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ (XdanteRigAskDevsim ("dante conmon 1 push 32"), "ok");
+
+    juce::Thread::sleep (1500);
+    EXPECT_EQ (text (asked()), text (before));
+    EXPECT_FALSE (log.contains ("lost on the way"));
+
+    // Three statuses lost between the device and the layer: the next one
+    // shows the gap, and the device is asked again for what it pushes.
+    ASSERT_EQ (XdanteRigAskDevsim ("dante conmon 1 skip 3"), "ok");
+    ASSERT_EQ (XdanteRigAskDevsim ("dante conmon 1 push 32"), "ok");
+    EXPECT_TRUE (waitFor ([&] { return log.contains ("3 status message(s) of dante-01 lost on the way; asking the device again"); }, 20));
+
+    EXPECT_TRUE (waitFor ([&]
+    {
+        const auto now = asked();
+        return now[0] > before[0] && now[1] > before[1] && now[2] > before[2];
+    }, 20)) << text (before) << "| " << text (asked());
+    EXPECT_LT (stopLayer(), 10000.0);
+}

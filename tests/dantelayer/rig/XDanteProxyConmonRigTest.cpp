@@ -7,6 +7,7 @@
 
 #include "DanteLocalProcess.h"
 #include "XDanteRigDevsim.h"
+#include "XDanteRigLayerStart.h"
 #include "XDanteProxyTestRecorders.h"
 
 #include <KavrelTestSupport.h>
@@ -47,15 +48,7 @@ namespace
             XDanteDeviceProxyManager::XdeleteInstance();
             manager = XDanteDeviceProxyManager::XgetInstance();
 
-            standIn = std::make_unique<DanteLocalProcess> (std::vector<std::string> { "--devices", "--conmon-port", "0",
-                                                                                      "--config-port", "0", "--control-port", "0" });
-            ASSERT_TRUE (standIn->running());
-            XDanteBase::XStartOptions options;
-            options.conmonPort = standIn->conmonPort;
-            options.cmmPort = standIn->configPort;
-            auto* base = XDanteBase::XgetInstance();
-            base->XaddNetworkListener (manager);
-            ASSERT_TRUE (base->XstartDanteProcessing (options));
+            ASSERT_TRUE (XdanteRigStartLayer (standIn, manager));
         }
 
         void TearDown() override

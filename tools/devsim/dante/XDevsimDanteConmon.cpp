@@ -85,13 +85,13 @@ const std::vector<std::uint16_t>& XDevsimDanteConmon::pushedStatuses()
     return types;
 }
 
-std::vector<std::uint8_t> XDevsimDanteConmon::message (std::vector<std::uint8_t> b, bool audinate)
+std::vector<std::uint8_t> XDevsimDanteConmon::message (std::vector<std::uint8_t> b, bool audinate, std::uint16_t& counter)
 {
     std::vector<std::uint8_t> m (xDevsimDanteConmonHeadSize, 0);
     xDevsimDanteConmonPut16 (m, 0, 0xFFFF);
     xDevsimDanteConmonPut16 (m, 2, (std::uint16_t) (xDevsimDanteConmonHeadSize + b.size()));
-    seqnum = (std::uint16_t) (seqnum + 1);
-    xDevsimDanteConmonPut16 (m, 4, seqnum);
+    counter = (std::uint16_t) (counter + 1);
+    xDevsimDanteConmonPut16 (m, 4, counter);
     // The instance id of the device's "_netaudio-cmc" record: id 001dc1fffeNNNNNN, process 0.
     const std::uint8_t id[8] = { 0x00, 0x1d, 0xc1, 0xff, 0xfe, (std::uint8_t) (index >> 16), (std::uint8_t) (index >> 8),
                                  (std::uint8_t) index };
@@ -106,7 +106,7 @@ std::vector<std::uint8_t> XDevsimDanteConmon::message (std::vector<std::uint8_t>
 
 std::vector<std::uint8_t> XDevsimDanteConmon::keepAlive()
 {
-    return message ({}, false);
+    return message ({}, false, keepAliveSeqnum);
 }
 
 std::vector<std::uint8_t> XDevsimDanteConmon::notice (std::uint16_t type)
@@ -114,12 +114,12 @@ std::vector<std::uint8_t> XDevsimDanteConmon::notice (std::uint16_t type)
     std::vector<std::uint8_t> b (8, 0);
     xDevsimDanteConmonPut16 (b, 0, xDevsimDanteConmonBodyVersion);
     xDevsimDanteConmonPut16 (b, 2, type);
-    return message (b, true);
+    return message (b, true, seqnum);
 }
 
 std::vector<std::uint8_t> XDevsimDanteConmon::status (std::uint16_t type)
 {
-    return message (body (type), true);
+    return message (body (type), true, seqnum);
 }
 
 std::vector<std::uint8_t> XDevsimDanteConmon::body (std::uint16_t type) const

@@ -47,6 +47,10 @@ public:
     std::vector<std::uint8_t> notice (std::uint16_t type);
     std::vector<std::uint8_t> keepAlive();
 
+    /** Uses up the next n numbers of the device's statuses and notices
+        without sending them: statuses lost on the way. */
+    void skip (std::uint16_t n) { seqnum = (std::uint16_t) (seqnum + n); }
+
     /** The statuses a device pushes to a new peer: clocking, sample rate. */
     static const std::vector<std::uint16_t>& pushedStatuses();
 
@@ -66,14 +70,16 @@ public:
     static const std::uint16_t noticeTypes[XDevsimDanteRouter::changeKinds];
 
 private:
-    std::vector<std::uint8_t> message (std::vector<std::uint8_t> body, bool audinate);
+    /** A message numbered from counter: the device numbers its statuses
+        and notices apart from its keep-alive answers. */
+    std::vector<std::uint8_t> message (std::vector<std::uint8_t> body, bool audinate, std::uint16_t& counter);
     std::vector<std::uint8_t> body (std::uint16_t type) const;
     bool control (std::uint16_t type, const std::uint8_t* body, std::size_t size);
 
     XDevsimDanteProfile profile;
     int index;
     std::uint32_t address, netmask;
-    std::uint16_t seqnum = 0;
+    std::uint16_t seqnum = 0, keepAliveSeqnum = 0;
     std::uint32_t sampleRate;
     std::uint16_t encoding;
     bool preferredMaster = false, slaveOnly = false;

@@ -3,9 +3,12 @@
 #include "XDevsimDanteConmon.h"
 #include "XDevsimText.h"
 
+#include <chrono>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <map>
+#include <memory>
 
 struct XDevsimDanteRouting::Device
 {
@@ -233,25 +236,40 @@ void XDevsimDanteRouting::sendConmon (Device& d, const std::vector<std::uint8_t>
     d.conmonSocket.send_to (asio::buffer (message), to, 0, ignored);
 }
 
-void XDevsimDanteRouting::burst (std::vector<Device*> targets, std::uint16_t type, int count, int perMillisecond)
+void XDevsimDanteRouting::burst (std::vector<Device*> targets, std::uint16_t type, int count, double perSecond)
 {
-    const int now = std::min (count, perMillisecond);
+    // Paced by the clock, not by the timer's ticks: a tick that comes late
+    // sends what fell due meanwhile, so the pace holds on a busy machine.
+    const auto start = std::chrono::steady_clock::now();
+    auto sent = std::make_shared<int> (0);
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, targets, type, count, perSecond, start, sent, step]
+    {
+        const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const int due = perSecond <= 0 ? count : std::min (count, 1 + (int) (elapsed * perSecond));
 
-    for (int i = 0; i < now; ++i)
-        for (Device* d : targets)
-            toPeers (*d, d->conmon.status (type));
+        for (; *sent < due; ++*sent)
+            for (Device* d : targets)
+                toPeers (*d, d->conmon.status (type));
 
-    if (count - now <= 0)
-        return;
+        if (*sent >= count)
+        {
+            *step = nullptr;
+            return;
+        }
 
-    bursts.emplace_back (loop, std::chrono::milliseconds (1));
-    auto timer = std::prev (bursts.end());
-    timer->async_wait ([this, timer, targets, type, count, now, perMillisecond] (asio::error_code error) {
-        bursts.erase (timer);
+        bursts.emplace_back (loop, std::chrono::milliseconds (1));
+        auto timer = std::prev (bursts.end());
+        timer->async_wait ([this, timer, step] (asio::error_code error) {
+            bursts.erase (timer);
 
-        if (! error)
-            burst (targets, type, count - now, perMillisecond);
-    });
+            if (! error && *step)
+                (*step)();
+            else
+                *step = nullptr;
+        });
+    };
+    (*step)();
 }
 
 void XDevsimDanteRouting::toPeers (Device& d, const std::vector<std::uint8_t>& message)
@@ -324,15 +342,19 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
     long long type = 0, count = 0;
 
     long long pace = 0;
+    // PACE per millisecond, or "N/s" per second.
+    const bool perSecond = words.size() == 6 && words[5].size() > 2 && words[5].compare (words[5].size() - 2, 2, "/s") == 0;
 
     if (verb == "conmon" && (words.size() == 5 || words.size() == 6) && words[2] == "burst" && XDevsimText::number (words[3], type)
         && type > 0 && type < 0x10000 && XDevsimText::number (words[4], count) && count >= 0 && count <= 100000
-        && (words.size() == 5 || (XDevsimText::number (words[5], pace) && pace >= 1 && pace <= 100000)))
+        && (words.size() == 5
+            || (XDevsimText::number (perSecond ? words[5].substr (0, words[5].size() - 2) : words[5], pace) && pace >= 1
+                && pace <= (perSecond ? 100000000 : 100000))))
     {
         if (targets.empty())
             return "error no such device";
 
-        burst (targets, (std::uint16_t) type, (int) count, pace > 0 ? (int) pace : (int) count);
+        burst (targets, (std::uint16_t) type, (int) count, pace <= 0 ? 0.0 : perSecond ? (double) pace : 1000.0 * (double) pace);
         return "ok";
     }
 
@@ -360,6 +382,9 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
 
         if (words[2] == "peers" && words.size() == 3)
             return "ok " + std::to_string (target.peers.size());
+
+        if (words[2] == "skip" && words.size() == 4 && XDevsimText::number (words[3], count) && count >= 1 && count < 0x8000)
+            return target.conmon.skip ((std::uint16_t) count), "ok";
 
         if (words[2] == "silent" && words.size() == 4 && xDevsimDanteRoutingFlag (words[3], flag))
             return target.conmonSilent = flag, "ok";

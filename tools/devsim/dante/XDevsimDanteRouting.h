@@ -38,8 +38,10 @@
       conmon I silent on|off  the conmon link goes unanswered
       conmon I push TYPE      the status of TYPE to every conmon peer
       conmon I|all burst TYPE N [PACE]   N statuses of TYPE from each device to
-                          its peers, PACE per device each millisecond (all at once
-                          without)
+                          its peers, PACE per device each millisecond, or each
+                          second when given as "N/s" (all at once without)
+      conmon I skip N         the device's next N status numbers are used up
+                          unsent, as statuses lost on the way
 
     Each device also serves the conmon link (XDevsimDanteConmon) on its
     "_netaudio-cmc" port (8800) and, after an ARCP request changed its
@@ -81,7 +83,9 @@ private:
     void receiveConmon (Device& device);
     void sendConmon (Device& device, const std::vector<std::uint8_t>& message, const asio::ip::udp::endpoint& to);
     void toPeers (Device& device, const std::vector<std::uint8_t>& message);
-    void burst (std::vector<Device*> targets, std::uint16_t type, int count, int perMillisecond);
+    /** count statuses of type from each target, perSecond of each a second
+        (all at once when 0). */
+    void burst (std::vector<Device*> targets, std::uint16_t type, int count, double perSecond);
 
     asio::io_context& loop;
     std::vector<XDevsimDanteProfile> profiles;

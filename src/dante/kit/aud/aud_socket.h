@@ -51,6 +51,10 @@ aud_error_t aud_socket_set_blocking (int socket, bool blocking);
 
 /** Switched on only when on is exactly 1. */
 aud_error_t aud_socket_set_reuse_address (int socket, int on);
+
+/** Asks for a receive buffer of bytes: beyond the system's limit where the
+    process may raise it, else as far as the limit lets. */
+aud_error_t aud_socket_set_receive_buffer (int socket, int bytes);
 aud_error_t aud_socket_set_reuse_port (int socket, int on);
 aud_error_t aud_socket_set_multicast_loopback (int socket, int on);
 

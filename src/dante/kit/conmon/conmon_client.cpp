@@ -79,6 +79,8 @@ struct conmon_client
 
 namespace
 {
+    constexpr int conmonClientReceiveBufferBytes = 4 * 1024 * 1024;
+
     /** The interface records of the networks, and the receive channels'
         addresses and group memberships that follow them; after a connect
         also the channels' sending sockets. */
@@ -414,6 +416,10 @@ namespace
         if (aud_socket_set_blocking (client->socket, false) != AUD_SUCCESS)
             aud_log (client->env->logger, AUD_LOGLEVEL_WARNING, "%s: could not make socket %d non-blocking\n",
                      "conmon_client_local_connect", client->socket);
+
+        // Statuses of many devices come in bursts, one datagram a pass of the
+        // kit's loop, which a busy computer may keep from running for a while.
+        (void) aud_socket_set_receive_buffer (client->socket, conmonClientReceiveBufferBytes);
 
         if (client->env->eventLoop != nullptr)
         {

@@ -199,6 +199,14 @@ aud_error_t aud_socket_set_reuse_address (int socket, int on)
     return audSocketOptionInt (socket, SOL_SOCKET, SO_REUSEADDR, on == 1 ? 1 : 0);
 }
 
+aud_error_t aud_socket_set_receive_buffer (int socket, int bytes)
+{
+    if (audSocketOptionInt (socket, SOL_SOCKET, SO_RCVBUFFORCE, bytes) == AUD_SUCCESS)
+        return AUD_SUCCESS;
+
+    return audSocketOptionInt (socket, SOL_SOCKET, SO_RCVBUF, bytes);
+}
+
 aud_error_t aud_socket_set_reuse_port (int socket, int on)
 {
     return audSocketOptionInt (socket, SOL_SOCKET, SO_REUSEPORT, on == 1 ? 1 : 0);
