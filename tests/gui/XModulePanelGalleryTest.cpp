@@ -6,7 +6,7 @@
 // page's background.
 
 #include "XControlWindowTestSupport.h"
-#include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 #include "../model/panel/XModulePanelCatalogue.h"
 
 #include <gui/controls/XGUIControlGraphComponent.h>
@@ -24,8 +24,7 @@ namespace
     {
         XGalleryScope()
         {
-            juce::String luaErrors;
-            loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+            loaded = libraries.loaded;
             XModelRegistration::XregisterClasses();
             XGUITwinRegistration::XregisterClasses();
             XEditorRegistration::XregisterClasses();
@@ -43,7 +42,7 @@ namespace
 
         juce::ScopedJuceInitialiser_GUI gui;
         XScopedObjectFactory factory;
-        XScopedManagerLibraries libraries;
+        XScopedShippedCatalogue libraries;
         bool loaded = false;
     };
 

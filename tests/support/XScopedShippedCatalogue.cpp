@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <unordered_set>
 
 namespace
@@ -16,6 +17,7 @@ namespace
     struct SharedLoad
     {
         bool held = false;
+        juce::String documents;     ///< what was loaded: the names of the documents, or empty for the start-up load
         bool loaded = false;
         juce::String luaErrors;
         std::array<std::unordered_set<juce::uint32>, Manager::XLIB_NUM_SLOTS> ids;
@@ -59,15 +61,18 @@ namespace
         return true;
     }
 
-    /** A test whose data folder holds what the load reads besides the
-        embedded libraries needs a load of its own. So does every test with
+    /** A test whose data folder holds what the start-up load reads besides
+        the embedded libraries needs a load of its own. So does every test with
         KAVREL_TEST_CATALOGUE_PER_TEST=1 in the environment, which tells a
         test that depends on what an earlier one left in the catalogue, and
         measures what the shared load saves. */
-    bool needsItsOwnLoad()
+    bool needsItsOwnLoad (bool startUp)
     {
         if (juce::SystemStats::getEnvironmentVariable ("KAVREL_TEST_CATALOGUE_PER_TEST", {}) == "1")
             return true;
+
+        if (! startUp)
+            return false;
 
         const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
         const bool userProtocols = juce::File::isAbsolutePath (dataFolder)
@@ -117,18 +122,35 @@ namespace
     }
 }
 
-XScopedShippedCatalogue::XScopedShippedCatalogue()
+XScopedShippedCatalogue::XScopedShippedCatalogue() : XScopedShippedCatalogue (Documents {})
+{
+}
+
+XScopedShippedCatalogue::Documents XScopedShippedCatalogue::everyEmbeddedDocument()
+{
+    return { std::begin (Manager::C_libraryResources), std::end (Manager::C_libraryResources) };
+}
+
+XScopedShippedCatalogue::XScopedShippedCatalogue (const Documents& documents)
 {
     auto& load = sharedLoad();
     listenForSuiteEnds();
 
-    const bool ownLoad = needsItsOwnLoad();
+    juce::StringArray names;
 
-    if (ownLoad || ! loadIsUntouched (load) || ! onlyTheLoadIsHeld (load))
+    for (const auto& document : documents)
+        names.add (juce::String ((int) document.slot) + ":" + document.resourceName);
+
+    const auto wanted = names.joinIntoString (",");
+    const bool ownLoad = needsItsOwnLoad (documents.empty());
+
+    if (ownLoad || load.documents != wanted || ! loadIsUntouched (load) || ! onlyTheLoadIsHeld (load))
     {
         emptyTheLibraries (load);
+        load.documents = wanted;
         load.luaErrors.clear();
-        load.loaded = Manager::XloadLibraries (load.luaErrors);
+        load.loaded = documents.empty() ? Manager::XloadLibraries (load.luaErrors)
+                                        : Manager::XloadLibraryResources (documents.data(), (int) documents.size());
 
         for (int i = 0; i < Manager::XLIB_NUM_SLOTS; ++i)
         {

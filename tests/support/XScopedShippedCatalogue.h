@@ -4,11 +4,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 //==============================================================================
 /**
     The shipped catalogue for one test, as the program loads it at start-up
-    (XDefinitionLibraryManager::XloadLibraries), loaded once for all the tests
-    of a suite rather than once per test: a load is most of the processor time
+    (XDefinitionLibraryManager::XloadLibraries) or some of its embedded
+    documents, loaded once for all the tests of a suite rather than once per test: a load is most of the processor time
     of a test that compiles a device or builds a design.
 
     The first scope of a suite loads it and notes what each library holds; each
@@ -26,13 +28,26 @@
 */
 struct XScopedShippedCatalogue
 {
+    using Documents = std::vector<XDefinitionLibraryManager::XLibraryResource>;
+
+    /** The start-up load. */
     XScopedShippedCatalogue();
+
+    /** Only these embedded documents, as XloadLibraryResources loads them
+        (no user files, no Lua drivers): all of C_libraryResources, or the one
+        or two libraries a test needs. A suite shares the load of the same
+        documents only. */
+    explicit XScopedShippedCatalogue (const Documents& documents);
+
+    /** Every embedded document of the start-up load. */
+    static Documents everyEmbeddedDocument();
+
     ~XScopedShippedCatalogue();
 
     XScopedShippedCatalogue (const XScopedShippedCatalogue&) = delete;
     XScopedShippedCatalogue& operator= (const XScopedShippedCatalogue&) = delete;
 
     XDefinitionLibraryManager& manager = XDefinitionLibraryManager::C_Singleton;
-    bool loaded = false;        ///< what XloadLibraries returned
-    juce::String luaErrors;     ///< the lines it gave for the user
+    bool loaded = false;        ///< what XloadLibraries (XloadLibraryResources) returned
+    juce::String luaErrors;     ///< the lines XloadLibraries gave for the user
 };
