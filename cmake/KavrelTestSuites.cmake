@@ -73,6 +73,9 @@ else()
                     set(test "${NAME}.${suite}.${number}of${shards}")
                     string(APPEND content "add_test(\"${test}\" ${suite_command} \"--gtest_filter=${suite}.*\")\n")
                     kavrel_suite_environment("${test}" "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+                    # A suite is sharded for being long: its shards start before
+                    # the short suites, right after the walks (whose COST is higher).
+                    string(APPEND content "set_tests_properties(\"${test}\" PROPERTIES COST 100)\n")
                 endforeach()
             else()
                 string(APPEND content "add_test(\"${NAME}.${suite}\" ${suite_command} \"--gtest_filter=${suite}.*\")\n")
