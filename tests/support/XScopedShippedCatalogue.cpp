@@ -179,6 +179,19 @@ XScopedShippedCatalogue::~XScopedShippedCatalogue()
         return;
     }
 
+    // Each definition taken out walks its library's name index: a test that
+    // added a whole catalogue of its own is cheaper emptied and loaded again.
+    constexpr int mostAddedToTakeOut = 100;
+
+    for (int i = 0; i < Manager::XLIB_NUM_SLOTS; ++i)
+    {
+        if (Manager::XgetLibrary (slotAt (i))->XgetNumDefinitions() > (int) load.ids[(size_t) i].size() + mostAddedToTakeOut)
+        {
+            emptyTheLibraries (load);
+            return;
+        }
+    }
+
     for (int i = 0; i < Manager::XLIB_NUM_SLOTS; ++i)
     {
         auto* library = Manager::XgetLibrary (slotAt (i));
