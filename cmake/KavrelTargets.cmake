@@ -16,12 +16,15 @@ function(kavrel_add_library name)
     endif()
 endfunction()
 
-# kavrel_add_test(<name> SOURCES ... DEPENDS ... [LAUNCHER <script>])
+# kavrel_add_test(<name> SOURCES ... DEPENDS ... [LAUNCHER <script>] [SHARDS <suite>=<n> ...])
 # One GoogleTest program per test folder, each test suite registered with CTest.
 # With LAUNCHER, CTest runs each suite as "<script> <program> <flags>" (the
-# listing of the suites runs the program directly).
+# listing of the suites runs the program directly). A suite named in SHARDS
+# is registered as n CTest tests, <name>.<suite>.<i>of<n>, each running every
+# n-th of its cases (GoogleTest's sharding), so that a suite of many slow
+# cases spreads over the cores of a parallel run.
 function(kavrel_add_test name)
-    cmake_parse_arguments(ARG "" "LAUNCHER" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LAUNCHER" "SOURCES;DEPENDS;SHARDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kavrel_test_support GTest::gtest)
     target_precompile_headers(${name} REUSE_FROM kavrel_test_support)
@@ -35,7 +38,7 @@ function(kavrel_add_test name)
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${suites}
-                "-D LAUNCHER=${ARG_LAUNCHER}"
+                "-D LAUNCHER=${ARG_LAUNCHER}" "-D SHARDS=${ARG_SHARDS}"
                 -P ${PROJECT_SOURCE_DIR}/cmake/KavrelTestSuites.cmake
         BYPRODUCTS ${suites}
         VERBATIM)

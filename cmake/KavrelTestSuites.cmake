@@ -3,7 +3,8 @@
 # does not pay the sanitizer's start-up cost for every single case.
 #
 # Inputs: EXE (the test program), NAME (its target name), OUT (the file to write),
-# LAUNCHER (optional: a program that each suite's command line is handed to).
+# LAUNCHER (optional: a program that each suite's command line is handed to),
+# SHARDS (optional: "<suite>=<n>" entries, suites registered as n shards each).
 
 # Every run of the program, the listing included, reports a sanitizer's finding
 # on standard error with its stack and stops there, so that CTest's output
@@ -34,9 +35,11 @@ if(LAUNCHER)
     set(command "\"${LAUNCHER}\" \"${EXE}\"")
 endif()
 
+# Further arguments are more variables of the test's environment.
 macro(kavrel_suite_environment test)
+    set(environment ${sanitizer_environment} ${ARGN})
     string(APPEND content
-        "set_tests_properties(\"${test}\" PROPERTIES ENVIRONMENT \"${sanitizer_environment}\")\n")
+        "set_tests_properties(\"${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n")
 endmacro()
 
 if(NOT result EQUAL 0)
@@ -57,8 +60,27 @@ else()
             if(suite MATCHES "OnScreen$")
                 set(suite_command "\"${own_display}\" ${command}")
             endif()
-            string(APPEND content "add_test(\"${NAME}.${suite}\" ${suite_command} \"--gtest_filter=${suite}.*\")\n")
-            kavrel_suite_environment("${NAME}.${suite}")
+            set(shards 1)
+            foreach(entry IN LISTS SHARDS)
+                if(entry MATCHES "^${suite}=([0-9]+)$")
+                    set(shards "${CMAKE_MATCH_1}")
+                endif()
+            endforeach()
+            if(shards GREATER 1)
+                math(EXPR last "${shards} - 1")
+                foreach(index RANGE ${last})
+                    math(EXPR number "${index} + 1")
+                    set(test "${NAME}.${suite}.${number}of${shards}")
+                    string(APPEND content "add_test(\"${test}\" ${suite_command} \"--gtest_filter=${suite}.*\")\n")
+                    kavrel_suite_environment("${test}" "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+                    # A suite is sharded for being long: its shards start before
+                    # the short suites, right after the walks (whose COST is higher).
+                    string(APPEND content "set_tests_properties(\"${test}\" PROPERTIES COST 100)\n")
+                endforeach()
+            else()
+                string(APPEND content "add_test(\"${NAME}.${suite}\" ${suite_command} \"--gtest_filter=${suite}.*\")\n")
+                kavrel_suite_environment("${NAME}.${suite}")
+            endif()
         endif()
     endforeach()
 endif()

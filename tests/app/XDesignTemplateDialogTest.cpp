@@ -204,7 +204,8 @@ TEST_F (XDesignTemplateDialogTest, DeletingTheDialogDuringADownloadEndsItsThread
 {
     server.answer ("/t/lecture.zip", 200, "slow", XLoopbackHTTPServer::XMode::stall);
     screen->XupdateAll();
-    juce::Thread::sleep (100);
+    // The download is under way once the host has its request.
+    ASSERT_TRUE (XwaitUntil ([this] { return server.requestCount ("/t/lecture.zip") == 1; }, 20000));
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
     server.releaseStalls();
 

@@ -4,6 +4,7 @@
 // imported into the new device.
 
 #include "XAppTestSupport.h"
+#include "XScopedShippedCatalogue.h"
 #include "XTemplateTestSupport.h"
 
 #include <app/downloads/XURLFileLoader.h>
@@ -115,10 +116,8 @@ namespace
         {
             XTextTables::XsetCurrentLanguage (0);
             XGUIConstant::XinitializeConstant();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            juce::String luaErrors;
-            EXPECT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
-            auto& manager = XDefinitionLibraryManager::C_Singleton;
+            EXPECT_TRUE (libraries.loaded) << libraries.luaErrors;
+            auto& manager = libraries.manager;
             EXPECT_TRUE (manager.ioBoardLibrary.XloadLibraryText (xCardDialogBoards));
             EXPECT_TRUE (manager.pelmorDeviceLibrary.XloadLibraryText (xCardDialogDevices));
             XModelRegistration::XregisterClasses();
@@ -140,7 +139,6 @@ namespace
             XSystemSetting::XgetSettings().designInfo.XcleanupList();
             XOem::C_downloadHostBase = previousBase;
             XGUIConstant::XreleaseConstant();
-            XDefinitionLibraryManager::XcleanupLibraries();
         }
 
         /** A new processor of kind with its starting design. */
@@ -202,6 +200,7 @@ namespace
 
         XLogCapture log;
         XScopedObjectFactory factoryBefore;
+        XScopedShippedCatalogue libraries;
         XLoopbackHTTPServer server;
         XScriptedPresenter presenter;
         XCardDialogEndings endings;

@@ -179,7 +179,8 @@ TEST_F (XFirmwareManagerDialogTest, ShuttingDownDuringADownloadEndsItsThreadAndI
     server.answer ("/fw/main_1.xfw", 200, "slow", XLoopbackHTTPServer::XMode::stall);
     screen->XgetFile (0);
     const auto record = screen->rows[0].record;
-    juce::Thread::sleep (100);
+    // The download is under way once the host has its request.
+    ASSERT_TRUE (XwaitUntil ([this] { return server.requestCount ("/fw/main_1.xfw") == 1; }, 20000));
 
     // A picture of the download in progress, for a look by eye.
     dialog->setSize (580, 420);

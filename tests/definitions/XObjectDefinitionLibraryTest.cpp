@@ -192,3 +192,53 @@ TEST (XObjectDefinitionLibrary, EmptyNameIsAName)
     EXPECT_EQ (library.XgetDefinition (juce::String())->XgetDefinitionID(), 2u);
 }
 
+
+TEST (XObjectDefinitionLibrary, ADestroyedDefinitionIsGoneAtOnceWithItsEntriesOnly)
+{
+    XTestDefinitionLibrary library;
+    ASSERT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText (
+        "<DEFINITION ID=\"10\" NAME=\"Mixer\"/><DEFINITION ID=\"11\" NAME=\"Gain\"/>")));
+
+    library.XdestroyDefinition (library.XgetDefinition (11u));
+    EXPECT_EQ (library.XgetDefinition (11u), nullptr);
+    EXPECT_EQ (library.XgetDefinition ("Gain"), nullptr);
+    EXPECT_EQ (library.XgetNumDefinitions(), 1);
+    EXPECT_EQ (library.XgetNumRemovedDefinitions(), 0) << "destroyed, not kept until cleanup";
+    EXPECT_EQ (library.XgetDefinition ("Mixer")->XgetDefinitionID(), 10u);
+
+    // One it does not hold, and null, are left alone.
+    XConnectivityObjectDefinition stranger;
+    library.XdestroyDefinition (&stranger);
+    library.XdestroyDefinition (nullptr);
+    EXPECT_EQ (library.XgetNumDefinitions(), 1);
+}
+
+TEST (XObjectDefinitionLibrary, TheChangeCountCountsWhatBecomesOfHeldDefinitionsNotAdds)
+{
+    XTestDefinitionLibrary library;
+    const auto start = library.XgetChangeCount();
+    ASSERT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText (
+        "<DEFINITION ID=\"10\" NAME=\"Mixer\"/><DEFINITION ID=\"11\" NAME=\"Gain\"/><DEFINITION ID=\"12\" NAME=\"Delay\"/>")));
+    EXPECT_EQ (library.XgetChangeCount(), start);
+
+    library.xremoveDefinition (library.XgetDefinition (10u));
+    EXPECT_EQ (library.XgetChangeCount(), start + 1);
+
+    library.XdestroyDefinition (library.XgetDefinition (11u));
+    EXPECT_GT (library.XgetChangeCount(), start + 1);
+    const auto afterDestroy = library.XgetChangeCount();
+
+    auto element = juce::parseXML ("<DEFINITION ID=\"12\" NAME=\"Echo\"/>");
+    ASSERT_TRUE (library.XreloadDefinition (*library.XgetDefinition (12u), std::make_unique<XConnectivityObjectDefinition>(),
+                                            element.get()));
+    EXPECT_EQ (library.XgetChangeCount(), afterDestroy + 1);
+
+    // A refused reload changes nothing.
+    auto other = juce::parseXML ("<DEFINITION ID=\"13\" NAME=\"Other\"/>");
+    EXPECT_FALSE (library.XreloadDefinition (*library.XgetDefinition (12u), std::make_unique<XConnectivityObjectDefinition>(),
+                                             other.get()));
+    EXPECT_EQ (library.XgetChangeCount(), afterDestroy + 1);
+
+    library.XcleanupLibraries();
+    EXPECT_EQ (library.XgetChangeCount(), afterDestroy + 2);
+}

@@ -129,7 +129,11 @@ namespace
         return false;
     }
 
-    struct XProcessorTemplateTest : public XWireFixture
+    /** The designs are tried in this many parts, each a case of its own,
+        so that a parallel run spreads them. */
+    constexpr int xTemplateParts = 4;
+
+    struct XProcessorTemplateTest : public XWireFixture, public ::testing::WithParamInterface<int>
     {
         XProcessorTemplateTest()
         {
@@ -289,7 +293,7 @@ namespace
     };
 }
 
-TEST_F (XProcessorTemplateTest, EveryProcessorDesignKeepsItsBlocksApartAndTakesItsCardsAudio)
+TEST_P (XProcessorTemplateTest, EveryProcessorDesignKeepsItsBlocksApartAndTakesItsCardsAudio)
 {
     ASSERT_TRUE (loaded);
     auto& library = XDefinitionLibraryManager::C_Singleton.pelmorDeviceLibrary;
@@ -314,6 +318,10 @@ TEST_F (XProcessorTemplateTest, EveryProcessorDesignKeepsItsBlocksApartAndTakesI
         ++designs;
         cardDesigns += model->XisIOCardConfigurable() ? 1 : 0;
 
+        // Every part counts every design; it builds only its own share of them.
+        if ((designs - 1) % xTemplateParts != GetParam())
+            continue;
+
         for (const int parity : { 0, 1 })
         {
             if (parity == 1 && ! model->XisIOCardConfigurable())
@@ -329,3 +337,5 @@ TEST_F (XProcessorTemplateTest, EveryProcessorDesignKeepsItsBlocksApartAndTakesI
     EXPECT_GT (designs, 30);
     EXPECT_GT (cardDesigns, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P (Parts, XProcessorTemplateTest, ::testing::Range (0, xTemplateParts));

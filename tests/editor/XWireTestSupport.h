@@ -1,7 +1,7 @@
 #pragma once
 
 #include "XCanvasTestSupport.h"
-#include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 #include "../gui/XScriptedDialogPresenter.h"
 
 #include <definitions/library/BinaryData.h>
@@ -46,12 +46,6 @@ struct XWireFixture : public ::testing::Test
         XModelRegistration::XregisterClasses();
         XGUITwinRegistration::XregisterClasses();
         XGUIConstant::XinitializeConstant();
-
-        int size = 0;
-        const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size);
-
-        if (shipped != nullptr)
-            libraries.manager.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
     }
 
     ~XWireFixture() override
@@ -127,7 +121,8 @@ struct XWireFixture : public ::testing::Test
 
     juce::ScopedJuceInitialiser_GUI gui;
     XScopedObjectFactory factory;
-    XScopedManagerLibraries libraries;
+    /** The shipped DSP library, loaded once for the suite. */
+    XScopedShippedCatalogue libraries { { { XDefinitionLibraryManager::XLIB_DSP, "KavrelDSPComponentConf_xml" } } };
     XCanvasTestSheet sheet { 1280, 800 };
     std::unique_ptr<XBaseEditor> editor;
 };

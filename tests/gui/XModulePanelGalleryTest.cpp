@@ -8,7 +8,7 @@
 // the page's background.
 
 #include "XControlWindowTestSupport.h"
-#include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 #include "../model/panel/XModulePanelCatalogue.h"
 
 #include <gui/controls/XGUIControlDialComponent.h>
@@ -31,8 +31,7 @@ namespace
     {
         XGalleryScope()
         {
-            juce::String luaErrors;
-            loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+            loaded = libraries.loaded;
             XModelRegistration::XregisterClasses();
             XGUITwinRegistration::XregisterClasses();
             XEditorRegistration::XregisterClasses();
@@ -50,7 +49,7 @@ namespace
 
         juce::ScopedJuceInitialiser_GUI gui;
         XScopedObjectFactory factory;
-        XScopedManagerLibraries libraries;
+        XScopedShippedCatalogue libraries;
         bool loaded = false;
     };
 

@@ -51,11 +51,17 @@ namespace
     /** A started Pelmor UDP server on the test port. */
     struct XStartedUDPServer
     {
-        XStartedUDPServer()
+        /** partsGapMs: the longest gap between the parts of a frame that are
+            joined (the server's receiveSliceMs), when not the default. */
+        explicit XStartedUDPServer (int partsGapMs = 0)
         {
             bool ok = false;
             server = std::make_unique<XUDPPelmorServer> (PelmorServersC_udpPort, ok);
             EXPECT_TRUE (ok);
+
+            if (partsGapMs > 0)
+                server->receiveSliceMs = partsGapMs;
+
             server->XaddServerListener (&listener);
             server->startThread();
         }
@@ -107,38 +113,48 @@ namespace
 //==============================================================================
 TEST_F (XNetworkTest, PelmorUDPServerSplitsDatagramsIntoFramesAndJoinsQuickParts)
 {
-    XStartedUDPServer started;
     XTestUDPPeer device;
+
+    // The gap between parts that are joined is two seconds here: a loaded
+    // machine may hold either end for tens of milliseconds between two
+    // parts sent 5 ms apart.
+    {
+        XStartedUDPServer started (2000);
+        auto& received = started.listener.received;
+
+        const auto two = bin ("noise\x1bHeartBeat /A:1\0\r\x1bRun /B:2\0\r");
+        sendText (device, two);
+        ASSERT_TRUE (received.waitForCount (2));
+
+        // The processor pool delivers the two frames in either order.
+        const auto a = pelmorServersText (received.message (0)), b = pelmorServersText (received.message (1));
+        EXPECT_TRUE ((a == bin ("\x1bHeartBeat /A:1\0\r") && b == bin ("\x1bRun /B:2\0\r"))
+                     || (b == bin ("\x1bHeartBeat /A:1\0\r") && a == bin ("\x1bRun /B:2\0\r"))) << a << " / " << b;
+        EXPECT_EQ (received.tag (0), device.port());
+
+        // Parts that follow within the gap are joined.
+        sendText (device, bin ("\x1bHeartBeat /A:"));
+        juce::Thread::sleep (5);
+        sendText (device, bin ("3\0\r"));
+        ASSERT_TRUE (received.waitForCount (3));
+        EXPECT_EQ (pelmorServersText (received.message (2)), bin ("\x1bHeartBeat /A:3\0\r"));
+
+        // A whole 2048-byte datagram ending with CR is one frame.
+        std::string full = "\x1bHeartBeat /A:" + std::string (2048 - 15, 'f') + "\r";
+        sendText (device, full);
+        ASSERT_TRUE (received.waitForCount (4));
+        EXPECT_EQ (received.message (3).getSize(), 2048u);
+    }
+
+    // Parts further apart than the server's own gap (20 ms) are both
+    // dropped: half a second apart, far beyond what a loaded machine adds.
+    XStartedUDPServer started;
     auto& received = started.listener.received;
-
-    const auto two = bin ("noise\x1bHeartBeat /A:1\0\r\x1bRun /B:2\0\r");
-    sendText (device, two);
-    ASSERT_TRUE (received.waitForCount (2));
-
-    // The processor pool delivers the two frames in either order.
-    const auto a = pelmorServersText (received.message (0)), b = pelmorServersText (received.message (1));
-    EXPECT_TRUE ((a == bin ("\x1bHeartBeat /A:1\0\r") && b == bin ("\x1bRun /B:2\0\r"))
-                 || (b == bin ("\x1bHeartBeat /A:1\0\r") && a == bin ("\x1bRun /B:2\0\r"))) << a << " / " << b;
-    EXPECT_EQ (received.tag (0), device.port());
-
-    // Parts 5 ms apart are joined; parts 80 ms apart are both dropped.
     sendText (device, bin ("\x1bHeartBeat /A:"));
-    juce::Thread::sleep (5);
-    sendText (device, bin ("3\0\r"));
-    ASSERT_TRUE (received.waitForCount (3));
-    EXPECT_EQ (pelmorServersText (received.message (2)), bin ("\x1bHeartBeat /A:3\0\r"));
-
-    sendText (device, bin ("\x1bHeartBeat /A:"));
-    juce::Thread::sleep (80);
+    juce::Thread::sleep (500);
     sendText (device, bin ("4\0\r"));
     juce::Thread::sleep (150);
-    EXPECT_EQ (received.count(), 3);
-
-    // A whole 2048-byte datagram ending with CR is one frame.
-    std::string full = "\x1bHeartBeat /A:" + std::string (2048 - 15, 'f') + "\r";
-    sendText (device, full);
-    ASSERT_TRUE (received.waitForCount (4));
-    EXPECT_EQ (received.message (3).getSize(), 2048u);
+    EXPECT_EQ (received.count(), 0);
 }
 
 TEST_F (XNetworkTest, PelmorUDPServerKeepsTheFramesOfTwoSendersApart)

@@ -11,10 +11,12 @@
 
 #include <KavrelTestSupport.h>
 #include <XScopedObjectFactory.h>
+#include <XScopedShippedCatalogue.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 //==============================================================================
@@ -26,8 +28,8 @@ class XPelmorProxyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        XDefinitionLibraryManager::XcleanupLibraries();
-        ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+        catalogue.emplace (XScopedShippedCatalogue::everyEmbeddedDocument());
+        ASSERT_TRUE (catalogue->loaded);
         XPelmorProxyRegistration::XregisterClasses();
         XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
     }
@@ -38,7 +40,7 @@ protected:
     {
         XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
         XProxyShutdown::XdeleteManagers();
-        XDefinitionLibraryManager::XcleanupLibraries();
+        catalogue.reset();
     }
 
     /** A Brask processor heard first from a heartbeat at 198.18.0.10/24. */
@@ -58,6 +60,8 @@ protected:
     }
 
     XScopedObjectFactory factory;
+    /** The embedded libraries, loaded once for the suite. */
+    std::optional<XScopedShippedCatalogue> catalogue;
 };
 
 /** Lua drivers of the application's driver library for one test: each added

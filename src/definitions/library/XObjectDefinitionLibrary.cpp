@@ -26,6 +26,8 @@ juce::int64 XObjectDefinitionLibrary::XgetNameHash (const juce::String& name) no
 //==============================================================================
 void XObjectDefinitionLibrary::XcleanupLibraries()
 {
+    ++changeCount;
+
     for (juce::HashMap<int, XObjectDefinition*>::Iterator it (idIndex); it.next();)
         delete it.getValue();
 
@@ -86,6 +88,7 @@ void XObjectDefinitionLibrary::xremoveDefinition (XObjectDefinition* definition)
     if (! xholdsDefinition (definition))
         return;
 
+    ++changeCount;
     idIndex.remove ((int) definition->XgetDefinitionID());
 
     // The name may have changed since the definition was indexed, so the entry
@@ -101,6 +104,17 @@ void XObjectDefinitionLibrary::xremoveDefinition (XObjectDefinition* definition)
         nameIndex.remove (key);
 
     removedDefinitions.add (definition);
+}
+
+void XObjectDefinitionLibrary::XdestroyDefinition (XObjectDefinition* definition)
+{
+    if (definition == nullptr || ! xholdsDefinition (definition))
+        return;
+
+    // The class's own xremoveDefinition also drops it from the registers it keeps.
+    xremoveDefinition (definition);
+    removedDefinitions.removeFirstMatchingValue (definition);
+    delete definition;
 }
 
 bool XObjectDefinitionLibrary::xholdsDefinition (const XObjectDefinition* definition) const

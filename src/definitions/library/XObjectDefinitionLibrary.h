@@ -61,6 +61,20 @@ public:
         definition this library does not hold is left alone and not adopted. */
     virtual void xremoveDefinition (XObjectDefinition* definition);
 
+    /** Takes definition out as xremoveDefinition does and destroys it at once
+        rather than keeping it until XcleanupLibraries, for a caller that knows
+        nothing points to it any more. A definition this library does not hold
+        (null included) is left alone. Message thread. */
+    void XdestroyDefinition (XObjectDefinition* definition);
+
+    /** Counts the changes to what the library already held: every definition
+        taken out (xremoveDefinition, XdestroyDefinition), every one re-read in
+        place (XreloadDefinition) and every XcleanupLibraries; a definition
+        added is not counted. A caller that noted the count and the ids held
+        then tells whether those definitions are all still there as they were
+        loaded (the tests keep one loaded catalogue for many cases so). */
+    juce::uint32 XgetChangeCount() const noexcept    { return changeCount; }
+
     /** Creates one definition of the library's class from a DEFINITION element,
         loads it and adds it. False when the definition is not usable (logged with
         the library's class name; the definition is destroyed). */
@@ -166,4 +180,7 @@ protected:
     juce::HashMap<int, XObjectDefinition*> idIndex;
     juce::HashMap<juce::int64, XObjectDefinition*> nameIndex;
     juce::Array<XObjectDefinition*> removedDefinitions;
+
+private:
+    juce::uint32 changeCount = 0;
 };

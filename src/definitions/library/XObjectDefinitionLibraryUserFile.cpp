@@ -74,6 +74,7 @@ bool XObjectDefinitionLibrary::XreloadDefinition (XObjectDefinition& held, std::
     const auto oldName = held.XgetName();
     const auto oldDescription = held.XgetDescription();
 
+    ++changeCount;
     held.XloadXML (element);
     jassert (held.XgetDefinitionID() == id);
 

@@ -5,7 +5,7 @@
 // it writes on its first save what every later save writes.
 
 #include "XModelTestSupport.h"
-#include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 #include "XScopedObjectFactory.h"
 
 #include <model/container/XModelRegistration.h>
@@ -30,8 +30,7 @@ namespace
     {
         XRoundTripScope()
         {
-            juce::String luaErrors;
-            loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+            loaded = libraries.loaded;
             XModelRegistration::XregisterClasses();
             XOem::C_CurrentOEM = OEM_ORVANE;
             prompt.answer = true;
@@ -42,7 +41,7 @@ namespace
         KavrelOemID editionBefore = XOem::C_CurrentOEM;
 
         XScopedObjectFactory factoryBefore;
-        XScopedManagerLibraries libraries;
+        XScopedShippedCatalogue libraries;
         XScriptedPrompt prompt;
         bool loaded = false;
     };

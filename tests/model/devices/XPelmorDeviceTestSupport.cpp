@@ -37,9 +37,8 @@ namespace
 
 XPelmorScope::XPelmorScope()
 {
-    juce::String luaErrors;
-    loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
-    EXPECT_TRUE (loaded) << luaErrors;
+    loaded = libraries.loaded;
+    EXPECT_TRUE (loaded) << libraries.luaErrors;
     EXPECT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryText (pelmorDeviceTestSupportBoards));
     EXPECT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (pelmorDeviceTestSupportDevices));
 

@@ -3,15 +3,17 @@
 #include "XDeviceTestSupport.h"
 
 #include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 
 class XSchematicContainer;
 
 //==============================================================================
-/** The shipped catalogue (every library the program loads at start-up), the
-    device, container, point and card classes registered, a scripted prompt
-    and a recording seam, plus the fixtures of these tests:
+/** The shipped catalogue (every library the program loads at start-up, loaded
+    once for the suite: XScopedShippedCatalogue), the device, container, point
+    and card classes registered, a scripted prompt and a recording seam, plus
+    the fixtures of these tests:
 
     - board 600950 DANTE_16_64: a Dante card of 16 to 64 points, module 65525,
       rate 0 only.
@@ -30,7 +32,7 @@ struct XPelmorScope
 
     XScopedObjectFactory factoryBefore;
     XLogCapture log;        ///< also a data folder of its own
-    XScopedManagerLibraries libraries;
+    XScopedShippedCatalogue libraries;
     XScriptedPrompt prompt;
     XRecordingDeviceSeam seam;
     bool loaded = false;

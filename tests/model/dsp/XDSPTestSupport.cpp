@@ -4,17 +4,8 @@
 #include <model/container/XBaseContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 
-#include <definitions/library/BinaryData.h>
-
 namespace
 {
-    juce::String dspTestSupportResourceText (const char* name)
-    {
-        int size = 0;
-        const char* bytes = BinaryData::getNamedResource (name, size);
-        return bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String();
-    }
-
     const char* const dspTestSupportFixtureLibrary =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"800\" NAME=\"GEN_TEST\" DESC=\"Generation\">"
@@ -74,10 +65,8 @@ XDSPScope::XDSPScope()
     XCompilableIO::XregisterClasses();
     XBaseContainer::XregisterClasses();
 
-    auto& manager = libraries.manager;
-    EXPECT_TRUE (manager.dspLibrary.XloadLibraryText (dspTestSupportResourceText ("KavrelDSPComponentConf_xml")));
-    EXPECT_TRUE (manager.dspLibrary.XloadLibraryText (dspTestSupportFixtureLibrary));
-    EXPECT_TRUE (manager.awDSPLibrary.XloadLibraryText (dspTestSupportResourceText ("KavrelAWDSPComponentConf_xml")));
+    EXPECT_TRUE (libraries.loaded);
+    EXPECT_TRUE (libraries.manager.dspLibrary.XloadLibraryText (dspTestSupportFixtureLibrary));
     XCompilableComponent::C_globalModuleParamCopyBuffer().values.clear();
 }
 

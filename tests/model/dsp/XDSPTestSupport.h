@@ -2,6 +2,7 @@
 
 #include "XModelTestSupport.h"
 #include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 
 #include <model/dsp/XDSPLiveValueSource.h>
 #include <model/dsp/XDSPModuleComponent.h>
@@ -42,7 +43,9 @@ struct XDSPScope
     ~XDSPScope();
 
     XScopedObjectFactory factoryBefore;
-    XScopedManagerLibraries libraries;
+    /** The shipped DSP and Audio Weaver libraries, loaded once for the suite. */
+    XScopedShippedCatalogue libraries { { { XDefinitionLibraryManager::XLIB_DSP, "KavrelDSPComponentConf_xml" },
+                                          { XDefinitionLibraryManager::XLIB_AW_DSP, "KavrelAWDSPComponentConf_xml" } } };
 };
 
 /** A module of kind id, initialised as the factory does, with its channel and

@@ -7,7 +7,7 @@
 // module is reported at once, with the reason.
 
 #include "XModelTestSupport.h"
-#include "XScopedManagerLibraries.h"
+#include "XScopedShippedCatalogue.h"
 #include "XModulePanelCatalogue.h"
 
 #include <base/core/XObjectIDTable.h>
@@ -152,14 +152,13 @@ namespace
     {
         XModulePanelCatalogueScope()
         {
-            juce::String luaErrors;
-            loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+            loaded = libraries.loaded;
             XModelRegistration::XregisterClasses();
         }
 
         XScopedObjectFactory factoryBefore;
         juce::ScopedJuceInitialiser_GUI messageThread;
-        XScopedManagerLibraries libraries;
+        XScopedShippedCatalogue libraries;
         bool loaded = false;
     };
 

@@ -98,78 +98,95 @@ namespace
 }
 
 //==============================================================================
-TEST_F (XNetworkTest, PJLinkLampFollowsTheProjectorsAnswers)
+namespace
 {
-    XShippedProtocolScope scope;
-    ASSERT_TRUE (scope.loaded);
+    /** A projector model that speaks PJLink, showing input 31 on its own button. */
+    struct XPJLinkProjectorCase
+    {
+        int model;
+        const char* digitalInput;
+        const char* ip;
+        const char* projectorPassword;
+        const char* devicePassword;
+    };
 
-    // The three projector models that speak PJLink, each showing input 31 on
-    // its own button.
-    struct Case { int model; const char* digitalInput; const char* ip; const char* projectorPassword; const char* devicePassword; };
-    const Case cases[] = {
+    // The three models that speak PJLink, 950033 without and with the
+    // projector's password. Each is a case of its own: one waits out the
+    // projector's answers for several seconds.
+    const XPJLinkProjectorCase xpjlinkProjectors[] = {
         { 950033, "Select Input Digital 1", "127.0.0.16", nullptr,              "" },
         { 950033, "Select Input Digital 1", "127.0.0.17", "JBMIAProjectorLink", "JBMIAProjectorLink" },
         { 950021, "Select Input HDMI 1",    "127.0.0.19", "JBMIAProjectorLink", "JBMIAProjectorLink" },
         { 950031, "Select Input HDMI",      "127.0.0.20", nullptr,              "" },
     };
 
-    for (const auto& c : cases)
+    struct XPJLinkLampTest : public XNetworkTest, public ::testing::WithParamInterface<XPJLinkProjectorCase>
     {
-        SCOPED_TRACE (juce::String (c.model) + " " + c.ip);
-        juce::StringArray peer { "pjlink", "--at", juce::String (c.ip) + ":4352" };
+    };
+}
 
-        if (c.projectorPassword != nullptr)
-            peer.addArray ({ "--password", c.projectorPassword });
+TEST_P (XPJLinkLampTest, FollowsTheProjectorsAnswers)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
 
-        XScriptedPeer projector (peer, true);
-        ASSERT_TRUE (projector.isReady()) << projector.error();
+    const auto& c = GetParam();
+    SCOPED_TRACE (juce::String (c.model) + " " + c.ip);
+    juce::StringArray peer { "pjlink", "--at", juce::String (c.ip) + ":4352" };
 
-        auto device = xpushedProjector (c.model, c.ip, c.devicePassword);
-        ASSERT_NE (device, nullptr);
+    if (c.projectorPassword != nullptr)
+        peer.addArray ({ "--password", c.projectorPassword });
 
-        auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
-        auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
-        auto* powerOff = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power Off"));
-        auto* input = xThirdPartyControl (*device, c.digitalInput);
-        auto* soundMute = xThirdPartyControl (*device, "Sound Mute");
-        ASSERT_TRUE (lamp != nullptr && powerOn != nullptr && powerOff != nullptr && input != nullptr && soundMute != nullptr);
+    XScriptedPeer projector (peer, true);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
 
-        // The projector starts in standby: its first answers leave the lamp dark.
-        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return xprojectorLines (projector).contains ("%1POWR ?"); }, 20000));
-        EXPECT_FALSE (lamp->XisLit());
+    auto device = xpushedProjector (c.model, c.ip, c.devicePassword);
+    ASSERT_NE (device, nullptr);
 
-        powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
-        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+    auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+    auto* powerOn = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power On"));
+    auto* powerOff = dynamic_cast<XControlButtonComponent*> (xThirdPartyControl (*device, "Power Off"));
+    auto* input = xThirdPartyControl (*device, c.digitalInput);
+    auto* soundMute = xThirdPartyControl (*device, "Sound Mute");
+    ASSERT_TRUE (lamp != nullptr && powerOn != nullptr && powerOff != nullptr && input != nullptr && soundMute != nullptr);
 
-        powerOff->XupdateNetworkDSPValue (powerOff->actionValue);
-        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return ! lamp->XisLit(); }, 20000));
+    // The projector starts in standby: its first answers leave the lamp dark.
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return xprojectorLines (projector).contains ("%1POWR ?"); }, 20000));
+    EXPECT_FALSE (lamp->XisLit());
 
-        // The panel's commands went as the projector reads them, each one
-        // carrying the digest when the projector asks for one.
-        const auto lines = xprojectorLines (projector);
-        EXPECT_TRUE (lines.contains ("%1POWR 1")) << lines.joinIntoString ("|");
-        EXPECT_TRUE (lines.contains ("%1POWR 0")) << lines.joinIntoString ("|");
+    powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
 
-        if (c.projectorPassword != nullptr)
-            for (const auto& raw : juce::StringArray::fromTokens (projector.recorded().toString(), "\r", {}))
-                EXPECT_TRUE (raw.isEmpty() || (raw.length() > 32 && raw.substring (0, 32).containsOnly ("0123456789abcdef"))) << raw;
+    powerOff->XupdateNetworkDSPValue (powerOff->actionValue);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return ! lamp->XisLit(); }, 20000));
 
-        // What another controller sets shows too: the input and the sound mute.
-        if (c.projectorPassword == nullptr)
-        {
-            ASSERT_TRUE (xtellProjector (c.ip, { "%1INPT 31", "%1AVMT 21" }));
-            EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return input->displayRawValue == 31 && soundMute->displayRawValue == 1; }, 20000))
-                << input->displayRawValue << " " << soundMute->displayRawValue;
-        }
+    // The panel's commands went as the projector reads them, each one
+    // carrying the digest when the projector asks for one.
+    const auto lines = xprojectorLines (projector);
+    EXPECT_TRUE (lines.contains ("%1POWR 1")) << lines.joinIntoString ("|");
+    EXPECT_TRUE (lines.contains ("%1POWR 0")) << lines.joinIntoString ("|");
 
-        // The next push forgets this projector, as the program's does.
-        device.reset();
-        scope.service->XclearAllGenericProtocolProcessing();
+    if (c.projectorPassword != nullptr)
+        for (const auto& raw : juce::StringArray::fromTokens (projector.recorded().toString(), "\r", {}))
+            EXPECT_TRUE (raw.isEmpty() || (raw.length() > 32 && raw.substring (0, 32).containsOnly ("0123456789abcdef"))) << raw;
+
+    // What another controller sets shows too: the input and the sound mute.
+    if (c.projectorPassword == nullptr)
+    {
+        ASSERT_TRUE (xtellProjector (c.ip, { "%1INPT 31", "%1AVMT 21" }));
+        EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return input->displayRawValue == 31 && soundMute->displayRawValue == 1; }, 20000))
+            << input->displayRawValue << " " << soundMute->displayRawValue;
     }
+
+    // The next push forgets this projector, as the program's does.
+    device.reset();
+    scope.service->XclearAllGenericProtocolProcessing();
 
     EXPECT_FALSE (log.contains ("ERROR")) << log.text();
     EXPECT_FALSE (log.contains ("JBMIAProjectorLink")) << "the password was logged";
 }
+
+INSTANTIATE_TEST_SUITE_P (Projectors, XPJLinkLampTest, ::testing::ValuesIn (xpjlinkProjectors));
 
 TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
 {

@@ -16,6 +16,8 @@
 #include <proxy/core/XProxyDeviceSeam.h>
 #include <proxy/core/XProxyProcessorPool.h>
 
+#include <XScopedShippedCatalogue.h>
+
 #include <functional>
 
 namespace xthirdparty
@@ -28,9 +30,7 @@ namespace xthirdparty
         XShippedProtocolScope()
         {
             XModelRegistration::XregisterClasses();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            loaded = XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources,
-                                                                       (int) std::size (XDefinitionLibraryManager::C_libraryResources));
+            loaded = catalogue.loaded;
             service->XstartService();
             service->dspListeners.XaddListener (XDSPProxyManager::XgetInstance());
             XProxyDSPSeam::XinstallSeam();
@@ -43,10 +43,11 @@ namespace xthirdparty
             service->XstopService();
             XProxyProcessorPool::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
         }
 
         juce::ScopedJuceInitialiser_GUI messageManager;
+        /** Loaded once for the suite. */
+        XScopedShippedCatalogue catalogue { XScopedShippedCatalogue::everyEmbeddedDocument() };
         XGenericDSPService* service = XGenericDSPService::XgetInstance();
         bool loaded = false;
     };

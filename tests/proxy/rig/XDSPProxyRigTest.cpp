@@ -1,4 +1,5 @@
 #include "XRigSupport.h"
+#include <XScopedShippedCatalogue.h>
 
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
@@ -13,6 +14,7 @@
 #include <XPelmorProxyTestSupport.h>
 
 #include <thread>
+#include <optional>
 
 namespace
 {
@@ -42,12 +44,15 @@ namespace
     class XDSPProxyRigTest : public XPelmorRigTest
     {
     protected:
+        /** The embedded libraries, loaded once for the suite. */
+        std::optional<XScopedShippedCatalogue> catalogue;
+
         void SetUp() override
         {
             XPelmorRigTest::SetUp();
             service->dspListeners.XaddListener (XDSPProxyManager::XgetInstance());
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            catalogue.emplace (XScopedShippedCatalogue::everyEmbeddedDocument());
+            ASSERT_TRUE (catalogue->loaded);
             XPelmorProxyRegistration::XregisterClasses();
             auto identity = XDevsim::identity (0);
             identity.deviceModelName = "PELMOR_BRASK";
@@ -69,7 +74,7 @@ namespace
             XProxyProcessorPool::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
             XPelmorDeviceProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
+            catalogue.reset();
             XPelmorRigTest::TearDown();
         }
 

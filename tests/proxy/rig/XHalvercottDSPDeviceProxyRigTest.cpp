@@ -1,4 +1,5 @@
 #include "XRigSupport.h"
+#include <XScopedShippedCatalogue.h>
 
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
@@ -9,6 +10,7 @@
 #include <XPelmorProxyTestSupport.h>
 
 #include <thread>
+#include <optional>
 
 namespace
 {
@@ -19,11 +21,14 @@ namespace
     class XHalvercottDSPDeviceProxyRigTest : public ::testing::Test
     {
     protected:
+        /** The embedded libraries, loaded once for the suite. */
+        std::optional<XScopedShippedCatalogue> catalogue;
+
         void SetUp() override
         {
             devsim.ok ("halvercott reset");
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            catalogue.emplace (XScopedShippedCatalogue::everyEmbeddedDocument());
+            ASSERT_TRUE (catalogue->loaded);
             XPelmorProxyRegistration::XregisterClasses();
             XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs = 20;
         }
@@ -33,7 +38,7 @@ namespace
             XProxyProcessorPool::XdeleteInstance();
             XHalvercottDeviceProxyManager::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
+            catalogue.reset();
             XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs = 5000;
         }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "XRigSupport.h"
+#include <XScopedShippedCatalogue.h>
 
 #include <proxy/dsp/XDSPProxyManager.h>
 #include <proxy/core/XProxyProcessorPool.h>
 
 #include <XPelmorProxyTestSupport.h>
+#include <optional>
 
 //==============================================================================
 /**
@@ -16,13 +18,16 @@
 class XPelmorDSPRigFixture : public XPelmorRigTest
 {
 protected:
+    /** The embedded libraries, loaded once for the suite. */
+    std::optional<XScopedShippedCatalogue> catalogue;
+
     static constexpr int C_device = 1;
 
     void SetUp() override
     {
         XPelmorRigTest::SetUp();
-        XDefinitionLibraryManager::XcleanupLibraries();
-        ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+        catalogue.emplace (XScopedShippedCatalogue::everyEmbeddedDocument());
+        ASSERT_TRUE (catalogue->loaded);
         XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
         XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 1;
     }
@@ -38,7 +43,7 @@ protected:
         service->XstopClient();
         XProxyProcessorPool::XdeleteInstance();
         XDSPProxyManager::XdeleteInstance();
-        XDefinitionLibraryManager::XcleanupLibraries();
+        catalogue.reset();
         XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0;
         XPelmorRigTest::TearDown();
     }

@@ -1,4 +1,5 @@
 #include "XRigSupport.h"
+#include <XScopedShippedCatalogue.h>
 
 #include <base/settings/XSystemSetting.h>
 
@@ -9,6 +10,7 @@
 #include <proxy/core/XProxyShutdown.h>
 
 #include <XPelmorProxyTestSupport.h>
+#include <optional>
 
 namespace
 {
@@ -17,6 +19,9 @@ namespace
     class XPelmorDeviceProxyRigTest : public XPelmorRigTest
     {
     protected:
+        /** The embedded libraries, loaded once for the suite. */
+        std::optional<XScopedShippedCatalogue> catalogue;
+
         void SetUp() override
         {
             // The managers listen before the service starts: a device heard
@@ -24,8 +29,8 @@ namespace
             // to nobody, and the next request only comes with a refresh.
             startInSetUp = false;
             XPelmorRigTest::SetUp();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            catalogue.emplace (XScopedShippedCatalogue::everyEmbeddedDocument());
+            ASSERT_TRUE (catalogue->loaded);
             XPelmorProxyRegistration::XregisterClasses();
             XSystemSetting::XgetSettings().offlineTolerance = 3;
             XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
@@ -49,7 +54,7 @@ namespace
 
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
             XProxyShutdown::XdeleteManagers();
-            XDefinitionLibraryManager::XcleanupLibraries();
+            catalogue.reset();
             XPelmorRigTest::TearDown();
         }
 

@@ -4,6 +4,7 @@
 // device, nor reset the station.
 
 #include "XRigSupport.h"
+#include <XScopedShippedCatalogue.h>
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -21,12 +23,15 @@ namespace
     class XPelmorOwnBroadcastRigTest : public XPelmorRigTest
     {
     protected:
+        /** The embedded libraries, loaded once for the suite. */
+        std::optional<XScopedShippedCatalogue> catalogue;
+
         void SetUp() override
         {
             XPelmorRigTest::SetUp();
             XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            catalogue.emplace (XScopedShippedCatalogue::everyEmbeddedDocument());
+            ASSERT_TRUE (catalogue->loaded);
             XPelmorProxyRegistration::XregisterClasses();
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (true);
             service->deviceListeners.XaddListener (XPelmorDeviceProxyManager::XgetInstance());
@@ -50,7 +55,7 @@ namespace
             XProxyShutdown::XdeleteManagers();
             XProxyProcessorPool::XdeleteInstance();
             service->XstopClient();
-            XDefinitionLibraryManager::XcleanupLibraries();
+            catalogue.reset();
             XPelmorRigTest::TearDown();
         }
 
