@@ -189,7 +189,7 @@ int XDSPProxy::XgetState() const
 
 void XDSPProxy::XmarkValueReceived()
 {
-    if (! hasValue.exchange (true))
+    if (! hasValue.load() && ! hasValue.exchange (true))
         sendChangeMessage();
 }
 
