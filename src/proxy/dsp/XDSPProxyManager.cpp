@@ -387,11 +387,6 @@ XDSPProxy* XDSPProxyManager::XholdForNetworkValue (XDSPParameterID* parameter)
     return xfindAndHold (device, key);
 }
 
-void XDSPProxyManager::XreleaseHeldProxy (XDSPProxy* proxy)
-{
-    xrelease (proxy);
-}
-
 void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, const juce::String& text)
 {
     juce::var value;

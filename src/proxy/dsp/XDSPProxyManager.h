@@ -111,15 +111,14 @@ public:
     /** The proxy of parameter's own device (made when missing) with one use
         taken, or null: the start of every device report. A reader applying
         many values to one proxy holds it once, applies them with
-        XapplyNetworkValue and gives the use back with XreleaseHeldProxy. */
+        XapplyNetworkValue and gives the use back through the proxy's
+        XfinishProxyObjectForAsyncProcessing. */
     XDSPProxy* XholdForNetworkValue (XDSPParameterID* parameter);
 
     /** A device report for a proxy the caller holds: converted by the
         proxy's data type and applied (display value, online, value received). */
     static void XapplyNetworkValue (XDSPProxy& held, juce::CharPointer_UTF8 text);
     static void XapplyNetworkValue (XDSPProxy& held, const juce::String& text);
-
-    static void XreleaseHeldProxy (XDSPProxy* proxy);
 
     /** Appends the parameters of deviceId's held proxies that need polling. */
     void XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list);

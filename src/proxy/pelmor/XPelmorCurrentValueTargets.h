@@ -17,7 +17,7 @@ class XDSPProxy;
 
     Within one read a target comes back many times: the DSP proxy the read
     found for it is held (one use) until XendRead, so its later values go to
-    the proxy without a search of the manager's maps or a lock of its own.
+    the proxy without a search of the manager's maps under the manager's lock.
 
     A target decodes the same way every time (the bytes and the device id
     decide it), so a decoded id is kept as long as the device id stays. At most
