@@ -2,6 +2,7 @@
 
 #include "XDSPModuleComponent.h"
 
+#include <base/images/XDSPPelmorPreset.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <map>
@@ -167,6 +168,7 @@ public:
         std::vector<juce::int32> values;        ///< named preset by place: the value held there
         std::vector<bool> held;                 ///< the same: whether the preset holds a value there
         size_t nextNamed = 0;                   ///< the named preset expected next
+        std::vector<XDSPPelmorPreset::XTargetValue> pending;   ///< newer family: values gathered for one write
         XDSPKavrelPreset* image = nullptr;      ///< the image walked for, null: not walked yet
         XDSPOstrevinPreset* ostrevin = nullptr; ///< the image as the older family's, or null
         XDSPPelmorPreset* pelmor = nullptr;     ///< the image as the newer family's, or null

@@ -98,6 +98,7 @@ void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSP
     walk.values.assign (numNamed * walk.places.size(), 0);
     walk.held.assign (numNamed * walk.places.size(), false);
     walk.nextNamed = 0;
+    walk.pending.reserve (walk.pelmor != nullptr ? walk.places.size() : 0);
 
     for (size_t row = 0; row < numNamed; ++row)
     {
@@ -156,12 +157,25 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
 
     const auto* preset = row == numNamed ? XgetPreset ((int) presetNumber) : nullptr;
 
+    // The newer family's values go to the slot together, in their order.
+    walk.pending.clear();
+
+    const auto writePending = [&]
+    {
+        const bool written = walk.pending.empty() || pelmor->XwriteNextPresetValues (presetNumber, walk.pending.data(), walk.pending.size());
+        walk.pending.clear();
+        return written;
+    };
+
     for (size_t k = 0; k < walk.places.size(); ++k)
     {
         const auto& place = walk.places[k];
 
         if (place.missingParameter >= 0)
         {
+            if (! writePending())
+                return false;
+
             XLogger::Xlog (XLOG_ERROR, presetParameterMissing + juce::String (place.missingParameter));
             continue;
         }
@@ -185,7 +199,7 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
         if (held && ostrevin != nullptr)
             written = ostrevin->XwriteNextPresetValue (presetNumber, value);
         else if (held && pelmor != nullptr)
-            written = pelmor->XwriteNextPresetValue (presetNumber, walk.targets.data() + place.targetOffset, place.targetLength, value);
+            walk.pending.push_back ({ walk.targets.data() + place.targetOffset, place.targetLength, value });
         else if (! held && ostrevin != nullptr)
             written = ostrevin->XwriteNextDisabledPresetValue (presetNumber);
 
@@ -193,7 +207,7 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
             return false;
     }
 
-    return true;
+    return writePending();
 }
 
 //==============================================================================
