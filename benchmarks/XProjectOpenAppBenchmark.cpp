@@ -11,8 +11,8 @@
 // sums, the median and lowest pair ratio and the pairs at or under 1.2 (goal:
 // the median pair at or under 1.0), the open's peak heap beyond what was
 // held before it against the file's size (goal: at or under 3), and the
-// longest the message thread went without running its 5 ms timer during an
-// open (goal: under 100 ms; the window cannot change while it is away).
+// longest a message posted during an open waited for the message thread
+// (goal: under 100 ms; the window cannot change while it is away).
 //
 // The file is the one bench_model builds: run it with KAVREL_BENCH_KEEP=1,
 // which prints the kept file's path, and pass that path in
@@ -31,7 +31,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -192,30 +195,50 @@ namespace
         state.counters["file_MB"] = (double) file.getSize() / (1024.0 * 1024.0);
     }
 
-    /** The longest gap between runs of a 5 ms timer on the message thread
-        since the last XrestartGaps, the time since its last run included. */
-    class XMessageThreadGaps : private juce::Timer
+    /** The longest the message thread left a message waiting: a thread of
+        its own posts one every 5 ms, stamped, and the message thread takes
+        the time it waited. Only messages posted since the last XrestartGaps
+        count. (The framework's timers are a poor probe: their thread waits
+        out a late callback for up to 300 ms before it posts again.) */
+    class XMessageThreadGaps
     {
     public:
-        XMessageThreadGaps()            { startTimer (5); }
-        ~XMessageThreadGaps() override  { stopTimer(); }
+        XMessageThreadGaps() : poster ([this] { xpost(); }) {}
 
-        void XrestartGaps()             { last = juce::Time::getMillisecondCounterHiRes(); longest = 0; }
-
-        double XgetLongestGap() const
+        ~XMessageThreadGaps()
         {
-            return juce::jmax (longest, juce::Time::getMillisecondCounterHiRes() - last);
+            stop = true;
+            poster.join();
         }
+
+        void XrestartGaps()             { state->since = xnow(); state->longest = 0; }
+        double XgetLongestGap() const   { return state->longest; }
 
     private:
-        void timerCallback() override
+        struct XState
         {
-            const auto now = juce::Time::getMillisecondCounterHiRes();
-            longest = juce::jmax (longest, now - last);
-            last = now;
+            double since = 0, longest = 0;  ///< message thread only
+        };
+
+        static double xnow()            { return juce::Time::getMillisecondCounterHiRes(); }
+
+        void xpost()
+        {
+            while (! stop)
+            {
+                juce::MessageManager::callAsync ([state = state, posted = xnow()]
+                {
+                    if (posted >= state->since)
+                        state->longest = juce::jmax (state->longest, xnow() - posted);
+                });
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
         }
 
-        double last = 0, longest = 0;
+        std::shared_ptr<XState> state = std::make_shared<XState>();
+        std::atomic<bool> stop { false };
+        std::thread poster;
     };
 
     /** The application's open and the bare parse taken in turn, one after
@@ -242,10 +265,8 @@ namespace
             const auto t1 = juce::Time::getMillisecondCounterHiRes();
             element.reset();
 
-            // The parse kept the message thread away, and the framework's
-            // timer thread waits out a late callback: a moment of messages
-            // first, untimed, so that the open's first gap is its own.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            // The messages the parse kept waiting go first, untimed.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 
             const auto before = XCountingAllocator::XgetLiveBytes();
             XCountingAllocator::XresetPeak();
@@ -253,6 +274,10 @@ namespace
             const auto t2 = juce::Time::getMillisecondCounterHiRes();
             console.xopenProject (file.getFullPathName());
             const auto t3 = juce::Time::getMillisecondCounterHiRes();
+
+            // Messages posted while the open's last steps kept the thread are
+            // taken now, untimed.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
             longestGap = juce::jmax (longestGap, gaps.XgetLongestGap());
             peak = juce::jmax (peak, XCountingAllocator::XgetPeakBytes() - before);
 
