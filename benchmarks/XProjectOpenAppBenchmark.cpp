@@ -7,12 +7,19 @@
 // The gap between the two is what the application adds to the model's read.
 // BM_BareParse times JUCE's XmlDocument parse of the same file, the yardstick
 // of the application's open, in the same process; BM_OpenAgainstParse takes
-// the open and the parse in turn and reports their ratio.
+// the open and the parse in turn, 40 pairs, and reports the ratio of their
+// sums, the median and lowest pair ratio and the pairs at or under 1.2 (goal:
+// the median pair at or under 1.0), the open's peak heap beyond what was
+// held before it against the file's size (goal: at or under 3), and the
+// longest a message posted during an open waited for the message thread
+// (goal: under 100 ms; the window cannot change while it is away).
 //
 // The file is the one bench_model builds: run it with KAVREL_BENCH_KEEP=1,
 // which prints the kept file's path, and pass that path in
 // KAVREL_BENCH_PROJECT. Run build/<dir>/benchmarks/RunProjectOpenBenchmark.sh
 // (under Xvfb when there is no DISPLAY, with a home folder of its own).
+
+#include "XCountingAllocator.h"
 
 #include <app/console/Console.h>
 #include <base/core/XLogger.h>
@@ -23,7 +30,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -183,10 +195,56 @@ namespace
         state.counters["file_MB"] = (double) file.getSize() / (1024.0 * 1024.0);
     }
 
+    /** The longest the message thread left a message waiting: a thread of
+        its own posts one every 5 ms, stamped, and the message thread takes
+        the time it waited. Only messages posted since the last XrestartGaps
+        count. (The framework's timers are a poor probe: their thread waits
+        out a late callback for up to 300 ms before it posts again.) */
+    class XMessageThreadGaps
+    {
+    public:
+        XMessageThreadGaps() : poster ([this] { xpost(); }) {}
+
+        ~XMessageThreadGaps()
+        {
+            stop = true;
+            poster.join();
+        }
+
+        void XrestartGaps()             { state->since = xnow(); state->longest = 0; }
+        double XgetLongestGap() const   { return state->longest; }
+
+    private:
+        struct XState
+        {
+            double since = 0, longest = 0;  ///< message thread only
+        };
+
+        static double xnow()            { return juce::Time::getMillisecondCounterHiRes(); }
+
+        void xpost()
+        {
+            while (! stop)
+            {
+                juce::MessageManager::callAsync ([state = state, posted = xnow()]
+                {
+                    if (posted >= state->since)
+                        state->longest = juce::jmax (state->longest, xnow() - posted);
+                });
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        }
+
+        std::shared_ptr<XState> state = std::make_shared<XState>();
+        std::atomic<bool> stop { false };
+        std::thread poster;
+    };
+
     /** The application's open and the bare parse taken in turn, one after
         the other: on a loaded machine two figures measured minutes apart, or
         in two processes, pair a quiet run with a busy one. The ratio is of
-        the two sums, and the lowest of each iteration's own ratio. */
+        the two sums, beside the median and the lowest of each pair's own. */
     void BM_OpenAgainstParse (benchmark::State& state)
     {
         juce::File file;
@@ -195,7 +253,10 @@ namespace
             return;
 
         auto& console = *xProjectOpenAppWorld().console;
-        double opening = 0, parsing = 0, lowest = 0;
+        double opening = 0, parsing = 0, longestGap = 0;
+        std::size_t peak = 0;
+        std::vector<double> ratios;
+        XMessageThreadGaps gaps;
 
         for (auto _ : state)
         {
@@ -204,9 +265,21 @@ namespace
             const auto t1 = juce::Time::getMillisecondCounterHiRes();
             element.reset();
 
+            // The messages the parse kept waiting go first, untimed.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+
+            const auto before = XCountingAllocator::XgetLiveBytes();
+            XCountingAllocator::XresetPeak();
+            gaps.XrestartGaps();
             const auto t2 = juce::Time::getMillisecondCounterHiRes();
             console.xopenProject (file.getFullPathName());
             const auto t3 = juce::Time::getMillisecondCounterHiRes();
+
+            // Messages posted while the open's last steps kept the thread are
+            // taken now, untimed.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+            longestGap = juce::jmax (longestGap, gaps.XgetLongestGap());
+            peak = juce::jmax (peak, XCountingAllocator::XgetPeakBytes() - before);
 
             const bool opened = console.project != nullptr;
             const bool closed = ! opened || console.xcloseProject();
@@ -219,22 +292,34 @@ namespace
 
             parsing += t1 - t0;
             opening += t3 - t2;
-            const double ratio = (t3 - t2) / juce::jmax (1.0e-3, t1 - t0);
-            lowest = lowest > 0 ? juce::jmin (lowest, ratio) : ratio;
+            ratios.push_back ((t3 - t2) / juce::jmax (1.0e-3, t1 - t0));
         }
 
         const double runs = (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
+        std::sort (ratios.begin(), ratios.end());
+        const auto fileBytes = (double) file.getSize();
+
         state.counters["open_ms"] = opening / runs;
         state.counters["parse_ms"] = parsing / runs;
         state.counters["ratio"] = parsing > 0 ? opening / parsing : 0.0;
-        state.counters["lowest_ratio"] = lowest;
+
+        if (! ratios.empty())
+        {
+            const auto n = ratios.size();
+            state.counters["median_ratio"] = n % 2 != 0 ? ratios[n / 2] : 0.5 * (ratios[n / 2 - 1] + ratios[n / 2]);
+            state.counters["lowest_ratio"] = ratios.front();
+            state.counters["pairs_le_1.2"] = (double) std::count_if (ratios.begin(), ratios.end(), [] (double r) { return r <= 1.2; });
+        }
+
+        state.counters["peak_x_file"] = fileBytes > 0 ? (double) peak / fileBytes : 0.0;
+        state.counters["longest_gap_ms"] = longestGap;
     }
 }
 
 BENCHMARK (BM_ApplicationOpen)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
 BENCHMARK (BM_ModelOpen)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
 BENCHMARK (BM_BareParse)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
-BENCHMARK (BM_OpenAgainstParse)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (4);
+BENCHMARK (BM_OpenAgainstParse)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (40);
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);

@@ -8,7 +8,9 @@
 // third-party images (pools, ordering, core assignment, program and parameter
 // records, presets, hash). BM_SchematicLoad: a new schematic through the
 // factory and XloadSchematicXML of the saved file (parse, modules, wires).
-// Goal: the compile takes less time than the load.
+// Goal: the compile takes under a tenth of the time of the load. The compile
+// reports its anchor beside its own figure: the fastest of three loads of the
+// same file in the same run (load_ms), and its ratio to it (x_load).
 //
 // Each reports the allocations made through operator new per run and per
 // module, and the compile its modules per core and the netlist's used bytes.
@@ -26,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace
@@ -103,6 +107,19 @@ namespace
         state.counters["allocs_per_module"] = runs > 0 ? (double) allocations / ((double) runs * schematicCompileBenchmarkNumModules) : 0.0;
     }
 
+    /** A new schematic through the factory and the saved file loaded into it. */
+    bool loadSchematicFile (const juce::File& file)
+    {
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr));
+        auto* schematic = dynamic_cast<XSchematicContainer*> (object.get());
+
+        if (schematic == nullptr || ! schematic->XloadSchematicXML (file))
+            return false;
+
+        benchmark::DoNotOptimize (schematic->children.size());
+        return true;
+    }
+
     //==============================================================================
     void BM_SchematicCompile (benchmark::State& state)
     {
@@ -114,9 +131,23 @@ namespace
             return;
         }
 
+        double loadSeconds = 0;
+
+        for (int i = 0; i < 3 && w.saved; ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+
+            if (! loadSchematicFile (w.file))
+                break;
+
+            const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            loadSeconds = i == 0 ? seconds : std::min (loadSeconds, seconds);
+        }
+
         std::size_t allocations = 0;
         int64_t runs = 0;
         juce::uint32 usedBytes = 0;
+        double compileSeconds = 0;
 
         for (auto _ : state)
         {
@@ -137,8 +168,10 @@ namespace
             state.ResumeTiming();
 
             const auto before = XCountingAllocator::XgetAllocationCount();
+            const auto start = std::chrono::steady_clock::now();
             const bool compiled = w.schematic->XcompileSchematic (w.device, netlist.get(), preset.get(), config.get(),
                                                                   status, message);
+            compileSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             allocations += XCountingAllocator::XgetAllocationCount() - before;
             ++runs;
 
@@ -160,6 +193,8 @@ namespace
                 ++onSecondCore;
 
         reportAllocations (state, allocations, runs);
+        state.counters["load_ms"] = 1000.0 * loadSeconds;
+        state.counters["x_load"] = loadSeconds > 0 && runs > 0 ? compileSeconds / (double) runs / loadSeconds : 0.0;
         state.counters["modules_core_2"] = onSecondCore;
         state.counters["netlist_bytes"] = usedBytes;
     }
@@ -180,17 +215,13 @@ namespace
         for (auto _ : state)
         {
             const auto before = XCountingAllocator::XgetAllocationCount();
-            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr));
-            auto* schematic = dynamic_cast<XSchematicContainer*> (object.get());
 
-            if (schematic == nullptr || ! schematic->XloadSchematicXML (w.file))
+            if (! loadSchematicFile (w.file))
             {
                 state.SkipWithError ("the schematic file could not be loaded");
                 return;
             }
 
-            benchmark::DoNotOptimize (schematic->children.size());
-            object.reset();
             allocations += XCountingAllocator::XgetAllocationCount() - before;
             ++runs;
         }

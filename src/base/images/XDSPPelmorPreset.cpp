@@ -58,6 +58,12 @@ bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const juce::Str
 
 bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const char* target, size_t targetBytes, juce::int32 value)
 {
+    const XTargetValue entry { target, targetBytes, value };
+    return XwriteNextPresetValues (slot, &entry, 1);
+}
+
+bool XDSPPelmorPreset::XwriteNextPresetValues (juce::uint16 slot, const XTargetValue* entries, size_t count)
+{
     if (! xisValidSlot (slot))
     {
         xlogInvalidSlot ("XDSPPelmorPreset->XwriteNextPresetValue", slot);
@@ -69,31 +75,45 @@ bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const char* tar
     if (buffer == nullptr)
         return false;
 
-    const auto position = (juce::uint32) xfilledSize (slot);
-    char valueText[12];
-    const auto valueLength = (juce::uint32) (std::to_chars (valueText, valueText + sizeof (valueText), value).ptr - valueText);
-    const auto targetLength = (juce::uint32) std::min (targetBytes, (size_t) C_valueTextCapacity + 1);
-    const auto needed = (juce::uint64) position + targetLength + valueLength + 2;
+    constexpr size_t longestValue = 11;     // "-2147483648"
+    auto position = (juce::uint32) xfilledSize (slot);
+    juce::uint64 reach = position;
 
-    if (needed > C_valueTextCapacity)
+    for (size_t i = 0; i < count; ++i)
+        reach += std::min (entries[i].targetLength, (size_t) C_valueTextCapacity + 1) + longestValue + 2;
+
+    // Only the bytes the entries can reach are held (beyond them a slot reads
+    // as its fill bytes all the same); each pair writer is given exactly its own.
+    auto* bytes = buffer->XmaterialiseBytes (C_headerSize + (size_t) std::min (reach, (juce::uint64) C_valueTextCapacity));
+    bool written = bytes != nullptr;
+
+    for (size_t i = 0; written && i < count; ++i)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDSPPelmorPreset->XwriteNextPresetValue: Preset full, value refused for preset ID:"
-                                     + juce::String (slot));
-        return false;
+        char valueText[12];
+        const auto valueLength = (juce::uint32) (std::to_chars (valueText, valueText + sizeof (valueText), entries[i].value).ptr - valueText);
+        const auto targetLength = (juce::uint32) std::min (entries[i].targetLength, (size_t) C_valueTextCapacity + 1);
+        const auto needed = (juce::uint64) position + targetLength + valueLength + 2;
+
+        if (needed > C_valueTextCapacity)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSPPelmorPreset->XwriteNextPresetValue: Preset full, value refused for preset ID:"
+                                         + juce::String (slot));
+            written = false;
+            break;
+        }
+
+        written = XUtility::XaddNextNumericSegmentToBuffer (bytes + C_headerSize, (juce::uint32) needed, position,
+                                                            reinterpret_cast<const unsigned char*> (entries[i].target), targetLength,
+                                                            reinterpret_cast<const unsigned char*> (valueText), valueLength);
     }
 
-    // Only the bytes the entry reaches are held; the pair writer is given exactly them.
-    auto* bytes = buffer->XmaterialiseBytes (C_headerSize + (size_t) needed);
-    auto newPosition = position;
+    if (bytes != nullptr && position != (juce::uint32) xfilledSize (slot))
+    {
+        xfilledSize (slot) = (juce::int32) position;
+        XCompiledImage::XputBigEndian32 (bytes + C_lengthOffset, position);
+    }
 
-    if (! XUtility::XaddNextNumericSegmentToBuffer (bytes + C_headerSize, (juce::uint32) needed, newPosition,
-                                                    reinterpret_cast<const unsigned char*> (target), targetLength,
-                                                    reinterpret_cast<const unsigned char*> (valueText), valueLength))
-        return false;
-
-    xfilledSize (slot) = (juce::int32) newPosition;
-    XCompiledImage::XputBigEndian32 (bytes + C_lengthOffset, newPosition);
-    return true;
+    return written;
 }
 
 //==============================================================================

@@ -49,6 +49,20 @@ public:
         build many targets in one buffer. */
     bool XwriteNextPresetValue (juce::uint16 slot, const char* target, size_t targetLength, juce::int32 value);
 
+    /** One entry of XwriteNextPresetValues: its target's bytes and its value. */
+    struct XTargetValue
+    {
+        const char* target = nullptr;
+        size_t targetLength = 0;
+        juce::int32 value = 0;
+    };
+
+    /** XwriteNextPresetValue for each of count entries in turn, the slot's
+        bytes made ready once for all of them: a compile writes a module's
+        values to a slot one after the other. Stops with false where the
+        single writes would: the entries before stay written. */
+    bool XwriteNextPresetValues (juce::uint16 slot, const XTargetValue* entries, size_t count);
+
     juce::String XgenerateHash (juce::uint16 slot) override;
     juce::String XgetPresetName (juce::uint16 slot) override;
 

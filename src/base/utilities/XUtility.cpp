@@ -58,8 +58,17 @@ namespace
     {
         ParsedDecimal result;
 
-        while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+        // A digit or a sign is never white space: most numbers start with one,
+        // and the wide-character test costs more than the rest of the parse.
+        for (;;)
+        {
+            const auto c = *p;
+
+            if (c == 0 || (c >= '0' && c <= '9') || c == '-' || c == '+' || ! juce::CharacterFunctions::isWhitespace (c))
+                break;
+
             ++p;
+        }
 
         if (*p == '-' || *p == '+')
             result.negative = (p.getAndAdvance() == '-');

@@ -25,6 +25,58 @@ namespace
 
         return matches (XUtility::C_ctlTargetPrefix) || matches (XUtility::C_d_bTargetPrefix);
     }
+
+    constexpr juce::uint64 utilityPairBufferLowBits  = 0x0101010101010101ull;
+    constexpr juce::uint64 utilityPairBufferHighBits = 0x8080808080808080ull;
+
+    /** A high bit in the place of each byte of word that equals byte; the
+        lowest one marks the first such byte exactly (higher ones may be
+        false). */
+    constexpr juce::uint64 utilityPairBufferBytesEqual (juce::uint64 word, unsigned char byte) noexcept
+    {
+        const auto x = word ^ (utilityPairBufferLowBits * byte);
+        return (x - utilityPairBufferLowBits) & ~x & utilityPairBufferHighBits;
+    }
+
+    /** The position of the first byte from `from` to `end` that is one of
+        the stops (a zero stop stands for none), or end. A current-value
+        read walks a megabyte in pairs of some thirty bytes: eight at a step. */
+    juce::uint32 utilityPairBufferFindFirst (const unsigned char* buffer, juce::uint32 from, juce::uint32 end,
+                                             unsigned char a, unsigned char b, unsigned char c) noexcept
+    {
+        auto i = from;
+
+        for (; i + 8 <= end; i += 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, buffer + i, sizeof (word));
+            auto hits = utilityPairBufferBytesEqual (word, a) | utilityPairBufferBytesEqual (word, b);
+
+            if (c != 0)
+                hits |= utilityPairBufferBytesEqual (word, c);
+
+            if (hits != 0)
+            {
+                // Little-endian: the lowest set bit is the first byte in the buffer.
+                juce::uint64 first = 0;
+
+                for (juce::uint64 bits = hits; (bits & 0x80) == 0; bits >>= 8)
+                    ++first;
+
+                return i + (juce::uint32) first;
+            }
+        }
+
+        for (; i < end; ++i)
+        {
+            const auto x = buffer[i];
+
+            if (x == a || x == b || (c != 0 && x == c))
+                return i;
+        }
+
+        return end;
+    }
 }
 
 bool XUtility::XaddNextNumericSegmentToBuffer (unsigned char* buffer, juce::uint32 bufferSize,
@@ -105,21 +157,11 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
     if (p + 1 >= bufferLength)
         return false;
 
-    auto colon = p + 1;
+    const auto colon = utilityPairBufferFindFirst (buffer, p + 1, bufferLength, utilityPairBufferTargetEnd,
+                                                   utilityPairBufferPairSeparator, utilityPairBufferListEnd);
 
-    for (;; ++colon)
-    {
-        if (colon >= bufferLength)
-            return false;
-
-        const auto c = buffer[colon];
-
-        if (c == utilityPairBufferTargetEnd)
-            break;
-
-        if (c == utilityPairBufferPairSeparator || c == utilityPairBufferListEnd)
-            return false;
-    }
+    if (colon >= bufferLength || buffer[colon] != utilityPairBufferTargetEnd)
+        return false;
 
     target = buffer + p;
     targetLength = colon - p;
@@ -161,10 +203,8 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
         return true;
     }
 
-    auto end = dataStart;
-
-    while (end < bufferLength && buffer[end] != utilityPairBufferPairSeparator && buffer[end] != utilityPairBufferListEnd)
-        ++end;
+    const auto end = utilityPairBufferFindFirst (buffer, dataStart, bufferLength, utilityPairBufferPairSeparator,
+                                                 utilityPairBufferListEnd, 0);
 
     if (end >= bufferLength)
         return false;

@@ -2,12 +2,17 @@
 
 #include "XDSPModuleComponent.h"
 
+#include <base/images/XDSPPelmorPreset.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 class XDSPKavrelNetlist;
 class XDSPKavrelPreset;
+class XDSPOstrevinPreset;
+class XDSPPelmorPreset;
 class XDSPKavrel3rdPartyControlConfig;
 
 //==============================================================================
@@ -141,6 +146,38 @@ public:
     */
     bool XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage);
 
+    /** The places of the module's preset records, their targets and the
+        values the named presets hold there: the same for every preset of one
+        compile, so a compile walks the module once, at its first preset, and
+        keeps the walk for the rest (the definition, shape, stored presets and
+        image stay as they were meanwhile). One per module, made empty, with
+        named set to the preset numbers the compile writes, in their order. */
+    struct XPresetWalk
+    {
+        struct XPlace
+        {
+            juce::int32 key = 0;                        ///< the value's key in a stored preset
+            size_t targetOffset = 0, targetLength = 0;  ///< newer family: the target's bytes in targets
+            bool noPreset = false;
+            int missingParameter = -1;                  ///< 0 or more: an id the definition has no parameter for
+        };
+
+        const std::vector<juce::uint16>* named = nullptr;
+        std::vector<XPlace> places;
+        std::string targets;
+        std::vector<juce::int32> values;        ///< named preset by place: the value held there
+        std::vector<bool> held;                 ///< the same: whether the preset holds a value there
+        size_t nextNamed = 0;                   ///< the named preset expected next
+        std::vector<XDSPPelmorPreset::XTargetValue> pending;   ///< newer family: values gathered for one write
+        XDSPKavrelPreset* image = nullptr;      ///< the image walked for, null: not walked yet
+        XDSPOstrevinPreset* ostrevin = nullptr; ///< the image as the older family's, or null
+        XDSPPelmorPreset* pelmor = nullptr;     ///< the image as the newer family's, or null
+    };
+
+    /** XwritePresetData with the places taken from walk (walked first when it
+        is still empty). */
+    bool XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage, XPresetWalk& walk);
+
     /** Appends one record per entry of the module's third-party control list
         to the image; the image's class chooses the layout. True for a module
         without entries; false at an entry whose parameter the definition
@@ -212,6 +249,9 @@ protected:
     /** The definition taken afresh from the module's definition; null when it
         is no DSP module definition. */
     XDSPModuleDefinition* xcurrentDefinition();
+
+    /** Fills walk with the places of the module's preset records in image. */
+    void xwalkPresetPlaces (XDSPModuleDefinition& def, XDSPKavrelPreset& image, XPresetWalk& walk);
 
 private:
     void xtakeDefinition();

@@ -21,41 +21,43 @@ namespace
 //==============================================================================
 bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage)
 {
-    auto* def = xcurrentDefinition();
+    XPresetWalk walk;
+    return XwritePresetData (presetNumber, presetImage, walk);
+}
 
-    if (def == nullptr || presetImage == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, presetDefinitionMissing);
-        return false;
-    }
-
+void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSPKavrelPreset& image, XPresetWalk& walk)
+{
     const auto dspType = XgetDSPDeviceType();
-    auto* ostrevin = dspType == 0 ? dynamic_cast<XDSPOstrevinPreset*> (presetImage) : nullptr;
-    auto* pelmor = dspType == 1 ? dynamic_cast<XDSPPelmorPreset*> (presetImage) : nullptr;
-    const auto* preset = XgetPreset ((int) presetNumber);
-    const auto id = (juce::uint16) componentID;
+    walk.image = &image;
+    walk.ostrevin = dspType == 0 ? dynamic_cast<XDSPOstrevinPreset*> (&image) : nullptr;
+    walk.pelmor = dspType == 1 ? dynamic_cast<XDSPPelmorPreset*> (&image) : nullptr;
+    walk.places.clear();
+    walk.targets.clear();
+
+    const bool ostrevin = walk.ostrevin != nullptr;
 
     int channels = 0, aux = 0;
     xparameterWalkShape (channels, aux);
 
-    if (def->XgetParameterIDs().isEmpty())
-        return true;
+    if (def.XgetParameterIDs().isEmpty())
+        return;
 
-    // One buffer for every target of the module: a compile writes one value
-    // per parameter of every named preset.
+    const auto id = (juce::uint16) componentID;
     std::string target;
 
     for (int i = 0; i <= channels; ++i)
     {
         for (int j = 0; j < aux; ++j)
         {
-            for (auto p : def->XgetParameterIDs())
+            for (auto p : def.XgetParameterIDs())
             {
-                auto* parameter = dynamic_cast<XDSPParameterDefinition*> (def->XgetParameter (p));
+                auto* parameter = dynamic_cast<XDSPParameterDefinition*> (def.XgetParameter (p));
+                XPresetWalk::XPlace place;
 
                 if (parameter == nullptr)
                 {
-                    XLogger::Xlog (XLOG_ERROR, presetParameterMissing + juce::String ((int) p));
+                    place.missingParameter = (int) p;
+                    walk.places.push_back (place);
                     continue;
                 }
 
@@ -67,39 +69,145 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
                 // one for one, a NO_PRESET parameter or a value the preset
                 // lacks keeping its place as a disabled entry.
                 if (parameter->XisNonCurrentValue()
-                    || (ostrevin == nullptr && parameter->XisNoPreset())
-                    || (ostrevin != nullptr && xoutsideChannelLimits (*parameter, i))
+                    || (! ostrevin && parameter->XisNoPreset())
+                    || (ostrevin && xoutsideChannelLimits (*parameter, i))
                     || ! xpolicySelects (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
                 const auto moduleType = parameter->XgetModuleType();
-                const auto key = XModuleValue::XmakeKey (moduleType, channel, (juce::uint8) j, (juce::uint8) p);
-                const auto* value = preset != nullptr && ! parameter->XisNoPreset() ? preset->XgetValue (key) : nullptr;
-                bool written = true;
+                place.key = XModuleValue::XmakeKey (moduleType, channel, (juce::uint8) j, (juce::uint8) p);
+                place.noPreset = parameter->XisNoPreset();
 
-                if (value != nullptr && ostrevin != nullptr)
+                if (walk.pelmor != nullptr)
                 {
-                    written = ostrevin->XwriteNextPresetValue (presetNumber, XModuleValue::XtoInt (value->value));
-                }
-                else if (value != nullptr && pelmor != nullptr)
-                {
-                    XDSPKavrelParameterID::XwriteProtocolTarget (target, XPELMOR_PROCESS_DSP, def->XgetName(), id,
+                    XDSPKavrelParameterID::XwriteProtocolTarget (target, XPELMOR_PROCESS_DSP, def.XgetName(), id,
                                                                  moduleType, channel, (juce::uint8) j, (juce::uint8) p);
-                    written = pelmor->XwriteNextPresetValue (presetNumber, target.data(), target.size(),
-                                                             XModuleValue::XtoInt (value->value));
-                }
-                else if (value == nullptr && ostrevin != nullptr)
-                {
-                    written = ostrevin->XwriteNextDisabledPresetValue (presetNumber);
+                    place.targetOffset = walk.targets.size();
+                    place.targetLength = target.size();
+                    walk.targets += target;
                 }
 
-                if (! written)
-                    return false;
+                walk.places.push_back (place);
             }
         }
     }
 
-    return true;
+    // The named presets' values, looked up module by module here rather than
+    // preset by preset across every module of the schematic.
+    const auto numNamed = walk.named != nullptr ? walk.named->size() : 0;
+    walk.values.assign (numNamed * walk.places.size(), 0);
+    walk.held.assign (numNamed * walk.places.size(), false);
+    walk.nextNamed = 0;
+    walk.pending.reserve (walk.pelmor != nullptr ? walk.places.size() : 0);
+
+    for (size_t row = 0; row < numNamed; ++row)
+    {
+        const auto* preset = XgetPreset ((int) (*walk.named)[row]);
+
+        if (preset == nullptr)
+            continue;
+
+        for (size_t k = 0; k < walk.places.size(); ++k)
+        {
+            const auto& place = walk.places[k];
+
+            if (place.missingParameter >= 0 || place.noPreset)
+                continue;
+
+            if (const auto* value = preset->XgetValue (place.key))
+            {
+                walk.values[row * walk.places.size() + k] = XModuleValue::XtoInt (value->value);
+                walk.held[row * walk.places.size() + k] = true;
+            }
+        }
+    }
+}
+
+bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage, XPresetWalk& walk)
+{
+    // The places and targets depend on the module and the image only: every
+    // named preset of a compile writes the same ones.
+    if (walk.image == nullptr || walk.image != presetImage)
+    {
+        auto* def = xcurrentDefinition();
+
+        if (def == nullptr || presetImage == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, presetDefinitionMissing);
+            return false;
+        }
+
+        xwalkPresetPlaces (*def, *presetImage, walk);
+    }
+
+    auto* ostrevin = walk.ostrevin;
+    auto* pelmor = walk.pelmor;
+
+    // The row of this preset among the named ones; a preset the compile did
+    // not name is looked up as it is written.
+    const auto numNamed = walk.named != nullptr ? walk.named->size() : 0;
+    auto row = numNamed;
+
+    if (walk.nextNamed < numNamed && (*walk.named)[walk.nextNamed] == presetNumber)
+        row = walk.nextNamed++;
+    else
+        for (size_t r = 0; r < numNamed && row == numNamed; ++r)
+            if ((*walk.named)[r] == presetNumber)
+                row = r;
+
+    const auto* preset = row == numNamed ? XgetPreset ((int) presetNumber) : nullptr;
+
+    // The newer family's values go to the slot together, in their order.
+    walk.pending.clear();
+
+    const auto writePending = [&]
+    {
+        const bool written = walk.pending.empty() || pelmor->XwriteNextPresetValues (presetNumber, walk.pending.data(), walk.pending.size());
+        walk.pending.clear();
+        return written;
+    };
+
+    for (size_t k = 0; k < walk.places.size(); ++k)
+    {
+        const auto& place = walk.places[k];
+
+        if (place.missingParameter >= 0)
+        {
+            if (! writePending())
+                return false;
+
+            XLogger::Xlog (XLOG_ERROR, presetParameterMissing + juce::String (place.missingParameter));
+            continue;
+        }
+
+        bool held = false;
+        int value = 0;
+
+        if (row < numNamed)
+        {
+            held = walk.held[row * walk.places.size() + k];
+            value = walk.values[row * walk.places.size() + k];
+        }
+        else if (const auto* stored = preset != nullptr && ! place.noPreset ? preset->XgetValue (place.key) : nullptr)
+        {
+            held = true;
+            value = XModuleValue::XtoInt (stored->value);
+        }
+
+        bool written = true;
+
+        if (held && ostrevin != nullptr)
+            written = ostrevin->XwriteNextPresetValue (presetNumber, value);
+        else if (held && pelmor != nullptr)
+            walk.pending.push_back ({ walk.targets.data() + place.targetOffset, place.targetLength, value });
+        else if (! held && ostrevin != nullptr)
+            written = ostrevin->XwriteNextDisabledPresetValue (presetNumber);
+
+        if (! written)
+            return false;
+    }
+
+    return writePending();
 }
 
 //==============================================================================

@@ -16,7 +16,9 @@
 #include <base/utilities/XUtility.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -169,19 +171,32 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
             return failWith (logLine, XUtility::XgetMessage (messagePresetFailed, "Error Generating DSP module preset data"));
         };
 
+        std::vector<juce::uint16> named;
+
         for (int preset = 0; preset < slots; ++preset)
         {
             const auto* name = project->presetContainer->XgetPresetNameEntry ((uint16_t) preset);
 
-            if (name == nullptr || name->isEmpty())
-                continue;
+            if (name != nullptr && ! name->isEmpty())
+                named.push_back ((juce::uint16) preset);
+        }
 
-            for (auto* module : systemLevel)
-                if (module != nullptr && ! module->XwritePresetData ((juce::uint16) preset, presetImage))
+        // Each module's places, targets and named values are found at the
+        // first named preset and kept for the others.
+        const auto numSystemLevel = std::size (systemLevel);
+        std::vector<XDSPCompilableComponent::XPresetWalk> walks (numSystemLevel + sorted.size());
+
+        for (auto& walk : walks)
+            walk.named = &named;
+
+        for (const auto preset : named)
+        {
+            for (size_t m = 0; m < numSystemLevel; ++m)
+                if (systemLevel[m] != nullptr && ! systemLevel[m]->XwritePresetData ((juce::uint16) preset, presetImage, walks[m]))
                     return presetFailed ("XSchematicContainer::xgeneratePresetData: Error generating system module preset");
 
-            for (auto* module : sorted)
-                if (! module->XwritePresetData ((juce::uint16) preset, presetImage))
+            for (size_t m = 0; m < sorted.size(); ++m)
+                if (! sorted[(int) m]->XwritePresetData ((juce::uint16) preset, presetImage, walks[numSystemLevel + m]))
                     return presetFailed ("XSchematicContainer::xgeneratePresetData: Error generating DSP  module preset");
         }
     }

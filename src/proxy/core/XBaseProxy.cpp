@@ -62,7 +62,9 @@ void XBaseProxy::XobjectClone (XBaseObject*, bool)
 
 bool XBaseProxy::XsetProxyOnlineStatus (bool online)
 {
-    return onlineFlag.exchange (online) != online;
+    // Device reports set it on every value: a read first keeps the flag's
+    // cache line shared while it does not change.
+    return onlineFlag.load() != online && onlineFlag.exchange (online) != online;
 }
 
 void XBaseProxy::XsendActionMessage (XProxyActionType type, int value)

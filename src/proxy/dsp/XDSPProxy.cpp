@@ -22,7 +22,7 @@ XDSPProxy::~XDSPProxy() = default;
 void XDSPProxy::XobjectInitialize()
 {
     {
-        const juce::ScopedLock sl (stateMutex);
+        const std::lock_guard<std::mutex> sl (stateMutex);
         state = 0;
         value = 0;
     }
@@ -109,7 +109,7 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force, int gap)
 bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
 {
     {
-        const juce::ScopedLock sl (stateMutex);
+        const std::lock_guard<std::mutex> sl (stateMutex);
 
         if (! force && xDSPProxySameValue (newValue, value))
             return true;
@@ -138,7 +138,7 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
 
 bool XDSPProxy::XupdateUIObject (const juce::var& newValue)
 {
-    const juce::ScopedLock sl (stateMutex);
+    std::unique_lock<std::mutex> sl (stateMutex);
 
     if (xDSPProxySameValue (newValue, value))
         return true;
@@ -148,10 +148,9 @@ bool XDSPProxy::XupdateUIObject (const juce::var& newValue)
         value = newValue;
         state = 2;
 
-        {
-            const juce::ScopedUnlock su (stateMutex);
-            sendChangeMessage();
-        }
+        sl.unlock();
+        sendChangeMessage();
+        sl.lock();
 
         state = 0;
     }
@@ -177,19 +176,19 @@ void XDSPProxy::XreadProxyDSPValueFromNetwork()
 
 juce::var XDSPProxy::XcopyProxyValue()
 {
-    const juce::ScopedLock sl (stateMutex);
+    const std::lock_guard<std::mutex> sl (stateMutex);
     return value;
 }
 
 int XDSPProxy::XgetState() const
 {
-    const juce::ScopedLock sl (stateMutex);
+    const std::lock_guard<std::mutex> sl (stateMutex);
     return state;
 }
 
 void XDSPProxy::XmarkValueReceived()
 {
-    if (! hasValue.exchange (true))
+    if (! hasValue.load() && ! hasValue.exchange (true))
         sendChangeMessage();
 }
 
@@ -222,7 +221,7 @@ void XDSPProxy::xpaceWrite()
 
 bool XDSPProxy::xtakeQueuedValue (juce::var& taken)
 {
-    const juce::ScopedLock sl (stateMutex);
+    const std::lock_guard<std::mutex> sl (stateMutex);
 
     if (state != 1)
         return false;
@@ -248,7 +247,7 @@ void XDSPProxy::xreturnToIdle()
     bool post = false;
 
     {
-        const juce::ScopedLock sl (stateMutex);
+        const std::lock_guard<std::mutex> sl (stateMutex);
 
         if (state == 3 || state == 0)
         {
@@ -277,7 +276,7 @@ bool XDSPProxy::xfinishWrite (const juce::String& error)
 void XDSPProxy::xexchangeFailed()
 {
     {
-        const juce::ScopedLock sl (stateMutex);
+        const std::lock_guard<std::mutex> sl (stateMutex);
 
         if (state == 3)
             state = 0;

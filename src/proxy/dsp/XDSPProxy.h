@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class XDeviceID;
 class XDSPKavrelProxy;
@@ -110,8 +111,10 @@ public:
     int XgetUseCount() const noexcept                        { return userCount.load(); }
     bool XisReadInFlight() const noexcept                    { return readInFlight.load(); }
 
-    /** Guards state and value; readers copy the value under it. */
-    juce::CriticalSection stateMutex;
+    /** Guards state and value; readers copy the value under it. Never taken
+        twice by one thread, and plain: a device's value read takes it twice
+        for each of thousands of values. */
+    mutable std::mutex stateMutex;
 
     /** The pause after a completed write before the controls re-read. */
     static constexpr int C_settleMs = 200;

@@ -368,7 +368,7 @@ juce::StringArray XDSPProxyManager::XgetSubscriptionTargets (juce::int64 deviceI
 }
 
 //==============================================================================
-XDSPProxy* XDSPProxyManager::xholdForNetworkValue (XDSPParameterID* parameter)
+XDSPProxy* XDSPProxyManager::XholdForNetworkValue (XDSPParameterID* parameter)
 {
     if (parameter == nullptr)
         return nullptr;
@@ -387,40 +387,46 @@ XDSPProxy* XDSPProxyManager::xholdForNetworkValue (XDSPParameterID* parameter)
     return xfindAndHold (device, key);
 }
 
-void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text)
+void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, const juce::String& text)
 {
-    auto* held = xholdForNetworkValue (parameter);
-
-    if (held == nullptr)
-        return;
-
     juce::var value;
 
-    if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (held))
+    if (auto* maker = held.XasKavrelProxy())
         XUtility::XconvertStringToVarDataValue (value, maker->XgetValueDataType(), text);
     else
         value = text.getIntValue();
 
-    xapplyReport (*held, value);
-    xrelease (held);
+    xapplyReport (held, value);
 }
 
-void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, juce::CharPointer_UTF8 text)
+void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, juce::CharPointer_UTF8 text)
 {
-    auto* held = xholdForNetworkValue (parameter);
-
-    if (held == nullptr)
-        return;
-
     juce::var value;
 
-    if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (held))
+    if (auto* maker = held.XasKavrelProxy())
         XUtilityUTF8::XconvertUTF8ToVarDataValue (value, maker->XgetValueDataType(), text);
     else
         value = text.getIntValue32();
 
-    xapplyReport (*held, value);
-    xrelease (held);
+    xapplyReport (held, value);
+}
+
+void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text)
+{
+    if (auto* held = XholdForNetworkValue (parameter))
+    {
+        XapplyNetworkValue (*held, text);
+        xrelease (held);
+    }
+}
+
+void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, juce::CharPointer_UTF8 text)
+{
+    if (auto* held = XholdForNetworkValue (parameter))
+    {
+        XapplyNetworkValue (*held, text);
+        xrelease (held);
+    }
 }
 
 void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list)
@@ -463,20 +469,11 @@ void XDSPProxyManager::XclearAllProxyObjectDeviceIDCache (juce::int64 deviceId)
 //==============================================================================
 void XDSPProxyManager::XDSPPelmorDataUpdated (juce::int64 deviceId, juce::int64 proxyKey, juce::String& text)
 {
-    auto* proxy = xfindAndHold ((juce::uint64) deviceId, proxyKey);
-
-    if (proxy == nullptr)
-        return;
-
-    juce::var value;
-
-    if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (proxy))
-        XUtility::XconvertStringToVarDataValue (value, maker->XgetValueDataType(), text);
-    else
-        value = text.getIntValue();
-
-    xapplyReport (*proxy, value);
-    xrelease (proxy);
+    if (auto* proxy = xfindAndHold ((juce::uint64) deviceId, proxyKey))
+    {
+        XapplyNetworkValue (*proxy, text);
+        xrelease (proxy);
+    }
 }
 
 void XDSPProxyManager::XObtainStartupSubscriptionList (juce::int64 deviceId, juce::Array<juce::String*>& targets)

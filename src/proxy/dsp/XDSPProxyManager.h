@@ -108,6 +108,18 @@ public:
         makes no text for each. */
     void XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, juce::CharPointer_UTF8 text);
 
+    /** The proxy of parameter's own device (made when missing) with one use
+        taken, or null: the start of every device report. A reader applying
+        many values to one proxy holds it once, applies them with
+        XapplyNetworkValue and gives the use back through the proxy's
+        XfinishProxyObjectForAsyncProcessing. */
+    XDSPProxy* XholdForNetworkValue (XDSPParameterID* parameter);
+
+    /** A device report for a proxy the caller holds: converted by the
+        proxy's data type and applied (display value, online, value received). */
+    static void XapplyNetworkValue (XDSPProxy& held, juce::CharPointer_UTF8 text);
+    static void XapplyNetworkValue (XDSPProxy& held, const juce::String& text);
+
     /** Appends the parameters of deviceId's held proxies that need polling. */
     void XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list);
 
@@ -168,10 +180,6 @@ private:
     /** The proxy of deviceId and key with one use taken, or null. */
     XDSPProxy* xfindAndHold (juce::uint64 deviceId, juce::int64 key);
     static void xrelease (XDSPProxy* proxy);
-
-    /** The proxy of parameter's own device (made when missing) with one use
-        taken, or null: the start of every device report. */
-    XDSPProxy* xholdForNetworkValue (XDSPParameterID* parameter);
 
     /** The device report path: display value, online, value received. */
     static void xapplyReport (XDSPProxy& proxy, const juce::var& value);

@@ -503,26 +503,42 @@ bool XPelmorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::uint
     xPelmorDSPOnlineForEachPair (buffer, length, [&] (const unsigned char* target, juce::uint32 targetLength,
                                                       const unsigned char* data, juce::uint32 dataLength)
     {
-        auto* parameter = valueTargets.XfindOrDecode ((juce::uint64) deviceId, target, targetLength);
+        auto& entry = valueTargets.XfindOrDecode ((juce::uint64) deviceId, target, targetLength);
+        auto* parameter = entry.parameter;
 
         if (parameter == nullptr)
             return;
 
-        if (! manager->XhasDSPProxy (deviceId, parameter))
-        {
-            auto* created = manager->XgetDSPProxyObject (deviceId, parameter);
+        // A target comes back many times in one read: its proxy is searched
+        // for and held once, at its first value.
+        auto* held = entry.proxy;
 
-            if (created == nullptr)
+        if (held == nullptr)
+        {
+            if (! manager->XhasDSPProxy (deviceId, parameter))
+            {
+                auto* created = manager->XgetDSPProxyObject (deviceId, parameter);
+
+                if (created == nullptr)
+                    return;
+
+                heldProxies.Xhold (created);
+            }
+
+            held = manager->XholdForNetworkValue (parameter);
+
+            if (held == nullptr)
                 return;
 
-            heldProxies.Xhold (created);
+            valueTargets.XholdForRead (entry, held);
         }
 
         if (const auto* text = valueTargets.XterminatedValue (data, dataLength))
-            manager->XupdateDSPProxyValueFromNetwork (parameter, juce::CharPointer_UTF8 (text));
+            XDSPProxyManager::XapplyNetworkValue (*held, juce::CharPointer_UTF8 (text));
         else
-            manager->XupdateDSPProxyValueFromNetwork (parameter, XUTF8Text::XrepairedText (data, dataLength));
+            XDSPProxyManager::XapplyNetworkValue (*held, XUTF8Text::XrepairedText (data, dataLength));
     });
 
+    valueTargets.XendRead();
     return true;
 }

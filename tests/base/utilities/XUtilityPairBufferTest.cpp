@@ -214,6 +214,16 @@ TEST (XUtilityPairBuffer, WalksFollowTheGrammar)
         { "slash alone",          "/",                    {}, 0 },
         { "empty buffer",         "",                     {}, 0 },
         { "truncated second",     "/A:1;/B",              { { "/A", "1", true, 5 } }, 5 },
+        // Targets and data of eight bytes and more, their ends on either side
+        // of an eight-byte step from the target's second byte.
+        { "colon closes a step",  "/ABCDEFGH:1;/A:2\r",   { { "/ABCDEFGH", "1", true, 12 }, { "/A", "2", true, 16 } }, 16 },
+        { "colon opens a step",   "/ABCDEFGHI:12345678\r", { { "/ABCDEFGHI", "12345678", true, 19 } }, 19 },
+        { "long pair then more",  "/DSP/Gain/1000/2/0/0/1:-90;/DSP/Gain/1/1/0/0/1:123456789012345678\r",
+          { { "/DSP/Gain/1000/2/0/0/1", "-90", true, 27 }, { "/DSP/Gain/1/1/0/0/1", "123456789012345678", true, 65 } }, 65 },
+        { "separator late in a long target", "/ABCDEFGHIJKLMN;:1\r", {}, 0 },
+        { "return late in a long target",    "/ABCDEFGHIJKLMNOPQ\r:1\r", {}, 0 },
+        { "colon after a separator in one step", "/AB;C:D:1\r", {}, 0 },
+        { "long data, no terminator",        "/A:123456789012345678", {}, 0 },
     };
 
     for (const auto& c : cases)

@@ -115,6 +115,47 @@ TEST (XPresetRecord, NewerFamilyWritesOnlyTheValuesThePresetHolds)
     EXPECT_EQ (images.pelmorText (7), "");
 }
 
+TEST (XPresetRecord, AWalkKeptAcrossPresetsWritesWhatFreshWalksWrite)
+{
+    XRecordScope scope;
+
+    for (int dspType : { 0, 1 })
+    {
+        SCOPED_TRACE (dspType);
+        auto m = presetModule (dspType);
+        m->XgetPreset (3)->XsetValue (0, 0, 0, 2, 55);
+        m->xcreateEmptyPreset (7);
+        m->XgetPreset (7)->XsetValue (0, 0, 0, 1, -3);
+
+        // Preset 7 is named, 3 is written without being named: it is read
+        // from the module as it is written.
+        Images fresh, kept;
+        const std::vector<juce::uint16> named { 7 };
+        XDSPCompilableComponent::XPresetWalk walk;
+        walk.named = &named;
+
+        for (const juce::uint16 slot : { 7, 3, 7 })
+        {
+            ASSERT_TRUE (m->XwritePresetData (slot, dspType == 0 ? (XDSPKavrelPreset*) fresh.ostrevin.get() : fresh.pelmor.get()));
+            ASSERT_TRUE (m->XwritePresetData (slot, dspType == 0 ? (XDSPKavrelPreset*) kept.ostrevin.get() : kept.pelmor.get(), walk));
+        }
+
+        for (const juce::uint16 slot : { 3, 7 })
+        {
+            if (dspType == 0)
+            {
+                EXPECT_EQ (kept.ostrevin->XgetDataSize (slot), fresh.ostrevin->XgetDataSize (slot));
+                EXPECT_EQ (kept.ostrevinEntries (slot, 12), fresh.ostrevinEntries (slot, 12));
+            }
+            else
+            {
+                EXPECT_EQ (kept.pelmorText (slot), fresh.pelmorText (slot));
+                EXPECT_FALSE (fresh.pelmorText (slot).empty());
+            }
+        }
+    }
+}
+
 TEST (XPresetRecord, OlderFamilyEntryIHoldsThePresetsValueOfTheNetlistsParameterI)
 {
     XRecordScope scope;

@@ -3,6 +3,7 @@
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
+#include <proxy/dsp/XDSPProxy.h>
 #include <proxy/dsp/XDSPProxyManager.h>
 #include <proxy/core/XProxyProcessorPool.h>
 
@@ -132,6 +133,69 @@ TEST (XPelmorDSPDeviceProxyValues, RepeatedReadsFindTheirTargetsAgainAndApplyEve
         EXPECT_EQ ((int) valueOf ("/DSP/Gain/3/1/0/0/1"), 7);
         EXPECT_EQ ((int) valueOf ("/DSP/Mute/5/1/0/0/3"), 0);
         EXPECT_EQ ((int) valueOf ("/DSP/Gain/7/1/0/0/2"), -5);
+    }
+
+    XDSPProxyManager::XdeleteInstance();
+}
+
+TEST (XPelmorDSPDeviceProxyValues, AReadGivesBackTheUsesItTookAndFollowsAnyOrder)
+{
+    constexpr juce::uint64 device = 0x024B560000A2ull;
+    auto* identity = new XPelmorDeviceID();
+    identity->deviceID = device;
+
+    {
+        XPelmorDSPDeviceProxy proxy (identity);
+        auto* manager = XDSPProxyManager::XgetInstance();
+
+        const auto parameterOf = [&] (const char* target)
+        {
+            auto parameter = std::make_unique<XDSPKavrelParameterID>();
+            parameter->dspType = 1;
+            EXPECT_TRUE (parameter->XdecodeParameterFromControlString (target));
+            parameter->XsetDevicePhysicalID (device);
+            parameter->XregenerateProxyKey();
+            return parameter;
+        };
+
+        // A control holds the first target's proxy before any read: the
+        // device proxy applies values to it without holding it.
+        const auto first = parameterOf ("/DSP/Gain/3/1/0/0/1");
+        const auto second = parameterOf ("/DSP/Mute/5/1/0/0/3");
+        auto* control = manager->XholdDSPProxyObject ((juce::int64) device, first.get());
+        ASSERT_NE (control, nullptr);
+        ASSERT_EQ (control->XgetUseCount(), 1);
+
+        const struct { const char* blob; int first, second; } reads[] = {
+            { "/DSP/Gain/3/1/0/0/1:1;/DSP/Mute/5/1/0/0/3:2;/DSP/Gain/3/1/0/0/1:3\r", 3, 2 },
+            { "/DSP/Mute/5/1/0/0/3:5;/DSP/Gain/3/1/0/0/1:6;/DSP/Mute/5/1/0/0/3:7\r", 6, 7 },
+            { "/DSP/Gain/3/1/0/0/1:-1;/DSP/Gain/3/1/0/0/1:-2\r", -2, 7 },
+        };
+
+        for (const auto& read : reads)
+        {
+            SCOPED_TRACE (read.blob);
+            const std::string blob (read.blob);
+            EXPECT_TRUE (proxy.xapplyDeviceCurrentValueToDSPProxy (reinterpret_cast<const juce::uint8*> (blob.data()), (juce::uint32) blob.size()));
+
+            auto* made = manager->XgetDSPProxyObject ((juce::int64) device, second.get());
+            ASSERT_NE (made, nullptr);
+            EXPECT_EQ (manager->XgetDSPProxyObject ((juce::int64) device, first.get()), control);
+
+            // The control's use and the device proxy's hold of the proxy it
+            // made; none of the read's own.
+            EXPECT_EQ (control->XgetUseCount(), 1);
+            EXPECT_EQ (made->XgetUseCount(), 1);
+            EXPECT_EQ (proxy.XgetNumHeldDSPProxies(), 1);
+
+            juce::var value;
+            EXPECT_TRUE (manager->XcopyProxyValue (device, first->XgenerateProxyKey(), value));
+            EXPECT_EQ ((int) value, read.first);
+            EXPECT_TRUE (manager->XcopyProxyValue (device, second->XgenerateProxyKey(), value));
+            EXPECT_EQ ((int) value, read.second);
+        }
+
+        control->XfinishProxyObjectForAsyncProcessing();
     }
 
     XDSPProxyManager::XdeleteInstance();
