@@ -56,7 +56,7 @@ KAVREL_FUZZ_TARGET (PelmorCurrentValues)
             fresh.XsetDevicePhysicalID (1);
             const bool decodes = fresh.XdecodeParameterFromControlString (XUTF8Text::XrepairedText (target, targetLength));
             fresh.XsetDevicePhysicalID (1);
-            auto* found = kept.XfindOrDecode (1, target, targetLength);
+            auto* found = kept.XfindOrDecode (1, target, targetLength).parameter;
 
             XfuzzCheck ((found != nullptr) == decodes, "a kept target decodes otherwise than a fresh one");
             XfuzzCheck (found == nullptr || found->XgenerateProxyKey() == fresh.XregenerateProxyKey(), "a kept target has another key");

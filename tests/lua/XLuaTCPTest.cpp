@@ -92,6 +92,14 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     ASSERT_TRUE (processor->XwaitUntilIdle (2000));
     EXPECT_TRUE (recorder.values ("closed").isEmpty());
     tick();
+
+    // A tick that comes while the connection's thread is still ending the
+    // echoed message counts no idle time (the message is work, not silence):
+    // on a loaded machine the echo can reach us first, and the drop then
+    // comes at the next tick. Never before the limit, never later than that.
+    if (recorder.waitForValue ("closed", 1, 3000).isEmpty())
+        tick();
+
     EXPECT_EQ (recorder.waitForValue ("closed"), "1:1");
 }
 

@@ -41,7 +41,7 @@ TEST_F (XLuaTimerConsoleUITest, ACallbackStopsOrRetimesItsOwnTimer)
 {
     const auto script = C_prelude + R"lua(
         N = 0
-        function LuaDriverInitialization (id) PID = id XStartTimer (id, 1000) XStartTimer (id, 60) end
+        function LuaDriverInitialization (id) PID = id XStartTimer (id, 20000) XStartTimer (id, 60) end
         function LuaTimerCallback ()
             N = N + 1
             report ('tick', N)
@@ -53,9 +53,10 @@ TEST_F (XLuaTimerConsoleUITest, ACallbackStopsOrRetimesItsOwnTimer)
     const auto begin = juce::Time::getMillisecondCounterHiRes();
     start ("10.30.0.2", script);
 
-    // The second XStartTimer restarted the countdown with 60 ms.
-    ASSERT_EQ (recorder.waitForValue ("tick", 1, 900), "1");
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - begin, 900.0);
+    // The second XStartTimer restarted the countdown with 60 ms: the tick
+    // comes long before the first one's 20 s, however loaded the machine.
+    ASSERT_EQ (recorder.waitForValue ("tick", 1, 10000), "1");
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - begin, 10000.0);
 
     ASSERT_EQ (recorder.waitForValue ("tick", 2), "2");
     const auto second = juce::Time::getMillisecondCounterHiRes();
