@@ -390,6 +390,13 @@ void XEditorPanel::XsetContentZoomScale (float scale)
     XBaseTitleBarPanel::XsetContentZoomScale (scale);
 }
 
+juce::Point<int> XEditorPanel::XgetWantedWindowSize (double scale) const
+{
+    const auto shown = editor != nullptr ? editor->XgetShownContentBounds() : juce::Rectangle<int>();
+    return { juce::roundToInt (shown.getRight() * scale) + contentLeftInset + 4,
+             juce::roundToInt (shown.getBottom() * scale) + contentTopInset + XgetTitleBarHeight (XgetTitleBarKind()) + 2 };
+}
+
 void XEditorPanel::resized()
 {
     const auto factor = XgetTitleBar() != nullptr ? (float) XgetTitleBar()->XgetSliderScale() : 1.0f;

@@ -225,22 +225,6 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
     if (panelType != XEDITING_PANEL_PAGES && (editors.isEmpty() || editors.getFirst() == nullptr))
         return nullptr;
 
-    auto* attributes = container->editingAttributes.get();
-
-    if (attributes == nullptr)
-    {
-        const auto stored = xstoredPosition (place);
-        container->editingAttributes = std::make_unique<XContainerEditingAttributes>();
-        attributes = container->editingAttributes.get();
-        attributes->XobjectInitialize();
-        attributes->guiObjectID = 9999999;
-        attributes->editorX = stored.x;
-        attributes->editorY = stored.y;
-        attributes->editorWidth = juce::jmin (container->containerWidth, 380) + 20;
-        attributes->editorHeight = juce::jmin (container->containerHeight, 400);
-        attributes->editorScale = 1.0;
-    }
-
     XEditorPanel* window = nullptr;
 
     switch (panelType)
@@ -289,6 +273,25 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
         default:
             XLogger::Xlog (XLOG_ERROR, "XEditorPanel::XcreateChildEditorPanel: Invalid panelType");
             return nullptr;
+    }
+
+    auto* attributes = container->editingAttributes.get();
+
+    if (attributes == nullptr)
+    {
+        // A first window shows all the container holds, where the room allows:
+        // the small size is only the least, for an empty sheet.
+        const auto stored = xstoredPosition (place);
+        const auto wanted = window->XgetWantedWindowSize (1.0);
+        container->editingAttributes = std::make_unique<XContainerEditingAttributes>();
+        attributes = container->editingAttributes.get();
+        attributes->XobjectInitialize();
+        attributes->guiObjectID = 9999999;
+        attributes->editorX = stored.x;
+        attributes->editorY = stored.y;
+        attributes->editorWidth = juce::jmax (juce::jmin (container->containerWidth, 380) + 20, wanted.x);
+        attributes->editorHeight = juce::jmax (juce::jmin (container->containerHeight, 400), wanted.y);
+        attributes->editorScale = 1.0;
     }
 
     childEditorWindows.set (key, window);

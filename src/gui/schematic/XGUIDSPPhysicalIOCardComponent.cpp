@@ -6,6 +6,8 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
+#include <cmath>
+
 XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
     : XGUIDSPModuleComponent (m)
 {
@@ -36,6 +38,7 @@ XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
     }
 
     cardCaption.setText (text, juce::dontSendNotification);
+    captionHeight = height;
     cardCaption.setFont (juce::Font (height));
     cardCaption.setJustificationType (juce::Justification::centred);
     cardCaption.setColour (juce::Label::textColourId, juce::Colours::white);
@@ -120,5 +123,15 @@ void XGUIDSPPhysicalIOCardComponent::resized()
     XGUIConnectivityComponent::resized();
 
     if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model))
+    {
         cardCaption.setBounds (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
+
+        // A long caption on a narrow card takes a smaller type rather than
+        // being cut short or squeezed over the pins' labels.
+        const auto border = cardCaption.getBorderSize();
+        const float room = (float) (cardCaption.getWidth() - border.getLeftAndRight());
+        const float wide = juce::Font (captionHeight).getStringWidthFloat (cardCaption.getText());
+        const float height = wide > room && wide > 0.0f ? juce::jmax (1.0f, std::floor (captionHeight * room / wide)) : captionHeight;
+        cardCaption.setFont (juce::Font (height));
+    }
 }
