@@ -139,7 +139,10 @@ int XConsoleBOMScreen::XgetWantedWidth()
 
 void XConsoleBOMScreen::resized()
 {
-    exportButton.setBounds (getWidth() - 110, 10, 100, 30);
+    // As wide as its text on one line, and no narrower than 100.
+    const auto font = getLookAndFeel().getTextButtonFont (exportButton, 30);
+    const int buttonWidth = juce::jmax (100, (int) std::ceil (font.getStringWidthFloat (exportButton.getButtonText())) + 30);
+    exportButton.setBounds (getWidth() - 10 - buttonWidth, 10, buttonWidth, 30);
     table.setBounds (10, 50, getWidth() - 20, getHeight() - 60);
 }
 
