@@ -631,17 +631,18 @@ TEST_F (XEditorPanelRequestsTest, ASchematicOpensAsLargeAsItsBlocksNeedAndNeverB
     panel->resized();
 
     // Blocks out to (1220, 410): the window shows them with a margin, beside its
-    // 4 px frame and its 15 + 2 px title bar and frame.
+    // 4 px frame, its 15 + 2 px title bar and frame, and the 12 px scroll bars
+    // of the larger sheet.
     auto wide = requestsSchematic ({ { 10, 40, 100, 60 }, { 1120, 320, 100, 90 } });
     ASSERT_NE (wide, nullptr);
     panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, wide.get(), 0);
     ASSERT_NE (wide->editingAttributes, nullptr);
-    EXPECT_EQ (wide->editingAttributes->editorWidth, 1220 + 20 + 4);
-    EXPECT_EQ (wide->editingAttributes->editorHeight, 410 + 20 + 17);
+    EXPECT_EQ (wide->editingAttributes->editorWidth, 1220 + 20 + 4 + 12);
+    EXPECT_EQ (wide->editingAttributes->editorHeight, 410 + 20 + 17 + 12);
     const auto* window = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12)];
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getBounds().getWidth(), 1244);
-    EXPECT_EQ (window->getBounds().getHeight(), 447);
+    EXPECT_EQ (window->getBounds().getWidth(), 1256);
+    EXPECT_EQ (window->getBounds().getHeight(), 459);
 
     // A few small blocks open the window of the least size, 400 x 400.
     auto small = requestsSchematic ({ { 10, 10, 100, 60 } });

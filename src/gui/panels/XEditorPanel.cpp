@@ -393,8 +393,23 @@ void XEditorPanel::XsetContentZoomScale (float scale)
 juce::Point<int> XEditorPanel::XgetWantedWindowSize (double scale) const
 {
     const auto shown = editor != nullptr ? editor->XgetShownContentBounds() : juce::Rectangle<int>();
-    return { juce::roundToInt (shown.getRight() * scale) + contentLeftInset + 4,
-             juce::roundToInt (shown.getBottom() * scale) + contentTopInset + XgetTitleBarHeight (XgetTitleBarKind()) + 2 };
+    int w = juce::roundToInt (shown.getRight() * scale) + contentLeftInset + 4;
+    int h = juce::roundToInt (shown.getBottom() * scale) + contentTopInset + XgetTitleBarHeight (XgetTitleBarKind()) + 2;
+
+    // A sheet larger than what is shown of it scrolls: its bars take room
+    // beside and below the blocks.
+    if (editor != nullptr && editor->modelContainer != nullptr && XgetScrollWindow() != nullptr && ! shown.isEmpty())
+    {
+        const int bar = XgetScrollWindow()->getScrollBarThickness();
+
+        if (shown.getRight() < editor->modelContainer->containerWidth)
+            h += bar;
+
+        if (shown.getBottom() < editor->modelContainer->containerHeight)
+            w += bar;
+    }
+
+    return { w, h };
 }
 
 void XEditorPanel::resized()
