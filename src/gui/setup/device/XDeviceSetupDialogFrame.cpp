@@ -143,6 +143,19 @@ void XDeviceSetupDialogFrame::resized()
     for (auto* scroll : scrolls)
         scroll->setSize (w - 4, juce::jmax (0, h - 79));
 
+    const int least = 480 + XgetCaptionAllowance();
+
     for (auto* page : pages)
-        page->setSize (w < 504 ? 480 : w - 24, page->getHeight());
+        page->setSize (w < least + 24 ? least : w - 24, page->getHeight());
+}
+
+int XDeviceSetupDialogFrame::XgetCaptionAllowance() const
+{
+    int allowance = 0;
+
+    for (auto* page : pages)
+        if (auto* screen = dynamic_cast<XDeviceSetupScreen*> (page))
+            allowance = juce::jmax (allowance, screen->XgetCaptionWidth() - XDeviceSetupScreen::C_captionWidth);
+
+    return allowance;
 }

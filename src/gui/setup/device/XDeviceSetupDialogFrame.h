@@ -37,6 +37,10 @@ class XDeviceSetupDialogFrame : public XBaseDialog,
 public:
     ~XDeviceSetupDialogFrame() override;
 
+    /** How much wider than the usual 120 the widest caption column of the
+        pages is: the dialog and its pages widen by as much. */
+    int XgetCaptionAllowance() const;
+
     /** The bound device; null after Done, a close or its destruction. */
     XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
 

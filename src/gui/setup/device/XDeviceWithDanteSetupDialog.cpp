@@ -58,7 +58,7 @@ XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
     XmakePage (C_danteConfigScreen, C_danteConfigScroll);
     XmakePage (C_danteChannelScreen, C_danteChannelScroll);
 
-    setBounds (0, 0, 600, 460);
+    setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
     building = false;
 }
