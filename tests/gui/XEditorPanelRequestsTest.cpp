@@ -143,14 +143,15 @@ TEST_F (XEditorPanelRequestsTest, AContainerOpensOnceWhereItIsSeenAndReopensWher
 
     // 1200 x 300 at (100, 50), seen 30 px off, stored at zoom 0.5 below a 30 px
     // title bar, as large as the whole of it with the window's frame and
-    // title bar; shown as wide as the panel's room allows.
+    // title bar, and the 12 px scroll bar below it: shown as wide as the
+    // panel's room allows, it scrolls sideways.
     ASSERT_NE (zone.editingAttributes, nullptr);
     EXPECT_EQ (zone.editingAttributes->editorX, 65);
     EXPECT_EQ (zone.editingAttributes->editorY, 55);
     EXPECT_EQ (zone.editingAttributes->editorWidth, 1204);
-    EXPECT_EQ (zone.editingAttributes->editorHeight, 317);
+    EXPECT_EQ (zone.editingAttributes->editorHeight, 317 + 12);
     EXPECT_DOUBLE_EQ (zone.editingAttributes->editorScale, 1.0);
-    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 55, window->XgetMaximumSize().x, 317));
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 55, window->XgetMaximumSize().x, 329));
     EXPECT_EQ (window->XgetEditingAttributes(), zone.editingAttributes.get());
     EXPECT_FALSE (zone.modified);
 

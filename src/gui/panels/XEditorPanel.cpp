@@ -396,16 +396,20 @@ juce::Point<int> XEditorPanel::XgetWantedWindowSize (double scale) const
     int w = juce::roundToInt (shown.getRight() * scale) + contentLeftInset + 4;
     int h = juce::roundToInt (shown.getBottom() * scale) + contentTopInset + XgetTitleBarHeight (XgetTitleBarKind()) + 2;
 
-    // A sheet larger than what is shown of it scrolls: its bars take room
-    // beside and below the blocks.
+    // A sheet larger than what is shown of it scrolls, and so does a window
+    // cut to the room its parent offers (once it has one): the bars take
+    // room beside and below the content.
     if (editor != nullptr && editor->modelContainer != nullptr && XgetScrollWindow() != nullptr && ! shown.isEmpty())
     {
         const int bar = XgetScrollWindow()->getScrollBarThickness();
+        const auto room = XgetMaximumSize();
+        const bool sideways = shown.getRight() < editor->modelContainer->containerWidth || (room.x > 0 && w > room.x);
+        const bool down = shown.getBottom() < editor->modelContainer->containerHeight || (room.y > 0 && h > room.y);
 
-        if (shown.getRight() < editor->modelContainer->containerWidth)
+        if (sideways)
             h += bar;
 
-        if (shown.getBottom() < editor->modelContainer->containerHeight)
+        if (down)
             w += bar;
     }
 

@@ -275,6 +275,9 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
             return nullptr;
     }
 
+    // In its parent first: the room there decides whether the view scrolls.
+    addAndMakeVisible (window);
+    window->XupdateMaximumPanelSize();
     auto* attributes = container->editingAttributes.get();
 
     if (attributes == nullptr)
@@ -296,7 +299,6 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
 
     childEditorWindows.set (key, window);
     childEditorContainers.set (key, container);
-    addAndMakeVisible (window);
     window->XsetSizeAndPosition (attributes->editorX, attributes->editorY, attributes->editorWidth, attributes->editorHeight);
     window->XsetContentZoomScale ((float) attributes->editorScale);
     window->XsetEditingAttributes (attributes);
