@@ -1,9 +1,12 @@
 #include "XGUIDSPPhysicalIOCardComponent.h"
 
 #include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTooltips.h>
+#include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/dsp/XDSPCompilableComponent.h>
+#include <model/connectivity/XIO.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
 #include <cmath>
@@ -124,7 +127,29 @@ void XGUIDSPPhysicalIOCardComponent::resized()
 
     if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model))
     {
-        cardCaption.setBounds (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
+        // The caption keeps clear of the half where the pins' labels stand:
+        // the right one on an input card, the left one on an output card.
+        auto area = juce::Rectangle<int> (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
+        const auto& points = card->inputCard ? outputPoints : inputPoints;
+        const juce::Font labelFont (XLookAndFeel::C_fontSizeSmall);
+        int widest = 0;
+
+        for (auto* view : points)
+            if (auto* point = view != nullptr ? dynamic_cast<XIO*> (view->model) : nullptr)
+                widest = juce::jmax (widest, (int) std::ceil (labelFont.getStringWidthFloat (point->XgetDisplayLabel())));
+
+        if (widest > 0)
+        {
+            const int pw = xfirstPointView() != nullptr ? xfirstPointView()->pointWidth : 15;
+            const int labels = pointMarginX + pw + widest + 3;
+
+            if (card->inputCard)
+                area.setRight (juce::jmin (area.getRight(), getWidth() - labels));
+            else
+                area.setLeft (juce::jmax (area.getX(), labels));
+        }
+
+        cardCaption.setBounds (area.getWidth() > 10 ? area : juce::Rectangle<int> (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25));
 
         // A long caption on a narrow card takes a smaller type rather than
         // being cut short or squeezed over the pins' labels.
