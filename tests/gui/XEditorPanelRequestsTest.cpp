@@ -15,6 +15,7 @@
 #include <gui/twins/XGUISizableComponent.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XComponentEditingAttributes.h>
+#include <model/component/XNamedComponent.h>
 #include <model/container/XNamedContainer.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/devices/XBaseDevice.h>
@@ -143,19 +144,16 @@ TEST_F (XEditorPanelRequestsTest, AContainerOpensOnceWhereItIsSeenAndReopensWher
     EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Zone A");
 
     // 1200 x 300 at (100, 50), seen 30 px off, stored at zoom 0.5 below a 30 px
-    // title bar. It opens whole, 1204 x 317 with its frame, as far as the
-    // screen allows and never below 400 x 300; the panel's 796 px of room
-    // then take it to its left edge.
+    // title bar, as large as the whole of it with the window's frame and
+    // title bar, and the 12 px scroll bar below it: shown as wide as the
+    // panel's room allows, it scrolls sideways.
     ASSERT_NE (zone.editingAttributes, nullptr);
-    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    const int wide = juce::jmax (400, juce::jmin (1204, screen.getWidth()));
-    const int high = juce::jmax (300, juce::jmin (317, screen.getHeight()));
     EXPECT_EQ (zone.editingAttributes->editorX, 65);
     EXPECT_EQ (zone.editingAttributes->editorY, 55);
-    EXPECT_EQ (zone.editingAttributes->editorWidth, wide);
-    EXPECT_EQ (zone.editingAttributes->editorHeight, high);
+    EXPECT_EQ (zone.editingAttributes->editorWidth, 1204);
+    EXPECT_EQ (zone.editingAttributes->editorHeight, 317 + 12);
     EXPECT_DOUBLE_EQ (zone.editingAttributes->editorScale, 1.0);
-    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (wide >= 796 ? 0 : juce::jmin (65, 796 - wide), 55, juce::jmin (wide, 796), high));
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 55, window->XgetMaximumSize().x, 329));
     EXPECT_EQ (window->XgetEditingAttributes(), zone.editingAttributes.get());
     EXPECT_FALSE (zone.modified);
 
@@ -650,4 +648,119 @@ TEST_F (XEditorPanelRequestsTest, ADeviceWithoutControlPagesSaysSoAndOpensNothin
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, "This device has no control panel to open: its model brings no control pages.");
     panel.reset();
+}
+
+namespace
+{
+    /** A schematic made by the factory, with named blocks placed at the
+        rectangles given. */
+    std::unique_ptr<XSchematicContainer> requestsSchematic (std::initializer_list<juce::Rectangle<int>> blocks)
+    {
+        std::unique_ptr<XSchematicContainer> schematic (dynamic_cast<XSchematicContainer*> (
+            XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr)));
+
+        if (schematic == nullptr)
+            return schematic;
+
+        schematic->compName = "Processor";
+        schematic->compX = 100;
+        schematic->compY = 50;
+        schematic->containerWidth = 3000;
+        schematic->containerHeight = 2000;
+
+        for (auto area : blocks)
+        {
+            auto* block = new XNamedComponent();
+            block->compName = "Block";
+            block->compX = area.getX();
+            block->compY = area.getY();
+            block->compWidth = area.getWidth();
+            block->compHeight = area.getHeight();
+            schematic->XaddChild (block);
+        }
+
+        return schematic;
+    }
+}
+
+TEST_F (XEditorPanelRequestsTest, ASchematicOpensAsLargeAsItsBlocksNeedAndNeverBelowTheLeast)
+{
+    panel->setBounds (0, 0, 1900, 1000);
+    panel->resized();
+
+    // Blocks out to (1220, 410): the window shows them with a margin, beside its
+    // 4 px frame, its 15 + 2 px title bar and frame, and the 12 px scroll bars
+    // of the larger sheet.
+    auto wide = requestsSchematic ({ { 10, 40, 100, 60 }, { 1120, 320, 100, 90 } });
+    ASSERT_NE (wide, nullptr);
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, wide.get(), 0);
+    ASSERT_NE (wide->editingAttributes, nullptr);
+    EXPECT_EQ (wide->editingAttributes->editorWidth, 1220 + 20 + 4 + 12);
+    EXPECT_EQ (wide->editingAttributes->editorHeight, 410 + 20 + 17 + 12);
+    const auto* window = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12)];
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getBounds().getWidth(), 1256);
+    EXPECT_EQ (window->getBounds().getHeight(), 459);
+
+    // A few small blocks open the window of the least size, 400 x 400.
+    auto small = requestsSchematic ({ { 10, 10, 100, 60 } });
+    panel->XeditContainerRequest (13, XCONTAINER_EDITOR_OWN, small.get(), 0);
+    EXPECT_EQ (small->editingAttributes->editorWidth, 400);
+    EXPECT_EQ (small->editingAttributes->editorHeight, 400);
+
+    // Larger than the room: the window takes the room and scrolls.
+    panel->setBounds (0, 0, 900, 500);
+    panel->resized();
+    auto huge = requestsSchematic ({ { 2000, 1500, 100, 60 } });
+    panel->XeditContainerRequest (14, XCONTAINER_EDITOR_OWN, huge.get(), 0);
+    const auto* clamped = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 14)];
+    ASSERT_NE (clamped, nullptr);
+    EXPECT_LE (clamped->getRight(), clamped->XgetMaximumSize().x);
+    EXPECT_LE (clamped->getHeight(), clamped->XgetMaximumSize().y);
+
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, AWindowMovedAndResizedReopensSoFromTheSavedProject)
+{
+    panel->setBounds (0, 0, 1600, 900);
+    panel->resized();
+    auto schematic = requestsSchematic ({ { 10, 40, 100, 60 } });
+    ASSERT_NE (schematic, nullptr);
+    const int key = XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12);
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, schematic.get(), 0);
+    auto* window = panel->childEditorWindows[key];
+    ASSERT_NE (window, nullptr);
+
+    // Dragged by its title bar, then resized by its border, as the user does.
+    window->XtitleDragStartHandler();
+    window->XtitleDragEventHandler (200, 100);
+    window->XtitleDragEndHandler();
+    window->setSize (820, 560);
+    const auto left = window->getBounds();
+    EXPECT_EQ (left.getWidth(), 820);
+    EXPECT_EQ (left.getHeight(), 560);
+
+    juce::MemoryOutputStream written;
+    ASSERT_TRUE (schematic->XupdateXML (&written, false, false, false));
+    panel.reset();
+
+    const auto text = written.toString();
+    EXPECT_TRUE (text.contains ("<EDIT_ATTR")) << text;
+    auto element = juce::parseXML (text);
+    ASSERT_NE (element, nullptr) << text;
+    std::unique_ptr<XSchematicContainer> reopened (dynamic_cast<XSchematicContainer*> (
+        XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr)));
+    ASSERT_TRUE (reopened->XloadXML (element.get()));
+
+    XUndoableContainer sheetAgain;
+    sheetAgain.containerWidth = 1000;
+    sheetAgain.containerHeight = 800;
+    XEditorPanel again (nullptr, TITLE_BAR_PROJECT);
+    again.setBounds (0, 0, 1600, 900);
+    again.XsetEditor (new XBaseEditor (&sheetAgain));
+    again.resized();
+    again.XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, reopened.get(), 0);
+    ASSERT_NE (again.childEditorWindows[key], nullptr);
+    EXPECT_EQ (again.childEditorWindows[key]->getBounds(), left);
 }

@@ -125,8 +125,10 @@ TEST_F (XReportDialogs, BOMTableShowsItemColumnsOnceAndExportsTheWorkbook)
 {
     auto* dialog = XConsoleBOMDialog::XgetInstance();
     auto& screen = *XConsoleBOMDialog::C_BOMScreen;
-    EXPECT_EQ (dialog->getWidth(), 900);
+    // At least the usual 900, and wide enough for every column whole.
+    EXPECT_GE (dialog->getWidth(), 900);
     EXPECT_EQ (screen.table.getHeader().getNumColumns (true), 11);
+    EXPECT_GE (screen.table.getWidth(), screen.table.getHeader().getTotalWidth() + 2);
 
     XConsoleBOMDialog::XsetupDialog (&project);
     EXPECT_EQ (screen.getNumRows(), 0);

@@ -84,7 +84,8 @@ TEST_F (XDeviceSetupDanteDialogsTest, DanteDialogOfAnAmplifierHasItsEightTabsInO
     auto& amp = make ("TARPA-AMP");
     pairDante (amp, "Amp-01");
     auto* dialog = XDeviceWithDanteSetupDialog::XgetInstance();
-    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 600, 460));
+    // 600 x 460, wider by as much as the widest caption column needs.
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 600 + dialog->XgetCaptionAllowance(), 460));
     EXPECT_EQ (dialog->getTabBarDepth(), 25);
 
     dialog->XsetupDevice (&amp);
@@ -210,12 +211,13 @@ TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteSetupShowsTheDevicesPrimaryInte
     EXPECT_TRUE (screen.changeButton.isEnabled());
     EXPECT_EQ (screen.applyButton.getParentComponent(), nullptr);
 
-    // The dialog is 600 wide, its pages 576.
-    ASSERT_EQ (screen.getWidth(), 576);
-    const int column = (576 - 265) / 2 - 5;
+    // The pages are 24 narrower than the dialog.
+    const int w = screen.getWidth();
+    ASSERT_EQ (w, XDeviceForceDanteSetupDialog::XgetInstance()->getWidth() - 24);
+    const int column = (w - 265) / 2 - 5;
     EXPECT_EQ (screen.addressEditor.getBounds(), juce::Rectangle<int> (195, 125, column, 20));
     EXPECT_EQ (screen.dhcpToggle.getBounds(), juce::Rectangle<int> (195, 200, column, 20));
-    EXPECT_EQ (screen.changeButton.getBounds(), juce::Rectangle<int> ((576 - 150) / 2, 225, 150, 25));
+    EXPECT_EQ (screen.changeButton.getBounds(), juce::Rectangle<int> ((w - 150) / 2, 225, 150, 25));
 
     // Done, then reopened: the tab last shown comes back, bound again.
     click (dialog->doneButton);

@@ -1,8 +1,12 @@
 #include "XNetworkViewTestSupport.h"
+#include "../gui/XClipCheck.h"
+#include "../gui/XScopedLanguage.h"
 
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/devices/XNVDeviceTileActions.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/setup/device/XDeviceSetupNetworkScreen.h>
 #include <gui/setup/device/XDeviceSetupDialog.h>
 #include <gui/setup/device/XDeviceSetupGeneralScreen.h>
 #include <gui/text/XTextTables.h>
@@ -55,9 +59,11 @@ namespace
 TEST_F (XDeviceSetupDialogTest, FrameAndTheFourthTabChosenByTheExactModelText)
 {
     auto* dialog = XDeviceSetupDialog::XgetInstance();
-    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 600, 460));
+    // 600 x 460, wider by as much as the widest caption column needs.
+    const int w = 600 + dialog->XgetCaptionAllowance();
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, w, 460));
     EXPECT_EQ (dialog->getTabBarDepth(), 25);
-    EXPECT_EQ (dialog->doneButton.getBounds(), juce::Rectangle<int> ((600 - 74) / 2, 460 - 44, 70, 30));
+    EXPECT_EQ (dialog->doneButton.getBounds(), juce::Rectangle<int> ((w - 74) / 2, 460 - 44, 70, 30));
     EXPECT_EQ (dialog->doneButton.getButtonText(), "Done");
 
     const struct { juce::String model; juce::String tab; } cases[] =
@@ -455,4 +461,40 @@ TEST_F (XDeviceSetupDialogTest, ARenameTheDeviceNeverReportsEndsInTheFailureBox)
     dialog->doneButton.triggerClick();
     pump (400);
     EXPECT_EQ (presenter.boxes.size(), 3u);
+}
+
+TEST_F (XDeviceSetupDialogTest, EveryTabShowsItsCaptionsLabelsAndButtonsWholeInEnglishAndChinese)
+{
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XDeviceSetupDialog::XdeleteInstance();
+        auto& device = make ("Stage " + juce::String (language));
+        auto* dialog = XDeviceSetupDialog::XgetInstance();
+        dialog->XsetupDevice (&device);
+
+        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
+        {
+            dialog->setCurrentTabIndex (tab);
+            EXPECT_EQ (XClipCheck::faultsOf (*dialog, "setup " + juce::String (tab)).joinIntoString ("\n"), juce::String())
+                << language;
+        }
+
+        // The painted captions, which are no components: each within its column.
+        const juce::Font large (XLookAndFeel::C_fontSizeLarge);
+        const auto& network = *XDeviceSetupDialog::C_networkScreen;
+
+        for (int row : { 22, 231, 232, 233, 686, 350, 687, 688, 689, 690 })
+            EXPECT_LE (large.getStringWidthFloat (XTextTables::XlookupLabel (row)), (float) network.XgetCaptionWidth())
+                << XTextTables::XlookupLabel (row);
+
+        const auto& general = *XDeviceSetupDialog::C_generalScreen;
+
+        for (int row : { 188, 957, 21, 23, 192 })
+            EXPECT_LE (large.getStringWidthFloat (XTextTables::XlookupLabel (row)), (float) general.XgetCaptionWidth())
+                << XTextTables::XlookupLabel (row);
+
+        dialog->doneButton.triggerClick();
+        pump (5);
+    }
 }

@@ -172,7 +172,10 @@ TEST_F (XDeviceSetupNetworkScreenTest, SectionsFollowTheFamilyAndTheModelFlags)
         EXPECT_EQ (screen->ipEditor.findColour (juce::TextEditor::backgroundColourId), XGUIConstant::C_fieldDisabledColour);
         EXPECT_FALSE (screen->addressDNSEditor.isVisible()) << "older line: the DNS server is in the time section";
         EXPECT_EQ (screen->timeDNSEditor.isVisible(), c.time);
-        EXPECT_EQ (screen->changeNetworkButton.getBounds(), juce::Rectangle<int> ((480 - 150) / 2, 10 + 145, 150, 25));
+        // Centred, at least 150 wide and as wide as its text needs.
+        const int changeWidth = XDeviceSetupScreen::XgetButtonWidth (screen->changeNetworkButton, { "Change Network Configuration" }, 150, 25);
+        EXPECT_GT (changeWidth, 150);
+        EXPECT_EQ (screen->changeNetworkButton.getBounds(), juce::Rectangle<int> ((480 - changeWidth) / 2, 10 + 145, changeWidth, 25));
     }
 
     // A Pelmor processor: every section, the DNS server in the address section, a clock.
@@ -185,7 +188,10 @@ TEST_F (XDeviceSetupNetworkScreenTest, SectionsFollowTheFamilyAndTheModelFlags)
     EXPECT_EQ (screen->XgetSectionTop (XDeviceSetupNetworkScreen::XSECTION_TEST), 415);
     EXPECT_TRUE (screen->addressDNSEditor.isVisible());
     EXPECT_FALSE (screen->timeDNSEditor.isVisible());
-    EXPECT_EQ (screen->tcpTestButton.getBounds(), juce::Rectangle<int> (75, 435, 100, 20));
+    // The test buttons are as wide as the longest of their texts, at least 100.
+    EXPECT_EQ (screen->tcpTestButton.getBounds().withWidth (100), juce::Rectangle<int> (75, 435, 100, 20));
+    EXPECT_GE (screen->tcpTestButton.getWidth(), 100);
+    EXPECT_EQ (screen->tcpTestButton.getWidth(), screen->statisticButton.getWidth());
     EXPECT_EQ (screen->statisticButton.getButtonText(), "Start Network Statistic");
     screen->XdeActivateScreen();
 }
@@ -541,24 +547,25 @@ TEST_F (XDeviceSetupNetworkScreenTest, TestStatesAndTheHistogramDrawnFromOneSnap
     click (screen->statisticButton);
     ASSERT_TRUE (screen->XisStatisticRunning());
     const int top = screen->XgetSectionTop (XDeviceSetupNetworkScreen::XSECTION_TEST);
-    const int c = (480 - 265) / 13;
+    const int left = screen->XgetValueX() + 1;
+    const int c = screen->XgetValueWidth (480) / 13;
 
     // Nothing sent: a white box without bars.
     auto image = paintScreen();
 
     for (int k = 0; k < 13; ++k)
-        EXPECT_EQ (image.getPixelAt (196 + k * c + c / 2, top + 208), juce::Colours::white) << k;
+        EXPECT_EQ (image.getPixelAt (left + k * c + c / 2, top + 208), juce::Colours::white) << k;
 
     proxy.udpRequestsSent = 40;
     proxy.udpReplyHistogram[3] = 10;
     proxy.udpReplyHistogram[12] = 4;
     image = paintScreen();
 
-    const int x = 196 + 3 * c + c / 2;
+    const int x = left + 3 * c + c / 2;
     EXPECT_EQ (image.getPixelAt (x, top + 208), juce::Colours::lightblue);
     EXPECT_EQ (image.getPixelAt (x, top + 209 - 24), juce::Colours::lightblue) << "24 high";
-    EXPECT_EQ (image.getPixelAt (196 + 12 * c + c / 2, top + 208), juce::Colours::red);
-    EXPECT_EQ (image.getPixelAt (196 + 2 * c + c / 2, top + 208), juce::Colours::white);
+    EXPECT_EQ (image.getPixelAt (left + 12 * c + c / 2, top + 208), juce::Colours::red);
+    EXPECT_EQ (image.getPixelAt (left + 2 * c + c / 2, top + 208), juce::Colours::white);
     screen->XdeActivateScreen();
 }
 

@@ -108,8 +108,10 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getParentComponent(), &panel);
     EXPECT_EQ (window->getPosition(), juce::Point<int> (40, 50));
-    EXPECT_EQ (window->getWidth(), 500);
-    EXPECT_EQ (window->getHeight(), 400);
+    // At least 500 x 400, and large enough for the whole design at 0.7.
+    const auto wanted = window->XgetWantedWindowSize (0.7);
+    EXPECT_EQ (window->getWidth(), juce::jmax (500, wanted.x));
+    EXPECT_EQ (window->getHeight(), juce::jmax (400, wanted.y));
     EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), proxy->XgetDeviceID()->deviceName);
 
     auto* editor = dynamic_cast<XSchematicEditor*> (window->XgetEditor());

@@ -506,6 +506,15 @@ void XBaseEditor::xarrowStep (int dx, int dy, bool allowed)
     XguiComponentEndMoveResizeRequestHandler();
 }
 
+juce::Rectangle<int> XBaseEditor::XgetShownContentBounds() const
+{
+    // Before its first layout the editor has the container's size to come.
+    if (! getLocalBounds().isEmpty() || modelContainer == nullptr)
+        return getLocalBounds();
+
+    return { modelContainer->containerWidth, modelContainer->containerHeight };
+}
+
 bool XBaseEditor::keyPressed (const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();

@@ -55,6 +55,11 @@ public:
         shortcuts still work. */
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** The part of the editor, unscaled and from its top-left corner, that a
+        window must show for the user to see all it holds: the whole editor
+        here; sheets that are larger than what is placed on them show less. */
+    virtual juce::Rectangle<int> XgetShownContentBounds() const;
+
     //==============================================================================
     void XinstantiateContainerGUIComponent() override;
 

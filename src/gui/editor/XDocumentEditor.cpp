@@ -4,6 +4,7 @@
 #include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
+#include <model/component/XSizableComponent.h>
 #include <model/container/XDocumentContainer.h>
 #include <model/container/XProjectContainer.h>
 
@@ -25,6 +26,25 @@ XDocumentEditor::~XDocumentEditor()
 juce::Rectangle<int> XDocumentEditor::XgetTitleBlockArea (int w, int h)
 {
     return { w - C_titleBlockWidth, h - C_titleBlockHeight, C_titleBlockWidth, C_titleBlockHeight };
+}
+
+juce::Rectangle<int> XDocumentEditor::XgetShownContentBounds() const
+{
+    const auto sheet = XBaseEditor::XgetShownContentBounds();
+    int right = 0, bottom = 0;
+
+    if (modelContainer != nullptr)
+        for (auto* child : modelContainer->children)
+            if (auto* placed = dynamic_cast<XSizableComponent*> (child))
+            {
+                right = juce::jmax (right, placed->compX + placed->compWidth);
+                bottom = juce::jmax (bottom, placed->compY + placed->compHeight);
+            }
+
+    if (right <= 0 || bottom <= 0)
+        return {};
+
+    return sheet.getIntersection ({ right + C_shownContentMargin, bottom + C_shownContentMargin });
 }
 
 bool XDocumentEditor::xisClearOfTitleBlock (juce::Rectangle<int> area) const

@@ -34,6 +34,12 @@ public:
     void XmodalDialogResultCallback (int dialogId, int result) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
+    /** From the top-left corner to the farthest placed object, with a margin,
+        within the sheet: the sheet itself is mostly empty room to grow. */
+    juce::Rectangle<int> XgetShownContentBounds() const override;
+
+    static constexpr int C_shownContentMargin = 20;
+
     /** Opens the document data dialog on this editor's project and document. */
     void XopenDocumentDataDialog();
 

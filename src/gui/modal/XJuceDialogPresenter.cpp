@@ -28,6 +28,7 @@ namespace
             // next showing of the same content would start from the larger size.
             setUsingNativeTitleBar (true);
             setContentNonOwned (&content, true);
+            xfitScreen();
             centreAroundComponent (nullptr, getWidth(), getHeight());
             setResizable (resizable, false);
         }
@@ -73,6 +74,21 @@ namespace
         }
 
     private:
+        /** A content larger than the screen's user area (a small screen) gets
+            the area, and scrolls or lays itself out in it. */
+        void xfitScreen()
+        {
+            const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+
+            if (display == nullptr)
+                return;
+
+            const auto area = display->userArea;
+
+            if (getWidth() > area.getWidth() || getHeight() > area.getHeight())
+                setSize (juce::jmin (getWidth(), area.getWidth()), juce::jmin (getHeight(), area.getHeight()));
+        }
+
         bool closeAllowed()
         {
             auto* guard = dynamic_cast<XDialogCloseGuard*> (getContentComponent());

@@ -390,6 +390,32 @@ void XEditorPanel::XsetContentZoomScale (float scale)
     XBaseTitleBarPanel::XsetContentZoomScale (scale);
 }
 
+juce::Point<int> XEditorPanel::XgetWantedWindowSize (double scale) const
+{
+    const auto shown = editor != nullptr ? editor->XgetShownContentBounds() : juce::Rectangle<int>();
+    int w = juce::roundToInt (shown.getRight() * scale) + contentLeftInset + 4;
+    int h = juce::roundToInt (shown.getBottom() * scale) + contentTopInset + XgetTitleBarHeight (XgetTitleBarKind()) + 2;
+
+    // A sheet larger than what is shown of it scrolls, and so does a window
+    // cut to the room its parent offers (once it has one): the bars take
+    // room beside and below the content.
+    if (editor != nullptr && editor->modelContainer != nullptr && XgetScrollWindow() != nullptr && ! shown.isEmpty())
+    {
+        const int bar = XgetScrollWindow()->getScrollBarThickness();
+        const auto room = XgetMaximumSize();
+        const bool sideways = shown.getRight() < editor->modelContainer->containerWidth || (room.x > 0 && w > room.x);
+        const bool down = shown.getBottom() < editor->modelContainer->containerHeight || (room.y > 0 && h > room.y);
+
+        if (sideways)
+            h += bar;
+
+        if (down)
+            w += bar;
+    }
+
+    return { w, h };
+}
+
 void XEditorPanel::resized()
 {
     const auto factor = XgetTitleBar() != nullptr ? (float) XgetTitleBar()->XgetSliderScale() : 1.0f;

@@ -65,6 +65,11 @@ public:
 
     XBaseEditor* XgetEditor() const noexcept              { return editor; }
 
+    /** The size of this window that shows, at scale, all the hosted editor
+        holds (XBaseEditor::XgetShownContentBounds) beside the window's title
+        bar, frame and insets; the frame alone without an editor. */
+    virtual juce::Point<int> XgetWantedWindowSize (double scale) const;
+
     /** Whether a child window (not their children) is maximised. */
     bool XisAnyChildPanelMaximized() const;
 

@@ -240,28 +240,6 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
     if (panelType != XEDITING_PANEL_PAGES && (editors.isEmpty() || editors.getFirst() == nullptr))
         return nullptr;
 
-    auto* attributes = container->editingAttributes.get();
-    const bool newAttributes = attributes == nullptr;
-
-    // What the window shows: the first editor's drawing area.
-    auto* shown = dynamic_cast<XBaseContainer*> (editors.getFirst());
-    const juce::Point<int> content (shown != nullptr ? shown->containerWidth : container->containerWidth,
-                                    shown != nullptr ? shown->containerHeight : container->containerHeight);
-
-    if (attributes == nullptr)
-    {
-        const auto stored = xstoredPosition (place);
-        container->editingAttributes = std::make_unique<XContainerEditingAttributes>();
-        attributes = container->editingAttributes.get();
-        attributes->XobjectInitialize();
-        attributes->guiObjectID = 9999999;
-        attributes->editorX = stored.x;
-        attributes->editorY = stored.y;
-        attributes->editorWidth = juce::jmin (container->containerWidth, 380) + 20;
-        attributes->editorHeight = juce::jmin (container->containerHeight, 400);
-        attributes->editorScale = 1.0;
-    }
-
     XEditorPanel* window = nullptr;
 
     switch (panelType)
@@ -312,18 +290,30 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
             return nullptr;
     }
 
-    // A new window opens whole where there is room for it; stored geometry
-    // is the user's and stays.
-    if (newAttributes)
+    // In its parent first: the room there decides whether the view scrolls.
+    addAndMakeVisible (window);
+    window->XupdateMaximumPanelSize();
+    auto* attributes = container->editingAttributes.get();
+
+    if (attributes == nullptr)
     {
-        const auto size = xfitWindowSize ({ attributes->editorWidth, attributes->editorHeight }, content + window->XgetFrameAllowance());
-        attributes->editorWidth = size.x;
-        attributes->editorHeight = size.y;
+        // A first window shows all the container holds, where the room allows:
+        // the small size is only the least, for an empty sheet.
+        const auto stored = xstoredPosition (place);
+        const auto wanted = window->XgetWantedWindowSize (1.0);
+        container->editingAttributes = std::make_unique<XContainerEditingAttributes>();
+        attributes = container->editingAttributes.get();
+        attributes->XobjectInitialize();
+        attributes->guiObjectID = 9999999;
+        attributes->editorX = stored.x;
+        attributes->editorY = stored.y;
+        attributes->editorWidth = juce::jmax (juce::jmin (container->containerWidth, 380) + 20, wanted.x);
+        attributes->editorHeight = juce::jmax (juce::jmin (container->containerHeight, 400), wanted.y);
+        attributes->editorScale = 1.0;
     }
 
     childEditorWindows.set (key, window);
     childEditorContainers.set (key, container);
-    addAndMakeVisible (window);
     window->XsetSizeAndPosition (attributes->editorX, attributes->editorY, attributes->editorWidth, attributes->editorHeight);
     window->XsetContentZoomScale ((float) attributes->editorScale);
     window->XsetEditingAttributes (attributes);

@@ -558,6 +558,17 @@ void XMultiPageEditorPanel::resized()
         pageStrip.setBounds (2, t + contentTopInset + 2, contentLeftInset, juce::jmax (0, getHeight() - t - contentTopInset - 4));
 }
 
+juce::Point<int> XMultiPageEditorPanel::XgetWantedWindowSize (double scale) const
+{
+    // Until the first layout the inset does not hold the strip yet.
+    auto size = XEditorPanel::XgetWantedWindowSize (scale);
+
+    if (stripShown)
+        size.x += xstripInset() - contentLeftInset;
+
+    return size;
+}
+
 void XMultiPageEditorPanel::XtopLevelPanelResizedHandler (KavrelTopLevelPanelType type)
 {
     // A hidden strip keeps its width: the tab that hid it set the inset, not the user.

@@ -56,6 +56,9 @@ public:
     /** The base's layout right of the strip, and the strip down the left. */
     void resized() override;
 
+    /** The base's, with the strip beside the page while it shows. */
+    juce::Point<int> XgetWantedWindowSize (double scale) const override;
+
     //==============================================================================
     /** @name Requests of the page strip (message thread) */
     /** @{ */

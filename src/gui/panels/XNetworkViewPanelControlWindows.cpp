@@ -256,8 +256,12 @@ XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::Strin
     window->XaddPanelListener (this);
     xNetworkViewControlTitle (*window, title);
 
-    window->XsetSizeAndPosition (x, y, 500, 400);
-    window->XsetContentZoomScale (0.7f);
+    // The whole design at the window's zoom where the room allows; the small
+    // window is the least, for a design of a few modules.
+    constexpr float zoom = 0.7f;
+    const auto wanted = window->XgetWantedWindowSize (zoom);
+    window->XsetSizeAndPosition (x, y, juce::jmax (500, wanted.x), juce::jmax (400, wanted.y));
+    window->XsetContentZoomScale (zoom);
     window->XsetPanelOperatingMode (XGUI_MODE_OPERATE, (long long) key, nullptr);
     window->XsynchronizePanel3rdPartyControlDataFromNetwork();
     return window;

@@ -10,6 +10,7 @@
 #include <gui/sitemanager/XSchedulerEditor.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/windows/XScrollWindow.h>
 #include <model/container/XProjectScheduleContainer.h>
 #include <model/container/XProjectThirdPartyControlContainer.h>
 #include <model/container/XProjectWebServerContainer.h>
@@ -173,4 +174,13 @@ void XSiteManagerEditorPanel::resized()
         xSiteManagerFitListEditor (*scheduleEditor, scheduleEditor->XgetListContainer(), C_scheduleWidth, available);
     else if (hosted == thirdPartyEditor)
         xSiteManagerFitListEditor (*thirdPartyEditor, thirdPartyEditor->XgetListContainer(), C_thirdPartyWidth, available);
+}
+
+juce::Point<int> XSiteManagerEditorPanel::XgetWantedWindowSize (double scale) const
+{
+    // A list longer than the window scrolls: its bar stands beside the rows.
+    auto size = XMultiPageEditorPanel::XgetWantedWindowSize (scale);
+    const int frame = 4 + (XgetScrollWindow() != nullptr ? XgetScrollWindow()->getScrollBarThickness() : 0);
+    size.x = juce::jmax (size.x, juce::jmax (C_scheduleWidth, C_thirdPartyWidth) + frame);
+    return size;
 }

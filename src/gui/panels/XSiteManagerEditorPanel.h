@@ -45,6 +45,9 @@ public:
         and the hosted list editor sized to the rows it shows. */
     void resized() override;
 
+    /** Wide enough for the lists of the other tabs as well. */
+    juce::Point<int> XgetWantedWindowSize (double scale) const override;
+
     //==============================================================================
     static constexpr int C_tabRowHeight = 25;
     static constexpr int C_scheduleWidth = 1050;

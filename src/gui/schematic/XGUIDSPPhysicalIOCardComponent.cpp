@@ -1,10 +1,15 @@
 #include "XGUIDSPPhysicalIOCardComponent.h"
 
 #include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTooltips.h>
+#include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/dsp/XDSPCompilableComponent.h>
+#include <model/connectivity/XIO.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
+
+#include <cmath>
 
 XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
     : XGUIDSPModuleComponent (m)
@@ -36,6 +41,7 @@ XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
     }
 
     cardCaption.setText (text, juce::dontSendNotification);
+    captionHeight = height;
     cardCaption.setFont (juce::Font (height));
     cardCaption.setJustificationType (juce::Justification::centred);
     cardCaption.setColour (juce::Label::textColourId, juce::Colours::white);
@@ -120,5 +126,37 @@ void XGUIDSPPhysicalIOCardComponent::resized()
     XGUIConnectivityComponent::resized();
 
     if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model))
-        cardCaption.setBounds (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
+    {
+        // The caption keeps clear of the half where the pins' labels stand:
+        // the right one on an input card, the left one on an output card.
+        auto area = juce::Rectangle<int> (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
+        const auto& points = card->inputCard ? outputPoints : inputPoints;
+        const juce::Font labelFont (XLookAndFeel::C_fontSizeSmall);
+        int widest = 0;
+
+        for (auto* view : points)
+            if (auto* point = view != nullptr ? dynamic_cast<XIO*> (view->model) : nullptr)
+                widest = juce::jmax (widest, (int) std::ceil (labelFont.getStringWidthFloat (point->XgetDisplayLabel())));
+
+        if (widest > 0)
+        {
+            const int pw = xfirstPointView() != nullptr ? xfirstPointView()->pointWidth : 15;
+            const int labels = pointMarginX + pw + widest + 3;
+
+            if (card->inputCard)
+                area.setRight (juce::jmin (area.getRight(), getWidth() - labels));
+            else
+                area.setLeft (juce::jmax (area.getX(), labels));
+        }
+
+        cardCaption.setBounds (area.getWidth() > 10 ? area : juce::Rectangle<int> (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25));
+
+        // A long caption on a narrow card takes a smaller type rather than
+        // being cut short or squeezed over the pins' labels.
+        const auto border = cardCaption.getBorderSize();
+        const float room = (float) (cardCaption.getWidth() - border.getLeftAndRight());
+        const float wide = juce::Font (captionHeight).getStringWidthFloat (cardCaption.getText());
+        const float height = wide > room && wide > 0.0f ? juce::jmax (1.0f, std::floor (captionHeight * room / wide)) : captionHeight;
+        cardCaption.setFont (juce::Font (height));
+    }
 }

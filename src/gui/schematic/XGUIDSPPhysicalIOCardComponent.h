@@ -27,4 +27,5 @@ public:
     juce::Colour XgetCardColour() const;
 
     juce::Label cardCaption;
+    float captionHeight = 50.0f;    ///< the caption's font height where its text fits the card
 };

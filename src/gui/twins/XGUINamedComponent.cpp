@@ -40,15 +40,7 @@ void XGUINamedComponent::paint (juce::Graphics& g)
         paintOffset += 2;
     }
 
-    const int w = getWidth(), h = getHeight();
-    juce::Rectangle<int> strip;
-
-    if (namePosition == 1)
-        strip = { 3, paintOffset, w - 6, 15 };
-    else if (namePosition == 2)
-        strip = { 3, 3, 15, h - 6 };
-    else if (namePosition == 3)
-        strip = { w - 18, 3, 15, h - 6 };
+    const auto strip = xnameStrip (paintOffset);
 
     if (! strip.isEmpty())
     {
@@ -78,6 +70,43 @@ void XGUINamedComponent::paint (juce::Graphics& g)
         xdrawIcon (g, 18);
         paintOffset += iconImage.getHeight() + 3;
     }
+}
+
+juce::Rectangle<int> XGUINamedComponent::xnameStrip (int top) const
+{
+    const int w = getWidth(), h = getHeight();
+
+    switch (namePosition)
+    {
+        case 1:     return { 3, top, w - 6, 15 };
+        case 2:     return { 3, 3, 15, h - 6 };
+        case 3:     return { w - 18, 3, 15, h - 6 };
+        default:    return {};
+    }
+}
+
+bool XGUINamedComponent::XisNameCut() const
+{
+    auto* named = dynamic_cast<XNamedComponent*> (model);
+    const auto strip = xnameStrip (0);
+
+    if (named == nullptr || strip.isEmpty())
+        return false;
+
+    // The text runs along the strip: across the top, or up a side.
+    const int length = namePosition == 1 ? strip.getWidth() : strip.getHeight();
+    return juce::Font ((float) named->compFontSize).getStringWidthFloat (named->compName) > (float) length;
+}
+
+juce::String XGUINamedComponent::getTooltip()
+{
+    const auto given = juce::SettableTooltipClient::getTooltip();
+
+    if (! XisNameCut())
+        return given;
+
+    const auto name = dynamic_cast<XNamedComponent*> (model)->compName;
+    return given.isEmpty() ? name : name + "\n" + given;
 }
 
 juce::String XGUINamedComponent::XgetComponentName() const

@@ -22,9 +22,19 @@ public:
     /** The model's name; the empty text, logged, without a named model. */
     juce::String XgetComponentName() const;
 
+    /** Whether the name is longer than its strip shows. */
+    bool XisNameCut() const;
+
+    /** A name cut short in its strip comes whole on hover, above the
+        tooltip the twin was given. */
+    juce::String getTooltip() override;
+
     int namePosition = 1;
 
 private:
+    /** The strip the name is drawn in, at the top offset given. */
+    juce::Rectangle<int> xnameStrip (int top) const;
+
     /** Draws the icon at y, centred, or squeezed into the width when wider. */
     void xdrawIcon (juce::Graphics& g, int y);
 

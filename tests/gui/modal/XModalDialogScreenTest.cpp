@@ -319,6 +319,21 @@ TEST_F (XOnScreen, AReshownDialogKeepsItsSize)
     }
 }
 
+TEST_F (XOnScreen, ADialogLargerThanTheScreenGetsTheUserAreaAndItsContentFollows)
+{
+    const auto area = ::juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    SolidColour content (::juce::Colours::green, area.getWidth() + 300, area.getHeight() + 200);
+
+    XModalDialog::XdisplayModalDialog (&content, "Large", true, false, 0);
+    ASSERT_NE (content.window(), nullptr);
+    EXPECT_TRUE (area.contains (content.window()->getBounds())) << content.window()->getBounds().toString();
+    EXPECT_EQ (content.getWidth(), area.getWidth());
+    EXPECT_EQ (content.getHeight(), area.getHeight());
+
+    content.window()->exitModalState (0);
+    ASSERT_TRUE (pumpUntil ([&] { return content.window() == nullptr; }));
+}
+
 TEST_F (XOnScreen, AClosedWindowLeavesNoPictureBehind)
 {
     XScopedLanguage language (0);

@@ -42,6 +42,7 @@ XConsolePreferenceDialog::XConsolePreferenceDialog()
     addAndMakeVisible (doneButton);
 
     setBounds (0, 0, 580, 420);
+    xfitToPages();
 }
 
 XConsolePreferenceDialog::~XConsolePreferenceDialog()
@@ -66,6 +67,27 @@ void XConsolePreferenceDialog::XdeleteInstance()                       { xConsol
 void XConsolePreferenceDialog::XloadDialogData()
 {
     xactivate (getCurrentTabIndex());
+    xfitToPages();
+}
+
+int XConsolePreferenceDialog::XgetPagesWidth()
+{
+    return juce::jmax (C_generalScreen->XgetWantedWidth(), C_editingScreen->XgetWantedWidth(), C_debugScreen->XgetWantedWidth());
+}
+
+void XConsolePreferenceDialog::xfitToPages()
+{
+    // The pages scroll inside a smaller window (a small screen): the window
+    // that shows them is as large as the tallest and widest of them, beside
+    // the tab bar, the Done strip and the scroll window's bar.
+    int tallest = 0;
+
+    for (juce::Component* page : { (juce::Component*) C_generalScreen.get(), (juce::Component*) C_editingScreen.get(),
+                                   (juce::Component*) C_debugScreen.get() })
+        tallest = juce::jmax (tallest, page->getHeight());
+
+    const int bar = C_generalScroll->getScrollBarThickness();
+    setSize (juce::jmax (580, XgetPagesWidth() + 24 + bar), juce::jmax (420, tallest + 79 + bar));
 }
 
 void XConsolePreferenceDialog::xactivate (int tab)
@@ -97,7 +119,7 @@ void XConsolePreferenceDialog::resized()
 
     for (juce::Component* screen : { (juce::Component*) C_generalScreen.get(), (juce::Component*) C_editingScreen.get(),
                                      (juce::Component*) C_debugScreen.get() })
-        screen->setSize (juce::jmax (430, w - 24), screen->getHeight());
+        screen->setSize (juce::jmax (430, XgetPagesWidth(), w - 24), screen->getHeight());
 
     doneButton.setBounds ((w - 74) / 2, h - 49, 70, 30);
 }

@@ -28,8 +28,12 @@ public:
     /** Deletes the dialog, its pages and their views (shut-down). */
     static void XdeleteInstance();
 
-    /** Loads the page of the current tab; before every showing. */
+    /** Loads the page of the current tab and takes the size that shows every
+        page whole (at least 580 x 420); before every showing. */
     void XloadDialogData();
+
+    /** The width every page needs, the widest of them. */
+    static int XgetPagesWidth();
 
     static std::unique_ptr<XConsolePreferenceGeneralScreen> C_generalScreen;
     static std::unique_ptr<XConsolePreferenceEditingScreen> C_editingScreen;
@@ -48,6 +52,7 @@ public:
 
 private:
     void xactivate (int tab);
+    void xfitToPages();
 
     JUCE_DECLARE_NON_COPYABLE (XConsolePreferenceDialog)
 };

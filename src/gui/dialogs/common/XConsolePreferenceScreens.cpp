@@ -9,6 +9,8 @@
 #include <gui/text/XLiteral.h>
 #include <gui/twins/XGUIConstant.h>
 
+#include <cmath>
+
 namespace
 {
     const juce::String& xPreferenceLabel (int row)      { return XLabelText::XgetText ((XLabelTextID) row); }
@@ -70,6 +72,42 @@ namespace
 
     constexpr int xPreferenceRowGap = 25;
     constexpr int xPreferenceControlX = 190;
+    constexpr int xPreferenceLabelX = 55;
+
+    /** The width label needs to show text (its own by default) whole. */
+    int xPreferenceTextWidth (const juce::Label& label, const juce::String& text)
+    {
+        return (int) std::ceil (label.getFont().getStringWidthFloat (text)) + label.getBorderSize().getLeftAndRight();
+    }
+
+    int xPreferenceTextWidth (const juce::Label& label)
+    {
+        return xPreferenceTextWidth (label, label.getText());
+    }
+
+    /** Where the controls stand: right of the widest row label, and never
+        left of the usual column, so that no label is cut short. */
+    int xPreferenceControlLeft (const juce::OwnedArray<juce::Label>& labels)
+    {
+        int widest = 0;
+
+        for (auto* label : labels)
+            widest = juce::jmax (widest, xPreferenceTextWidth (*label));
+
+        return juce::jmax (xPreferenceControlX, xPreferenceLabelX + 5 + widest);
+    }
+
+    /** The width a list box needs to show its longest item and its arrow. */
+    int xPreferenceBoxWidth (juce::ComboBox& box)
+    {
+        const auto font = box.getLookAndFeel().getComboBoxFont (box);
+        int widest = 0;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            widest = juce::jmax (widest, (int) std::ceil (font.getStringWidthFloat (box.getItemText (i))));
+
+        return widest + 40;
+    }
 }
 
 //==============================================================================
@@ -137,7 +175,22 @@ XConsolePreferenceGeneralScreen::XConsolePreferenceGeneralScreen()
         addAndMakeVisible (box);
     }
 
+    controlX = xPreferenceControlLeft (rowLabels);
     setSize (500, 405);
+}
+
+int XConsolePreferenceGeneralScreen::XgetWantedWidth()
+{
+    // The values as the page shows them once loaded, whether it was yet or not.
+    const auto& settings = xPreferenceSettings();
+    int control = juce::jmax (xPreferenceTextWidth (versionText, settings.applicationVersion),
+                              xPreferenceTextWidth (dataFolderText, settings.dataFolder),
+                              30 + xPreferenceTextWidth (danteNotice));
+
+    for (auto* box : { &regionBox, &languageBox, &offlineBox, &pollingBox })
+        control = juce::jmax (control, xPreferenceBoxWidth (*box));
+
+    return juce::jmax (controlX + control + 70, xPreferenceTextWidth (restartNotice) + 2 * xPreferenceLabelX);
 }
 
 XConsolePreferenceGeneralScreen::~XConsolePreferenceGeneralScreen() = default;
@@ -197,26 +250,26 @@ void XConsolePreferenceGeneralScreen::paint (juce::Graphics& g)
 void XConsolePreferenceGeneralScreen::resized()
 {
     const int w = getWidth();
-    const int controlWidth = juce::jmax (0, w - xPreferenceControlX - 70);
+    const int controlWidth = juce::jmax (0, w - controlX - 70);
     // Rows 0 to 7 in the first group, the two network rows in the second.
     const auto rowY = [this] (int row) { return row < 8 ? firstGroupTop + 20 + row * xPreferenceRowGap
                                                         : secondGroupTop + 20 + (row - 8) * xPreferenceRowGap; };
 
     for (int row = 0; row < rowLabels.size(); ++row)
-        rowLabels[row]->setBounds (55, rowY (row), xPreferenceControlX - 60, 20);
+        rowLabels[row]->setBounds (xPreferenceLabelX, rowY (row), controlX - xPreferenceLabelX - 5, 20);
 
-    regionBox.setBounds (xPreferenceControlX, rowY (0), controlWidth, 20);
-    languageBox.setBounds (xPreferenceControlX, rowY (1), controlWidth, 20);
-    versionText.setBounds (xPreferenceControlX, rowY (2), controlWidth, 20);
-    dataFolderText.setBounds (xPreferenceControlX, rowY (3), controlWidth, 20);
-    skipDanteBox.setBounds (xPreferenceControlX, rowY (4), 24, 20);
-    danteNotice.setBounds (xPreferenceControlX + 30, rowY (4), juce::jmax (0, controlWidth - 30), 20);
-    displayStartupBox.setBounds (xPreferenceControlX, rowY (5), 24, 20);
-    advanceManagementBox.setBounds (xPreferenceControlX, rowY (6), 24, 20);
-    newVersionBox.setBounds (xPreferenceControlX, rowY (7), 24, 20);
+    regionBox.setBounds (controlX, rowY (0), controlWidth, 20);
+    languageBox.setBounds (controlX, rowY (1), controlWidth, 20);
+    versionText.setBounds (controlX, rowY (2), controlWidth, 20);
+    dataFolderText.setBounds (controlX, rowY (3), controlWidth, 20);
+    skipDanteBox.setBounds (controlX, rowY (4), 24, 20);
+    danteNotice.setBounds (controlX + 30, rowY (4), juce::jmax (0, controlWidth - 30), 20);
+    displayStartupBox.setBounds (controlX, rowY (5), 24, 20);
+    advanceManagementBox.setBounds (controlX, rowY (6), 24, 20);
+    newVersionBox.setBounds (controlX, rowY (7), 24, 20);
     restartNotice.setBounds (55, firstGroupTop + 20 + 8 * xPreferenceRowGap, w - 110, 20);
-    offlineBox.setBounds (xPreferenceControlX, rowY (8), controlWidth, 20);
-    pollingBox.setBounds (xPreferenceControlX, rowY (9), controlWidth, 20);
+    offlineBox.setBounds (controlX, rowY (8), controlWidth, 20);
+    pollingBox.setBounds (controlX, rowY (9), controlWidth, 20);
 }
 
 void XConsolePreferenceGeneralScreen::comboBoxChanged (juce::ComboBox* box)
@@ -332,6 +385,7 @@ XConsolePreferenceEditingScreen::XConsolePreferenceEditingScreen()
     sampleText.setColour (juce::Label::textColourId, juce::Colours::black);
     addAndMakeVisible (sampleText);
 
+    controlX = xPreferenceControlLeft (rowLabels);
     setSize (500, 280);
 }
 
@@ -391,22 +445,29 @@ void XConsolePreferenceEditingScreen::paint (juce::Graphics& g)
     g.drawRoundedRectangle (sampleText.getBounds().toFloat().expanded (2.0f), 5.0f, 1.0f);
 }
 
+int XConsolePreferenceEditingScreen::XgetWantedWidth()
+{
+    // The lists stand left of a column of 100 wide buttons, 160 from the right.
+    const int lists = juce::jmax (xPreferenceBoxWidth (fontBox), xPreferenceBoxWidth (sizeBox));
+    return juce::jmax (controlX + lists + 10 + 160, controlX + xPreferenceBoxWidth (simplifyBox) + 60);
+}
+
 void XConsolePreferenceEditingScreen::resized()
 {
     const int w = getWidth();
     const int buttonX = w - 160;
-    const int listWidth = juce::jmax (0, buttonX - 10 - xPreferenceControlX);
+    const int listWidth = juce::jmax (0, buttonX - 10 - controlX);
 
-    rowLabels[0]->setBounds (55, firstGroupTop + 20, xPreferenceControlX - 60, 20);
-    simplifyBox.setBounds (xPreferenceControlX, firstGroupTop + 20, juce::jmax (0, w - xPreferenceControlX - 60), 20);
+    rowLabels[0]->setBounds (xPreferenceLabelX, firstGroupTop + 20, controlX - xPreferenceLabelX - 5, 20);
+    simplifyBox.setBounds (controlX, firstGroupTop + 20, juce::jmax (0, w - controlX - 60), 20);
 
     const int fontY = secondGroupTop + 20;
-    rowLabels[1]->setBounds (55, fontY, xPreferenceControlX - 60, 20);
-    fontBox.setBounds (xPreferenceControlX, fontY, listWidth, 20);
+    rowLabels[1]->setBounds (xPreferenceLabelX, fontY, controlX - xPreferenceLabelX - 5, 20);
+    fontBox.setBounds (controlX, fontY, listWidth, 20);
     restoreDefaultButton.setBounds (buttonX, fontY - 2, 100, 24);
 
-    rowLabels[2]->setBounds (55, fontY + xPreferenceRowGap, xPreferenceControlX - 60, 20);
-    sizeBox.setBounds (xPreferenceControlX, fontY + xPreferenceRowGap, listWidth, 20);
+    rowLabels[2]->setBounds (xPreferenceLabelX, fontY + xPreferenceRowGap, controlX - xPreferenceLabelX - 5, 20);
+    sizeBox.setBounds (controlX, fontY + xPreferenceRowGap, listWidth, 20);
     applyFontButton.setBounds (buttonX, fontY + 2 * xPreferenceRowGap - 2, 100, 24);
 
     sampleText.setBounds (72, fontY + 2 * xPreferenceRowGap + 2, juce::jmax (0, buttonX - 92), 80);
@@ -516,6 +577,7 @@ XConsolePreferenceDebugScreen::XConsolePreferenceDebugScreen()
     releaseNotesScroll.setViewedComponent (&releaseNotes, false);
     addAndMakeVisible (releaseNotesScroll);
 
+    controlX = xPreferenceControlLeft (rowLabels);
     setSize (500, 495);
 }
 
@@ -556,19 +618,26 @@ void XConsolePreferenceDebugScreen::paint (juce::Graphics& g)
     xPreferenceGroup (g, getWidth(), secondGroupTop, 280, 740);
 }
 
+int XConsolePreferenceDebugScreen::XgetWantedWidth()
+{
+    const auto logFile = xPreferenceSettings().dataFolder + "/" + XLogger::C_logFileName;
+    const int control = juce::jmax (xPreferenceBoxWidth (levelBox), xPreferenceTextWidth (logFileText, logFile));
+    return juce::jmax (controlX + control + 70, xPreferenceTextWidth (debugWarning) + 2 * xPreferenceLabelX);
+}
+
 void XConsolePreferenceDebugScreen::resized()
 {
     const int w = getWidth();
-    const int controlWidth = juce::jmax (0, w - xPreferenceControlX - 70);
+    const int controlWidth = juce::jmax (0, w - controlX - 70);
     const auto rowY = [this] (int row) { return firstGroupTop + 20 + row * xPreferenceRowGap; };
 
     for (int row = 0; row < rowLabels.size(); ++row)
-        rowLabels[row]->setBounds (55, rowY (row), xPreferenceControlX - 60, 20);
+        rowLabels[row]->setBounds (xPreferenceLabelX, rowY (row), controlX - xPreferenceLabelX - 5, 20);
 
-    levelBox.setBounds (xPreferenceControlX, rowY (0), controlWidth, 20);
-    logFileText.setBounds (xPreferenceControlX, rowY (1), controlWidth, 20);
-    logToFileBox.setBounds (xPreferenceControlX, rowY (2), 24, 20);
-    dspDebugBox.setBounds (xPreferenceControlX, rowY (3), 24, 20);
+    levelBox.setBounds (controlX, rowY (0), controlWidth, 20);
+    logFileText.setBounds (controlX, rowY (1), controlWidth, 20);
+    logToFileBox.setBounds (controlX, rowY (2), 24, 20);
+    dspDebugBox.setBounds (controlX, rowY (3), 24, 20);
     debugWarning.setBounds (55, rowY (4), w - 110, 20);
     releaseNotesScroll.setBounds (70, secondGroupTop + 20, juce::jmax (0, w - 140), 250);
     xlayOutReleaseNotes();

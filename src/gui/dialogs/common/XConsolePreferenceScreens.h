@@ -25,6 +25,9 @@ public:
     XConsolePreferenceGeneralScreen();
     ~XConsolePreferenceGeneralScreen() override;
 
+    /** The width that shows every label, value and list whole. */
+    int XgetWantedWidth();
+
     /** Loads the page from the settings; sends no change notification. */
     void XactivateScreen();
 
@@ -39,6 +42,7 @@ public:
     static const char* const C_advanceManagementText;          ///< "Advance Management"
 
     int firstGroupTop = 10, secondGroupTop = 275;
+    int controlX = 190;     ///< the left of the controls, right of the widest label
 
     juce::ComboBox regionBox, languageBox, offlineBox, pollingBox;
     juce::Label versionText, dataFolderText, danteNotice, restartNotice;
@@ -68,6 +72,9 @@ public:
     XConsolePreferenceEditingScreen();
     ~XConsolePreferenceEditingScreen() override;
 
+    /** The width that shows every label, value and list whole. */
+    int XgetWantedWidth();
+
     /** Loads the page from the settings; "Apply Font" ends disabled. */
     void XactivateScreen();
 
@@ -86,6 +93,7 @@ public:
     static float XgetSampleHeight (int sizeClass) noexcept;
 
     int firstGroupTop = 10, secondGroupTop = 75;
+    int controlX = 190;     ///< the left of the controls, right of the widest label
     float sampleHeight = 13.5f;
 
     juce::ComboBox simplifyBox, fontBox, sizeBox;
@@ -120,6 +128,9 @@ public:
     XConsolePreferenceDebugScreen();
     ~XConsolePreferenceDebugScreen() override;
 
+    /** The width that shows every label, value and list whole. */
+    int XgetWantedWidth();
+
     /** Loads the page from the settings and the logger. */
     void XactivateScreen();
 
@@ -128,6 +139,7 @@ public:
     static const int C_debugLevelName[C_debugLevelCount];      ///< label rows
 
     int firstGroupTop = 10, secondGroupTop = 175;
+    int controlX = 190;     ///< the left of the controls, right of the widest label
 
     juce::ComboBox levelBox;
     juce::Label logFileText, debugWarning, releaseNotes;

@@ -14,6 +14,8 @@
 #include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemComponent.h>
 
+#include <cmath>
+
 namespace
 {
     XComponentSingletonHolder<XConsoleBOMDialog> consoleBOMDialogSingleton;
@@ -53,8 +55,15 @@ XConsoleBOMScreen::XConsoleBOMScreen()
     const int flags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable
                       | juce::TableHeaderComponent::draggable | juce::TableHeaderComponent::appearsOnColumnMenu;
 
+    // A column is at least as wide as its heading, as the header draws it.
+    const juce::Font headingFont ((float) header.getHeight() * 0.5f, juce::Font::bold);
+
     for (int i = 0; i < (int) std::size (bomColumns); ++i)
-        header.addColumn (XTextTables::XlookupLabel (bomColumns[i].label), i + 1, bomColumns[i].width, 40, -1, flags);
+    {
+        const auto heading = XTextTables::XlookupLabel (bomColumns[i].label);
+        const int width = juce::jmax (bomColumns[i].width, (int) std::ceil (headingFont.getStringWidthFloat (heading)) + 12);
+        header.addColumn (heading, i + 1, width, 40, -1, flags);
+    }
 
     table.setOutlineThickness (1);
     table.setColour (juce::ListBox::outlineColourId, bomGridColour);
@@ -121,9 +130,19 @@ void XConsoleBOMScreen::XclearScreen()
     table.updateContent();
 }
 
+int XConsoleBOMScreen::XgetWantedWidth()
+{
+    // The table's columns, its outline and the bar of a long list beside it.
+    return table.getHeader().getTotalWidth() + 2 * table.getOutlineThickness()
+           + table.getViewport()->getScrollBarThickness() + 20;
+}
+
 void XConsoleBOMScreen::resized()
 {
-    exportButton.setBounds (getWidth() - 110, 10, 100, 30);
+    // As wide as its text on one line, and no narrower than 100.
+    const auto font = getLookAndFeel().getTextButtonFont (exportButton, 30);
+    const int buttonWidth = juce::jmax (100, (int) std::ceil (font.getStringWidthFloat (exportButton.getButtonText())) + 30);
+    exportButton.setBounds (getWidth() - 10 - buttonWidth, 10, buttonWidth, 30);
     table.setBounds (10, 50, getWidth() - 20, getHeight() - 60);
 }
 
@@ -242,12 +261,13 @@ XScrollWindow* XConsoleBOMDialog::C_BOMScroll = nullptr;
 XConsoleBOMDialog::XConsoleBOMDialog()
 {
     XbuildScrollingScreen (*this, C_BOMScreen, C_BOMScroll);
-    C_BOMScreen->setSize (880, 530);
+    const int screenWidth = juce::jmax (880, C_BOMScreen->XgetWantedWidth());
+    C_BOMScreen->setSize (screenWidth, 530);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
-    setSize (900, 580);
+    setSize (screenWidth + 20, 580);
 }
 
 XConsoleBOMDialog::~XConsoleBOMDialog()
@@ -273,7 +293,8 @@ void XConsoleBOMDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
     C_BOMScroll->setSize (w - 4, h - 54);
-    C_BOMScreen->setSize (w < 904 ? 880 : w - 24, C_BOMScreen->getHeight());
+    const int least = juce::jmax (880, C_BOMScreen->XgetWantedWidth());
+    C_BOMScreen->setSize (w < least + 24 ? least : w - 24, C_BOMScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 

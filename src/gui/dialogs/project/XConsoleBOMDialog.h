@@ -37,6 +37,9 @@ public:
         saying how it went. Nothing without a project. */
     void XexportBOM();
 
+    /** The width that shows every column of the table whole. */
+    int XgetWantedWidth();
+
     void paint (juce::Graphics&) override {}
     void resized() override;
 

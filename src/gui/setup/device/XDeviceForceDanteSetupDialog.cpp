@@ -41,7 +41,7 @@ XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()
     XaddPage (XTextTables::XlookupLabel (102), C_resourceScroll.get());
     XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
 
-    setBounds (0, 0, 600, 460);
+    setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
     building = false;
 }

@@ -21,6 +21,8 @@ namespace
 XDeviceSetupCardConfigScreen::XDeviceSetupCardConfigScreen()
 {
     XDeviceSetupSection::XstyleField (danteCardField);
+    XfitCaptions ({ XTextTables::XlookupLabel (200), XTextTables::XlookupLabel (338) + juce::String (C_numberOfSlotFields),
+                    XTextTables::XlookupLabel (657) });
 
     for (auto& field : slotFields)
         XDeviceSetupSection::XstyleField (field);
@@ -240,28 +242,28 @@ void XDeviceSetupCardConfigScreen::paint (juce::Graphics& g)
             XDeviceSetupSection::XdrawFrame (g, w, sectionTop[s], sectionHeight[s], XTextTables::XlookupLabel (titles[s]));
 
     if (sectionShown[XSECTION_SAMPLING])
-        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (200), 75, sectionTop[XSECTION_SAMPLING] + 25);
+        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (200), C_captionX, sectionTop[XSECTION_SAMPLING] + 25, captionWidth);
 
     if (sectionShown[XSECTION_CARDS])
         for (int n = 1; n <= slotCount; ++n)
-            XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (338) + juce::String (n), 75,
-                                               sectionTop[XSECTION_CARDS] + 45 + 25 * (n - 1));
+            XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (338) + juce::String (n), C_captionX,
+                                               sectionTop[XSECTION_CARDS] + 45 + 25 * (n - 1), captionWidth);
 
     if (sectionShown[XSECTION_DANTE])
-        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (657), 75, sectionTop[XSECTION_DANTE] + 25);
+        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (657), C_captionX, sectionTop[XSECTION_DANTE] + 25, captionWidth);
 }
 
 void XDeviceSetupCardConfigScreen::resized()
 {
-    const int width = getWidth() - 265;
+    const int x = XgetValueX(), width = XgetValueWidth (getWidth());
 
     if (sectionShown[XSECTION_SAMPLING])
-        samplingRateBox.setBounds (195, sectionTop[XSECTION_SAMPLING] + 25, width, 20);
+        samplingRateBox.setBounds (x, sectionTop[XSECTION_SAMPLING] + 25, width, 20);
 
     if (sectionShown[XSECTION_CARDS])
         for (int i = 0; i < C_numberOfSlotFields; ++i)
-            slotFields[i].setBounds (195, sectionTop[XSECTION_CARDS] + 45 + 25 * i, width, 20);
+            slotFields[i].setBounds (x, sectionTop[XSECTION_CARDS] + 45 + 25 * i, width, 20);
 
     if (sectionShown[XSECTION_DANTE])
-        danteCardField.setBounds (195, sectionTop[XSECTION_DANTE] + 25, width, 20);
+        danteCardField.setBounds (x, sectionTop[XSECTION_DANTE] + 25, width, 20);
 }

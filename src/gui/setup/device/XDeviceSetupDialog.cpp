@@ -42,7 +42,7 @@ XDeviceSetupDialog::XDeviceSetupDialog()
     XmakePage (C_usbScreen, C_usbScroll);
     XmakePage (C_tarpaAmpScreen, C_tarpaAmpScroll);
 
-    setBounds (0, 0, 600, 460);
+    setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
     building = false;
 }

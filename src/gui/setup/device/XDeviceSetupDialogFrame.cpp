@@ -81,7 +81,36 @@ void XDeviceSetupDialogFrame::currentTabChanged (int newCurrentTabIndex, const j
 void XDeviceSetupDialogFrame::xactivatePage (int tabIndex)
 {
     if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
+    {
         screen->XactivateScreen (boundDevice);
+        xgrowToShow (*screen);
+    }
+}
+
+void XDeviceSetupDialogFrame::xgrowToShow (const juce::Component& page)
+{
+    // A page taller than the view grows the dialog, as far as the screen's
+    // user area allows (the page scrolls beyond); the dialog never shrinks,
+    // so that it does not jump from tab to tab.
+    const int wanted = page.getHeight() + C_pageChromeHeight;
+
+    if (wanted <= getHeight())
+        return;
+
+    auto* window = findParentComponentOfClass<juce::ResizableWindow>();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    int height = wanted;
+
+    if (display != nullptr)
+        height = juce::jmin (height, display->userArea.getHeight() - (window != nullptr ? window->getHeight() - getHeight() : 0));
+
+    if (height <= getHeight())
+        return;
+
+    setSize (getWidth(), height);
+
+    if (window != nullptr && display != nullptr)
+        window->setBounds (window->getBounds().constrainedWithin (display->userArea));
 }
 
 void XDeviceSetupDialogFrame::xdeactivatePage (int tabIndex)
@@ -141,8 +170,21 @@ void XDeviceSetupDialogFrame::resized()
     doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
 
     for (auto* scroll : scrolls)
-        scroll->setSize (w - 4, juce::jmax (0, h - 79));
+        scroll->setSize (w - 4, juce::jmax (0, h - C_pageChromeHeight));
+
+    const int least = 480 + XgetCaptionAllowance();
 
     for (auto* page : pages)
-        page->setSize (w < 504 ? 480 : w - 24, page->getHeight());
+        page->setSize (w < least + 24 ? least : w - 24, page->getHeight());
+}
+
+int XDeviceSetupDialogFrame::XgetCaptionAllowance() const
+{
+    int allowance = 0;
+
+    for (auto* page : pages)
+        if (auto* screen = dynamic_cast<XDeviceSetupScreen*> (page))
+            allowance = juce::jmax (allowance, screen->XgetCaptionWidth() - XDeviceSetupScreen::C_captionWidth);
+
+    return allowance;
 }

@@ -37,6 +37,13 @@ class XDeviceSetupDialogFrame : public XBaseDialog,
 public:
     ~XDeviceSetupDialogFrame() override;
 
+    /** How much wider than the usual 120 the widest caption column of the
+        pages is: the dialog and its pages widen by as much. */
+    int XgetCaptionAllowance() const;
+
+    /** The tab bar and the Done strip beside a page's view. */
+    static constexpr int C_pageChromeHeight = 79;
+
     /** The bound device; null after Done, a close or its destruction. */
     XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
 
@@ -64,6 +71,9 @@ protected:
         nothing for an index without a page. */
     virtual void xactivatePage (int tabIndex);
     virtual void xdeactivatePage (int tabIndex);
+
+    /** Grows the dialog to show page whole, within the screen's user area. */
+    void xgrowToShow (const juce::Component& page);
 
     /** Whether a tab change moves the binding: a device is bound. */
     virtual bool xisBound() const                            { return boundDevice != nullptr; }

@@ -51,6 +51,8 @@ struct XDeviceSetupGeneralScreen::XLogPoll
 XDeviceSetupGeneralScreen::XDeviceSetupGeneralScreen()
 {
     nameEditor.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    XfitCaptions ({ xDeviceSetupGeneralLabel (188), xDeviceSetupGeneralLabel (957), xDeviceSetupGeneralLabel (21),
+                    xDeviceSetupGeneralLabel (23), xDeviceSetupGeneralLabel (192) });
     modifyButton.setButtonText (xDeviceSetupGeneralLabel (220));
     cancelButton.setButtonText (xDeviceSetupGeneralLabel (80));
     clearPasswordButton.setButtonText (xDeviceSetupGeneralLabel (222));
@@ -230,7 +232,8 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
 
     if (sectionShown[XSECTION_NAME])
-        g.drawText (xDeviceSetupGeneralLabel (188), 75, sectionTop[XSECTION_NAME] + 20, 120, 20, juce::Justification::centredLeft, true);
+        g.drawText (xDeviceSetupGeneralLabel (188), C_captionX, sectionTop[XSECTION_NAME] + 20, captionWidth, 20,
+                    juce::Justification::centredLeft, true);
 
     if (sectionShown[XSECTION_IDENTITY])
     {
@@ -247,14 +250,14 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
         if (serialNumberShown)
         {
             const int row = sectionTop[XSECTION_IDENTITY] + 20;
-            g.drawText (xDeviceSetupGeneralLabel (957), 75, row, 120, 20, juce::Justification::centredLeft, true);
-            g.drawText (device->XgetDeviceSerialNumber(), 195, row, w - 265, 20, juce::Justification::centredLeft, true);
+            g.drawText (xDeviceSetupGeneralLabel (957), C_captionX, row, captionWidth, 20, juce::Justification::centredLeft, true);
+            g.drawText (device->XgetDeviceSerialNumber(), XgetValueX(), row, XgetValueWidth (w), 20, juce::Justification::centredLeft, true);
         }
 
         for (int i = 0; i < 3; ++i)
         {
-            g.drawText (xDeviceSetupGeneralLabel (captions[i]), 75, top + 25 * i, 120, 20, juce::Justification::centredLeft, true);
-            g.drawText (values[i], 195, top + 25 * i, w - 265, 20, juce::Justification::centredLeft, true);
+            g.drawText (xDeviceSetupGeneralLabel (captions[i]), C_captionX, top + 25 * i, captionWidth, 20, juce::Justification::centredLeft, true);
+            g.drawText (values[i], XgetValueX(), top + 25 * i, XgetValueWidth (w), 20, juce::Justification::centredLeft, true);
         }
     }
 
@@ -270,16 +273,23 @@ void XDeviceSetupGeneralScreen::resized()
     if (sectionShown[XSECTION_NAME])
     {
         const int top = sectionTop[XSECTION_NAME];
-        nameEditor.setBounds (195, top + 20, w - 370, 20);
-        modifyButton.setBounds (w - 170, top + 20, 50, 25);
-        cancelButton.setBounds (w - 120, top + 20, 50, 25);
+        // The two buttons stand right of the name, 70 in from the right edge,
+        // each as wide as its text needs.
+        const int cancelWidth = XgetButtonWidth (cancelButton, { cancelButton.getButtonText() }, 50, 25);
+        const int modifyWidth = XgetButtonWidth (modifyButton, { xDeviceSetupGeneralLabel (220), xDeviceSetupGeneralLabel (225) }, 50, 25);
+        const int modifyX = w - 70 - cancelWidth - modifyWidth;
+        nameEditor.setBounds (XgetValueX(), top + 20, modifyX - 5 - XgetValueX(), 20);
+        modifyButton.setBounds (modifyX, top + 20, modifyWidth, 25);
+        cancelButton.setBounds (w - 70 - cancelWidth, top + 20, cancelWidth, 25);
     }
 
     if (sectionShown[XSECTION_SECURITY])
     {
         const int top = sectionTop[XSECTION_SECURITY];
-        clearPasswordButton.setBounds (w - 250, top + 20, 90, 25);
-        passwordButton.setBounds (w - 160, top + 20, 90, 25);
+        const int passwordWidth = XgetButtonWidth (passwordButton, { xDeviceSetupGeneralLabel (224), xDeviceSetupGeneralLabel (223) }, 90, 25);
+        const int clearWidth = XgetButtonWidth (clearPasswordButton, { clearPasswordButton.getButtonText() }, 90, 25);
+        passwordButton.setBounds (w - 70 - passwordWidth, top + 20, passwordWidth, 25);
+        clearPasswordButton.setBounds (w - 70 - passwordWidth - clearWidth, top + 20, clearWidth, 25);
     }
 
     for (auto [section, button] : { std::pair<XSection, juce::TextButton*> { XSECTION_BACKUP, &backupButton },

@@ -36,6 +36,16 @@ XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen()
     clockNow = [] { return juce::Time::getCurrentTime(); };
     findDevice = [] (juce::uint64 id) { return XPhysicalDeviceManager::XgetInstance()->XgetDevice (id); };
 
+    juce::StringArray captions;
+
+    for (int row : { 22, 231, 232, 233, 686, 350, 687, 688, 689, 690 })
+        captions.add (xNetworkScreenLabel (row));
+
+    XfitCaptions (captions);
+
+    // The test buttons stand in the caption column.
+    captionWidth = juce::jmax (captionWidth, xtestButtonWidth() + 5);
+
     for (auto* editor : { &ipEditor, &maskEditor, &gatewayEditor, &addressDNSEditor, &timeDNSEditor, &customZoneEditor })
     {
         editor->setMultiLine (false);
@@ -656,7 +666,10 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
 
-    auto caption = [&g] (int label, int y) { g.drawText (xNetworkScreenLabel (label), 75, y, 120, 20, juce::Justification::centredLeft, true); };
+    auto caption = [this, &g] (int label, int y)
+    {
+        g.drawText (xNetworkScreenLabel (label), C_captionX, y, captionWidth, 20, juce::Justification::centredLeft, true);
+    };
 
     if (sectionShown[XSECTION_ADDRESS])
     {
@@ -680,7 +693,7 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
             bool outOfStep = false;
             const auto clock = XgetClockText (outOfStep);
             g.setColour (outOfStep ? juce::Colours::red : XGUIConstant::C_dialogScreenTextColour);
-            g.drawText (clock, 195, top + 20, w - 265, 20, juce::Justification::centredLeft, true);
+            g.drawText (clock, XgetValueX(), top + 20, XgetValueWidth (w), 20, juce::Justification::centredLeft, true);
             g.setColour (XGUIConstant::C_dialogScreenTextColour);
         }
 
@@ -701,22 +714,30 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
 namespace
 {
     /** Fields of one section, one under another 25 apart, in the value column. */
-    void xNetworkScreenStackFields (std::initializer_list<juce::Component*> fields, int y, int width)
+    void xNetworkScreenStackFields (const XDeviceSetupScreen& screen, std::initializer_list<juce::Component*> fields, int y, int width)
     {
         for (auto* field : fields)
         {
-            field->setBounds (195, y, width - 265, 20);
+            field->setBounds (screen.XgetValueX(), y, screen.XgetValueWidth (width), 20);
             y += 25;
         }
     }
 
     /** A section's change button centred, or its Apply and Cancel in its place. */
-    void xNetworkScreenPlaceEditButtons (juce::Component& change, juce::Component& apply, juce::Component& cancel, int y, int width)
+    void xNetworkScreenPlaceEditButtons (juce::TextButton& change, juce::Component& apply, juce::Component& cancel, int y, int width)
     {
-        change.setBounds ((width - 150) / 2, y, 150, 25);
+        const int changeWidth = XDeviceSetupScreen::XgetButtonWidth (change, { change.getButtonText() }, 150, 25);
+        change.setBounds ((width - changeWidth) / 2, y, changeWidth, 25);
         apply.setBounds (width / 2 - 130, y, 80, 25);
         cancel.setBounds (width / 2 + 50, y, 80, 25);
     }
+}
+
+int XDeviceSetupNetworkScreen::xtestButtonWidth()
+{
+    return XgetButtonWidth (statisticButton, { xNetworkScreenLabel (226), xNetworkScreenLabel (227),
+                                               xNetworkScreenLabel (770) + xNetworkScreenLabel (772),
+                                               xNetworkScreenLabel (771) + xNetworkScreenLabel (772) }, 100, 20);
 }
 
 void XDeviceSetupNetworkScreen::resized()
@@ -726,22 +747,23 @@ void XDeviceSetupNetworkScreen::resized()
     if (sectionShown[XSECTION_ADDRESS])
     {
         const int top = sectionTop[XSECTION_ADDRESS];
-        xNetworkScreenStackFields ({ &ipEditor, &maskEditor, &gatewayEditor, &dhcpToggle, &addressDNSEditor }, top + 20, w);
+        xNetworkScreenStackFields (*this, { &ipEditor, &maskEditor, &gatewayEditor, &dhcpToggle, &addressDNSEditor }, top + 20, w);
         xNetworkScreenPlaceEditButtons (changeNetworkButton, addressApplyButton, addressCancelButton, top + 145, w);
     }
 
     if (sectionShown[XSECTION_TIME])
     {
         const int top = sectionTop[XSECTION_TIME];
-        xNetworkScreenStackFields ({ &timeDNSEditor, &networkTimeToggle, &timeZoneBox, &customZoneEditor, &daylightSavingToggle }, top + 45, w);
+        xNetworkScreenStackFields (*this, { &timeDNSEditor, &networkTimeToggle, &timeZoneBox, &customZoneEditor, &daylightSavingToggle }, top + 45, w);
         xNetworkScreenPlaceEditButtons (changeTimeButton, timeApplyButton, timeCancelButton, top + 170, w);
     }
 
     if (sectionShown[XSECTION_TEST])
     {
         const int top = sectionTop[XSECTION_TEST];
-        tcpTestButton.setBounds (75, top + 20, 100, 20);
-        udpTestButton.setBounds (75, top + 45, 100, 20);
-        statisticButton.setBounds (75, top + 70, 100, 20);
+        const int buttonWidth = xtestButtonWidth();
+        tcpTestButton.setBounds (C_captionX, top + 20, buttonWidth, 20);
+        udpTestButton.setBounds (C_captionX, top + 45, buttonWidth, 20);
+        statisticButton.setBounds (C_captionX, top + 70, buttonWidth, 20);
     }
 }

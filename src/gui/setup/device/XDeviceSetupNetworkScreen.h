@@ -140,6 +140,9 @@ public:
     juce::TextButton tcpTestButton, udpTestButton, statisticButton;
 
 private:
+    /** The width of the three test buttons, wide enough for any of their texts. */
+    int xtestButtonWidth();
+
     /** A change sent to the device, told as done once the device reports it. */
     struct XPendingChange
     {

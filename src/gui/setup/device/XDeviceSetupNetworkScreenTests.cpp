@@ -119,8 +119,9 @@ void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
 
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
-    g.drawText (XgetTestStateText (true), 195, top + 20, w - 265, 20, juce::Justification::centredLeft, true);
-    g.drawText (XgetTestStateText (false), 195, top + 45, w - 265, 20, juce::Justification::centredLeft, true);
+    const int x = XgetValueX(), valueWidth = XgetValueWidth (w);
+    g.drawText (XgetTestStateText (true), x, top + 20, valueWidth, 20, juce::Justification::centredLeft, true);
+    g.drawText (XgetTestStateText (false), x, top + 45, valueWidth, 20, juce::Justification::centredLeft, true);
 
     if (! statisticRunning || proxy == nullptr)
         return;
@@ -134,23 +135,23 @@ void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
         buckets[k] = proxy->udpReplyHistogram[k].load();
 
     g.drawText (xNetworkScreenLabel (767) + juce::String (sent) + "      " + xNetworkScreenLabel (768) + " : " + juce::String (failed),
-                195, top + 70, w - 265, 20, juce::Justification::centredLeft, true);
+                x, top + 70, valueWidth, 20, juce::Justification::centredLeft, true);
 
     g.setColour (juce::Colours::white);
-    g.fillRect (195, top + 95, w - 265, 115);
+    g.fillRect (x, top + 95, valueWidth, 115);
     g.setColour (juce::Colours::black);
-    g.drawRect (195, top + 95, w - 265, 115, 1);
+    g.drawRect (x, top + 95, valueWidth, 115, 1);
 
     static const char* const columnLabels[12] = { "1", "2", "3", "5", "10", "20", "30", "50", "100", "500", "1000", "2000" };
-    const int c = (w - 265) / 13;
+    const int c = valueWidth / 13;
 
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeSmall));
-    g.drawText (xNetworkScreenLabel (769), 75, top + 210, 120, 20, juce::Justification::centredRight, true);
+    g.drawText (xNetworkScreenLabel (769), C_captionX, top + 210, captionWidth, 20, juce::Justification::centredRight, true);
 
     for (int k = 0; k < 13; ++k)
     {
         g.setColour (k == 12 ? juce::Colours::red : juce::Colours::black);
-        g.drawText (k == 12 ? xNetworkScreenLabel (768) : juce::String (columnLabels[k]), 195 + k * c, top + 210, c, 20,
+        g.drawText (k == 12 ? xNetworkScreenLabel (768) : juce::String (columnLabels[k]), x + k * c, top + 210, c, 20,
                     juce::Justification::centred, true);
     }
 
@@ -162,10 +163,10 @@ void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
     {
         const int h = XgetBarHeight (buckets[k], sent);
         g.setColour (k < 10 ? juce::Colours::lightblue : juce::Colours::red);
-        g.fillRect (196 + k * c, top + 209 - h, c - 2, h);
+        g.fillRect (x + 1 + k * c, top + 209 - h, c - 2, h);
 
         if (buckets[k] >= 1)
-            g.drawFittedText (XformatBucketPercentage (buckets[k], sent), 196 + k * c, top + 194 - h, c, 20,
+            g.drawFittedText (XformatBucketPercentage (buckets[k], sent), x + 1 + k * c, top + 194 - h, c, 20,
                               juce::Justification::centred, 1, 0.5f);
     }
 }

@@ -13,6 +13,9 @@ namespace
     {
         return device != nullptr ? dynamic_cast<XPelmorDSPDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
     }
+
+    // The captions have the room up to the figures at x 245.
+    constexpr int xcaptionRoom = 245 - 75 - 5;
 }
 
 //==============================================================================
@@ -110,13 +113,13 @@ void XDeviceSetupResourceScreen::paint (juce::Graphics& g)
     XDeviceSetupSection::XdrawFrame (g, w, 75, 55, XTextTables::XlookupLabel (803), 0);
     XDeviceSetupSection::XdrawFrame (g, w, 140, 130, XTextTables::XlookupLabel (102), 0);
 
-    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (797), 75, 30);
-    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (801), 75, 95);
+    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (797), 75, 30, xcaptionRoom);
+    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (801), 75, 95, xcaptionRoom);
     XDeviceSetupSection::XdrawCaption (g, "Core 1", 245, 160);
     XDeviceSetupSection::XdrawCaption (g, "Core 2", xsecondColumn(), 160);
-    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (798), 75, 185);
-    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (799), 75, 210);
-    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (800), 75, 235);
+    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (798), 75, 185, xcaptionRoom);
+    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (799), 75, 210, xcaptionRoom);
+    XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (800), 75, 235, xcaptionRoom);
 }
 
 void XDeviceSetupResourceScreen::resized()

@@ -1,5 +1,9 @@
 #include "XDeviceSetupScreen.h"
 
+#include <gui/lookandfeel/XLookAndFeel.h>
+
+#include <cmath>
+
 XDeviceSetupScreen::~XDeviceSetupScreen()
 {
     xbind (nullptr);
@@ -38,4 +42,29 @@ void XDeviceSetupScreen::XdeviceDestroyedHandler (XPhysicalDevice* destroyed)
 {
     if (device != nullptr && static_cast<XPhysicalDevice*> (device) == destroyed)
         XdeActivateScreen();
+}
+
+void XDeviceSetupScreen::XfitCaptions (const juce::StringArray& captions)
+{
+    const juce::Font font (XLookAndFeel::C_fontSizeLarge);
+    int widest = 0;
+
+    for (const auto& caption : captions)
+        widest = juce::jmax (widest, (int) std::ceil (font.getStringWidthFloat (caption)));
+
+    // A few pixels beside the text: the framework cuts a text that only just fits.
+    captionWidth = juce::jmax ((int) C_captionWidth, widest + 6);
+}
+
+int XDeviceSetupScreen::XgetButtonWidth (juce::TextButton& button, const juce::StringArray& texts, int least, int height)
+{
+    // The framework keeps a button's text clear of its rounded ends.
+    const auto font = button.getLookAndFeel().getTextButtonFont (button, height);
+    const int indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + height / 4);
+    int width = least;
+
+    for (const auto& text : texts)
+        width = juce::jmax (width, (int) std::ceil (font.getStringWidthFloat (text)) + 2 * indent + 4);
+
+    return width;
 }

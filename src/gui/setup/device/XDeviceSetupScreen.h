@@ -54,6 +54,28 @@ public:
     void buttonClicked (juce::Button*) override {}
 
     //==============================================================================
+    /** The caption column the pages paint their row captions in, from x 75,
+        and the value column right of it, which ends 70 from the right edge. */
+    static constexpr int C_captionX = 75, C_captionWidth = 120, C_valueRightMargin = 70;
+
+    /** Makes the caption column as wide as the widest of captions in the
+        large type, never narrower than 120, so that none is cut short. */
+    void XfitCaptions (const juce::StringArray& captions);
+
+    /** The width a button of height needs to show each of texts whole in the
+        look and feel's type, never below least. */
+    static int XgetButtonWidth (juce::TextButton& button, const juce::StringArray& texts, int least, int height);
+
+    /** The width of the caption column. */
+    int XgetCaptionWidth() const noexcept                   { return captionWidth; }
+
+    /** The left of the value column. */
+    int XgetValueX() const noexcept                         { return C_captionX + captionWidth; }
+
+    /** The width of the value column on a page of width w. */
+    int XgetValueWidth (int w) const noexcept               { return w - XgetValueX() - C_valueRightMargin; }
+
+    //==============================================================================
     /** A setup dialog's screen and the scroll window that shows it (without
         owning it): the screen is made from args. */
     template <class Screen, typename... Args>
@@ -83,6 +105,7 @@ protected:
     void xbind (XProxyPhysicalDevice* newDevice);
 
     XProxyPhysicalDevice* device = nullptr;
+    int captionWidth = C_captionWidth;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupScreen)

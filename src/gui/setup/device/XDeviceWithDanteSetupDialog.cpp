@@ -58,7 +58,7 @@ XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
     XmakePage (C_danteConfigScreen, C_danteConfigScroll);
     XmakePage (C_danteChannelScreen, C_danteChannelScroll);
 
-    setBounds (0, 0, 600, 460);
+    setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
     building = false;
 }
@@ -109,9 +109,15 @@ void XDeviceWithDanteSetupDialog::xactivatePage (int tabIndex)
     // The device pages work on the physical device, the Dante pages on its
     // wrapper, told they are not in the stand-alone Dante dialog.
     if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
+    {
         screen->XactivateScreen (boundDevice);
+        xgrowToShow (*screen);
+    }
     else if (auto* dante = XgetDanteScreen (tabIndex); dante != nullptr && detailDevice != nullptr)
+    {
         dante->XactivateScreen (detailDevice.get(), false);
+        xgrowToShow (*dante);
+    }
 }
 
 void XDeviceWithDanteSetupDialog::xdeactivatePage (int tabIndex)

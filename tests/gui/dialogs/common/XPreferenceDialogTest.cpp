@@ -78,15 +78,20 @@ TEST_F (XPreferenceFixture, GeneralPageShowsStoredValuesWithoutChangingThem)
     settings.thirdPartyPeriodicRead = 301;
 
     auto* dialog = XConsolePreferenceDialog::XgetInstance();
-    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 580, 420));
+    // At least the usual 580 x 420, and as large as its pages show whole.
+    const int w = dialog->getWidth(), h = dialog->getHeight();
+    EXPECT_GE (w, 580);
+    EXPECT_GE (h, 420);
+    EXPECT_GE (w, XConsolePreferenceDialog::XgetPagesWidth() + 24);
     EXPECT_EQ (dialog->getNumTabs(), 3);
     EXPECT_EQ (dialog->getTabNames(), juce::StringArray ({ "General", "Look & Feel", "Debug Info" }));
-    EXPECT_EQ (dialog->doneButton.getBounds(), juce::Rectangle<int> (253, 371, 70, 30));
+    EXPECT_EQ (dialog->doneButton.getBounds(), juce::Rectangle<int> ((w - 74) / 2, h - 49, 70, 30));
 
     dialog->XloadDialogData();
     auto& page = *XConsolePreferenceDialog::C_generalScreen;
     EXPECT_EQ (page.getHeight(), 405);
-    EXPECT_EQ (page.getWidth(), 556);
+    EXPECT_EQ (page.getWidth(), dialog->getWidth() - 24);
+    EXPECT_GE (h, 405 + 79);
     EXPECT_EQ (page.offlineBox.getText(), "6 seconds");
     EXPECT_EQ (page.pollingBox.getSelectedId(), 0);
     EXPECT_EQ (page.regionBox.getText(), "Europe");
