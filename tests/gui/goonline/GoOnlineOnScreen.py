@@ -154,9 +154,10 @@ def go_online_walk(h):
 def tile_walk(h):
     state = h.dump()
     before = state["windows"]
-    # Opened by the project editor's requests, 30 px right of and below each zone.
+    # Opened by the project editor's requests, 30 px right of and below each
+    # zone, tall enough for the zone's 160 px and the 17 px title bar.
     expect("child windows open where their zones are seen", before,
-           [[560, 60, 260, 160], [40, 60, 260, 160], [40, 300, 260, 160]])
+           [[560, 60, 260, 177], [40, 60, 260, 177], [40, 300, 260, 177]])
     expect("tile button shown for 3 windows", state["tile"] is not None, True)
     h.click(*centre(state["tile"]))
     state = h.wait_for("tiled", lambda s: s["tiled"])
