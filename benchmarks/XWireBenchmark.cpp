@@ -430,8 +430,9 @@ namespace
         (each step applied, then the window painted within the areas the
         canvas asked to repaint), and a scroll of 40 pixels (the window
         painted whole, since JUCE repaints all of a viewport that scrolls).
-        Counters: thread CPU time per drag step and per scroll step, the
-        fastest of each, and the share of the window a drag step paints. */
+        Counters: thread CPU time per drag step and per scroll step (with
+        nothing selected), the fastest of each, and the share of the window
+        a drag step paints. */
     void BM_WireWindowStep (benchmark::State& state)
     {
         constexpr int shownWidth = 1920, shownHeight = 1080, scrollStep = 40;
@@ -453,16 +454,21 @@ namespace
         window.setViewPosition (middle);
         juce::Image image (juce::Image::ARGB, shownWidth, shownHeight, true);
 
-        editor.xdeSelectAll();
         int moved = 0;
 
-        for (int i = 0; i < wireBenchmarkModules; ++i)
-            if (const auto* module = world.modules[i];
-                shown.contains (juce::Rectangle<int> (module->compX, module->compY, module->compWidth, module->compHeight)))
-            {
-                editor.XguiComponentMultipleSelectRequestHandler (editor.children[i]);
-                ++moved;
-            }
+        const auto selectShown = [&]
+        {
+            editor.xdeSelectAll();
+            moved = 0;
+
+            for (int i = 0; i < wireBenchmarkModules; ++i)
+                if (const auto* module = world.modules[i];
+                    shown.contains (juce::Rectangle<int> (module->compX, module->compY, module->compWidth, module->compHeight)))
+                {
+                    editor.XguiComponentMultipleSelectRequestHandler (editor.children[i]);
+                    ++moved;
+                }
+        };
 
         {
             juce::Graphics g (image);
@@ -476,13 +482,15 @@ namespace
 
         for (auto _ : state)
         {
+            selectShown();
             editor.XguiComponentStartMoveResizeRequestHandler();
 
             for (int s = 1; s <= 20; ++s)
             {
                 painter->dirty.clear();
                 const double before = wireBenchmarkThreadSeconds();
-                editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? 10 : 0), 10, 0, 0);
+                // To and fro, so that the modules stay in the window.
+                editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? -10 : 10), (s % 2 == 0 ? -10 : 10), 0, 0);
 
                 // What the window's peer would paint: the areas asked for that show, in the window's coordinates.
                 auto region = painter->dirty;
@@ -509,6 +517,15 @@ namespace
 
             editor.XguiComponentEndMoveResizeRequestHandler();
             world.sheet.XclearUndoBuffer();
+
+            // A scroll with nothing selected, after one paint that brings
+            // the moved modules' kept copies up to date.
+            editor.xdeSelectAll();
+
+            {
+                juce::Graphics g (image);
+                window.paintEntireComponent (g, false);
+            }
 
             for (int s = 0; s < 20; ++s)
             {

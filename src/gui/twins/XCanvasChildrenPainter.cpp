@@ -74,10 +74,7 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
             continue;
         }
 
-        // The clip of a partial repaint is a list of scattered areas: a wire
-        // whose box lies between them draws nothing, and is left before JUCE
-        // lays out its stroke.
-        if (! clipBounds.intersects (child.getBounds()) || ! g.clipRegionIntersects (child.getBounds()))
+        if (! clipBounds.intersects (child.getBounds()))
             continue;
 
         // The state JUCE saved and restored around the children before may

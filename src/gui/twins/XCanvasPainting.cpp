@@ -611,9 +611,6 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
 
     bool transformedBeneath = false;
     const auto& children = canvas.getChildren();
-    // A block outside what is painted is neither blitted nor rendered: a
-    // step of a drag repaints a few areas of a window onto a large sheet.
-    const auto painted = g.getClipBounds();
 
     for (int i = 0; i < children.size(); ++i)
     {
@@ -630,11 +627,7 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         const int top = juce::jlimit (0, rows - 1, bounds.getY() / cellSize);
         const int bottom = juce::jlimit (0, rows - 1, (bounds.getBottom() - 1) / cellSize);
 
-        if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()); kept != nullptr && ! painted.intersects (bounds))
-        {
-            kept->backdropLeftOut = false;
-        }
-        else if (kept != nullptr)
+        if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()))
         {
             bool overlapped = transformedBeneath;
 
