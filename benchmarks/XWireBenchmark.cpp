@@ -9,7 +9,9 @@
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
 // with their wires (counters: time per applied step, the first, which also
 // records the moved objects for undo, and the later ones apart; the share of
-// the canvas asked to repaint per step).
+// the canvas asked to repaint per step), and steps of work in the full-HD
+// window: a drag step of the modules that show with the window painted where
+// the canvas asked, and a scroll step.
 
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -409,6 +411,153 @@ namespace
         state.counters["first_step_ms"] = drags > 0 ? 1000.0 * firstSteps / drags : 0.0;
         state.counters["later_step_ms"] = drags > 0 ? 1000.0 * laterSteps / (19.0 * drags) : 0.0;
     }
+
+    /** The canvas's own painter, noting every area the canvas is asked to
+        repaint on its way to the window. */
+    struct WireBenchmarkNotingPainter : public XCanvasChildrenPainter
+    {
+        using XCanvasChildrenPainter::XCanvasChildrenPainter;
+
+        bool invalidateAll() override                                 { ++whole; return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override   { dirty.add (area); return true; }
+
+        juce::RectangleList<int> dirty;
+        int whole = 0;
+    };
+
+    /** A step of work in the full-HD window onto the middle of the sheet, as
+        the application shows it: a 20-step drag of the modules that show
+        (each step applied, then the window painted within the areas the
+        canvas asked to repaint), and a scroll of 40 pixels (the window
+        painted whole, since JUCE repaints all of a viewport that scrolls).
+        Counters: thread CPU time per drag step and per scroll step (with
+        nothing selected), the fastest of each, and the share of the window
+        a drag step paints. */
+    void BM_WireWindowStep (benchmark::State& state)
+    {
+        constexpr int shownWidth = 1920, shownHeight = 1080, scrollStep = 40;
+        auto& world = wireBenchmarkWorld();
+
+        if (world.editor == nullptr)
+            world.open();
+
+        auto& editor = *world.editor;
+        const juce::Point<int> middle ((wireBenchmarkWidth - shownWidth) / 2, (wireBenchmarkHeight - shownHeight) / 2);
+        const juce::Rectangle<int> shown (middle.x, middle.y, shownWidth, shownHeight);
+        auto* painter = new WireBenchmarkNotingPainter (editor);
+        editor.setCachedComponentImage (painter);
+        editor.setVisible (true);
+
+        XScrollWindow window;
+        window.setBounds (0, 0, shownWidth, shownHeight);
+        window.setViewedComponent (&editor, false);
+        window.setViewPosition (middle);
+        juce::Image image (juce::Image::ARGB, shownWidth, shownHeight, true);
+
+        int moved = 0;
+
+        const auto selectShown = [&]
+        {
+            editor.xdeSelectAll();
+            moved = 0;
+
+            for (int i = 0; i < wireBenchmarkModules; ++i)
+                if (const auto* module = world.modules[i];
+                    shown.contains (juce::Rectangle<int> (module->compX, module->compY, module->compWidth, module->compHeight)))
+                {
+                    editor.XguiComponentMultipleSelectRequestHandler (editor.children[i]);
+                    ++moved;
+                }
+        };
+
+        {
+            juce::Graphics g (image);
+            window.paintEntireComponent (g, false);
+        }
+
+        double dragTime = 0, scrollTime = 0, fastestDrag = 0, fastestScroll = 0, paintedShare = 0;
+        int dragSteps = 0, scrollSteps = 0;
+
+        const auto keepFastest = [] (double& fastest, double took) { fastest = fastest > 0 ? std::min (fastest, took) : took; };
+
+        for (auto _ : state)
+        {
+            selectShown();
+            editor.XguiComponentStartMoveResizeRequestHandler();
+
+            for (int s = 1; s <= 20; ++s)
+            {
+                painter->dirty.clear();
+                const double before = wireBenchmarkThreadSeconds();
+                // To and fro, so that the modules stay in the window.
+                editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? -10 : 10), (s % 2 == 0 ? -10 : 10), 0, 0);
+
+                // What the window's peer would paint: the areas asked for that show, in the window's coordinates.
+                auto region = painter->dirty;
+                region.clipTo (shown);
+                region.offsetAll (window.getLocalPoint (&editor, juce::Point<int>()));
+
+                if (! region.isEmpty())
+                {
+                    juce::Graphics g (image);
+                    g.reduceClipRegion (region);
+                    window.paintEntireComponent (g, false);
+                }
+
+                const double took = wireBenchmarkThreadSeconds() - before;
+                benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+                dragTime += took;
+                keepFastest (fastestDrag, took);
+
+                for (const auto& r : region)
+                    paintedShare += (double) r.getWidth() * r.getHeight();
+
+                ++dragSteps;
+            }
+
+            editor.XguiComponentEndMoveResizeRequestHandler();
+            world.sheet.XclearUndoBuffer();
+
+            // A scroll with nothing selected, after one paint that brings
+            // the moved modules' kept copies up to date.
+            editor.xdeSelectAll();
+
+            {
+                juce::Graphics g (image);
+                window.paintEntireComponent (g, false);
+            }
+
+            for (int s = 0; s < 20; ++s)
+            {
+                const double before = wireBenchmarkThreadSeconds();
+                window.setViewPosition (middle.translated ((s % 2 == 0 ? scrollStep : 0), 0));
+
+                {
+                    juce::Graphics g (image);
+                    window.paintEntireComponent (g, false);
+                }
+
+                const double took = wireBenchmarkThreadSeconds() - before;
+                benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+                scrollTime += took;
+                keepFastest (fastestScroll, took);
+                ++scrollSteps;
+            }
+        }
+
+        window.setViewedComponent (nullptr, false);
+        editor.setTopLeftPosition (0, 0);
+        editor.setCachedComponentImage (new XCanvasChildrenPainter (editor));
+        editor.setVisible (false);
+        editor.xdeSelectAll();
+
+        state.counters["moved"] = moved;
+        state.counters["drag_step_ms"] = dragSteps > 0 ? 1000.0 * dragTime / dragSteps : 0.0;
+        state.counters["fastest_drag_step_ms"] = 1000.0 * fastestDrag;
+        state.counters["scroll_step_ms"] = scrollSteps > 0 ? 1000.0 * scrollTime / scrollSteps : 0.0;
+        state.counters["fastest_scroll_step_ms"] = 1000.0 * fastestScroll;
+        state.counters["painted_share"] = dragSteps > 0 ? paintedShare / dragSteps / ((double) shownWidth * shownHeight) : 0.0;
+    }
 }
 
 BENCHMARK (BM_WireOpen)->Unit (benchmark::kMillisecond)->Iterations (3);
@@ -417,6 +566,7 @@ BENCHMARK (BM_WireViewportRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireRoute2000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireLoopCheckChain)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_WireDrag300)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WireWindowStep)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
