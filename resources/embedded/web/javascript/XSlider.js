@@ -48,9 +48,9 @@ function XsliderInit(entry)
     }
 
     // The thumb stays laid out at the slit's start and is moved by its
-    // transform on a layer of its own: a value then moves a composited layer
-    // and lays out and repaints nothing, where a new top or left would lay
-    // out the page again for every value.
+    // transform: a value repaints the slider alone, where a new top or left
+    // would lay out the page again. A layer of the thumb's own would cost
+    // every frame's commit more than the repaint it saves.
     if (vertical)
     {
         parts.Thumb.style.left = Math.round(w / 2 - thumb / 2) + "px";
