@@ -3,7 +3,9 @@
 // second through the real event stream (XDSPUpdate.php and its pipe) for D
 // seconds. Reports the page's main-thread busy share from Chromium's
 // Performance metrics (TaskDuration) and the time spent in the runtime's
-// event handler (performance.now() around it). Goal: busy under 20 %.
+// event handler (performance.now() around it), and, from a trace kept as
+// ROOT/WebRuntimeLoad.trace.json, the layouts a second and the main thread's
+// time per step of a frame. Goal: busy under 10 %, no layout per value.
 //
 // Run through RunWebRuntimeLoad.sh (a network namespace of its own).
 // Usage: node WebRuntimeLoad.mjs ROOT [SECONDS=60] [EVENTS_PER_SECOND=50]
@@ -36,6 +38,44 @@ function toPipes(line) {
         try { fs.writeSync(fd, line + "\n"); } catch (e) {}
         fs.closeSync(fd);
     }
+}
+
+// A trace of the page's main thread, taken while the stream goes on after the
+// measured window (tracing costs the page time of its own): what it spends
+// its frames on, and whether a value still lays the page out.
+const traceSeconds = 10;
+const traceCategories = "devtools.timeline,disabled-by-default-devtools.timeline,blink,cc";
+
+async function traced(cdp, during) {
+    const events = [];
+    const collect = (m) => { if (m.method === "Tracing.dataCollected") events.push(...m.params.value); };
+    cdp.listeners.push(collect);
+    await cdp.send("Tracing.start", { categories: traceCategories, transferMode: "ReportEvents" });
+    await during();
+    const complete = cdp.once("Tracing.tracingComplete", 30000);
+    await cdp.send("Tracing.end");
+    await complete;
+    cdp.listeners = cdp.listeners.filter((l) => l !== collect);
+    return events;
+}
+
+/** Per second of the trace: layouts, and the renderer main thread's
+    milliseconds in the steps of a frame and in its tasks in all. A value
+    text still lays out its own box; the objects a layout found dirty tell
+    that from a value laying out the page. */
+function summarise(events, secs) {
+    const main = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain")
+                               .map((e) => e.pid + ":" + e.tid));
+    const steps = ["Layout", "UpdateLayoutTree", "PrePaint", "Paint", "Layerize", "UpdateLayer", "Commit", "RunTask", "FunctionCall"];
+    const ms = Object.fromEntries(steps.map((n) => [n, 0]));
+    let layouts = 0, dirty = 0;
+    for (const e of events) {
+        if (!main.has(e.pid + ":" + e.tid) || e.ph !== "X" || !(e.name in ms)) continue;
+        ms[e.name] += (e.dur || 0) / 1000;
+        if (e.name === "Layout") { layouts++; dirty += (e.args && e.args.beginData && e.args.beginData.dirtyObjects) || 0; }
+    }
+    return { layoutsPerSecond: Number((layouts / secs).toFixed(2)), dirtyObjectsPerLayout: Number((dirty / Math.max(1, layouts)).toFixed(1)),
+             msPerSecond: Object.fromEntries(steps.map((n) => [n, Number((ms[n] / secs).toFixed(2))])) };
 }
 
 async function main() {
@@ -76,32 +116,39 @@ async function main() {
     await sleep(2500); // the event source opens 1 s after the load
 
     const metric = async (name) => (await page("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
+    let sent = 0, lastBeat = 0;
+    const feed = async (ms) => {
+        const from = Date.now(), first = sent;
+        while (Date.now() - from < ms) {
+            const due = first + Math.floor((Date.now() - from) / 1000 * rate);
+            for (; sent < due; sent++) {
+                const a = lines[(sent * 7919) % lines.length];
+                const v = Math.floor(Math.random() * 100);
+                toPipes(`<DSP DEV="${a.DEV}" NAME="${a.NAME}" MT="${a.MT}" MOD="${a.MOD}" CH="${a.CH}" AUX="${a.AUX}" PARAM="${a.PARAM}" V="${v}"/>`);
+            }
+            if (Date.now() - lastBeat >= 1000) { toPipes(`<HEARTBEAT DEV="${lines[0].DEV}"/>`); lastBeat = Date.now(); }
+            await sleep(5);
+        }
+    };
+
     const busyStart = await metric("TaskDuration");
     const started = Date.now();
-    let sent = 0, lastBeat = 0;
-
-    while (Date.now() - started < seconds * 1000) {
-        const due = Math.floor((Date.now() - started) / 1000 * rate);
-        for (; sent < due; sent++) {
-            const a = lines[(sent * 7919) % lines.length];
-            const v = Math.floor(Math.random() * 100);
-            toPipes(`<DSP DEV="${a.DEV}" NAME="${a.NAME}" MT="${a.MT}" MOD="${a.MOD}" CH="${a.CH}" AUX="${a.AUX}" PARAM="${a.PARAM}" V="${v}"/>`);
-        }
-        if (Date.now() - lastBeat >= 1000) { toPipes(`<HEARTBEAT DEV="${lines[0].DEV}"/>`); lastBeat = Date.now(); }
-        await sleep(5);
-    }
-
+    await feed(seconds * 1000);
     const wall = (Date.now() - started) / 1000;
     const busy = (await metric("TaskDuration")) - busyStart;
     const handler = (await page("Runtime.evaluate", { expression: "XbenchHandler", returnByValue: true })).result.value;
     const widgets = (await page("Runtime.evaluate", { expression: "G_objectList.filter(e => e && e.started).length", returnByValue: true })).result.value;
-    const result = { widgets, seconds: Number(wall.toFixed(1)), eventsSent: sent, eventsHandled: handler.events,
+    const sentMeasured = sent;
+    const trace = await traced(cdp, () => feed(traceSeconds * 1000));
+    const result = { widgets, seconds: Number(wall.toFixed(1)), eventsSent: sentMeasured, eventsHandled: handler.events,
                      mainThreadBusyPercent: Number((100 * busy / wall).toFixed(2)),
                      handlerPercent: Number((100 * handler.ms / 1000 / wall).toFixed(2)),
-                     handlerMsPerEvent: Number((handler.ms / Math.max(1, handler.events)).toFixed(3)), alerts };
+                     handlerMsPerEvent: Number((handler.ms / Math.max(1, handler.events)).toFixed(3)), alerts,
+                     trace: summarise(trace, traceSeconds) };
+    fs.writeFileSync(path.join(root, "WebRuntimeLoad.trace.json"), JSON.stringify({ traceEvents: trace }));
     console.log(JSON.stringify(result));
-    finish(result.mainThreadBusyPercent < 20 && alerts === 0 ? 0 : 1);
+    finish(result.mainThreadBusyPercent < 10 && alerts === 0 ? 0 : 1);
 }
 
-setTimeout(() => { console.log("timed out"); finish(3); }, (seconds + 60) * 1000).unref();
+setTimeout(() => { console.log("timed out"); finish(3); }, (seconds + traceSeconds + 60) * 1000).unref();
 main().catch((e) => { console.log(e.stack || String(e)); finish(2); });

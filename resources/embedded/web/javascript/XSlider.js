@@ -47,20 +47,29 @@ function XsliderInit(entry)
             parts.Slit.style.backgroundColor = entry.objRailColor;
     }
 
+    // The thumb stays laid out at the slit's start and is moved by its
+    // transform: a value repaints the slider alone, where a new top or left
+    // would lay out the page again. A layer of the thumb's own would cost
+    // every frame's commit more than the repaint it saves.
+    if (vertical)
+    {
+        parts.Thumb.style.left = Math.round(w / 2 - thumb / 2) + "px";
+        parts.Thumb.style.top = "0px";
+    }
+    else
+    {
+        parts.Thumb.style.top = Math.round((h - holder) / 2 - thumb / 2) + "px";
+        parts.Thumb.style.left = "0px";
+    }
+
     entry.display = function (value)
     {
         var f = XuiFraction(entry, value);
 
         if (vertical)
-        {
-            XsetStyle(parts.Thumb, "left", Math.round(w / 2 - thumb / 2) + "px");
-            XsetStyle(parts.Thumb, "top", Math.round(start + (1 - f) * length - thumb / 2) + "px");
-        }
+            XsetStyle(parts.Thumb, "transform", "translate3d(0px, " + Math.round(start + (1 - f) * length - thumb / 2) + "px, 0px)");
         else
-        {
-            XsetStyle(parts.Thumb, "top", Math.round((h - holder) / 2 - thumb / 2) + "px");
-            XsetStyle(parts.Thumb, "left", Math.round(start + f * length - thumb / 2) + "px");
-        }
+            XsetStyle(parts.Thumb, "transform", "translate3d(" + Math.round(start + f * length - thumb / 2) + "px, 0px, 0px)");
 
         if (document.activeElement !== parts.Value)
             XsetFieldText(parts.Value, XdisplayText(entry, value));

@@ -178,6 +178,15 @@ function XtextDialInit(entry)
         ts.width = Math.max(4, w - 8) + "px";
         ts.height = Math.max(4, body - 8) + "px";
 
+        var indicatorWidth = Math.max(4, w - 8);
+        var indicatorHeight = Math.max(4, body - 8);
+        var is = parts.Indicator.style;
+        is.left = "4px";
+        is.top = "4px";
+        is.width = indicatorWidth + "px";
+        is.height = indicatorHeight + "px";
+        is.transformOrigin = compact ? "left center" : "center bottom";
+
         XwireDrag(entry, parts.Thumb,
                   function (e) { return { x: e.clientX, y: e.clientY, value: entry.value }; },
                   function (e, origin)
@@ -248,23 +257,12 @@ function XtextDialInit(entry)
 
         if (parts.Indicator)
         {
-            var ind = parts.Indicator;
-
+            // Laid out once at its full size and scaled from its start: a
+            // changed width or height would lay out the page for every value.
             if (kind === "CompactDial")
-            {
-                XsetStyle(ind, "left", "4px");
-                XsetStyle(ind, "top", "4px");
-                XsetStyle(ind, "height", Math.max(4, body - 8) + "px");
-                XsetStyle(ind, "width", Math.round(f * Math.max(4, w - 8)) + "px");
-            }
+                XsetStyle(parts.Indicator, "transform", "scaleX(" + Math.round(f * indicatorWidth) / indicatorWidth + ")");
             else
-            {
-                var full = Math.max(4, body - 8);
-                XsetStyle(ind, "left", "4px");
-                XsetStyle(ind, "width", Math.max(4, w - 8) + "px");
-                XsetStyle(ind, "height", Math.max(2, Math.round(f * full)) + "px");
-                XsetStyle(ind, "top", Math.round(4 + full - Math.max(2, Math.round(f * full))) + "px");
-            }
+                XsetStyle(parts.Indicator, "transform", "scaleY(" + Math.max(2, Math.round(f * indicatorHeight)) / indicatorHeight + ")");
         }
 
         showText(value);
