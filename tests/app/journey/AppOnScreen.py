@@ -897,3 +897,25 @@ def mac_text(mac):
     written as the application shows it ("02-4F-53-00-00-00")."""
     digits = re.sub(r"[^0-9a-fA-F]", "", mac)
     return "-".join(digits[i:i + 2] for i in range(0, 12, 2)).upper()
+
+
+def narrow_window(app, step, name, region, width=400):
+    """A child window opens as large as what it shows where the room allows,
+    over the blocks beside it: the user narrows it by its right edge to width,
+    as this walk's windows were. The window is found by its title, name, in
+    region; its right edge lies 6 px past the red closing cross at the end of
+    its title bar. Gives the title's box."""
+    title = app.wait_text(step, name, 30, region)
+    y = centre(title)[1]
+
+    def cross():
+        picture = app.settled().convert("RGB")
+        reds = [x for x in range(title[0] + title[2], picture.width)
+                if picture.getpixel((x, y))[0] > 150 and picture.getpixel((x, y))[0] - picture.getpixel((x, y))[1] > 80]
+        return reds[-1] if reds else None
+
+    right = app.wait_for(step, "the closing cross of %s's window" % name, cross, 10) + 6
+    left = title[0] - 8
+    if right - left > width:
+        app.drag((right, y + 100), (left + width, y + 100))
+    return title

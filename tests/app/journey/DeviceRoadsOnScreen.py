@@ -68,6 +68,8 @@ LISTENER = "198.18.0.12"
 # dialogs and boxes about the middle, a context menu beside its click.
 TILES = (0, 60, 1350, 180)
 MIDDLE = (330, 230, 940, 560)
+# The set-up dialogs, as tall as their pages, end with their Done button lower.
+DIALOG = (330, 230, 940, 700)
 WORK_AREA = (250, 60, 1100, 900)
 TITLE_BAR = (200, 18, 1000, 70)
 MODE = (250, 25, 250, 30)
@@ -149,7 +151,7 @@ class Roads:
         step = "serial bridge: Escape after Apply"
         self.bridge_port(app, step, 5001, lambda: app.key("Escape"))
         step = "serial bridge: Done after Apply"
-        self.bridge_port(app, step, 5000, lambda: app.click_text(step, "Done", 30, MIDDLE))
+        self.bridge_port(app, step, 5000, lambda: app.click_text(step, "Done", 30, DIALOG))
 
     # --- the USB recovery -------------------------------------------------
 
@@ -283,7 +285,7 @@ class Roads:
         app.wait_for(step, "output 1's indicator showing its loudspeaker, output 2's unchanged",
                      lambda: pixel(app, first) != before[0] and pixel(app, second) == before[1], 30)
         app.shot("detected")
-        app.click_text(step, "Done", 30, MIDDLE)
+        app.click_text(step, "Done", 30, DIALOG)
         app.wait_gone(step, "Loudspeakers", 30, MIDDLE)
 
         step = "a project of the amplifier, pushed"

@@ -55,7 +55,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (App, Devsim, StepFailed, fresh_folder, run_steps, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
                          online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, tile_line,
-                         view_menu, wait_at_cuts, walk_main, xdo)
+                         narrow_window, view_menu, wait_at_cuts, walk_main, xdo)
 from JourneyOnScreen import (CANVAS, FIRST_DIALOGS, MAXIMISE, PALETTE, PROJECT_NAME, PROPERTIES,  # noqa: E402
                              choose_file)
 
@@ -316,6 +316,9 @@ def bind_mixer_control(app):
     app.double_click(centre(feet[0])[0], feet[0][1] - 120)
     app.wait_text(step, "Page 1", 30, TOUCH_WINDOW)
     app.wait_text(step, "To add items to the control screen", 30, TOUCH_WINDOW)
+    # Opened as large as its page, it covers the processor's block: narrowed
+    # by its right edge, its page's left part stays in sight.
+    narrow_window(app, step, "Touch Panel", TOUCH_WINDOW)
     page = page_area(app, step)
     app.shot("touch-page")
     # The processor's schematic opens beside it, over the processor's block;
@@ -352,7 +355,9 @@ def bind_mixer_control(app):
     app.wait_text(step, "Input Gain", 10, (PROPERTIES[0], 500, PROPERTIES[2], 300))
     app.wait_for(step, "a fader on the touch panel's page", lambda: white_knob(app.settled(), page), 10)
     app.shot("fader-bound")
-    for title in ("Matrix Mixer", PROCESSOR, TOUCH_PANEL):
+    # The touch panel's window, as large as its page, lies over the
+    # processor's title: it is closed before it.
+    for title in ("Matrix Mixer", TOUCH_PANEL, PROCESSOR):
         app.click(*app.title_button(step, title, 0, WINDOW_BARS))
     app.wait_gone(step, "Resize Panel", 30, TOUCH_WINDOW)
     # A click on the empty sheet selects the project.
@@ -791,7 +796,9 @@ def page_fader(app, step):
     project online): the middle of its fader's knob, and the fader's column
     (x, top, bottom) down its dark body."""
     cross = online_title_button(app, step, TOUCH_PANEL, 0, WINDOW_BARS)
-    page = (cross[0] - 250, cross[1] + 15, 245, 370)
+    # The window keeps the width it was narrowed to, its least: the page
+    # stands right of its list, up to 330 px left of the cross.
+    page = (cross[0] - 330, cross[1] + 15, 325, 370)
     knob_at = app.wait_for(step, "the fader on the touch panel's page",
                            lambda: white_knob(app.settled(), page), 10)
     picture = app.screen().convert("L")

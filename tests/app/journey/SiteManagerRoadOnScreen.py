@@ -42,7 +42,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (SLACK, fresh_folder, App, Devsim, StepFailed, centre, into_network_view, normal, read_labels,  # noqa: E402
-                         run_steps, wait_at_cuts, xdo)
+                         narrow_window, run_steps, wait_at_cuts, xdo)
 from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import context_item, green_lock, new_preset  # noqa: E402
 
@@ -133,6 +133,7 @@ class Road:
         block = self.processor_block
         app.double_click(centre(block)[0], block[1] + 150)
         app.wait_text(step, "DSP Modules", 60, PALETTE)
+        self.beside(app, step, "Simulated 0", block)
         first = app.wait_text(step, "Audio Input", 30, CANVAS)
         module = app.wait_text(step, "Level", 30, (0, 60, 250, 150), whole=True)
         # Right of the audio input module, in the window's free ground.
@@ -141,6 +142,16 @@ class Road:
         app.double_click(centre(self.level)[0], self.level[1] + 30)
         self.mute = app.wait_text(step, "Mute", 30, CANVAS)
         app.shot("level-panel")
+
+    def beside(self, app, step, name, block):
+        """A design window opens as wide as what it shows where the room
+        allows, over the other blocks: the user narrows it by its right edge
+        to 400 and drags it by its title bar to 30 right of the block it came
+        from, which stays in reach."""
+        title = narrow_window(app, step, name, (CANVAS[0], CANVAS[1], 300, 200))
+        y = centre(title)[1]
+        app.drag((centre(title)[0], y), (centre(title)[0] + block[0] + 30 - (title[0] - 8), y))
+        return app.wait_text(step, name, 30, (block[0], CANVAS[1], 400, 200))
 
     def preset(self, app):
         # The schematic covers the processor's block but for a strip at its
@@ -154,9 +165,13 @@ class Road:
         step = "the site manager's first web page, with a password"
         block = self.box_block
         app.double_click(centre(block)[0], block[1] + 60)
-        editor = app.wait_text(step, "Web Server Page Editor", 30, CANVAS)
-        # Every site manager's first page is named as a page.
-        app.wait_text(step, "Page 1", 30, (editor[0], editor[1], 200, 100))
+        app.wait_text(step, "Web Server Page Editor", 30, CANVAS)
+        moved = self.beside(app, step, "Simulated 1", block)
+        editor = app.wait_text(step, "Web Server Page Editor", 30, (moved[0] - 10, moved[1], 400, 60))
+        # Every site manager's first page is named as a page, in the list
+        # under the window's title.
+        pages = (moved[0] - 10, moved[1], 200, 120)
+        app.wait_text(step, "Page 1", 30, pages)
         app.shot("site-manager")
         # The page's password, in its property sheet.
         label = app.wait_text(step, "Control Interface Password", 30, PROPERTIES)
@@ -173,7 +188,7 @@ class Road:
             raise StepFailed("%s: the page's password shows in its box in the clear" % step)
         app.shot("page-password")
         # The page keeps its name.
-        app.wait_text(step, "Page 1", 30, (editor[0], editor[1], 200, 100))
+        app.wait_text(step, "Page 1", 30, pages)
 
         step = "the Level's fader dragged onto the web page"
         # The fader stands above the Mute button, under its value's box.
