@@ -122,7 +122,10 @@ TEST_F (ReportDialogsOnScreen, BothDialogsOpenFromTheMenuAndExport)
     runFor (400);
     EXPECT_TRUE (presenter.messages.contains (XTextTables::XlookupMessage (10)));
     EXPECT_TRUE (files.file ("Hall.pjxml").existsAsFile());
-    EXPECT_EQ (windowOf (XConsoleBOMDialog::XgetInstance())->getContentComponent()->getWidth(), 900);
+    // At least its 900 px, as wide as its columns need, within the screen.
+    const int bomWidth = windowOf (XConsoleBOMDialog::XgetInstance())->getContentComponent()->getWidth();
+    EXPECT_GE (bomWidth, 900);
+    EXPECT_LE (bomWidth, juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getWidth());
     XwriteBesideTestProgram (XcaptureScreen(), "ReportDialogs_bom.png");
 
     XConsoleBOMDialog::XgetInstance()->okButton.triggerClick();
