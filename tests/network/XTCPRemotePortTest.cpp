@@ -57,6 +57,14 @@ TEST_F (XNetworkTest, EveryPooledClientRefusesPortZeroWithOneLineAndNoConnect)
 
     EXPECT_FALSE (log.contains ("Cannot form connection"));
 
+    // The Pelmor client's callers ask again at their next check: the
+    // refusal above is its one line, and no error follows it.
+    juce::MemoryBlock reply (64);
+    unsigned int replyLength = 0;
+    EXPECT_EQ (pelmor.XsendMessageAndGetReply (7, ip, 0, &byte, 1, reply, replyLength), -1);
+    EXPECT_FALSE (log.contains ("XTCPPelmorClient->XsendMessage: Failed to get connection"));
+    EXPECT_FALSE (log.contains ("XTCPPelmorClient->XsendMessageAndGetReply: Failed to get connection"));
+
     plain.XstopClient();
     controller.XstopClient();
     pelmor.XstopClient();

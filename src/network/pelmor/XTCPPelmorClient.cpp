@@ -268,7 +268,11 @@ bool XTCPPelmorClient::XsendMessage (juce::uint64 deviceID, juce::String& ip, in
 
     if (connection == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClient->XsendMessage: Failed to get connection! Aborted!");
+        // A device that has not told its port yet was named once by the port
+        // check, as the routine wait it is.
+        if (XTCPRemotePortCheck::XisUsablePort (port))
+            XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClient->XsendMessage: Failed to get connection! Aborted!");
+
         return false;
     }
 
@@ -284,8 +288,10 @@ int XTCPPelmorClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::Stri
 
     if (connection == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
-                                       + ip + ":" + juce::String (port));
+        if (XTCPRemotePortCheck::XisUsablePort (port))
+            XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
+                                           + ip + ":" + juce::String (port));
+
         replyLength = 0;
         return -1;
     }

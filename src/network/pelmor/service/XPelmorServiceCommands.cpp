@@ -7,6 +7,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/identities/XPelmorDeviceID.h>
+#include <network/tcp/XTCPRemotePortCheck.h>
 
 namespace
 {
@@ -64,6 +65,11 @@ int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::
     // other than OK is the device's own word on the request.
     if (length <= 0 || reply.getSize() == 0)
     {
+        // Nothing was sent to a device that has not told its port yet: the
+        // client's port check said so once, and the next check asks again.
+        if (! XTCPRemotePortCheck::XisUsablePort (pelmor->XgetAddress().controlPort))
+            return -1;
+
         XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation
                                        + ": Error writing TCP message to remote. Checking whether need to retry...");
         return -1;
