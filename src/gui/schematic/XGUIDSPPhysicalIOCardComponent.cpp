@@ -1,6 +1,7 @@
 #include "XGUIDSPPhysicalIOCardComponent.h"
 
 #include <gui/text/XLabelText.h>
+#include <gui/controls/XValueTextFit.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIIO.h>
@@ -153,10 +154,7 @@ void XGUIDSPPhysicalIOCardComponent::resized()
 
         // A long caption on a narrow card takes a smaller type rather than
         // being cut short or squeezed over the pins' labels.
-        const auto border = cardCaption.getBorderSize();
-        const float room = (float) (cardCaption.getWidth() - border.getLeftAndRight());
-        const float wide = juce::Font (captionHeight).getStringWidthFloat (cardCaption.getText());
-        const float height = wide > room && wide > 0.0f ? juce::jmax (1.0f, std::floor (captionHeight * room / wide)) : captionHeight;
-        cardCaption.setFont (juce::Font (height));
+        cardCaption.setFont (XValueTextFit::XfittedFont (juce::Font (captionHeight), { cardCaption.getText() },
+                                                         XValueTextFit::XtextWidthOf (cardCaption)));
     }
 }
