@@ -15,7 +15,6 @@
 #include <gui/windows/XBaseTableComponent.h>
 #include <model/lua/XLuaDriverContainer.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace
@@ -116,7 +115,6 @@ void XConsoleLuaDriverListScreen::xfitFixedColumnTitles()
     // header's height, 4 px in from either side. The description, which the
     // user can widen again, gives up what they take beyond their widths.
     auto& header = table.getHeader();
-    const juce::Font titleFont ((float) table.getHeaderHeight() * 0.5f, juce::Font::bold);
     int taken = 0;
 
     for (auto& column : xLuaDriverListColumns)
@@ -124,7 +122,7 @@ void XConsoleLuaDriverListScreen::xfitFixedColumnTitles()
         if (column.id <= 6)
             continue;
 
-        const int fit = (int) std::ceil (titleFont.getStringWidthFloat (header.getColumnName (column.id))) + 2 * C_titleInset;
+        const int fit = XLookAndFeel::XgetTableHeaderTitleWidth (table.getHeaderHeight(), header.getColumnName (column.id)) + 2 * C_titleInset;
 
         if (fit > header.getColumnWidth (column.id))
         {

@@ -1,5 +1,7 @@
 #include "XLookAndFeel.h"
 
+#include <cmath>
+
 #include "XFallbackTypeface.h"
 
 #include <base/core/XLogger.h>
@@ -199,6 +201,11 @@ juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
 }
 
 //==============================================================================
+int XLookAndFeel::XgetTableHeaderTitleWidth (int headerHeight, const juce::String& title)
+{
+    return (int) std::ceil (juce::Font ((float) headerHeight * 0.5f, juce::Font::bold).getStringWidthFloat (title));
+}
+
 juce::Rectangle<int> XLookAndFeel::XgetAlertIconArea (const juce::AlertWindow& alert)
 {
     if (alert.getAlertType() == juce::MessageBoxIconType::NoIcon)

@@ -106,6 +106,11 @@ public:
         top and left edges. Empty for a box without an icon. */
     static juce::Rectangle<int> XgetAlertIconArea (const juce::AlertWindow& alert);
 
+    /** The pixels a table header of headerHeight takes to draw title, in the
+        bold face of half the header's height the framework draws titles in;
+        the caller adds the insets it keeps. */
+    static int XgetTableHeaderTitleWidth (int headerHeight, const juce::String& title);
+
     //==============================================================================
     /** The typefaces installed on the machine, taken once at construction and
         never refreshed; the preferences list them (item id = index + 1). */

@@ -5,6 +5,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <export/XMSExcelBOMDocWriter.h>
 #include "XSaveTarget.h"
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
@@ -56,12 +57,11 @@ XConsoleBOMScreen::XConsoleBOMScreen()
                       | juce::TableHeaderComponent::draggable | juce::TableHeaderComponent::appearsOnColumnMenu;
 
     // A column is at least as wide as its heading, as the header draws it.
-    const juce::Font headingFont ((float) header.getHeight() * 0.5f, juce::Font::bold);
 
     for (int i = 0; i < (int) std::size (bomColumns); ++i)
     {
         const auto heading = XTextTables::XlookupLabel (bomColumns[i].label);
-        const int width = juce::jmax (bomColumns[i].width, (int) std::ceil (headingFont.getStringWidthFloat (heading)) + 12);
+        const int width = juce::jmax (bomColumns[i].width, XLookAndFeel::XgetTableHeaderTitleWidth (header.getHeight(), heading) + 12);
         header.addColumn (heading, i + 1, width, 40, -1, flags);
     }
 
