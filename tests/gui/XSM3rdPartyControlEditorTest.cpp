@@ -128,24 +128,16 @@ TEST_F (XSM3rdPartyControlEditorTest, TheFrameHoldsTheDescriptionSortButtonsAndT
     EXPECT_EQ (t.sortByName.findColour (juce::TextButton::buttonColourId), juce::Colours::grey);
     EXPECT_EQ (t.sortByOther.findColour (juce::TextButton::buttonColourId), juce::Colours::lightgrey);
 
-    auto& header = t.list.getHeader();
-    ASSERT_EQ (header.getNumColumns (true), 10);
-    const char* titles[] = { "Items", "3rd Party Control Name", "Device", "Module", "In Ch.", "Ch./Band",
-                             "Parameter", "Parameter Range", "Data Range", "Delete" };
-    const int widths[] = { 40, 170, 150, 150, 60, 60, 60, 100, 100, 40 };
-
-    for (int i = 0; i < 10; ++i)
-    {
-        EXPECT_EQ (header.getColumnIdOfIndex (i, true), i + 1);
-        EXPECT_EQ (header.getColumnName (i + 1), titles[i]);
-        EXPECT_EQ (header.getColumnWidth (i + 1), widths[i]);
-    }
+    const int width = XexpectColumnsFitTheirHeadings (t.list,
+        { "Items", "3rd Party Control Name", "Device", "Module", "In Ch.", "Ch./Band",
+          "Parameter", "Parameter Range", "Data Range", "Delete" },
+        { 40, 170, 150, 150, 60, 60, 60, 100, 100, 40 }, 950);
 
     // An empty list: a 110 px screen in a container kept at the minimum height.
-    EXPECT_EQ (t.getBounds(), juce::Rectangle<int> (0, 0, 950, 110));
-    EXPECT_EQ (s.thirdParty->containerWidth, 950);
+    EXPECT_EQ (t.getBounds(), juce::Rectangle<int> (0, 0, width, 110));
+    EXPECT_EQ (s.thirdParty->containerWidth, width);
     EXPECT_EQ (s.thirdParty->containerHeight, 400);
-    EXPECT_EQ (e.getWidth(), 950);
+    EXPECT_EQ (e.getWidth(), width);
     EXPECT_EQ (e.getHeight(), 400);
     EXPECT_EQ (e.viewHeight, 400);
     EXPECT_EQ (e.XgetListContainer(), s.thirdParty.get());
@@ -207,8 +199,9 @@ TEST_F (XSM3rdPartyControlEditorTest, EachCellShowsItsPartOfTheParameter)
     EXPECT_TRUE (log.contains ("XSM3rdPartyControlTable::refreshComponentForCell: Invalid row number"));
 
     // Sizes follow the rows: 3 x 22 + 110.
-    EXPECT_EQ (e.table.getBounds(), juce::Rectangle<int> (0, 0, 950, 176));
-    EXPECT_EQ (e.table.list.getBounds(), juce::Rectangle<int> (0, 80, 950, 96));
+    const int width = e.table.XgetFrameWidth();
+    EXPECT_EQ (e.table.getBounds(), juce::Rectangle<int> (0, 0, width, 176));
+    EXPECT_EQ (e.table.list.getBounds(), juce::Rectangle<int> (0, 80, width, 96));
     EXPECT_EQ (s.thirdParty->containerHeight, 400);
 }
 
@@ -219,7 +212,7 @@ TEST_F (XSM3rdPartyControlEditorTest, RowsAreZebraStripedWithGreyGridLines)
 
     auto& e = makeEditor();
     e.table.list.selectRow (2);
-    e.setBounds (0, 0, 950, 400);
+    e.setBounds (0, 0, e.table.XgetFrameWidth(), 400);
     auto image = XpaintListComponent (e.table);
 
     // Rows start below the 80 px offset and the list's 28 px header.
@@ -232,14 +225,15 @@ TEST_F (XSM3rdPartyControlEditorTest, RowsAreZebraStripedWithGreyGridLines)
     EXPECT_NE (image.getPixelAt (x, rowY (0)), juce::Colour (0xFFEEEEEE));
     EXPECT_NE (image.getPixelAt (x, rowY (0)), juce::Colours::lightblue);
 
-    // The right edge of "Items" (40 px wide, after the 1 px outline): a grey
-    // line on the cell's edge, of which the cell keeps the inner half.
-    const auto edge = image.getPixelAt (1 + 39, rowY (1));
+    // The right edge of "Items" (at least 40 px wide, after the 1 px outline):
+    // a grey line on the cell's edge, of which the cell keeps the inner half.
+    const int items = e.table.list.getHeader().getColumnWidth (1);
+    const auto edge = image.getPixelAt (1 + items - 1, rowY (1));
     const auto half = juce::Colour (0xFFEEEEEE).interpolatedWith (juce::Colours::grey, 0.5f);
     EXPECT_NEAR (edge.getRed(), half.getRed(), 2);
     EXPECT_EQ (edge.getRed(), edge.getGreen());
     EXPECT_EQ (edge.getRed(), edge.getBlue());
-    EXPECT_EQ (image.getPixelAt (1 + 38, rowY (1)), juce::Colour (0xFFEEEEEE));
+    EXPECT_EQ (image.getPixelAt (1 + items - 2, rowY (1)), juce::Colour (0xFFEEEEEE));
     EXPECT_EQ (image.getPixelAt (0, 0), XGUIConstant::C_editorColour);     // the description's background
 }
 
@@ -297,7 +291,7 @@ TEST_F (XSM3rdPartyControlEditorTest, ManyEntriesGrowTheContainerPastTheMinimum)
         drop ({ addView (dial.get(), s.hall, 3, 3, i, 7) });
 
     EXPECT_EQ (e.table.getNumRows(), 14);
-    EXPECT_EQ (e.table.getBounds(), juce::Rectangle<int> (0, 0, 950, 14 * 22 + 110));
+    EXPECT_EQ (e.table.getBounds(), juce::Rectangle<int> (0, 0, e.table.XgetFrameWidth(), 14 * 22 + 110));
     EXPECT_EQ (s.thirdParty->containerHeight, 14 * 22 + 110);
     EXPECT_EQ (e.getHeight(), 14 * 22 + 110);
 }

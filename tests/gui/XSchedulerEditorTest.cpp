@@ -99,19 +99,12 @@ TEST_F (XSchedulerEditorTest, TheFrameHoldsSixteenColumnsAndLetsClicksThroughToT
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
 
-    auto& header = t.list.getHeader();
-    ASSERT_EQ (header.getNumColumns (true), 16);
-    const char* titles[] = { "Items", "Schedule Name", "Preset ID", "Preset Name", "Year", "Month", "Day", "Hr", "Min",
-                             "Recurring Type", "End Year", "End Month", "End Day", "End Hr", "End Min", "Delete" };
-    const int widths[] = { 40, 100, 40, 100, 60, 60, 60, 60, 60, 100, 60, 60, 60, 60, 60, 40 };
-
-    for (int i = 0; i < 16; ++i)
-    {
-        EXPECT_EQ (header.getColumnName (i + 1), titles[i]);
-        EXPECT_EQ (header.getColumnWidth (i + 1), widths[i]);
-    }
-
-    EXPECT_EQ (s.schedule->containerWidth, 1050);
+    const int width = XexpectColumnsFitTheirHeadings (t.list,
+        { "Items", "Schedule Name", "Preset ID", "Preset Name", "Year", "Month", "Day", "Hr", "Min",
+          "Recurring Type", "End Year", "End Month", "End Day", "End Hr", "End Min", "Delete" },
+        { 40, 100, 40, 100, 60, 60, 60, 60, 60, 100, 60, 60, 60, 60, 60, 40 }, 1050);
+    EXPECT_EQ (t.XgetFrameWidth(), width);
+    EXPECT_EQ (s.schedule->containerWidth, t.XgetFrameWidth());
     EXPECT_EQ (s.schedule->containerHeight, 400);
     EXPECT_EQ (t.getHeight(), 110);
 

@@ -268,15 +268,20 @@ TEST_F (XSiteManagerEditorPanelTest, ListEditorsAreSizedToTheirRowsAndTheWindow)
     {
         panel->setSize (800, c.height);
         EXPECT_EQ (panel->scheduleEditor->viewHeight, c.view);
-        EXPECT_EQ (schedule->containerWidth, 1050);
+        // As wide as the list's columns, 1050 the least.
+        const int width = panel->scheduleEditor->table.XgetFrameWidth();
+        EXPECT_GE (width, 1050);
+        EXPECT_EQ (schedule->containerWidth, width);
         EXPECT_EQ (schedule->containerHeight, c.containerHeight);
-        EXPECT_EQ (panel->scheduleEditor->table.getBounds(), juce::Rectangle<int> (0, 0, 1050, 330));
+        EXPECT_EQ (panel->scheduleEditor->table.getBounds(), juce::Rectangle<int> (0, 0, width, 330));
     }
 
     panel->tabBar->setCurrentTabIndex (2);
-    EXPECT_EQ (device->XgetThirdPartyControlContainer()->containerWidth, 950);
+    const int thirdPartyWidth = panel->thirdPartyEditor->table.XgetFrameWidth();
+    EXPECT_GE (thirdPartyWidth, 950);
+    EXPECT_EQ (device->XgetThirdPartyControlContainer()->containerWidth, thirdPartyWidth);
     EXPECT_EQ (device->XgetThirdPartyControlContainer()->containerHeight, 700 - 15 - 29);
-    EXPECT_EQ (panel->thirdPartyEditor->table.getBounds(), juce::Rectangle<int> (0, 0, 950, 110));
+    EXPECT_EQ (panel->thirdPartyEditor->table.getBounds(), juce::Rectangle<int> (0, 0, thirdPartyWidth, 110));
 }
 
 TEST_F (XSiteManagerEditorPanelTest, AContainerThatIsNoSiteManagerIsRefusedWithALogLine)

@@ -17,6 +17,9 @@
 #include <model/project/XProjectScheduleComponent.h>
 #include <model/project/XProjectThirdPartyControlComponent.h>
 
+#include <cmath>
+#include <vector>
+
 
 //==============================================================================
 /** A project with two DSP devices ("Hall" and "Foyer"), a preset, a
@@ -129,4 +132,37 @@ inline void XpumpListMessages (int ms = 30)
 inline juce::Image XpaintListComponent (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+/** The room a heading takes in list's header: its text in the header's bold
+    font of half its height, 4 pixels in from either side. */
+inline int XlistHeadingWidth (juce::TableListBox& list, const juce::String& title)
+{
+    const juce::Font font ((float) list.getHeaderHeight() * 0.5f, juce::Font::bold);
+    return (int) std::ceil (font.getStringWidthFloat (title)) + 8;
+}
+
+/** Checks that list's columns carry titles, each at least its least width and
+    its heading's room, and that the list is as wide as they are, least the
+    least; returns the width the list took. */
+inline int XexpectColumnsFitTheirHeadings (juce::TableListBox& list, const std::vector<const char*>& titles,
+                                           const std::vector<int>& leastWidths, int leastFrameWidth)
+{
+    auto& header = list.getHeader();
+    EXPECT_EQ (header.getNumColumns (true), (int) titles.size());
+    int total = 0;
+
+    for (int i = 0; i < (int) titles.size() && i < (int) leastWidths.size(); ++i)
+    {
+        EXPECT_EQ (header.getColumnIdOfIndex (i, true), i + 1);
+        EXPECT_EQ (header.getColumnName (i + 1), titles[(size_t) i]);
+        EXPECT_EQ (header.getColumnWidth (i + 1), juce::jmax (leastWidths[(size_t) i], XlistHeadingWidth (list, titles[(size_t) i])))
+            << titles[(size_t) i];
+        total += header.getColumnWidth (i + 1);
+    }
+
+    // The list grows with its columns rather than cutting the last ones off.
+    const int width = juce::jmax (leastFrameWidth, total + 2 * list.getOutlineThickness());
+    EXPECT_EQ (list.getWidth(), width);
+    return width;
 }

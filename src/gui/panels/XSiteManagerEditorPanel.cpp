@@ -171,9 +171,9 @@ void XSiteManagerEditorPanel::resized()
         return;
 
     if (hosted == scheduleEditor)
-        xSiteManagerFitListEditor (*scheduleEditor, scheduleEditor->XgetListContainer(), C_scheduleWidth, available);
+        xSiteManagerFitListEditor (*scheduleEditor, scheduleEditor->XgetListContainer(), scheduleEditor->table.XgetFrameWidth(), available);
     else if (hosted == thirdPartyEditor)
-        xSiteManagerFitListEditor (*thirdPartyEditor, thirdPartyEditor->XgetListContainer(), C_thirdPartyWidth, available);
+        xSiteManagerFitListEditor (*thirdPartyEditor, thirdPartyEditor->XgetListContainer(), thirdPartyEditor->table.XgetFrameWidth(), available);
 }
 
 juce::Point<int> XSiteManagerEditorPanel::XgetWantedWindowSize (double scale) const
@@ -181,6 +181,10 @@ juce::Point<int> XSiteManagerEditorPanel::XgetWantedWindowSize (double scale) co
     // A list longer than the window scrolls: its bar stands beside the rows.
     auto size = XMultiPageEditorPanel::XgetWantedWindowSize (scale);
     const int frame = 4 + (XgetScrollWindow() != nullptr ? XgetScrollWindow()->getScrollBarThickness() : 0);
-    size.x = juce::jmax (size.x, juce::jmax (C_scheduleWidth, C_thirdPartyWidth) + frame);
+    // The lists are as wide as their columns' headings need, the widths
+    // here the least.
+    const int schedule = scheduleEditor != nullptr ? scheduleEditor->table.XgetFrameWidth() : C_scheduleWidth;
+    const int thirdParty = thirdPartyEditor != nullptr ? thirdPartyEditor->table.XgetFrameWidth() : C_thirdPartyWidth;
+    size.x = juce::jmax (size.x, juce::jmax (schedule, thirdParty) + frame);
     return size;
 }

@@ -66,8 +66,12 @@ public:
         if (container != nullptr)
             XfillRows();
 
-        XListEditorFrame::XlayOut (*this, list, frameWidth, rows.size(), resizeListeners);
+        XListEditorFrame::XlayOut (*this, list, XgetFrameWidth(), rows.size(), resizeListeners);
     }
+
+    /** The screen's width: the frame width it was built with, or its
+        columns' when their headings made them wider. */
+    int XgetFrameWidth() const      { return XListEditorFrame::XframeWidth (list, frameWidth); }
 
     /** Joins (once) or leaves the resize listeners. */
     void XaddResizeListener (XEditorListResizedListener* listener)     { resizeListeners.addIfNotAlreadyThere (listener); }
@@ -76,7 +80,7 @@ public:
     /** The entry shown in row, or null. */
     Entry* XgetEntry (int row) const  { return rows[row]; }
 
-    const int frameWidth;
+    const int frameWidth;                                       ///< the least width
     juce::Label description;
     juce::TableListBox list;
     juce::TextButton sortByOther;                               ///< the order that is not by name

@@ -73,7 +73,16 @@ void XListEditorFrame::XaddColumn (juce::TableListBox& list, int id, const juce:
 {
     const int flags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable
                     | juce::TableHeaderComponent::draggable | juce::TableHeaderComponent::appearsOnColumnMenu;
-    list.getHeader().addColumn (title, id, width, minimum, maximum, flags);
+    // The header draws a heading 4 pixels in from either side and squeezes or
+    // shortens one that does not fit ("Pres...", a squeezed "End Month").
+    const int heading = XLookAndFeel::XgetTableHeaderTitleWidth (list.getHeaderHeight(), title) + 2 * C_headingInset;
+    const int fitted = juce::jmax (width, heading);
+    list.getHeader().addColumn (title, id, fitted, minimum, maximum < 0 ? maximum : juce::jmax (maximum, fitted), flags);
+}
+
+int XListEditorFrame::XframeWidth (const juce::TableListBox& list, int least)
+{
+    return juce::jmax (least, list.getHeader().getTotalWidth() + 2 * list.getOutlineThickness());
 }
 
 void XListEditorFrame::XlayOut (juce::Component& screen, juce::TableListBox& list, int width, int rows,

@@ -36,6 +36,7 @@ struct XListEditorFrame
     static constexpr int C_buttonWidth = 100;
     static constexpr int C_buttonHeight = 20;
     static constexpr juce::uint32 C_oddRowColour = 0xFFEEEEEE;
+    static constexpr int C_headingInset = 4;            ///< the header's room either side of a heading
 
     /** Puts the description (text, label height), the two sort buttons ("Sort
         by Name" at x 0, the other at x 100) and the list on screen, with the
@@ -58,9 +59,15 @@ struct XListEditorFrame
 
     /** Adds a column with the property flags every list uses (visible,
         resizable, draggable, in the column menu; not sortable). A maximum of
-        -1 leaves the width open. */
+        -1 leaves the width open. width (and a maximum) is the least: a
+        heading wider than it in the header's font widens the column to show
+        it whole. */
     static void XaddColumn (juce::TableListBox& list, int id, const juce::String& title, int width,
                             int minimum, int maximum = -1);
+
+    /** The width a table screen of the given least width takes: at least
+        its list's columns, side by side within its outline. */
+    static int XframeWidth (const juce::TableListBox& list, int least);
 
     /** The table screen's height for rows rows. */
     static int XscreenHeight (int rows) noexcept    { return C_rowHeight * rows + C_screenExtraHeight; }
@@ -133,7 +140,7 @@ struct XListEditorFrame
         editor.backgroundColour = XGUIConstant::C_editorColour;
 
         if (listed != nullptr)
-            XfitContainer (listed, table, editor.table.C_frameWidth);
+            XfitContainer (listed, table, table.XgetFrameWidth());
     }
 
     /** A list editor's adding of one entry: logged (refusal, the editor's
@@ -152,7 +159,7 @@ struct XListEditorFrame
         editor.modelContainer->XaddChild (entry);
 
         if (auto* listed = dynamic_cast<ListContainer*> (editor.modelContainer))
-            XfitContainer (listed, editor.table, editor.table.C_frameWidth);
+            XfitContainer (listed, editor.table, editor.table.XgetFrameWidth());
 
         editor.table.XupdateScreen();
         return true;

@@ -6,6 +6,8 @@
 
 #include <base/settings/XSystemSetting.h>
 
+#include <cmath>
+
 namespace
 {
     const juce::String superUserSuffix (" (Super User Mode)");
@@ -209,6 +211,41 @@ const juce::String& XProjectTitleBar::XgetPresetCaption() const
     return XLabelText::XgetText (currentPreset < C_presetSlotCount ? XLABEL_ACTIVE_PRESET : XLABEL_NO_ACTIVE_PRESET);
 }
 
+int XProjectTitleBar::xpresetCaptionWidth() const
+{
+    // The wider of both captions: the buttons keep their places when a preset
+    // is chosen or cleared.
+    const juce::Font font (XLookAndFeel::C_fontSizeLarge);
+    const float widest = juce::jmax (font.getStringWidthFloat (XLabelText::XgetText (XLABEL_ACTIVE_PRESET)),
+                                     font.getStringWidthFloat (XLabelText::XgetText (XLABEL_NO_ACTIVE_PRESET)));
+    return (int) std::ceil (widest);
+}
+
+juce::Rectangle<int> XProjectTitleBar::XgetPresetCaptionArea() const
+{
+    const int w = getWidth(), h = getHeight();
+    const int m = XgetSideMargin();
+    const int p = (w - 120) / 2 - m;
+    const int width = p > 170 ? p - 170 : 0;
+    const int right = (w + 120) / 2 + width;
+    const int needed = juce::jmax (width, xpresetCaptionWidth());
+    return { right - needed, (h - 20) / 2, needed, 20 };
+}
+
+juce::Rectangle<int> XProjectTitleBar::XgetTitleArea() const
+{
+    const int m = XgetSideMargin();
+    const int q = (getWidth() - m - 130) / 2;
+    int width = q > 50 ? q - 50 : 0;
+
+    // Drawn beneath the children: a title running under the button was cut
+    // without an ellipsis.
+    if (onlineButton.getParentComponent() == this && onlineButton.isVisible())
+        width = juce::jlimit (0, width, onlineButton.getX() - 5 - (m + 60));
+
+    return { m + 60, 2, width, 25 };
+}
+
 //==============================================================================
 void XProjectTitleBar::paint (juce::Graphics& g)
 {
@@ -223,15 +260,9 @@ void XProjectTitleBar::paint (juce::Graphics& g)
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.drawText (XLabelText::XgetText (XLABEL_PROJECT_298), m + 10, 2, 50, 25, juce::Justification::right, true);
 
-    const int q = (w - m - 130) / 2;
-    const int titleWidth = q > 50 ? q - 50 : 0;
     g.setColour (juce::Colours::darkgrey);
-    g.drawText (XgetTitle() + (isSuperUser() ? superUserSuffix : juce::String()),
-                m + 60, 2, titleWidth, 25, juce::Justification::left, true);
-
-    const int p = (w - 120) / 2 - m;
-    const int presetTextWidth = p > 170 ? p - 170 : 0;
-    g.drawText (XgetPresetCaption(), (w + 120) / 2, (h - 20) / 2, presetTextWidth, 20, juce::Justification::right, true);
+    g.drawText (XgetTitle() + (isSuperUser() ? superUserSuffix : juce::String()), XgetTitleArea(), juce::Justification::left, true);
+    g.drawText (XgetPresetCaption(), XgetPresetCaptionArea(), juce::Justification::right, true);
 
     XpaintZoomCaption (g, m);
 }
@@ -254,9 +285,16 @@ void XProjectTitleBar::resized()
         }
     }
 
-    muteButton.setBounds ((w + 120) / 2 + 5, 5, 20, 20);
-    unmuteButton.setBounds ((w + 120) / 2 + 5, 5, 20, 20);
-    onlineButton.setBounds ((w - 120) / 2, (h - 20) / 2, 120, 20);
+    // On a narrow bar the caption reaches left of its place and the online
+    // button (with the mute buttons right of it) gives way to it.
+    const int captionLeft = XgetPresetCaptionArea().getRight() - xpresetCaptionWidth();
+    const bool muteShown = (muteButton.getParentComponent() == this && muteButton.isVisible())
+                         || (unmuteButton.getParentComponent() == this && unmuteButton.isVisible());
+    const int onlineRight = juce::jmin ((w + 120) / 2, captionLeft - (muteShown ? 30 : 5));
+
+    muteButton.setBounds (onlineRight + 5, 5, 20, 20);
+    unmuteButton.setBounds (onlineRight + 5, 5, 20, 20);
+    onlineButton.setBounds (onlineRight - 120, (h - 20) / 2, 120, 20);
     presetBox.setBounds (w - m - 160, (h - 20) / 2, 150, 20);
     modeLabel.setBounds (10, 5, m - 20, h - 10);
 

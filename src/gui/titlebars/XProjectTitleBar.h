@@ -47,6 +47,17 @@ public:
         bar is built included. */
     const juce::String& XgetPresetCaption() const;
 
+    /** Where the caption stands: right-justified, ending 10 or 11 px left of
+        the preset box, over (w - 120) / 2 - m - 170 px, w the width and m the
+        side margin; where either caption is wider than that the area reaches
+        further left, and the online button moves left with it (resized), so
+        the caption shows whole. */
+    juce::Rectangle<int> XgetPresetCaptionArea() const;
+
+    /** The room the project's title takes, from m + 60: (w - m - 130) / 2 - 50
+        px, ending 5 px before the online button while that shows. */
+    juce::Rectangle<int> XgetTitleArea() const;
+
     bool XisOnline() const noexcept                     { return online; }
 
     //==============================================================================
@@ -80,6 +91,9 @@ public:
     static constexpr int C_noPresetItemId = 201;
 
 private:
+    /** The pixels the wider of both captions takes in the bar's caption font. */
+    int xpresetCaptionWidth() const;
+
     bool online = false;
     juce::ImageButton closeButton, saveButton, muteButton, unmuteButton, tileButton, tileResumeButton;
     juce::TextButton onlineButton;

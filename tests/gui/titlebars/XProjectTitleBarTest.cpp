@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using ProjectTitleBarReports = std::vector<std::string>;
@@ -47,6 +48,13 @@ namespace
         juce::String* names[200] = {};
     };
 
+    /** The wider caption's text in the bar's font. */
+    int xCaptionTextWidth()
+    {
+        const juce::Font font (XLookAndFeel::C_fontSizeLarge);
+        return (int) std::ceil (juce::jmax (font.getStringWidthFloat ("No Active Preset :"), font.getStringWidthFloat ("Active Preset :")));
+    }
+
     juce::StringArray itemsOf (juce::ComboBox& box)
     {
         juce::StringArray items;
@@ -68,8 +76,14 @@ TEST_F (ProjectTitleBarTest, LaysOutItsChildrenFromTheWidth)
 
     EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_CLOSE).getBounds(), juce::Rectangle<int> (983, 2, 15, 15));
     EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_SAVE).getBounds(), juce::Rectangle<int> (956, 2, 25, 25));
-    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_MUTE).getBounds(), juce::Rectangle<int> (565, 5, 20, 20));
-    EXPECT_EQ (bar.XgetOnlineButton().getBounds(), juce::Rectangle<int> (440, 5, 120, 20));
+    // "No Active Preset :" is wider than the 90 px the caption has at this
+    // width: the online button and the mute button right of it give way.
+    const int caption = xCaptionTextWidth();
+    ASSERT_GT (caption, 90);
+    const int onlineRight = 650 - caption - 30;
+    EXPECT_EQ (bar.XgetPresetCaptionArea(), juce::Rectangle<int> (650 - caption, 5, caption, 20));
+    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_MUTE).getBounds(), juce::Rectangle<int> (onlineRight + 5, 5, 20, 20));
+    EXPECT_EQ (bar.XgetOnlineButton().getBounds(), juce::Rectangle<int> (onlineRight - 120, 5, 120, 20));
     EXPECT_EQ (bar.XgetPresetBox().getBounds(), juce::Rectangle<int> (660, 5, 150, 20));
     EXPECT_EQ (bar.XgetModeLabel().getBounds(), juce::Rectangle<int> (10, 5, 160, 20));
     EXPECT_EQ (bar.XgetSlider()->getBounds(), juce::Rectangle<int> (825, 5, 100, 10));
@@ -84,6 +98,35 @@ TEST_F (ProjectTitleBarTest, LaysOutItsChildrenFromTheWidth)
     bar.XsetOnlineState (true);
     image = XsnapshotOf (bar);
     EXPECT_EQ (image.getPixelAt (200, 24).getARGB(), juce::Colours::pink.getARGB());
+}
+
+TEST_F (ProjectTitleBarTest, TheCaptionShowsWholeAndClearOfItsNeighboursAtEveryWidth)
+{
+    bar.XshowButton (TITLE_BUTTON_SAVE);
+    bar.XshowSlider();
+    const int caption = xCaptionTextWidth();
+
+    // The project bars of 1366, 1920 and 2560 px screens beside the two side
+    // panels, and one that is wide enough for the places as they are.
+    for (const int width : { 862, 1000, 1416, 2056 })
+    {
+        bar.setSize (width, 30);
+        const int m = (int) ((float) width * 0.18f);
+        const int room = (width - 120) / 2 - m - 170;
+        const auto area = bar.XgetPresetCaptionArea();
+        const auto online = bar.XgetOnlineButton().getBounds();
+
+        EXPECT_GE (area.getWidth(), caption) << width;
+        EXPECT_EQ (area.getRight(), (width + 120) / 2 + juce::jmax (room, 0)) << width;
+        EXPECT_LE (area.getRight() + 10, bar.XgetPresetBox().getX()) << width;
+        EXPECT_LE (online.getRight() + 5, area.getRight() - caption) << width;
+        EXPECT_LE (bar.XgetTitleArea().getRight() + 5, online.getX()) << width;
+        EXPECT_GT (bar.XgetTitleArea().getWidth(), 0) << width;
+
+        // Where the caption has its room, everything stands where it stood.
+        if (room >= caption)
+            EXPECT_EQ (online, juce::Rectangle<int> ((width - 120) / 2, 5, 120, 20)) << width;
+    }
 }
 
 TEST_F (ProjectTitleBarTest, ShowingAButtonOfAPairRemovesTheOther)
