@@ -172,6 +172,61 @@ TEST_F (XPanelDropTest, AnEmptyPagesHintStaysWholeInsideThePage)
     }
 }
 
+TEST_F (XPanelDropTest, AnEmptyPagesHintWrapsInThePartOfAWidePageItsWindowShows)
+{
+    ASSERT_TRUE (page->children.isEmpty());
+    const auto hint = XLiteral::XgetGuardedText (349);
+    // The hint's grey (128) and the darker of its edges; the edit grid's dots
+    // are a lighter grey (150).
+    const auto isHint = [] (juce::Colour c)
+    {
+        return c.getRed() == c.getGreen() && c.getGreen() == c.getBlue() && c.getRed() >= 100 && c.getRed() <= 140;
+    };
+
+    // A web page wider than its window, unscrolled and scrolled, at two zooms:
+    // the hint reads whole in what the window shows from the page's left.
+    struct Case { int viewWidth; float zoom; int scrolledBy; };
+
+    for (const auto c : { Case { 500, 1.0f, 0 }, Case { 500, 1.0f, 200 }, Case { 500, 0.5f, 0 } })
+    {
+        SCOPED_TRACE (juce::String (c.viewWidth) + " at " + juce::String (c.zoom) + ", scrolled " + juce::String (c.scrolledBy));
+        juce::Viewport view;
+        juce::Component holder;
+        view.setSize (c.viewWidth, 400);
+        editor->setBounds (0, 0, 1280, 480);
+        editor->setTransform (juce::AffineTransform::scale (c.zoom));
+        holder.setSize ((int) (1280 * c.zoom), (int) (480 * c.zoom));
+        holder.addAndMakeVisible (*editor);
+        view.setViewedComponent (&holder, false);
+        view.setViewPosition (c.scrolledBy, 0);
+
+        const int shown = (int) ((float) view.getMaximumVisibleWidth() / c.zoom);
+        const auto area = editor->XgetHintArea();
+        EXPECT_EQ (area, juce::Rectangle<int> (10, 10, shown - 20, 460));
+
+        const auto box = XControlPanelEditor::XlayOutHint (hint, area).getBoundingBox (0, -1, false);
+        EXPECT_LE (box.getRight(), (float) (shown - 9));
+
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), false, 1.0f);
+        int inside = 0, beyond = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                (x >= shown - 8 ? beyond : inside) += isHint (image.getPixelAt (x, y)) ? 1 : 0;
+
+        EXPECT_GT (inside, 500);
+        EXPECT_EQ (beyond, 0);
+
+        view.setViewedComponent (nullptr, false);
+        holder.removeChildComponent (editor.get());
+        editor->setTransform ({});
+    }
+
+    // Outside a scroll window the page's own width holds.
+    editor->setBounds (0, 0, 1280, 480);
+    EXPECT_EQ (editor->XgetHintArea(), juce::Rectangle<int> (10, 10, 1260, 460));
+}
+
 TEST_F (XPanelDropTest, APresetLeafMakesABoundPresetButton)
 {
     XProjectPreset preset;

@@ -271,8 +271,23 @@ void XControlPanelEditor::paint (juce::Graphics& g)
         // ran its lines off the right edge, and ten lines squeezed or cut the
         // text on a narrow page.
         g.setColour (juce::Colours::grey);
-        XlayOutHint (XLiteral::XgetGuardedText (349), getLocalBounds().reduced (10)).draw (g);
+        XlayOutHint (XLiteral::XgetGuardedText (349), XgetHintArea()).draw (g);
     }
+}
+
+juce::Rectangle<int> XControlPanelEditor::XgetHintArea() const
+{
+    auto area = getLocalBounds().reduced (10);
+
+    // A page wider than its window (a web page at 1366 px) had its hint
+    // wrapped at the page's width, read only by scrolling sideways.
+    if (auto* view = findParentComponentOfClass<juce::Viewport>())
+    {
+        const auto shown = getLocalArea (view, juce::Rectangle<int> (view->getMaximumVisibleWidth(), view->getMaximumVisibleHeight()));
+        area.setWidth (juce::jlimit (0, area.getWidth(), shown.getWidth() - 20));
+    }
+
+    return area;
 }
 
 juce::GlyphArrangement XControlPanelEditor::XlayOutHint (const juce::String& text, juce::Rectangle<int> area)

@@ -35,6 +35,11 @@ public:
         never squeezed or shortened. */
     static juce::GlyphArrangement XlayOutHint (const juce::String& text, juce::Rectangle<int> area);
 
+    /** Where the empty page's hint wraps: 10 pixels inside the page's edges,
+        and no wider than the part of the page its scroll window shows from
+        the page's left edge, so it reads without scrolling sideways. */
+    juce::Rectangle<int> XgetHintArea() const;
+
     void XsetEditingState (bool on) override;
     bool XdropOrPasteComponentToContainer (XSizableComponent* object) override;
     bool isInterestedInDragSource (const SourceDetails& details) override;

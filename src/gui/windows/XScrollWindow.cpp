@@ -27,6 +27,12 @@ void XScrollWindow::paint (juce::Graphics& g)
 void XScrollWindow::resized()
 {
     juce::Viewport::resized();
+
+    // What the view holds may lay itself out in the part it shows (an empty
+    // page's hint): more than the newly shown strip is drawn anew.
+    if (auto* viewed = getViewedComponent())
+        viewed->repaint();
+
     XcallEachListener (listeners, [this] (XScrollWindowListener& l) { l.XscrollWindowResizedHandler (this); });
 }
 
