@@ -1,6 +1,8 @@
 #include "XNetworkViewTestSupport.h"
 
 #include <base/identities/XHalvercottDeviceID.h>
+#include <base/settings/XControlWindowPlaces.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/editor/XControlDisplay.h>
@@ -139,9 +141,10 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     EXPECT_EQ (closed.getComponent(), nullptr);
     EXPECT_EQ (panel.XgetNumControlWindows(), 0);
 
+    // It opens where the closed one was, not at the place asked.
     panel.XopenDSPDeviceControlRequestHandler (dsp, 60, 70);
     ASSERT_NE (panel.XgetDSPControlWindow (id), nullptr);
-    EXPECT_EQ (panel.XgetDSPControlWindow (id)->getPosition(), juce::Point<int> (60, 70));
+    EXPECT_EQ (panel.XgetDSPControlWindow (id)->getPosition(), juce::Point<int> (40, 50));
 
     // Other objects and other panels' windows are ignored.
     panel.XopenDSPDeviceControlRequestHandler (nullptr, 0, 0);
@@ -192,6 +195,86 @@ TEST_F (XNetworkViewControlTest, FixedDesignHalvercottGetsTheSimpleWindowFromEit
     // Windows left open go with the panel.
     panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 0, 0);
     EXPECT_EQ (panel.XgetNumControlWindows(), 1);
+}
+
+TEST_F (XNetworkViewControlTest, AControlWindowOpensAgainWhereTheUserLeftItInThisRunAndTheNext)
+{
+    XControlWindowPlaces::XsetText ({});
+    const auto id = brask (1, false);
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
+    ASSERT_NE (dsp, nullptr);
+    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
+    XNetworkViewControlHalvercott fixed ("HALVERCOTT_1");
+    const juce::uint64 halvercott = 0x00C0FFEE0001;
+
+    struct Moved { juce::Rectangle<int> dsp, simple; };
+    Moved left;
+
+    {
+        XNetworkViewPanel panel;
+        panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+        panel.setSize (1100, 700);
+        panel.XopenDSPDeviceControlRequestHandler (dsp, 40, 50);
+        panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 20, 30);
+        auto* window = panel.XgetDSPControlWindow (id);
+        auto* simple = panel.XgetSimpleControlWindow (halvercott);
+        ASSERT_NE (window, nullptr);
+        ASSERT_NE (simple, nullptr);
+
+        // The user drags the processor's window by its title and narrows it
+        // by its border, and drags the Halvercott's.
+        window->XtitleDragStartHandler();
+        window->XtitleDragEventHandler (100, 60);
+        window->XtitleDragEndHandler();
+        window->setSize (window->getWidth() - 80, window->getHeight() - 30);
+        simple->XtitleDragStartHandler();
+        simple->XtitleDragEventHandler (200, 100);
+        simple->XtitleDragEndHandler();
+        left = { window->getBounds(), simple->getBounds() };
+        EXPECT_EQ (left.dsp.getPosition(), juce::Point<int> (140, 110));
+        EXPECT_EQ (left.simple.getPosition(), juce::Point<int> (220, 130));
+
+        // Closed by its button, the processor's window comes back there.
+        window->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
+        EXPECT_EQ (panel.XgetDSPControlWindow (id), nullptr);
+        panel.XopenDSPDeviceControlRequestHandler (dsp, 300, 300);
+        ASSERT_NE (panel.XgetDSPControlWindow (id), nullptr);
+        EXPECT_EQ (panel.XgetDSPControlWindow (id)->getBounds(), left.dsp);
+    }
+
+    // The view went with both windows open: the settings file holds both.
+    const auto text = XreadFileText (XSystemSetting::C_Singleton.XgetDataFile (XSystemSetting::C_settingsFileName));
+    EXPECT_TRUE (text.contains (XControlWindowPlaces::C_key)) << text;
+
+    // The next run reads them back; each window opens where it was, in a view
+    // with the room for it.
+    XControlWindowPlaces::XsetText ({});
+    ASSERT_TRUE (XSystemSetting::C_Singleton.XloadSystemXML());
+
+    {
+        XNetworkViewPanel panel;
+        panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+        panel.setSize (1100, 700);
+        panel.XopenDSPDeviceControlRequestHandler (dsp, 0, 0);
+        panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 0, 0);
+        ASSERT_NE (panel.XgetDSPControlWindow (id), nullptr);
+        ASSERT_NE (panel.XgetSimpleControlWindow (halvercott), nullptr);
+        EXPECT_EQ (panel.XgetDSPControlWindow (id)->getBounds(), left.dsp);
+        EXPECT_EQ (panel.XgetSimpleControlWindow (halvercott)->getBounds(), left.simple);
+        panel.XpanelCloseHandler (panel.XgetDSPControlWindow (id));
+    }
+
+    // A place beyond the room the view has now comes back inside it, as
+    // large as the room allows.
+    XControlWindowPlaces::XkeepPlace (id, { 900, 600, 5000, 3000 });
+    XNetworkViewPanel small;
+    small.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+    small.setSize (800, 500);
+    small.XopenDSPDeviceControlRequestHandler (dsp, 0, 0);
+    auto* clamped = small.XgetDSPControlWindow (id);
+    ASSERT_NE (clamped, nullptr);
+    EXPECT_TRUE (small.getLocalBounds().contains (clamped->getBounds())) << clamped->getBounds().toString();
+    EXPECT_GT (clamped->getWidth(), 500);
 }
 
 TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindowAtTheTile)

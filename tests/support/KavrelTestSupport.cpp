@@ -1,6 +1,7 @@
 #include "KavrelTestSupport.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XControlWindowPlaces.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -32,6 +33,7 @@ XScopedSettings::XScopedSettings()
     XSystemSetting::XsingletonInitialization();
     XSystemSetting::C_Singleton.dataFolder = temp.folder().getFullPathName();
     XSystemSetting::C_Singleton.installedLuaDrivers.clear();
+    XControlWindowPlaces::XsetText ({});
     XLogger::XresetLogFileForTesting();
 }
 
@@ -46,6 +48,7 @@ XScopedSettings::~XScopedSettings()
     XSystemSetting::C_Singleton.lastUsedMAC.clear();
     XSystemSetting::C_Singleton.lastControlWidth = 0;
     XSystemSetting::C_Singleton.lastControlHeight = 0;
+    XControlWindowPlaces::XsetText ({});
 }
 
 //==============================================================================

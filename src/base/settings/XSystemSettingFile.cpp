@@ -1,4 +1,5 @@
 #include "XSystemSetting.h"
+#include "XControlWindowPlaces.h"
 #include "XSerialPortFolderSetting.h"
 
 #include <base/core/XLogger.h>
@@ -213,6 +214,7 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::OutputStream* strea
     w.integerIfNot (keyLuaDriverReplyLimit, luaDriverReplyLimitMB, C_defaultLuaDriverReplyLimitMB);
     w.textIfNotEmpty (keyAllowedLuaDriverScripts, allowedLuaDriverScripts.joinIntoString (" "));
     w.textIfNotEmpty (XSerialPortFolderSetting::C_key, XSerialPortFolderSetting::XgetText());
+    w.textIfNotEmpty (XControlWindowPlaces::C_key, XControlWindowPlaces::XgetText());
 
     return w.ok;
 }
@@ -275,6 +277,7 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
     s.allowedLuaDriverScripts = juce::StringArray::fromTokens (r.text (keyAllowedLuaDriverScripts), " \t\r\n", {});
     s.allowedLuaDriverScripts.removeEmptyStrings();
     XSerialPortFolderSetting::XsetText (r.text (XSerialPortFolderSetting::C_key));
+    XControlWindowPlaces::XsetText (r.text (XControlWindowPlaces::C_key));
 }
 
 //==============================================================================

@@ -35,7 +35,8 @@ class XCompilableComponent;
     DSP processor's design in operate mode, or an expanded control page for
     the wall-plate I/O devices and the fixed-design Halvercott DSP. One
     window of each kind per device; the window's close button deletes it
-    with what it shows.
+    with what it shows. A window opens again where the user left it, by its
+    device, kept in the settings (XControlWindowPlaces) when it closes.
 
     Message thread only.
 */

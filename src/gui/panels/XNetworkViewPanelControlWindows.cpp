@@ -8,6 +8,8 @@
 #include "XEditorPanel.h"
 
 #include <base/identities/XDeviceID.h>
+#include <base/settings/XControlWindowPlaces.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <gui/editor/XControlDisplay.h>
 #include <gui/editor/XSchematicEditor.h>
@@ -158,6 +160,37 @@ namespace
         return std::unique_ptr<Object> (static_cast<Object*> (made.release()));
     }
 
+    /** Opens window for the device of key where the user left its window
+        last, no larger than the screen; the first time with fitted, a size
+        at x, y. The window keeps itself within the view's room. */
+    void xNetworkViewControlPlace (XBaseTitleBarPanel& window, juce::uint64 key, int x, int y, juce::Point<int> fitted)
+    {
+        auto place = XControlWindowPlaces::XgetPlace (key);
+
+        if (place.isEmpty())
+            place = { x, y, fitted.x, fitted.y };
+        else if (auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            place.setSize (juce::jmin (place.getWidth(), screen->userArea.getWidth()),
+                           juce::jmin (place.getHeight(), screen->userArea.getHeight()));
+
+        window.XsetSizeAndPosition (juce::jmax (0, place.getX()), juce::jmax (0, place.getY()), place.getWidth(), place.getHeight());
+    }
+
+    /** Keeps where window is, by its device, in the settings. */
+    void xNetworkViewControlKeepPlace (juce::uint64 key, const XBaseTitleBarPanel& window)
+    {
+        XControlWindowPlaces::XkeepPlace (key, window.XgetNormalBounds());
+    }
+
+    void xNetworkViewControlSavePlaces()
+    {
+        auto& settings = XSystemSetting::XgetSettings();
+
+        // Tests and a start-up that failed have no data folder to save into.
+        if (settings.dataFolder.isNotEmpty())
+            settings.XsaveSystemXML();
+    }
+
     void xNetworkViewControlTitle (XBaseTitleBarPanel& window, const juce::String& title)
     {
         if (auto* bar = window.XgetTitleBar())
@@ -260,7 +293,7 @@ XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::Strin
     // window is the least, for a design of a few modules.
     constexpr float zoom = 0.7f;
     const auto wanted = window->XgetWantedWindowSize (zoom);
-    window->XsetSizeAndPosition (x, y, juce::jmax (500, wanted.x), juce::jmax (400, wanted.y));
+    xNetworkViewControlPlace (*window, key, x, y, { juce::jmax (500, wanted.x), juce::jmax (400, wanted.y) });
     window->XsetContentZoomScale (zoom);
     window->XsetPanelOperatingMode (XGUI_MODE_OPERATE, (long long) key, nullptr);
     window->XsynchronizePanel3rdPartyControlDataFromNetwork();
@@ -368,7 +401,7 @@ XControlPanel* XNetworkViewPanel::xcreateSimpleDSPDeviceControlPanel (const juce
     window->XaddPanelListener (this);
     xNetworkViewControlTitle (*window, title);
 
-    window->XsetSizeAndPosition (x, y, page->containerWidth + 4, page->containerHeight + 27);
+    xNetworkViewControlPlace (*window, key, x, y, { page->containerWidth + 4, page->containerHeight + 27 });
     window->XsetContentZoomScale (1.0f);
     window->XsetPanelOperatingMode (XGUI_MODE_OPERATE, (long long) key, nullptr);
     return window;
@@ -382,6 +415,8 @@ void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
         if (it->second.get() == window)
         {
             const auto key = it->first;
+            xNetworkViewControlKeepPlace (key, *it->second);
+            xNetworkViewControlSavePlaces();
             dspWindows.erase (it);
             dspSchematics.erase (key);
             halvercottPoll.XforgetDevice (key);
@@ -394,6 +429,8 @@ void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
         if (it->second.get() == window)
         {
             const auto key = it->first;
+            xNetworkViewControlKeepPlace (key, *it->second);
+            xNetworkViewControlSavePlaces();
             simpleWindows.erase (it);
             simplePages.erase (key);
             simpleDevices.erase (key);
@@ -405,6 +442,17 @@ void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
 
 void XNetworkViewPanel::xcloseAllControlWindows()
 {
+    if (! dspWindows.empty() || ! simpleWindows.empty())
+    {
+        for (const auto& [key, window] : dspWindows)
+            xNetworkViewControlKeepPlace (key, *window);
+
+        for (const auto& [key, window] : simpleWindows)
+            xNetworkViewControlKeepPlace (key, *window);
+
+        xNetworkViewControlSavePlaces();
+    }
+
     halvercottPoll.XforgetAllDevices();
     dspWindows.clear();
     dspSchematics.clear();
