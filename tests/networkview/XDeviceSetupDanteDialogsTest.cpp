@@ -1,4 +1,6 @@
 #include "XDeviceSetupPagesTestSupport.h"
+#include "../gui/XClipCheck.h"
+#include "../gui/XScopedLanguage.h"
 
 #include <gui/dante/XDanteDeviceSetupChannelScreen.h>
 #include <gui/dante/XDanteDeviceSetupConfigScreen.h>
@@ -217,7 +219,9 @@ TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteSetupShowsTheDevicesPrimaryInte
     const int column = (w - 265) / 2 - 5;
     EXPECT_EQ (screen.addressEditor.getBounds(), juce::Rectangle<int> (195, 125, column, 20));
     EXPECT_EQ (screen.dhcpToggle.getBounds(), juce::Rectangle<int> (195, 200, column, 20));
-    EXPECT_EQ (screen.changeButton.getBounds(), juce::Rectangle<int> ((w - 150) / 2, 225, 150, 25));
+    // At least 150 px wide: as wide as its text needs.
+    const int changeWidth = XDeviceSetupScreen::XgetButtonWidth (screen.changeButton, { screen.changeButton.getButtonText() }, 150, 25);
+    EXPECT_EQ (screen.changeButton.getBounds(), juce::Rectangle<int> ((w - changeWidth) / 2, 225, changeWidth, 25));
 
     // Done, then reopened: the tab last shown comes back, bound again.
     click (dialog->doneButton);
@@ -235,6 +239,28 @@ TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteSetupShowsTheDevicesPrimaryInte
     dialog->XsetupDevice (&device);
     keep (snapshot (*dialog), "setup-forced-dante.png");
     click (dialog->doneButton);
+}
+
+TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteSetupShowsEveryTabWholeInEnglishAndChinese)
+{
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XDeviceForceDanteSetupDialog::XdeleteInstance();
+        auto& device = makeUnseenDante();
+        auto* dialog = XDeviceForceDanteSetupDialog::XgetInstance();
+        dialog->XsetupDevice (&device);
+
+        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
+        {
+            dialog->setCurrentTabIndex (tab);
+            pump (5);
+            EXPECT_EQ (XClipCheck::faultsOf (*dialog, "forced Dante setup " + juce::String (tab)).joinIntoString ("\n"), juce::String())
+                << language;
+        }
+
+        click (dialog->doneButton);
+    }
 }
 
 TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteApplySendsThePrimaryInterfaceAndAnEmptySecondaryUnderDHCP)

@@ -1,4 +1,7 @@
 #include "XQB770DeviceSetupTestSupport.h"
+#include "../gui/XClipCheck.h"
+#include <gui/setup/device/XDeviceSetupScreen.h>
+#include "../gui/XScopedLanguage.h"
 
 #include <proxy/qb770/XQB770Service.h>
 
@@ -165,7 +168,9 @@ TEST_F (XQB770SetupTest, NetworkScreenRefusesBadPortsAndSendsTheBroadcastAddress
     EXPECT_EQ (network.maskEditor.getText(), "255.255.255.0");
     EXPECT_EQ (network.gatewayEditor.getText(), "192.168.1.1");
     EXPECT_FALSE (network.ipEditor.isEnabled());
-    EXPECT_EQ (network.changeButton.getBounds(), juce::Rectangle<int> ((576 - 150) / 2, 130, 150, 25));
+    // At least 150 px wide: as wide as its text needs.
+    const int changeWidth = XDeviceSetupScreen::XgetButtonWidth (network.changeButton, { network.changeButton.getButtonText() }, 150, 25);
+    EXPECT_EQ (network.changeButton.getBounds(), juce::Rectangle<int> ((576 - changeWidth) / 2, 130, changeWidth, 25));
 
     XNetworkViewPresenter presenter;
 
@@ -557,5 +562,29 @@ TEST_F (XQB770SetupTest, GalleryTheSerialScreenInBothModes)
         dialog.XsetupDevice (nullptr);
         device.reset();
         proxy.reset();
+    }
+}
+
+TEST_F (XQB770SetupTest, EveryTabShowsItsLabelsAndButtonsWholeInEnglishAndChinese)
+{
+    auto& bridge = make();
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XQB770DeviceSetupDialog::XdeleteInstance();
+        auto* dialog = XQB770DeviceSetupDialog::XgetInstance();
+        dialog->XsetupDevice (&bridge);
+
+        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
+        {
+            dialog->setCurrentTabIndex (tab);
+            pump (5);
+            EXPECT_EQ (XClipCheck::faultsOf (*dialog, "QB770 setup " + juce::String (tab)).joinIntoString ("\n"), juce::String())
+                << language;
+        }
+
+        dialog->doneButton.triggerClick();
+        pump (5);
     }
 }

@@ -1,4 +1,6 @@
 #include "XWallPlateTestSupport.h"
+#include "../gui/XClipCheck.h"
+#include "../gui/XScopedLanguage.h"
 
 #include <gui/text/XTextTables.h>
 
@@ -559,4 +561,33 @@ TEST_F (XWallPlateSetupScreensTest, GalleryOfTheWallPlatePagesOnlineFaultedAndOf
     }
 
     EXPECT_EQ (hashes.size(), (int) pictures.size()) << "every page and state looks different";
+}
+
+TEST_F (XWallPlateSetupScreensTest, EveryWallPlatePageShowsItsLabelsAndButtonsWholeInEnglishAndChinese)
+{
+    for (const bool online : { true, false })
+    {
+        auto& bluetooth = make ("ZNB-IO-BT", online);
+        auto& usbPlate = make ("ZNB-IO-USB", online);
+        auto& amplifier = make ("TARPA-AMP", online);
+
+        for (int language : { 0, 1 })
+        {
+            XScopedLanguage scoped (language);
+            XDeviceSetupDialog::XdeleteInstance();
+            auto* dialog = XDeviceSetupDialog::XgetInstance();
+
+            for (auto* plate : { &bluetooth, &usbPlate, &amplifier })
+            {
+                dialog->XsetupDevice (plate);
+                dialog->setCurrentTabIndex (3);
+                pump (5);
+                EXPECT_EQ (XClipCheck::faultsOf (*dialog, "setup " + idOf (*plate).deviceModelName).joinIntoString ("\n"), juce::String())
+                    << language << (online ? " online" : " offline");
+            }
+
+            dialog->doneButton.triggerClick();
+            pump (5);
+        }
+    }
 }

@@ -30,21 +30,5 @@ void XControlComboBox::resized()
 
 void XControlComboBox::XfitTextToItems()
 {
-    juce::Label* label = nullptr;
-
-    for (auto* child : getChildren())
-        if ((label = dynamic_cast<juce::Label*> (child)) != nullptr)
-            break;
-
-    if (label == nullptr)
-        return;
-
-    juce::StringArray items;
-
-    for (int i = 0; i < getNumItems(); ++i)
-        items.add (getItemText (i));
-
-    label->setMinimumHorizontalScale (1.0f);
-    label->setFont (XValueTextFit::XfittedFont (getLookAndFeel().getComboBoxFont (*this), items,
-                                                XValueTextFit::XtextWidthOf (*label)));
+    XValueTextFit::XfitComboBoxText (*this);
 }

@@ -70,3 +70,23 @@ float XValueTextFit::XtextWidthOf (const juce::Label& label)
 {
     return (float) label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
 }
+
+void XValueTextFit::XfitComboBoxText (juce::ComboBox& box)
+{
+    juce::Label* label = nullptr;
+
+    for (auto* child : box.getChildren())
+        if ((label = dynamic_cast<juce::Label*> (child)) != nullptr)
+            break;
+
+    if (label == nullptr)
+        return;
+
+    juce::StringArray items;
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+
+    label->setMinimumHorizontalScale (1.0f);
+    label->setFont (XfittedFont (box.getLookAndFeel().getComboBoxFont (box), items, XtextWidthOf (*label)));
+}

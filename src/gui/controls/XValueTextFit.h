@@ -31,4 +31,10 @@ struct XValueTextFit
 
     /** The width in pixels that label leaves for its text. */
     static float XtextWidthOf (const juce::Label& label);
+
+    /** Gives the text an option box shows the look and feel's font for it,
+        made smaller where the widest of the items it lists now would not fit;
+        call after the box was laid out (the framework sets the font again
+        then) and after its items change. */
+    static void XfitComboBoxText (juce::ComboBox& box);
 };

@@ -372,7 +372,5 @@ void XDeviceSetupForceDanteNetworkScreen::resized()
     maskEditor.setBounds (195, top + 70, columnWidth, 20);
     gatewayEditor.setBounds (195, top + 95, columnWidth, 20);
     dhcpToggle.setBounds (195, top + 120, columnWidth, 20);
-    changeButton.setBounds ((w - 150) / 2, top + 145, 150, 25);
-    applyButton.setBounds (w / 2 - 130, top + 145, 80, 25);
-    cancelButton.setBounds (w / 2 + 50, top + 145, 80, 25);
+    XplaceEditButtons (changeButton, applyButton, cancelButton, top + 145, w);
 }

@@ -722,15 +722,6 @@ namespace
             y += 25;
         }
     }
-
-    /** A section's change button centred, or its Apply and Cancel in its place. */
-    void xNetworkScreenPlaceEditButtons (juce::TextButton& change, juce::Component& apply, juce::Component& cancel, int y, int width)
-    {
-        const int changeWidth = XDeviceSetupScreen::XgetButtonWidth (change, { change.getButtonText() }, 150, 25);
-        change.setBounds ((width - changeWidth) / 2, y, changeWidth, 25);
-        apply.setBounds (width / 2 - 130, y, 80, 25);
-        cancel.setBounds (width / 2 + 50, y, 80, 25);
-    }
 }
 
 int XDeviceSetupNetworkScreen::xtestButtonWidth()
@@ -748,14 +739,14 @@ void XDeviceSetupNetworkScreen::resized()
     {
         const int top = sectionTop[XSECTION_ADDRESS];
         xNetworkScreenStackFields (*this, { &ipEditor, &maskEditor, &gatewayEditor, &dhcpToggle, &addressDNSEditor }, top + 20, w);
-        xNetworkScreenPlaceEditButtons (changeNetworkButton, addressApplyButton, addressCancelButton, top + 145, w);
+        XplaceEditButtons (changeNetworkButton, addressApplyButton, addressCancelButton, top + 145, w);
     }
 
     if (sectionShown[XSECTION_TIME])
     {
         const int top = sectionTop[XSECTION_TIME];
         xNetworkScreenStackFields (*this, { &timeDNSEditor, &networkTimeToggle, &timeZoneBox, &customZoneEditor, &daylightSavingToggle }, top + 45, w);
-        xNetworkScreenPlaceEditButtons (changeTimeButton, timeApplyButton, timeCancelButton, top + 170, w);
+        XplaceEditButtons (changeTimeButton, timeApplyButton, timeCancelButton, top + 170, w);
     }
 
     if (sectionShown[XSECTION_TEST])

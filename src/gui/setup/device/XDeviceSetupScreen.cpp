@@ -56,6 +56,14 @@ void XDeviceSetupScreen::XfitCaptions (const juce::StringArray& captions)
     captionWidth = juce::jmax ((int) C_captionWidth, widest + 6);
 }
 
+void XDeviceSetupScreen::XplaceEditButtons (juce::TextButton& edit, juce::Component& apply, juce::Component& cancel, int y, int width)
+{
+    const int editWidth = XgetButtonWidth (edit, { edit.getButtonText() }, 150, 25);
+    edit.setBounds ((width - editWidth) / 2, y, editWidth, 25);
+    apply.setBounds (width / 2 - 130, y, 80, 25);
+    cancel.setBounds (width / 2 + 50, y, 80, 25);
+}
+
 int XDeviceSetupScreen::XgetButtonWidth (juce::TextButton& button, const juce::StringArray& texts, int least, int height)
 {
     // The framework keeps a button's text clear of its rounded ends.

@@ -66,6 +66,11 @@ public:
         look and feel's type, never below least. */
     static int XgetButtonWidth (juce::TextButton& button, const juce::StringArray& texts, int least, int height);
 
+    /** A section's edit button (change, modify) centred in width at y, 25 px
+        high and at least 150 px wide, as wide as its text needs; its Apply
+        and Cancel, 80 px each, in its place either side of the middle. */
+    static void XplaceEditButtons (juce::TextButton& edit, juce::Component& apply, juce::Component& cancel, int y, int width);
+
     /** The width of the caption column. */
     int XgetCaptionWidth() const noexcept                   { return captionWidth; }
 

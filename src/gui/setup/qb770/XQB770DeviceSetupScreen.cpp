@@ -1,5 +1,7 @@
 #include "XQB770DeviceSetupScreen.h"
 
+#include <gui/setup/device/XDeviceSetupScreen.h>
+
 #include <base/core/XLogger.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
@@ -95,12 +97,9 @@ void XQB770DeviceSetupScreen::xshowWidget (juce::Component& c, bool show)
         removeChildComponent (&c);
 }
 
-void XQB770DeviceSetupScreen::xplaceButtons (juce::Button& edit, juce::Button& apply, juce::Button& cancel, int y) const
+void XQB770DeviceSetupScreen::xplaceButtons (juce::TextButton& edit, juce::Button& apply, juce::Button& cancel, int y) const
 {
-    const int w = getWidth();
-    edit.setBounds ((w - 150) / 2, y, 150, 25);
-    apply.setBounds (w / 2 - 130, y, 80, 25);
-    cancel.setBounds (w / 2 + 50, y, 80, 25);
+    XDeviceSetupScreen::XplaceEditButtons (edit, apply, cancel, y, getWidth());
 }
 
 void XQB770DeviceSetupScreen::xsetFieldEnabled (juce::Component& field, bool enabled)

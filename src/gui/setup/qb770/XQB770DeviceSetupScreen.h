@@ -70,7 +70,7 @@ protected:
 
     /** The button row at y: the edit button centred, Apply and Cancel either
         side of the middle. */
-    void xplaceButtons (juce::Button& edit, juce::Button& apply, juce::Button& cancel, int y) const;
+    void xplaceButtons (juce::TextButton& edit, juce::Button& apply, juce::Button& cancel, int y) const;
 
     /** Enables or disables a field with its background colour. */
     static void xsetFieldEnabled (juce::Component& field, bool enabled);

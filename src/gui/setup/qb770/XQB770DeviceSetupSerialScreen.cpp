@@ -1,5 +1,7 @@
 #include "XQB770DeviceSetupSerialScreen.h"
 
+#include <gui/controls/XValueTextFit.h>
+
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
@@ -335,6 +337,10 @@ void XQB770DeviceSetupSerialScreen::resized()
     parityList.setBounds (195, C_serialTop + 95, fieldWidth, 20);
     targetIPEditor.setBounds (195, C_targetTop + 20, fieldWidth, 20);
     targetPortEditor.setBounds (195, C_targetTop + 45, fieldWidth, 20);
+
+    // The modes' names are long: the shown one takes a smaller type where
+    // the field is narrow.
+    XValueTextFit::XfitComboBoxText (modeList);
 
     xplaceButtons (modifyButton, applyButton, cancelButton, buttonRowTop + 20);
 }

@@ -1,5 +1,7 @@
 #include "XDeviceSetupTarpaAmpScreen.h"
 
+#include <gui/controls/XValueTextFit.h>
+
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/twins/XGUIConstant.h>
@@ -458,6 +460,8 @@ void XDeviceSetupTarpaAmpScreen::resized()
     {
         nameEditor[n].setBounds (C_channelX[n], y2 + 45, 80, 20);
         configBox[n].setBounds (C_channelX[n], y2 + 75, 80, 20);
+        // "No Speaker" is wider than the channel's column: a smaller type.
+        XValueTextFit::XfitComboBoxText (configBox[n]);
         muteButton[n].setBounds (C_channelX[n], y3 + 45, 80, 20);
         testButton[n].setBounds (C_channelX[n], y3 + 75, 80, 20);
     }
