@@ -586,6 +586,13 @@ TEST_F (XWallPlateSetupScreensTest, EveryWallPlatePageShowsItsLabelsAndButtonsWh
                     << language << (online ? " online" : " offline");
             }
 
+            // The amplifier's cycle reads in the interface's language, as the
+            // other pages' do.
+            const auto& amp = *XDeviceSetupDialog::C_tarpaAmpScreen;
+            EXPECT_EQ (amp.modifyButton.getButtonText(), XTextTables::XlookupLabel (220));
+            EXPECT_EQ (amp.applyButton.getButtonText(), XTextTables::XlookupLabel (225));
+            EXPECT_EQ (amp.cancelButton.getButtonText(), XTextTables::XlookupLabel (80));
+
             dialog->doneButton.triggerClick();
             pump (5);
         }

@@ -1,6 +1,7 @@
 #include "XDeviceSetupTarpaAmpScreen.h"
 
 #include <gui/controls/XValueTextFit.h>
+#include <gui/text/XTextTables.h>
 
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
@@ -22,9 +23,11 @@ namespace
 //==============================================================================
 XDeviceSetupTarpaAmpScreen::XDeviceSetupTarpaAmpScreen()
 {
-    modifyButton.setButtonText ("Modify");
-    applyButton.setButtonText ("Apply");
-    cancelButton.setButtonText ("Cancel");
+    // The cycle's buttons read as on the other setup screens, in the
+    // interface's language.
+    modifyButton.setButtonText (XTextTables::XlookupLabel (220));
+    applyButton.setButtonText (XTextTables::XlookupLabel (225));
+    cancelButton.setButtonText (XTextTables::XlookupLabel (80));
     autoDetectButton.setButtonText ("Auto Detect");
 
     for (int n = 0; n < C_channels; ++n)

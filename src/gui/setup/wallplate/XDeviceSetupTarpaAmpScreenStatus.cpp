@@ -3,6 +3,8 @@
 
 #include "XDeviceSetupTarpaAmpScreen.h"
 
+#include <gui/text/XTextTables.h>
+
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/twins/XGUIConstant.h>
 
@@ -67,7 +69,7 @@ void XDeviceSetupTarpaAmpScreen::paint (juce::Graphics& g)
 
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
     g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-    g.drawText ("Status", 55, y1 + 2, 400, 15, juce::Justification::centredLeft, true);
+    g.drawText (XTextTables::XlookupLabel (814), 55, y1 + 2, 400, 15, juce::Justification::centredLeft, true);
     g.drawText ("Configuration", 55, y2 + 2, 400, 15, juce::Justification::centredLeft, true);
     g.drawText ("Loudspeakers", 55, y3 + 2, 400, 15, juce::Justification::centredLeft, true);
 
