@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <functional>
 
 //==============================================================================
 /**
@@ -164,6 +165,27 @@ namespace XClipCheck
     {
         juce::StringArray faults;
         walk (root, name, faults);
+        return faults;
+    }
+
+    /** The faults of a tabbed dialog on each of its tabs in turn, each named
+        by name and the tab's index; settle runs after a tab is chosen (the
+        page lays itself out from the message loop). */
+    inline juce::StringArray faultsOfEveryTab (juce::TabbedComponent& dialog, const juce::String& name,
+                                               const std::function<void()>& settle = {})
+    {
+        juce::StringArray faults;
+
+        for (int tab = 0; tab < dialog.getNumTabs(); ++tab)
+        {
+            dialog.setCurrentTabIndex (tab);
+
+            if (settle)
+                settle();
+
+            faults.addArray (faultsOf (dialog, name + " " + juce::String (tab)));
+        }
+
         return faults;
     }
 }

@@ -251,13 +251,8 @@ TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteSetupShowsEveryTabWholeInEnglis
         auto* dialog = XDeviceForceDanteSetupDialog::XgetInstance();
         dialog->XsetupDevice (&device);
 
-        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
-        {
-            dialog->setCurrentTabIndex (tab);
-            pump (5);
-            EXPECT_EQ (XClipCheck::faultsOf (*dialog, "forced Dante setup " + juce::String (tab)).joinIntoString ("\n"), juce::String())
-                << language;
-        }
+        EXPECT_EQ (XClipCheck::faultsOfEveryTab (*dialog, "forced Dante setup", [] { pump (5); }).joinIntoString ("\n"), juce::String())
+            << language;
 
         click (dialog->doneButton);
     }

@@ -473,12 +473,7 @@ TEST_F (XDeviceSetupDialogTest, EveryTabShowsItsCaptionsLabelsAndButtonsWholeInE
         auto* dialog = XDeviceSetupDialog::XgetInstance();
         dialog->XsetupDevice (&device);
 
-        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
-        {
-            dialog->setCurrentTabIndex (tab);
-            EXPECT_EQ (XClipCheck::faultsOf (*dialog, "setup " + juce::String (tab)).joinIntoString ("\n"), juce::String())
-                << language;
-        }
+        EXPECT_EQ (XClipCheck::faultsOfEveryTab (*dialog, "setup").joinIntoString ("\n"), juce::String()) << language;
 
         // The painted captions, which are no components: each within its column.
         const juce::Font large (XLookAndFeel::C_fontSizeLarge);

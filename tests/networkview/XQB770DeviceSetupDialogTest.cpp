@@ -576,13 +576,8 @@ TEST_F (XQB770SetupTest, EveryTabShowsItsLabelsAndButtonsWholeInEnglishAndChines
         auto* dialog = XQB770DeviceSetupDialog::XgetInstance();
         dialog->XsetupDevice (&bridge);
 
-        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
-        {
-            dialog->setCurrentTabIndex (tab);
-            pump (5);
-            EXPECT_EQ (XClipCheck::faultsOf (*dialog, "QB770 setup " + juce::String (tab)).joinIntoString ("\n"), juce::String())
-                << language;
-        }
+        EXPECT_EQ (XClipCheck::faultsOfEveryTab (*dialog, "QB770 setup", [] { pump (5); }).joinIntoString ("\n"), juce::String())
+            << language;
 
         dialog->doneButton.triggerClick();
         pump (5);
