@@ -202,6 +202,20 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
         EXPECT_FALSE (css.contains ("will-change")) << object.sheet;
     }
 
+    // A new value text lays out its own box, not the page.
+    const struct { const char* sheet; const char* rule; } valueBoxes[] = {
+        { "XSlider.css", ".XVerticalSliderValueHolder, .XHorizontalSliderValueHolder {" }, { "XTextDial.css", ".XDialValueHolder {" },
+        { "XMeter.css", ".XVerticalMeterValueHolder, .XHorizontalMeterValueHolder {" }, { "XLed.css", ".XLedValueHolder {" },
+    };
+
+    for (const auto& box : valueBoxes)
+    {
+        const auto css = webRuntimeResource (box.sheet).toString();
+        ASSERT_TRUE (css.contains (box.rule)) << box.sheet;
+        EXPECT_TRUE (css.fromFirstOccurrenceOf (box.rule, false, false).upToFirstOccurrenceOf ("}", false, false)
+                        .contains ("contain: size layout style;")) << box.rule;
+    }
+
     // Scripts and server pages parse, where their tools are installed.
     const auto folder = juce::File::createTempFile ("web-runtime-files");
     ASSERT_TRUE (folder.createDirectory().wasOk());
