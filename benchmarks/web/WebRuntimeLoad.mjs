@@ -62,19 +62,26 @@ async function traced(cdp, during) {
 /** Per second of the trace: layouts, and the renderer main thread's
     milliseconds in the steps of a frame and in its tasks in all. A value
     text still lays out its own box; the objects a layout found dirty tell
-    that from a value laying out the page. */
+    that from a value laying out the page. The thread's CPU time in its tasks
+    is given beside: on a loaded machine the wall time of a task also holds
+    the time the thread waited for its core, and a commit the time it waited
+    for the compositor thread. */
 function summarise(events, secs) {
     const main = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain")
                                .map((e) => e.pid + ":" + e.tid));
     const steps = ["Layout", "UpdateLayoutTree", "PrePaint", "Paint", "Layerize", "UpdateLayer", "Commit", "RunTask", "FunctionCall"];
     const ms = Object.fromEntries(steps.map((n) => [n, 0]));
-    let layouts = 0, dirty = 0;
-    for (const e of events) {
-        if (!main.has(e.pid + ":" + e.tid) || e.ph !== "X" || !(e.name in ms)) continue;
+    let layouts = 0, dirty = 0, cpu = 0, taskEnd = -Infinity;
+    const tasks = events.filter((e) => main.has(e.pid + ":" + e.tid) && e.ph === "X").sort((a, b) => a.ts - b.ts || (b.dur || 0) - (a.dur || 0));
+    for (const e of tasks) {
+        // Only the outermost events: a nested one's time is its parent's.
+        if (e.ts >= taskEnd) { cpu += (e.tdur || 0) / 1000; taskEnd = e.ts + (e.dur || 0); }
+        if (!(e.name in ms)) continue;
         ms[e.name] += (e.dur || 0) / 1000;
         if (e.name === "Layout") { layouts++; dirty += (e.args && e.args.beginData && e.args.beginData.dirtyObjects) || 0; }
     }
     return { layoutsPerSecond: Number((layouts / secs).toFixed(2)), dirtyObjectsPerLayout: Number((dirty / Math.max(1, layouts)).toFixed(1)),
+             mainThreadCpuPercent: Number((cpu / secs / 10).toFixed(2)),
              msPerSecond: Object.fromEntries(steps.map((n) => [n, Number((ms[n] / secs).toFixed(2))])) };
 }
 

@@ -181,21 +181,39 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
     EXPECT_TRUE (off.contains ("background-color: white;") && off.contains ("opacity: 0.6;")) << off;
     EXPECT_TRUE (home.fromFirstOccurrenceOf (".XHeader", false, false).upToFirstOccurrenceOf ("}", false, false).contains ("color: lime;"));
 
-    // Every object that shows received values is a composited layer of its
-    // own: on one layer with the rest, each frame of values re-recorded the
-    // whole page.
-    const struct { const char* sheet; const char* rule; } layered[] = {
+    // Objects are composited in groups of a few (XgroupObjects), not one
+    // layer each: on one layer with the rest, each frame of values converted
+    // the whole page's drawing again; a layer for every object cost each
+    // frame's commit more. A 3D move would give a slider's thumb a layer too.
+    const auto groupRule = home.fromFirstOccurrenceOf (".XObjectGroup {", false, false).upToFirstOccurrenceOf ("}", false, false);
+    EXPECT_TRUE (groupRule.contains ("will-change: transform;") && groupRule.contains ("left: 0;") && groupRule.contains ("top: 0;")) << groupRule;
+    EXPECT_FALSE (webRuntimeResource ("XSlider.js").toString().contains ("translate3d"));
+
+    const struct { const char* sheet; const char* rule; } grouped[] = {
         { "XTextDial.css", ".XDialObject {" }, { "XSlider.css", ".XVerticalSliderObject, .XHorizontalSliderObject {" },
         { "XMeter.css", ".XVerticalMeterObject, .XHorizontalMeterObject {" }, { "XLed.css", ".XLedObject {" },
         { "XButton.css", ".XButtonObject {" }, { "XOption.css", ".XOptionObject {" }, { "XPresetButton.css", ".XPresetObject {" },
     };
 
-    for (const auto& object : layered)
+    for (const auto& object : grouped)
     {
         const auto css = webRuntimeResource (object.sheet).toString();
         ASSERT_TRUE (css.contains (object.rule)) << object.sheet;
-        EXPECT_TRUE (css.fromFirstOccurrenceOf (object.rule, false, false).upToFirstOccurrenceOf ("}", false, false)
-                        .contains ("will-change: transform;")) << object.rule;
+        EXPECT_FALSE (css.contains ("will-change")) << object.sheet;
+    }
+
+    // A new value text lays out its own box, not the page.
+    const struct { const char* sheet; const char* rule; } valueBoxes[] = {
+        { "XSlider.css", ".XVerticalSliderValueHolder, .XHorizontalSliderValueHolder {" }, { "XTextDial.css", ".XDialValueHolder {" },
+        { "XMeter.css", ".XVerticalMeterValueHolder, .XHorizontalMeterValueHolder {" }, { "XLed.css", ".XLedValueHolder {" },
+    };
+
+    for (const auto& box : valueBoxes)
+    {
+        const auto css = webRuntimeResource (box.sheet).toString();
+        ASSERT_TRUE (css.contains (box.rule)) << box.sheet;
+        EXPECT_TRUE (css.fromFirstOccurrenceOf (box.rule, false, false).upToFirstOccurrenceOf ("}", false, false)
+                        .contains ("contain: size layout style;")) << box.rule;
     }
 
     // Scripts and server pages parse, where their tools are installed.

@@ -19,8 +19,9 @@ var C_writeDelayMs = 150;
 var C_statusPeriodMs = 1000;
 var C_peakPeriodMs = 2000;
 var C_heartbeatCount = 3;
-var C_maxOptionCount = 4096;
-var C_displayPeriodMs = 100;     // received values are drawn at most ten times a second     // an option list longer than this would stall the page
+var C_maxOptionCount = 4096;     // an option list longer than this would stall the page
+var C_displayPeriodMs = 100;     // received values are drawn at most ten times a second
+var C_objectsPerLayer = 5;
 
 //==============================================================================
 function XalertOnce(key, text)
@@ -844,6 +845,67 @@ function XprepareEntry(entry)
     }
 }
 
+/** Puts the objects that show values into composited layers of a few
+    objects each, in page order. On one layer with all the others, a frame of
+    new values made Chromium convert the whole page's drawing again; with a
+    layer of its own, every object cost each frame's commit. The objects that
+    never change stay on the page's layer, drawn as they were. A group holds a
+    run of objects of one z-index, broken by any other element that could
+    stack between them, so the page paints in its order as before; it sits at
+    its objects' containing block's corner, so they stay where they were. */
+function XgroupObjects(list)
+{
+    var shown = {};
+    var parent = null;
+
+    for (var i = 0; i < list.length; i++)
+    {
+        var entry = list[i];
+        var root = entry && entry.started && typeof entry.display === "function" ? XGetElementById(entry.objName + "_Obj") : null;
+
+        if (root)
+        {
+            shown[root.id] = true;
+            parent = parent || root.parentNode;
+        }
+    }
+
+    if (!parent || !window.getComputedStyle)
+        return;
+
+    var elements = [];
+
+    for (var c = parent.firstElementChild; c; c = c.nextElementSibling)
+        elements.push(c);
+
+    var group = null;
+
+    for (var k = 0; k < elements.length; k++)
+    {
+        var style = getComputedStyle(elements[k]);
+        var z = /^-?\d+$/.test(style.zIndex) ? style.zIndex : null;
+
+        if (!shown[elements[k].id] || style.position !== "absolute" || z === null)
+        {
+            // Another z-index stacks apart from the group wherever it lies.
+            if (group && (z === null || z === group.style.zIndex))
+                group = null;
+
+            continue;
+        }
+
+        if (!group || group.childElementCount >= C_objectsPerLayer || z !== group.style.zIndex)
+        {
+            group = document.createElement("div");
+            group.className = "XObjectGroup";
+            group.style.zIndex = z;
+            parent.insertBefore(group, elements[k]);
+        }
+
+        group.appendChild(elements[k]);
+    }
+}
+
 function XobjectListInit()
 {
     if (!document.getElementById)
@@ -895,6 +957,7 @@ function XobjectListInit()
             entry.display(entry.value);
     }
 
+    XgroupObjects(list);
     XenableTouchEvent();
     setInterval(XagePeaks, C_peakPeriodMs);
     setInterval(XcheckDeviceStatus, C_statusPeriodMs);

@@ -49,8 +49,9 @@ function XsliderInit(entry)
 
     // The thumb stays laid out at the slit's start and is moved by its
     // transform: a value repaints the slider alone, where a new top or left
-    // would lay out the page again. A layer of the thumb's own would cost
-    // every frame's commit more than the repaint it saves.
+    // would lay out the page again. The move is a flat translate: a 3D one
+    // gives the thumb a layer of its own, which would cost every frame's
+    // commit more than the repaint it saves.
     if (vertical)
     {
         parts.Thumb.style.left = Math.round(w / 2 - thumb / 2) + "px";
@@ -67,9 +68,9 @@ function XsliderInit(entry)
         var f = XuiFraction(entry, value);
 
         if (vertical)
-            XsetStyle(parts.Thumb, "transform", "translate3d(0px, " + Math.round(start + (1 - f) * length - thumb / 2) + "px, 0px)");
+            XsetStyle(parts.Thumb, "transform", "translate(0px, " + Math.round(start + (1 - f) * length - thumb / 2) + "px)");
         else
-            XsetStyle(parts.Thumb, "transform", "translate3d(" + Math.round(start + f * length - thumb / 2) + "px, 0px, 0px)");
+            XsetStyle(parts.Thumb, "transform", "translate(" + Math.round(start + f * length - thumb / 2) + "px, 0px)");
 
         if (document.activeElement !== parts.Value)
             XsetFieldText(parts.Value, XdisplayText(entry, value));

@@ -274,6 +274,16 @@ async function main() {
         return !e.started || !o || o.offsetLeft !== e.x || o.offsetTop !== e.y; }).map(e => e.objName + ":" + e.objType)`);
     const started = await evaluate(`G_objectList.filter(e => e && e.objType).length`);
     check(misplaced.length === 0 && started >= 30, `all ${started} objects start at their x and y` + (misplaced.length ? ": " + misplaced : ""));
+    // The objects that show values are drawn in layer groups of a few, in
+    // the page's order, each group of one z-index: the page stacks as its
+    // objects did.
+    const ungrouped = await evaluate(`(() => {
+        const roots = G_objectList.filter(e => e && e.started && typeof e.display === "function").map(e => document.getElementById(e.objName + "_Obj"));
+        return roots.filter((o, i) => {
+            const g = o.parentElement;
+            return !g.classList.contains("XObjectGroup") || g.childElementCount > 5 || g.style.zIndex !== getComputedStyle(o).zIndex
+                || (i > 0 && !(roots[i - 1].compareDocumentPosition(o) & Node.DOCUMENT_POSITION_FOLLOWING)); }).map(o => o.id); })()`);
+    check(ungrouped.length === 0, "every object that shows values is drawn in a group of at most five of its z-index, in page order" + (ungrouped.length ? ": " + ungrouped : ""));
     check(await waitFor(`!(${visible(plan.allKindsLed + "_Off")})`, 4000), "the bound LED of All Kinds is online");
     await screenshot("allkinds-online.png");
 
