@@ -11,7 +11,8 @@
 //     take where the heartbeat was read, or the classification plus the
 //     online count) p50/p99/max, the information refreshes every 10 s beside
 //     it, the process's CPU share (goal under 5 % with 200 devices) and the
-//     share of that handling alone;
+//     share of that handling alone, and the threads started in the window
+//     (goal none);
 //   - the start-up restore of a "Devices.xml" of 500 processors: wall time and
 //     the number of list writes (goal one).
 #include <app/network/XDeviceListRestore.h>
@@ -30,6 +31,7 @@
 #include <proxy/core/XProxyShutdown.h>
 
 #include "XDevsimControl.h"
+#include "XThreadStartCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,8 +41,11 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace juce
@@ -384,7 +389,7 @@ namespace
         }
 
         std::vector<double> heartBeats, counts, infos, quietTakes, declinedTakes;
-        double cpuShare = 0, wallSeconds = 0;
+        double cpuShare = 0, wallSeconds = 0, threadsStarted = 0;
 
         for (auto _ : state)
         {
@@ -397,6 +402,8 @@ namespace
 
             // The steady state only: every device known and online.
             r.timed.clear();
+            const auto startedBefore = XThreadStartCounter::XgetStarted();
+            const auto endedBefore = XThreadStartCounter::XgetEndedByName();
             const auto cpuBefore = pelmorDevicesBenchmarkCPUSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
             XPelmorDevicesRig::runAsTheApplicationUntil (wallBefore + std::chrono::seconds (seconds));
@@ -404,6 +411,16 @@ namespace
             cpuShare = (pelmorDevicesBenchmarkCPUSeconds() - cpuBefore) / wall.count();
             wallSeconds = wall.count();
             state.SetIterationTime (wall.count());
+            threadsStarted = (double) (XThreadStartCounter::XgetStarted() - startedBefore);
+
+            for (const auto& [name, count] : XThreadStartCounter::XgetEndedByName())
+            {
+                const auto before = endedBefore.find (name);
+                const long ended = count - (before != endedBefore.end() ? before->second : 0);
+
+                if (ended > 0)
+                    std::fprintf (stderr, "ended in the window: %ld x \"%s\"\n", ended, name.c_str());
+            }
             r.timed.take (heartBeats, counts, infos, quietTakes, declinedTakes);
             r.stop();
 
@@ -431,6 +448,7 @@ namespace
         state.counters["refreshes"] = (double) infos.size();
         state.counters["refresh_p99_us"] = pelmorDevicesPercentile (infos, 99);
         state.counters["cpu_percent"] = cpuShare * 100.0;
+        state.counters["threads_started"] = threadsStarted;   // goal 0: nothing is started while idle
 
         // The managers' own handling of the heartbeats as a share of a core,
         // beside the process's: the rest is the connections' keep-alives, the
