@@ -10,6 +10,8 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/windows/XDesktopWatcher.h>
 
+#include "XProcessCPUTime.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,13 +31,6 @@ namespace juce
 
 namespace
 {
-    double modalBoxBenchmarkCPUSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
-    }
-
     double modalBoxBenchmarkMedian (std::vector<double> values)
     {
         if (values.empty())
@@ -72,12 +67,12 @@ namespace
     /** CPU share of one core while wait runs for the given seconds. */
     double modalBoxBenchmarkShare (int seconds, const std::function<void (XModalBoxDeadline&)>& wait)
     {
-        const auto cpuBefore = modalBoxBenchmarkCPUSeconds();
+        const auto cpuBefore = XgetProcessCPUSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         XModalBoxDeadline deadline (wallBefore + std::chrono::seconds (seconds));
         wait (deadline);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-        return (modalBoxBenchmarkCPUSeconds() - cpuBefore) / wall.count() * 100.0;
+        return (XgetProcessCPUSeconds() - cpuBefore) / wall.count() * 100.0;
     }
 
     void BM_OpenMessageBoxIdleCost (benchmark::State& state)

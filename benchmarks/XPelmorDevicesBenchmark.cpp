@@ -31,6 +31,7 @@
 #include <proxy/core/XProxyShutdown.h>
 
 #include "XDevsimControl.h"
+#include "XProcessCPUTime.h"
 #include "XThreadStartCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -57,13 +58,6 @@ namespace juce
 
 namespace
 {
-    double pelmorDevicesBenchmarkCPUSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
-    }
-
     /** Microseconds between two steady-clock points. */
     double pelmorDevicesBenchmarkMicros (std::chrono::steady_clock::time_point from)
     {
@@ -349,7 +343,7 @@ namespace
             for (int i = 0; i < n; ++i)
                 XsendDevsimControl ("pelmor knob " + std::to_string (i) + " heartbeat normal");
 
-            const auto cpuBefore = pelmorDevicesBenchmarkCPUSeconds();
+            const auto cpuBefore = XgetProcessCPUSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
             r.start();
 
@@ -357,7 +351,7 @@ namespace
                                                                 wallBefore + std::chrono::seconds (60));
 
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-            cpu += pelmorDevicesBenchmarkCPUSeconds() - cpuBefore;
+            cpu += XgetProcessCPUSeconds() - cpuBefore;
             writes += XPhysicalDeviceManager::XgetInstance()->deviceListWrites.load();
             handling += r.timed.discoveryHandlingMs();
             state.SetIterationTime (wall.count());
@@ -413,11 +407,11 @@ namespace
             {
                 const auto startedBefore = XThreadStartCounter::XgetStarted();
                 const auto endedBefore = XThreadStartCounter::XgetEndedByName();
-                const auto cpuBefore = pelmorDevicesBenchmarkCPUSeconds();
+                const auto cpuBefore = XgetProcessCPUSeconds();
                 const auto windowBefore = std::chrono::steady_clock::now();
                 XPelmorDevicesRig::runAsTheApplicationUntil (windowBefore + std::chrono::seconds (seconds));
                 const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - windowBefore;
-                shares.push_back ((pelmorDevicesBenchmarkCPUSeconds() - cpuBefore) / wall.count());
+                shares.push_back ((XgetProcessCPUSeconds() - cpuBefore) / wall.count());
                 const auto started = XThreadStartCounter::XgetStarted() - startedBefore;
                 threadsStarted += (double) started;
                 std::fprintf (stderr, "window %d: %.2f %% of a core, %ld threads started\n", w + 1, shares.back() * 100.0, started);
