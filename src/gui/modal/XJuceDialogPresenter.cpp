@@ -205,33 +205,9 @@ namespace
                                    nullptr, C_focusAttempts);
     }
 
-    /** Shows a box through show, which hands the box the callback, and waits
-        for its answer as the application's own loop waits for its next
-        message. The framework's modal loop looks at the queue every
-        millisecond, which costs a box left open a share of a core. The
-        keyboard goes back where it was, as after the framework's loop. The
-        answer, or 0 (a dismissal) when the application quits first. */
-    int xwaitForAnswer (const std::function<void (juce::ModalComponentManager::Callback*)>& show)
-    {
-        juce::WeakReference<juce::Component> lastFocus (juce::Component::getCurrentlyFocusedComponent());
-        auto answer = std::make_shared<std::optional<int>>();
-
-        show (juce::ModalCallbackFunction::create ([answer] (int result) { *answer = result; }));
-
-        auto* messages = juce::MessageManager::getInstance();
-
-        while (! answer->has_value() && ! messages->hasStopMessageBeenSent())
-            juce::dispatchNextMessageOnSystemQueue (false);
-
-        if (lastFocus != nullptr && lastFocus->isShowing() && ! lastFocus->isCurrentlyBlockedByAnotherModalComponent())
-            lastFocus->grabKeyboardFocus();
-
-        return answer->value_or (0);
-    }
-
     int xrunModal (juce::Component& window)
     {
-        return xwaitForAnswer ([&window] (juce::ModalComponentManager::Callback* callback)
+        return XJuceDialogPresenter::XwaitForAnswer ([&window] (juce::ModalComponentManager::Callback* callback)
         {
             window.enterModalState (true, callback);
         });
@@ -251,7 +227,7 @@ namespace
 
     bool xshowOkCancelBox (const XMessageBoxRequest& request)
     {
-        return xwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
+        return XJuceDialogPresenter::XwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
         {
             juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
                                                 request.firstButton, request.secondButton, nullptr, callback);
@@ -293,6 +269,27 @@ namespace
 
         return result != 0;
     }
+}
+
+//==============================================================================
+int XJuceDialogPresenter::XwaitForAnswer (const std::function<void (juce::ModalComponentManager::Callback*)>& show)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    juce::WeakReference<juce::Component> lastFocus (juce::Component::getCurrentlyFocusedComponent());
+    auto answer = std::make_shared<std::optional<int>>();
+
+    show (juce::ModalCallbackFunction::create ([answer] (int result) { *answer = result; }));
+
+    auto* messages = juce::MessageManager::getInstance();
+
+    while (! answer->has_value() && ! messages->hasStopMessageBeenSent())
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    if (lastFocus != nullptr && lastFocus->isShowing() && ! lastFocus->isCurrentlyBlockedByAnotherModalComponent())
+        lastFocus->grabKeyboardFocus();
+
+    return answer->value_or (0);
 }
 
 //==============================================================================
@@ -369,7 +366,7 @@ int XJuceDialogPresenter::XpresentChoiceBox (const XMessageBoxRequest& request)
 
     // The framework answers 1 for its first button, 2 for its second and 0 for
     // the third and for a dismissal.
-    const int answer = xwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
+    const int answer = XJuceDialogPresenter::XwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
     {
         juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, request.title,
                                                request.message, request.firstButton, request.secondButton,
