@@ -10,8 +10,9 @@
 //     second, the time the manager spends on each heartbeat (the quiet
 //     take where the heartbeat was read, or the classification plus the
 //     online count) p50/p99/max, the information refreshes every 10 s beside
-//     it, the process's CPU share (goal under 5 % with 200 devices) and the
-//     share of that handling alone;
+//     it, the process's CPU share (the median window's; goal under 2 % with 200 devices) and the
+//     share of that handling alone, and the threads started in three 30 s
+//     windows in a row (goal none);
 //   - the start-up restore of a "Devices.xml" of 500 processors: wall time and
 //     the number of list writes (goal one).
 #include <app/network/XDeviceListRestore.h>
@@ -30,6 +31,8 @@
 #include <proxy/core/XProxyShutdown.h>
 
 #include "XDevsimControl.h"
+#include "XProcessCPUTime.h"
+#include "XThreadStartCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,8 +42,11 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace juce
@@ -52,13 +58,6 @@ namespace juce
 
 namespace
 {
-    double pelmorDevicesBenchmarkCPUSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
-    }
-
     /** Microseconds between two steady-clock points. */
     double pelmorDevicesBenchmarkMicros (std::chrono::steady_clock::time_point from)
     {
@@ -344,7 +343,7 @@ namespace
             for (int i = 0; i < n; ++i)
                 XsendDevsimControl ("pelmor knob " + std::to_string (i) + " heartbeat normal");
 
-            const auto cpuBefore = pelmorDevicesBenchmarkCPUSeconds();
+            const auto cpuBefore = XgetProcessCPUSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
             r.start();
 
@@ -352,7 +351,7 @@ namespace
                                                                 wallBefore + std::chrono::seconds (60));
 
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-            cpu += pelmorDevicesBenchmarkCPUSeconds() - cpuBefore;
+            cpu += XgetProcessCPUSeconds() - cpuBefore;
             writes += XPhysicalDeviceManager::XgetInstance()->deviceListWrites.load();
             handling += r.timed.discoveryHandlingMs();
             state.SetIterationTime (wall.count());
@@ -376,6 +375,7 @@ namespace
         auto& r = pelmorDevicesRig();
         const int n = (int) state.range (0);
         const int seconds = (int) state.range (1);
+        const int windows = (int) state.range (2);
 
         if (! r.inRig)
         {
@@ -384,7 +384,7 @@ namespace
         }
 
         std::vector<double> heartBeats, counts, infos, quietTakes, declinedTakes;
-        double cpuShare = 0, wallSeconds = 0;
+        double cpuShare = 0, wallSeconds = 0, threadsStarted = 0;
 
         for (auto _ : state)
         {
@@ -395,13 +395,40 @@ namespace
             const bool online = XPelmorDevicesRig::pumpUntil ([&] { return XPelmorDevicesRig::online() >= n; },
                                                               std::chrono::steady_clock::now() + std::chrono::seconds (60));
 
-            // The steady state only: every device known and online.
+            // The steady state only: every device known and online. Several
+            // windows in a row: work that comes back less often than one
+            // window (a pool's worker ending after a quiet spell and started
+            // again for the next burst) shows in a later one.
             r.timed.clear();
-            const auto cpuBefore = pelmorDevicesBenchmarkCPUSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
-            XPelmorDevicesRig::runAsTheApplicationUntil (wallBefore + std::chrono::seconds (seconds));
+            std::vector<double> shares;
+
+            for (int w = 0; w < windows; ++w)
+            {
+                const auto startedBefore = XThreadStartCounter::XgetStarted();
+                const auto endedBefore = XThreadStartCounter::XgetEndedByName();
+                const auto cpuBefore = XgetProcessCPUSeconds();
+                const auto windowBefore = std::chrono::steady_clock::now();
+                XPelmorDevicesRig::runAsTheApplicationUntil (windowBefore + std::chrono::seconds (seconds));
+                const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - windowBefore;
+                shares.push_back ((XgetProcessCPUSeconds() - cpuBefore) / wall.count());
+                const auto started = XThreadStartCounter::XgetStarted() - startedBefore;
+                threadsStarted += (double) started;
+                std::fprintf (stderr, "window %d: %.2f %% of a core, %ld threads started\n", w + 1, shares.back() * 100.0, started);
+
+                for (const auto& [name, count] : XThreadStartCounter::XgetEndedByName())
+                {
+                    const auto before = endedBefore.find (name);
+                    const long ended = count - (before != endedBefore.end() ? before->second : 0);
+
+                    if (ended > 0)
+                        std::fprintf (stderr, "  ended in the window: %ld x \"%s\"\n", ended, name.c_str());
+                }
+            }
+
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-            cpuShare = (pelmorDevicesBenchmarkCPUSeconds() - cpuBefore) / wall.count();
+            std::sort (shares.begin(), shares.end());
+            cpuShare = shares[shares.size() / 2];
             wallSeconds = wall.count();
             state.SetIterationTime (wall.count());
             r.timed.take (heartBeats, counts, infos, quietTakes, declinedTakes);
@@ -430,7 +457,9 @@ namespace
         state.counters["max_us"] = perHeartBeat.empty() ? 0 : *std::max_element (perHeartBeat.begin(), perHeartBeat.end());
         state.counters["refreshes"] = (double) infos.size();
         state.counters["refresh_p99_us"] = pelmorDevicesPercentile (infos, 99);
-        state.counters["cpu_percent"] = cpuShare * 100.0;
+        state.counters["cpu_percent"] = cpuShare * 100.0;                // the median window's; goal under 2
+        state.counters["threads_started"] = threadsStarted;   // in all windows; goal 0: nothing is started while idle
+        state.counters["windows"] = windows;
 
         // The managers' own handling of the heartbeats as a share of a core,
         // beside the process's: the rest is the connections' keep-alives, the
@@ -499,7 +528,7 @@ namespace
 }
 
 BENCHMARK (BM_PelmorDevicesListedAndOnline)->Arg (200)->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_PelmorHeartBeatHandlingAt1Hz)->Args ({ 200, 30 })->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PelmorHeartBeatHandlingAt1Hz)->Args ({ 200, 30, 3 })->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DeviceListRestore)->Arg (500)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)

@@ -281,6 +281,25 @@ TEST_F (XNetworkTest, PelmorClientReplacesAClosedConnectionAtTheNextRequestWitho
     EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
 }
 
+TEST_F (XNetworkTest, PelmorClientKeepsARequestsConnectionThroughIdleTicks)
+{
+    // A request's connection is not closed for lying idle, whatever the
+    // pool's idle limit: a device asked again after a quiet spell (its
+    // information refreshed, a value read) is asked on the same connection
+    // and thread, and a quiet application starts no thread for it.
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+    XPool client;
+    std::string reply;
+
+    ASSERT_EQ (client.exchange ("\x1bGet /A\r", reply), (int) ok.size());
+    client.ticks (60);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
+
+    ASSERT_EQ (client.exchange ("\x1bGet /A\r", reply), (int) ok.size());
+    EXPECT_EQ (device.connectionCount(), 1);
+}
+
 TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefusesRequests)
 {
     XTestTCPPeer device (TcpPelmorClientC_port);

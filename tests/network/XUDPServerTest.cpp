@@ -74,10 +74,47 @@ namespace
     };
 }
 
+TEST_F (XNetworkTest, UDPServerKeepsItsProcessorsThroughIdleSpellsAndReusesThem)
+{
+    XRunningUDPServer running;
+    ASSERT_TRUE (running.ok);
+    XTestUDPPeer peer;
+
+    // A burst held by the listener needs three processors at once.
+    running.listener.blocked = true;
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        ASSERT_TRUE (peer.send (UdpServerC_port, XcountingBytes (i).getData(), i));
+        ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == i; }));
+    }
+
+    running.listener.blocked = false;
+    ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == 0; }));
+
+    // Ten minutes of quiet ticks retire none of them.
+    running.ticks (600);
+    EXPECT_EQ (running.server->XgetProcessorCount(), 3);
+
+    // The next burst finds them waiting: no thread is started.
+    running.listener.blocked = true;
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        ASSERT_TRUE (peer.send (UdpServerC_port, XcountingBytes (i).getData(), i));
+        ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == i; }));
+    }
+
+    EXPECT_EQ (running.server->XgetProcessorCount(), 3);
+    running.listener.blocked = false;
+    ASSERT_TRUE (running.listener.received.waitForCount (6));
+}
+
 TEST_F (XNetworkTest, UDPServerPoolGrowsWhileBusyAndRetiresIdleProcessorsFromTheEleventhTick)
 {
     XRunningUDPServer running;
     ASSERT_TRUE (running.ok);
+    running.server->processorIdleLimit = 10000;
     XTestUDPPeer peer;
 
     running.listener.blocked = true;

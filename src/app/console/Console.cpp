@@ -8,6 +8,7 @@
 #include <dante/XDanteBase.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/editor/XEditorRegistration.h>
+#include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XModelPrompt.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
@@ -192,8 +193,13 @@ int Console::xaskYesNoCancel (const juce::String& text)
     if (environment.askYesNoCancel)
         return environment.askYesNoCancel (label (85), text);
 
-    return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, label (85), text,
-                                                  label (81), label (82), label (80), this);
+    // Waited for as every other box is, not by the framework's polling loop:
+    // a question left open at the end of the day costs nothing.
+    return XJuceDialogPresenter::XwaitForAnswer ([this, &text] (juce::ModalComponentManager::Callback* callback)
+    {
+        juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, label (85), text,
+                                               label (81), label (82), label (80), this, callback);
+    });
 }
 
 //==============================================================================

@@ -6,6 +6,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <optional>
+
+namespace juce
+{
+    // The framework's own message loop step (MessageManager::runDispatchLoop):
+    // waits for the next message without a time limit and dispatches it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 const char* const XJuceDialogPresenter::C_userInputName = "UserInput";
 
 namespace
@@ -195,6 +205,14 @@ namespace
                                    nullptr, C_focusAttempts);
     }
 
+    int xrunModal (juce::Component& window)
+    {
+        return XJuceDialogPresenter::XwaitForAnswer ([&window] (juce::ModalComponentManager::Callback* callback)
+        {
+            window.enterModalState (true, callback);
+        });
+    }
+
     juce::MessageBoxIconType iconFor (XMessageBoxRequest::Kind kind)
     {
         switch (kind)
@@ -207,13 +225,22 @@ namespace
         }
     }
 
+    bool xshowOkCancelBox (const XMessageBoxRequest& request)
+    {
+        return XJuceDialogPresenter::XwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
+        {
+            juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
+                                                request.firstButton, request.secondButton, nullptr, callback);
+        }) != 0;
+    }
+
     bool runCancelByDefault (const XMessageBoxRequest& request)
     {
         juce::AlertWindow window (request.title, request.message, juce::MessageBoxIconType::QuestionIcon);
         window.addButton (request.firstButton, 1);
         window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::returnKey),
                           juce::KeyPress (juce::KeyPress::escapeKey));
-        return window.runModalLoop() != 0;
+        return xrunModal (window) != 0;
     }
 
     bool runTextInput (const XMessageBoxRequest& request, juce::String& text)
@@ -235,13 +262,34 @@ namespace
         xtakeKeyboardWhenOnScreen ([shown] { return shown.getComponent(); },
                                    window.getTextEditor (XJuceDialogPresenter::C_userInputName), C_focusAttempts);
 
-        const int result = window.runModalLoop();
+        const int result = xrunModal (window);
 
         if (result != 0)
             text = window.getTextEditorContents (XJuceDialogPresenter::C_userInputName);
 
         return result != 0;
     }
+}
+
+//==============================================================================
+int XJuceDialogPresenter::XwaitForAnswer (const std::function<void (juce::ModalComponentManager::Callback*)>& show)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    juce::WeakReference<juce::Component> lastFocus (juce::Component::getCurrentlyFocusedComponent());
+    auto answer = std::make_shared<std::optional<int>>();
+
+    show (juce::ModalCallbackFunction::create ([answer] (int result) { *answer = result; }));
+
+    auto* messages = juce::MessageManager::getInstance();
+
+    while (! answer->has_value() && ! messages->hasStopMessageBeenSent())
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    if (lastFocus != nullptr && lastFocus->isShowing() && ! lastFocus->isCurrentlyBlockedByAnotherModalComponent())
+        lastFocus->grabKeyboardFocus();
+
+    return answer->value_or (0);
 }
 
 //==============================================================================
@@ -301,15 +349,11 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
             if (request.secondIsDefault)
                 return runCancelByDefault (request);
 
-            return juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
-                                                       request.firstButton, request.secondButton,
-                                                       nullptr, nullptr);
+            return xshowOkCancelBox (request);
 
         case XMessageBoxRequest::XWARNING:
         default:
-            return juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
-                                                       request.firstButton, request.secondButton,
-                                                       nullptr, nullptr);
+            return xshowOkCancelBox (request);
     }
 }
 
@@ -322,9 +366,14 @@ int XJuceDialogPresenter::XpresentChoiceBox (const XMessageBoxRequest& request)
 
     // The framework answers 1 for its first button, 2 for its second and 0 for
     // the third and for a dismissal.
-    switch (juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, request.title,
-                                                   request.message, request.firstButton, request.secondButton,
-                                                   request.thirdButton, nullptr, nullptr))
+    const int answer = XJuceDialogPresenter::XwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
+    {
+        juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, request.title,
+                                               request.message, request.firstButton, request.secondButton,
+                                               request.thirdButton, nullptr, callback);
+    });
+
+    switch (answer)
     {
         case 1:     return 0;
         case 2:     return 1;

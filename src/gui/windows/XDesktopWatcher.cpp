@@ -9,6 +9,7 @@ XDesktopWatcher::XDesktopWatcher() : nudge (XWindowSystemNudge::XcreateForThisPl
 XDesktopWatcher::~XDesktopWatcher()
 {
     stopTimer();
+    xdetach();
     clearSingletonInstance();
 }
 
@@ -30,6 +31,96 @@ bool XDesktopWatcher::XisWatching()
 
 void XDesktopWatcher::timerCallback()
 {
+    if (attachedTo != nullptr)
+    {
+        const bool ticking = juce::Time::getMillisecondCounterHiRes() - lastLookMs < C_checkMs;
+
+        if (attachedTo->getPeer() != nullptr && ticking)
+            return;
+
+        // A window whose tick stopped coming: the timer looks from now on.
+        if (attachedTo->getPeer() != nullptr)
+            riding = false;
+    }
+
+    xlook();
+
+    if (riding)
+        xattach();
+    else if (attachedTo != nullptr || getTimerInterval() != C_intervalMs)
+    {
+        xdetach();
+        startTimer (C_intervalMs);
+    }
+}
+
+void XDesktopWatcher::xattach()
+{
+    xdetach();
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* component = desktop.getComponent (i);
+
+        if (component != nullptr && component->getPeer() != nullptr)
+        {
+            attachedTo = component;
+            attachedTo->addComponentListener (this);
+            repaintTick = std::make_unique<juce::VBlankAttachment> (component, [this] { xonRepaintTick(); });
+            startTimer (C_checkMs);
+            return;
+        }
+    }
+
+    if (getTimerInterval() != C_intervalMs)
+        startTimer (C_intervalMs);
+}
+
+void XDesktopWatcher::xdetach()
+{
+    // The attachment goes first: it must not outlive its window.
+    repaintTick.reset();
+
+    if (attachedTo != nullptr)
+        attachedTo->removeComponentListener (this);
+
+    attachedTo = nullptr;
+}
+
+void XDesktopWatcher::xonRepaintTick()
+{
+    // The last tick whose successor would come after the interval is up:
+    // looks are never further apart than the interval, at any refresh rate.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto frame = juce::jlimit (0.0, (double) C_intervalMs, now - lastTickMs);
+    lastTickMs = now;
+
+    if (now - lastLookMs + frame > C_intervalMs)
+        xlook();
+}
+
+void XDesktopWatcher::componentBeingDeleted (juce::Component& component)
+{
+    // The window goes, and with it its tick (it is still on the desktop
+    // now): the timer looks within an interval, and then rides on the tick
+    // of a window still there.
+    if (&component == attachedTo)
+    {
+        xdetach();
+        startTimer (C_intervalMs);
+    }
+}
+
+void XDesktopWatcher::componentParentHierarchyChanged (juce::Component& component)
+{
+    if (&component == attachedTo && component.getPeer() == nullptr)
+        componentBeingDeleted (component);
+}
+
+void XDesktopWatcher::xlook()
+{
+    lastLookMs = juce::Time::getMillisecondCounterHiRes();
     auto& desktop = juce::Desktop::getInstance();
     std::vector<Window> now;
 

@@ -369,7 +369,7 @@ void XUDPServer::XtimerCallback()
 
             if (processor->alive)
             {
-                if (processor->busy)
+                if (processor->busy || processorIdleLimit <= 0)
                     continue;
 
                 processor->idleTime += 1000;

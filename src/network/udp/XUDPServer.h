@@ -74,8 +74,10 @@ private:
     beyond that the receive loop waits for a processor to come free (a burst,
     such as 200 devices answering one discovery, stays in the port's queue)
     and drops and counts a datagram only after busyWaitLimitMs. The pool
-    shrinks on the network tick: a processor idle at the eleventh tick is
-    retired.
+    keeps its processors, each asleep until its next datagram, so that the
+    bursts of devices beating every second find the threads of the last burst
+    instead of starting new ones; an owner that sets processorIdleLimit has
+    the network tick retire a processor idle longer than that.
 */
 class XUDPServer : public juce::Thread,
                    public XServerProcessListener,
@@ -113,7 +115,8 @@ public:
     void XstopServer();
 
     //==============================================================================
-    /** Retires idle processors. Message thread; skips a tick that would wait. */
+    /** Retires idle processors (with a processorIdleLimit above 0). Message
+        thread; skips a tick that would wait. */
     void XtimerCallback() override;
 
     /** Passes the datagram to every server listener, the last added first.
@@ -145,11 +148,11 @@ public:
         startThread. */
     int processorLimit = 32;        ///< the pool's largest size
     int busyWaitLimitMs = 2000;     ///< longest wait for a free processor at the limit
-    int processorIdleLimit = 10000; ///< a processor idle longer than this is retired
+    int processorIdleLimit = 0;     ///< a processor idle longer than this is retired; 0 or less: never
     int writeWaitMs = 3000;         ///< wait for the socket to take a datagram
     int receiveSliceMs = 20;        ///< the receive loop's wait for a processor, and a frame's parts' greatest gap
     int idleWaitMs = 1000;          ///< the receive loop's wait for a datagram; one, the stop or the end request cuts it
-    int processorSliceMs = 1000;    ///< a processor's wait; a datagram or the end request cuts it
+    int processorSliceMs = -1;      ///< a processor's wait (-1: until woken); a datagram or the end request cuts it
     int queueLimit = 1024;          ///< datagrams waiting for the receive loop
 
 protected:

@@ -30,7 +30,6 @@ namespace
         return closed;
     }
 
-    constexpr int xProxyProcessorPoolTickMs = 1000;
 }
 
 //==============================================================================
@@ -62,9 +61,7 @@ public:
 
     // Guarded by the pool's mutex.
     XBaseProxy* running = nullptr;      ///< the proxy whose command it runs
-    int idleCountdown = -1;
     bool waiting = false;
-    bool retire = false;
     bool ended = false;
 
 private:
@@ -283,10 +280,9 @@ bool XProxyProcessorPool::xnextJob (XProxyProcessor& worker, XJob& job)
     }
 
     worker.waiting = true;
-    worker.idleCountdown = C_idleCountdownMs;
     ++waitingWorkers;
 
-    wake.wait (sl, [&] { return stopping || worker.retire || ! queue.empty() || worker.threadShouldExit(); });
+    wake.wait (sl, [&] { return stopping || ! queue.empty() || worker.threadShouldExit(); });
 
     --waitingWorkers;
     worker.waiting = false;
@@ -303,48 +299,22 @@ bool XProxyProcessorPool::xnextJob (XProxyProcessor& worker, XJob& job)
     job = std::move (queue.front());
     queue.pop_front();
     worker.running = job.owner;
-    worker.retire = false;
     return true;
 }
 
 void XProxyProcessorPool::XtimerCallback()
 {
     std::vector<std::unique_ptr<XProxyProcessor>> finished;
-    bool retiring = false;
 
     {
         const std::lock_guard<std::mutex> sl (mutex);
 
-        for (auto it = workers.begin(); it != workers.end();)
-        {
-            auto& worker = **it;
-
-            // Its loop has ended; the thread is leaving run() and is joined below.
-            if (worker.ended)
-            {
-                finished.push_back (std::move (*it));
-                it = workers.erase (it);
-                continue;
-            }
-
-            if (worker.waiting && ! worker.retire)
-            {
-                const int before = worker.idleCountdown;
-                worker.idleCountdown -= xProxyProcessorPoolTickMs;
-
-                if (before <= xProxyProcessorPoolTickMs)
-                {
-                    worker.retire = true;
-                    retiring = true;
-                }
-            }
-
-            ++it;
-        }
+        // A worker whose loop has ended is leaving run(); it is joined below.
+        const auto kept = std::stable_partition (workers.begin(), workers.end(),
+                                                 [] (const std::unique_ptr<XProxyProcessor>& w) { return ! w->ended; });
+        std::move (kept, workers.end(), std::back_inserter (finished));
+        workers.erase (kept, workers.end());
     }
-
-    if (retiring)
-        wake.notify_all();
 
     // Their loops have ended, so each join only waits for run() to return.
     finished.clear();

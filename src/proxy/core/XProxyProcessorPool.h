@@ -26,8 +26,12 @@ class XBaseProxy;
     handed to a thread that is still running another. A new worker is made
     when no worker waits, up to a limit (the setting proxyProcessorLimit, 32
     by default); beyond it commands wait in the queue until a worker is free.
-    A worker that waited 30 network ticks without work ends, and the next tick
-    deletes it.
+    Workers stay for the life of the pool, idle or not: the bursts that come
+    back every few seconds or minutes (a periodic read, a refresh, a device
+    going online again) find the workers of the last burst waiting, and an
+    idle application starts no thread. The limit bounds what they cost while
+    they wait: a sleeping thread each. Only a worker told to end (its proxy
+    dropped while it ran a command of it) ends, and the next tick deletes it.
 
     Why a limit: going online reads every parameter of every device through
     the pool, hundreds of commands within a second, and each worker only
@@ -109,8 +113,8 @@ public:
         commands are: dropped unrun (the task destroyed), or waited for. */
     bool XsubmitTask (std::function<void()> task, XBaseProxy* owner = nullptr);
 
-    /** One network tick: idle workers count down; those idle for 30 ticks are
-        told to end; those that have ended are deleted. */
+    /** One network tick: workers that have ended (told to with their
+        proxy's drop) are deleted; waiting workers stay. */
     void XtimerCallback() override;
 
     //==============================================================================
@@ -122,9 +126,6 @@ public:
     /** The most workers alive at once; at least 1. */
     void XsetWorkerLimit (int limit);
     int XgetWorkerLimit() const;
-
-    /** Idle time after which a worker ends, in milliseconds of network ticks. */
-    static constexpr int C_idleCountdownMs = 30000;
 
 private:
     XProxyProcessorPool();

@@ -20,8 +20,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -858,4 +865,99 @@ TEST_F (XOnScreen, ALongTaskShowsItsProgressWhileTheWindowsStayDrawn)
     XWorkWithProgress::C_windowShown = nullptr;
     EXPECT_FALSE (shownForShort);
     EXPECT_EQ (frontModal(), nullptr);
+}
+
+TEST_F (XOnScreen, AWaitingBoxHandlesMessagesFromOtherThreadsAndTimers)
+{
+    XScopedLanguage language (0);
+
+    // Each box waits for its answer as the main loop does, without a time
+    // limit: what another thread posts and what a timer fires must wake it.
+    // A wait that never woke would hang the test; the watchdog ends the
+    // process instead, long after any loaded machine would have answered.
+    std::mutex lock;
+    std::condition_variable answered;
+    bool allAnswered = false;
+
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> l (lock);
+
+        if (! answered.wait_for (l, std::chrono::seconds (120), [&] { return allAnswered; }))
+        {
+            std::fprintf (stderr, "A waiting box was not woken by a posted message or a timer\n");
+            std::abort();
+        }
+    });
+
+    struct Case
+    {
+        const char* name;
+        std::function<int()> show;
+        int expected;
+    };
+
+    ::juce::String text ("name");
+    const Case cases[] = {
+        { "two buttons",          [] { return (int) XMessageBox::XshowWarningMessage ("Overwrite the file?"); },                1 },
+        { "cancel by default",    [] { return (int) XMessageBox::XshowOkCancelMessageCancelByDefault ("Delete it?"); },         1 },
+        { "text entry",           [&] { return (int) XMessageBox::XgetUserStringInput ("Rename", "Name:", text, false); },      1 },
+        { "three buttons",        [] { return XMessageBox::XshowThreeChoiceMessage ("Save?", XLABEL_SAVE, XLABEL_DISCARD,
+                                                                                    XLABEL_CANCEL_80); },                       0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::atomic<bool> postedWhileWaiting { false }, firedWhileWaiting { false };
+        std::thread poster;
+
+        // On the box's loop, once the box is up: another thread posts a
+        // message, which starts a timer, which answers the box.
+        std::function<void (int)> whenShown = [&] (int attempts)
+        {
+            auto* box = dynamic_cast<::juce::AlertWindow*> (frontModal());
+
+            if (box == nullptr)
+            {
+                if (attempts > 0)
+                    ::juce::MessageManager::callAsync ([&whenShown, attempts] { whenShown (attempts - 1); });
+
+                return;
+            }
+
+            poster = std::thread ([&]
+            {
+                ::juce::MessageManager::callAsync ([&]
+                {
+                    postedWhileWaiting = dynamic_cast<::juce::AlertWindow*> (frontModal()) != nullptr;
+
+                    ::juce::Timer::callAfterDelay (20, [&]
+                    {
+                        auto* shown = dynamic_cast<::juce::AlertWindow*> (frontModal());
+                        firedWhileWaiting = shown != nullptr;
+
+                        if (shown != nullptr)
+                            shown->exitModalState (1);
+                    });
+                });
+            });
+        };
+
+        ::juce::MessageManager::callAsync ([&whenShown] { whenShown (1000); });
+        EXPECT_EQ (c.show(), c.expected);
+        if (poster.joinable())
+            poster.join();
+        EXPECT_TRUE (postedWhileWaiting.load());
+        EXPECT_TRUE (firedWhileWaiting.load());
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    }
+
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        allAnswered = true;
+    }
+
+    answered.notify_all();
+    watchdog.join();
 }

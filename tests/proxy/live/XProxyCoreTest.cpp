@@ -17,6 +17,7 @@
 #include <thread>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace
@@ -32,6 +33,7 @@ namespace
             int command;
             juce::StringArray arguments;
             juce::String thread;
+            juce::Thread::ThreadID threadId;
         };
 
         using XBaseProxy::XperformRemoteCommand;
@@ -100,7 +102,7 @@ namespace
             if (c == 98)
                 return XBaseProxy::XperformRemoteCommand (c);
 
-            XRun run { (int) args.size(), (int) c, {}, {} };
+            XRun run { (int) args.size(), (int) c, {}, {}, juce::Thread::getCurrentThreadId() };
 
             for (auto& a : args)
                 run.arguments.add (a.toString());
@@ -326,7 +328,7 @@ TEST (XProxyProcessorPool, AProxyDeletedDropsItsQueuedTasksAndWaitsForTheOneRunn
     EXPECT_TRUE (finished.load());
 }
 
-TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
+TEST (XProxyProcessorPool, IdleWorkersAreReusedAndOutlastAnyIdleSpell)
 {
     // The pool goes first: a worker releases its proxy after the command has run.
     XRecordingProxy proxy;
@@ -343,25 +345,48 @@ TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
     ASSERT_TRUE (proxy.waitFor (2));
     EXPECT_EQ (pool->XgetPeakWorkers(), 1);
 
-    for (int waited = 0; waited < 2000 && pool->XgetNumIdleWorkers() < 1; waited += 5)
-        juce::Thread::sleep (5);
+    // A burst of four held at once needs three workers more.
+    const auto burst = [&]
+    {
+        proxy.release.reset();
+        const auto before = proxy.runs().size();
 
-    for (int tick = 0; tick < 29; ++tick)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
+
+        for (int waited = 0; waited < 10000 && pool->XgetNumQueued() > 0; waited += 5)
+            juce::Thread::sleep (5);
+
+        proxy.release.signal();
+        EXPECT_TRUE (proxy.waitFor (before + 4));
+
+        for (int waited = 0; waited < 10000 && pool->XgetNumIdleWorkers() < 4; waited += 5)
+            juce::Thread::sleep (5);
+
+        std::set<juce::Thread::ThreadID> threads;
+        const auto runs = proxy.runs();
+
+        for (auto run = runs.begin() + (std::ptrdiff_t) before; run != runs.end(); ++run)
+            threads.insert (run->threadId);
+
+        return threads;
+    };
+
+    const auto first = burst();
+    ASSERT_EQ (first.size(), 4u);
+    EXPECT_EQ (pool->XgetNumIdleWorkers(), 4);
+
+    // Ten minutes of ticks without work end no worker.
+    for (int tick = 0; tick < 600; ++tick)
         pool->XtimerCallback();
 
-    EXPECT_EQ (pool->XgetNumWorkers(), 1);
-    pool->XtimerCallback();
+    EXPECT_EQ (pool->XgetNumWorkers(), 4);
+    EXPECT_EQ (pool->XgetNumIdleWorkers(), 4);
 
-    for (int waited = 0; waited < 2000 && pool->XgetNumWorkers() > 0; waited += 5)
-        juce::Thread::sleep (5);
-
-    EXPECT_EQ (pool->XgetNumWorkers(), 0);
-    pool->XtimerCallback();
-
-    // The next command makes a new thread.
-    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_NAME, juce::var ("c")));
-    ASSERT_TRUE (proxy.waitFor (3));
-    EXPECT_EQ (pool->XgetNumWorkers(), 1);
+    // The next burst runs on the same four threads; none is started.
+    EXPECT_EQ (burst(), first);
+    EXPECT_EQ (pool->XgetPeakWorkers(), 4);
+    EXPECT_EQ (pool->XgetNumWorkers(), 4);
 }
 
 TEST (XProxyProcessorPool, APoolMadeWhileATickQueuesWorkLeavesNeitherWaiting)
