@@ -55,6 +55,8 @@ bool XDSPProxy::XperformRemoteCommand (XProxyCommandType command)
 
     if (command == XPROXY_CMD_DSP_READ)
     {
+        // One read of a proxy runs at a time (readInFlight).
+        userValuesAtRead = userValues.load();
         const bool read = xDSPRead();
         readFailed = ! read && ! hasValue.load();
         readInFlight = false;
@@ -117,6 +119,7 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
         if (state == 1)
         {
             value = newValue;
+            ++userValues;
             return true;
         }
 
@@ -124,6 +127,7 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
             return true;
 
         value = newValue;
+        ++userValues;
         state = 1;
     }
 
@@ -138,9 +142,19 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
 
 bool XDSPProxy::XupdateUIObject (const juce::var& newValue)
 {
+    return xtakeDeviceValue (newValue, false, 0);
+}
+
+bool XDSPProxy::XupdateUIObjectAnswering (const juce::var& newValue, juce::uint32 userValuesAtRequest)
+{
+    return xtakeDeviceValue (newValue, true, userValuesAtRequest);
+}
+
+bool XDSPProxy::xtakeDeviceValue (const juce::var& newValue, bool sinceRequest, juce::uint32 userValuesAtRequest)
+{
     std::unique_lock<std::mutex> sl (stateMutex);
 
-    if (xDSPProxySameValue (newValue, value))
+    if (xDSPProxySameValue (newValue, value) || (sinceRequest && userValues.load() != userValuesAtRequest))
         return true;
 
     if (state == 0)
@@ -288,7 +302,7 @@ void XDSPProxy::xexchangeFailed()
 
 void XDSPProxy::xreadSucceeded (const juce::var& readValue)
 {
-    XupdateUIObject (readValue);
+    XupdateUIObjectAnswering (readValue, userValuesAtRead.load());
     XsetProxyOnlineStatus (true);
     XmarkValueReceived();
     xreturnToIdle();

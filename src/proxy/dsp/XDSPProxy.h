@@ -24,7 +24,10 @@ class XDSPKavrelProxy;
     update (a device value is being posted), 3 writing. A user value while
     idle or writing queues a write; while queued it replaces the queued value;
     while a device value is posted it is dropped. A device value is taken only
-    while idle. Writes of one proxy start at least 100 ms apart, or the
+    while idle, and a value the device gave in answer to a request sent
+    before the latest user value was taken is dropped: the device answered
+    before it held the user's value, and a read never undoes what the user
+    set. Writes of one proxy start at least 100 ms apart, or the
     control's gap (100 to 2000 ms) apart. A failed send or read returns the
     proxy to idle, marks its value stale (no value received) and posts a
     change message, so a dead device never leaves the proxy deaf to reports.
@@ -74,6 +77,15 @@ public:
     /** The device-to-user path (any thread): takes value while idle and posts
         a change message; ignored while a user value is queued or written. */
     virtual bool XupdateUIObject (const juce::var& value);
+
+    /** The same for a value the device gave in answer to a request sent when
+        XgetUserValueCount read userValuesAtRequest: ignored as well when a
+        user value has been taken since. */
+    bool XupdateUIObjectAnswering (const juce::var& value, juce::uint32 userValuesAtRequest);
+
+    /** How many user values this proxy has taken; a reader notes it before
+        it sends its request. */
+    juce::uint32 XgetUserValueCount() const noexcept          { return userValues.load(); }
 
     /** Queues a read on a pool thread, unless one is already queued or running. */
     void XreadProxyDSPValueFromNetwork() override;
@@ -142,8 +154,9 @@ protected:
         is marked stale, a change message goes out. */
     void xexchangeFailed();
 
-    /** After a successful read of value: the device-to-user path, online,
-        value received, and writing or idle return to idle. */
+    /** After a successful read of value: the device-to-user path (unless a
+        user value was taken since the read started), online, value received,
+        and writing or idle return to idle. */
     void xreadSucceeded (const juce::var& value);
 
     /** Writing or idle return to idle with a change message; other states stay. */
@@ -164,8 +177,12 @@ protected:
     std::atomic<bool> hasValue { false };
     std::atomic<bool> readInFlight { false };
     std::atomic<bool> readFailed { false };    ///< the last read ended without a value
+    std::atomic<juce::uint32> userValues { 0 };          ///< changed under stateMutex
+    std::atomic<juce::uint32> userValuesAtRead { 0 };    ///< the count when the running read started
 
 private:
+    bool xtakeDeviceValue (const juce::var& value, bool sinceRequest, juce::uint32 userValuesAtRequest);
+
     friend class XDSPProxyManager;
     XDSPProxy* retiredNext = nullptr;   ///< the manager's chain of proxies awaiting deletion
 

@@ -335,9 +335,13 @@ bool XDSPProxyManager::XcopyProxyValue (juce::uint64 deviceId, juce::int64 proxy
     return true;
 }
 
-void XDSPProxyManager::xapplyReport (XDSPProxy& proxy, const juce::var& value)
+void XDSPProxyManager::xapplyReport (XDSPProxy& proxy, const juce::var& value, const juce::uint32* userValuesAtRequest)
 {
-    proxy.XupdateUIObject (value);
+    if (userValuesAtRequest != nullptr)
+        proxy.XupdateUIObjectAnswering (value, *userValuesAtRequest);
+    else
+        proxy.XupdateUIObject (value);
+
     proxy.XsetProxyOnlineStatus (true);
     proxy.XmarkValueReceived();
 }
@@ -387,7 +391,7 @@ XDSPProxy* XDSPProxyManager::XholdForNetworkValue (XDSPParameterID* parameter)
     return xfindAndHold (device, key);
 }
 
-void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, const juce::String& text)
+juce::var XDSPProxyManager::xconvertNetworkValue (XDSPProxy& held, const juce::String& text)
 {
     juce::var value;
 
@@ -396,7 +400,17 @@ void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, const juce::String& 
     else
         value = text.getIntValue();
 
-    xapplyReport (held, value);
+    return value;
+}
+
+void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, const juce::String& text)
+{
+    xapplyReport (held, xconvertNetworkValue (held, text));
+}
+
+void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, const juce::String& text, juce::uint32 userValuesAtRequest)
+{
+    xapplyReport (held, xconvertNetworkValue (held, text), &userValuesAtRequest);
 }
 
 void XDSPProxyManager::XapplyNetworkValue (XDSPProxy& held, juce::CharPointer_UTF8 text)

@@ -120,6 +120,11 @@ public:
     static void XapplyNetworkValue (XDSPProxy& held, juce::CharPointer_UTF8 text);
     static void XapplyNetworkValue (XDSPProxy& held, const juce::String& text);
 
+    /** The same for the answer to a request sent when the proxy's user-value
+        count read userValuesAtRequest: a user value taken since keeps its
+        place (XDSPProxy::XupdateUIObjectAnswering). */
+    static void XapplyNetworkValue (XDSPProxy& held, const juce::String& text, juce::uint32 userValuesAtRequest);
+
     /** Appends the parameters of deviceId's held proxies that need polling. */
     void XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list);
 
@@ -181,8 +186,11 @@ private:
     XDSPProxy* xfindAndHold (juce::uint64 deviceId, juce::int64 key);
     static void xrelease (XDSPProxy* proxy);
 
-    /** The device report path: display value, online, value received. */
-    static void xapplyReport (XDSPProxy& proxy, const juce::var& value);
+    /** The device report path: display value, online, value received. With
+        userValuesAtRequest, the value answers a request sent when the proxy's
+        user-value count read so. */
+    static void xapplyReport (XDSPProxy& proxy, const juce::var& value, const juce::uint32* userValuesAtRequest = nullptr);
+    static juce::var xconvertNetworkValue (XDSPProxy& held, const juce::String& text);
     void xgenericReport (XDSPGenericParameterID* parameter, juce::var& value, bool create);
 
     /** A new proxy of parameter's class, set up; null for another class. */

@@ -218,13 +218,23 @@ bool XHalvercottDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
         if (halvercott == nullptr)
             continue;
 
+        auto* held = manager->XholdForNetworkValue (halvercott);
+
+        if (held == nullptr)
+            continue;
+
+        // A value the user sets while the request is out is newer than the
+        // answer, which must not take its place.
+        const auto userValues = held->XgetUserValueCount();
         juce::String value;
 
         if (XHalvercottService::XgetInstance()->XsendDSPRead (identity.get(), halvercott->targetPath, value))
-            manager->XupdateDSPProxyValueFromNetwork (halvercott, value);
+            XDSPProxyManager::XapplyNetworkValue (*held, value, userValues);
         else
             XLogger::Xlog (XLOG_ERROR, "XHalvercottDSPDeviceProxy->XupdateAllDSPValueFromNetwork: error reading or applying Target : "
                                          + halvercott->targetPath);
+
+        held->XfinishProxyObjectForAsyncProcessing();
     }
 
     refreshBusy = false;

@@ -379,14 +379,36 @@ class Roads:
         app.shot("halvercott-scaler")
         path = "/dspcName/0/Scaler1/trimGain/0/1"
         before = self.devsim.ask("halvercott value 0 " + path)
-        # The first channel's slider stands under its heading, its thumb at
-        # 0 dB near the top of the track: dragged down. The heading's words
-        # read wider than they stand; the thumb is under their start.
-        thumb = (channel[0] + 10, centre(channel)[1] + 46)
+        # The first channel's fader stands under its heading, its knob at
+        # 0 dB near the top of the track: taken by its grip and dragged down.
+        knob = app.wait_for(step, "the first channel's fader knob, not greyed", lambda: fader_knob(app, channel), 30)
+        thumb = centre(knob)
         app.drag(thumb, (thumb[0], thumb[1] + 60))
         app.wait_for(step, "devsim's Halvercott holding a moved trim gain",
                      lambda: (lambda held: held.startswith("ok ") and held != before)(self.devsim.ask("halvercott value 0 " + path)), 30)
         app.shot("halvercott-moved")
+
+
+def fader_knob(app, heading):
+    """The grip of the fader knob under a channel's heading (x, y, w, h), as a
+    person sees it: the white bar across the knob, wider than tall, in the
+    track below the heading, the one nearest the heading's middle (the next
+    channel's fader stands beside). Where the heading stands is read from its
+    words, which can read wider than they stand and take in the edge of their
+    box: the grip is found in the picture, not at an offset from the words.
+    None while no grip shows, or while the knob around it is greyed (the
+    control waits for the device's value and takes no drag)."""
+    middle = centre(heading)[0]
+    below = (middle - 70, heading[1] + heading[3], 140, 160)
+    grips = [box for box in app.blobs(((255, 255, 255),), below, least=20)
+             if box[2] >= 10 and box[3] <= 6 and box[2] >= 2 * box[3]]
+    if not grips:
+        return None
+    grip = min(grips, key=lambda box: abs(centre(box)[0] - middle))
+    # The knob's body just above its grip is dark; the cover of a control
+    # without its value lays a light veil over it.
+    body = pixel(app, (centre(grip)[0], grip[1] - 3))
+    return grip if max(body) < 0x80 else None
 
 
 def recovery_file(devsim_binary, path, blocks=200):

@@ -53,6 +53,8 @@ namespace
 
         std::atomic<bool> fail { false };
         juce::var readValue { 7 };
+        std::atomic<juce::WaitableEvent*> readGate { nullptr };
+        juce::WaitableEvent readEntered;
 
         void XpreppareProxyObjectForAsyncProcessing() override  { ++busy; XDSPProxy::XpreppareProxyObjectForAsyncProcessing(); }
         void XfinishProxyObjectForAsyncProcessing() override    { XDSPProxy::XfinishProxyObjectForAsyncProcessing(); --busy; }
@@ -83,6 +85,13 @@ namespace
 
         bool xDSPRead() override
         {
+            // A gated read holds its answer until the test lets it go.
+            if (auto* gate = readGate.load())
+            {
+                readEntered.signal();
+                gate->wait (20000);
+            }
+
             if (fail)
             {
                 xexchangeFailed();
@@ -211,6 +220,46 @@ TEST (XDSPProxy, DeviceValuesWaitForAQueuedValueAndAFailureLeavesNoStuckState)
     ASSERT_TRUE (proxy.waitIdle());
     EXPECT_TRUE (proxy.XisValueReceived());
     EXPECT_EQ ((int) proxy.XcopyProxyValue(), 7);
+}
+
+TEST (XDSPProxy, AnAnswerToARequestSentBeforeAUserValueNeverUndoesIt)
+{
+    XDSPProxyTestScopedPool pool;
+    XFakeDSPProxy proxy;
+    proxy.XobjectInitialize();
+    proxy.XsetProxyOnlineStatus (true);
+    proxy.XupdateUIObject (juce::var (3));
+
+    // The read is out when the user sets 9; the device answers 7, what it
+    // held before the user's value was written.
+    juce::WaitableEvent gate;
+    proxy.readGate = &gate;
+    proxy.XreadProxyDSPValueFromNetwork();
+    ASSERT_TRUE (proxy.readEntered.wait (10000));
+    juce::var user (9);
+    proxy.XupdateNetwork (user, false);
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy.sent().size() == 1 && proxy.XgetState() == 0; }, 10000));
+    gate.signal();
+    ASSERT_TRUE (XwaitUntil ([&] { return ! proxy.XisReadInFlight(); }, 10000));
+    EXPECT_EQ ((int) proxy.XcopyProxyValue(), 9);
+    EXPECT_TRUE (proxy.XisValueReceived());
+
+    // A read sent after it takes what the device answers.
+    proxy.readGate = nullptr;
+    proxy.XreadProxyDSPValueFromNetwork();
+    ASSERT_TRUE (proxy.waitIdle());
+    EXPECT_EQ ((int) proxy.XcopyProxyValue(), 7);
+
+    // So does a report for a request a device-wide read sent: an answer
+    // older than a user value is dropped, a newer one taken.
+    const auto before = proxy.XgetUserValueCount();
+    juce::var later (11);
+    proxy.XupdateNetwork (later, false);
+    ASSERT_TRUE (proxy.waitIdle());
+    XDSPProxyManager::XapplyNetworkValue (proxy, juce::String ("5"), before);
+    EXPECT_EQ ((int) proxy.XcopyProxyValue(), 11);
+    XDSPProxyManager::XapplyNetworkValue (proxy, juce::String ("5"), proxy.XgetUserValueCount());
+    EXPECT_EQ ((int) proxy.XcopyProxyValue(), 5);
 }
 
 TEST (XDSPProxy, RemoteCommandsAreRefusedAndGoingOfflineClearsTheValueFlag)
