@@ -296,6 +296,81 @@ TEST_F (XSchematicCanvasPaintTest, DraggedModulesRepaintTheirDirtyAreasAsJUCEsRo
     editor->setCachedComponentImage (nullptr);
 }
 
+TEST_F (XSchematicCanvasPaintTest, AMovedModuleKeepsItsCopyOnlyWhereItWouldPaintTheSamePixels)
+{
+    build();
+    auto* twin = block (*modules[5]);
+    auto* kept = dynamic_cast<XBlockImageCache*> (twin->getCachedComponentImage());
+    ASSERT_NE (kept, nullptr);
+
+    // Painted as its window paints it, through a parent it stays in: taken
+    // out of one, a component lets its children's kept images go.
+    juce::Component window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+
+    const auto paintWindow = [&] (bool shortcuts)
+    {
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+        XCanvasPainting::C_shortcutsEnabled = shortcuts;
+
+        {
+            juce::Graphics g (image);
+            window.paintEntireComponent (g, true);
+        }
+
+        XCanvasPainting::C_shortcutsEnabled = true;
+        return image;
+    };
+
+    // Moved as an undo or an alignment moves it, unselected, so that the
+    // backdrop shows at its rounded corners: off to the right of the
+    // others, within one octave of coordinates across (512 to 1023) and
+    // down (256 to 511).
+    twin->setTopLeftPosition (860, 262);
+    paintWindow (true);
+
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> step;
+        bool newLook;
+        bool kept;
+    };
+
+    // The canvas's tile repeats every ten pixels, dotted where both
+    // coordinates are whole tens.
+    const Case cases[] = {
+        { "a whole step of the backdrop's pattern", { 10, 20 }, false, true },
+        { "back again", { -10, -20 }, false, true },
+        { "half a step of the pattern", { 0, 5 }, false, false },
+        { "a whole step from there", { 10, 0 }, false, true },
+        { "a move and a new look at once", { 10, 0 }, true, false },
+        { "across an octave's edge (256, down)", { 0, -130 }, false, false },
+        { "and within the next octave", { -10, 0 }, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const int rendersBefore = kept->XgetRenderCount();
+
+        if (c.newLook)
+        {
+            twin->presetHighlight = ! twin->presetHighlight;
+            twin->repaint();
+        }
+
+        twin->setTopLeftPosition (twin->getPosition() + c.step);
+        const auto fast = paintWindow (true);
+        EXPECT_TRUE (kept->XwasBlitted());
+        EXPECT_EQ (kept->XgetRenderCount() == rendersBefore, c.kept);
+        EXPECT_EQ (xschematicDifferences (fast, paintWindow (false)), 0) << "a stale copy";
+    }
+
+    window.removeChildComponent (editor.get());
+}
+
 TEST_F (XSchematicCanvasPaintTest, AHighlightedModulesOutlineStaysInsideItsBounds)
 {
     build();
