@@ -677,6 +677,11 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
 
     bool transformedBeneath = false;
     const auto& children = canvas.getChildren();
+    // A child clear of the clip paints nothing now, and a sibling beneath a
+    // block that lies clear of it overlaps the block only where nothing is
+    // painted: a block blitted over the backdrop alone shows the same
+    // pixels within the clip as one painted over that sibling.
+    const auto clipped = g.getClipBounds();
 
     for (int i = 0; i < children.size(); ++i)
     {
@@ -687,6 +692,9 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
             continue;
 
         const auto bounds = child->getBounds();
+
+        if (! child->isTransformed() && ! bounds.intersects (clipped))
+            continue;
         // Children reaching beyond the canvas share its edge cells.
         const int left = juce::jlimit (0, columns - 1, bounds.getX() / cellSize);
         const int right = juce::jlimit (0, columns - 1, (bounds.getRight() - 1) / cellSize);
