@@ -11,12 +11,14 @@
 // records the moved objects for undo, and the later ones apart; the share of
 // the canvas asked to repaint per step), and steps of work in the full-HD
 // window: a drag step of the modules that show with the window painted where
-// the canvas asked, and a scroll step.
+// the canvas asked (and how many kept module images it rendered again), and a
+// scroll step.
 
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/twins/XCanvasChildrenPainter.h>
+#include <gui/twins/XCanvasPainting.h>
 #include <gui/twins/XGUIConnectivityComponent.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
@@ -476,7 +478,19 @@ namespace
         }
 
         double dragTime = 0, scrollTime = 0, fastestDrag = 0, fastestScroll = 0, paintedShare = 0;
-        int dragSteps = 0, scrollSteps = 0;
+        int dragSteps = 0, scrollSteps = 0, rendersInDrags = 0;
+
+        // How many kept block images have been rendered so far.
+        const auto renders = [&]
+        {
+            int n = 0;
+
+            for (auto* child : editor.getChildren())
+                if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()))
+                    n += kept->XgetRenderCount();
+
+            return n;
+        };
 
         const auto keepFastest = [] (double& fastest, double took) { fastest = fastest > 0 ? std::min (fastest, took) : took; };
 
@@ -484,6 +498,7 @@ namespace
         {
             selectShown();
             editor.XguiComponentStartMoveResizeRequestHandler();
+            const int rendersBefore = renders();
 
             for (int s = 1; s <= 20; ++s)
             {
@@ -515,6 +530,7 @@ namespace
                 ++dragSteps;
             }
 
+            rendersInDrags += renders() - rendersBefore;
             editor.XguiComponentEndMoveResizeRequestHandler();
             world.sheet.XclearUndoBuffer();
 
@@ -557,6 +573,9 @@ namespace
         state.counters["scroll_step_ms"] = scrollSteps > 0 ? 1000.0 * scrollTime / scrollSteps : 0.0;
         state.counters["fastest_scroll_step_ms"] = 1000.0 * fastestScroll;
         state.counters["painted_share"] = dragSteps > 0 ? paintedShare / dragSteps / ((double) shownWidth * shownHeight) : 0.0;
+        // Kept images of moved modules rendered again per drag step (the
+        // first step of a drag renders the selected look of every one).
+        state.counters["renders_per_drag_step"] = dragSteps > 0 ? (double) rendersInDrags / dragSteps : 0.0;
     }
 }
 
