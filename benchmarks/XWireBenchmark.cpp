@@ -3,7 +3,9 @@
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
 // wires reconnected and routed), a full repaint (the first one,
 // which renders the blocks' kept copies, apart, the fastest one, and the
-// plain copies of the same pixels as its anchor), the
+// plain copies of the same pixels as its anchor: the fastest of five passes
+// after the repaints, and the fastest of as many passes as repaints, each
+// taken right after one, with the repaint's ratio to it), the
 // repaint the application makes of a full-HD window onto the middle of the
 // sheet (a scroll window paints only what shows), routing 2,000 wires afresh, a
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
@@ -148,26 +150,28 @@ namespace
         return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
     }
 
-    /** The anchor of a full repaint: the fastest of five plain writes of the
-        pixels a repaint writes, in thread CPU time: rows of one colour across
-        the sheet, then a copy of a kept image of each module's size onto its
-        place. It writes a little more than the canvas does (which leaves its
+    /** The anchor of a full repaint: plain writes of the pixels a repaint
+        writes, in thread CPU time: rows of one colour across the sheet,
+        then a copy of a kept image of each module's size onto its place. It
+        writes a little more than the canvas does (which leaves its
         backdrop out under the blocks) and draws no wire, so a repaint is read
         beside it: on a virtual machine the memory bandwidth a core gets
         varies by half from one hour to the next. */
-    double wireBenchmarkPixelFloor (juce::Image& image, const juce::Array<XDSPCompilableComponent*>& modules)
+    class WireBenchmarkPixelFloor
     {
-        juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
-        std::vector<juce::PixelARGB> row ((size_t) to.width, juce::PixelARGB (0xFF, 0xEA, 0xEA, 0xEA));
-        std::vector<std::vector<juce::PixelARGB>> kept;
-
-        for (auto* module : modules)
-            kept.emplace_back ((size_t) (module->compWidth * module->compHeight), juce::PixelARGB (0xFF, 0x40, 0x40, 0x40));
-
-        double fastest = 0;
-
-        for (int pass = 0; pass < 5; ++pass)
+    public:
+        WireBenchmarkPixelFloor (juce::Image& imageToWrite, const juce::Array<XDSPCompilableComponent*>& modulesToCopy)
+            : image (imageToWrite), modules (modulesToCopy)
         {
+            for (auto* module : modules)
+                kept.emplace_back ((size_t) (module->compWidth * module->compHeight), juce::PixelARGB (0xFF, 0x40, 0x40, 0x40));
+        }
+
+        /** One pass, in seconds of thread CPU time. */
+        double pass()
+        {
+            juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
+            row.resize ((size_t) to.width, juce::PixelARGB (0xFF, 0xEA, 0xEA, 0xEA));
             const double start = wireBenchmarkThreadSeconds();
 
             for (int y = 0; y < to.height; ++y)
@@ -186,12 +190,29 @@ namespace
             }
 
             benchmark::DoNotOptimize (to.data);
-            const double took = wireBenchmarkThreadSeconds() - start;
-            fastest = fastest > 0 ? std::min (fastest, took) : took;
+            return wireBenchmarkThreadSeconds() - start;
         }
 
-        return fastest;
-    }
+        /** The fastest of passes passes. */
+        double fastest (int passes)
+        {
+            double best = 0;
+
+            for (int i = 0; i < passes; ++i)
+            {
+                const double took = pass();
+                best = best > 0 ? std::min (best, took) : took;
+            }
+
+            return best;
+        }
+
+    private:
+        juce::Image& image;
+        const juce::Array<XDSPCompilableComponent*>& modules;
+        std::vector<std::vector<juce::PixelARGB>> kept;
+        std::vector<juce::PixelARGB> row;
+    };
 
     void BM_WireOpen (benchmark::State& state)
     {
@@ -231,7 +252,11 @@ namespace
 
         // And the fastest repaint in thread CPU time: on a loaded machine the
         // others' use of the caches and the memory bus spreads the mean.
-        double fastest = 0;
+        // Each repaint is followed by a pass of the anchor (untimed), so that
+        // the two are also compared under the same load: the fastest of as
+        // many of each, taken side by side.
+        WireBenchmarkPixelFloor floor (image, world.modules);
+        double fastest = 0, fastestPairedFloor = 0;
 
         for (auto _ : state)
         {
@@ -245,6 +270,11 @@ namespace
             benchmark::DoNotOptimize (image.getPixelAt (10, 10));
             const double took = wireBenchmarkThreadSeconds() - start;
             fastest = fastest > 0 ? std::min (fastest, took) : took;
+
+            state.PauseTiming();
+            const double floorTook = floor.pass();
+            fastestPairedFloor = fastestPairedFloor > 0 ? std::min (fastestPairedFloor, floorTook) : floorTook;
+            state.ResumeTiming();
         }
 
         parent.removeChildComponent (world.editor.get());
@@ -252,7 +282,9 @@ namespace
 
         state.counters["first_paint_ms"] = 1000.0 * first;
         state.counters["fastest_ms"] = 1000.0 * fastest;
-        state.counters["pixel_floor_ms"] = 1000.0 * wireBenchmarkPixelFloor (image, world.modules);
+        state.counters["pixel_floor_ms"] = 1000.0 * floor.fastest (5);
+        state.counters["paired_floor_ms"] = 1000.0 * fastestPairedFloor;
+        state.counters["paired_ratio"] = fastestPairedFloor > 0 ? fastest / fastestPairedFloor : 0.0;
     }
 
     /** What the application paints when the whole window showing the
