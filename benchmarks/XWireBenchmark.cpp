@@ -427,6 +427,12 @@ namespace
                 ++steps;
             }
 
+            // Back where the drag began (untimed), so that every drag starts
+            // from the same places: a drag ending 10 pixels off would walk
+            // the modules across the sheet, the further the more often it runs.
+            state.PauseTiming();
+            editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, 0, 0, 0, 0);
+            state.ResumeTiming();
             editor.XguiComponentEndMoveResizeRequestHandler();
             world.sheet.XclearUndoBuffer();
         }
@@ -563,6 +569,8 @@ namespace
             }
 
             rendersInDrags += renders() - rendersBefore;
+            // Back where the drag began (untimed), as in BM_WireDrag300.
+            editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, 0, 0, 0, 0);
             editor.XguiComponentEndMoveResizeRequestHandler();
             world.sheet.XclearUndoBuffer();
 
