@@ -330,24 +330,33 @@ TEST_F (XSchematicCanvasPaintTest, AMovedModuleKeepsItsCopyOnlyWhereItWouldPaint
     twin->setTopLeftPosition (860, 262);
     paintWindow (true);
 
+    enum NewLook { none, beforeTheMove, afterTheMove };
+
     struct Case
     {
         const char* what;
         juce::Point<int> step;
-        bool newLook;
+        NewLook newLook;
         bool kept;
     };
 
     // The canvas's tile repeats every ten pixels, dotted where both
     // coordinates are whole tens.
     const Case cases[] = {
-        { "a whole step of the backdrop's pattern", { 10, 20 }, false, true },
-        { "back again", { -10, -20 }, false, true },
-        { "half a step of the pattern", { 0, 5 }, false, false },
-        { "a whole step from there", { 10, 0 }, false, true },
-        { "a move and a new look at once", { 10, 0 }, true, false },
-        { "across an octave's edge (256, down)", { 0, -130 }, false, false },
-        { "and within the next octave", { -10, 0 }, false, true },
+        { "a whole step of the backdrop's pattern", { 10, 20 }, none, true },
+        { "back again", { -10, -20 }, none, true },
+        { "half a step of the pattern", { 0, 5 }, none, false },
+        { "a whole step from there", { 10, 0 }, none, true },
+        { "a new look, then a move", { 10, 0 }, beforeTheMove, false },
+        { "a move, then a new look", { -10, 0 }, afterTheMove, false },
+        { "across an octave's edge (256, down)", { 0, -130 }, none, false },
+        { "and within the next octave", { -10, 0 }, none, true },
+    };
+
+    const auto changeLook = [&]
+    {
+        twin->presetHighlight = ! twin->presetHighlight;
+        twin->repaint();
     };
 
     for (const auto& c : cases)
@@ -355,13 +364,13 @@ TEST_F (XSchematicCanvasPaintTest, AMovedModuleKeepsItsCopyOnlyWhereItWouldPaint
         SCOPED_TRACE (c.what);
         const int rendersBefore = kept->XgetRenderCount();
 
-        if (c.newLook)
-        {
-            twin->presetHighlight = ! twin->presetHighlight;
-            twin->repaint();
-        }
+        if (c.newLook == beforeTheMove)
+            changeLook();
 
         twin->setTopLeftPosition (twin->getPosition() + c.step);
+
+        if (c.newLook == afterTheMove)
+            changeLook();
         const auto fast = paintWindow (true);
         EXPECT_TRUE (kept->XwasBlitted());
         EXPECT_EQ (kept->XgetRenderCount() == rendersBefore, c.kept);
