@@ -778,13 +778,15 @@ void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
     const juce::Image::BitmapData data (pixels, juce::Image::BitmapData::readOnly);
     opaque = true;
 
-    // Every row's alphas folded together with no branch per pixel.
-    for (int y = 0; y < pixels.getHeight() && opaque; ++y)
+    // Every row's alphas folded together with no branch (nor call) per pixel.
+    const int width = data.width, height = data.height;
+
+    for (int y = 0; y < height && opaque; ++y)
     {
         const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
         juce::uint8 alphas = 0xFF;
 
-        for (int x = 0; x < pixels.getWidth(); ++x)
+        for (int x = 0; x < width; ++x)
             alphas &= line[x].getAlpha();
 
         opaque = alphas == 0xFF;
