@@ -570,26 +570,26 @@ XBlockImageCache::XBlockImageCache (juce::Component& ownerToUse)
     // in any case, so the block clips itself to its bounds alone.
     owner.setPaintingIsUnclipped (true);
     knownBounds = owner.getBounds();
-    owner.addComponentListener (this);
+    owner.addComponentListener (&moveListener);
     listening = true;
 }
 
 XBlockImageCache::~XBlockImageCache()
 {
     if (listening)
-        owner.removeComponentListener (this);
+        owner.removeComponentListener (&moveListener);
 }
 
-void XBlockImageCache::componentMovedOrResized (juce::Component&, bool, bool)
+void XBlockImageCache::XMoveListener::componentMovedOrResized (juce::Component&, bool, bool)
 {
-    knownBounds = owner.getBounds();
+    cache.knownBounds = cache.owner.getBounds();
 }
 
-void XBlockImageCache::componentBeingDeleted (juce::Component&)
+void XBlockImageCache::XMoveListener::componentBeingDeleted (juce::Component&)
 {
     // The owner's listener list goes before its cached image does.
-    owner.removeComponentListener (this);
-    listening = false;
+    cache.owner.removeComponentListener (this);
+    cache.listening = false;
 }
 
 bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const

@@ -243,8 +243,7 @@ struct XCanvasBackdrop
 
     Message thread only.
 */
-class XBlockImageCache : public juce::CachedComponentImage,
-                         private juce::ComponentListener
+class XBlockImageCache : public juce::CachedComponentImage
 {
 public:
     explicit XBlockImageCache (juce::Component& owner);
@@ -295,8 +294,17 @@ private:
     /** True when a copy rendered at from shows the same pixels as one
         rendered at to, a place of the same size on the same backdrop. */
     static bool xmoveKeepsPixels (juce::Rectangle<int> from, juce::Rectangle<int> to);
-    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
-    void componentBeingDeleted (juce::Component&) override;
+
+    /** Follows the owner's moves. A member rather than a second base: the
+        canvas's paint asks every child's image whether it is one of these,
+        and a cast to a class of one base is the quick kind. */
+    struct XMoveListener : public juce::ComponentListener
+    {
+        explicit XMoveListener (XBlockImageCache& c) : cache (c) {}
+        void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+        void componentBeingDeleted (juce::Component&) override;
+        XBlockImageCache& cache;
+    };
     /** Renders the copy again unless it is current for key. */
     void xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key);
     bool xpromiseBlit (const juce::Graphics& g);
@@ -314,6 +322,7 @@ private:
     bool valid = false, opaque = false, blitted = false;
     bool listening = false;
     int renders = 0;
+    XMoveListener moveListener { *this };
     juce::uint32 passStamp = 0;        ///< the canvas pass passOverlapped was noted in
     bool passOverlapped = false;
     bool backdropLeftOut = false;      ///< the canvas left its backdrop out under the block, to be blitted over
