@@ -3,7 +3,9 @@
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
 // wires reconnected and routed), a full repaint (the first one,
 // which renders the blocks' kept copies, apart, the fastest one, and the
-// plain copies of the same pixels as its anchor), the
+// plain copies of the same pixels as its anchor: the fastest of five passes
+// after the repaints, and the fastest of as many passes as repaints, each
+// taken right after one, with the repaint's ratio to it), the
 // repaint the application makes of a full-HD window onto the middle of the
 // sheet (a scroll window paints only what shows), routing 2,000 wires afresh, a
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
@@ -11,12 +13,14 @@
 // records the moved objects for undo, and the later ones apart; the share of
 // the canvas asked to repaint per step), and steps of work in the full-HD
 // window: a drag step of the modules that show with the window painted where
-// the canvas asked, and a scroll step.
+// the canvas asked (and how many kept module images it rendered again), and a
+// scroll step.
 
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/twins/XCanvasChildrenPainter.h>
+#include <gui/twins/XCanvasPainting.h>
 #include <gui/twins/XGUIConnectivityComponent.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
@@ -146,26 +150,28 @@ namespace
         return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
     }
 
-    /** The anchor of a full repaint: the fastest of five plain writes of the
-        pixels a repaint writes, in thread CPU time: rows of one colour across
-        the sheet, then a copy of a kept image of each module's size onto its
-        place. It writes a little more than the canvas does (which leaves its
+    /** The anchor of a full repaint: plain writes of the pixels a repaint
+        writes, in thread CPU time: rows of one colour across the sheet,
+        then a copy of a kept image of each module's size onto its place. It
+        writes a little more than the canvas does (which leaves its
         backdrop out under the blocks) and draws no wire, so a repaint is read
         beside it: on a virtual machine the memory bandwidth a core gets
         varies by half from one hour to the next. */
-    double wireBenchmarkPixelFloor (juce::Image& image, const juce::Array<XDSPCompilableComponent*>& modules)
+    class WireBenchmarkPixelFloor
     {
-        juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
-        std::vector<juce::PixelARGB> row ((size_t) to.width, juce::PixelARGB (0xFF, 0xEA, 0xEA, 0xEA));
-        std::vector<std::vector<juce::PixelARGB>> kept;
-
-        for (auto* module : modules)
-            kept.emplace_back ((size_t) (module->compWidth * module->compHeight), juce::PixelARGB (0xFF, 0x40, 0x40, 0x40));
-
-        double fastest = 0;
-
-        for (int pass = 0; pass < 5; ++pass)
+    public:
+        WireBenchmarkPixelFloor (juce::Image& imageToWrite, const juce::Array<XDSPCompilableComponent*>& modulesToCopy)
+            : image (imageToWrite), modules (modulesToCopy)
         {
+            for (auto* module : modules)
+                kept.emplace_back ((size_t) (module->compWidth * module->compHeight), juce::PixelARGB (0xFF, 0x40, 0x40, 0x40));
+        }
+
+        /** One pass, in seconds of thread CPU time. */
+        double pass()
+        {
+            juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
+            row.resize ((size_t) to.width, juce::PixelARGB (0xFF, 0xEA, 0xEA, 0xEA));
             const double start = wireBenchmarkThreadSeconds();
 
             for (int y = 0; y < to.height; ++y)
@@ -184,12 +190,29 @@ namespace
             }
 
             benchmark::DoNotOptimize (to.data);
-            const double took = wireBenchmarkThreadSeconds() - start;
-            fastest = fastest > 0 ? std::min (fastest, took) : took;
+            return wireBenchmarkThreadSeconds() - start;
         }
 
-        return fastest;
-    }
+        /** The fastest of passes passes. */
+        double fastest (int passes)
+        {
+            double best = 0;
+
+            for (int i = 0; i < passes; ++i)
+            {
+                const double took = pass();
+                best = best > 0 ? std::min (best, took) : took;
+            }
+
+            return best;
+        }
+
+    private:
+        juce::Image& image;
+        const juce::Array<XDSPCompilableComponent*>& modules;
+        std::vector<std::vector<juce::PixelARGB>> kept;
+        std::vector<juce::PixelARGB> row;
+    };
 
     void BM_WireOpen (benchmark::State& state)
     {
@@ -229,7 +252,11 @@ namespace
 
         // And the fastest repaint in thread CPU time: on a loaded machine the
         // others' use of the caches and the memory bus spreads the mean.
-        double fastest = 0;
+        // Each repaint is followed by a pass of the anchor (untimed), so that
+        // the two are also compared under the same load: the fastest of as
+        // many of each, taken side by side.
+        WireBenchmarkPixelFloor floor (image, world.modules);
+        double fastest = 0, fastestPairedFloor = 0;
 
         for (auto _ : state)
         {
@@ -243,6 +270,11 @@ namespace
             benchmark::DoNotOptimize (image.getPixelAt (10, 10));
             const double took = wireBenchmarkThreadSeconds() - start;
             fastest = fastest > 0 ? std::min (fastest, took) : took;
+
+            state.PauseTiming();
+            const double floorTook = floor.pass();
+            fastestPairedFloor = fastestPairedFloor > 0 ? std::min (fastestPairedFloor, floorTook) : floorTook;
+            state.ResumeTiming();
         }
 
         parent.removeChildComponent (world.editor.get());
@@ -250,7 +282,9 @@ namespace
 
         state.counters["first_paint_ms"] = 1000.0 * first;
         state.counters["fastest_ms"] = 1000.0 * fastest;
-        state.counters["pixel_floor_ms"] = 1000.0 * wireBenchmarkPixelFloor (image, world.modules);
+        state.counters["pixel_floor_ms"] = 1000.0 * floor.fastest (5);
+        state.counters["paired_floor_ms"] = 1000.0 * fastestPairedFloor;
+        state.counters["paired_ratio"] = fastestPairedFloor > 0 ? fastest / fastestPairedFloor : 0.0;
     }
 
     /** What the application paints when the whole window showing the
@@ -393,6 +427,12 @@ namespace
                 ++steps;
             }
 
+            // Back where the drag began (untimed), so that every drag starts
+            // from the same places: a drag ending 10 pixels off would walk
+            // the modules across the sheet, the further the more often it runs.
+            state.PauseTiming();
+            editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, 0, 0, 0, 0);
+            state.ResumeTiming();
             editor.XguiComponentEndMoveResizeRequestHandler();
             world.sheet.XclearUndoBuffer();
         }
@@ -476,7 +516,19 @@ namespace
         }
 
         double dragTime = 0, scrollTime = 0, fastestDrag = 0, fastestScroll = 0, paintedShare = 0;
-        int dragSteps = 0, scrollSteps = 0;
+        int dragSteps = 0, scrollSteps = 0, rendersInDrags = 0;
+
+        // How many kept block images have been rendered so far.
+        const auto renders = [&]
+        {
+            int n = 0;
+
+            for (auto* child : editor.getChildren())
+                if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()))
+                    n += kept->XgetRenderCount();
+
+            return n;
+        };
 
         const auto keepFastest = [] (double& fastest, double took) { fastest = fastest > 0 ? std::min (fastest, took) : took; };
 
@@ -484,6 +536,7 @@ namespace
         {
             selectShown();
             editor.XguiComponentStartMoveResizeRequestHandler();
+            const int rendersBefore = renders();
 
             for (int s = 1; s <= 20; ++s)
             {
@@ -515,6 +568,9 @@ namespace
                 ++dragSteps;
             }
 
+            rendersInDrags += renders() - rendersBefore;
+            // Back where the drag began (untimed), as in BM_WireDrag300.
+            editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, 0, 0, 0, 0);
             editor.XguiComponentEndMoveResizeRequestHandler();
             world.sheet.XclearUndoBuffer();
 
@@ -557,6 +613,9 @@ namespace
         state.counters["scroll_step_ms"] = scrollSteps > 0 ? 1000.0 * scrollTime / scrollSteps : 0.0;
         state.counters["fastest_scroll_step_ms"] = 1000.0 * fastestScroll;
         state.counters["painted_share"] = dragSteps > 0 ? paintedShare / dragSteps / ((double) shownWidth * shownHeight) : 0.0;
+        // Kept images of moved modules rendered again per drag step (the
+        // first step of a drag renders the selected look of every one).
+        state.counters["renders_per_drag_step"] = dragSteps > 0 ? (double) rendersInDrags / dragSteps : 0.0;
     }
 }
 

@@ -296,6 +296,90 @@ TEST_F (XSchematicCanvasPaintTest, DraggedModulesRepaintTheirDirtyAreasAsJUCEsRo
     editor->setCachedComponentImage (nullptr);
 }
 
+TEST_F (XSchematicCanvasPaintTest, AMovedModuleKeepsItsCopyOnlyWhereItWouldPaintTheSamePixels)
+{
+    build();
+    auto* twin = block (*modules[5]);
+    auto* kept = dynamic_cast<XBlockImageCache*> (twin->getCachedComponentImage());
+    ASSERT_NE (kept, nullptr);
+
+    // Painted as its window paints it, through a parent it stays in: taken
+    // out of one, a component lets its children's kept images go.
+    juce::Component window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+
+    const auto paintWindow = [&] (bool shortcuts)
+    {
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+        XCanvasPainting::C_shortcutsEnabled = shortcuts;
+
+        {
+            juce::Graphics g (image);
+            window.paintEntireComponent (g, true);
+        }
+
+        XCanvasPainting::C_shortcutsEnabled = true;
+        return image;
+    };
+
+    // Moved as an undo or an alignment moves it, unselected, so that the
+    // backdrop shows at its rounded corners: off to the right of the
+    // others, within one octave of coordinates across (512 to 1023) and
+    // down (256 to 511).
+    twin->setTopLeftPosition (860, 262);
+    paintWindow (true);
+
+    enum NewLook { none, beforeTheMove, afterTheMove };
+
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> step;
+        NewLook newLook;
+        bool kept;
+    };
+
+    // The canvas's tile repeats every ten pixels, dotted where both
+    // coordinates are whole tens.
+    const Case cases[] = {
+        { "a whole step of the backdrop's pattern", { 10, 20 }, none, true },
+        { "back again", { -10, -20 }, none, true },
+        { "half a step of the pattern", { 0, 5 }, none, false },
+        { "a whole step from there", { 10, 0 }, none, true },
+        { "a new look, then a move", { 10, 0 }, beforeTheMove, false },
+        { "a move, then a new look", { -10, 0 }, afterTheMove, false },
+        { "across an octave's edge (256, down)", { 0, -130 }, none, false },
+        { "and within the next octave", { -10, 0 }, none, true },
+    };
+
+    const auto changeLook = [&]
+    {
+        twin->presetHighlight = ! twin->presetHighlight;
+        twin->repaint();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const int rendersBefore = kept->XgetRenderCount();
+
+        if (c.newLook == beforeTheMove)
+            changeLook();
+
+        twin->setTopLeftPosition (twin->getPosition() + c.step);
+
+        if (c.newLook == afterTheMove)
+            changeLook();
+        const auto fast = paintWindow (true);
+        EXPECT_TRUE (kept->XwasBlitted());
+        EXPECT_EQ (kept->XgetRenderCount() == rendersBefore, c.kept);
+        EXPECT_EQ (xschematicDifferences (fast, paintWindow (false)), 0) << "a stale copy";
+    }
+
+    window.removeChildComponent (editor.get());
+}
+
 TEST_F (XSchematicCanvasPaintTest, AHighlightedModulesOutlineStaysInsideItsBounds)
 {
     build();

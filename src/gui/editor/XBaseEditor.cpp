@@ -650,6 +650,7 @@ bool XBaseEditor::XgetBackdropKey (XKey& key, juce::Rectangle<int> area) const
     key.colour = backgroundColour.getARGB();
     key.mode = (dragAndDropActive ? 1 : 0) | (operatingMode == XGUI_MODE_EDIT ? 2 : 0) | (opaqueBackground ? 4 : 0)
              | (useBackgroundColour ? 8 : 0);
+    key.phase = xbackdropPhaseAt (area.getPosition());
     return true;
 }
 

@@ -635,6 +635,17 @@ bool XSelectableDisplay::xbackdropIsOpaque()
     return useBackgroundColour && backgroundColour.isOpaque();
 }
 
+juce::Point<int> XSelectableDisplay::xbackdropPhaseAt (juce::Point<int> point) const
+{
+    if (snapshot || ! (dragAndDropActive && operatingMode == XGUI_MODE_EDIT))
+        return {};
+
+    // The tile is anchored at the display's origin.
+    const auto period = tiledBackground.XgetPeriod (opaqueBackground ? XGUIConstant::C_editorTileBlackImageData
+                                                                      : XGUIConstant::C_editorTileImageData);
+    return { ((point.x % period.x) + period.x) % period.x, ((point.y % period.y) + period.y) % period.y };
+}
+
 void XSelectableDisplay::xjoinMouseFilter()
 {
     auto& list = XMouseMoveEventFilter::XgetInstance()->listeners;

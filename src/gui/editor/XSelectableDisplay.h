@@ -223,6 +223,11 @@ protected:
         opaque pixels. */
     bool xbackdropIsOpaque();
 
+    /** Where the pattern xpaintBackdrop paints stands at point (in the
+        display's coordinates): points of one phase lie on the same pixels
+        of it. (0, 0) everywhere for a backdrop of one colour. */
+    juce::Point<int> xbackdropPhaseAt (juce::Point<int> point) const;
+
 private:
     XTiledFill tiledBackground;
     std::vector<juce::Rectangle<int>> blockCovered;   ///< kept between paints, to spare its allocation

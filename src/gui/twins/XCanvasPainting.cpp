@@ -266,6 +266,7 @@ void XTiledFill::xanalyse (const juce::Image& tile)
     // One fill under everything only when every row then covers it whole:
     // under a see-through row the fill would show.
     opaqueTile = allOpaque;
+    period = xfindPeriod (tile);
 
     if (! allOpaque)
         return;
@@ -325,6 +326,50 @@ void XTiledFill::xwidenOpaqueRows (int width)
     for (int y = 0; y < tileHeight; ++y)
         for (int x = 0; x < width; ++x)
             opaqueRows[(size_t) (y * width + x)] = source.getPixelColour (x % tileWidth, y).getPixelARGB();
+}
+
+juce::Point<int> XTiledFill::xfindPeriod (const juce::Image& tile)
+{
+    const juce::Image::BitmapData data (tile, juce::Image::BitmapData::readOnly);
+    const int width = tile.getWidth(), height = tile.getHeight();
+
+    // The raw pixels, premultiplied as the fill reads them.
+    const auto repeatsAfter = [&] (int across, int down)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (std::memcmp (data.getPixelPointer (x, y), data.getPixelPointer ((x + across) % width, (y + down) % height),
+                                 (size_t) data.pixelStride) != 0)
+                    return false;
+
+        return true;
+    };
+
+    juce::Point<int> found (width, height);
+
+    for (int across = 1; across < width; ++across)
+        if (width % across == 0 && repeatsAfter (across, 0))
+        {
+            found.x = across;
+            break;
+        }
+
+    for (int down = 1; down < height; ++down)
+        if (height % down == 0 && repeatsAfter (0, down))
+        {
+            found.y = down;
+            break;
+        }
+
+    return found;
+}
+
+juce::Point<int> XTiledFill::XgetPeriod (const juce::Image& tile) const
+{
+    if (! tile.isValid())
+        return { 1, 1 };
+
+    return tile.getPixelData() == analysed.getPixelData() ? period : xfindPeriod (tile);
 }
 
 bool XTiledFill::XisOpaque (const juce::Image& tile)
@@ -524,6 +569,27 @@ XBlockImageCache::XBlockImageCache (juce::Component& ownerToUse)
     // canvas paint quadratic. An opaque sibling above paints over the block
     // in any case, so the block clips itself to its bounds alone.
     owner.setPaintingIsUnclipped (true);
+    knownBounds = owner.getBounds();
+    owner.addComponentListener (&moveListener);
+    listening = true;
+}
+
+XBlockImageCache::~XBlockImageCache()
+{
+    if (listening)
+        owner.removeComponentListener (&moveListener);
+}
+
+void XBlockImageCache::XMoveListener::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    cache.knownBounds = cache.owner.getBounds();
+}
+
+void XBlockImageCache::XMoveListener::componentBeingDeleted (juce::Component&)
+{
+    // The owner's listener list goes before its cached image does.
+    cache.owner.removeComponentListener (this);
+    cache.listening = false;
 }
 
 bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const
@@ -611,6 +677,11 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
 
     bool transformedBeneath = false;
     const auto& children = canvas.getChildren();
+    // A child clear of the clip paints nothing now, and a sibling beneath a
+    // block that lies clear of it overlaps the block only where nothing is
+    // painted: a block blitted over the backdrop alone shows the same
+    // pixels within the clip as one painted over that sibling.
+    const auto clipped = g.getClipBounds();
 
     for (int i = 0; i < children.size(); ++i)
     {
@@ -621,6 +692,9 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
             continue;
 
         const auto bounds = child->getBounds();
+
+        if (! child->isTransformed() && ! bounds.intersects (clipped))
+            continue;
         // Children reaching beyond the canvas share its edge cells.
         const int left = juce::jlimit (0, columns - 1, bounds.getX() / cellSize);
         const int right = juce::jlimit (0, columns - 1, (bounds.getRight() - 1) / cellSize);
@@ -668,7 +742,24 @@ void XBlockImageCache::XendCanvasPass()
 void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
 {
     const auto area = owner.getBounds();
-    juce::Image pixels (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    ++renders;
+
+    // The pixels of the last copy are taken again when they fit: a fresh
+    // image for each block dragged costs more in page faults than its paint.
+    juce::Image pixels;
+
+    if (opaquePixels.isValid() && opaquePixels.getBounds() == area.withZeroOrigin()
+        && opaquePixels.getPixelData()->getReferenceCount() == 1)
+    {
+        pixels = opaquePixels;
+        pixels.clear (pixels.getBounds());
+    }
+    else
+    {
+        pixels = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    }
+
+    opaquePixels = {};
 
     {
         juce::Image canvas (new XBlockImageCacheWindowPixels (pixels, area.getPosition()));
@@ -687,12 +778,18 @@ void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
     const juce::Image::BitmapData data (pixels, juce::Image::BitmapData::readOnly);
     opaque = true;
 
-    for (int y = 0; y < pixels.getHeight() && opaque; ++y)
+    // Every row's alphas folded together with no branch (nor call) per pixel.
+    const int width = data.width, height = data.height;
+
+    for (int y = 0; y < height && opaque; ++y)
     {
         const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
+        juce::uint8 alphas = 0xFF;
 
-        for (int x = 0; x < pixels.getWidth(); ++x)
-            opaque = opaque && line[x].getAlpha() == 0xFF;
+        for (int x = 0; x < width; ++x)
+            alphas &= line[x].getAlpha();
+
+        opaque = alphas == 0xFF;
     }
 
     opaquePixels = opaque ? pixels : juce::Image();
@@ -700,15 +797,47 @@ void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
     keptStride = data.lineStride;
 }
 
+bool XBlockImageCache::xmoveKeepsPixels (juce::Rectangle<int> from, juce::Rectangle<int> to)
+{
+    // The rasteriser adds the block's place to every coordinate the block
+    // draws at, in floats, and keeps them to a 256th of a pixel.
+    // Within one octave of magnitude (say 2048 to 4095) floats are spaced
+    // evenly, by a fraction of a pixel that divides every whole number, so
+    // adding one whole number or another rounds the fraction alike; across
+    // an octave's edge the spacing doubles and a coordinate may round
+    // differently. The swept span (with a margin for outlines drawn half a
+    // pixel out) must lie in one octave, across and down.
+    constexpr int margin = 2, mostCoordinate = 1 << 22;
+
+    const auto withinOneOctave = [] (int low, int high)
+    {
+        if (low < 1 || high >= mostCoordinate)
+            return false;
+
+        return juce::findHighestSetBit ((juce::uint32) low) == juce::findHighestSetBit ((juce::uint32) high);
+    };
+
+    return from.withZeroOrigin() == to.withZeroOrigin()
+        && withinOneOctave (juce::jmin (from.getX(), to.getX()) - margin, juce::jmax (from.getRight(), to.getRight()) + margin)
+        && withinOneOctave (juce::jmin (from.getY(), to.getY()) - margin, juce::jmax (from.getBottom(), to.getBottom()) + margin);
+}
+
 bool XBlockImageCache::xisCurrent (const XCanvasBackdrop::XKey& key) const
 {
-    return valid && renderedBounds == owner.getBounds() && renderedKey == key;
+    if (! valid || ! (renderedKey == key))
+        return false;
+
+    const auto bounds = owner.getBounds();
+    return renderedBounds == bounds || xmoveKeepsPixels (renderedBounds, bounds);
 }
 
 void XBlockImageCache::xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key)
 {
     if (xisCurrent (key))
+    {
+        renderedBounds = owner.getBounds();
         return;
+    }
 
     renderedBounds = owner.getBounds();
     renderedKey = key;
@@ -833,7 +962,15 @@ bool XBlockImageCache::XpaintInto (const XCanvasPainting::XPixelTarget& target, 
 
 bool XBlockImageCache::invalidateAll()
 {
-    valid = false;
+    // JUCE drops the image of a component that moves while it is not on
+    // screen (on screen a move repaints only the parent), before it tells
+    // the listeners: a move alone changes nothing the copy holds, which
+    // follows its block by itself (see xisCurrent).
+    const auto bounds = owner.getBounds();
+
+    if (owner.isShowing() || bounds == knownBounds || bounds.withZeroOrigin() != knownBounds.withZeroOrigin())
+        valid = false;
+
     return true;
 }
 

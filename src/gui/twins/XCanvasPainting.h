@@ -116,6 +116,12 @@ public:
         keeps (made here if tile is not the one analysed). */
     bool XisOpaque (const juce::Image& tile);
 
+    /** The shortest steps across and down after which tile repeats itself
+        (its width and height at most): areas that many pixels apart are
+        filled with the same pixels. Kept by the analysis of tile, worked
+        out here for any other. */
+    juce::Point<int> XgetPeriod (const juce::Image& tile) const;
+
 private:
     struct XRow
     {
@@ -126,6 +132,7 @@ private:
     };
 
     void xanalyse (const juce::Image& tile);
+    static juce::Point<int> xfindPeriod (const juce::Image& tile);
     void xwidenStrips (int width);
     void xwidenOpaqueRows (int width);
 
@@ -135,6 +142,7 @@ private:
     bool hasBackground = false;
     int stripWidth = 0;
     bool opaqueTile = false;
+    juce::Point<int> period;
     std::vector<juce::PixelARGB> opaqueRows;   ///< every row of an opaque tile repeated, opaqueRowWidth apart
     int opaqueRowWidth = 0;
     std::vector<juce::Rectangle<int>> holes, openHoles;   ///< scratch of the fills that leave areas out
@@ -182,10 +190,14 @@ struct XCanvasBackdrop
         const void* source = nullptr;    ///< the pixels the backdrop is drawn from, if any
         juce::uint32 colour = 0;
         int mode = 0;
+        /** Where a repeating backdrop's pattern stands at the area's
+            top-left corner: two areas of one size and one key lie on the
+            same backdrop pixels wherever they are. */
+        juce::Point<int> phase;
 
         bool operator== (const XKey& other) const noexcept
         {
-            return source == other.source && colour == other.colour && mode == other.mode;
+            return source == other.source && colour == other.colour && mode == other.mode && phase == other.phase;
         }
     };
 
@@ -221,6 +233,10 @@ struct XCanvasBackdrop
 
     The copy is rendered at the block's place in canvas coordinates, so the
     rasteriser sees the same coordinates as in a paint of the whole canvas.
+    A block that moves keeps its copy when the backdrop's pattern stands
+    the same under it (see XCanvasBackdrop::XKey::phase) and the rasteriser
+    rounds its coordinates alike at both places (see xmoveKeepsPixels);
+    otherwise the copy is rendered again at the new place.
 
     While it is installed the block paints unclipped as far as JUCE knows, and
     the cache clips it to its bounds itself.
@@ -231,6 +247,7 @@ class XBlockImageCache : public juce::CachedComponentImage
 {
 public:
     explicit XBlockImageCache (juce::Component& owner);
+    ~XBlockImageCache() override;
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -239,6 +256,9 @@ public:
 
     /** True while the last paint was a blit of a kept copy. */
     bool XwasBlitted() const noexcept     { return blitted; }
+
+    /** How many times the copy has been rendered. */
+    int XgetRenderCount() const noexcept  { return renders; }
 
     /** For a block the running canvas pass promised to blit: the blit,
         done straight into the pixels of the canvas's target (pixels, open
@@ -271,6 +291,20 @@ private:
     bool xisOverlappedBeneath() const;
     void xrender (XCanvasBackdrop& backdrop);
     bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
+    /** True when a copy rendered at from shows the same pixels as one
+        rendered at to, a place of the same size on the same backdrop. */
+    static bool xmoveKeepsPixels (juce::Rectangle<int> from, juce::Rectangle<int> to);
+
+    /** Follows the owner's moves. A member rather than a second base: the
+        canvas's paint asks every child's image whether it is one of these,
+        and a cast to a class of one base is the quick kind. */
+    struct XMoveListener : public juce::ComponentListener
+    {
+        explicit XMoveListener (XBlockImageCache& c) : cache (c) {}
+        void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+        void componentBeingDeleted (juce::Component&) override;
+        XBlockImageCache& cache;
+    };
     /** Renders the copy again unless it is current for key. */
     void xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key);
     bool xpromiseBlit (const juce::Graphics& g);
@@ -283,8 +317,12 @@ private:
     const juce::uint8* keptRows = nullptr;   ///< opaquePixels' first row, while they are kept
     int keptStride = 0;
     juce::Rectangle<int> renderedBounds;
+    juce::Rectangle<int> knownBounds;   ///< the owner's bounds as its last move left them
     XCanvasBackdrop::XKey renderedKey;
     bool valid = false, opaque = false, blitted = false;
+    bool listening = false;
+    int renders = 0;
+    XMoveListener moveListener { *this };
     juce::uint32 passStamp = 0;        ///< the canvas pass passOverlapped was noted in
     bool passOverlapped = false;
     bool backdropLeftOut = false;      ///< the canvas left its backdrop out under the block, to be blitted over

@@ -584,7 +584,7 @@ void XGUISizableComponent::paint (juce::Graphics& g)
     if (selected || presetHighlight)
     {
         g.setColour (juce::Colour (selected ? 0xFFFFA500u : 0xFFFF0000u));
-        g.drawRoundedRectangle (body, (float) xGUISizableCorner, 5.0f);
+        highlight.XdrawRoundedRectangle (g, body, (float) xGUISizableCorner, 5.0f);
         return;
     }
 

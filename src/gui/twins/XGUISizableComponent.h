@@ -169,6 +169,7 @@ private:
 
     std::array<std::unique_ptr<XGUIThumb>, 4> thumbs;
     XCachedRoundedOutline border;
+    XCachedRoundedOutline highlight;   ///< the selected or highlighted outline
 
     JUCE_DECLARE_NON_COPYABLE (XGUISizableComponent)
 };
