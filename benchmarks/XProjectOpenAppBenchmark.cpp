@@ -30,6 +30,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -195,6 +197,18 @@ namespace
         state.counters["file_MB"] = (double) file.getSize() / (1024.0 * 1024.0);
     }
 
+    /** Sorts out, untimed, the blocks the tree or project just freed. The
+        allocator leaves millions of small freed blocks unmerged until the
+        next large request on the same heap, which then merges them all at
+        once: a parse's tree, freed on the message thread, made the open's
+        first read of the file on that thread wait 200-400 ms for the parse's
+        clean-up. Each side is settled after itself, so neither pays for the
+        other. */
+    void xProjectOpenAppSettleFreedMemory()
+    {
+        malloc_trim (0);
+    }
+
     /** The longest the message thread left a message waiting: a thread of
         its own posts one every 5 ms, stamped, and the message thread takes
         the time it waited. Only messages posted since the last XrestartGaps
@@ -264,6 +278,7 @@ namespace
             auto element = xProjectOpenAppBareParse (file);
             const auto t1 = juce::Time::getMillisecondCounterHiRes();
             element.reset();
+            xProjectOpenAppSettleFreedMemory();
 
             // The messages the parse kept waiting go first, untimed.
             juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
@@ -283,6 +298,7 @@ namespace
 
             const bool opened = console.project != nullptr;
             const bool closed = ! opened || console.xcloseProject();
+            xProjectOpenAppSettleFreedMemory();
 
             if (! opened || ! closed)
             {

@@ -15,11 +15,18 @@ XXMLFlatChildren::XXMLFlatChildren (const juce::Identifier& parent, const juce::
 //==============================================================================
 const juce::String* XXMLFlatChildren::Row::XfindValue (juce::StringRef name) const noexcept
 {
+    return XfindValueUTF8 (std::string_view (name.text.getAddress()));
+}
+
+const juce::String* XXMLFlatChildren::Row::XfindValueUTF8 (std::string_view name) const noexcept
+{
     // A row holds a name once at most (the builder refuses repeats); the few
-    // names of all rows are compared as text once, the row's by number.
-    const auto& distinct = store.distinctNames;
-    const auto found = std::find_if (distinct.begin(), distinct.end(),
-                                     [name] (const juce::Identifier& known) { return known == name; });
+    // names of all rows are compared once, the row's by number. Each of a
+    // design's hundreds of thousands of rows is asked several names, so the
+    // names are compared as bytes (UTF-8 text is equal exactly when its
+    // bytes are), not character by character.
+    const auto& distinct = store.distinctTexts;
+    const auto found = std::find (distinct.begin(), distinct.end(), name);
 
     if (found == distinct.end())
         return nullptr;
@@ -72,6 +79,7 @@ bool XXMLFlatChildren::XaddAttribute (const juce::Identifier& name, const juce::
             return false;
 
         distinctNames.push_back (name);
+        distinctTexts.emplace_back (name.getCharPointer().getAddress(), name.toString().getNumBytesAsUTF8());
         found = distinctNames.end() - 1;
     }
 
@@ -99,6 +107,7 @@ void XXMLFlatChildren::Xclear() noexcept
     parents.clear();
     rowStarts.clear();
     distinctNames.clear();
+    distinctTexts.clear();
     names.clear();
     values.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string_view>
 #include <vector>
 
 //==============================================================================
@@ -44,6 +45,9 @@ public:
     public:
         /** The value of the attribute named exactly name; null when absent. */
         const juce::String* XfindValue (juce::StringRef name) const noexcept;
+
+        /** The same, for a name given as its UTF-8 bytes. */
+        const juce::String* XfindValueUTF8 (std::string_view name) const noexcept;
 
         int XgetNumAttributes() const noexcept     { return (int) (end - begin); }
 
@@ -131,6 +135,7 @@ private:
     std::vector<Parent> parents;
     std::vector<size_t> rowStarts;              ///< each row's first attribute
     std::vector<juce::Identifier> distinctNames;
+    std::vector<std::string_view> distinctTexts; ///< the bytes of each of distinctNames, which keeps them
     std::vector<juce::uint8> names;             ///< each attribute's, in distinctNames
     std::vector<juce::String> values;
 

@@ -3,6 +3,7 @@
 #include "XXMLFlatChildren.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -50,20 +51,55 @@ namespace
         {
             const std::string_view key (begin, (size_t) (end - begin));
 
-            if (auto found = names.find (key); found != names.end())
-                return found->second;
+            // A file names a few dozen tags and attributes millions of times:
+            // a slot chosen by the name's length and a few of its bytes
+            // answers nearly all of them, without hashing the whole name.
+            auto& slot = recent[slotOf (key)];
 
-            if (names.size() >= mostNames)
-                names.clear();
+            if (slot.name != nullptr && slot.key == key)
+                return *slot.name;
 
-            juce::Identifier name (stringOf (begin, end));
-            const std::string_view stored (name.getCharPointer().getAddress(), key.size());
-            return names.emplace (stored, std::move (name)).first->second;
+            auto found = names.find (key);
+
+            if (found == names.end())
+            {
+                if (names.size() >= mostNames)
+                {
+                    names.clear();
+                    recent.fill ({});
+                }
+
+                juce::Identifier name (stringOf (begin, end));
+                const std::string_view stored (name.getCharPointer().getAddress(), key.size());
+                found = names.emplace (stored, std::move (name)).first;
+            }
+
+            // The map's entries stay where they are until it is cleared.
+            slot = { found->first, &found->second };
+            return found->second;
         }
 
     private:
-        static constexpr size_t mostNames = 16384;
+        struct Slot
+        {
+            std::string_view key;
+            const juce::Identifier* name = nullptr;
+        };
+
+        static size_t slotOf (std::string_view key) noexcept
+        {
+            if (key.empty())
+                return 0;
+
+            const auto n = key.size();
+            const auto h = n * 31u + (unsigned char) key[0] * 7u + (unsigned char) key[n / 2] * 131u
+                         + (unsigned char) key[n - 1] * 1031u;
+            return (h ^ (h >> 7)) % slots;
+        }
+
+        static constexpr size_t mostNames = 16384, slots = 256;
         std::unordered_map<std::string_view, juce::Identifier> names;
+        std::array<Slot, slots> recent {};
     };
 
     /** Short attribute values met lately on this thread. A design repeats a

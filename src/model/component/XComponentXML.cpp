@@ -114,7 +114,15 @@ const juce::String* XComponentXML::XfindValue (const juce::XmlElement* element, 
 
 const juce::String* XComponentXML::XfindValue (const XXMLFlatChildren::Row& row, const juce::String& tag)
 {
-    return findValueOfTag (tag, [&row] (juce::StringRef name) { return row.XfindValue (name); });
+    // The name stands between the tag's leading space and its closing '="',
+    // all three ASCII: a row is asked by the bytes in between, without a copy.
+    const auto* raw = tag.toRawUTF8();
+    const auto size = std::strlen (raw);
+
+    if (size < 3)
+        return findValueOfTag (tag, [&row] (juce::StringRef name) { return row.XfindValue (name); });
+
+    return row.XfindValueUTF8 (std::string_view (raw + 1, size - 3));
 }
 
 int XComponentXML::XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent)

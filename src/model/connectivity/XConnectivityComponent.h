@@ -211,8 +211,9 @@ private:
     /** The older form: "IN" and "OUT" children over the points the component builds. */
     bool xloadOldPoints (juce::XmlElement& element);
 
-    /** Refuses, logged, a point its list cannot hold (see XloadXML). */
-    static bool xacceptPoint (XBaseObject* object, bool inputList, const juce::String& tag);
+    /** Refuses, logged, a point its list cannot hold (see XloadXML); null
+        stands for an object that is no point. */
+    static bool xacceptPoint (const XIO* point, bool inputList, const juce::String& tag);
 
     /** The first output other than source with the kind, group, repetition and
         number of source; null without one, or when the request does not go on. */

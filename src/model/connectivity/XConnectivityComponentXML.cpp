@@ -45,10 +45,8 @@ namespace
 }
 
 //==============================================================================
-bool XConnectivityComponent::xacceptPoint (XBaseObject* object, bool inputList, const juce::String& tag)
+bool XConnectivityComponent::xacceptPoint (const XIO* point, bool inputList, const juce::String& tag)
 {
-    auto* point = dynamic_cast<XIO*> (object);
-
     // Links are found by the list their point stands in and joined by the
     // point's direction: a point of the other direction, or of a kind no class
     // draws, would take links it cannot hold.

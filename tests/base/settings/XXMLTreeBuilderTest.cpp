@@ -69,6 +69,9 @@ TEST (XXMLTreeBuilder, BuildsTheFrameworksTreeFromTheOrdinaryForms)
         "<n.s:t-1_2 a.b:c-d_e=\"1\"/>",
         "<a <!--c--> b=\"1\" <!--d-->/>",
         "<a x=\"1\" X=\"2\"/>",
+        // Names alike in length and in their first, middle and last bytes,
+        // met in turn: each is told from the other.
+        "<a A1BCD=\"1\" A2BCD=\"2\"><A1BCD A2BCD=\"3\"/><A2BCD A1BCD=\"4\"/><A1BCD/></a>",
         treeBuilderNested (XXMLTreeBuilder::C_deepest),
     };
 
