@@ -128,10 +128,12 @@ namespace
 
     void BM_DanteBrowseRig (benchmark::State& state)
     {
-        if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr)
+        const char* peerChannels = std::getenv ("KAVREL_DEVSIM_PEER_CHANNELS");
+
+        if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr && peerChannels == nullptr)
         {
             danteBrowseRigBenchmarkFailed = true;
-            state.SkipWithError ("runs only in the avahi rig (RunDanteBrowseRigBenchmark.sh)");
+            state.SkipWithError ("runs only in a device rig (RunDanteBrowseRigBenchmark.sh, RunDanteBrowseZeroconfRigBenchmark.sh)");
             return;
         }
 
@@ -140,15 +142,27 @@ namespace
 
         const long long dropsBefore = XudpReceiveDrops();
 
-        if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
+        // Peers publish what they were started with, and have announced it
+        // all before the program starts.
+        if (peerChannels != nullptr)
+        {
+            if (std::atoi (peerChannels) != channels)
+            {
+                danteBrowseRigBenchmarkFailed = true;
+                state.SkipWithError ("the peers publish another channel count");
+                return;
+            }
+        }
+        else if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
         {
             danteBrowseRigBenchmarkFailed = true;
             state.SkipWithError ("devsim refused the channel count");
             return;
         }
 
-        // devsim answers once its daemon has probed every group; the
-        // announcements that follow reach the application's daemon meanwhile.
+        // devsim answers once its daemon has probed every group, the peers
+        // are ready once they have announced; the announcements that follow
+        // reach the application's daemon meanwhile.
         sleep (5);
         int peakDescriptors = 0;
         int peakThreads = 0;
