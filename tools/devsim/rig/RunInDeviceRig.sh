@@ -125,6 +125,16 @@ rigWaitForNamespace() {
     return 1
 }
 
+# Waits up to $3 times 50 ms for the file $1 while process $2 runs; fails without it.
+rigWaitForFile() {
+    for _ in $(seq 1 "$3"); do
+        [ -e "$1" ] && return 0
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -e "$1" ]
+}
+
 # Waits for the veth end $1 to arrive in this namespace and brings it and the loopback up.
 rigLinkUp() {
     for _ in $(seq 1 400); do
@@ -227,12 +237,7 @@ devices)
         ip link set "kvpub$k" up
     done
     for pid in "${rigPublisherPids[@]}"; do
-        for _ in $(seq 1 400); do
-            [ -e "/proc/$pid/root/run/rig/ready" ] && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        if ! [ -e "/proc/$pid/root/run/rig/ready" ]; then
+        if ! rigWaitForFile "/proc/$pid/root/run/rig/ready" "$pid" 400; then
             echo "RunInDeviceRig: publisher $pid did not come up" >&2
             exit 1
         fi
@@ -281,12 +286,7 @@ publisher)
         peerPid=$!
         trap 'kill "$peerPid" 2>/dev/null || true; wait "$peerPid" 2>/dev/null || true' EXIT
         echo "$peerPid" >/run/rig/pids
-        for _ in $(seq 1 2400); do
-            [ -e /run/rig/peer-ready ] && break
-            kill -0 "$peerPid" 2>/dev/null || exit 1
-            sleep 0.05
-        done
-        [ -e /run/rig/peer-ready ] || exit 1
+        rigWaitForFile /run/rig/peer-ready "$peerPid" 2400 || exit 1
         touch /run/rig/ready
         wait "$peerPid" || true
         exit 0
@@ -322,12 +322,7 @@ application)
     # devsim answers "ok pong" once its devices and control channel are up
     # (with avahi, after every daemon has come up and devsim has published).
     if [ -n "$peer" ]; then
-        for _ in $(seq 1 2400); do
-            [ -e "/proc/$devsimPid/root/run/rig/ready" ] && break
-            kill -0 "$devsimPid" 2>/dev/null || break
-            sleep 0.05
-        done
-        if ! [ -e "/proc/$devsimPid/root/run/rig/ready" ]; then
+        if ! rigWaitForFile "/proc/$devsimPid/root/run/rig/ready" "$devsimPid" 2400; then
             echo "RunInDeviceRig: the peers did not come up" >&2
             exit 1
         fi
