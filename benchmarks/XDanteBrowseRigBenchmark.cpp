@@ -3,7 +3,7 @@
 // answer for themselves; one daemon holding all 6,400 channel instances would
 // spend the run searching its record lists); measured is the time from the
 // browse object's start until all 100 devices with all their channels are in
-// the network model (goal: under 10 s), and, over that run, the most DNS-SD
+// the network model (goal: under 3 s at a load of 20), and, over that run, the most DNS-SD
 // operations the adapter held open at once (each has a socket of its own),
 // the most open descriptors and the most threads of the process, and the UDP
 // datagrams that the kernel dropped because a receiver's buffer was full: in
@@ -11,7 +11,15 @@
 // hears the same announcements and drops many), and at the process's own
 // mDNS socket, where a datagram dropped is an answer lost to the browse. The
 // program exits with 1 when the model is not complete within 120 s. Run
-// build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
+// build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh, or, with the devices
+// published by python3-zeroconf peers instead of the daemons,
+// RunDanteBrowseZeroconfRigBenchmark.sh.
+//
+// The browse starts once the link has been quiet for a second after the
+// devices were published (seconds_to_quiet_link, waited after five seconds):
+// the niced publishers of a loaded machine go on announcing for seconds, and
+// a browse started meanwhile measured their backlog. With
+// KAVREL_BROWSE_RIG_NO_QUIET set it starts after the five seconds alone.
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
@@ -31,9 +39,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace
@@ -100,6 +110,44 @@ namespace
         return drops;
     }
 
+    // Waits until the link has carried no mDNS datagram for a second (at
+    // most a minute): the devices have announced what they publish, as those
+    // of a site the application starts on have. Gives the seconds waited.
+    double danteBrowseRigBenchmarkQuiet()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons (5353);
+        ip_mreqn group {};
+        group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
+
+        if (fd < 0 || setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one)) != 0
+            || bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
+            || setsockopt (fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof (group)) != 0)
+        {
+            if (fd >= 0)
+                close (fd);
+
+            return -1;
+        }
+
+        for (char datagram[9000]; std::chrono::steady_clock::now() - start < std::chrono::minutes (1);)
+        {
+            pollfd readable { fd, POLLIN, 0 };
+
+            if (poll (&readable, 1, 1000) == 0)
+                break;
+
+            (void) recv (fd, datagram, sizeof (datagram), MSG_DONTWAIT);
+        }
+
+        close (fd);
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
     int danteBrowseRigBenchmarkChannels (db_browse_network* network)
     {
         int channelsSeen = 0;
@@ -128,10 +176,12 @@ namespace
 
     void BM_DanteBrowseRig (benchmark::State& state)
     {
-        if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr)
+        const char* peerChannels = std::getenv ("KAVREL_DEVSIM_PEER_CHANNELS");
+
+        if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr && peerChannels == nullptr)
         {
             danteBrowseRigBenchmarkFailed = true;
-            state.SkipWithError ("runs only in the avahi rig (RunDanteBrowseRigBenchmark.sh)");
+            state.SkipWithError ("runs only in a device rig (RunDanteBrowseRigBenchmark.sh, RunDanteBrowseZeroconfRigBenchmark.sh)");
             return;
         }
 
@@ -140,16 +190,31 @@ namespace
 
         const long long dropsBefore = XudpReceiveDrops();
 
-        if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
+        // Peers publish what they were started with, and have announced it
+        // all before the program starts.
+        if (peerChannels != nullptr)
+        {
+            if (std::atoi (peerChannels) != channels)
+            {
+                danteBrowseRigBenchmarkFailed = true;
+                state.SkipWithError ("the peers publish another channel count");
+                return;
+            }
+        }
+        else if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
         {
             danteBrowseRigBenchmarkFailed = true;
             state.SkipWithError ("devsim refused the channel count");
             return;
         }
 
-        // devsim answers once its daemon has probed every group; the
-        // announcements that follow reach the application's daemon meanwhile.
+        // devsim answers once its daemon has probed every group, the peers
+        // are ready once they have registered everything; the announcements
+        // that follow reach the application's daemon meanwhile. Niced
+        // publishers on a loaded machine announce for longer than the five
+        // seconds: the browse starts once the link is quiet.
         sleep (5);
+        const double quiet = std::getenv ("KAVREL_BROWSE_RIG_NO_QUIET") != nullptr ? 0.0 : danteBrowseRigBenchmarkQuiet();
         int peakDescriptors = 0;
         int peakThreads = 0;
         double seconds = 0;
@@ -233,6 +298,7 @@ namespace
         }
 
         state.counters["seconds_to_model"] = seconds;
+        state.counters["seconds_to_quiet_link"] = quiet;
         state.counters["udp_receive_drops"] = (double) (XudpReceiveDrops() - dropsBefore);
         state.counters["querier_receive_drops"] = (double) danteBrowseRigBenchmarkQuerierDrops();
         state.counters["peak_adapter_operations"] = XDnsSdAdapter::XpeakOperations();

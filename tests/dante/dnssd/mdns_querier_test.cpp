@@ -169,6 +169,26 @@ namespace
             return count;
         }
 
+        // Reads until nothing has come for the first time given, within the
+        // second; false when the link never went quiet.
+        bool quietFor (int milliseconds, int within)
+        {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (within);
+
+            while (std::chrono::steady_clock::now() < end)
+            {
+                pollfd readable { fd, POLLIN, 0 };
+
+                if (poll (&readable, 1, milliseconds) == 0)
+                    return true;
+
+                char buffer[9000];
+                (void) recv (fd, buffer, sizeof (buffer), MSG_DONTWAIT);
+            }
+
+            return false;
+        }
+
         // Forgets the questions heard so far: each is heard once through the
         // link and again through the bridge.
         void drain()
@@ -508,6 +528,79 @@ TEST_F (MdnsQuerier, AReconfirmedRecordNobodyAnswersForGoesAndOneAnsweredStays)
                XDnsSdNoError);
     EXPECT_EQ (XDnsSdAdapter::XreconfirmRecord (0, 0, nullptr, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr), XDnsSdBadParam);
     EXPECT_FALSE (serve ([&] { return seen.browsed.size() > 3; }, 1));
+}
+
+// A device too busy to read its socket keeps only the first datagrams of a
+// burst. A browse whose instances fill pages of known answers is asked again
+// at the same moment as one with an instance whose answer was lost: asked
+// behind the long list, that question would be dropped by such a device each
+// time, and the instance never found.
+TEST_F (MdnsQuerier, AsksForWhatWasLostAheadOfLongListsOfKnownAnswers)
+{
+    browse ("_kvq-s._udp");
+    browse ("_kvq-l._udp");
+    const std::string large = querierTestName ("_kvq-l._udp.local"), small = querierTestName ("_kvq-s._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (small, XMdnsTypePTR, query, 1000));
+
+    // Four hundred instances of the one, and of the other one of its two:
+    // the answer for the second is lost.
+    std::vector<XMdnsRecord> batch;
+
+    for (int i = 0; i < 400; ++i)
+    {
+        const std::string instance = "Big-" + std::to_string (i) + "._kvq-l._udp.local";
+        batch.push_back (querierTestRecord ("_kvq-l._udp.local", XMdnsTypePTR, 4500, querierTestName (instance.c_str())));
+
+        if (batch.size() == 20)
+        {
+            responder.send (querierTestResponse (batch));
+            batch.clear();
+        }
+    }
+
+    responder.send (querierTestResponse (
+        { querierTestRecord ("_kvq-s._udp.local", XMdnsTypePTR, 4500, querierTestName ("Small-1._kvq-s._udp.local")) }));
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 401; }));
+
+    // The busy device: its socket holds a few datagrams and is not read
+    // until the questions asked again have all gone out.
+    bool bound = false;
+    const int busy = querierTestSocket (nullptr, bound);
+    const int few = 4096;
+    ip_mreqn group {};
+    group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
+    group.imr_ifindex = (int) responder.interfaceIndex;
+    ASSERT_TRUE (bound && setsockopt (busy, SOL_SOCKET, SO_RCVBUF, &few, sizeof (few)) == 0
+                 && setsockopt (busy, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof (group)) == 0);
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (large, XMdnsTypePTR, query, 2500)) << "asked again a second after the first";
+    ASSERT_GT (query.records.size(), 0u) << "with the instances it knows";
+
+    ASSERT_TRUE (responder.quietFor (300, 5000)) << "the questions and their known answers go out at once";
+
+    bool heard = false;
+
+    for (char buffer[9000];;)
+    {
+        const ssize_t size = recv (busy, buffer, sizeof (buffer), MSG_DONTWAIT);
+
+        if (size <= 0)
+            break;
+
+        if (XmdnsDecode (buffer, (size_t) size, query) == nullptr && ! query.isResponse())
+            for (const auto& q : query.questions)
+                heard = heard || (q.name == small && q.type == XMdnsTypePTR);
+    }
+
+    close (busy);
+    EXPECT_TRUE (heard) << "the question with the fewest known answers goes first";
+
+    // Answered now, the lost instance is found.
+    responder.send (querierTestResponse (
+        { querierTestRecord ("_kvq-s._udp.local", XMdnsTypePTR, 4500, querierTestName ("Small-2._kvq-s._udp.local")) }));
+    EXPECT_TRUE (serve ([&] { return seen.browsed.size() == 402; }));
+    EXPECT_EQ (seen.browsed.back(), "+Small-2 _kvq-s._udp. local.");
 }
 
 // Any host of the link can send a flood of distinct pointers to a browsed

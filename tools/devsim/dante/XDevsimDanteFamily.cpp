@@ -34,7 +34,8 @@ struct XDevsimDanteDevice
     bool published = true;
     size_t publisher = 0;          // which daemon announces it
     AvahiEntryGroup* group = nullptr;
-    bool inFlight = false;         // committed, not yet established
+    bool inFlight = false;         // committed, not yet established, or to be tried again
+    int failures = 0;              // publications refused in a row
 };
 
 namespace
@@ -80,7 +81,7 @@ struct XDevsimDanteFamily::Impl
     };
 
     asio::io_context& loop;
-    std::list<asio::steady_timer> renames;
+    std::list<asio::steady_timer> timers;      // renames and publications tried again
     std::vector<XDevsimDanteDevice> devices;
     int channels = 8;
     int flood = 0;
@@ -141,18 +142,59 @@ struct XDevsimDanteFamily::Impl
     // with its publisher's poll locked. A reset group in flight stays counted
     // until its new commit is established; one withdrawn (nothing committed)
     // is done.
+    //
+    // A daemon too busy to answer its bus in time refuses a publication (an
+    // unexpected D-Bus error): the device would be missing from the link for
+    // good, so it is tried again a second later, and stays unsettled until
+    // it is established or has been refused C_mostRefusals times in a row.
     void schedule (XDevsimDanteDevice& d)
     {
-        const bool committed = publish (d) && d.published && d.group != nullptr;
-        const std::lock_guard<std::mutex> lock (settling);
-
-        if (committed != d.inFlight)
+        const bool published = publish (d);
+        d.failures = published ? 0 : d.failures + 1;
+        const bool again = ! published && d.published && d.failures < C_mostRefusals;
+        const bool committed = published && d.published && d.group != nullptr;
         {
-            d.inFlight = committed;
-            inFlight += committed ? 1 : -1;
+            const std::lock_guard<std::mutex> lock (settling);
+
+            if ((committed || again) != d.inFlight)
+            {
+                d.inFlight = committed || again;
+                inFlight += d.inFlight ? 1 : -1;
+            }
+
+            answerSettled();
         }
 
-        answerSettled();
+        if (again)
+            publishLater (d.index);
+        else if (! published)
+            std::cerr << "devsim dante: " << d.name << " is not published: its daemon refused it " << d.failures
+                      << " times\n";
+    }
+
+    static constexpr int C_mostRefusals = 30;
+
+    // From any thread: the device is published anew a second from now, on
+    // the loop's thread with its publisher's poll locked.
+    void publishLater (int index)
+    {
+        asio::post (loop, [this, index] {
+            timers.emplace_back (loop, std::chrono::seconds (1));
+            auto timer = std::prev (timers.end());
+            timer->async_wait ([this, index, timer] (asio::error_code error) {
+                if (! error && ! publishers.empty())
+                {
+                    XDevsimDanteDevice& d = lockDevice (index);
+
+                    if (d.inFlight && d.failures > 0)
+                        schedule (d);
+
+                    unlockDevice (d);
+                }
+
+                timers.erase (timer);
+            });
+        });
     }
 
     // Under settling.
@@ -395,8 +437,8 @@ struct XDevsimDanteFamily::Impl
             const std::string newName = words[2];
             const int index = d->index;
             routing.setName (index, newName);
-            renames.emplace_back (loop, std::chrono::milliseconds (2000));
-            auto timer = std::prev (renames.end());
+            timers.emplace_back (loop, std::chrono::milliseconds (2000));
+            auto timer = std::prev (timers.end());
             timer->async_wait ([this, newName, index, timer] (asio::error_code error) {
                 if (! error && ! publishers.empty())
                 {
@@ -407,7 +449,7 @@ struct XDevsimDanteFamily::Impl
                     unlockDevice (renamed);
                 }
 
-                renames.erase (timer);
+                timers.erase (timer);
             });
             return "ok";
         }
@@ -618,7 +660,7 @@ void XDevsimDanteFamily::control (const std::vector<std::string>& words, XAnswer
 
 void XDevsimDanteFamily::stop()
 {
-    for (auto& timer : impl->renames)
+    for (auto& timer : impl->timers)
         timer.cancel();
 
     impl->routing.stop();

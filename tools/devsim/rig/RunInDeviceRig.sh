@@ -40,6 +40,15 @@
 # thousands of instances costs each of them seconds of CPU that would
 # otherwise be taken from the application's side (its program and its
 # daemon) on the machine's cores.
+#
+# --peer zeroconf:CHANNELS (with --publishers N above 1) has peers publish
+# instead: each publisher's namespace runs python3-zeroconf
+# (ZeroconfPublisher.py) in place of avahi-daemon, publishing its block of the
+# devices with CHANNELS channels each, with the names, hosts, addresses,
+# services and TXT entries devsim gives them; devsim does not run. The
+# program starts once every peer has announced all it publishes, and sees
+# KAVREL_DEVSIM_PEER=zeroconf and KAVREL_DEVSIM_PEER_CHANNELS instead of the
+# control channel.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -48,6 +57,7 @@ devsim=""
 seconds=1800
 publishers=1
 publisher=0
+peer=""
 stage=""
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -57,6 +67,7 @@ while [ $# -gt 0 ]; do
         --publishers) publishers="$2"; shift 2 ;;
         --stage)      stage="$2"; shift 2 ;;
         --publisher)  publisher="$2"; shift 2 ;;
+        --peer)       peer="$2"; shift 2 ;;
         --)           shift; break ;;
         *)            echo "usage: $0 [--devices FAMILY:COUNT,...] [--devsim PATH] [--seconds N] [--publishers N] -- program [arguments...]" >&2; exit 2 ;;
     esac
@@ -94,7 +105,16 @@ if ! [[ "$publishers" =~ ^[1-9][0-9]*$ ]] || { [ "$publishers" -gt 1 ] && [ "$av
     echo "RunInDeviceRig: --publishers needs the dante family and a free address for each publisher" >&2
     exit 2
 fi
-stageArguments=(--devices "$devices" --devsim "$devsim" --seconds "$seconds" --publishers "$publishers")
+peerChannels=""
+if [ -n "$peer" ]; then
+    peerChannels="${peer#zeroconf:}"
+    if [ "$peer" = "$peerChannels" ] || ! [[ "$peerChannels" =~ ^[1-9][0-9]*$ ]] || [ "$peerChannels" -gt 512 ] \
+       || [ "$publishers" -lt 2 ]; then
+        echo "RunInDeviceRig: --peer needs zeroconf:CHANNELS (1-512) and --publishers above 1" >&2
+        exit 2
+    fi
+fi
+stageArguments=(--devices "$devices" --devsim "$devsim" --seconds "$seconds" --publishers "$publishers" --peer "$peer")
 
 # Waits until process $1 runs in a network namespace other than this shell's.
 rigWaitForNamespace() {
@@ -103,6 +123,16 @@ rigWaitForNamespace() {
         sleep 0.01
     done
     return 1
+}
+
+# Waits up to $3 times 50 ms for the file $1 while process $2 runs; fails without it.
+rigWaitForFile() {
+    for _ in $(seq 1 "$3"); do
+        [ -e "$1" ] && return 0
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -e "$1" ]
 }
 
 # Waits for the veth end $1 to arrive in this namespace and brings it and the loopback up.
@@ -151,7 +181,7 @@ case "$stage" in
     # Outside: a namespace for the application (and a user namespace first
     # when not root); this script goes on inside it.
     [ $# -ge 1 ] || { echo "RunInDeviceRig: no program given" >&2; exit 2; }
-    if [ -z "$devsim" ]; then
+    if [ -z "$devsim" ] && [ -z "$peer" ]; then
         echo "RunInDeviceRig: --devsim PATH is needed" >&2
         exit 2
     fi
@@ -186,6 +216,12 @@ devices)
     fi
     trap 'rigStopDevices || exit 1' EXIT
     trap 'exit 143' TERM INT
+    if [ -n "$peer" ]; then
+        # The application's side looks for the peers' readiness here.
+        mount --make-rprivate /
+        mount -t tmpfs -o mode=0755 rig-run /run
+        mkdir -p /run/rig
+    fi
     buses=""
     if [ "$publishers" -eq 1 ]; then
         rigAvahiStart kavrel-devices "$link"
@@ -201,17 +237,19 @@ devices)
         ip link set "kvpub$k" up
     done
     for pid in "${rigPublisherPids[@]}"; do
-        for _ in $(seq 1 400); do
-            [ -e "/proc/$pid/root/run/rig/ready" ] && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        if ! [ -e "/proc/$pid/root/run/rig/ready" ]; then
+        if ! rigWaitForFile "/proc/$pid/root/run/rig/ready" "$pid" 400; then
             echo "RunInDeviceRig: publisher $pid did not come up" >&2
             exit 1
         fi
         buses="$buses${buses:+,}/proc/$pid/root/run/dbus/system_bus_socket"
     done
+    if [ -n "$peer" ]; then
+        touch /run/rig/ready
+        sleep infinity &
+        rigSimPid=$!
+        wait "$rigSimPid" || true
+        exit 0
+    fi
     KAVREL_DEVSIM_AVAHI_BUSES="$buses" \
     "$devsim" --devices "$devices" --first-address "198.18.0.$firstHost" \
               --control "$controlAddress:$controlPort" --seconds "$seconds" &
@@ -228,6 +266,31 @@ publisher)
     waitPid=""
     trap '[ -z "$waitPid" ] || kill "$waitPid" 2>/dev/null || true; rigAvahiStop || exit 1' EXIT
     trap 'exit 143' TERM INT
+    if [ -n "$peer" ]; then
+        # The devices devsim would give this publisher: those whose
+        # (index - 1) * publishers / count is publisher - 1.
+        first=0 block=0
+        for i in $(seq 1 "$count"); do
+            if [ $(((i - 1) * publishers / count)) -eq $((publisher - 1)) ]; then
+                [ "$first" -ne 0 ] || first=$i
+                block=$((block + 1))
+            fi
+        done
+        mount --make-rprivate /
+        mount -t tmpfs -o mode=0755 rig-run /run
+        mkdir -p /run/rig
+        hostname "kavrel-publisher-$publisher"
+        /usr/bin/python3 "$here/ZeroconfPublisher.py" --address "198.18.0.$((firstHost + count + publisher - 1))" \
+            --first "$first" --count "$block" --first-device-address "198.18.0.$firstHost" --channels "$peerChannels" \
+            --profiles "$here/../dante/DanteRoutingProfiles.tsv" --ready /run/rig/peer-ready &
+        peerPid=$!
+        trap 'kill "$peerPid" 2>/dev/null || true; wait "$peerPid" 2>/dev/null || true' EXIT
+        echo "$peerPid" >/run/rig/pids
+        rigWaitForFile /run/rig/peer-ready "$peerPid" 2400 || exit 1
+        touch /run/rig/ready
+        wait "$peerPid" || true
+        exit 0
+    fi
     rigAvahiStart "kavrel-publisher-$publisher" kvpub
     echo "$rigAvahiDaemonPid $rigAvahiDbusPid" >/run/rig/pids
     touch /run/rig/ready
@@ -258,6 +321,17 @@ application)
 
     # devsim answers "ok pong" once its devices and control channel are up
     # (with avahi, after every daemon has come up and devsim has published).
+    if [ -n "$peer" ]; then
+        if ! rigWaitForFile "/proc/$devsimPid/root/run/rig/ready" "$devsimPid" 2400; then
+            echo "RunInDeviceRig: the peers did not come up" >&2
+            exit 1
+        fi
+        status=0
+        KAVREL_DEVSIM_PEER=zeroconf KAVREL_DEVSIM_PEER_CHANNELS="$peerChannels" KAVREL_DEVSIM_DEVICES="$devices" \
+        KAVREL_DEVSIM_FIRST_ADDRESS="198.18.0.$firstHost" \
+            timeout --kill-after=10 "$seconds" "$@" || status=$?
+        exit "$status"
+    fi
     ready=0
     pings=200
     [ "$avahi" -eq 0 ] || pings=1200

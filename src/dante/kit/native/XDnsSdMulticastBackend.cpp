@@ -11,8 +11,9 @@
 // entry is found by its name and type in one step.
 //
 // Only asking is done here (RFC 6762, 6763): questions go out 20-120 ms after
-// an operation starts and again at doubling intervals up to an hour while a
-// browse runs, or until a record is answered; known answers go with them;
+// an operation starts (with those started meanwhile) and again at doubling
+// intervals up to an hour while a browse runs, or until a record is answered;
+// known answers go with them, the shortest lists first;
 // records are asked again at 80-95 % of their lifetime while somebody watches
 // them, and leave at its end or a second after a goodbye or a cache flush.
 //
@@ -70,6 +71,7 @@ namespace
     };
 
     constexpr auto C_firstInterval = std::chrono::seconds (1);
+    constexpr auto C_shortestFirstDelay = std::chrono::milliseconds (20);
     constexpr auto C_longestInterval = std::chrono::hours (1);
     constexpr auto C_goodbyeDelay = std::chrono::seconds (1);
     constexpr auto C_reconfirmWait = std::chrono::seconds (10);
@@ -377,6 +379,7 @@ namespace
         XMdnsTime nextWarning;
         std::uint64_t warningsUnlogged = 0;
         XMdnsTime lastReview;
+        XMdnsTime firstQuestions;        // when the first questions of the series started last go
         XMdnsTime countedSince;                                  // the second the counts below are of
         std::unordered_map<std::uint32_t, std::uint32_t> recordsOfSender;
         std::uint32_t recordsOfAll = 0;
@@ -475,11 +478,20 @@ namespace
             wakeUp();
         }
 
+        // The first question of a series waits 20-120 ms, so that hosts
+        // starting together do not ask together; the questions this host
+        // starts meanwhile join it in one packet (a browse's types, the
+        // records of the instances one pass resolves), and each responder
+        // answers them at once.
         void startAsking (XMdnsKey& key, XMdnsTime now)
         {
             key.asking = true;
             key.interval = C_firstInterval;
-            key.nextQuestion = now + std::chrono::milliseconds (20 + (int) (random() % 101));
+
+            if (firstQuestions < now + C_shortestFirstDelay)
+                firstQuestions = now + std::chrono::milliseconds (20 + (int) (random() % 101));
+
+            key.nextQuestion = firstQuestions;
             nextDue = std::min (nextDue, key.nextQuestion);
         }
 
@@ -960,7 +972,7 @@ namespace
         std::vector<std::string> review (XMdnsTime now)
         {
             nextDue = XMdnsTime::max();
-            XMdnsQueryWriter writer (C_packetLimit);
+            std::vector<std::pair<XMdnsQuestion, std::vector<XMdnsRecord>>> questions;
 
             for (auto it = keys.begin(); it != keys.end();)
             {
@@ -1015,7 +1027,7 @@ namespace
 
                 if (ask)
                 {
-                    writer.Xadd ({ key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
+                    questions.emplace_back (XMdnsQuestion { key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
                     key.lastQuestion = now;
 
                     // This question stands for every refresh due within a twentieth of its record's life.
@@ -1043,6 +1055,19 @@ namespace
                 else
                     ++it;
             }
+
+            // The questions with the fewest known answers go first, the
+            // longest lists of them last: a responder too busy to read its
+            // socket in time keeps the datagrams that came first, and a
+            // question sent behind a hundred packets of known answers to
+            // another would be dropped there with them each time it is
+            // asked (a browse whose answer was lost would never end).
+            std::stable_sort (questions.begin(), questions.end(),
+                              [] (const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+            XMdnsQueryWriter writer (C_packetLimit);
+
+            for (const auto& question : questions)
+                writer.Xadd (question.first, question.second);
 
             return writer.Xfinish();
         }
