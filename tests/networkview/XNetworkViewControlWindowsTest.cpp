@@ -153,6 +153,50 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     EXPECT_EQ (panel.XgetNumControlWindows(), 1);
 }
 
+TEST_F (XNetworkViewControlTest, TheSheetFillsAControlWindowLargerThanItsDesign)
+{
+    XControlWindowPlaces::XsetText ({});
+    XNetworkViewPanel panel;
+    panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+    panel.setSize (1100, 700);
+    const auto id = brask (1, false);
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
+    ASSERT_NE (dsp, nullptr);
+    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
+    panel.XopenDSPDeviceControlRequestHandler (dsp, 10, 10);
+    auto* window = panel.XgetDSPControlWindow (id);
+    ASSERT_NE (window, nullptr);
+    auto* container = window->XgetEditor()->modelContainer;
+    ASSERT_NE (container, nullptr);
+
+    // Made larger by the user, and zoomed out: the design's sheet covers what
+    // the window shows, not a part of it beside a grey void.
+    auto covers = [window]
+    {
+        auto* view = window->XgetScrollWindow();
+        auto* content = window->XgetContentComponent();
+        return content->getWidth() >= view->getMaximumVisibleWidth() && content->getHeight() >= view->getMaximumVisibleHeight();
+    };
+
+    for (const float zoom : { 0.7f, 0.3f })
+    {
+        window->setSize (1000, 650);
+        window->XsetContentZoomScale (zoom);
+        window->resized();
+        EXPECT_TRUE (covers()) << zoom << ": " << window->XgetContentComponent()->getBounds().toString();
+        EXPECT_GE (window->XgetEditor()->getWidth(), container->containerWidth);
+        EXPECT_GE (window->XgetEditor()->getHeight(), container->containerHeight);
+    }
+
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-dsp-window-zoomed-out.png");
+
+    // Edited, the sheet ends at the design's edge again.
+    window->XsetPanelOperatingMode (XGUI_MODE_EDIT, 0, nullptr);
+    EXPECT_EQ (window->XgetEditor()->getBounds(), juce::Rectangle<int> (0, 0, container->containerWidth, container->containerHeight));
+    window->XsetPanelOperatingMode (XGUI_MODE_OPERATE, (long long) id, nullptr);
+    EXPECT_TRUE (covers());
+}
+
 TEST_F (XNetworkViewControlTest, FixedDesignHalvercottGetsTheSimpleWindowFromEitherRequest)
 {
     XNetworkViewPanel panel;

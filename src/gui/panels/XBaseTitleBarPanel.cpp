@@ -8,6 +8,8 @@
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/container/XBaseContainer.h>
 
+#include <cmath>
+
 namespace
 {
     /** Keeps the whole window inside its parent. */
@@ -563,9 +565,26 @@ void XBaseTitleBarPanel::xzoomContent (juce::Component& shown, const XBaseContai
 
     if (container != nullptr)
     {
-        shown.setBounds (0, 0, container->containerWidth, container->containerHeight);
-        contentComponent->setBounds (0, 0, (int) ((float) container->containerWidth * scale),
-                                     (int) ((float) container->containerHeight * scale));
+        int width = (int) ((float) container->containerWidth * scale);
+        int height = (int) ((float) container->containerHeight * scale);
+        int shownWidth = container->containerWidth, shownHeight = container->containerHeight;
+
+        // Operated, nothing is placed on the sheet: one smaller than its
+        // window (a device's few modules, a zoom out) fills the window instead
+        // of ending in a grey void beside the design. Edited, the sheet's edge
+        // shows where blocks may go.
+        if (operatingMode == XGUI_MODE_OPERATE && scale > 0.0f)
+        {
+            const int bar = scrollWindow->getScrollBarThickness();
+            const bool wide = width > scrollWindow->getWidth(), tall = height > scrollWindow->getHeight();
+            width = juce::jmax (width, scrollWindow->getWidth() - (tall ? bar : 0));
+            height = juce::jmax (height, scrollWindow->getHeight() - (wide ? bar : 0));
+            shownWidth = juce::jmax (shownWidth, (int) std::ceil ((float) width / scale));
+            shownHeight = juce::jmax (shownHeight, (int) std::ceil ((float) height / scale));
+        }
+
+        shown.setBounds (0, 0, shownWidth, shownHeight);
+        contentComponent->setBounds (0, 0, width, height);
     }
     else
     {

@@ -189,7 +189,8 @@ protected:
     /** Shows shown (a display or editor inside the content) at scale: its
         transform, its bounds at the container's size (container may be null)
         and the content's size scaled, keeping the view position the scroll
-        window allows. */
+        window allows. Operated, both are at least as large as the scroll
+        window's view. */
     void xzoomContent (juce::Component& shown, const XBaseContainer* container, float scale);
 
     int contentLeftInset = 0;

@@ -292,6 +292,10 @@ void XEditorPanel::XsetPanelOperatingMode (KavrelGUIOperatingMode mode, long lon
     if (mode == XGUI_MODE_OPERATE)
         xcheckEditorSubscription (true);
 
+    // The sheet fills an operated window and ends at its edge when edited.
+    if (editor != nullptr && XgetScrollWindow() != nullptr)
+        xzoomContent (*editor, editor->modelContainer, XgetTitleBar() != nullptr ? (float) XgetTitleBar()->XgetSliderScale() : 1.0f);
+
     for (decltype (childEditorWindows)::Iterator i (childEditorWindows); i.next();)
     {
         auto* window = i.getValue();

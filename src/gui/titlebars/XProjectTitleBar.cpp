@@ -82,6 +82,9 @@ void XProjectTitleBar::XsetOnlineState (bool isOnline)
                     XTooltips::XgetText (online ? XTOOLTIP_FINISHED_ONLINE_CONTROL_MODE_AND_SWITCH
                                                 : XTOOLTIP_LOAD_THE_PROJECT_DESIGN_TO_ALL),
                     XLabelText::XgetText (online ? XLABEL_ONLINE_CONTROL : XLABEL_DESIGN_MODE));
+
+    // The button takes the width of its new text.
+    resized();
 }
 
 void XProjectTitleBar::XsetPresetItems (juce::String** names, unsigned short selectedPreset)
@@ -221,6 +224,16 @@ int XProjectTitleBar::xpresetCaptionWidth() const
     return (int) std::ceil (widest);
 }
 
+int XProjectTitleBar::xonlineButtonWidth()
+{
+    // The look draws the text between indents of at most 0.6 of the font's
+    // height on either side and squeezes it where it does not fit between them.
+    const auto font = onlineButton.getLookAndFeel().getTextButtonFont (onlineButton, C_onlineButtonHeight);
+    const int indent = juce::roundToInt (font.getHeight() * 0.6f) + 1;
+    const float textWidth = font.getStringWidthFloat (onlineButton.getButtonText());
+    return juce::jmax (C_onlineButtonLeastWidth, (int) std::ceil (textWidth) + 2 * indent);
+}
+
 juce::Rectangle<int> XProjectTitleBar::XgetPresetCaptionArea() const
 {
     const int w = getWidth(), h = getHeight();
@@ -286,15 +299,17 @@ void XProjectTitleBar::resized()
     }
 
     // On a narrow bar the caption reaches left of its place and the online
-    // button (with the mute buttons right of it) gives way to it.
+    // button (with the mute buttons right of it) gives way to it; a button
+    // wider than its least width for its texts stays centred where it can.
+    const int onlineWidth = xonlineButtonWidth();
     const int captionLeft = XgetPresetCaptionArea().getRight() - xpresetCaptionWidth();
     const bool muteShown = (muteButton.getParentComponent() == this && muteButton.isVisible())
                          || (unmuteButton.getParentComponent() == this && unmuteButton.isVisible());
-    const int onlineRight = juce::jmin ((w + 120) / 2, captionLeft - (muteShown ? 30 : 5));
+    const int onlineRight = juce::jmin ((w + onlineWidth) / 2, captionLeft - (muteShown ? 30 : 5));
 
     muteButton.setBounds (onlineRight + 5, 5, 20, 20);
     unmuteButton.setBounds (onlineRight + 5, 5, 20, 20);
-    onlineButton.setBounds (onlineRight - 120, (h - 20) / 2, 120, 20);
+    onlineButton.setBounds (onlineRight - onlineWidth, (h - C_onlineButtonHeight) / 2, onlineWidth, C_onlineButtonHeight);
     presetBox.setBounds (w - m - 160, (h - 20) / 2, 150, 20);
     modeLabel.setBounds (10, 5, m - 20, h - 10);
 

@@ -25,7 +25,8 @@ public:
 
     //==============================================================================
     /** Switches the online button, the mode label and the plate between design
-        mode (false) and online control (true), then repaints. */
+        mode (false) and online control (true), lays the bar out for the
+        button's new text and repaints. */
     void XsetOnlineState (bool online);
 
     /** Fills the preset box from 200 preset slots (names may be null; a null or
@@ -93,6 +94,13 @@ public:
 private:
     /** The pixels the wider of both captions takes in the bar's caption font. */
     int xpresetCaptionWidth() const;
+
+    /** The online button's width: its text in the button's font, whole and
+        unsqueezed, with the look's indents; at least 120 px. */
+    int xonlineButtonWidth();
+
+    static constexpr int C_onlineButtonHeight = 20;
+    static constexpr int C_onlineButtonLeastWidth = 120;
 
     bool online = false;
     juce::ImageButton closeButton, saveButton, muteButton, unmuteButton, tileButton, tileResumeButton;

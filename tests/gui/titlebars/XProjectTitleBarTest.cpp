@@ -1,6 +1,8 @@
+#include "../XScopedLanguage.h"
 #include "../XTitleBarTestSupport.h"
 
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/text/XLabelText.h>
 #include <gui/titlebars/XLuaEditorTitleBar.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <gui/titlebars/XTabSelectionTitleBar.h>
@@ -48,11 +50,12 @@ namespace
         juce::String* names[200] = {};
     };
 
-    /** The wider caption's text in the bar's font. */
+    /** The wider caption's text in the bar's font, in the current language. */
     int xCaptionTextWidth()
     {
         const juce::Font font (XLookAndFeel::C_fontSizeLarge);
-        return (int) std::ceil (juce::jmax (font.getStringWidthFloat ("No Active Preset :"), font.getStringWidthFloat ("Active Preset :")));
+        return (int) std::ceil (juce::jmax (font.getStringWidthFloat (XLabelText::XgetText (XLABEL_NO_ACTIVE_PRESET)),
+                                            font.getStringWidthFloat (XLabelText::XgetText (XLABEL_ACTIVE_PRESET))));
     }
 
     juce::StringArray itemsOf (juce::ComboBox& box)
@@ -83,7 +86,10 @@ TEST_F (ProjectTitleBarTest, LaysOutItsChildrenFromTheWidth)
     const int onlineRight = 650 - caption - 30;
     EXPECT_EQ (bar.XgetPresetCaptionArea(), juce::Rectangle<int> (650 - caption, 5, caption, 20));
     EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_MUTE).getBounds(), juce::Rectangle<int> (onlineRight + 5, 5, 20, 20));
-    EXPECT_EQ (bar.XgetOnlineButton().getBounds(), juce::Rectangle<int> (onlineRight - 120, 5, 120, 20));
+    const auto online = bar.XgetOnlineButton().getBounds();
+    EXPECT_EQ (online.withWidth (120), juce::Rectangle<int> (online.getX(), 5, 120, 20));
+    EXPECT_EQ (online.getRight(), onlineRight);
+    EXPECT_GE (online.getWidth(), 120);
     EXPECT_EQ (bar.XgetPresetBox().getBounds(), juce::Rectangle<int> (660, 5, 150, 20));
     EXPECT_EQ (bar.XgetModeLabel().getBounds(), juce::Rectangle<int> (10, 5, 160, 20));
     EXPECT_EQ (bar.XgetSlider()->getBounds(), juce::Rectangle<int> (825, 5, 100, 10));
@@ -123,10 +129,91 @@ TEST_F (ProjectTitleBarTest, TheCaptionShowsWholeAndClearOfItsNeighboursAtEveryW
         EXPECT_LE (bar.XgetTitleArea().getRight() + 5, online.getX()) << width;
         EXPECT_GT (bar.XgetTitleArea().getWidth(), 0) << width;
 
-        // Where the caption has its room, everything stands where it stood.
+        // Where the caption has its room, the button stands centred.
         if (room >= caption)
-            EXPECT_EQ (online, juce::Rectangle<int> ((width - 120) / 2, 5, 120, 20)) << width;
+            EXPECT_EQ (online, juce::Rectangle<int> ((width - online.getWidth()) / 2, 5, online.getWidth(), 20)) << width;
     }
+}
+
+namespace
+{
+    /** The first and last columns of image (left of and right of a 3 px border
+        kept clear of the button's outline) holding a dark pixel: the text's
+        ink, the button's and the plate's colours being all light or red. */
+    juce::Range<int> inkColumns (const juce::Image& image)
+    {
+        int first = -1, last = -1;
+
+        for (int x = 3; x < image.getWidth() - 3; ++x)
+            for (int y = 3; y < image.getHeight() - 3; ++y)
+            {
+                const auto c = image.getPixelAt (x, y);
+
+                if (c.getRed() < 100 && c.getGreen() < 100 && c.getBlue() < 100)
+                {
+                    if (first < 0)
+                        first = x;
+
+                    last = x;
+                    break;
+                }
+            }
+
+        return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+    }
+
+    /** The ink of text drawn whole and unsqueezed in font. */
+    int inkWidthOf (const juce::String& text, const juce::Font& font)
+    {
+        juce::Image image (juce::Image::ARGB, (int) font.getStringWidthFloat (text) + 20, 30, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::white);
+        g.setColour (juce::Colours::black);
+        g.setFont (font);
+        g.drawSingleLineText (text, 10, 20);
+        return inkColumns (image).getLength();
+    }
+}
+
+TEST_F (ProjectTitleBarTest, TheOnlineButtonShowsItsTextWholeInEveryLanguage)
+{
+    XLookAndFeel look;
+    look.XpickPerferredFonts();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+    auto& button = bar.XgetOnlineButton();
+    button.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+    button.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+    bar.XshowButton (TITLE_BUTTON_SAVE);
+    bar.XshowSlider();
+
+    // Every interface language (Italian shows English), on the project bars of
+    // 1366 and 1920 px screens beside the two side panels.
+    for (const int language : { 0, 1, 2, 3, 5, 6 })
+    {
+        const XScopedLanguage scoped (language);
+
+        for (const int width : { 862, 1416 })
+        {
+            bar.setSize (width, 30);
+
+            for (const bool online : { false, true })
+            {
+                bar.XsetOnlineState (online);
+                const auto text = button.getButtonText();
+                const auto font = look.getTextButtonFont (button, button.getHeight());
+                const auto ink = inkColumns (XsnapshotOf (button));
+                const auto where = juce::String (language) + " " + juce::String (width) + " " + text;
+
+                ASSERT_FALSE (ink.isEmpty()) << where;
+                EXPECT_NEAR (ink.getLength(), inkWidthOf (text, font), 2) << where;
+                EXPECT_LE (bar.XgetTitleArea().getRight() + 5, button.getX()) << where;
+                EXPECT_LE (button.getRight() + 5, bar.XgetPresetCaptionArea().getRight() - xCaptionTextWidth()) << where;
+            }
+        }
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST_F (ProjectTitleBarTest, ShowingAButtonOfAPairRemovesTheOther)
