@@ -138,14 +138,17 @@ bool XDSPPelmorNetlist::XwriteParameterTarget (const juce::String& target, const
 
 bool XDSPPelmorNetlist::XwriteNumericParameter (const juce::String& target, const juce::String& data)
 {
+    return XwriteNumericParameter (target.toRawUTF8(), target.getNumBytesAsUTF8(), data.toRawUTF8(), data.getNumBytesAsUTF8());
+}
+
+bool XDSPPelmorNetlist::XwriteNumericParameter (const char* target, size_t targetBytes, const char* data, size_t dataBytes)
+{
     if (! parameterSectionPlaced())
         return false;
 
     if (! XUtility::XaddNextNumericSegmentToBuffer (buffer + parameterArea, parameterCapacity(), parameterWritePosition,
-                                                    reinterpret_cast<const unsigned char*> (target.toRawUTF8()),
-                                                    (juce::uint32) target.getNumBytesAsUTF8(),
-                                                    reinterpret_cast<const unsigned char*> (data.toRawUTF8()),
-                                                    (juce::uint32) data.getNumBytesAsUTF8()))
+                                                    reinterpret_cast<const unsigned char*> (target), (juce::uint32) targetBytes,
+                                                    reinterpret_cast<const unsigned char*> (data), (juce::uint32) dataBytes))
         return false;
 
     usedSize = coreAreaSize + C_parameterOffset + parameterWritePosition;

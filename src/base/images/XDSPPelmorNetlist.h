@@ -58,6 +58,10 @@ public:
         writer and grows the used size; false when it does not fit. */
     bool XwriteNumericParameter (const juce::String& target, const juce::String& data);
 
+    /** XwriteNumericParameter of UTF-8 bytes: a compile writes one for every
+        parameter of every module, without making strings of them. */
+    bool XwriteNumericParameter (const char* target, size_t targetBytes, const char* data, size_t dataBytes);
+
     /** Copies numBytes into action-trigger block channel (0 to 63) at offset;
         false, logged, when they do not fit inside its 256 bytes. */
     bool XwriteActionTrigger (juce::uint32 channel, juce::uint32 offset, const void* data, juce::uint32 numBytes);

@@ -150,8 +150,10 @@ public:
         values the named presets hold there: the same for every preset of one
         compile, so a compile walks the module once, at its first preset, and
         keeps the walk for the rest (the definition, shape, stored presets and
-        image stay as they were meanwhile). One per module, made empty, with
-        named set to the preset numbers the compile writes, in their order. */
+        image stay as they were meanwhile). Made with named set to the preset
+        numbers the compile writes, in their order; image set back to null
+        before each further module makes the walk serve that one (its memory
+        is kept). */
     struct XPresetWalk
     {
         struct XPlace

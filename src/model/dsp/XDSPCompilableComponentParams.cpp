@@ -10,6 +10,9 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUtility.h>
 
+#include <charconv>
+#include <string>
+
 namespace
 {
     constexpr juce::uint8 dspCompilableComponentParamsWholeModuleChannel = 255;
@@ -135,6 +138,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
 
     int channels = 0, aux = 0;
     xparameterWalkShape (channels, aux);
+    std::string target;
 
     for (int i = 0; ! def->XgetParameterIDs().isEmpty() && i <= channels; ++i)
     {
@@ -184,19 +188,21 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 else if (pelmor != nullptr)
                 {
                     const auto valueType = parameter->XgetValueType();
-                    const auto target = XDSPKavrelParameterID::XgenerateProtocolTargetString (
-                                            (XPelmorProcessType) XdeterminePelmorProcessType (valueType),
-                                            name, id, moduleType, channel, auxByte, parameterByte);
+                    XDSPKavrelParameterID::XwriteProtocolTarget (target, (XPelmorProcessType) XdeterminePelmorProcessType (valueType),
+                                                                 name, id, moduleType, channel, auxByte, parameterByte);
                     bool written = false;
 
                     if (valueType == XVALUE_TYPE_INT)
                     {
-                        written = pelmor->XwriteNumericParameter (target, juce::String (XModuleValue::XtoInt (value)));
+                        char digits[12];
+                        const auto end = std::to_chars (digits, digits + sizeof (digits), XModuleValue::XtoInt (value)).ptr;
+                        written = pelmor->XwriteNumericParameter (target.data(), target.size(), digits, (size_t) (end - digits));
                     }
                     else
                     {
                         const auto text = XUtility::XconvertVarDataValueToString (value, valueType);
-                        written = pelmor->XwriteParameterTarget (target, text.isEmpty() ? C_spaceString : text);
+                        written = pelmor->XwriteParameterTarget (juce::String::fromUTF8 (target.data(), (int) target.size()),
+                                                                 text.isEmpty() ? C_spaceString : text);
                     }
 
                     if (! written)

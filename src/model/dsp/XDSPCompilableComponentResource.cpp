@@ -46,12 +46,12 @@ const juce::uint32 XDSPCompilableComponent::C_firPM[2][C_firRows]   = { {}, KAVR
 namespace
 {
     /** The row for a count of 1 to rows; beyond the table its largest row, logged. */
-    int tableRow (int count, int rows, const juce::String& message)
+    int tableRow (int count, int rows, const char* message)
     {
         if (count >= 1 && count <= rows)
             return count - 1;
 
-        XLogger::Xlog (XLOG_ERROR, message + juce::String (count));
+        XLogger::Xlog (XLOG_ERROR, juce::String (message) + juce::String (count));
         return rows - 1;
     }
 
@@ -96,8 +96,10 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacit
     }
 
     const bool single = (n == 0 || n == 1) && bands <= 1;
-    const juce::String roomText ("XDSPCompilableComponent::XcalculateModuleResource: Room combiner exceed number of channels :!");
-    const juce::String firText ("XDSPCompilableComponent::XcalculateModuleResource: FIR exceed number of Frequency Band :!");
+    // Every module of a compile passes here, several times: the texts only
+    // become strings when a row is out of its table.
+    const char* const roomText = "XDSPCompilableComponent::XcalculateModuleResource: Room combiner exceed number of channels :!";
+    const char* const firText = "XDSPCompilableComponent::XcalculateModuleResource: FIR exceed number of Frequency Band :!";
     auto roomRow = [&] { return tableRow ((int) juce::jlimit<juce::int64> (-1, 0x7FFFFFFF, n), C_roomCombinerRows, roomText); };
     auto firRow = [&] { return tableRow (bands, C_firRows, firText); };
     const auto formulaMips = saturated ((juce::int64) cost.mipsFirstChannel[f] + cost.mipsBase[f] + (n - 1) * cost.mipsAddChannel[f]);

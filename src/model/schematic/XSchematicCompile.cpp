@@ -181,24 +181,30 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
                 named.push_back ((juce::uint16) preset);
         }
 
-        // Each module's places, targets and named values are found at the
-        // first named preset and kept for the others.
-        const auto numSystemLevel = std::size (systemLevel);
-        std::vector<XDSPCompilableComponent::XPresetWalk> walks (numSystemLevel + sorted.size());
+        // Each slot's text is its own, so the named presets are written module
+        // by module: one module's places, targets and values, found once by
+        // the walk, stay at hand for all its presets, and one walk serves all.
+        XDSPCompilableComponent::XPresetWalk walk;
+        walk.named = &named;
 
-        for (auto& walk : walks)
-            walk.named = &named;
-
-        for (const auto preset : named)
+        const auto writeModule = [&] (XDSPCompilableComponent& module)
         {
-            for (size_t m = 0; m < numSystemLevel; ++m)
-                if (systemLevel[m] != nullptr && ! systemLevel[m]->XwritePresetData ((juce::uint16) preset, presetImage, walks[m]))
-                    return presetFailed ("XSchematicContainer::xgeneratePresetData: Error generating system module preset");
+            walk.image = nullptr;
 
-            for (size_t m = 0; m < sorted.size(); ++m)
-                if (! sorted[(int) m]->XwritePresetData ((juce::uint16) preset, presetImage, walks[numSystemLevel + m]))
-                    return presetFailed ("XSchematicContainer::xgeneratePresetData: Error generating DSP  module preset");
-        }
+            for (const auto preset : named)
+                if (! module.XwritePresetData (preset, presetImage, walk))
+                    return false;
+
+            return true;
+        };
+
+        for (auto* module : systemLevel)
+            if (module != nullptr && ! writeModule (*module))
+                return presetFailed ("XSchematicContainer::xgeneratePresetData: Error generating system module preset");
+
+        for (auto* module : sorted)
+            if (! writeModule (*module))
+                return presetFailed ("XSchematicContainer::xgeneratePresetData: Error generating DSP  module preset");
     }
 
     const auto configFailed = [&] (const char* logLine)
