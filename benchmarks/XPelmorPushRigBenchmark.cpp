@@ -18,6 +18,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/identities/XPelmorDeviceID.h>
+#include <base/images/XCompiledImage.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
@@ -165,13 +166,18 @@ namespace
             dataFolder.deleteRecursively();
         }
 
-        /** Fresh proxies with empty caches, as after the application's start. */
-        void makeProxies()
+        /** Fresh proxies with empty caches, as after the application's start;
+            false when one still found a preset cached. */
+        bool makeProxies()
         {
             proxies.clear();
 
             // The earlier round's cache files would tell the new proxies the
-            // reset devices still hold its design; only the log stays.
+            // reset devices still hold its presets, and the push would send
+            // none of them; only the log stays. The caches live in a folder
+            // of their own (older ones beside it).
+            dataFolder.getChildFile (XCompiledImage::C_cacheFolderName).deleteRecursively();
+
             for (auto& file : dataFolder.findChildFiles (juce::File::findFiles, false))
                 if (file.getFileName() != XLogger::C_logFileName)
                     file.deleteFile();
@@ -181,6 +187,13 @@ namespace
                 proxies.push_back (std::make_unique<XPelmorDSPDeviceProxy> (xPelmorPushBenchIdentity (i)));
                 proxies.back()->XsetDeviceDefinitionCache (definition);
             }
+
+            for (auto& proxy : proxies)
+                for (juce::uint16 slot = 0; slot < (juce::uint16) xPelmorPushBenchPresets; ++slot)
+                    if (proxy->XgetCachedPresets().XhasPreset (slot))
+                        return false;
+
+            return true;
         }
 
         /** All pushes at once; the number that succeeded with ready status 1. */
@@ -236,7 +249,11 @@ namespace
             state.PauseTiming();
             XsendDevsimControl ("pelmor reset");
             std::this_thread::sleep_for (std::chrono::seconds (3));
-            rig.makeProxies();
+            if (! rig.makeProxies())
+            {
+                state.SkipWithError ("a new proxy read the earlier round's cached presets");
+                return;
+            }
 
             if (unchanged && rig.pushAll() != xPelmorPushBenchDevices)
             {

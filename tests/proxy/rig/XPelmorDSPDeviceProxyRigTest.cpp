@@ -215,6 +215,32 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, CorruptReadBackFailsThePushAndKeepsTheHash
     EXPECT_NE (XDeviceID::XreadShared (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag) & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
 }
 
+// The presets to send are those the device's cached copy lacks. A device
+// emptied behind the cache's back (a factory reset, say) gets the netlist but
+// not the presets the cache still names: the verification sees that and fails
+// the push, and the next push sends them.
+TEST_F (XPelmorDSPDeviceProxyRigTest, ACacheOfPresetsTheDeviceLostFailsTheVerificationOnceOnly)
+{
+    XPelmorDSPRigDesign design (id, { 0, 3 }, 1);
+    ASSERT_TRUE (push (*makeProxy(), design)) << log.text().getLastCharacters (4000);
+
+    devsim.pelmor ("reset");
+    auto proxy = makeProxy();
+    ASSERT_TRUE (proxy->XgetCachedPresets().XhasPreset (3));
+    clearLog();
+
+    EXPECT_FALSE (push (*proxy, design));
+    EXPECT_EQ (logged ("Upload /Dev/Netlist"), 1);
+    EXPECT_EQ (logged ("Upload /Dev/Preset/"), 0);
+    EXPECT_TRUE (log.contains ("XPelmorDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: Preset:0 verification error!"));
+
+    clearLog();
+    ASSERT_TRUE (push (*proxy, design)) << log.text().getLastCharacters (4000);
+    EXPECT_EQ (logged ("Upload /Dev/Preset/1"), 1);
+    EXPECT_EQ (logged ("Upload /Dev/Preset/4"), 1);
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
+}
+
 TEST_F (XPelmorDSPDeviceProxyRigTest, OnlineCheckReadsOnlyWhatChanged)
 {
     // An empty device: ready 3 ("No Data") after one check that succeeds; its
