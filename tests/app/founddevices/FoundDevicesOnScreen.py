@@ -46,6 +46,7 @@ class Harness(onscreen.Harness):
 
     def __init__(self, program, folder, home):
         super().__init__(program, folder, home=home)
+        self.home = home
 
     def came_up(self, state):
         return state["shown"] and state["started"] and state["create"] is not None
@@ -198,7 +199,9 @@ def wire_two_outputs(h, kind):
 def save_project(h, state):
     """The title bar's save button pressed; the saved file's PROJECT element
     (None when the file holds none)."""
-    target = os.path.join(h.folder, "FoundDevices.pjxml")
+    # In the walk's own home: the walks beside it save theirs in the same
+    # output folder otherwise, and one would read or remove another's file.
+    target = os.path.join(h.home, "FoundDevices.pjxml")
     if os.path.exists(target):
         os.remove(target)
     h.click(*centre(state["project"]["save"]))

@@ -57,7 +57,8 @@
 // answered as a user going to the network view would; message boxes are
 // recorded and answered with their first button; every other dialog is shown
 // on screen, as the application shows it, for the script to work. A project is saved to
-// "FoundDevices.pjxml" in the working folder.
+// "FoundDevices.pjxml" in the run's home: the walks run side by side, each with a
+// home of its own, and share one output folder.
 
 #include <XHarnessControlReader.h>
 #include <XHarnessSupport.h>
@@ -809,7 +810,7 @@ int main (int argc, char* argv[])
         environment.requestQuit = [] { juce::MessageManager::getInstance()->stopDispatchLoop(); };
         environment.chooseSaveFile = [] (const juce::String&, const juce::File&, const juce::String&)
         {
-            return juce::File::getCurrentWorkingDirectory().getChildFile ("FoundDevices.pjxml");
+            return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("FoundDevices.pjxml");
         };
 
         XFoundDevicesHarnessPresenter presenter;
