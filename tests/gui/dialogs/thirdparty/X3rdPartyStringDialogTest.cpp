@@ -213,8 +213,9 @@ TEST_F (X3rdPartyStringFixture, TheConnectionTestFollowsThePeer)
     open();
     commit (screen->portEditor, juce::String (peer.port (0)));
     ASSERT_TRUE (screen->connectionTestButton.isVisible());
-    screen->connectionTestButton.triggerClick();
-    XpumpMessages();
+    // Clicked on the message thread, so the one-second poll cannot have run before the
+    // status is read: a pump here raced that poll on a loaded machine.
+    screen->buttonClicked (&screen->connectionTestButton);
     EXPECT_EQ (screen->statusLabel.getText(), "Test in Progress ...") << "until the next poll";
     EXPECT_TRUE (xWaitFor ([&] { return screen->statusLabel.getText() == "TCP Connection OK."; }));
 
