@@ -184,3 +184,77 @@ TEST (XCanvasPaintingTest, FillsLeaveOutTheGivenAreasOnlyWhereTheyWriteThePixels
         EXPECT_FALSE (XCanvasPainting::XfillOpaqueColour (g, juce::Colour (0xFFC0D0E0u), g.getClipBounds(), leaveOut));
     }
 }
+
+TEST (XCanvasPaintingTest, APathFilledWithinABoxUnderAClipOfManyRectanglesHasJUCEsPixels)
+{
+    // A wire's stroke: a bent route with rounded corners, one pixel wide,
+    // and a thick translucent one across it.
+    juce::Path route;
+    route.startNewSubPath (3.0f, 7.5f);
+    route.lineTo (41.0f, 7.5f);
+    route.quadraticTo (47.3f, 8.1f, 47.5f, 19.0f);
+    route.lineTo (47.5f, 38.0f);
+    route.lineTo (96.0f, 38.0f);
+    juce::Path stroke, thick;
+    juce::PathStrokeType (1.0f).createStrokedPath (stroke, route, {}, 4.0f);
+    juce::PathStrokeType (4.0f).createStrokedPath (thick, route, juce::AffineTransform::translation (2.0f, 3.0f), 4.0f);
+
+    // Scattered dirty areas, some meeting the box, some not, some along its edges.
+    juce::RectangleList<int> clip;
+
+    for (int i = 0; i < 24; ++i)
+        clip.add ({ (i * 37) % 110, (i * 23) % 60, 6 + i % 9, 4 + (i * 5) % 11 });
+
+    for (const juce::Point<int> origin : { juce::Point<int>(), juce::Point<int> (7, -3) })
+        for (const auto& fill : { juce::FillType (juce::Colour (0xFF000000u)), juce::FillType (juce::Colour (0x90FF2020u)) })
+            for (const auto* path : { &stroke, &thick })
+            {
+                const auto box = path->getBounds().getSmallestIntegerContainer().expanded (1);
+                juce::Image images[2];
+
+                for (int way = 0; way < 2; ++way)
+                {
+                    images[way] = juce::Image (juce::Image::ARGB, 120, 64, true, juce::SoftwareImageType());
+                    juce::Graphics g (images[way]);
+                    g.setGradientFill (juce::ColourGradient (juce::Colour (0x8000FF00u), 0.0f, 0.0f, juce::Colour (0xFF0000FFu), 120.0f, 64.0f, false));
+                    g.fillAll();
+                    g.reduceClipRegion (clip);
+                    g.setOrigin (origin);
+                    ASSERT_GT (clip.getNumRectangles(), 4);
+
+                    if (way == 0)
+                    {
+                        const auto clipBefore = g.getClipBounds();
+                        g.setColour (juce::Colours::white);
+                        XCanvasPainting::XfillPathWithin (g, *path, fill, box);
+                        EXPECT_EQ (g.getClipBounds(), clipBefore) << "the context's clip changed";
+                        // The context's own fill is untouched: white still.
+                        g.fillRect (110 - origin.x, 0 - origin.y, 10, 64);
+                    }
+                    else
+                    {
+                        {
+                            juce::Graphics::ScopedSaveState state (g);
+                            g.reduceClipRegion (box);
+                            g.setFillType (fill);
+                            g.fillPath (*path);
+                        }
+
+                        g.setColour (juce::Colours::white);
+                        g.fillRect (110 - origin.x, 0 - origin.y, 10, 64);
+                    }
+                }
+
+                int differences = 0, painted = 0;
+
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 120; ++x)
+                    {
+                        differences += images[0].getPixelAt (x, y) != images[1].getPixelAt (x, y) ? 1 : 0;
+                        painted += images[1].getPixelAt (x, y).getARGB() == 0xFF000000u ? 1 : 0;
+                    }
+
+                EXPECT_EQ (differences, 0);
+                EXPECT_TRUE (fill.colour.getAlpha() < 255 || painted > 0) << "the clip shows nothing of the stroke";
+            }
+}

@@ -53,6 +53,8 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
     if (XCanvasPainting::XgetPixelTarget (g, target))
         pixels.emplace (target.image, juce::Image::BitmapData::readWrite);
 
+    const bool scattered = target.clip != nullptr && target.clip->getNumRectangles() > 1;
+
     // The canvas's pass brought every child in once; the backdrop and the
     // blocks' copies since pushed them out of the caches again.
     for (int i = 0; i < count; ++i)
@@ -75,6 +77,11 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
         }
 
         if (! clipBounds.intersects (child.getBounds()))
+            continue;
+
+        // Within the bounds of a clip of many parts (a drag's dirty areas),
+        // a child may still miss every part: it would clip itself to nothing.
+        if (scattered && ! g.getInternalContext().clipRegionIntersects (child.getBounds()))
             continue;
 
         // The state JUCE saved and restored around the children before may

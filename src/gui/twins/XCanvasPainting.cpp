@@ -194,6 +194,46 @@ bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour,
     return true;
 }
 
+void XCanvasPainting::XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box)
+{
+    // Below this many rectangles JUCE's own narrowing costs less than a
+    // context of its own.
+    constexpr int fewRectangles = 4;
+    XPixelTarget target;
+
+    if (! XgetPixelTarget (g, target) || target.clip == nullptr || target.clip->getNumRectangles() <= fewRectangles)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+
+        if (g.reduceClipRegion (box))
+        {
+            g.setFillType (fill);
+            g.fillPath (path);
+        }
+
+        return;
+    }
+
+    // What RectangleList::clipTo leaves of the clip: each rectangle that
+    // meets box cut to it, in the clip's own order.
+    const auto device = box + target.origin;
+    static juce::RectangleList<int> parts;
+    parts.clear();
+
+    for (const auto& r : *target.clip)
+        if (r.intersects (device))
+            parts.addWithoutMerging (r.getIntersection (device));
+
+    if (parts.isEmpty() || path.isEmpty())
+        return;
+
+    // A context of the same target, origin and (only moved) transform: the
+    // fill's edge table spans the same bounds and meets the same clip.
+    juce::LowLevelGraphicsSoftwareRenderer within (target.image, target.origin, parts);
+    within.setFill (fill);
+    within.fillPath (path, {});
+}
+
 //==============================================================================
 void XCachedRoundedOutline::XdrawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float corner, float thickness)
 {
@@ -701,7 +741,19 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         const int top = juce::jlimit (0, rows - 1, bounds.getY() / cellSize);
         const int bottom = juce::jlimit (0, rows - 1, (bounds.getBottom() - 1) / cellSize);
 
-        if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()))
+        auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage());
+
+        // The clip's bounds are only the outline of a drag's scattered dirty
+        // areas: a block clear of every one of them paints nothing now, and
+        // its copy waits for a paint that shows it rather than being
+        // rendered for none.
+        if (kept != nullptr && ! child->isTransformed() && ! g.getInternalContext().clipRegionIntersects (bounds))
+        {
+            kept->backdropLeftOut = false;
+            kept = nullptr;
+        }
+
+        if (kept != nullptr)
         {
             bool overlapped = transformedBeneath;
 
