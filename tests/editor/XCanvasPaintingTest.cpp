@@ -200,16 +200,39 @@ TEST (XCanvasPaintingTest, APathFilledWithinABoxUnderAClipOfManyRectanglesHasJUC
     juce::PathStrokeType (4.0f).createStrokedPath (thick, route, juce::AffineTransform::translation (2.0f, 3.0f), 4.0f);
 
     // Scattered dirty areas, some meeting the box, some not, some along its edges.
-    juce::RectangleList<int> clip;
+    juce::RectangleList<int> scattered;
 
     for (int i = 0; i < 24; ++i)
-        clip.add ({ (i * 37) % 110, (i * 23) % 60, 6 + i % 9, 4 + (i * 5) % 11 });
+        scattered.add ({ (i * 37) % 110, (i * 23) % 60, 6 + i % 9, 4 + (i * 5) % 11 });
 
     for (const juce::Point<int> origin : { juce::Point<int>(), juce::Point<int> (7, -3) })
         for (const auto& fill : { juce::FillType (juce::Colour (0xFF000000u)), juce::FillType (juce::Colour (0x90FF2020u)) })
             for (const auto* path : { &stroke, &thick })
+                for (const bool covering : { false, true })
             {
+                SCOPED_TRACE (juce::String (origin.x) + (covering ? " all of the stroke in many parts" : " scattered"));
                 const auto box = path->getBounds().getSmallestIntegerContainer().expanded (1);
+                auto clip = scattered;
+
+                // The stroke's pixels wholly within the clip, cut into
+                // overlapping bands and blocks (as a wire's own dirty area
+                // meets its neighbours'), the ring around them in part.
+                if (covering)
+                {
+                    const auto reach = path->getBounds().getSmallestIntegerContainer() + origin;
+
+                    for (int y = reach.getY(); y < reach.getBottom(); y += 7)
+                        clip.add ({ reach.getX() + (y * 3) % 5, y, reach.getWidth() - (y * 3) % 5, 9 });
+
+                    for (int x = reach.getX(); x < reach.getRight(); x += 17)
+                        clip.add ({ x, reach.getY() - 1, 6, reach.getHeight() + 1 });
+
+                    clip.add ({ reach.getX(), reach.getY(), 5, reach.getHeight() });
+                    EXPECT_TRUE (clip.containsRectangle (reach));
+                    auto within = clip;
+                    within.clipTo (box + origin);
+                    EXPECT_GT (within.getNumRectangles(), 4);
+                }
                 juce::Image images[2];
 
                 for (int way = 0; way < 2; ++way)
