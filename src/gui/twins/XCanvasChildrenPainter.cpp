@@ -79,17 +79,20 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
         if (! clipBounds.intersects (child.getBounds()))
             continue;
 
+        auto* kept = dynamic_cast<XBlockImageCache*> (child.getCachedComponentImage());
+
         // Within the bounds of a clip of many parts (a drag's dirty areas),
-        // a child may still miss every part: it would clip itself to nothing.
-        if (scattered && ! g.getInternalContext().clipRegionIntersects (child.getBounds()))
+        // a block may still miss every part, and would clip itself to
+        // nothing through a copy of the whole clip. (A wire looks at the
+        // parts near it itself, see XCanvasPainting::XfillPathWithin.)
+        if (kept != nullptr && scattered && ! g.getInternalContext().clipRegionIntersects (child.getBounds()))
             continue;
 
         // The state JUCE saved and restored around the children before may
         // be another object now: its clip is asked for again.
-        if (pixels.has_value())
-            if (auto* kept = dynamic_cast<XBlockImageCache*> (child.getCachedComponentImage()))
-                if (XCanvasPainting::XgetPixelTarget (g, target) && kept->XpaintInto (target, *pixels, target.origin + child.getPosition()))
-                    continue;
+        if (kept != nullptr && pixels.has_value())
+            if (XCanvasPainting::XgetPixelTarget (g, target) && kept->XpaintInto (target, *pixels, target.origin + child.getPosition()))
+                continue;
 
         juce::Graphics::ScopedSaveState state (g);
 
