@@ -197,11 +197,13 @@ bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour,
 void XCanvasPainting::XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box)
 {
     // Below this many rectangles JUCE's own narrowing costs less than a
-    // context of its own.
+    // context of its own. A colour is all a fill takes from the context;
+    // an image fill would also take its resampling quality.
     constexpr int fewRectangles = 4;
     XPixelTarget target;
 
-    if (! XgetPixelTarget (g, target) || target.clip == nullptr || target.clip->getNumRectangles() <= fewRectangles)
+    if (! fill.isColour() || ! XgetPixelTarget (g, target) || target.clip == nullptr
+        || target.clip->getNumRectangles() <= fewRectangles)
     {
         juce::Graphics::ScopedSaveState state (g);
 
