@@ -205,14 +205,9 @@ void XCanvasPainting::XfillPathWithin (juce::Graphics& g, const juce::Path& path
     if (! fill.isColour() || ! XgetPixelTarget (g, target) || target.clip == nullptr
         || target.clip->getNumRectangles() <= fewRectangles)
     {
-        juce::Graphics::ScopedSaveState state (g);
-
-        if (g.reduceClipRegion (box))
-        {
-            g.setFillType (fill);
-            g.fillPath (path);
-        }
-
+        g.reduceClipRegion (box);
+        g.setFillType (fill);
+        g.fillPath (path);
         return;
     }
 

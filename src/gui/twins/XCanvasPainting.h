@@ -64,7 +64,9 @@ struct XCanvasPainting
 
     /** Fills path with fill within box (both in g's coordinates), as
         g.reduceClipRegion (box), g.setFillType (fill) and g.fillPath (path)
-        do, with the same pixels, and leaves g's state as it was.
+        do, with the same pixels. g's clip and fill are left either as those
+        calls leave them or as they were: the caller restores g's state (or
+        draws nothing more through it).
 
         Under a clip of many rectangles (a drag's dirty areas) JUCE copies
         the whole clip to narrow it to box; here only the rectangles that
