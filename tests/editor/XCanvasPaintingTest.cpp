@@ -205,14 +205,38 @@ TEST (XCanvasPaintingTest, APathFilledWithinABoxUnderAClipOfManyRectanglesHasJUC
     for (int i = 0; i < 24; ++i)
         scattered.add ({ (i * 37) % 110, (i * 23) % 60, 6 + i % 9, 4 + (i * 5) % 11 });
 
+    // A long wire's route between rows of blocks: out, down, all the way
+    // back across, down and in, across a grid of small dirty areas, most
+    // of whose rows it draws nothing on.
+    juce::Path back, across;
+    back.startNewSubPath (100.0f, 6.5f);
+    back.lineTo (112.5f, 6.5f);
+    back.lineTo (112.5f, 33.5f);
+    back.lineTo (2.5f, 33.5f);
+    back.lineTo (2.5f, 57.5f);
+    back.lineTo (20.0f, 57.5f);
+    juce::PathStrokeType (1.0f).createStrokedPath (across, back.createPathWithRoundedCorners (10.0f), {}, 4.0f);
+    juce::RectangleList<int> grid;
+
+    for (int y = 1; y < 64; y += 7)
+        for (int x = 9; x < 110; x += 9)
+            grid.add ({ x, y, 5 + (x + y) % 3, 4 + x % 3 });
+
     for (const juce::Point<int> origin : { juce::Point<int>(), juce::Point<int> (7, -3) })
         for (const auto& fill : { juce::FillType (juce::Colour (0xFF000000u)), juce::FillType (juce::Colour (0x90FF2020u)) })
-            for (const auto* path : { &stroke, &thick })
+            for (const auto* path : { &stroke, &thick, &across })
                 for (const bool covering : { false, true })
             {
                 SCOPED_TRACE (juce::String (origin.x) + (covering ? " all of the stroke in many parts" : " scattered"));
                 const auto box = path->getBounds().getSmallestIntegerContainer().expanded (1);
-                auto clip = scattered;
+                auto clip = path == &across ? grid : scattered;
+
+                if (path == &across)
+                {
+                    auto within = clip;
+                    within.clipTo (box + origin);
+                    EXPECT_GT (within.getNumRectangles(), 8);
+                }
 
                 // The stroke's pixels wholly within the clip, cut into
                 // overlapping bands and blocks (as a wire's own dirty area

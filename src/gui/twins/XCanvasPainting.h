@@ -73,6 +73,11 @@ struct XCanvasPainting
         meet box are taken, into a context of their own, which then holds
         exactly the clip g would have held. */
     static void XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box);
+
+private:
+    /** Adds to parts (a clip in device pixels) every whole row of their
+        bounds on which path, moved by origin, draws nothing. */
+    static void xaddRowsThePathMisses (juce::RectangleList<int>& parts, const juce::Path& path, juce::Point<int> origin);
 };
 
 //==============================================================================
