@@ -184,3 +184,113 @@ TEST (XCanvasPaintingTest, FillsLeaveOutTheGivenAreasOnlyWhereTheyWriteThePixels
         EXPECT_FALSE (XCanvasPainting::XfillOpaqueColour (g, juce::Colour (0xFFC0D0E0u), g.getClipBounds(), leaveOut));
     }
 }
+
+TEST (XCanvasPaintingTest, APathFilledWithinABoxUnderAClipOfManyRectanglesHasJUCEsPixels)
+{
+    // A wire's stroke: a bent route with rounded corners, one pixel wide,
+    // and a thick translucent one across it.
+    juce::Path route;
+    route.startNewSubPath (3.0f, 7.5f);
+    route.lineTo (41.0f, 7.5f);
+    route.quadraticTo (47.3f, 8.1f, 47.5f, 19.0f);
+    route.lineTo (47.5f, 38.0f);
+    route.lineTo (96.0f, 38.0f);
+    juce::Path stroke, thick;
+    juce::PathStrokeType (1.0f).createStrokedPath (stroke, route, {}, 4.0f);
+    juce::PathStrokeType (4.0f).createStrokedPath (thick, route, juce::AffineTransform::translation (2.0f, 3.0f), 4.0f);
+
+    // Scattered dirty areas, some meeting the box, some not, some along its edges.
+    juce::RectangleList<int> scattered;
+
+    for (int i = 0; i < 24; ++i)
+        scattered.add ({ (i * 37) % 110, (i * 23) % 60, 6 + i % 9, 4 + (i * 5) % 11 });
+
+    // A long wire's route between rows of blocks: out, down, all the way
+    // back across, down and in, across a grid of small dirty areas, most
+    // of whose rows it draws nothing on.
+    juce::Path back, across;
+    back.startNewSubPath (100.0f, 6.5f);
+    back.lineTo (112.5f, 6.5f);
+    back.lineTo (112.5f, 33.5f);
+    back.lineTo (2.5f, 33.5f);
+    back.lineTo (2.5f, 57.5f);
+    back.lineTo (20.0f, 57.5f);
+    juce::PathStrokeType (1.0f).createStrokedPath (across, back.createPathWithRoundedCorners (10.0f), {}, 4.0f);
+    juce::RectangleList<int> grid;
+
+    for (int y = 1; y < 64; y += 7)
+        for (int x = 9; x < 110; x += 9)
+            grid.add ({ x, y, 5 + (x + y) % 3, 4 + x % 3 });
+
+    for (const juce::Point<int> origin : { juce::Point<int>(), juce::Point<int> (7, -3) })
+        for (const auto& fill : { juce::FillType (juce::Colour (0xFF000000u)), juce::FillType (juce::Colour (0x90FF2020u)) })
+            for (const auto* path : { &stroke, &thick, &across })
+                for (const bool covering : { false, true })
+            {
+                SCOPED_TRACE (juce::String (origin.x) + (covering ? " all of the stroke in many parts" : " scattered"));
+                const auto box = path->getBounds().getSmallestIntegerContainer().expanded (1);
+                auto clip = path == &across ? grid : scattered;
+
+                if (path == &across)
+                {
+                    auto within = clip;
+                    within.clipTo (box + origin);
+                    EXPECT_GT (within.getNumRectangles(), 8);
+                }
+
+                // The stroke's pixels wholly within the clip, cut into
+                // overlapping bands and blocks (as a wire's own dirty area
+                // meets its neighbours'), the ring around them in part.
+                if (covering)
+                {
+                    const auto reach = path->getBounds().getSmallestIntegerContainer() + origin;
+
+                    for (int y = reach.getY(); y < reach.getBottom(); y += 7)
+                        clip.add ({ reach.getX() + (y * 3) % 5, y, reach.getWidth() - (y * 3) % 5, 9 });
+
+                    for (int x = reach.getX(); x < reach.getRight(); x += 17)
+                        clip.add ({ x, reach.getY() - 1, 6, reach.getHeight() + 1 });
+
+                    clip.add ({ reach.getX(), reach.getY(), 5, reach.getHeight() });
+                    EXPECT_TRUE (clip.containsRectangle (reach));
+                    auto within = clip;
+                    within.clipTo (box + origin);
+                    EXPECT_GT (within.getNumRectangles(), 4);
+                }
+                juce::Image images[2];
+
+                for (int way = 0; way < 2; ++way)
+                {
+                    images[way] = juce::Image (juce::Image::ARGB, 120, 64, true, juce::SoftwareImageType());
+                    juce::Graphics g (images[way]);
+                    g.setGradientFill (juce::ColourGradient (juce::Colour (0x8000FF00u), 0.0f, 0.0f, juce::Colour (0xFF0000FFu), 120.0f, 64.0f, false));
+                    g.fillAll();
+                    g.reduceClipRegion (clip);
+                    g.setOrigin (origin);
+                    ASSERT_GT (clip.getNumRectangles(), 4);
+
+                    if (way == 0)
+                    {
+                        XCanvasPainting::XfillPathWithin (g, *path, fill, box);
+                    }
+                    else
+                    {
+                        g.reduceClipRegion (box);
+                        g.setFillType (fill);
+                        g.fillPath (*path);
+                    }
+                }
+
+                int differences = 0, painted = 0;
+
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 120; ++x)
+                    {
+                        differences += images[0].getPixelAt (x, y) != images[1].getPixelAt (x, y) ? 1 : 0;
+                        painted += images[1].getPixelAt (x, y).getARGB() == 0xFF000000u ? 1 : 0;
+                    }
+
+                EXPECT_EQ (differences, 0);
+                EXPECT_TRUE (fill.colour.getAlpha() < 255 || painted > 0) << "the clip shows nothing of the stroke";
+            }
+}

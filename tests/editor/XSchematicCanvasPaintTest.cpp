@@ -380,6 +380,67 @@ TEST_F (XSchematicCanvasPaintTest, AMovedModuleKeepsItsCopyOnlyWhereItWouldPaint
     window.removeChildComponent (editor.get());
 }
 
+TEST_F (XSchematicCanvasPaintTest, ABlockClearOfEveryDirtyAreaRendersItsCopyOnlyWhenAPaintShowsIt)
+{
+    build();
+    auto* twin = block (*modules[5]);
+    auto* kept = dynamic_cast<XBlockImageCache*> (twin->getCachedComponentImage());
+    ASSERT_NE (kept, nullptr);
+
+    juce::Component window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+
+    const auto paintWindow = [&] (juce::Image& image, const juce::RectangleList<int>& clip, bool shortcuts)
+    {
+        XCanvasPainting::C_shortcutsEnabled = shortcuts;
+
+        {
+            juce::Graphics g (image);
+
+            if (! clip.isEmpty())
+                g.reduceClipRegion (clip);
+
+            window.paintEntireComponent (g, true);
+        }
+
+        XCanvasPainting::C_shortcutsEnabled = true;
+    };
+
+    juce::Image fast (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+    paintWindow (fast, {}, true);
+    auto plain = fast.createCopy();
+
+    // A new look, then a paint of two small areas beside the block, above
+    // on its left and below on its right: the clip's bounds hold the whole
+    // block, but no part of the clip meets it, as with the dirty areas of a
+    // drag scattered about a block that stays where it is.
+    twin->presetHighlight = true;
+    twin->repaint();
+    const auto bounds = twin->getBounds();
+    juce::RectangleList<int> beside (juce::Rectangle<int> (bounds.getX() - 30, bounds.getY() - 30, 20, 20));
+    beside.add ({ bounds.getRight() + 10, bounds.getBottom() + 10, 20, 20 });
+    ASSERT_TRUE (beside.getBounds().contains (bounds));
+    ASSERT_FALSE (beside.intersectsRectangle (bounds));
+
+    const int rendersBefore = kept->XgetRenderCount();
+    paintWindow (fast, beside, true);
+    paintWindow (plain, beside, false);
+    EXPECT_EQ (kept->XgetRenderCount(), rendersBefore) << "a copy rendered for a paint that shows none of it";
+    EXPECT_EQ (xschematicDifferences (fast, plain), 0);
+
+    // A paint that shows the block renders the new look once.
+    juce::RectangleList<int> over (beside);
+    over.add (bounds.withTrimmedTop (40));
+    paintWindow (fast, over, true);
+    EXPECT_EQ (kept->XgetRenderCount(), rendersBefore + 1);
+    EXPECT_TRUE (kept->XwasBlitted());
+    paintWindow (plain, over, false);
+    EXPECT_EQ (xschematicDifferences (fast, plain), 0) << "a stale copy";
+
+    window.removeChildComponent (editor.get());
+}
+
 TEST_F (XSchematicCanvasPaintTest, AHighlightedModulesOutlineStaysInsideItsBounds)
 {
     build();

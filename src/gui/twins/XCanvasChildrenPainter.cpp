@@ -53,6 +53,8 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
     if (XCanvasPainting::XgetPixelTarget (g, target))
         pixels.emplace (target.image, juce::Image::BitmapData::readWrite);
 
+    const bool scattered = target.clip != nullptr && target.clip->getNumRectangles() > 1;
+
     // The canvas's pass brought every child in once; the backdrop and the
     // blocks' copies since pushed them out of the caches again.
     for (int i = 0; i < count; ++i)
@@ -77,12 +79,20 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
         if (! clipBounds.intersects (child.getBounds()))
             continue;
 
+        auto* kept = dynamic_cast<XBlockImageCache*> (child.getCachedComponentImage());
+
+        // Within the bounds of a clip of many parts (a drag's dirty areas),
+        // a block may still miss every part, and would clip itself to
+        // nothing through a copy of the whole clip. (A wire looks at the
+        // parts near it itself, see XCanvasPainting::XfillPathWithin.)
+        if (kept != nullptr && scattered && ! g.getInternalContext().clipRegionIntersects (child.getBounds()))
+            continue;
+
         // The state JUCE saved and restored around the children before may
         // be another object now: its clip is asked for again.
-        if (pixels.has_value())
-            if (auto* kept = dynamic_cast<XBlockImageCache*> (child.getCachedComponentImage()))
-                if (XCanvasPainting::XgetPixelTarget (g, target) && kept->XpaintInto (target, *pixels, target.origin + child.getPosition()))
-                    continue;
+        if (kept != nullptr && pixels.has_value())
+            if (XCanvasPainting::XgetPixelTarget (g, target) && kept->XpaintInto (target, *pixels, target.origin + child.getPosition()))
+                continue;
 
         juce::Graphics::ScopedSaveState state (g);
 

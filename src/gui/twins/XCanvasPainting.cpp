@@ -194,6 +194,96 @@ bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour,
     return true;
 }
 
+void XCanvasPainting::XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box)
+{
+    // Below this many rectangles JUCE's own narrowing costs less than a
+    // context of its own. A colour is all a fill takes from the context;
+    // an image fill would also take its resampling quality.
+    constexpr int fewRectangles = 4, manyRectangles = 8;
+    XPixelTarget target;
+
+    if (! fill.isColour() || ! XgetPixelTarget (g, target) || target.clip == nullptr
+        || target.clip->getNumRectangles() <= fewRectangles)
+    {
+        g.reduceClipRegion (box);
+        g.setFillType (fill);
+        g.fillPath (path);
+        return;
+    }
+
+    // What RectangleList::clipTo leaves of the clip: each rectangle that
+    // meets box cut to it, in the clip's own order.
+    const auto device = box + target.origin;
+    static juce::RectangleList<int> parts;
+    parts.clear();
+
+    for (const auto& r : *target.clip)
+        if (r.intersects (device))
+            parts.addWithoutMerging (r.getIntersection (device));
+
+    if (parts.isEmpty() || path.isEmpty())
+        return;
+
+    // JUCE cuts the fill's table to the parts by taking out, row by row,
+    // every area of their bounds that lies between them: a long wire across
+    // many dirty areas has hundreds of rows to cut and a line or two where
+    // it draws anything. Rows where the table holds nothing are added to the
+    // clip whole: the bounds, and with them the table, stay the same, and
+    // every row that draws is cut exactly as before.
+    if (parts.getNumRectangles() > manyRectangles)
+        xaddRowsThePathMisses (parts, path, target.origin);
+
+    // A context of the same target, origin and (only moved) transform: the
+    // fill's edge table spans the same bounds and meets the same clip.
+    juce::LowLevelGraphicsSoftwareRenderer within (target.image, target.origin, parts);
+    within.setFill (fill);
+    within.fillPath (path, {});
+}
+
+void XCanvasPainting::xaddRowsThePathMisses (juce::RectangleList<int>& parts, const juce::Path& path, juce::Point<int> origin)
+{
+    const auto bounds = parts.getBounds();
+
+    // The table JUCE's fillPath builds: the clip's bounds, the path moved
+    // by the context's origin.
+    const juce::EdgeTable table (bounds, path, juce::AffineTransform::translation ((float) origin.x, (float) origin.y));
+
+    struct XDrawnRows
+    {
+        void setEdgeTableYPos (int y) noexcept                      { row = (size_t) (y - top); }
+        void handleEdgeTablePixel (int, int) noexcept               { drawn[row] = 1; }
+        void handleEdgeTablePixelFull (int) noexcept                { drawn[row] = 1; }
+        void handleEdgeTableLine (int, int, int) noexcept           { drawn[row] = 1; }
+        void handleEdgeTableLineFull (int, int) noexcept            { drawn[row] = 1; }
+
+        std::vector<char>& drawn;
+        int top = 0;
+        size_t row = 0;
+    };
+
+    static std::vector<char> drawn;
+    drawn.assign ((size_t) bounds.getHeight(), 0);
+    XDrawnRows rows { drawn, bounds.getY() };
+    table.iterate (rows);
+
+    for (int y = 0; y < bounds.getHeight();)
+    {
+        if (drawn[(size_t) y] != 0)
+        {
+            ++y;
+            continue;
+        }
+
+        int end = y;
+
+        while (end < bounds.getHeight() && drawn[(size_t) end] == 0)
+            ++end;
+
+        parts.add ({ bounds.getX(), bounds.getY() + y, bounds.getWidth(), end - y });
+        y = end;
+    }
+}
+
 //==============================================================================
 void XCachedRoundedOutline::XdrawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float corner, float thickness)
 {
@@ -701,7 +791,19 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         const int top = juce::jlimit (0, rows - 1, bounds.getY() / cellSize);
         const int bottom = juce::jlimit (0, rows - 1, (bounds.getBottom() - 1) / cellSize);
 
-        if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()))
+        auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage());
+
+        // The clip's bounds are only the outline of a drag's scattered dirty
+        // areas: a block clear of every one of them paints nothing now, and
+        // its copy waits for a paint that shows it rather than being
+        // rendered for none.
+        if (kept != nullptr && ! child->isTransformed() && ! g.getInternalContext().clipRegionIntersects (bounds))
+        {
+            kept->backdropLeftOut = false;
+            kept = nullptr;
+        }
+
+        if (kept != nullptr)
         {
             bool overlapped = transformedBeneath;
 

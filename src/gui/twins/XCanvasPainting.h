@@ -61,6 +61,23 @@ struct XCanvasPainting
         then fills the area itself. */
     static bool XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
                                    const std::vector<juce::Rectangle<int>>& leaveOut);
+
+    /** Fills path with fill within box (both in g's coordinates), as
+        g.reduceClipRegion (box), g.setFillType (fill) and g.fillPath (path)
+        do, with the same pixels. g's clip and fill are left either as those
+        calls leave them or as they were: the caller restores g's state (or
+        draws nothing more through it).
+
+        Under a clip of many rectangles (a drag's dirty areas) JUCE copies
+        the whole clip to narrow it to box; here only the rectangles that
+        meet box are taken, into a context of their own, which then holds
+        exactly the clip g would have held. */
+    static void XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box);
+
+private:
+    /** Adds to parts (a clip in device pixels) every whole row of their
+        bounds on which path, moved by origin, draws nothing. */
+    static void xaddRowsThePathMisses (juce::RectangleList<int>& parts, const juce::Path& path, juce::Point<int> origin);
 };
 
 //==============================================================================

@@ -278,9 +278,7 @@ void XGUILink::paint (juce::Graphics& g)
 
     // A drawable paints unclipped, so JUCE would scan the whole canvas's
     // height for every wire; nothing of the stroke lies outside its own box.
-    g.reduceClipRegion (strokePath.getBounds().getSmallestIntegerContainer().expanded (1));
-    g.setFillType (getStrokeFill());
-    g.fillPath (strokePath);
+    XCanvasPainting::XfillPathWithin (g, strokePath, getStrokeFill(), strokePath.getBounds().getSmallestIntegerContainer().expanded (1));
 }
 
 void XGUILink::xsetStroke (juce::Colour colour, float thickness)
