@@ -5,7 +5,7 @@
 // clock (the clock a benchmark's windows are timed on, from another process).
 // A thread started and ended inside a quiet window is work a long-lived
 // thread should have done; counting from outside (/proc/PID/task) misses the
-// short ones. Without the variable the program runs as it would.
+// short ones. Without the variable no line is written.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -80,6 +80,22 @@ namespace
         writeLine ("end", name);
         return result;
     }
+}
+
+// The framework names its threads with the whole name and the kernel refuses
+// a name of more than 15 characters, which leaves such a thread with the
+// program's name; the benchmarks tell the threads apart by their first 15.
+extern "C" int pthread_setname_np (pthread_t thread, const char* name)
+{
+    using SetName = int (*) (pthread_t, const char*);
+    static const auto original = reinterpret_cast<SetName> (dlsym (RTLD_NEXT, "pthread_setname_np"));
+
+    char shortened[16] = {};
+
+    if (name != nullptr)
+        std::strncpy (shortened, name, sizeof (shortened) - 1);
+
+    return original (thread, name != nullptr ? shortened : name);
 }
 
 extern "C" int pthread_create (pthread_t* thread, const pthread_attr_t* attributes,

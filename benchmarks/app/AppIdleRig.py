@@ -21,9 +21,10 @@ a settling spell has passed, every side measures at the same moments:
 For each window: the process's CPU share of a core (utime + stime of
 /proc/PID/stat), the threads it started (every pthread_create is logged by
 the preloaded XThreadStartLog, so that threads started and ended between two
-looks count too) and the machine's load. The threads that used the most CPU
-in the last window are listed per side, by name and id (the main thread's id
-is the process's).
+looks count too) and the machine's load. The thread names that used the most
+CPU in the last window are listed per side, each name's threads summed (the
+preloaded library lets the framework name threads whose names are longer
+than the kernel's 15 characters by their first 15).
 
 Usage: AppIdleRig.py --app KavrelDesigner --devsim devsim --preload libkavrel_thread_start_log.so
                      --rig RunInDeviceRig.sh [--bare bench_bare_window] [--devices 200]
@@ -66,17 +67,18 @@ def process_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def thread_ticks(pid):
-    """CPU ticks of each living thread: {tid: (name, ticks)}."""
+def thread_times(pid):
+    """CPU time of each living thread in seconds, to the nanosecond
+    (schedstat: the ticks of stat round each of hundreds of threads down),
+    with its name: {tid: (name, seconds)}."""
     threads = {}
     for tid in os.listdir("/proc/%d/task" % pid):
         try:
-            with open("/proc/%d/task/%s/stat" % (pid, tid)) as stat:
-                text = stat.read()
-            name = text[text.index("(") + 1:text.rindex(")")]
-            fields = text.rsplit(")", 1)[1].split()
-            threads[int(tid)] = (name, int(fields[11]) + int(fields[12]))
-        except (OSError, ValueError):
+            with open("/proc/%d/task/%s/comm" % (pid, tid)) as comm:
+                name = comm.read().strip()
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as stat:
+                threads[int(tid)] = (name, int(stat.read().split()[0]) * 1e-9)
+        except (OSError, ValueError, IndexError):
             pass
     return threads
 
@@ -163,19 +165,25 @@ def inside(arguments):
         time.sleep(max(0, start - time.monotonic()))
 
         def window(kind):
-            before, threads_before, begin = process_ticks(app.pid), thread_ticks(app.pid), time.monotonic()
+            before, threads_before, begin = process_ticks(app.pid), thread_times(app.pid), time.monotonic()
             time.sleep(arguments.seconds)
-            after, threads_after, end = process_ticks(app.pid), thread_ticks(app.pid), time.monotonic()
-            busiest = sorted(((ticks - threads_before[tid][1], name, tid)
-                              for tid, (name, ticks) in threads_after.items() if tid in threads_before),
-                             reverse=True)[:6]
+            after, threads_after, end = process_ticks(app.pid), thread_times(app.pid), time.monotonic()
+            # Threads of one name (a connection's or a pool's) are summed:
+            # two hundred devices' connections cost little each.
+            names = {}
+            for tid, (name, used) in threads_after.items():
+                if tid in threads_before:
+                    key = "main" if tid == app.pid else name
+                    count, total = names.get(key, (0, 0.0))
+                    names[key] = (count + 1, total + used - threads_before[tid][1])
+            busiest = sorted(((total, name, count) for name, (count, total) in names.items()), reverse=True)[:8]
             result["windows"].append({
                 "kind": kind,
                 "percent": (after - before) / TICKS / (end - begin) * 100.0,
                 "started": starts_between(log, begin, end),
                 "load": load(),
                 "threads": len(threads_after),
-                "busiest": [[name, tid, used / TICKS / (end - begin) * 100.0] for used, name, tid in busiest if used > 0],
+                "busiest": [[name, count, used / (end - begin) * 100.0] for used, name, count in busiest if used > 0],
             })
 
         boxes = box_windows()
@@ -289,10 +297,10 @@ def main():
         "%s %d" % (name, sum(w["started"] for w in sides[name]["windows"] if w["kind"] == "steady")) for name in names)
           + " (goal 0)")
     for name in names:
-        last = sides[name]["windows"][-1]
-        print("%s side, %d threads; busiest in the last window (%% of a core, main thread = %d): %s"
-              % (name, last["threads"], sides[name]["pid"],
-                 ", ".join("%s/%d %.2f" % (n, t, p) for n, t, p in last["busiest"])))
+        for n in (0, len(sides[name]["windows"]) - 1):
+            shown = sides[name]["windows"][n]
+            print("%s side, window %d, %d threads; the busiest names (%% of a core, threads): %s"
+                  % (name, n, shown["threads"], ", ".join('"%s" %.3f (%d)' % (t, p, c) for t, c, p in shown["busiest"])))
     return 0
 
 
