@@ -74,7 +74,7 @@ XDanteBrowseProcessor::XDanteBrowseProcessor()
 
 XDanteBrowseProcessor::~XDanteBrowseProcessor()
 {
-    stopFlag = true;
+    XrequestStop();
     stopThread (10000);
 
     if (wakeFd >= 0)
@@ -246,6 +246,14 @@ void XDanteBrowseProcessor::XwakeUp() const noexcept
 
     if (wakeFd >= 0)
         (void) ::write (wakeFd, &one, sizeof (one));
+}
+
+void XDanteBrowseProcessor::XrequestStop() noexcept
+{
+    // The thread may be sleeping out an idle turn of up to a second in select,
+    // where the framework's stop signal does not reach.
+    stopFlag = true;
+    XwakeUp();
 }
 
 void XDanteBrowseProcessor::xqueued() const noexcept

@@ -124,6 +124,10 @@ public:
     /** Ends the turn's wait, from any thread. */
     void XwakeUp() const noexcept;
 
+    /** Tells the thread to end after its turn and ends the turn's wait; the
+        caller then stops the thread (stopThread). Any thread. */
+    void XrequestStop() noexcept;
+
     //==============================================================================
     static void XdanteBrowseNodeChangedHandler (db_browse* browse, const db_node_t* node, db_node_change_t change);
     static void XdanteBrowseNetworkChangedHandler (db_browse* browse);

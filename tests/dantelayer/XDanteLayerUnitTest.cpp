@@ -553,3 +553,28 @@ TEST_F (XDanteLayerUnitTest, AnIdleTurnSleepsUntilWorkQueuedFromAnotherThreadWak
     EXPECT_GT (route->slots.XcountTaken(), before) << "the ping queued during the turn did not go out in it";
     EXPECT_LT (took, XDanteBrowseProcessor::C_periodMs - 50) << "the queued ping did not wake the turn";
 }
+
+TEST_F (XDanteLayerUnitTest, AStopEndsAnIdleTurnAtOnce)
+{
+    // The application's quit waits for this thread: an idle turn sleeps up
+    // to a second, and the stop must not wait it out.
+    XDanteTestClock clock;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    browse->XmarkStarting();
+    browse->XrunTurn();
+
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    std::thread other ([&]
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        browse->XrequestStop();
+    });
+
+    browse->XrunTurn();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - started).count();
+    other.join();
+
+    EXPECT_TRUE (browse->stopFlag.load());
+    EXPECT_LT (took, XDanteBrowseProcessor::C_periodMs - 50) << "the stop waited for the idle turn to end";
+}
