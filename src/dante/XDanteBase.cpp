@@ -150,7 +150,7 @@ void XDanteBase::XstopDanteProcessing()
 {
     if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
     {
-        browse->stopFlag = true;
+        browse->XrequestStop();
         browse->stopThread (10000);
     }
 }

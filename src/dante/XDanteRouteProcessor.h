@@ -87,6 +87,9 @@ public:
         nothing it could act on. */
     bool XsendNextBackgroundUpdateChannelCommand();
 
+    /** True while channel updates wait to go out. */
+    bool XhasQueuedUpdates() const;
+
     /** Drops every update-queue entry of the record. */
     void XpurgeRecord (const XDanteRecordRef& record);
 
@@ -121,7 +124,7 @@ private:
         juce::uint16 next = 0;
     };
 
-    juce::CriticalSection updateLock;
+    mutable juce::CriticalSection updateLock;
     std::deque<UpdateEntry> updateQueue;   // guarded by updateLock
 
     JUCE_DECLARE_NON_COPYABLE (XDanteRouteProcessor)
