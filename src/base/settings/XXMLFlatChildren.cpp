@@ -1,6 +1,7 @@
 #include "XXMLFlatChildren.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -25,8 +26,15 @@ const juce::String* XXMLFlatChildren::Row::XfindValueUTF8 (std::string_view name
     // design's hundreds of thousands of rows is asked several names, so the
     // names are compared as bytes (UTF-8 text is equal exactly when its
     // bytes are), not character by character.
+    // Most of a design's names are a letter or two long, so the first
+    // byte tells them apart without a call to compare the rest.
     const auto& distinct = store.distinctTexts;
-    const auto found = std::find (distinct.begin(), distinct.end(), name);
+    const auto found = std::find_if (distinct.begin(), distinct.end(), [name] (std::string_view text)
+    {
+        const auto size = name.size();
+        return text.size() == size
+            && (size == 0 || (text[0] == name[0] && (size == 1 || std::memcmp (text.data() + 1, name.data() + 1, size - 1) == 0)));
+    });
 
     if (found == distinct.end())
         return nullptr;

@@ -86,7 +86,10 @@ void XWorkWithProgress::XrunTask (const juce::String& title, const juce::String&
 
     while (! thread.done)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        // The loop waits a millisecond at a time when it has nothing to do;
+        // a longer slice would leave the caller waiting for it after the
+        // task ended (half of it on average, about 5 ms of each open).
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         shown = share.load();
 
         if (window == nullptr && ! thread.done && juce::Time::getMillisecondCounterHiRes() - started >= showAfterMs)

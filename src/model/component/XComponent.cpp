@@ -6,6 +6,7 @@
 
 #include <model/container/XProjectContainer.h>
 #include <base/core/XLogger.h>
+#include <base/core/XObjectCast.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 
@@ -359,7 +360,7 @@ void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener
 
 XComponent* XComponent::xgetOwnerComponent() const noexcept
 {
-    return dynamic_cast<XComponent*> (owner);
+    return XobjectCast<XComponent> (owner);
 }
 
 //==============================================================================

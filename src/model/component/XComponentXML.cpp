@@ -109,6 +109,17 @@ const juce::String* XComponentXML::XfindValue (const juce::XmlElement* element, 
     if (element == nullptr)
         return nullptr;
 
+    // The name stands between the tag's leading space and its closing '="';
+    // names are equal exactly when their UTF-8 bytes are.
+    if (const auto* scope = Scope::XfindScope (element))
+    {
+        const auto* raw = tag.toRawUTF8();
+        const auto size = std::strlen (raw);
+
+        if (size >= 3)
+            return scope->XfindValue (raw + 1, size - 3);
+    }
+
     return findValueOfTag (tag, [element] (juce::StringRef name) { return findValueNamed (*element, name); });
 }
 
@@ -148,4 +159,79 @@ juce::String XComponentXML::XreadText (const juce::XmlElement* element, const ju
 {
     const auto* value = XfindValue (element, tag);
     return value != nullptr ? *value : absent;
+}
+
+//==============================================================================
+namespace
+{
+    thread_local const XComponentXML::Scope* innermostScope = nullptr;
+
+    int bitOf (const char* name, size_t length) noexcept
+    {
+        return length == 0 ? 0 : (int) ((length * 7 + (unsigned char) name[0] * 3 + (unsigned char) name[length - 1]) & 63);
+    }
+}
+
+XComponentXML::Scope::Scope (const juce::XmlElement& e) noexcept
+    : outer (innermostScope)
+{
+    const int n = e.getNumAttributes();
+
+    if (n <= C_mostAttributes)
+    {
+        // The element hands its attributes out by position only, each found
+        // from the first: a few dozen steps along a list, against a string
+        // comparison per attribute for every name asked.
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& name = e.getAttributeName (i);
+            const auto* bytes = name.toRawUTF8();
+            attributes[i] = { bytes, std::strlen (bytes), &e.getAttributeValue (i) };
+            present |= (juce::uint64) 1 << bitOf (bytes, attributes[i].length);
+        }
+
+        numAttributes = n;
+        element = &e;
+    }
+
+    innermostScope = this;
+}
+
+XComponentXML::Scope::~Scope()
+{
+    jassert (innermostScope == this);   // scopes end in the order they began
+    innermostScope = outer;
+}
+
+const juce::String* XComponentXML::Scope::XfindValue (const char* name, size_t length) const noexcept
+{
+    // Most names asked are absent, and a file's names differ mostly in
+    // length or at their ends: those are compared before the whole, and
+    // most absent ones are told by a bit of them.
+    if ((present & ((juce::uint64) 1 << bitOf (name, length))) == 0)
+        return nullptr;
+
+    for (int i = 0; i < numAttributes; ++i)
+    {
+        const auto& attribute = attributes[i];
+
+        if (attribute.length != length)
+            continue;
+
+        if (length == 0
+            || (attribute.name[0] == name[0] && attribute.name[length - 1] == name[length - 1]
+                && std::memcmp (attribute.name, name, length) == 0))
+            return attribute.value;
+    }
+
+    return nullptr;
+}
+
+const XComponentXML::Scope* XComponentXML::Scope::XfindScope (const juce::XmlElement* e) noexcept
+{
+    for (auto* scope = innermostScope; scope != nullptr; scope = scope->outer)
+        if (scope->element == e)
+            return scope;
+
+    return nullptr;
 }

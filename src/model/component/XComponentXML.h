@@ -68,5 +68,57 @@ struct XComponentXML
     /** "TRUE". */
     static const juce::String C_true;
 
+    //==============================================================================
+    /**
+        Makes the lookups in one element, on this thread and while it lives,
+        read from a single pass over the element's attributes. A reader asks
+        an element for a few dozen names, most of them absent; the element's
+        own lookup compares every attribute's name as a string for each, and
+        a large project's open spent more time there than in any other single
+        place. Answers are the same as without a scope: the first attribute
+        of the name, the element's own text.
+
+        The element must neither change nor go while the scope lives. Scopes
+        nest: one made for a child while its parent's lives serves the child.
+        An element of more than C_mostAttributes attributes is read as
+        without a scope.
+
+        @code
+        const XComponentXML::Scope scope (*child);
+        ok = point->XloadXML (child);
+        @endcode
+    */
+    class Scope
+    {
+    public:
+        explicit Scope (const juce::XmlElement& element) noexcept;
+        ~Scope();
+
+        /** The first attribute named by the bytes of name; null when absent. */
+        const juce::String* XfindValue (const char* name, size_t length) const noexcept;
+
+        /** The innermost scope of this thread serving element; null if none. */
+        static const Scope* XfindScope (const juce::XmlElement* element) noexcept;
+
+        static constexpr int C_mostAttributes = 64;
+
+    private:
+        struct Attribute
+        {
+            const char* name;
+            size_t length;
+            const juce::String* value;
+        };
+
+        const juce::XmlElement* element = nullptr;  ///< null when the element has too many attributes
+        const Scope* outer;
+        int numAttributes = 0;
+        juce::uint64 present = 0;                   ///< one bit for each name, chosen by its length and ends
+
+        Attribute attributes[C_mostAttributes];
+
+        JUCE_DECLARE_NON_COPYABLE (Scope)
+    };
+
     XComponentXML() = delete;
 };

@@ -6,6 +6,7 @@
 #include <model/container/XBaseContainer.h>
 #include <model/container/XUndoableContainer.h>
 #include <base/core/XLogger.h>
+#include <base/core/XObjectCast.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
@@ -96,12 +97,12 @@ bool XSizableComponent::XloadXML (juce::XmlElement* element)
         return false;
     }
 
-    const SizableComponentScopedLoading loading (dynamic_cast<XUndoableContainer*> (this));
+    const SizableComponentScopedLoading loading (XobjectCast<XUndoableContainer> (this));
 
     if (! XloadXMLAttribute (element))
         return false;
 
-    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+    if (auto* container = XobjectCast<XBaseContainer> (this))
         return container->XloadContainerXML (element);
 
     return true;

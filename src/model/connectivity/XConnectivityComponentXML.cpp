@@ -7,6 +7,7 @@
 #include <model/component/XComponentXML.h>
 #include <model/system/XSystemIO.h>
 #include <base/core/XLogger.h>
+#include <base/core/XObjectCast.h>
 #include <base/utilities/XUtility.h>
 
 #include <memory>
@@ -103,7 +104,7 @@ bool XConnectivityComponent::XloadXML (juce::XmlElement* element)
         int danteIndex = 0;
 
         for (int i = 0; i < count && i < list->size() && list->getUnchecked (i) != nullptr; ++i)
-            if (auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (list->getUnchecked (i)))
+            if (auto* dante = XobjectCast<XSystemNetworkAudioIO> (list->getUnchecked (i)))
                 dante->danteIndex = danteIndex++;
     }
 
@@ -157,10 +158,12 @@ bool XConnectivityComponent::xloadCurrentPoints (juce::XmlElement& element)
             return false;
         }
 
-        auto* point = dynamic_cast<XIO*> (object.get());
+        auto* point = XobjectCast<XIO> (object.get());
 
         if (point == nullptr)
             return xacceptPoint (nullptr, inputList, tag);
+
+        const XComponentXML::Scope scope (*child);
 
         if (! point->XloadXML (child))
         {
@@ -209,6 +212,7 @@ bool XConnectivityComponent::xloadOldPoints (juce::XmlElement& element)
                 continue;
 
             auto* point = XgetPointAt (points, n);
+            const XComponentXML::Scope scope (*child);
 
             if (point == nullptr || ! point->XloadXML (child))
             {

@@ -209,6 +209,7 @@ bool XIO::XloadXML (juce::XmlElement* element)
             continue;
 
         std::unique_ptr<XLink> link (xmakeLink (nullptr));
+        const XComponentXML::Scope scope (*child);
 
         if (link == nullptr || ! link->XloadXML (child))
         {
@@ -331,6 +332,8 @@ bool XIO::xloadKindXML (const XPointKind& kind, juce::XmlElement* element)
                                            + " under " + child->getTagName() + " is not a link");
             return false;
         }
+
+        const XComponentXML::Scope scope (*child);
 
         if (! link->XloadXML (child))
             return false;

@@ -9,6 +9,7 @@
 
 #include <model/container/XBaseContainer.h>
 #include <base/core/XLogger.h>
+#include <base/core/XObjectCast.h>
 
 namespace
 {
@@ -55,19 +56,19 @@ bool XLink::XinitializeNewLink (KavrelLinkBehavior behaviour, unsigned short sou
 
 bool XLink::XreConnectLinks()
 {
-    auto* container = dynamic_cast<XBaseContainer*> (containerComponent);
+    auto* container = XobjectCast<XBaseContainer> (containerComponent);
 
     if (container == nullptr)
         return true;
 
     if (linkSourceCompID != 0)
     {
-        if (auto* source = dynamic_cast<XConnectivityComponent*> (container->XgetChildComponent (linkSourceCompID)))
+        if (auto* source = XobjectCast<XConnectivityComponent> (container->XgetChildComponent (linkSourceCompID)))
         {
             // The source is the point that holds the link. Under another
             // component (two children sharing an id) the link would keep
             // pointing at one that may go while the link stays.
-            auto* holder = dynamic_cast<XIO*> (owner);
+            auto* holder = XobjectCast<XIO> (owner);
 
             if (holder != nullptr && holder->owner != source)
             {
@@ -87,7 +88,7 @@ bool XLink::XreConnectLinks()
     if (linkDestCompID == 0)
         return true;
 
-    auto* destination = dynamic_cast<XConnectivityComponent*> (container->XgetChildComponent (linkDestCompID));
+    auto* destination = XobjectCast<XConnectivityComponent> (container->XgetChildComponent (linkDestCompID));
 
     if (destination == nullptr)
         return true;

@@ -9,6 +9,7 @@
 #include <model/component/XSizableComponent.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XObjectCast.h>
 
 #include <algorithm>
 #include <limits>
@@ -43,7 +44,7 @@ XBaseContainer::~XBaseContainer()
 
 XBaseObject* XBaseContainer::xgetContainerObject() const
 {
-    return dynamic_cast<XBaseObject*> (const_cast<XBaseContainer*> (this));
+    return XobjectCast<XBaseObject> (const_cast<XBaseContainer*> (this));
 }
 
 //==============================================================================
@@ -60,10 +61,10 @@ void XBaseContainer::XaddChild (XBaseObject* child)
     auto* self = xgetContainerObject();
     child->owner = self;
 
-    if (auto* component = dynamic_cast<XComponent*> (child))
-        component->XupdateParentContainer (dynamic_cast<XComponent*> (self));
+    if (auto* component = XobjectCast<XComponent> (child))
+        component->XupdateParentContainer (XobjectCast<XComponent> (self));
 
-    if (auto* named = dynamic_cast<XNamedComponent*> (child); named != nullptr && uniqueNames != nullptr)
+    if (auto* named = XobjectCast<XNamedComponent> (child); named != nullptr && uniqueNames != nullptr)
     {
         const auto name = uniqueNames->XfirstFreeName (named->compName);
         named->XsetName (name);

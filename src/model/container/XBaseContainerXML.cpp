@@ -7,6 +7,7 @@
 
 #include <model/component/XComponent.h>
 #include <model/component/XComponentEditingAttributes.h>
+#include <model/component/XComponentXML.h>
 #include <model/component/XNamedComponent.h>
 #include <model/connectivity/XConnectivityComponent.h>
 
@@ -140,8 +141,12 @@ bool XBaseContainer::XloadContainerChildXML (juce::XmlElement& childElement)
         return false;
     }
 
-    if (! child->XloadXML (&childElement))
-        return false;
+    {
+        const XComponentXML::Scope scope (childElement);
+
+        if (! child->XloadXML (&childElement))
+            return false;
+    }
 
     XaddChild (child.release());
     return true;

@@ -1,5 +1,7 @@
 #include "XNamedContainer.h"
 
+#include <base/core/XObjectCast.h>
+
 void XNamedContainer::XaddChild (XBaseObject* child)
 {
     XBaseContainer::XaddChild (child);
@@ -20,7 +22,7 @@ bool XNamedContainer::XpropagateChildModifiedState (bool isModified)
         sendChangeMessage();
 
     for (auto* child : children)
-        if (auto* component = dynamic_cast<XComponent*> (child))
+        if (auto* component = XobjectCast<XComponent> (child))
             component->XpropagateChildModifiedState (isModified);
 
     return true;

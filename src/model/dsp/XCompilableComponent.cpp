@@ -154,6 +154,7 @@ bool XCompilableComponent::XloadXML (juce::XmlElement* element)
                 continue;
 
             auto preset = xmakePreset();
+            const XComponentXML::Scope scope (*child);
 
             if (! preset->XloadXML (child))
             {

@@ -9,6 +9,7 @@
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XObjectCast.h>
 
 XSchematicContainer::XSchematicContainer()
 {
@@ -83,7 +84,7 @@ void XSchematicContainer::xcalculateCost (XDSPCompilableComponent& module)
 
 void XSchematicContainer::XaddChild (XBaseObject* child)
 {
-    auto* dspModule = dynamic_cast<XDSPModuleComponent*> (child);
+    auto* dspModule = XobjectCast<XDSPModuleComponent> (child);
 
     if (dspModule != nullptr)
         dspModule->dspDeviceType = dspType;

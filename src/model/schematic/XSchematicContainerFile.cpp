@@ -279,6 +279,8 @@ bool XSchematicContainer::XloadXML (juce::XmlElement* element)
                 }
             }
 
+            const XComponentXML::Scope scope (*moduleElement);
+
             if (*slot == nullptr || ! (*slot)->XloadXML (moduleElement))
             {
                 XLogger::Xlog (XLOG_ERROR, moduleLoadFailure[index]);
