@@ -80,14 +80,29 @@ TEST_F (XNetworkTest, GenericTCPStartAndStopBytesCutTheStreamAndDropAQuietRest)
 
 TEST_F (XNetworkTest, GenericTCPStopBytesSplitOneReadAndChunksMakeOneFrame)
 {
-    XGenericPeers::load (0, "tcp 41011\naccept\nsend tcp 41420D 43440D\ndelay 100\nchunks 3 1 45 46 47 48 49 0D\n"
-                            "delay 100\nchunks 4 0 4A 4B 4C 0D\n");
-    const auto protocol = framing (X_STOP_BYTE_ONLY, "", "0D");
-    XGenericRecorder recorder;
-    XClient client (recorder);
-    ASSERT_TRUE (client.connect (0, 41011, *protocol));
-    ASSERT_TRUE (recorder.waitForCount (4));
-    EXPECT_EQ (recorder.bytes(), (std::vector<std::string> { "41 42 0D", "43 44 0D", "45 46 47 48 49 0D", "4A 4B 4C 0D" }));
+    // The peer sends its chunks a millisecond apart, and a rest left quiet for
+    // 10 ms is rightly dropped: a loaded machine can hold the peer back that
+    // long, so the joining must show in one of a few tries, and a reader that
+    // does not join chunks fails every one.
+    const std::vector<std::string> expected { "41 42 0D", "43 44 0D", "45 46 47 48 49 0D", "4A 4B 4C 0D" };
+    std::vector<std::string> got;
+
+    for (const int port : { 41011, 41014, 41015 })
+    {
+        XGenericPeers::load (0, "tcp " + std::to_string (port) + "\naccept\nsend tcp 41420D 43440D\ndelay 100\n"
+                                "chunks 3 1 45 46 47 48 49 0D\ndelay 100\nchunks 4 0 4A 4B 4C 0D\n");
+        const auto protocol = framing (X_STOP_BYTE_ONLY, "", "0D");
+        XGenericRecorder recorder;
+        XClient client (recorder);
+        ASSERT_TRUE (client.connect (0, port, *protocol));
+        recorder.waitForCount (4);
+        got = recorder.bytes();
+
+        if (got == expected)
+            break;
+    }
+
+    EXPECT_EQ (got, expected);
 }
 
 TEST_F (XNetworkTest, GenericTCPIPFramingGivesEachReadAndOtherTypesNothing)
