@@ -150,7 +150,7 @@ void XDanteBase::XstopDanteProcessing()
 {
     if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
     {
-        browse->XrequestStop();
+        browse->stopFlag = true;
         browse->stopThread (10000);
     }
 }

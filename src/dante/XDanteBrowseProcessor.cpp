@@ -74,7 +74,7 @@ XDanteBrowseProcessor::XDanteBrowseProcessor()
 
 XDanteBrowseProcessor::~XDanteBrowseProcessor()
 {
-    XrequestStop();
+    stopFlag = true;
     stopThread (10000);
 
     if (wakeFd >= 0)
@@ -97,7 +97,6 @@ void XDanteBrowseProcessor::XaddBackgroundRoutingQueryList (XDanteProcessDevice&
     }
 
     routingQueue.push_back ({ XDanteProcessDeviceList::XrefOf (record), XDanteClock::Xget().XnowMs() + delayMs, kind });
-    xqueued();
 }
 
 void XDanteBrowseProcessor::XaddBackgroundQueryList (XDanteProcessDevice& record, juce::uint16 type)
@@ -111,7 +110,6 @@ void XDanteBrowseProcessor::XaddBackgroundQueryList (XDanteProcessDevice& record
     }
 
     queryQueue.push_back ({ XDanteProcessDeviceList::XrefOf (record), type });
-    xqueued();
 }
 
 void XDanteBrowseProcessor::XaddKeepAliveRegistration (XDanteProcessDevice& record)
@@ -119,10 +117,7 @@ void XDanteBrowseProcessor::XaddKeepAliveRegistration (XDanteProcessDevice& reco
     const juce::ScopedLock sl (queueLock);
 
     if ((int) keepAliveQueue.size() < C_maxQueue)
-    {
         keepAliveQueue.push_back (XDanteProcessDeviceList::XrefOf (record));
-        xqueued();
-    }
 }
 
 void XDanteBrowseProcessor::XaddPing (XDanteProcessDevice& record)
@@ -130,10 +125,7 @@ void XDanteBrowseProcessor::XaddPing (XDanteProcessDevice& record)
     const juce::ScopedLock sl (queueLock);
 
     if ((int) pingQueue.size() < C_maxQueue)
-    {
         pingQueue.push_back (XDanteProcessDeviceList::XrefOf (record));
-        xqueued();
-    }
 }
 
 void XDanteBrowseProcessor::XqueueFormatQueries (XDanteProcessDevice& record)
@@ -158,7 +150,6 @@ void XDanteBrowseProcessor::XqueueFormatQueries (XDanteProcessDevice& record)
     }
 
     formatQueue.push_back ({ ref, 0 });
-    xqueued();
 }
 
 void XDanteBrowseProcessor::XrequeueConmonWork (XDanteProcessDevice& record)
@@ -236,50 +227,12 @@ bool XDanteBrowseProcessor::XpostCommand (std::function<void()> command)
         commands.push_back (std::move (command));
     }
 
-    XwakeUp();
-    return true;
-}
-
-void XDanteBrowseProcessor::XwakeUp() const noexcept
-{
     const std::uint64_t one = 1;
 
     if (wakeFd >= 0)
         (void) ::write (wakeFd, &one, sizeof (one));
-}
 
-void XDanteBrowseProcessor::XrequestStop() noexcept
-{
-    // The thread may be sleeping out an idle turn of up to a second in select,
-    // where the framework's stop signal does not reach.
-    stopFlag = true;
-    XwakeUp();
-}
-
-void XDanteBrowseProcessor::xqueued() const noexcept
-{
-    if (! XisDanteThread())
-        XwakeUp();
-}
-
-bool XDanteBrowseProcessor::xhasQueuedWork() const
-{
-    {
-        const juce::ScopedLock sl (queueLock);
-
-        if (! routingQueue.empty() || ! keepAliveQueue.empty() || ! pingQueue.empty() || ! queryQueue.empty()
-             || ! formatQueue.empty())
-            return true;
-    }
-
-    auto* route = XDanteRouteProcessor::XgetExistingInstance();
-    return route != nullptr && route->XhasQueuedUpdates();
-}
-
-int XDanteBrowseProcessor::XidleWaitMs (int msUntilPass, juce::int64 kitMs) noexcept
-{
-    const auto kit = juce::jmax ((juce::int64) C_turnMs, kitMs);
-    return (int) juce::jlimit ((juce::int64) 0, kit, (juce::int64) juce::jlimit (0, (int) C_periodMs, msUntilPass));
+    return true;
 }
 
 bool XDanteBrowseProcessor::xrunCommands()
@@ -324,19 +277,14 @@ bool XDanteBrowseProcessor::XmaySendBackground (XDanteRequestSlots& slots, const
         && slots.XmsUntilPaced (record) == 0;
 }
 
-bool XDanteBrowseProcessor::xwait (int timeoutMs, bool idle)
+bool XDanteBrowseProcessor::xwait (int timeoutMs)
 {
     dante_sockets sockets;
     dante_sockets_clear (&sockets);
-    aud_utime timeout { 60, 0 };
+    aud_utime timeout { 1, 0 };
 
     if (runtime != nullptr && dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout) != AUD_SUCCESS)
         return false;
-
-    // With nothing queued the turn sleeps until something is due: twenty
-    // empty turns a second were the thread's whole cost on a quiet network.
-    if (idle)
-        timeoutMs = XidleWaitMs (timeoutMs, timeout.seconds * 1000 + (timeout.microseconds + 999) / 1000);
 
     // The wake-up descriptor is always watched, so an empty kit set still
     // waits the turn out instead of spinning.
@@ -367,15 +315,8 @@ void XDanteBrowseProcessor::XrunTurn()
     C_processedBrowserEvent = false;
 
     // While background work goes out the sockets are only looked at, so that
-    // a hundred devices' refreshes do not wait a turn each; queued work whose
-    // pacing holds it back is looked at again after a turn.
-    if (backgroundBusy)
-        xwait (0, false);
-    else if (xhasQueuedWork())
-        xwait (C_turnMs, false);
-    else
-        xwait ((int) C_periodMs + 1 - (juce::int32) (XDanteClock::Xget().XcounterMs() - lastPass), true);
-
+    // a hundred devices' refreshes do not wait a turn each.
+    xwait (backgroundBusy ? 0 : C_turnMs);
     xrunCommands();
     backgroundBusy = false;
 

@@ -19,16 +19,14 @@ struct db_node_t;
 //==============================================================================
 /**
     The "Dante Processing Thread": the one thread that runs the kit. Each turn
-    waits for the kit's sockets and the command queue (not at all while
-    background work goes out, at most 50 ms while background work is queued,
-    otherwise until the kit's next timer or the next periodic pass, whichever
-    comes first, and never for less than 50 ms for the kit's timer), lets the
-    kit process them (every kit callback runs here), runs the commands other
-    threads posted, does at most one item of queued background work in a
-    turn without browse activity, and about once a second expires request
-    slots and re-opens routing that never became ready. Background work goes
-    to devices whose pacing allows a request now, and leaves some slots free
-    for the user's commands; work queued from another thread wakes the turn.
+    waits at most 50 ms for the kit's sockets and the command queue (not at
+    all while background work goes out), lets the kit process them (every
+    kit callback runs here), runs the commands other threads posted, does at
+    most one item of queued background work in a turn without browse
+    activity, and about once a second expires request slots and re-opens
+    routing that never became ready. Background work goes to devices whose
+    pacing allows a request now, and leaves some slots free for the user's
+    commands.
 
     Queues hold records by reference; a removed record is purged from all of
     them. Appending takes the queue lock; the lock is not held while a slot
@@ -115,19 +113,6 @@ public:
     /** The periodic pass alone. */
     void XrunPeriodicPass();
 
-    /** How long a turn with no background work queued waits, in
-        milliseconds: until the next periodic pass (msUntilPass) or the kit's
-        next timer (kitMs), whichever comes first, but for the kit no less
-        than a turn of C_turnMs, as the kit's timers were always served. */
-    static int XidleWaitMs (int msUntilPass, juce::int64 kitMs) noexcept;
-
-    /** Ends the turn's wait, from any thread. */
-    void XwakeUp() const noexcept;
-
-    /** Tells the thread to end after its turn and ends the turn's wait; the
-        caller then stops the thread (stopThread). Any thread. */
-    void XrequestStop() noexcept;
-
     //==============================================================================
     static void XdanteBrowseNodeChangedHandler (db_browse* browse, const db_node_t* node, db_node_change_t change);
     static void XdanteBrowseNetworkChangedHandler (db_browse* browse);
@@ -160,11 +145,7 @@ private:
     };
 
     bool xrunCommands();
-    bool xwait (int timeoutMs, bool idle);
-    bool xhasQueuedWork() const;
-    /** Called after work was queued: a thread other than the Dante thread
-        ends the turn's wait, the Dante thread's own turn sees it anyway. */
-    void xqueued() const noexcept;
+    bool xwait (int timeoutMs);
 
     bool backgroundBusy = false;   // the last turn sent background work (Dante thread)
 

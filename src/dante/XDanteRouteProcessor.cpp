@@ -170,15 +170,6 @@ void XDanteRouteProcessor::XupdateAllChannelInfo (XDanteProcessDevice& record)
     }
 
     updateQueue.push_back ({ ref, 0 });
-
-    if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance(); browse != nullptr && ! browse->XisDanteThread())
-        browse->XwakeUp();
-}
-
-bool XDanteRouteProcessor::XhasQueuedUpdates() const
-{
-    const juce::ScopedLock sl (updateLock);
-    return ! updateQueue.empty();
 }
 
 void XDanteRouteProcessor::xrequestComponent (XDanteProcessDevice& record, unsigned component, const char* prefix)

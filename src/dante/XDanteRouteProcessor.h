@@ -87,9 +87,6 @@ public:
         nothing it could act on. */
     bool XsendNextBackgroundUpdateChannelCommand();
 
-    /** True while channel updates wait to go out. */
-    bool XhasQueuedUpdates() const;
-
     /** Drops every update-queue entry of the record. */
     void XpurgeRecord (const XDanteRecordRef& record);
 
@@ -124,7 +121,7 @@ private:
         juce::uint16 next = 0;
     };
 
-    mutable juce::CriticalSection updateLock;
+    juce::CriticalSection updateLock;
     std::deque<UpdateEntry> updateQueue;   // guarded by updateLock
 
     JUCE_DECLARE_NON_COPYABLE (XDanteRouteProcessor)

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace
 {
     /** The layer's singletons, unstarted, with XDanteBase listening to the
@@ -489,92 +486,4 @@ TEST_F (XDanteLayerUnitTest, CommandsFromOtherThreadsRunOnTheDanteThread)
     other.join();
     EXPECT_EQ (ran, 0);
     EXPECT_EQ (browse->XgetQueueSizes().commands, 1);
-}
-
-TEST_F (XDanteLayerUnitTest, AnIdleTurnWaitsForThePassOrTheKitsTimerAndNoLessThanATurnForTheKit)
-{
-    const int turn = XDanteBrowseProcessor::C_turnMs, period = XDanteBrowseProcessor::C_periodMs;
-    struct { int untilPass; juce::int64 kit; int expected; } cases[] = {
-        { period, 60000, period },      // a quiet network: once a second
-        { 300, 60000, 300 },            // the pass comes first
-        { period, 200, 200 },           // the kit's timer comes first
-        { period, 10, turn },           // the kit was never served sooner than a turn
-        { period, 0, turn },
-        { 20, 0, 20 },                  // the pass is due within the turn
-        { -5, 60000, 0 },               // the pass is overdue
-        { 5000, 60000, period },        // never longer than a pass apart
-    };
-
-    for (auto& c : cases)
-        EXPECT_EQ (XDanteBrowseProcessor::XidleWaitMs (c.untilPass, c.kit), c.expected) << c.untilPass << ", " << c.kit;
-}
-
-TEST_F (XDanteLayerUnitTest, AnIdleTurnSleepsUntilWorkQueuedFromAnotherThreadWakesIt)
-{
-    // The test clock stands still, so the next periodic pass stays a period
-    // away in real time; the first turn runs a pass that may be overdue.
-    XDanteTestClock clock;
-    auto* browse = XDanteBrowseProcessor::XgetInstance();
-    auto* route = XDanteRouteProcessor::XgetInstance();
-    auto& record = device ("idle-1");
-
-    // What finding the device queued goes first: the turns below start idle.
-    browse->XpurgeRecord (XDanteProcessDeviceList::XrefOf (record));
-    route->XpurgeRecord (XDanteProcessDeviceList::XrefOf (record));
-    ASSERT_FALSE (browse->XrunBackgroundStep());
-    browse->XmarkStarting();   // as if the thread ran: this thread's turns, another's work
-    browse->XrunTurn();
-
-    using Clock = std::chrono::steady_clock;
-    const auto millisSince = [] (Clock::time_point from)
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - from).count();
-    };
-
-    // Nothing queued: the turn does not come back after 50 ms to find nothing.
-    auto started = Clock::now();
-    browse->XrunTurn();
-    EXPECT_GE (millisSince (started), 400) << "an idle turn woke before anything was due";
-
-    // A ping queued meanwhile by another thread ends the wait, and goes out
-    // in that turn, long before the pass would have.
-    const int before = route->slots.XcountTaken();
-    started = Clock::now();
-    std::thread other ([&]
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        browse->XaddPing (record);
-    });
-
-    browse->XrunTurn();
-    const auto took = millisSince (started);
-    other.join();
-
-    EXPECT_GT (route->slots.XcountTaken(), before) << "the ping queued during the turn did not go out in it";
-    EXPECT_LT (took, XDanteBrowseProcessor::C_periodMs - 50) << "the queued ping did not wake the turn";
-}
-
-TEST_F (XDanteLayerUnitTest, AStopEndsAnIdleTurnAtOnce)
-{
-    // The application's quit waits for this thread: an idle turn sleeps up
-    // to a second, and the stop must not wait it out.
-    XDanteTestClock clock;
-    auto* browse = XDanteBrowseProcessor::XgetInstance();
-    browse->XmarkStarting();
-    browse->XrunTurn();
-
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
-    std::thread other ([&]
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        browse->XrequestStop();
-    });
-
-    browse->XrunTurn();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - started).count();
-    other.join();
-
-    EXPECT_TRUE (browse->stopFlag.load());
-    EXPECT_LT (took, XDanteBrowseProcessor::C_periodMs - 50) << "the stop waited for the idle turn to end";
 }
