@@ -309,7 +309,7 @@ TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemova
                                               "198.18.1." + juce::String (10 + d), "198.18.1.1", "255.255.255.0", false);
 
     ASSERT_EQ (manager->XgetNumDeviceProxies(), devices);
-    std::atomic<int> accepted[rounds][devices] {}, refreshes[devices] {};
+    std::atomic<int> accepted[rounds][devices] {}, refreshes[devices] {}, unknowns[devices] {};
 
     for (int round = 0; round < rounds; ++round)
     {
@@ -329,6 +329,7 @@ TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemova
                     {
                         ++accepted[round][d];
                         refreshes[d] += refresh ? 1 : 0;
+                        unknowns[d] += unknown ? 1 : 0;
                     }
 
                     // The even devices stay offline, to be removable.
@@ -356,8 +357,11 @@ TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemova
             EXPECT_EQ (accepted[round][d].load(), 1) << "device " << d << " round " << round;
 
         // Due once: the first heartbeat after the proxy was made; the rounds
-        // span less than 10001 ms.
-        EXPECT_EQ (refreshes[d].load(), 1) << "device " << d;
+        // span less than 10001 ms. A removed device's last heartbeat may come
+        // after its removal: then it is a device unknown again, due for the
+        // information that makes its proxy.
+        EXPECT_LE (unknowns[d].load(), d % 2 == 0 ? 1 : 0) << "device " << d;
+        EXPECT_EQ (refreshes[d].load(), 1 + unknowns[d].load()) << "device " << d;
         auto* proxy = manager->XgetDeviceProxy (firstId + (juce::uint64) d);
         EXPECT_EQ (proxy == nullptr, d % 2 == 0) << "device " << d;
         EXPECT_EQ (proxy != nullptr && proxy->XisDeviceOnline(), d % 2 != 0) << "device " << d;
