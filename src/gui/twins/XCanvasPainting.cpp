@@ -214,7 +214,9 @@ void XCanvasPainting::XfillPathWithin (juce::Graphics& g, const juce::Path& path
     // What RectangleList::clipTo leaves of the clip: each rectangle that
     // meets box cut to it, in the clip's own order.
     const auto device = box + target.origin;
-    static juce::RectangleList<int> parts;
+    // Reused by every wire of a repaint; per thread, as images may be
+    // painted off the message thread.
+    thread_local juce::RectangleList<int> parts;
     parts.clear();
 
     for (const auto& r : *target.clip)
@@ -261,7 +263,7 @@ void XCanvasPainting::xaddRowsThePathMisses (juce::RectangleList<int>& parts, co
         size_t row = 0;
     };
 
-    static std::vector<char> drawn;
+    thread_local std::vector<char> drawn;
     drawn.assign ((size_t) bounds.getHeight(), 0);
     XDrawnRows rows { drawn, bounds.getY() };
     table.iterate (rows);
