@@ -256,3 +256,20 @@ TEST_F (XCanvas, CanvasMenuOffersPasteAndUndo)
     editor->XperformDisplayPopupAction (45);
     EXPECT_EQ (sheet.children.size(), 1);
 }
+
+TEST_F (XCanvas, EveryEditorSharesTheHeldCrosshair)
+{
+    // The framework frees a standard cursor with its last user and reads it
+    // again from the cursor theme's files for the next: an editor made after
+    // the last one went must still find the crosshair held.
+    ASSERT_NE (XGUIConstant::C_selectionCursorPtr, nullptr);
+    EXPECT_TRUE (*XGUIConstant::C_selectionCursorPtr == juce::MouseCursor::CrosshairCursor);
+
+    makeEditor();
+    EXPECT_TRUE (editor->getMouseCursor() == *XGUIConstant::C_selectionCursorPtr);
+    editor.reset();
+
+    makeEditor();
+    EXPECT_TRUE (editor->getMouseCursor() == *XGUIConstant::C_selectionCursorPtr);
+    EXPECT_TRUE (editor->getMouseCursor() == juce::MouseCursor::CrosshairCursor);
+}

@@ -35,7 +35,8 @@ XSelectableDisplay::XSelectableDisplay (XBaseContainer* c)
 {
     rubberBand.setStrokeFill (juce::FillType (juce::Colours::blue));
     rubberBand.setStrokeThickness (1.0f);
-    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    setMouseCursor (XGUIConstant::C_selectionCursorPtr != nullptr ? *XGUIConstant::C_selectionCursorPtr
+                                                                  : juce::MouseCursor (juce::MouseCursor::CrosshairCursor));
 
     if (modelContainer != nullptr)
     {

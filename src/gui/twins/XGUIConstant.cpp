@@ -207,6 +207,7 @@ int XGUIConstant::C_danteErrorIconImageWidth = 0;
 int XGUIConstant::C_danteErrorIconImageHeight = 0;
 
 juce::MouseCursor* XGUIConstant::C_customStopCursorPtr = nullptr;
+juce::MouseCursor* XGUIConstant::C_selectionCursorPtr = nullptr;
 
 namespace
 {
@@ -541,6 +542,9 @@ void XGUIConstant::XinitializeConstant (ResourceLookup lookup)
 
     if (C_customStopCursorImageData.isValid())
         C_customStopCursorPtr = new juce::MouseCursor (C_customStopCursorImageData, 10, 10);
+
+    delete C_selectionCursorPtr;
+    C_selectionCursorPtr = new juce::MouseCursor (juce::MouseCursor::CrosshairCursor);
 }
 
 void XGUIConstant::XreleaseConstant()
@@ -548,5 +552,7 @@ void XGUIConstant::XreleaseConstant()
     xGUIConstantDeletePaths();
     delete C_customStopCursorPtr;
     C_customStopCursorPtr = nullptr;
+    delete C_selectionCursorPtr;
+    C_selectionCursorPtr = nullptr;
     xGUIConstantReleaseImages();
 }

@@ -6,11 +6,12 @@
 /**
     The look every view shares: the outline shapes of IO points, the colours
     of canvases, blocks, points, wires, panels and dialogs, the status images
-    taken from the embedded resources, and the stop cursor.
+    taken from the embedded resources, the stop cursor and the editors'
+    crosshair.
 
     Static members only. Until XinitializeConstant runs every colour is 0
     (fully transparent black), every image is empty and every shape and the
-    cursor are null; the application shell runs it once during start-up,
+    cursors are null; the application shell runs it once during start-up,
     before any view exists, and XreleaseConstant at shut-down, after the last
     view has gone. Nothing changes the values in between.
 
@@ -29,13 +30,14 @@ public:
 
     /** Creates the shapes, sets the colours, loads the images (a missing
         resource leaves its image empty and its sizes 0) and makes the stop
-        cursor from its image, hot spot (10, 10), when the image loaded.
+        cursor from its image, hot spot (10, 10), when the image loaded, and
+        the crosshair.
         The images come from lookup, the embedded-file store when null (tests
         give a store with resources left out). Running it again replaces
         everything. */
     static void XinitializeConstant (ResourceLookup lookup = nullptr);
 
-    /** Deletes the shapes and the cursor and releases the images; the sizes go
+    /** Deletes the shapes and the cursors and releases the images; the sizes go
         back to 0. The colours keep their values. */
     static void XreleaseConstant();
 
@@ -240,6 +242,13 @@ public:
     /** The stop cursor, owned; null while its image is missing (its users then
         keep the default cursor). */
     static juce::MouseCursor* C_customStopCursorPtr;
+
+    /** The editors' crosshair, owned; null until XinitializeConstant. The
+        framework frees a standard cursor with its last user and loads it
+        again from the cursor theme's files for the next, so each project's
+        open read them on the message thread (a busy disk kept it there for
+        up to 250 ms); held here, every crosshair shares this one. */
+    static juce::MouseCursor* C_selectionCursorPtr;
 
     XGUIConstant() = delete;
 };
