@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XCanvasPainting.h"
 #include "XGUIComponent.h"
 
 #include <array>
@@ -252,6 +253,16 @@ private:
 
     /** The source model point, found in the source block's model. */
     XIO* xfindSourceModelPoint() const;
+
+    /** The stroke's paint straight into a canvas's pixels (see
+        XCanvasDirectImage::XpaintInto); false when it must go through a
+        context. */
+    bool xpaintStrokeInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> offset);
+
+    /** The wire's kept image: its stroke's coverage, kept from one paint to
+        the next (owned by the component). */
+    class XWireImage;
+    XWireImage* wireImage = nullptr;
 
     XComponent* displayCache = nullptr;
     juce::Point<int> splitShift;        ///< where a bend moved the grabbed corner; later drags count from there
