@@ -280,6 +280,13 @@ namespace
         parent.removeChildComponent (world.editor.get());
         world.editor->setVisible (false);
 
+        // What the wires keep of their strokes' coverage between paints.
+        double keptBytes = 0;
+
+        for (auto* view : wireBenchmarkViews (*world.editor))
+            keptBytes += (double) view->XgetKeptCoverageBytes();
+
+        state.counters["kept_coverage_kb"] = keptBytes / 1024.0;
         state.counters["first_paint_ms"] = 1000.0 * first;
         state.counters["fastest_ms"] = 1000.0 * fastest;
         state.counters["pixel_floor_ms"] = 1000.0 * floor.fastest (5);

@@ -79,7 +79,11 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
         if (! clipBounds.intersects (child.getBounds()))
             continue;
 
-        auto* kept = dynamic_cast<XCanvasDirectImage*> (child.getCachedComponentImage());
+        auto* cached = child.getCachedComponentImage();
+        XCanvasDirectImage* kept = XBlockImageCache::XfromImage (cached);
+
+        if (kept == nullptr && cached != nullptr)
+            kept = dynamic_cast<XCanvasDirectImage*> (cached);
 
         // Within the bounds of a clip of many parts (a drag's dirty areas),
         // a block may still miss every part, and would clip itself to

@@ -793,7 +793,7 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         const int top = juce::jlimit (0, rows - 1, bounds.getY() / cellSize);
         const int bottom = juce::jlimit (0, rows - 1, (bounds.getBottom() - 1) / cellSize);
 
-        auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage());
+        auto* kept = XfromImage (child->getCachedComponentImage());
 
         // The clip's bounds are only the outline of a drag's scattered dirty
         // areas: a block clear of every one of them paints nothing now, and

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <typeinfo>
 #include <vector>
 
 //==============================================================================
@@ -287,9 +288,17 @@ public:
 
     Message thread only.
 */
-class XBlockImageCache : public XCanvasDirectImage
+class XBlockImageCache final : public XCanvasDirectImage
 {
 public:
+    /** image when it is one of these (found without a cast's walk through
+        the class hierarchies: a canvas asks it of every child each paint),
+        null otherwise. */
+    static XBlockImageCache* XfromImage (juce::CachedComponentImage* image) noexcept
+    {
+        return image != nullptr && typeid (*image) == typeid (XBlockImageCache) ? static_cast<XBlockImageCache*> (image) : nullptr;
+    }
+
     explicit XBlockImageCache (juce::Component& owner);
     ~XBlockImageCache() override;
 

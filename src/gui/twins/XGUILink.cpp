@@ -319,6 +319,11 @@ void XGUILink::paint (juce::Graphics& g)
     XCanvasPainting::XfillPathWithin (g, strokePath, getStrokeFill(), XPathCoverage::XgetBox (strokePath));
 }
 
+size_t XGUILink::XgetKeptCoverageBytes() const noexcept
+{
+    return wireImage->coverage.XgetFootprint();
+}
+
 bool XGUILink::xpaintStrokeInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> offset)
 {
     // What the canvas's context would do for the wire: paintEntireComponent

@@ -66,6 +66,9 @@ public:
     void paint (juce::Graphics& g) override;
     void XunInstantiateGUIChildObject() override {}
 
+    /** The bytes the stroke's coverage, kept between paints, takes. */
+    size_t XgetKeptCoverageBytes() const noexcept;
+
     /** Follows moved blocks. */
     void XrefreshGUIObject() override;
 

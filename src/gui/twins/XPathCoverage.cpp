@@ -10,20 +10,40 @@ namespace
 
     /** One row of an edge table handed to a filler, pixel by pixel as
         EdgeTable::iterate hands it: the same calls with the same levels. */
-    template <typename Filler, typename Item>
-    void xcoverageIterateRow (Filler& filler, int y, const Item* row, int count)
+    /** A row as the table keeps it. */
+    struct XPackedRow
+    {
+        const juce::uint32* items;
+        int base;
+
+        int x (int i) const noexcept        { return base + (int) (items[i] >> 8); }
+        int level (int i) const noexcept    { return (int) (items[i] & 0xff); }
+    };
+
+    /** A row worked out for one clip. */
+    template <typename Item>
+    struct XWorkedRow
+    {
+        const Item* items;
+
+        int x (int i) const noexcept        { return items[i].x; }
+        int level (int i) const noexcept    { return items[i].level; }
+    };
+
+    template <typename Filler, typename Row>
+    void xcoverageIterateRow (Filler& filler, int y, const Row& row, int count)
     {
         if (count < 2)
             return;
 
-        int x = row[0].x;
+        int x = row.x (0);
         int levelAccumulator = 0;
         filler.setEdgeTableYPos (y);
 
         for (int i = 0; i + 1 < count; ++i)
         {
-            const int level = row[i].level;
-            const int endX = row[i + 1].x;
+            const int level = row.level (i);
+            const int endX = row.x (i + 1);
             const int endOfRun = endX / xcoverageScale;
 
             if (endOfRun == x / xcoverageScale)
@@ -254,7 +274,8 @@ bool XPathCoverage::XfillInto (const XCanvasPainting::XPixelTarget& target, juce
     if (box.getWidth() >= (1 << 16))
         return false;
 
-    if (target.clip == nullptr || path.isEmpty())
+    // (An empty path has no edges: its rows draw nothing.)
+    if (target.clip == nullptr)
         return true;
 
     // JUCE's fillPath builds its table over the clip's bounds and cuts it
@@ -308,6 +329,19 @@ bool XPathCoverage::XfillInto (const XCanvasPainting::XPixelTarget& target, juce
             if (rowEnds[(size_t) row] == (row == 0 ? 0 : rowEnds[(size_t) row - 1]))
                 continue;
 
+            const bool covered = rowCover[(size_t) row] == clipBounds.getWidth();
+            const auto first = row == 0 ? 0 : rowEnds[(size_t) row - 1], end = rowEnds[(size_t) row];
+            const XPackedRow packed { items.data() + first, keptBox.getX() * xcoverageScale };
+
+            // Mostly the clip's sides gather none of the edges, and a row it
+            // covers across them is drawn as kept.
+            if (covered && packed.x (0) > clipBounds.getX() * xcoverageScale
+                && packed.x ((int) (end - first) - 1) < clipBounds.getRight() * xcoverageScale - 1)
+            {
+                xcoverageIterateRow (filler, y, packed, (int) (end - first));
+                continue;
+            }
+
             xclampRow (row, clipBounds.getX(), clipBounds.getRight(), clamped);
 
             if (clamped.size() < 2)
@@ -316,9 +350,9 @@ bool XPathCoverage::XfillInto (const XCanvasPainting::XPixelTarget& target, juce
             // A row the clip covers across its bounds is left as built;
             // on any other, excluding the rest keeps only the x where the
             // level, cut to the parts, changes.
-            if (rowCover[(size_t) row] == clipBounds.getWidth())
+            if (covered)
             {
-                xcoverageIterateRow (filler, y, clamped.data(), (int) clamped.size());
+                xcoverageIterateRow (filler, y, XWorkedRow<XItem> { clamped.data() }, (int) clamped.size());
                 continue;
             }
 
@@ -380,7 +414,7 @@ bool XPathCoverage::XfillInto (const XCanvasPainting::XPixelTarget& target, juce
                 }
             }
 
-            xcoverageIterateRow (filler, y, cut.data(), (int) cut.size());
+            xcoverageIterateRow (filler, y, XWorkedRow<XItem> { cut.data() }, (int) cut.size());
         }
     };
 
