@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -90,6 +91,69 @@ namespace
                 filler.handleEdgeTablePixel (x, levelAccumulator);
         }
     }
+
+    /** JUCE's solid-colour filler for ARGB pixels, but for runs of one
+        translucent level (most of a 1-pixel wire, drawn across two rows at
+        about half), which it blends a pixel at a time. PixelARGB::blend
+        works on the channels apart, each in a 16-bit lane that cannot
+        carry into the next: out = min (source + (dest * (256 - source
+        alpha)) / 256, 255), byte for byte, which this does four pixels at
+        a time. */
+    struct XCoverageARGBFiller
+    {
+        XCoverageARGBFiller (const juce::Image::BitmapData& data, juce::PixelARGB colour)
+            : juceFiller (data, colour), destData (data), sourceColour (colour)
+        {
+        }
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            juceFiller.setEdgeTableYPos (y);
+            line = destData.getLinePointer (y);
+        }
+
+        void handleEdgeTablePixel (int x, int alphaLevel) noexcept     { juceFiller.handleEdgeTablePixel (x, alphaLevel); }
+        void handleEdgeTablePixelFull (int x) noexcept                 { juceFiller.handleEdgeTablePixelFull (x); }
+        void handleEdgeTableLineFull (int x, int width) noexcept       { juceFiller.handleEdgeTableLineFull (x, width); }
+
+        void handleEdgeTableLine (int x, int width, int alphaLevel) noexcept
+        {
+            auto p = sourceColour;
+            p.multiplyAlpha (alphaLevel);
+
+            if (p.getAlpha() >= 0xff || destData.pixelStride != 4)
+                return juceFiller.handleEdgeTableLine (x, width, alphaLevel);
+
+            const auto alpha = (juce::uint16) (0x100 - p.getAlpha());
+            const auto argb = p.getNativeARGB();
+            juce::uint8 source[16];
+
+            for (int i = 0; i < 16; i += 4)
+                std::memcpy (source + i, &argb, 4);
+
+            auto* dest = line + x * 4;
+            const int bytes = width * 4;
+            int i = 0;
+
+            for (; i + 16 <= bytes; i += 16)
+                for (int j = 0; j < 16; ++j)
+                    dest[i + j] = xblend (dest[i + j], source[j], alpha);
+
+            for (; i < bytes; ++i)
+                dest[i] = xblend (dest[i], source[i & 15], alpha);
+        }
+
+        static juce::uint8 xblend (juce::uint8 dest, juce::uint8 source, juce::uint16 alpha) noexcept
+        {
+            const auto v = (juce::uint16) (source + (juce::uint16) ((juce::uint16) (dest * alpha) >> 8));
+            return (juce::uint8) (v < 255 ? v : 255);
+        }
+
+        juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false> juceFiller;
+        const juce::Image::BitmapData& destData;
+        juce::PixelARGB sourceColour;
+        juce::uint8* line = nullptr;
+    };
 
     struct XCoverageSpan
     {
@@ -420,7 +484,7 @@ bool XPathCoverage::XfillInto (const XCanvasPainting::XPixelTarget& target, juce
 
     if (pixels.pixelFormat == juce::Image::ARGB)
     {
-        juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false> filler (pixels, colour);
+        XCoverageARGBFiller filler (pixels, colour);
         fill (filler);
     }
     else if (pixels.pixelFormat == juce::Image::RGB)
