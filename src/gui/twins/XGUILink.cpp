@@ -54,7 +54,8 @@ namespace
 class XGUILink::XWireImage : public XCanvasDirectImage
 {
 public:
-    explicit XWireImage (XGUILink& linkToPaint) : link (linkToPaint) {}
+    explicit XWireImage (XGUILink& linkToPaint) : link (linkToPaint)   { link.wireImage = this; }
+    ~XWireImage() override                                              { link.wireImage = nullptr; }
 
     void paint (juce::Graphics& g) override         { link.paintEntireComponent (g, false); }
     bool invalidateAll() override                   { return true; }
@@ -63,7 +64,7 @@ public:
 
     bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin) override
     {
-        return link.xpaintStrokeInto (target, pixels, origin + link.originRelativeToComponent);
+        return link.xpaintStrokeInto (coverage, target, pixels, origin + link.originRelativeToComponent);
     }
 
     XPathCoverage coverage;
@@ -76,12 +77,18 @@ XGUILink::XGUILink (XComponent* m)
     : XGUIComponent (m)
 {
     setStrokeFill (juce::FillType (juce::Colour (0xFF000000u)));
-    wireImage = new XWireImage (*this);
-    setCachedComponentImage (wireImage);
+    setCachedComponentImage (new XWireImage (*this));
+}
+
+XPathCoverage* XGUILink::xgetKeptCoverage() const
+{
+    return wireImage != nullptr ? &wireImage->coverage : nullptr;
 }
 
 XGUILink::~XGUILink()
 {
+    // The image tells the wire when it goes: while the wire is still whole.
+    setCachedComponentImage (nullptr);
     // A display still listing the wire must not keep a dangling entry.
     XcallListenersLastFirst (listeners, [this] (XGUIComponentListener& l) { l.XguiComponentClearLinkSelectionHandler (this); });
     xdeleteLabels();
@@ -283,7 +290,9 @@ void XGUILink::XupdatePathPosition()
         setPath (route.createPathWithRoundedCorners (10.0f));
 
     setStrokeThickness (strokeThickness);
-    wireImage->coverage.Xforget();
+
+    if (auto* coverage = xgetKeptCoverage())
+        coverage->Xforget();
 
     if (C_splittingLink || C_movingSingleCorner)
         xupdateThumbPosition();
@@ -304,13 +313,16 @@ void XGUILink::paint (juce::Graphics& g)
     if (! isStrokeVisible())
         return;
 
+    // From the kept coverage where the context's pixels may be written
+    // directly, as JUCE's own fill of the stroke under the context's clip.
     XCanvasPainting::XPixelTarget target;
+    auto* coverage = getStrokeFill().isColour() ? xgetKeptCoverage() : nullptr;
 
-    if (getStrokeFill().isColour() && getCachedComponentImage() == wireImage && XCanvasPainting::XgetPixelTarget (g, target))
+    if (coverage != nullptr && XCanvasPainting::XgetPixelTarget (g, target))
     {
         juce::Image::BitmapData pixels (target.image, juce::Image::BitmapData::readWrite);
 
-        if (wireImage->coverage.XfillInto (target, pixels, strokePath, target.origin, getStrokeFill().colour.getPixelARGB()))
+        if (coverage->XfillInto (target, pixels, strokePath, target.origin, getStrokeFill().colour.getPixelARGB()))
             return;
     }
 
@@ -319,12 +331,14 @@ void XGUILink::paint (juce::Graphics& g)
     XCanvasPainting::XfillPathWithin (g, strokePath, getStrokeFill(), XPathCoverage::XgetBox (strokePath));
 }
 
-size_t XGUILink::XgetKeptCoverageBytes() const noexcept
+size_t XGUILink::XgetKeptCoverageBytes() const
 {
-    return wireImage->coverage.XgetFootprint();
+    auto* coverage = xgetKeptCoverage();
+    return coverage != nullptr ? coverage->XgetFootprint() : 0;
 }
 
-bool XGUILink::xpaintStrokeInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> offset)
+bool XGUILink::xpaintStrokeInto (XPathCoverage& coverage, const XCanvasPainting::XPixelTarget& target,
+                                 juce::Image::BitmapData& pixels, juce::Point<int> offset)
 {
     // What the canvas's context would do for the wire: paintEntireComponent
     // straight to paint (no effect, no transparency; unclipped and
@@ -340,7 +354,7 @@ bool XGUILink::xpaintStrokeInto (const XCanvasPainting::XPixelTarget& target, ju
         return true;
 
     const auto& stroke = getStrokeFill();
-    return stroke.isColour() && wireImage->coverage.XfillInto (target, pixels, strokePath, offset, stroke.colour.getPixelARGB());
+    return stroke.isColour() && coverage.XfillInto (target, pixels, strokePath, offset, stroke.colour.getPixelARGB());
 }
 
 void XGUILink::xsetStroke (juce::Colour colour, float thickness)
@@ -348,7 +362,10 @@ void XGUILink::xsetStroke (juce::Colour colour, float thickness)
     strokeThickness = thickness;
     setStrokeFill (juce::FillType (colour));
     setStrokeThickness (thickness);
-    wireImage->coverage.Xforget();
+
+    if (auto* coverage = xgetKeptCoverage())
+        coverage->Xforget();
+
     repaint();
 }
 

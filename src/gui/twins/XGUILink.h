@@ -11,6 +11,7 @@ class XGUIIO;
 class XGUIThumb;
 class XIO;
 class XLink;
+class XPathCoverage;
 
 //==============================================================================
 /**
@@ -67,7 +68,7 @@ public:
     void XunInstantiateGUIChildObject() override {}
 
     /** The bytes the stroke's coverage, kept between paints, takes. */
-    size_t XgetKeptCoverageBytes() const noexcept;
+    size_t XgetKeptCoverageBytes() const;
 
     /** Follows moved blocks. */
     void XrefreshGUIObject() override;
@@ -260,12 +261,16 @@ private:
     /** The stroke's paint straight into a canvas's pixels (see
         XCanvasDirectImage::XpaintInto); false when it must go through a
         context. */
-    bool xpaintStrokeInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> offset);
+    bool xpaintStrokeInto (XPathCoverage& coverage, const XCanvasPainting::XPixelTarget& target,
+                           juce::Image::BitmapData& pixels, juce::Point<int> offset);
 
-    /** The wire's kept image: its stroke's coverage, kept from one paint to
-        the next (owned by the component). */
+    /** The wire's kept image (owned by the component, as JUCE's cached
+        image): its stroke's coverage, kept from one paint to the next. */
     class XWireImage;
-    XWireImage* wireImage = nullptr;
+    XWireImage* wireImage = nullptr;     ///< null once JUCE has let the image go
+
+    /** The kept coverage, null if something else took the image's place. */
+    XPathCoverage* xgetKeptCoverage() const;
 
     XComponent* displayCache = nullptr;
     juce::Point<int> splitShift;        ///< where a bend moved the grabbed corner; later drags count from there

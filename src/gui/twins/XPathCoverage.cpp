@@ -243,13 +243,18 @@ void XPathCoverage::xbuild (const juce::Path& path, juce::Point<int> offset, juc
     // EdgeTable::sanitiseLevels: sorted by x, the windings of one x summed,
     // and each turned into the level that follows it.
     const bool nonZero = path.isUsingNonZeroWinding();
-    std::vector<juce::uint32> newItems;
-    std::vector<juce::uint32> newRowEnds ((size_t) box.getHeight());
+    // Into the kept vectors, reusing what they hold: a wire laid again or
+    // scrolled builds its rows afresh at about the same size.
+    auto& newItems = items;
+    auto& newRowEnds = rowEnds;
+    newItems.clear();
+    newRowEnds.resize ((size_t) box.getHeight());
 
     for (int r = 0; r < box.getHeight(); ++r)
     {
         auto& row = edges[(size_t) r];
-        std::sort (row.begin(), row.end(), [] (const XItem& a, const XItem& b) { return a.x < b.x; });
+        if (row.size() > 1)
+            std::sort (row.begin(), row.end(), [] (const XItem& a, const XItem& b) { return a.x < b.x; });
         const size_t first = newItems.size();
         int level = 0;
 
@@ -287,8 +292,6 @@ void XPathCoverage::xbuild (const juce::Path& path, juce::Point<int> offset, juc
         newRowEnds[(size_t) r] = (juce::uint32) newItems.size();
     }
 
-    items = std::vector<juce::uint32> (newItems.begin(), newItems.end());
-    rowEnds = std::move (newRowEnds);
     keptBox = box;
     keptOffset = offset;
     keptSourceBounds = path.getBounds();
