@@ -775,7 +775,14 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
     // pixels within the clip as one painted over that sibling.
     const auto clipped = g.getClipBounds();
 
-    for (int i = 0; i < children.size(); ++i)
+    // Children above the topmost block with a kept copy (a schematic's
+    // wires, always on top) lie beneath none: nothing of them need be noted.
+    int end = children.size();
+
+    while (end > 0 && XfromImage (children.getUnchecked (end - 1)->getCachedComponentImage()) == nullptr)
+        --end;
+
+    for (int i = 0; i < end; ++i)
     {
         XCanvasPainting::XprefetchComponent (children, i + 6);
         auto* child = children.getUnchecked (i);
