@@ -277,9 +277,17 @@ namespace
             state.ResumeTiming();
         }
 
+        // What the wires keep of their strokes' coverage between paints
+        // (let go when the canvas leaves its window).
+        double keptBytes = 0;
+
+        for (auto* view : wireBenchmarkViews (*world.editor))
+            keptBytes += (double) view->XgetKeptCoverageBytes();
+
         parent.removeChildComponent (world.editor.get());
         world.editor->setVisible (false);
 
+        state.counters["kept_coverage_kb"] = keptBytes / 1024.0;
         state.counters["first_paint_ms"] = 1000.0 * first;
         state.counters["fastest_ms"] = 1000.0 * fastest;
         state.counters["pixel_floor_ms"] = 1000.0 * floor.fastest (5);

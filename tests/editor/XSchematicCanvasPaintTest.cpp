@@ -13,6 +13,7 @@
 #include <XScreenCapture.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -155,6 +156,114 @@ TEST_F (XSchematicCanvasPaintTest, ModulesClearOfTheTitleBlockPaintFromKeptCopie
     kept = blitted();
     EXPECT_EQ (std::find (kept.begin(), kept.end(), modules[7]), kept.end()) << "the block at (730, 230)";
     EXPECT_EQ (xschematicDifferences (xschematicPaint (*editor), xschematicPlainPaint (*editor)), 0);
+}
+
+TEST_F (XSchematicCanvasPaintTest, WiresPaintFromTheirKeptCoverageWithJUCEsPixels)
+{
+    build();
+    auto* wire = wireView (*modules[4], 1);
+    ASSERT_NE (wire, nullptr);
+    ASSERT_NE (dynamic_cast<XCanvasDirectImage*> (wire->getCachedComponentImage()), nullptr);
+
+    // Painted over the same earlier pixels under clip, at the canvas's place
+    // moved by shift in the image, with and without the shortcuts.
+    const auto paintBoth = [&] (const juce::RectangleList<int>& clip, juce::Point<int> shift)
+    {
+        juce::Image images[2];
+
+        for (int way = 0; way < 2; ++way)
+        {
+            images[way] = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+            juce::Graphics g (images[way]);
+            g.setColour (juce::Colour (0xFF204060u));
+            g.fillAll();
+
+            if (! clip.isEmpty())
+                g.reduceClipRegion (clip);
+
+            g.setOrigin (shift);
+            XCanvasPainting::C_shortcutsEnabled = way == 0;
+            XpaintCanvasThroughParent (*editor, g);
+            XCanvasPainting::C_shortcutsEnabled = true;
+        }
+
+        // Row by row: a pixel by pixel look through the whole canvas would be most of the test's time.
+        const juce::Image::BitmapData fast (images[0], juce::Image::BitmapData::readOnly), plain (images[1], juce::Image::BitmapData::readOnly);
+        int differences = 0;
+
+        for (int y = 0; y < fast.height; ++y)
+            if (std::memcmp (fast.getLinePointer (y), plain.getLinePointer (y), (size_t) fast.width * 4) != 0)
+                for (int x = 0; x < fast.width; ++x)
+                    differences += std::memcmp (fast.getPixelPointer (x, y), plain.getPixelPointer (x, y), 4) != 0 ? 1 : 0;
+
+        return differences;
+    };
+
+    // A clip of many parts across the wires (a drag's dirty areas), some
+    // rows of a wire covered whole and others cut.
+    juce::RectangleList<int> parts;
+
+    for (int y = 0; y < 640; y += 23)
+        for (int x = (y * 7) % 31; x < 1000; x += 47)
+            parts.add ({ x, y, 19 + (x + y) % 17, 9 + (x * 3) % 13 });
+
+    const auto showBlocks = [&] (bool show)
+    {
+        for (auto* m : modules)
+            block (*m)->setVisible (show);
+    };
+
+    // Every case as laid, the commonest after each change.
+    const auto compareAll = [&] (const char* what, bool everyCase)
+    {
+        SCOPED_TRACE (what);
+        EXPECT_EQ (paintBoth ({}, {}), 0) << "whole";
+
+        if (everyCase)
+        {
+            EXPECT_EQ (paintBoth ({}, {}), 0) << "whole again, from the kept coverage";
+            EXPECT_EQ (paintBoth (juce::RectangleList<int> ({ 233, 101, 419, 287 }), {}), 0) << "under one rectangle cutting wires";
+        }
+
+        // Blocks painted under a clip of many parts, or moved in the image,
+        // round a level off JUCE's own paint in places (with every wire
+        // hidden too): the wires alone there.
+        showBlocks (false);
+        EXPECT_EQ (paintBoth (parts, {}), 0) << "under a clip of many parts";
+
+        if (everyCase)
+            EXPECT_EQ (paintBoth ({}, { -13, 7 }), 0) << "moved in the image";
+
+        EXPECT_EQ (paintBoth (parts, { 5, -9 }), 0) << "moved, under a clip of many parts";
+        showBlocks (true);
+    };
+
+    compareAll ("as laid", true);
+
+    // Two modules dragged: their wires move and are laid again.
+    editor->xdeSelectAll();
+    editor->XguiComponentMultipleSelectRequestHandler (block (*modules[4]));
+    editor->XguiComponentMultipleSelectRequestHandler (block (*modules[5]));
+    editor->XguiComponentStartMoveResizeRequestHandler();
+    editor->XmouseFilterEventHandler (MOUSE_EVENT_MOVE, 37, 21, 0, 0);
+    editor->XguiComponentEndMoveResizeRequestHandler();
+    editor->xdeSelectAll();
+    compareAll ("moved", false);
+
+    // A wire routed afresh, one selected (thicker, in its colour) and one
+    // showing a loop (red, thicker).
+    auto* rerouted = wireView (*modules[8], 2);
+    ASSERT_NE (rerouted, nullptr);
+    rerouted->routed = false;
+    rerouted->savedRoute = {};
+    rerouted->xautoRouteLink();
+    compareAll ("routed again", false);
+
+    const auto thicknessBefore = wire->getStrokeType().getStrokeThickness();
+    wire->XsetSelectState (true);
+    wireView (*modules[2], 0)->XshowLinkLoop (true);
+    EXPECT_GT (wire->getStrokeType().getStrokeThickness(), thicknessBefore);
+    compareAll ("selected", false);
 }
 
 TEST_F (XSchematicCanvasPaintTest, TheBackdropUnderModulesIsLeftToTheirKeptCopiesWithTheSamePixels)

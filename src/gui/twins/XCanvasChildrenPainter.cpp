@@ -79,13 +79,18 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
         if (! clipBounds.intersects (child.getBounds()))
             continue;
 
-        auto* kept = dynamic_cast<XBlockImageCache*> (child.getCachedComponentImage());
+        auto* cached = child.getCachedComponentImage();
+        XCanvasDirectImage* kept = XBlockImageCache::XfromImage (cached);
+
+        if (kept == nullptr && cached != nullptr)
+            kept = dynamic_cast<XCanvasDirectImage*> (cached);
 
         // Within the bounds of a clip of many parts (a drag's dirty areas),
         // a block may still miss every part, and would clip itself to
         // nothing through a copy of the whole clip. (A wire looks at the
-        // parts near it itself, see XCanvasPainting::XfillPathWithin.)
-        if (kept != nullptr && scattered && ! g.getInternalContext().clipRegionIntersects (child.getBounds()))
+        // parts near it itself.)
+        if (kept != nullptr && scattered && kept->XskipsClipsMissingIt()
+            && ! g.getInternalContext().clipRegionIntersects (child.getBounds()))
             continue;
 
         // The state JUCE saved and restored around the children before may

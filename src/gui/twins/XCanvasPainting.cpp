@@ -775,7 +775,14 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
     // pixels within the clip as one painted over that sibling.
     const auto clipped = g.getClipBounds();
 
-    for (int i = 0; i < children.size(); ++i)
+    // Children above the topmost block with a kept copy (a schematic's
+    // wires, always on top) lie beneath none: nothing of them need be noted.
+    int end = children.size();
+
+    while (end > 0 && XfromImage (children.getUnchecked (end - 1)->getCachedComponentImage()) == nullptr)
+        --end;
+
+    for (int i = 0; i < end; ++i)
     {
         XCanvasPainting::XprefetchComponent (children, i + 6);
         auto* child = children.getUnchecked (i);
@@ -793,7 +800,7 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         const int top = juce::jlimit (0, rows - 1, bounds.getY() / cellSize);
         const int bottom = juce::jlimit (0, rows - 1, (bounds.getBottom() - 1) / cellSize);
 
-        auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage());
+        auto* kept = XfromImage (child->getCachedComponentImage());
 
         // The clip's bounds are only the outline of a drag's scattered dirty
         // areas: a block clear of every one of them paints nothing now, and

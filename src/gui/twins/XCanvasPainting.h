@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <typeinfo>
 #include <vector>
 
 //==============================================================================
@@ -235,6 +236,33 @@ struct XCanvasBackdrop
 
 //==============================================================================
 /**
+    A kept image of a canvas's child that the canvas's painter (see
+    XCanvasChildrenPainter) may ask to paint the child straight into the
+    canvas's pixels, without the context's state saved, moved and restored
+    around it.
+
+    Message thread only.
+*/
+class XCanvasDirectImage : public juce::CachedComponentImage
+{
+public:
+    /** For a child the running canvas pass reaches: its paint, done straight
+        into the pixels of the canvas's target (pixels, open for writing),
+        the child's (0, 0) at origin in target's image, within target's clip,
+        with the pixels its paint through a context would give. False,
+        having drawn nothing, when it cannot: the canvas then paints it
+        through its context. */
+    virtual bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin) = 0;
+
+    /** True when the painter should pass the child by, unpainted, under a
+        clip of many parts none of which meets its bounds (for a child that
+        would otherwise clip itself to nothing through a copy of the whole
+        clip). */
+    virtual bool XskipsClipsMissingIt() const noexcept   { return false; }
+};
+
+//==============================================================================
+/**
     The final pixels of a block on its canvas (the canvas's backdrop under it,
     the block, its children), rendered once and blitted while nothing they
     depend on changes.
@@ -260,9 +288,17 @@ struct XCanvasBackdrop
 
     Message thread only.
 */
-class XBlockImageCache : public juce::CachedComponentImage
+class XBlockImageCache final : public XCanvasDirectImage
 {
 public:
+    /** image when it is one of these (found without a cast's walk through
+        the class hierarchies: a canvas asks it of every child each paint),
+        null otherwise. */
+    static XBlockImageCache* XfromImage (juce::CachedComponentImage* image) noexcept
+    {
+        return image != nullptr && typeid (*image) == typeid (XBlockImageCache) ? static_cast<XBlockImageCache*> (image) : nullptr;
+    }
+
     explicit XBlockImageCache (juce::Component& owner);
     ~XBlockImageCache() override;
 
@@ -282,7 +318,9 @@ public:
         for writing), the block's (0, 0) at origin in target's image, within
         target's clip. False, having drawn nothing, for any other block: the
         canvas then paints it through its context. */
-    bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin);
+    bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin) override;
+
+    bool XskipsClipsMissingIt() const noexcept override     { return true; }
 
     //==============================================================================
     /** Called by a canvas as its paint begins, with the context it paints

@@ -4,6 +4,7 @@
 #include "XGUIConnectivityComponent.h"
 #include "XGUIIO.h"
 #include "XGUIThumb.h"
+#include "XPathCoverage.h"
 
 #include <base/core/XLogger.h>
 #include <gui/editor/XBaseEditor.h>
@@ -47,14 +48,47 @@ namespace
     }
 }
 
+/** Paints the wire as JUCE would without it, and keeps the stroke's
+    coverage for the canvas's painter and for the wire's own paint. A repaint
+    asked of the wire goes on to its parent as before. */
+class XGUILink::XWireImage : public XCanvasDirectImage
+{
+public:
+    explicit XWireImage (XGUILink& linkToPaint) : link (linkToPaint)   { link.wireImage = this; }
+    ~XWireImage() override                                              { link.wireImage = nullptr; }
+
+    void paint (juce::Graphics& g) override         { link.paintEntireComponent (g, false); }
+    bool invalidateAll() override                   { return true; }
+    bool invalidate (const juce::Rectangle<int>&) override  { return true; }
+    void releaseResources() override                { coverage = {}; }
+
+    bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin) override
+    {
+        return link.xpaintStrokeInto (coverage, target, pixels, origin + link.originRelativeToComponent);
+    }
+
+    XPathCoverage coverage;
+
+private:
+    XGUILink& link;
+};
+
 XGUILink::XGUILink (XComponent* m)
     : XGUIComponent (m)
 {
     setStrokeFill (juce::FillType (juce::Colour (0xFF000000u)));
+    setCachedComponentImage (new XWireImage (*this));
+}
+
+XPathCoverage* XGUILink::xgetKeptCoverage() const
+{
+    return wireImage != nullptr ? &wireImage->coverage : nullptr;
 }
 
 XGUILink::~XGUILink()
 {
+    // The image tells the wire when it goes: while the wire is still whole.
+    setCachedComponentImage (nullptr);
     // A display still listing the wire must not keep a dangling entry.
     XcallListenersLastFirst (listeners, [this] (XGUIComponentListener& l) { l.XguiComponentClearLinkSelectionHandler (this); });
     xdeleteLabels();
@@ -257,6 +291,9 @@ void XGUILink::XupdatePathPosition()
 
     setStrokeThickness (strokeThickness);
 
+    if (auto* coverage = xgetKeptCoverage())
+        coverage->Xforget();
+
     if (C_splittingLink || C_movingSingleCorner)
         xupdateThumbPosition();
 }
@@ -276,9 +313,48 @@ void XGUILink::paint (juce::Graphics& g)
     if (! isStrokeVisible())
         return;
 
+    // From the kept coverage where the context's pixels may be written
+    // directly, as JUCE's own fill of the stroke under the context's clip.
+    XCanvasPainting::XPixelTarget target;
+    auto* coverage = getStrokeFill().isColour() ? xgetKeptCoverage() : nullptr;
+
+    if (coverage != nullptr && XCanvasPainting::XgetPixelTarget (g, target))
+    {
+        juce::Image::BitmapData pixels (target.image, juce::Image::BitmapData::readWrite);
+
+        if (coverage->XfillInto (target, pixels, strokePath, target.origin, getStrokeFill().colour.getPixelARGB()))
+            return;
+    }
+
     // A drawable paints unclipped, so JUCE would scan the whole canvas's
     // height for every wire; nothing of the stroke lies outside its own box.
-    XCanvasPainting::XfillPathWithin (g, strokePath, getStrokeFill(), strokePath.getBounds().getSmallestIntegerContainer().expanded (1));
+    XCanvasPainting::XfillPathWithin (g, strokePath, getStrokeFill(), XPathCoverage::XgetBox (strokePath));
+}
+
+size_t XGUILink::XgetKeptCoverageBytes() const
+{
+    auto* coverage = xgetKeptCoverage();
+    return coverage != nullptr ? coverage->XgetFootprint() : 0;
+}
+
+bool XGUILink::xpaintStrokeInto (XPathCoverage& coverage, const XCanvasPainting::XPixelTarget& target,
+                                 juce::Image::BitmapData& pixels, juce::Point<int> offset)
+{
+    // What the canvas's context would do for the wire: paintEntireComponent
+    // straight to paint (no effect, no transparency; unclipped and
+    // childless, so nothing saved or clipped), then paint above.
+    const auto& fill = getFill();
+
+    if (! XCanvasPainting::C_shortcutsEnabled || ! fill.isColour() || ! fill.colour.isTransparent()
+        || getComponentEffect() != nullptr || getAlpha() < 1.0f || ! isPaintingUnclipped()
+        || getNumChildComponents() > 0 || drawableClipPath != nullptr)
+        return false;
+
+    if (! isStrokeVisible())
+        return true;
+
+    const auto& stroke = getStrokeFill();
+    return stroke.isColour() && coverage.XfillInto (target, pixels, strokePath, offset, stroke.colour.getPixelARGB());
 }
 
 void XGUILink::xsetStroke (juce::Colour colour, float thickness)
@@ -286,6 +362,10 @@ void XGUILink::xsetStroke (juce::Colour colour, float thickness)
     strokeThickness = thickness;
     setStrokeFill (juce::FillType (colour));
     setStrokeThickness (thickness);
+
+    if (auto* coverage = xgetKeptCoverage())
+        coverage->Xforget();
+
     repaint();
 }
 

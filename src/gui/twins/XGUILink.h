@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XCanvasPainting.h"
 #include "XGUIComponent.h"
 
 #include <array>
@@ -10,6 +11,7 @@ class XGUIIO;
 class XGUIThumb;
 class XIO;
 class XLink;
+class XPathCoverage;
 
 //==============================================================================
 /**
@@ -64,6 +66,9 @@ public:
         nothing and scan the whole canvas for each wire on every paint. */
     void paint (juce::Graphics& g) override;
     void XunInstantiateGUIChildObject() override {}
+
+    /** The bytes the stroke's coverage, kept between paints, takes. */
+    size_t XgetKeptCoverageBytes() const;
 
     /** Follows moved blocks. */
     void XrefreshGUIObject() override;
@@ -252,6 +257,20 @@ private:
 
     /** The source model point, found in the source block's model. */
     XIO* xfindSourceModelPoint() const;
+
+    /** The stroke's paint straight into a canvas's pixels (see
+        XCanvasDirectImage::XpaintInto); false when it must go through a
+        context. */
+    bool xpaintStrokeInto (XPathCoverage& coverage, const XCanvasPainting::XPixelTarget& target,
+                           juce::Image::BitmapData& pixels, juce::Point<int> offset);
+
+    /** The wire's kept image (owned by the component, as JUCE's cached
+        image): its stroke's coverage, kept from one paint to the next. */
+    class XWireImage;
+    XWireImage* wireImage = nullptr;     ///< null once JUCE has let the image go
+
+    /** The kept coverage, null if something else took the image's place. */
+    XPathCoverage* xgetKeptCoverage() const;
 
     XComponent* displayCache = nullptr;
     juce::Point<int> splitShift;        ///< where a bend moved the grabbed corner; later drags count from there
