@@ -64,8 +64,15 @@ namespace
             ASSERT_TRUE (startStandIn());
             ASSERT_TRUE (startLayer());
             ASSERT_TRUE (pumpUntil ([&] { return records() == count; }, 20)) << records();
-            ASSERT_TRUE (pumpUntil ([&] { return log->contains ("Conmon Global status registration successful.")
-                                              || XDanteConmonProcessor::XgetInstance()->XisConnected(); }, 10));
+
+            // The stand-in passes a device's status on only to a client
+            // registered for remote statuses, and it answers the layer's
+            // registrations in the order they were sent, the global
+            // subscription last: its answer tells that all of them took
+            // effect. The connection alone does not, and on a loaded machine
+            // the first device's statuses then came before the registrations
+            // and were dropped, its interfaces with them.
+            ASSERT_TRUE (pumpUntil ([&] { return log->contains ("Conmon Global status registration successful."); }, 10));
 
             for (int i = 1; i <= count; ++i)
                 sendStatus (i);

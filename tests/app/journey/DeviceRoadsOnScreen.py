@@ -324,13 +324,16 @@ class Roads:
         model = app.wait_text(step, "Wall Volume Control", 30, PALETTE, whole=True)
         windows = shown_windows()
         app.drag(centre(model), (900, 500))
+        # The library's drag image is a window of its own that fades out after
+        # the drop, and it shows the model's name centred on the drop point,
+        # which is the dropped block's left edge. On a loaded machine it
+        # stands for seconds: read then, the name was the image's, and the
+        # double-click at its middle fell a few pixels either side of the
+        # block's edge, beside it onto the canvas, whose rubber band took the
+        # selection away. The block is looked for once the image has gone.
+        app.wait_for(step, "the drag's image gone", lambda: shown_windows() <= windows, 30)
         block = app.wait_text(step, "Wall Volume Control", 30, CANVAS)
         app.wait_text(step, "Level", 30, (block[0] - 100, block[1], 300, 60))
-        # The library's drag image is a window of its own that fades out after
-        # the drop. On a loaded machine it can stand for seconds, and a press
-        # then reaches the canvas at a place shifted by where that window was
-        # last known to be: the double-click waits for it to go.
-        app.wait_for(step, "the drag's image gone", lambda: shown_windows() <= windows, 30)
         app.shot("wall-control-dropped")
         app.double_click(centre(block)[0], block[1] + 60)
         # Its model brings no control pages: a box says so, and Return closes it.
