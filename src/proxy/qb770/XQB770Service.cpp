@@ -125,8 +125,11 @@ void XQB770Service::run()
                 xsendDiscoveryMessage();
             }
 
-            wait (500);
-            discoveryCountdown += 500;
+            // One wait for the rest of the period: nothing else is due
+            // before it, and a stop cuts it.
+            const int restMs = juce::jmax (500, C_discoveryPeriodMs - discoveryCountdown.load());
+            wait (restMs);
+            discoveryCountdown += restMs;
         }
     }
     catch (...)
