@@ -278,7 +278,6 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const juce::String&
             tcpSequence[tcpKey] = sequence;
             tcpStartup[tcpKey] = list.get();
             allLists.push_back (std::move (list));
-            xlistAdded();
         }
 
         xregisterPeriodicMessage (X_TRANSPORT_TCP, ip, protocol->remotePort, tcpKey, *protocol, attributes, dynamicPort);
@@ -344,7 +343,6 @@ void XGenericDSPService::xregisterProcessingMessage (int transport, const juce::
 
     map[key] = list.get();
     allLists.push_back (std::move (list));
-    xlistAdded();
 }
 
 void XGenericDSPService::xregisterPeriodicMessage (int transport, const juce::String& ip, int port, const juce::String& key,
@@ -377,7 +375,6 @@ void XGenericDSPService::xregisterPeriodicMessage (int transport, const juce::St
 
     map[key] = list.get();
     allLists.push_back (std::move (list));
-    xlistAdded();
 }
 
 //==============================================================================
@@ -865,11 +862,6 @@ void XGenericDSPService::run()
     {
         while (! threadShouldExit() && ! stopFlag)
         {
-            // With no list a pass has nothing to send or clean up: the thread
-            // sleeps until the first registration rather than every pass.
-            if (xwaitWhileNoLists())
-                continue;
-
             wait (C_passMs);
 
             if (threadShouldExit() || stopFlag)
@@ -882,32 +874,6 @@ void XGenericDSPService::run()
     {
         XLogger::Xlog (XLOG_ERROR, "XGenericDSPService->run: Exception detected! Skipping...");
     }
-}
-
-bool XGenericDSPService::xwaitWhileNoLists()
-{
-    {
-        const juce::ScopedLock sl (mainLock);
-
-        if (! allLists.empty())
-            return false;
-
-        // Set under the lock that a registration holds while it adds its
-        // list, so that the registration sees it and wakes the thread.
-        waitingForLists = true;
-    }
-
-    wait (-1);
-    waitingForLists = false;
-    return true;
-}
-
-void XGenericDSPService::xlistAdded()
-{
-    // Only a thread waiting for its first list is woken: a wake during a
-    // pass pause would cut the pause, and with it the lists' tick.
-    if (waitingForLists)
-        notify();
 }
 
 void XGenericDSPService::xpass()

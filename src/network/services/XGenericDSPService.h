@@ -148,13 +148,6 @@ private:
     void run() override;
     void xpass();
 
-    /** Waits until a list is registered or the thread is asked to end, when
-        there is none (under the main lock); true when it waited. */
-    bool xwaitWhileNoLists();
-
-    /** Wakes a thread waiting for its first list; called with the main lock held. */
-    void xlistAdded();
-
     bool xstartUDPServer (const juce::String& ip, const XGenericProtocolDescription& protocol, const juce::String& key,
                           int& boundPort, juce::String& error);
     void xregisterProcessingMessage (int transport, const juce::String& ip, int port, const juce::String& key,
@@ -178,7 +171,6 @@ private:
 
     std::atomic<bool> stopFlag { false };
     std::atomic<bool> enabled { false };
-    std::atomic<bool> waitingForLists { false };
 
     mutable juce::CriticalSection mainLock;
     juce::CriticalSection udpSendLock;

@@ -13,8 +13,8 @@ namespace
     // The reader's wait for a datagram. The port's close wakes it at once
     // (the socket is shut down under it), so the wait need not be short; it
     // is bounded only for a wait that began on a handle number the system
-    // handed out again, and by no more than the close waits for it.
-    constexpr int UdpPortTableC_idleWaitMs = 2000;
+    // handed out again.
+    constexpr int UdpPortTableC_idleWaitMs = 500;
 }
 
 //==============================================================================

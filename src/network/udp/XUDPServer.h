@@ -151,7 +151,7 @@ public:
     int processorIdleLimit = 0;     ///< a processor idle longer than this is retired; 0 or less: never
     int writeWaitMs = 3000;         ///< wait for the socket to take a datagram
     int receiveSliceMs = 20;        ///< the receive loop's wait for a processor, and a frame's parts' greatest gap
-    int idleWaitMs = -1;            ///< the receive loop's wait for a datagram (-1: until one comes); one, the stop or the end request cuts it
+    int idleWaitMs = 1000;          ///< the receive loop's wait for a datagram; one, the stop or the end request cuts it
     int processorSliceMs = -1;      ///< a processor's wait (-1: until woken); a datagram or the end request cuts it
     int queueLimit = 1024;          ///< datagrams waiting for the receive loop
 

@@ -125,11 +125,8 @@ void XQB770Service::run()
                 xsendDiscoveryMessage();
             }
 
-            // One wait for the rest of the period: nothing else is due
-            // before it, and a stop cuts it.
-            const int restMs = juce::jmax (500, C_discoveryPeriodMs - discoveryCountdown.load());
-            wait (restMs);
-            discoveryCountdown += restMs;
+            wait (500);
+            discoveryCountdown += 500;
         }
     }
     catch (...)
