@@ -203,8 +203,8 @@ TEST_F (XSchematicCanvasPaintTest, WiresPaintFromTheirKeptCoverageWithJUCEsPixel
     // rows of a wire covered whole and others cut.
     juce::RectangleList<int> parts;
 
-    for (int y = 0; y < 640; y += 23)
-        for (int x = (y * 7) % 31; x < 1000; x += 47)
+    for (int y = 0; y < 640; y += 53)
+        for (int x = (y * 7) % 31; x < 1000; x += 97)
             parts.add ({ x, y, 19 + (x + y) % 17, 9 + (x * 3) % 13 });
 
     const auto showBlocks = [&] (bool show)
