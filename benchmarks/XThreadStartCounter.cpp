@@ -1,9 +1,8 @@
 #include "XThreadStartCounter.h"
+#include "XThreadStartHook.h"
 
 #include <atomic>
-#include <dlfcn.h>
 #include <mutex>
-#include <pthread.h>
 
 namespace
 {
@@ -16,26 +15,10 @@ namespace
         return names;
     }
 
-    struct Start
+    void countEnded (const char* name)
     {
-        void* (*routine) (void*);
-        void* argument;
-    };
-
-    void* runCounted (void* raw)
-    {
-        const Start start = *static_cast<Start*> (raw);
-        delete static_cast<Start*> (raw);
-        void* result = start.routine (start.argument);
-
-        char name[32] = {};
-
-        if (pthread_getname_np (pthread_self(), name, sizeof (name)) != 0 || name[0] == 0)
-            name[0] = '?', name[1] = 0;
-
         const std::lock_guard<std::mutex> l (namesLock);
         ++endedByName()[name];
-        return result;
     }
 }
 
@@ -44,18 +27,11 @@ namespace
 extern "C" int pthread_create (pthread_t* thread, const pthread_attr_t* attributes,
                                void* (*routine) (void*), void* argument)
 {
-    using Create = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void*), void*);
-    static const auto original = reinterpret_cast<Create> (dlsym (RTLD_NEXT, "pthread_create"));
-
     ++started;
-    auto* start = new Start { routine, argument };
-    const int result = original (thread, attributes, runCounted, start);
+    const int result = XThreadStartHook::XcreateThread (thread, attributes, routine, argument, countEnded);
 
     if (result != 0)
-    {
         --started;
-        delete start;
-    }
 
     return result;
 }

@@ -17,6 +17,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "XThreadStartHook.h"
+
 namespace
 {
     std::atomic<int> logFile { -2 };
@@ -60,25 +62,9 @@ namespace
             (void) ! ::write (file, line, (size_t) std::min (length, (int) sizeof (line) - 1));
     }
 
-    struct Start
+    void logEnded (const char* name)
     {
-        void* (*routine) (void*);
-        void* argument;
-    };
-
-    void* runLogged (void* raw)
-    {
-        const Start start = *static_cast<Start*> (raw);
-        delete static_cast<Start*> (raw);
-        void* result = start.routine (start.argument);
-
-        char name[32] = {};
-
-        if (pthread_getname_np (pthread_self(), name, sizeof (name)) != 0 || name[0] == 0)
-            std::strcpy (name, "?");
-
         writeLine ("end", name);
-        return result;
     }
 }
 
@@ -101,15 +87,9 @@ extern "C" int pthread_setname_np (pthread_t thread, const char* name)
 extern "C" int pthread_create (pthread_t* thread, const pthread_attr_t* attributes,
                                void* (*routine) (void*), void* argument)
 {
-    using Create = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void*), void*);
-    static const auto original = reinterpret_cast<Create> (dlsym (RTLD_NEXT, "pthread_create"));
+    const int result = XThreadStartHook::XcreateThread (thread, attributes, routine, argument, logEnded);
 
-    auto* start = new Start { routine, argument };
-    const int result = original (thread, attributes, runLogged, start);
-
-    if (result != 0)
-        delete start;
-    else
+    if (result == 0)
         writeLine ("start", nullptr);
 
     return result;
