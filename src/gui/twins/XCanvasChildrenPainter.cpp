@@ -53,6 +53,10 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
     if (XCanvasPainting::XgetPixelTarget (g, target))
         pixels.emplace (target.image, juce::Image::BitmapData::readWrite);
 
+    // The blocks' copies of a pass larger than the caches go past them, as
+    // the backdrop under them did.
+    target.streamed = pixels.has_value() && XCanvasPainting::XstreamsRows (clipBounds);
+
     const bool scattered = target.clip != nullptr && target.clip->getNumRectangles() > 1;
 
     // The canvas's pass brought every child in once; the backdrop and the
@@ -131,6 +135,9 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
                 xpaintChild (child, g);
         }
     }
+
+    if (target.streamed)
+        XCanvasPainting::XfinishStreamedRows();
 
     pixels.reset();
     juce::Graphics::ScopedSaveState state (g);

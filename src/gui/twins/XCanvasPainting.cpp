@@ -1,12 +1,18 @@
 #include "XCanvasPainting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 bool XCanvasPainting::C_shortcutsEnabled = true;
+int XCanvasPainting::C_streamedPassPixels = 4 * 1024 * 1024;
 
 bool XCanvasPainting::XisUnscaled (const juce::Graphics& g)
 {
@@ -94,6 +100,58 @@ void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, i
 
     for (int i = 0; i < width; ++i)
         dest[i].set (source[i]);
+}
+
+void XCanvasPainting::XstreamOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
+{
+   #if defined(__SSE2__)
+    if (target.pixelFormat == juce::Image::ARGB)
+    {
+        constexpr size_t line = 64;
+        auto* dest = target.getPixelPointer (x, y);
+        const auto* from = reinterpret_cast<const juce::uint8*> (source);
+        size_t bytes = (size_t) width * sizeof (juce::PixelARGB);
+        // Only whole cache lines bypass the caches: a line shared with the
+        // next run would be written to memory in parts.
+        const size_t head = (line - ((size_t) reinterpret_cast<std::uintptr_t> (dest) & (line - 1))) & (line - 1);
+
+        if (head + line > bytes)
+        {
+            std::memcpy (dest, from, bytes);
+            return;
+        }
+
+        std::memcpy (dest, from, head);
+        dest += head;
+        from += head;
+        bytes -= head;
+        const size_t whole = bytes & ~(line - 1);
+
+        for (size_t i = 0; i < whole; i += line)
+        {
+            const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i));
+            const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 16));
+            const auto c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 32));
+            const auto d = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 48));
+            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i), a);
+            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 16), b);
+            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 32), c);
+            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 48), d);
+        }
+
+        std::memcpy (dest + whole, from + whole, bytes - whole);
+        return;
+    }
+   #endif
+
+    XwriteOpaqueRow (target, x, y, source, width);
+}
+
+void XCanvasPainting::XfinishStreamedRows() noexcept
+{
+   #if defined(__SSE2__)
+    _mm_sfence();
+   #endif
 }
 
 namespace
@@ -185,11 +243,16 @@ bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour,
     const auto device = (area + target.origin).getIntersection (target.image.getBounds());
     juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
 
+    const bool streamed = XstreamsRows (device.getIntersection (target.clip->getBounds()));
+
     for (auto part : *target.clip)
         xcanvasPaintingRunsOutside (part.getIntersection (device), holes, open, [&] (int y, int left, int right)
         {
-            XwriteOpaqueRow (to, left, y, row.data(), right - left);
+            XwriteOpaqueRow (to, left, y, row.data(), right - left, streamed);
         });
+
+    if (streamed)
+        XfinishStreamedRows();
 
     return true;
 }
@@ -508,13 +571,18 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
         juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
         xcanvasPaintingHoles (leaveOut, target.origin, holes);
 
+        const bool streamed = XCanvasPainting::XstreamsRows (device.getIntersection (target.clip->getBounds()));
+
         for (auto part : *target.clip)
             xcanvasPaintingRunsOutside (part.getIntersection (device), holes, openHoles, [&] (int y, int left, int right)
             {
                 const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
                 const int phase = juce::negativeAwareModulo (left - target.origin.x, tileWidth);
-                XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + row * opaqueRowWidth + phase, right - left);
+                XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + row * opaqueRowWidth + phase, right - left, streamed);
             });
+
+        if (streamed)
+            XCanvasPainting::XfinishStreamedRows();
 
         return;
     }
@@ -1052,7 +1120,7 @@ void XBlockImageCache::xblitRows (const XCanvasPainting::XPixelTarget& target, j
             XCanvasPainting::XwriteOpaqueRow (to, part.getX(), y,
                                               reinterpret_cast<const juce::PixelARGB*> (keptRows + (size_t) (y - origin.y) * (size_t) keptStride)
                                                   + (part.getX() - origin.x),
-                                              part.getWidth());
+                                              part.getWidth(), target.streamed);
     }
 }
 

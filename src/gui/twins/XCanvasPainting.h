@@ -38,6 +38,9 @@ struct XCanvasPainting
         juce::Image image;
         juce::Point<int> origin;                          ///< the Graphics's (0, 0) in the image
         const juce::RectangleList<int>* clip = nullptr;   ///< in the image; null when nothing may be drawn
+        /** Set by a pass over more pixels than C_streamedPassPixels, which
+            fences the rows once it is done; XgetPixelTarget leaves it. */
+        bool streamed = false;
     };
 
     /** Fills target when the shortcuts are on and g's pixels may be written
@@ -53,6 +56,39 @@ struct XCanvasPainting
         (in the image's coordinates), as JUCE blends them: an opaque pixel
         replaces what lies under it. */
     static void XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width);
+
+    /** Passes over more pixels than this (16 MB of ARGB, twice a full-HD
+        window) write their opaque rows past the caches (see
+        XstreamOpaqueRow). */
+    static int C_streamedPassPixels;
+
+    /** True when a pass over area (of a context's clip) writes more pixels
+        than C_streamedPassPixels. */
+    static bool XstreamsRows (juce::Rectangle<int> area) noexcept
+    {
+        return (juce::int64) area.getWidth() * area.getHeight() > (juce::int64) C_streamedPassPixels;
+    }
+
+    /** As XwriteOpaqueRow, with the same pixels, but the whole cache lines
+        of an ARGB row are stored past the caches. A pass writing more pixels
+        than the caches hold has each line read in from memory only to be
+        overwritten whole, and pushes out what the rest of the paint reads;
+        a smaller one (a window, which is blitted to the screen next) is
+        better left in them. XfinishStreamedRows must follow before another
+        thread or process reads the pixels. */
+    static void XstreamOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width);
+
+    /** Orders the rows streamed so far before every store that follows. */
+    static void XfinishStreamedRows() noexcept;
+
+    /** XstreamOpaqueRow when streamed, XwriteOpaqueRow otherwise. */
+    static void XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width, bool streamed)
+    {
+        if (streamed)
+            XstreamOpaqueRow (target, x, y, source, width);
+        else
+            XwriteOpaqueRow (target, x, y, source, width);
+    }
 
     /** Fills area (in g's coordinates) with an opaque colour, as
         g.fillRect (area) does with it, except within leaveOut: disjoint
