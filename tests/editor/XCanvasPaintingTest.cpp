@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -31,6 +34,15 @@ namespace
 
         return tile;
     }
+
+    /** Every pass writes its rows past the caches while it lives, however
+        few pixels it covers. */
+    struct XScopedStreamedPasses
+    {
+        XScopedStreamedPasses() : kept (std::exchange (XCanvasPainting::C_streamedPassPixels, 0)) {}
+        ~XScopedStreamedPasses()    { XCanvasPainting::C_streamedPassPixels = kept; }
+        int kept;
+    };
 
     /** A background of its own under every fill, so blending shows. */
     enum class XCanvasPaintingClip { none, holes, ellipse };
@@ -98,9 +110,15 @@ TEST (XCanvasPaintingTest, ATiledFillDrawsWhatJUCEsTiledFillDraws)
         XTiledFill fill;
         const auto expected = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, c.clip, nullptr);
 
-        // Twice: the second fill works from the first one's analysis.
-        for (int pass = 0; pass < 2; ++pass)
+        // Twice: the second fill works from the first one's analysis; then
+        // once more with the rows written past the caches.
+        for (int pass = 0; pass < 3; ++pass)
         {
+            std::optional<XScopedStreamedPasses> streamed;
+
+            if (pass == 2)
+                streamed.emplace();
+
             const auto drawn = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, c.clip, &fill);
 
             for (int y = 0; y < expected.getHeight(); ++y)
@@ -160,10 +178,18 @@ TEST (XCanvasPaintingTest, FillsLeaveOutTheGivenAreasOnlyWhereTheyWriteThePixels
         EXPECT_GT (untouched, 100) << "the areas left out lie where the fill draws";
     }
 
-    // An opaque colour is written directly around the areas; a translucent
-    // one, or a scaled context, is left to the caller.
+    // An opaque colour is written directly around the areas (its rows
+    // streamed past the caches or not); a translucent one, or a scaled
+    // context, is left to the caller.
     for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+    for (bool streamedPass : { false, true })
     {
+        SCOPED_TRACE (streamedPass ? "streamed" : "cached");
+        std::optional<XScopedStreamedPasses> streamed;
+
+        if (streamedPass)
+            streamed.emplace();
+
         juce::Image image (format, 64, 48, true, juce::SoftwareImageType());
         image.clear (image.getBounds(), juce::Colour (0xFF102030u));
         juce::Graphics g (image);
@@ -183,6 +209,50 @@ TEST (XCanvasPaintingTest, FillsLeaveOutTheGivenAreasOnlyWhereTheyWriteThePixels
         g.addTransform (juce::AffineTransform::scale (2.0f));
         EXPECT_FALSE (XCanvasPainting::XfillOpaqueColour (g, juce::Colour (0xFFC0D0E0u), g.getClipBounds(), leaveOut));
     }
+}
+
+TEST (XCanvasPaintingTest, AStreamedRowWritesWhatAPlainRowWrites)
+{
+    // Rows from every place in a cache line, shorter than one, ending on a
+    // line's edge or just past it, and across several, in both formats: the
+    // same bytes as the plain write, and the pixels either side untouched.
+    std::vector<juce::PixelARGB> source (160);
+
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = juce::PixelARGB (0xFF, (juce::uint8) (i * 7), (juce::uint8) (i * 13), (juce::uint8) (i * 29));
+
+    for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+        for (int x = 0; x < 20; ++x)
+            for (int width : { 0, 1, 3, 15, 16, 17, 31, 32, 33, 47, 48, 64, 100, 140 })
+            {
+                juce::Image plain (format, 180, 3, false, juce::SoftwareImageType());
+                juce::Image streamed (format, 180, 3, false, juce::SoftwareImageType());
+
+                for (auto* image : { &plain, &streamed })
+                    image->clear (image->getBounds(), juce::Colour (0xFF123456u));
+
+                {
+                    juce::Image::BitmapData to (plain, juce::Image::BitmapData::readWrite);
+                    XCanvasPainting::XwriteOpaqueRow (to, x, 1, source.data(), width);
+                }
+
+                {
+                    juce::Image::BitmapData to (streamed, juce::Image::BitmapData::readWrite);
+                    XCanvasPainting::XstreamOpaqueRow (to, x, 1, source.data(), width);
+                    XCanvasPainting::XfinishStreamedRows();
+                }
+
+                const juce::Image::BitmapData a (plain, juce::Image::BitmapData::readOnly);
+                const juce::Image::BitmapData b (streamed, juce::Image::BitmapData::readOnly);
+
+                for (int y = 0; y < 3; ++y)
+                    ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)), 0)
+                        << "row " << y << " of a write of " << width << " at " << x << (format == juce::Image::RGB ? " (RGB)" : "");
+
+                // (The source's first pixel is opaque black.)
+                if (width > 0)
+                    ASSERT_EQ (b.getPixelColour (x, 1).getARGB(), 0xFF000000u) << "nothing written at " << x;
+            }
 }
 
 TEST (XCanvasPaintingTest, APathFilledWithinABoxUnderAClipOfManyRectanglesHasJUCEsPixels)

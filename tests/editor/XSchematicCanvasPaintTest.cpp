@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -283,28 +284,34 @@ TEST_F (XSchematicCanvasPaintTest, TheBackdropUnderModulesIsLeftToTheirKeptCopie
         editor->useBackgroundColour = true;
         editor->backgroundColour = juce::Colour (0xFFD8E4F0u);
         std::vector<juce::Image> painted;
+        // The third paint writes its opaque rows past the caches, as a pass
+        // over a sheet larger than they are does.
+        struct Way { bool shortcuts, streamed; };
 
-        for (bool shortcuts : { true, true, false })
+        for (const auto way : { Way { true, false }, Way { true, false }, Way { true, true }, Way { false, false } })
         {
             juce::Image image (c.format, editor->getWidth(), editor->getHeight(), false, juce::SoftwareImageType());
             image.clear (image.getBounds(), juce::Colour (0xFFFF00FFu));
-            XCanvasPainting::C_shortcutsEnabled = shortcuts;
+            XCanvasPainting::C_shortcutsEnabled = way.shortcuts;
+            const int streamedPassPixels = std::exchange (XCanvasPainting::C_streamedPassPixels, way.streamed ? 0 : XCanvasPainting::C_streamedPassPixels);
             xschematicPaintInto (*editor, image);
+            XCanvasPainting::C_streamedPassPixels = streamedPassPixels;
             XCanvasPainting::C_shortcutsEnabled = true;
             painted.push_back (image);
 
-            if (shortcuts)
+            if (way.shortcuts)
                 EXPECT_EQ (blitted().size(), modules.size() - 1);
         }
 
-        EXPECT_EQ (xschematicDifferences (painted[0], painted[2]), 0) << "copies rendered in the paint";
-        EXPECT_EQ (xschematicDifferences (painted[1], painted[2]), 0) << "copies kept from the paint before";
+        EXPECT_EQ (xschematicDifferences (painted[0], painted[3]), 0) << "copies rendered in the paint";
+        EXPECT_EQ (xschematicDifferences (painted[1], painted[3]), 0) << "copies kept from the paint before";
+        EXPECT_EQ (xschematicDifferences (painted[2], painted[3]), 0) << "rows written past the caches";
 
         // And through a clip of two areas across modules and the title block.
         juce::RectangleList<int> clip ({ 100, 60, 330, 250 });
         clip.add ({ 700, 420, 300, 220 });
 
-        for (auto* image : { &painted[1], &painted[2] })
+        for (auto* image : { &painted[1], &painted[3] })
         {
             XCanvasPainting::C_shortcutsEnabled = image == &painted[1];
             image->clear (image->getBounds(), juce::Colour (0xFF00FF00u));
@@ -313,7 +320,7 @@ TEST_F (XSchematicCanvasPaintTest, TheBackdropUnderModulesIsLeftToTheirKeptCopie
         }
 
         // A wire cut by the clip's edge may round its last pixel a level off.
-        EXPECT_EQ (xschematicDifferences (painted[1], painted[2], {}, xschematicDragTolerance), 0) << "through a clip";
+        EXPECT_EQ (xschematicDifferences (painted[1], painted[3], {}, xschematicDragTolerance), 0) << "through a clip";
     }
 }
 
