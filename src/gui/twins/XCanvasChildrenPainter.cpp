@@ -3,6 +3,7 @@
 #include "XCanvasPainting.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -60,11 +61,55 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
     const bool scattered = target.clip != nullptr && target.clip->getNumRectangles() > 1;
 
     // The canvas's pass brought every child in once; the backdrop and the
-    // blocks' copies since pushed them out of the caches again.
+    // blocks' copies since pushed them out of the caches again. Each child's
+    // fields, its kept image and what that paints from are three loads, each
+    // waiting for the one before: they are asked for in three steps ahead of
+    // the child painted, the image found a few children before its paint.
+    // (Children and their images do not change while a canvas paints.)
+    constexpr int componentAhead = 12, imageAhead = 6, kindAhead = 3;
+    std::array<XCanvasDirectImage*, kindAhead + 1> kinds {};
+
+    // Only the children the clip shows are looked at further: a window's
+    // step repaints a few of thousands.
+    const auto shown = [&children, clipBounds] (int index)
+    {
+        const auto* child = children.getUnchecked (index);
+        return child->isVisible() && clipBounds.intersects (child->getBounds());
+    };
+
+    const auto findKind = [&children, &shown] (int index) -> XCanvasDirectImage*
+    {
+        if (! shown (index))
+            return nullptr;
+
+        auto* cached = children.getUnchecked (index)->getCachedComponentImage();
+        XCanvasDirectImage* found = XBlockImageCache::XfromImage (cached);
+
+        if (found == nullptr && cached != nullptr)
+            found = dynamic_cast<XCanvasDirectImage*> (cached);
+
+        if (found != nullptr)
+            found->XprefetchPaint();
+
+        return found;
+    };
+
+    for (int i = 0; i < std::min (kindAhead, count); ++i)
+        kinds[(size_t) i] = findKind (i);
+
     for (int i = 0; i < count; ++i)
     {
-        XCanvasPainting::XprefetchComponent (children, i + 6);
+        XCanvasPainting::XprefetchComponent (children, i + componentAhead);
+
+        if (i + imageAhead < count && shown (i + imageAhead))
+            if (auto* image = children.getUnchecked (i + imageAhead)->getCachedComponentImage())
+                __builtin_prefetch (image);
+
+        if (i + kindAhead < count)
+            kinds[(size_t) (i + kindAhead) % kinds.size()] = findKind (i + kindAhead);
+
         auto& child = *children[i];
+        XCanvasDirectImage* const kept = kinds[(size_t) i % kinds.size()];
 
         if (! child.isVisible())
             continue;
@@ -82,12 +127,6 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
 
         if (! clipBounds.intersects (child.getBounds()))
             continue;
-
-        auto* cached = child.getCachedComponentImage();
-        XCanvasDirectImage* kept = XBlockImageCache::XfromImage (cached);
-
-        if (kept == nullptr && cached != nullptr)
-            kept = dynamic_cast<XCanvasDirectImage*> (cached);
 
         // Within the bounds of a clip of many parts (a drag's dirty areas),
         // a block may still miss every part, and would clip itself to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -81,10 +82,7 @@ void XCanvasPainting::XprefetchComponent (const juce::Array<juce::Component*>& c
     if (index >= children.size())
         return;
 
-    const auto* ahead = reinterpret_cast<const char*> (children.getUnchecked (index));
-
-    for (size_t offset = 0; offset < sizeof (juce::Component); offset += 64)
-        __builtin_prefetch (ahead + offset);
+    Xprefetch (children.getUnchecked (index), sizeof (juce::Component));
 }
 
 void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
@@ -101,6 +99,29 @@ void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, i
     for (int i = 0; i < width; ++i)
         dest[i].set (source[i]);
 }
+
+#if defined(__SSE2__)
+namespace
+{
+    /** A copy of less than a cache line of whole pixels, without a call: a
+        pass makes two per row it streams, around hundreds of thousands of
+        short runs. */
+    inline void xcanvasPaintingCopyPart (juce::uint8* dest, const juce::uint8* from, size_t bytes) noexcept
+    {
+        size_t i = 0;
+
+        for (; i + 16 <= bytes; i += 16)
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + i), _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i)));
+
+        for (; i < bytes; i += 4)
+        {
+            juce::uint32 pixel;
+            std::memcpy (&pixel, from + i, 4);
+            std::memcpy (dest + i, &pixel, 4);
+        }
+    }
+}
+#endif
 
 void XCanvasPainting::XstreamOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
 {
@@ -121,7 +142,7 @@ void XCanvasPainting::XstreamOpaqueRow (juce::Image::BitmapData& target, int x, 
             return;
         }
 
-        std::memcpy (dest, from, head);
+        xcanvasPaintingCopyPart (dest, from, head);
         dest += head;
         from += head;
         bytes -= head;
@@ -139,7 +160,7 @@ void XCanvasPainting::XstreamOpaqueRow (juce::Image::BitmapData& target, int x, 
             _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 48), d);
         }
 
-        std::memcpy (dest + whole, from + whole, bytes - whole);
+        xcanvasPaintingCopyPart (dest + whole, from + whole, bytes - whole);
         return;
     }
    #endif
@@ -572,13 +593,26 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
         xcanvasPaintingHoles (leaveOut, target.origin, holes);
 
         const bool streamed = XCanvasPainting::XstreamsRows (device.getIntersection (target.clip->getBounds()));
+        // Each repeated row is at least the area's width and a tile wider,
+        // so a run's pixels are read from where the row's pattern stands at
+        // the area's left edge, worked out once per row rather than per run
+        // (around the blocks of a sheet, forty runs a row).
+        int rowOf = std::numeric_limits<int>::min();
+        size_t rowStart = 0;
 
         for (auto part : *target.clip)
             xcanvasPaintingRunsOutside (part.getIntersection (device), holes, openHoles, [&] (int y, int left, int right)
             {
-                const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
-                const int phase = juce::negativeAwareModulo (left - target.origin.x, tileWidth);
-                XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + row * opaqueRowWidth + phase, right - left, streamed);
+                if (y != rowOf)
+                {
+                    rowOf = y;
+                    const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
+                    const int phase = juce::negativeAwareModulo (device.getX() - target.origin.x, tileWidth);
+                    rowStart = (size_t) (row * opaqueRowWidth + phase);
+                }
+
+                XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + rowStart + (size_t) (left - device.getX()),
+                                                  right - left, streamed);
             });
 
         if (streamed)
@@ -752,10 +786,10 @@ void XBlockImageCache::XMoveListener::componentBeingDeleted (juce::Component&)
     cache.listening = false;
 }
 
-bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const
+bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key,
+                                 XCanvasBackdrop* passBackdrop) const
 {
-    if (! XCanvasPainting::C_shortcutsEnabled || ! XCanvasPainting::XisUnscaled (g) || ! XCanvasPainting::XclipsToRectangles (g)
-        || owner.getAlpha() < 1.0f
+    if (! XCanvasPainting::C_shortcutsEnabled || owner.getAlpha() < 1.0f
         || owner.getComponentEffect() != nullptr || owner.getWidth() * owner.getHeight() > blockImageCacheMostPixels)
         return false;
 
@@ -764,11 +798,21 @@ bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& back
     if (parent == nullptr || owner.isTransformed())
         return false;
 
-    for (auto* ancestor = parent; ancestor != nullptr; ancestor = ancestor->getParentComponent())
-        if (ancestor->isTransformed())
+    if (passBackdrop != nullptr)
+    {
+        backdrop = passBackdrop;
+    }
+    else
+    {
+        if (! XCanvasPainting::XisUnscaled (g) || ! XCanvasPainting::XclipsToRectangles (g))
             return false;
 
-    backdrop = dynamic_cast<XCanvasBackdrop*> (parent);
+        for (auto* ancestor = parent; ancestor != nullptr; ancestor = ancestor->getParentComponent())
+            if (ancestor->isTransformed())
+                return false;
+
+        backdrop = dynamic_cast<XCanvasBackdrop*> (parent);
+    }
 
     if (backdrop == nullptr || ! backdrop->XgetBackdropKey (key, owner.getBounds()))
         return false;
@@ -837,6 +881,21 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
 
     bool transformedBeneath = false;
     const auto& children = canvas.getChildren();
+
+    // What every block's blit depends on beside the block itself, the same
+    // for all of them through the pass: looked at once (each block's
+    // casts and walk up the ancestors cost more than its grid cells).
+    XCanvasBackdrop* passBackdrop = nullptr;
+
+    if (XCanvasPainting::C_shortcutsEnabled && XCanvasPainting::XisUnscaled (g) && XCanvasPainting::XclipsToRectangles (g))
+    {
+        passBackdrop = dynamic_cast<XCanvasBackdrop*> (&canvas);
+
+        for (auto* ancestor = &canvas; ancestor != nullptr && passBackdrop != nullptr; ancestor = ancestor->getParentComponent())
+            if (ancestor->isTransformed())
+                passBackdrop = nullptr;
+    }
+
     // A child clear of the clip paints nothing now, and a sibling beneath a
     // block that lies clear of it overlaps the block only where nothing is
     // painted: a block blitted over the backdrop alone shows the same
@@ -850,9 +909,16 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
     while (end > 0 && XfromImage (children.getUnchecked (end - 1)->getCachedComponentImage()) == nullptr)
         --end;
 
+    // Each block's kept image is a load behind its fields: asked for a few
+    // blocks after them, a few before its turn.
     for (int i = 0; i < end; ++i)
     {
-        XCanvasPainting::XprefetchComponent (children, i + 6);
+        XCanvasPainting::XprefetchComponent (children, i + 12);
+
+        if (i + 6 < end)
+            if (auto* image = children.getUnchecked (i + 6)->getCachedComponentImage())
+                __builtin_prefetch (image);
+
         auto* child = children.getUnchecked (i);
 
         if (! child->isVisible())
@@ -895,7 +961,7 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
 
             kept->passStamp = C_pass;
             kept->passOverlapped = overlapped;
-            kept->backdropLeftOut = kept->xpromiseBlit (g);
+            kept->backdropLeftOut = kept->xpromiseBlit (g, passBackdrop);
 
             if (kept->backdropLeftOut)
                 covered.push_back (bounds);
@@ -1024,7 +1090,7 @@ void XBlockImageCache::xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBac
     valid = true;
 }
 
-bool XBlockImageCache::xpromiseBlit (const juce::Graphics& g)
+bool XBlockImageCache::xpromiseBlit (const juce::Graphics& g, XCanvasBackdrop* passBackdrop)
 {
     // The block is painted through the canvas's context moved to its place
     // and clipped to its bounds: unscaled and clipped to rectangles exactly
@@ -1032,7 +1098,7 @@ bool XBlockImageCache::xpromiseBlit (const juce::Graphics& g)
     XCanvasBackdrop* backdrop = nullptr;
     XCanvasBackdrop::XKey key;
 
-    if (! owner.isVisible() || owner.getBounds().isEmpty() || ! xcanBlit (g, backdrop, key))
+    if (! owner.isVisible() || owner.getBounds().isEmpty() || ! xcanBlit (g, backdrop, key, passBackdrop))
         return false;
 
     xmakeCurrent (*backdrop, key);

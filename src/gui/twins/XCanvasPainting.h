@@ -52,6 +52,15 @@ struct XCanvasPainting
         that asks a few ahead of itself overlaps the waits for them. */
     static void XprefetchComponent (const juce::Array<juce::Component*>& children, int index);
 
+    /** Asks for the bytes bytes from start to be brought into the caches. */
+    static void Xprefetch (const void* start, size_t bytes) noexcept
+    {
+        const auto* from = static_cast<const char*> (start);
+
+        for (size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch (from + offset);
+    }
+
     /** Writes width opaque pixels from source to (x, y) of a target's image
         (in the image's coordinates), as JUCE blends them: an opaque pixel
         replaces what lies under it. */
@@ -295,6 +304,10 @@ public:
         would otherwise clip itself to nothing through a copy of the whole
         clip). */
     virtual bool XskipsClipsMissingIt() const noexcept   { return false; }
+
+    /** Asks for what XpaintInto reads first to be brought into the caches:
+        the painter asks a few children ahead of the one it paints. */
+    virtual void XprefetchPaint() const noexcept         {}
 };
 
 //==============================================================================
@@ -358,6 +371,12 @@ public:
 
     bool XskipsClipsMissingIt() const noexcept override     { return true; }
 
+    void XprefetchPaint() const noexcept override
+    {
+        if (keptRows != nullptr)
+            __builtin_prefetch (keptRows);
+    }
+
     //==============================================================================
     /** Called by a canvas as its paint begins, with the context it paints
         into: notes for each of its blocks with a kept copy whether a visible
@@ -378,7 +397,11 @@ public:
     static void XendCanvasPass();
 
 private:
-    bool xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const;
+    /** passBackdrop, when not null, is the parent's backdrop, found by a
+        canvas pass that also saw g unscaled and clipped to rectangles and
+        no ancestor transformed: those are then not looked at again. */
+    bool xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key,
+                   XCanvasBackdrop* passBackdrop = nullptr) const;
     bool xisOverlappedBeneath() const;
     void xrender (XCanvasBackdrop& backdrop);
     bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
@@ -398,7 +421,7 @@ private:
     };
     /** Renders the copy again unless it is current for key. */
     void xmakeCurrent (XCanvasBackdrop& backdrop, const XCanvasBackdrop::XKey& key);
-    bool xpromiseBlit (const juce::Graphics& g);
+    bool xpromiseBlit (const juce::Graphics& g, XCanvasBackdrop* passBackdrop);
     void xpaintDirectly (juce::Graphics& g);
     /** Copies the kept pixels to origin (in target's image) within its clip. */
     void xblitRows (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& to, juce::Point<int> origin) const;

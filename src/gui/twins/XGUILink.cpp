@@ -67,6 +67,15 @@ public:
         return link.xpaintStrokeInto (coverage, target, pixels, origin + link.originRelativeToComponent);
     }
 
+    void XprefetchPaint() const noexcept override
+    {
+        // The drawable's fill, stroke and paths lie beyond the component's
+        // own fields, which the painter asks for itself.
+        const juce::DrawablePath& drawable = link;
+        XCanvasPainting::Xprefetch (&drawable, sizeof (juce::DrawablePath));
+        coverage.XprefetchRows();
+    }
+
     XPathCoverage coverage;
 
 private:

@@ -36,6 +36,16 @@ public:
     bool XfillInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels,
                     const juce::Path& path, juce::Point<int> offset, juce::PixelARGB colour);
 
+    /** Asks for the kept rows' first bytes to be brought into the caches. */
+    void XprefetchRows() const noexcept
+    {
+        if (! items.empty())
+            __builtin_prefetch (items.data());
+
+        if (! rowEnds.empty())
+            __builtin_prefetch (rowEnds.data());
+    }
+
     /** Drops the kept rows: the path changed. */
     void Xforget() noexcept     { valid = false; }
 
