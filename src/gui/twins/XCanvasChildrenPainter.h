@@ -17,7 +17,10 @@
     the children's fields to come from memory. This painter walks the children
     once, reading ahead of itself, and copies each block whose kept image the
     canvas's pass promised (see XBlockImageCache::XbeginCanvasPass) straight
-    into the target, without a state of its own.
+    into the target, without a state of its own. Each child's fields, kept
+    image and what that paints from are asked for a few children ahead of
+    its paint; a pass over more pixels than the caches hold writes the
+    copies past them (see XCanvasPainting::XstreamOpaqueRow).
 
     It is installed as the canvas's CachedComponentImage, which JUCE calls
     whenever a parent paints the canvas; a paint of the canvas alone
