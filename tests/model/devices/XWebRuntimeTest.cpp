@@ -202,10 +202,19 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
         EXPECT_FALSE (css.contains ("will-change")) << object.sheet;
     }
 
-    // A new value text lays out its own box, not the page.
-    const struct { const char* sheet; const char* rule; } valueBoxes[] = {
-        { "XSlider.css", ".XVerticalSliderValueHolder, .XHorizontalSliderValueHolder {" }, { "XTextDial.css", ".XDialValueHolder {" },
-        { "XMeter.css", ".XVerticalMeterValueHolder, .XHorizontalMeterValueHolder {" }, { "XLed.css", ".XLedValueHolder {" },
+    // A new value text lays out its own box, not the page, and within it
+    // the field alone: a field on a line of its holder laid the line out too.
+    const struct { const char* sheet; const char* rule; const char* contained; } valueBoxes[] = {
+        { "XSlider.css", ".XVerticalSliderValueHolder, .XHorizontalSliderValueHolder {", "contain: size layout style;" },
+        { "XTextDial.css", ".XDialValueHolder {", "contain: size layout style;" },
+        { "XMeter.css", ".XVerticalMeterValueHolder, .XHorizontalMeterValueHolder {", "contain: size layout style;" },
+        { "XLed.css", ".XLedValueHolder {", "contain: size layout style;" },
+        { "XSlider.css", ".XVerticalSliderValue, .XHorizontalSliderValue {", "display: block;" },
+        { "XSlider.css", ".XVerticalSliderValue, .XHorizontalSliderValue {", "contain: strict;" },
+        { "XTextDial.css", ".XDialValue {", "display: block;" }, { "XTextDial.css", ".XDialValue {", "contain: strict;" },
+        { "XMeter.css", ".XVerticalMeterValue, .XHorizontalMeterValue {", "display: block;" },
+        { "XMeter.css", ".XVerticalMeterValue, .XHorizontalMeterValue {", "contain: strict;" },
+        { "XLed.css", ".XLedValue {", "display: block;" }, { "XLed.css", ".XLedValue {", "contain: strict;" },
     };
 
     for (const auto& box : valueBoxes)
@@ -213,7 +222,7 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
         const auto css = webRuntimeResource (box.sheet).toString();
         ASSERT_TRUE (css.contains (box.rule)) << box.sheet;
         EXPECT_TRUE (css.fromFirstOccurrenceOf (box.rule, false, false).upToFirstOccurrenceOf ("}", false, false)
-                        .contains ("contain: size layout style;")) << box.rule;
+                        .contains (box.contained)) << box.rule << " " << box.contained;
     }
 
     // Scripts and server pages parse, where their tools are installed.
