@@ -530,6 +530,60 @@ TEST_F (MdnsQuerier, AReconfirmedRecordNobodyAnswersForGoesAndOneAnsweredStays)
     EXPECT_FALSE (serve ([&] { return seen.browsed.size() > 3; }, 1));
 }
 
+// A site of thousands of channels answers a browse over seconds. Asked again
+// meanwhile, every responder would read all the answers known so far before
+// sending the rest: the repeat waits for the answers to pause, an interval
+// more at the most, and the gaps after it still double.
+TEST_F (MdnsQuerier, AsksABrowseAgainOnceItsAnswersPauseOrAnIntervalLater)
+{
+    browse ("_kvq-p._udp");
+    const std::string type = querierTestName ("_kvq-p._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    const auto first = std::chrono::steady_clock::now();
+
+    // Seconds after the first question; each question is heard twice (the
+    // link and the bridge), the copy within a few milliseconds.
+    std::vector<double> asked;
+    std::size_t knownAtRepeat = 0;
+    const auto listen = [&] (std::chrono::steady_clock::time_point until) {
+        for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now())
+        {
+            const int left = (int) std::chrono::duration_cast<std::chrono::milliseconds> (until - now).count() + 1;
+
+            if (! responder.nextQuestion (type, XMdnsTypePTR, query, left))
+                continue;
+
+            const double at = std::chrono::duration<double> (std::chrono::steady_clock::now() - first).count();
+
+            if (at > (asked.empty() ? 0.3 : asked.back() + 0.3))
+            {
+                asked.push_back (at);
+                knownAtRepeat = asked.size() == 1 ? query.records.size() : knownAtRepeat;
+            }
+        }
+    };
+
+    // A new instance every 100 ms for three seconds, then none.
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string instance = "Box-" + std::to_string (i) + "._kvq-p._udp.local";
+        responder.send (querierTestResponse (
+            { querierTestRecord ("_kvq-p._udp.local", XMdnsTypePTR, 4500, querierTestName (instance.c_str())) }));
+        listen (first + std::chrono::milliseconds (100 * (i + 1)));
+    }
+
+    listen (first + std::chrono::milliseconds (7500));
+
+    ASSERT_GE (asked.size(), 2u);
+    EXPECT_GT (asked[0], 1.5) << "not asked again a second on while the answers still come";
+    EXPECT_LT (asked[0], 2.6) << "asked again at the latest two seconds on, though they still come";
+    EXPECT_GE (knownAtRepeat, 15u) << "with the instances known by then";
+    EXPECT_GT (asked[1] - asked[0], 3.5) << "the next gap twice the one kept";
+    EXPECT_LT (asked[1] - asked[0], 5.0);
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 30; }));
+}
+
 // A device too busy to read its socket keeps only the first datagrams of a
 // burst. A browse whose instances fill pages of known answers is asked again
 // at the same moment as one with an instance whose answer was lost: asked

@@ -12,7 +12,9 @@
 //
 // Only asking is done here (RFC 6762, 6763): questions go out 20-120 ms after
 // an operation starts (with those started meanwhile) and again at doubling
-// intervals up to an hour while a browse runs, or until a record is answered;
+// intervals up to an hour while a browse runs (a browse's repeat waiting, at
+// most one interval more, while the answers to it are still coming in), or
+// until a record is answered;
 // known answers go with them, the shortest lists first;
 // records are asked again at 80-95 % of their lifetime while somebody watches
 // them, and leave at its end or a second after a goodbye or a cache flush.
@@ -81,6 +83,10 @@ namespace
     // end at scattered times it would run after every datagram.
     constexpr auto C_reviewGap = std::chrono::milliseconds (50);
 
+    // A browse's question is not asked again while its answers are still
+    // coming in: see review().
+    constexpr auto C_answersPause = std::chrono::milliseconds (250);
+
     struct XMdnsOperation;
 
     struct XMdnsEntry
@@ -109,6 +115,8 @@ namespace
         bool asking = false;
         XMdnsTime lastQuestion;
         XMdnsTime nextQuestion;
+        XMdnsTime lastNewAnswer;       // of a browse: when the link last told of an instance it did not know
+        bool waited = false;           // its repeat waits for those answers to pause
         XMdnsClock::duration interval {};
     };
 
@@ -486,6 +494,7 @@ namespace
         void startAsking (XMdnsKey& key, XMdnsTime now)
         {
             key.asking = true;
+            key.waited = false;
             key.interval = C_firstInterval;
 
             if (firstQuestions < now + C_shortestFirstDelay)
@@ -896,6 +905,8 @@ namespace
             // A unique record answered stops its question; a browse asks on.
             if (key.type != XMdnsTypePTR)
                 key.asking = false;
+            else
+                key.lastNewAnswer = now;
 
             for (auto* op : key.watchers)
                 tell (op, added, true);
@@ -978,6 +989,19 @@ namespace
             {
                 XMdnsKey& key = it->second;
                 bool ask = key.asking && key.nextQuestion <= now;
+
+                // A browse asked again while the responders are still sending
+                // what it asked for would have each of them read every answer
+                // known so far (a hundred packets for a site of thousands of
+                // channels) before it sends the rest: the repeat waits until
+                // the answers pause, but no longer than its interval once more.
+                if (ask && key.type == XMdnsTypePTR && key.interval > C_firstInterval
+                    && now - key.lastNewAnswer < C_answersPause && now - key.lastQuestion < key.interval)
+                {
+                    key.nextQuestion = std::min (key.lastNewAnswer + C_answersPause, key.lastQuestion + key.interval);
+                    key.waited = true;
+                    ask = false;
+                }
                 bool refreshDue = false, reconfirmDue = false;
 
                 for (const auto& flush : key.flushes)
@@ -1027,6 +1051,7 @@ namespace
 
                 if (ask)
                 {
+                    const auto sinceLast = now - key.lastQuestion;
                     questions.emplace_back (XMdnsQuestion { key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
                     key.lastQuestion = now;
 
@@ -1038,8 +1063,11 @@ namespace
 
                     if (key.asking && key.nextQuestion <= now)
                     {
-                        key.nextQuestion = now + key.interval;
-                        key.interval = std::min<XMdnsClock::duration> (key.interval * 2, C_longestInterval);
+                        // After a repeat that waited, the next gap is still twice the one just kept.
+                        const auto gap = key.waited ? std::max<XMdnsClock::duration> (key.interval, sinceLast * 2) : key.interval;
+                        key.waited = false;
+                        key.nextQuestion = now + gap;
+                        key.interval = std::min<XMdnsClock::duration> (gap * 2, C_longestInterval);
                     }
                 }
 
