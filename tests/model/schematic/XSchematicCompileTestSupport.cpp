@@ -1,8 +1,31 @@
 #include "XSchematicCompileTestSupport.h"
 
 #include <model/compilable/XCompilableIO.h>
+#include <model/connectivity/XIO.h>
+
+#include <definitions/library/BinaryData.h>
 
 #include <optional>
+
+namespace
+{
+    juce::String shippedCatalogueText (const char* name)
+    {
+        int size = 0;
+        const char* bytes = BinaryData::getNamedResource (name, size);
+        return bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String();
+    }
+}
+
+XShippedCatalogueScope::XShippedCatalogueScope()
+{
+    XIO::XregisterClasses();
+    XCompilableIO::XregisterClasses();
+    XBaseContainer::XregisterClasses();
+
+    loaded = libraries.manager.dspLibrary.XloadLibraryText (shippedCatalogueText ("KavrelDSPComponentConf_xml"))
+          && libraries.manager.deviceProcessorLibrary.XloadLibraryText (shippedCatalogueText ("KavrelDeviceProcessorConf_xml"));
+}
 
 XCompilableLink& XwireModules (XDSPCompilableComponent& from, int o, XDSPCompilableComponent& to, int i)
 {

@@ -28,6 +28,17 @@ public:
     juce::String processor;
 };
 
+/** The shipped module and processor catalogues, and nothing else: the
+    schematic fixtures reuse ids of real modules. */
+struct XShippedCatalogueScope
+{
+    XShippedCatalogueScope();
+
+    XScopedObjectFactory factoryBefore;
+    XScopedManagerLibraries libraries;
+    bool loaded = false;
+};
+
 /** The fixture kinds of SchematicFixtureKinds.xml: one audio input and one
     audio output each. */
 namespace XCompileKinds
