@@ -125,6 +125,17 @@ void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSP
         if (preset != nullptr && ! preset->values.empty())
             __builtin_prefetch (&*preset->values.begin());
 
+    // A preset's table is in ascending key order, so the places taken in that
+    // order meet their values in one pass along it instead of a search each.
+    walk.byKey.clear();
+
+    for (size_t k = 0; k < numPlaces; ++k)
+        if (walk.places[k].missingParameter < 0 && ! walk.places[k].noPreset)
+            walk.byKey.push_back (k);
+
+    std::stable_sort (walk.byKey.begin(), walk.byKey.end(), [&walk] (size_t a, size_t b)
+                      { return (juce::uint32) walk.places[a].key < (juce::uint32) walk.places[b].key; });
+
     walk.found.assign (numNamed * numPlaces, nullptr);
 
     for (size_t row = 0; row < numNamed; ++row)
@@ -134,17 +145,23 @@ void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSP
         if (preset == nullptr)
             continue;
 
-        for (size_t k = 0; k < numPlaces; ++k)
+        auto entry = preset->values.begin();
+        const auto end = preset->values.end();
+
+        for (const auto k : walk.byKey)
         {
-            const auto& place = walk.places[k];
+            const auto key = (juce::uint32) walk.places[k].key;
 
-            if (place.missingParameter >= 0 || place.noPreset)
-                continue;
+            while (entry != end && entry->first < key)
+                ++entry;
 
-            if (const auto* value = preset->XgetValue (place.key))
+            if (entry == end)
+                break;
+
+            if (entry->first == key)
             {
-                walk.found[row * numPlaces + k] = value;
-                __builtin_prefetch (value);
+                walk.found[row * numPlaces + k] = entry->second.get();
+                __builtin_prefetch (entry->second.get());
             }
         }
     }
