@@ -133,8 +133,11 @@ void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSP
         if (walk.places[k].missingParameter < 0 && ! walk.places[k].noPreset)
             walk.byKey.push_back (k);
 
-    std::stable_sort (walk.byKey.begin(), walk.byKey.end(), [&walk] (size_t a, size_t b)
-                      { return (juce::uint32) walk.places[a].key < (juce::uint32) walk.places[b].key; });
+    std::sort (walk.byKey.begin(), walk.byKey.end(), [&walk] (size_t a, size_t b)
+    {
+        const auto keyA = (juce::uint32) walk.places[a].key, keyB = (juce::uint32) walk.places[b].key;
+        return keyA != keyB ? keyA < keyB : a < b;
+    });
 
     walk.found.assign (numNamed * numPlaces, nullptr);
 
