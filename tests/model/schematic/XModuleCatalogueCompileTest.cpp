@@ -67,13 +67,7 @@ namespace
 
             if (processor != nullptr)
             {
-                device.audio = processor->XgetMaxAudioIO();
-                device.network = processor->XgetMaxNetworkIO();
-                device.reserved = processor->XgetMaxReservedIO();
-                device.logic = processor->XgetMaxLogicIO();
-                device.control = processor->XgetMaxControlIO();
-                device.trigger = processor->XgetMaxTriggerIO();
-                device.processor = processor->XgetName();
+                device.XanswerAs (*processor);
             }
 
             if (family.dspType == pelmorFamily)

@@ -13,11 +13,6 @@
 #include <model/container/XProjectPresetContainer.h>
 #include <model/dsp/XModulePreset.h>
 
-#include <base/images/XDSPKavrel3rdPartyControlConfig.h>
-#include <base/images/XDSPOstrevinNetlist.h>
-#include <base/images/XDSPOstrevinPreset.h>
-#include <base/images/XDSPPelmorNetlist.h>
-#include <base/images/XDSPPelmorPreset.h>
 #include <base/parameters/XUniqueName.h>
 #include <definitions/devices/XDeviceProcessorDefinition.h>
 
@@ -45,27 +40,18 @@ namespace
             if (! scope.loaded)
                 throw std::runtime_error ("no shipped catalogue");
 
-            XProjectContainer::XregisterClasses();
-            std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
-            project.reset (dynamic_cast<XProjectContainer*> (made.get()));
+            project = XmakeProjectWithPresets();
 
-            if (project == nullptr || project->presetContainer == nullptr)
+            if (project == nullptr)
                 throw std::runtime_error ("no project with presets");
-
-            made.release();
 
             for (const auto id : compileDigestPresets)
                 EXPECT_TRUE (project->presetContainer->XaddProjectPresetData (id, "Scene " + juce::String (id), id == 3));
 
-            made.reset (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, project.get(), nullptr));
-            schematic.reset (dynamic_cast<XSchematicContainer*> (made.get()));
+            schematic = XmakeSchematic (family, cores, project.get());
 
             if (schematic == nullptr)
                 throw std::runtime_error ("no schematic");
-
-            made.release();
-            schematic->dspType = family;
-            schematic->numCores = cores;
 
             const auto* processor = dynamic_cast<const XDeviceProcessorDefinition*> (
                 XDefinitionLibraryManager::XgetDefinition (juce::String (family == 0 ? "OSTREVIN_DSP" : "PELMOR_DSP")));
@@ -73,13 +59,7 @@ namespace
             if (processor == nullptr)
                 throw std::runtime_error ("no processor definition");
 
-            device.audio = processor->XgetMaxAudioIO();
-            device.network = processor->XgetMaxNetworkIO();
-            device.reserved = processor->XgetMaxReservedIO();
-            device.logic = processor->XgetMaxLogicIO();
-            device.control = processor->XgetMaxControlIO();
-            device.trigger = processor->XgetMaxTriggerIO();
-            device.processor = processor->XgetName();
+            device.XanswerAs (*processor);
 
             XDSPCompilableComponent* previous = nullptr;
 
@@ -160,19 +140,7 @@ namespace
         /** Fresh images, as the device compile makes them. */
         void makeImages()
         {
-            if (schematic->dspType == 0)
-            {
-                netlist = new XDSPOstrevinNetlist();
-                preset = new XDSPOstrevinPreset();
-                config = new XDSPOstrevin3rdPartyControlConfig();
-            }
-            else
-            {
-                netlist = new XDSPPelmorNetlist();
-                preset = new XDSPPelmorPreset();
-                config = new XDSPPelmor3rdPartyControlConfig();
-            }
-
+            XmakeFamilyImages (schematic->dspType, netlist, preset, config);
             netlist->XinitializeNetlistHeader (1, schematic->numCores);
             preset->XinitializePresetHeader (1);
             config->XinitializeBuffer();
