@@ -15,16 +15,6 @@ namespace
     constexpr juce::uint8 dspPelmorNetlistPairSeparator = ';';
     constexpr juce::uint8 dspPelmorNetlistTextDataEnd = 0;
     constexpr juce::uint8 dspPelmorNetlistListEnd = 13;
-
-    bool startsWithTextPrefix (const char* target, size_t length)
-    {
-        const auto matches = [target, length] (const juce::String& prefix)
-        {
-            return length >= 4 && std::memcmp (target, prefix.toRawUTF8(), 4) == 0;
-        };
-
-        return matches (XUtility::C_ctlTargetPrefix) || matches (XUtility::C_d_bTargetPrefix);
-    }
 }
 
 //==============================================================================
@@ -114,7 +104,7 @@ bool XDSPPelmorNetlist::XwriteParameterTarget (const juce::String& target, const
 
     // Every value that is not a whole number takes this road in an ordinary
     // push, hundreds of times: a detail of the netlist's make-up, no fault.
-    if (! startsWithTextPrefix (target.toRawUTF8(), targetLength))
+    if (! XUtility::XisTextDataTarget (reinterpret_cast<const unsigned char*> (target.toRawUTF8()), targetLength))
         XLogger::Xlog (XLOG_DEBUG, "XUtility::XaddNextStringSegmentToBuffer: Detected writing non CTL and D_B target as string. Warning this can cause error !!!!");
 
     auto* section = buffer + parameterArea;

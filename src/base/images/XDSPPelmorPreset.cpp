@@ -87,12 +87,16 @@ bool XDSPPelmorPreset::XwriteNextPresetValues (juce::uint16 slot, const XTargetV
     auto* bytes = buffer->XmaterialiseBytes (C_headerSize + (size_t) std::min (reach, (juce::uint64) C_valueTextCapacity));
     bool written = bytes != nullptr;
 
+    // Each entry's room is checked here as the pair writer would check it, so
+    // the pairs are put without its checks: a compile writes some hundred
+    // thousand of them.
     for (size_t i = 0; written && i < count; ++i)
     {
         char valueText[12];
         const auto valueLength = (juce::uint32) (std::to_chars (valueText, valueText + sizeof (valueText), entries[i].value).ptr - valueText);
         const auto targetLength = (juce::uint32) std::min (entries[i].targetLength, (size_t) C_valueTextCapacity + 1);
         const auto needed = (juce::uint64) position + targetLength + valueLength + 2;
+        const auto* target = reinterpret_cast<const unsigned char*> (entries[i].target);
 
         if (needed > C_valueTextCapacity)
         {
@@ -102,9 +106,17 @@ bool XDSPPelmorPreset::XwriteNextPresetValues (juce::uint16 slot, const XTargetV
             break;
         }
 
-        written = XUtility::XaddNextNumericSegmentToBuffer (bytes + C_headerSize, (juce::uint32) needed, position,
-                                                            reinterpret_cast<const unsigned char*> (entries[i].target), targetLength,
-                                                            reinterpret_cast<const unsigned char*> (valueText), valueLength);
+        if (target == nullptr && targetLength > 0)
+        {
+            written = false;
+            break;
+        }
+
+        if (XUtility::XisTextDataTarget (target, targetLength))
+            XUtility::XlogNumericDataToTextTarget();
+
+        XUtility::XputNumericPair (bytes + C_headerSize, position, target, targetLength,
+                                   reinterpret_cast<const unsigned char*> (valueText), valueLength);
     }
 
     if (bytes != nullptr && position != (juce::uint32) xfilledSize (slot))

@@ -1,6 +1,7 @@
 #include "XPresetSlotBuffer.h"
 #include "XCompiledImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 XPresetSlotBuffer::XPresetSlotBuffer (size_t logicalSize)
@@ -13,8 +14,16 @@ juce::uint8* XPresetSlotBuffer::XmaterialiseBytes (size_t numBytes)
     if (numBytes > size)
         return nullptr;
 
+    // A compile appends to many slots in turn, a little to each, so a slot
+    // that grows grows four times over: doubling copied each slot's text about
+    // once more in all and took as many large blocks from the heap.
     if (bytes.size() < numBytes)
+    {
+        if (bytes.capacity() < numBytes)
+            bytes.reserve (std::min (size, std::max (numBytes, 4 * bytes.capacity())));
+
         bytes.resize (numBytes, XCompiledImage::C_fillByte);
+    }
 
     // A zero-sized request on an empty prefix still needs a usable pointer.
     if (bytes.empty())

@@ -4,6 +4,7 @@
 #include <base/settings/XXMLUtility.h>
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 const juce::String XDSPKavrelParameterID::C_elementName ("DSP_CONTROL");
@@ -353,22 +354,26 @@ void XDSPKavrelParameterID::XwriteProtocolTarget (std::string& text, XPelmorProc
                       : processType == XPELMOR_PROCESS_DSP_BINARY ? C_dspBinaryStringStartTag
                                                                   : C_dspStringStartTag;
 
-    // Built in one buffer: a compile makes one of these for every parameter
-    // of every named preset, and joining the pieces one by one spent most of
-    // its time allocating.
-    const auto startBytes = start.getNumBytesAsUTF8();
-    const auto nameBytes = moduleDefinitionName.getNumBytesAsUTF8();
-    text.clear();
-    text.reserve (startBytes + nameBytes + 24);
-    text.append (start.toRawUTF8(), startBytes);
-    text.append (moduleDefinitionName.toRawUTF8(), nameBytes);
+    // Built in one buffer from three pieces: a compile makes one of these for
+    // every parameter place of every module, for the netlist and again for
+    // the presets, and each further append cost about as much as the digits.
+    const char* const startText = start.toRawUTF8();
+    const char* const name = moduleDefinitionName.toRawUTF8();
+    const auto startBytes = std::strlen (startText);
+    const auto nameBytes = std::strlen (name);
+
+    char numbers[32];   // "/65535/255/255/255/255" at most
+    auto* end = numbers;
 
     for (const unsigned int number : { (unsigned int) modulePermID, (unsigned int) modType, (unsigned int) channel,
                                        (unsigned int) aux, (unsigned int) param })
     {
-        char digits[12];
-        digits[0] = '/';
-        const auto end = std::to_chars (digits + 1, digits + sizeof (digits), number).ptr;
-        text.append (digits, (size_t) (end - digits));
+        *end++ = '/';
+        end = std::to_chars (end, numbers + sizeof (numbers), number).ptr;
     }
+
+    text.reserve (startBytes + nameBytes + (size_t) (end - numbers));
+    text.assign (startText, startBytes);
+    text.append (name, nameBytes);
+    text.append (numbers, (size_t) (end - numbers));
 }

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
+
 //==============================================================================
 /**
     Static conversions shared by every subsystem. The helpers never throw and
@@ -476,9 +478,11 @@ public:
 
     /** "/D_B": leading part of a DSP parameter target in compiled data. */
     static const juce::String C_d_bTargetPrefix;
+    static constexpr char C_d_bTargetPrefixBytes[5] = "/D_B";
 
     /** "/CTL": leading part of a control target in compiled data. */
     static const juce::String C_ctlTargetPrefix;
+    static constexpr char C_ctlTargetPrefixBytes[5] = "/CTL";
 
     //==============================================================================
     // Target and data pair buffers (XUtilityPairBuffer.cpp)
@@ -497,6 +501,44 @@ public:
                                                 juce::uint32& position,
                                                 const unsigned char* target, juce::uint32 targetLength,
                                                 const unsigned char* data, juce::uint32 dataLength);
+
+    /** The writing of XaddNextNumericSegmentToBuffer alone, for a caller that
+        has made sure the pair fits and logs a text target itself: writers of
+        many pairs check their room once. */
+    static void XputNumericPair (unsigned char* buffer, juce::uint32& position,
+                                 const unsigned char* target, juce::uint32 targetLength,
+                                 const unsigned char* data, juce::uint32 dataLength) noexcept
+    {
+        auto p = position;
+
+        if (p != 0)
+            buffer[p - 1] = ';';
+
+        if (targetLength > 0)
+            std::memcpy (buffer + p, target, targetLength);
+
+        p += targetLength;
+        buffer[p++] = ':';
+
+        for (juce::uint32 i = 0; i < dataLength; ++i)
+            buffer[p++] = data[i];
+
+        buffer[p++] = 13;   // carriage return
+        position = p;
+    }
+
+    /** Whether a target is a "/CTL" or "/D_B" one, whose data is text. Control
+        and DSP-block targets carry text data closed by a NUL rather than
+        numeric data. A target shorter than the prefix never matches: in the
+        buffer its colon would sit where the prefix has a letter. */
+    static bool XisTextDataTarget (const unsigned char* target, size_t targetLength) noexcept
+    {
+        return targetLength >= 4
+            && (std::memcmp (target, C_ctlTargetPrefixBytes, 4) == 0 || std::memcmp (target, C_d_bTargetPrefixBytes, 4) == 0);
+    }
+
+    /** The error a numeric pair written to a text target is logged with. */
+    static void XlogNumericDataToTextTarget();
 
     /** Reads the pair that starts at position of a buffer of bufferLength bytes
         and moves position to the next pair. The outputs point into the buffer;

@@ -189,8 +189,8 @@ const juce::String XUtility::C_validSimplePasswordCharacter ("0123456789");
 const juce::String XUtility::C_validDanteDeviceNameChar ("ABCDEFGHIJKLMONPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-0123456789");
 const juce::String XUtility::C_cr ("\r");
 const juce::String XUtility::C_escapedCr ("\\r");
-const juce::String XUtility::C_d_bTargetPrefix ("/D_B");
-const juce::String XUtility::C_ctlTargetPrefix ("/CTL");
+const juce::String XUtility::C_d_bTargetPrefix (C_d_bTargetPrefixBytes);
+const juce::String XUtility::C_ctlTargetPrefix (C_ctlTargetPrefixBytes);
 
 int XUtility::XfindColourRow (const juce::String& name) noexcept
 {

@@ -10,22 +10,6 @@ namespace
     constexpr unsigned char utilityPairBufferListEnd        = 13;   // carriage return
     constexpr unsigned char utilityPairBufferTextDataEnd    = 0;
 
-    // Control and DSP-block targets carry text data closed by a NUL rather than
-    // numeric data. A target shorter than the prefix never matches: in the
-    // buffer its colon would sit where the prefix has a letter.
-    bool hasTextData (const unsigned char* target, juce::uint32 targetLength) noexcept
-    {
-        if (targetLength < 4)
-            return false;
-
-        const auto matches = [target] (const juce::String& prefix)
-        {
-            return std::memcmp (target, prefix.toRawUTF8(), 4) == 0;
-        };
-
-        return matches (XUtility::C_ctlTargetPrefix) || matches (XUtility::C_d_bTargetPrefix);
-    }
-
     constexpr juce::uint64 utilityPairBufferLowBits  = 0x0101010101010101ull;
     constexpr juce::uint64 utilityPairBufferHighBits = 0x8080808080808080ull;
 
@@ -98,28 +82,16 @@ bool XUtility::XaddNextNumericSegmentToBuffer (unsigned char* buffer, juce::uint
     if ((target == nullptr && targetLength > 0) || (data == nullptr && dataLength > 0))
         return false;
 
-    if (hasTextData (target, targetLength))
-        XLogger::Xlog (XLOG_ERROR, "Detected writing numeric data to CTL and D_B target. Warning this can cause error !!!!");
+    if (XisTextDataTarget (target, targetLength))
+        XlogNumericDataToTextTarget();
 
-    auto p = position;
-
-    if (p != 0)
-        buffer[p - 1] = utilityPairBufferPairSeparator;
-
-    if (targetLength > 0)
-        std::memcpy (buffer + p, target, targetLength);
-
-    p += targetLength;
-    buffer[p++] = utilityPairBufferTargetEnd;
-
-    if (dataLength > 0)
-        std::memcpy (buffer + p, data, dataLength);
-
-    p += dataLength;
-    buffer[p++] = utilityPairBufferListEnd;
-
-    position = p;
+    XputNumericPair (buffer, position, target, targetLength, data, dataLength);
     return true;
+}
+
+void XUtility::XlogNumericDataToTextTarget()
+{
+    XLogger::Xlog (XLOG_ERROR, "Detected writing numeric data to CTL and D_B target. Warning this can cause error !!!!");
 }
 
 bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer, juce::uint32 bufferLength,
@@ -172,7 +144,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
 
     const auto dataStart = colon + 1;
 
-    if (hasTextData (target, targetLength))
+    if (XisTextDataTarget (target, targetLength))
     {
         // Text data may hold ";" and carriage returns of its own, so only the NUL
         // ends it. The buffer's last byte is the list's closing carriage return

@@ -44,6 +44,14 @@ class XCompilableIO : public XIO
 public:
     XCompilableIO() = default;
 
+    XCompilableIO* XasCompilableIO() noexcept override      { return this; }
+
+    /** point as a compilable point, or null (also for null). */
+    static XCompilableIO* XcompilableOf (XIO* point) noexcept
+    {
+        return point != nullptr ? point->XasCompilableIO() : nullptr;
+    }
+
     /** Registers the compilable points and links and the physical points with
         the object factory. */
     static void XregisterClasses();

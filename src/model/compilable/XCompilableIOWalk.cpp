@@ -8,7 +8,7 @@ namespace
 {
     XCompilableNode* destinationOf (XCompilableLink& link)
     {
-        return dynamic_cast<XCompilableNode*> (link.destComponent);
+        return link.destComponent != nullptr ? link.destComponent->XasCompilableNode() : nullptr;
     }
 }
 
@@ -20,7 +20,7 @@ void XCompilableIO::XresetCompileState() noexcept
     compiled = false;
 
     for (auto* link : ioOutputLinks)
-        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        if (auto* wire = XCompilableLink::XcompilableOf (link))
         {
             wire->released = true;
             wire->ioBuffer = C_noBuffer;
@@ -38,7 +38,7 @@ void XCompilableIO::XsetOutputHopCount (int count)
     hopCount = count;
 
     for (auto* link : ioOutputLinks)
-        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        if (auto* wire = XCompilableLink::XcompilableOf (link))
         {
             if (auto* destination = destinationOf (*wire))
                 destination->XsetComponentInputHopCount (wire->linkDestInIndex, count);
@@ -56,7 +56,7 @@ bool XCompilableIO::XcompileDestinationObject (juce::Array<unsigned short>& visi
 
     for (auto* link : ioOutputLinks)
     {
-        auto* wire = dynamic_cast<XCompilableLink*> (link);
+        auto* wire = XCompilableLink::XcompilableOf (link);
 
         if (wire == nullptr)
             continue;
@@ -93,7 +93,7 @@ void XCompilableIO::XassignPointAndLinkIOBuffer (uint16_t buffer)
         return;
 
     for (auto* link : ioOutputLinks)
-        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        if (auto* wire = XCompilableLink::XcompilableOf (link))
         {
             wire->ioBuffer = buffer;
 
@@ -115,7 +115,7 @@ bool XCompilableIO::XisAllOutputLinkReleased()
     }
 
     for (auto* link : ioOutputLinks)
-        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        if (auto* wire = XCompilableLink::XcompilableOf (link))
             if (! wire->released)
                 return false;
 

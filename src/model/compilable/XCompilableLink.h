@@ -21,6 +21,14 @@ class XCompilableLink : public XLink
 public:
     XCompilableLink() = default;
 
+    XCompilableLink* XasCompilableLink() noexcept override  { return this; }
+
+    /** link as a compilable wire, or null (also for null). */
+    static XCompilableLink* XcompilableOf (XComponent* link) noexcept
+    {
+        return link != nullptr ? link->XasCompilableLink() : nullptr;
+    }
+
     /** The buffer the compile gives the wire: that of its source point. Not saved. */
     bool released = true;                               ///< the wire holds no buffer
     uint16_t ioBuffer = XCompilableIO::C_noBuffer;      ///< valid while not released

@@ -8,6 +8,8 @@
 
 struct XBOMData;
 class XObjectDefinition;
+class XCompilableLink;
+class XCompilableNode;
 
 //==============================================================================
 /**
@@ -42,6 +44,15 @@ public:
         may take itself or others off the list during its call: none is called
         twice, and none after it left the list. */
     ~XComponent() override;
+
+    /** The component as the module a compile walks on to, or null. The compile
+        asks it of both ends of every wire it walks, where a cast searched the
+        whole class tree of the component each time. */
+    virtual XCompilableNode* XasCompilableNode() noexcept   { return nullptr; }
+
+    /** The component as a compilable wire, or null; asked likewise of every
+        wire the compile walks (the points hold their links as components). */
+    virtual XCompilableLink* XasCompilableLink() noexcept   { return nullptr; }
 
     //==============================================================================
     /** Looks the definition up by object id, takes the container component

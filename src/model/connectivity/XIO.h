@@ -6,6 +6,7 @@
 #include <model/component/XComponent.h>
 
 class XLink;
+class XCompilableIO;
 
 //==============================================================================
 /**
@@ -43,6 +44,10 @@ public:
     /** Deletes the links the point owns. Links ending here are not touched, and
         no link is disconnected: that is XdisconnectComponent. */
     ~XIO() override;
+
+    /** The point as a compilable one, or null: asked of every point a compile
+        walks, as XComponent::XasCompilableNode is of modules. */
+    virtual XCompilableIO* XasCompilableIO() noexcept       { return nullptr; }
 
     //==============================================================================
     /** Kind, direction, number, groups and labels to their defaults, no card

@@ -45,6 +45,8 @@ public:
     XCompilableComponent() = default;
     ~XCompilableComponent() override = default;
 
+    XCompilableNode* XasCompilableNode() noexcept override  { return this; }
+
     //==============================================================================
     /** Drops the editing attributes, DSP type and bands 0, the generated shape
         unknown, no current values or presets; then the module's own. */

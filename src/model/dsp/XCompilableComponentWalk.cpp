@@ -8,7 +8,7 @@ namespace
 {
     XCompilableIO* compilableAt (const juce::Array<XIO*>& list, int index)
     {
-        return dynamic_cast<XCompilableIO*> (XConnectivityComponent::XgetPointAt (list, index));
+        return XCompilableIO::XcompilableOf (XConnectivityComponent::XgetPointAt (list, index));
     }
 }
 
@@ -42,7 +42,7 @@ void XCompilableComponent::XresetCompileState()
 
     for (auto* list : { &inputPoints, &outputPoints })
         for (auto* point : *list)
-            if (auto* compilable = dynamic_cast<XCompilableIO*> (point))
+            if (auto* compilable = XCompilableIO::XcompilableOf (point))
                 compilable->XresetCompileState();
 }
 
@@ -109,14 +109,14 @@ bool XCompilableComponent::XcompileObject()
     // Every output's hop count reaches every downstream input before any
     // downstream module is walked, so a module fed twice from here sees both.
     for (auto* point : outputPoints)
-        if (auto* compilable = dynamic_cast<XCompilableIO*> (point); compilable != nullptr && compilable->ioConnected)
+        if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && compilable->ioConnected)
             compilable->XsetOutputHopCount (outputHopCount);
 
     compiled = true;
     juce::Array<unsigned short> visited;
 
     for (auto* point : outputPoints)
-        if (auto* compilable = dynamic_cast<XCompilableIO*> (point); compilable != nullptr && compilable->ioConnected)
+        if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && compilable->ioConnected)
             if (! compilable->XcompileDestinationObject (visited))
                 compiled = false;
 
@@ -175,13 +175,13 @@ void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& highestA
 
     // Connected inputs got their buffer when their source was assigned.
     for (auto* point : inputPoints)
-        if (auto* compilable = dynamic_cast<XCompilableIO*> (point); compilable != nullptr && ! compilable->ioConnected)
+        if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && ! compilable->ioConnected)
             compilable->XassignPointAndLinkIOBuffer (XgetEmptyInputIOBuffer (compilable->ioPointType, highestAudio, highestLogic));
 
     // Outputs are numbered before any input buffer goes back, so no output
     // shares a buffer with an input of its own module.
     for (auto* point : outputPoints)
-        if (auto* compilable = dynamic_cast<XCompilableIO*> (point))
+        if (auto* compilable = XCompilableIO::XcompilableOf (point))
         {
             const auto buffer = compilable->ioConnected
                                     ? XgetNextIOBuffer (compilable->ioPointType, highestAudio, highestLogic)
@@ -202,7 +202,7 @@ void XCompilableComponent::XreleaseAllInputPointIOBuffers()
 
     for (auto* point : outputPoints)
     {
-        auto* compilable = dynamic_cast<XCompilableIO*> (point);
+        auto* compilable = XCompilableIO::XcompilableOf (point);
 
         if (compilable == nullptr || ! compilable->ioConnected || compilable->bufferReleased)
             continue;
@@ -220,7 +220,7 @@ void XCompilableComponent::XreleaseAllInputPointIOBuffers()
 
     for (auto* point : inputPoints)
     {
-        auto* compilable = dynamic_cast<XCompilableIO*> (point);
+        auto* compilable = XCompilableIO::XcompilableOf (point);
 
         if (compilable == nullptr || ! compilable->ioConnected)
             continue;
@@ -229,7 +229,7 @@ void XCompilableComponent::XreleaseAllInputPointIOBuffers()
 
         if (compilable->XisInput())
         {
-            auto* wire = dynamic_cast<XCompilableLink*> (compilable->ioInputLink);
+            auto* wire = XCompilableLink::XcompilableOf (compilable->ioInputLink);
 
             // A source is asked again only when this wire is let go now: every earlier
             // release of one of its wires was followed by a visit, so asking it again

@@ -168,7 +168,7 @@ bool XDSPCompilableComponent::xresetPoints (juce::Array<XIO*>& points, int decla
 
     for (auto* point : points)
     {
-        auto* compilable = dynamic_cast<XCompilableIO*> (point);
+        auto* compilable = XCompilableIO::XcompilableOf (point);
 
         if (compilable == nullptr)
             continue;
@@ -180,7 +180,7 @@ bool XDSPCompilableComponent::xresetPoints (juce::Array<XIO*>& points, int decla
 
         for (auto* link : compilable->ioOutputLinks)
         {
-            auto* wire = dynamic_cast<XCompilableLink*> (link);
+            auto* wire = XCompilableLink::XcompilableOf (link);
 
             if (wire == nullptr)
             {
@@ -293,7 +293,7 @@ namespace
 
     XCompilableIO* connectedOutput (const XConnectivityComponent& module, int index)
     {
-        auto* point = dynamic_cast<XCompilableIO*> (XConnectivityComponent::XgetPointAt (module.outputPoints, index));
+        auto* point = XCompilableIO::XcompilableOf (XConnectivityComponent::XgetPointAt (module.outputPoints, index));
         return point != nullptr && point->ioConnected ? point : nullptr;
     }
 }
@@ -317,7 +317,7 @@ void XDSPCompilableComponent::XreMapInterCoreIOBuffers (std::map<juce::int16, ju
         bool crosses = false;
 
         for (auto* link : point->ioOutputLinks)
-            if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+            if (auto* wire = XCompilableLink::XcompilableOf (link))
             {
                 auto* destination = dynamic_cast<XCompilableComponent*> (wire->destComponent);
                 crosses = crosses || (destination != nullptr ? destination->XgetCoreNumber() : 0) != XgetCoreNumber();

@@ -169,6 +169,12 @@ public:
         std::string targets;
         std::vector<juce::int32> values;        ///< named preset by place: the value held there
         std::vector<bool> held;                 ///< the same: whether the preset holds a value there
+        bool direct = false;                    ///< newer family, every parameter found: entries instead of values and held
+        std::vector<XDSPPelmorPreset::XTargetValue> entries;   ///< direct: each named preset's values, in place order
+        std::vector<size_t> entryStarts;        ///< direct: where each named preset's entries start, and their end
+        std::vector<const XModulePreset*> presets;  ///< each named preset of the module, or null
+        std::vector<const XModuleValue*> found;     ///< named preset by place: the value held there, or null
+        std::vector<size_t> byKey;                  ///< the places a preset may hold, in ascending key order
         size_t nextNamed = 0;                   ///< the named preset expected next
         std::vector<XDSPPelmorPreset::XTargetValue> pending;   ///< newer family: values gathered for one write
         XDSPKavrelPreset* image = nullptr;      ///< the image walked for, null: not walked yet

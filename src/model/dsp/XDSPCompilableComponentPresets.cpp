@@ -9,6 +9,7 @@
 #include <base/images/XDSPPelmorPreset.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -33,6 +34,10 @@ void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSP
     walk.pelmor = dspType == 1 ? dynamic_cast<XDSPPelmorPreset*> (&image) : nullptr;
     walk.places.clear();
     walk.targets.clear();
+    walk.direct = false;        // a module without parameters writes nothing
+    walk.entries.clear();
+    walk.entryStarts.clear();
+    walk.nextNamed = 0;
 
     const bool ostrevin = walk.ostrevin != nullptr;
 
@@ -93,34 +98,103 @@ void XDSPCompilableComponent::xwalkPresetPlaces (XDSPModuleDefinition& def, XDSP
     }
 
     // The named presets' values, looked up module by module here rather than
-    // preset by preset across every module of the schematic.
+    // preset by preset across every module of the schematic. The newer
+    // family's go straight into the entries each preset's write hands over
+    // whole, unless a missing parameter's log must fall between its writes.
     const auto numNamed = walk.named != nullptr ? walk.named->size() : 0;
-    walk.values.assign (numNamed * walk.places.size(), 0);
-    walk.held.assign (numNamed * walk.places.size(), false);
-    walk.nextNamed = 0;
-    walk.pending.reserve (walk.pelmor != nullptr ? walk.places.size() : 0);
+    walk.direct = walk.pelmor != nullptr
+               && std::none_of (walk.places.begin(), walk.places.end(), [] (const XPresetWalk::XPlace& place)
+                                { return place.missingParameter >= 0; });
+    const auto numPlaces = walk.places.size();
+    walk.values.assign (walk.direct ? 0 : numNamed * numPlaces, 0);
+    walk.held.assign (walk.direct ? 0 : numNamed * numPlaces, false);
+    walk.pending.reserve (walk.pelmor != nullptr && ! walk.direct ? walk.places.size() : 0);
+
+    // The presets, their tables and their values live apart from each other
+    // in memory, and one module's are seldom at hand in a large design: each
+    // step is taken for all the named presets, its memory asked for, before
+    // the next step reads it, so the waits overlap rather than follow one
+    // another for every value of the design.
+    walk.presets.assign (numNamed, nullptr);
+
+    for (size_t row = 0; row < numNamed; ++row)
+        if ((walk.presets[row] = XgetPreset ((int) (*walk.named)[row])) != nullptr)
+            __builtin_prefetch (walk.presets[row]);
+
+    for (const auto* preset : walk.presets)
+        if (preset != nullptr && ! preset->values.empty())
+            __builtin_prefetch (&*preset->values.begin());
+
+    // A preset's table is in ascending key order, so the places taken in that
+    // order meet their values in one pass along it instead of a search each.
+    walk.byKey.clear();
+
+    for (size_t k = 0; k < numPlaces; ++k)
+        if (walk.places[k].missingParameter < 0 && ! walk.places[k].noPreset)
+            walk.byKey.push_back (k);
+
+    std::sort (walk.byKey.begin(), walk.byKey.end(), [&walk] (size_t a, size_t b)
+    {
+        const auto keyA = (juce::uint32) walk.places[a].key, keyB = (juce::uint32) walk.places[b].key;
+        return keyA != keyB ? keyA < keyB : a < b;
+    });
+
+    walk.found.assign (numNamed * numPlaces, nullptr);
 
     for (size_t row = 0; row < numNamed; ++row)
     {
-        const auto* preset = XgetPreset ((int) (*walk.named)[row]);
+        const auto* preset = walk.presets[row];
 
         if (preset == nullptr)
             continue;
 
-        for (size_t k = 0; k < walk.places.size(); ++k)
+        auto entry = preset->values.begin();
+        const auto end = preset->values.end();
+
+        for (const auto k : walk.byKey)
         {
-            const auto& place = walk.places[k];
+            const auto key = (juce::uint32) walk.places[k].key;
 
-            if (place.missingParameter >= 0 || place.noPreset)
-                continue;
+            while (entry != end && entry->first < key)
+                ++entry;
 
-            if (const auto* value = preset->XgetValue (place.key))
+            if (entry == end)
+                break;
+
+            if (entry->first == key)
             {
-                walk.values[row * walk.places.size() + k] = XModuleValue::XtoInt (value->value);
-                walk.held[row * walk.places.size() + k] = true;
+                walk.found[row * numPlaces + k] = entry->second.get();
+                __builtin_prefetch (entry->second.get());
             }
         }
     }
+
+    for (size_t row = 0; row < numNamed; ++row)
+    {
+        walk.entryStarts.push_back (walk.entries.size());
+
+        for (size_t k = 0; k < numPlaces; ++k)
+        {
+            const auto& place = walk.places[k];
+
+            if (const auto* value = walk.found[row * numPlaces + k])
+            {
+                const auto number = XModuleValue::XtoInt (value->value);
+
+                if (walk.direct)
+                {
+                    walk.entries.push_back ({ walk.targets.data() + place.targetOffset, place.targetLength, number });
+                }
+                else
+                {
+                    walk.values[row * numPlaces + k] = number;
+                    walk.held[row * numPlaces + k] = true;
+                }
+            }
+        }
+    }
+
+    walk.entryStarts.push_back (walk.entries.size());
 }
 
 bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage, XPresetWalk& walk)
@@ -154,6 +228,12 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
         for (size_t r = 0; r < numNamed && row == numNamed; ++r)
             if ((*walk.named)[r] == presetNumber)
                 row = r;
+
+    if (walk.direct && row < numNamed)
+    {
+        const auto start = walk.entryStarts[row], count = walk.entryStarts[row + 1] - start;
+        return count == 0 || pelmor->XwriteNextPresetValues (presetNumber, walk.entries.data() + start, count);
+    }
 
     const auto* preset = row == numNamed ? XgetPreset ((int) presetNumber) : nullptr;
 

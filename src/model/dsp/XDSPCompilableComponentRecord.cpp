@@ -90,7 +90,7 @@ bool XDSPCompilableComponent::xphysicalWord (bool inputSide, int ioType, int cha
         auto* point = dynamic_cast<XDSPPhysicalIO*> (XgetPointAt (outputPoints, index));
 
         if (point != nullptr && point->ioConnected && point->XisOutput() && ! point->ioOutputLinks.isEmpty())
-            if (auto* wire = dynamic_cast<XCompilableLink*> (point->ioOutputLinks.getFirst()))
+            if (auto* wire = XCompilableLink::XcompilableOf (point->ioOutputLinks.getFirst()))
                 if (auto* card = cardOf (wire->destComponent))
                     number = card->XgetIOBufferForPhysicalPoint (wire->linkDestInIndex);
     }
@@ -99,7 +99,7 @@ bool XDSPCompilableComponent::xphysicalWord (bool inputSide, int ioType, int cha
         auto* point = dynamic_cast<XDSPPhysicalIO*> (XgetPointAt (inputPoints, index));
 
         if (point != nullptr && point->ioConnected && point->XisInput())
-            if (auto* wire = dynamic_cast<XCompilableLink*> (point->ioInputLink))
+            if (auto* wire = XCompilableLink::XcompilableOf (point->ioInputLink))
                 if (auto* card = cardOf (wire->sourceComponent))
                     number = card->XgetIOBufferForPhysicalPoint (wire->linkSourceOutIndex);
     }
@@ -158,7 +158,7 @@ juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPKavrelNetlist* netl
 
                 for (int n = def->XgetIOCount (group, type, XIO_INPUT); --n >= 0; ++inputIndex)
                 {
-                    auto* point = dynamic_cast<XCompilableIO*> (XgetPointAt (inputPoints, inputIndex));
+                    auto* point = XCompilableIO::XcompilableOf (XgetPointAt (inputPoints, inputIndex));
 
                     if (point != nullptr && point->ioPointType == type)
                     {
@@ -189,7 +189,7 @@ juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPKavrelNetlist* netl
                     if (group == 1 && physical && xphysicalWord (false, type, channel, outputIndex, word))
                         write (word);
 
-                    auto* point = dynamic_cast<XCompilableIO*> (XgetPointAt (outputPoints, outputIndex));
+                    auto* point = XCompilableIO::XcompilableOf (XgetPointAt (outputPoints, outputIndex));
 
                     if (point != nullptr && point->ioPointType == type)
                     {

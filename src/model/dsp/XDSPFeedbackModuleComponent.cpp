@@ -7,7 +7,7 @@ namespace
 {
     XCompilableIO* compilable (XIO* point)
     {
-        return dynamic_cast<XCompilableIO*> (point);
+        return XCompilableIO::XcompilableOf (point);
     }
 }
 

@@ -41,7 +41,7 @@ namespace
 
         for (auto* link : wires)
         {
-            auto* wire = dynamic_cast<XCompilableLink*> (link);
+            auto* wire = XCompilableLink::XcompilableOf (link);
 
             if (wire == nullptr)
             {
@@ -71,7 +71,7 @@ namespace
             XLogger::Xlog (XLOG_ERROR, sizeMessage);
 
         for (auto* point : points)
-            if (auto* compilable = dynamic_cast<XCompilableIO*> (point))
+            if (auto* compilable = XCompilableIO::XcompilableOf (point))
                 if (! resetPoint (*compilable))
                     return false;
 

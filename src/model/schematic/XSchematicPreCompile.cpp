@@ -55,7 +55,7 @@ namespace
     bool hasConnectedInput (XDSPCompilableComponent& module)
     {
         for (auto* point : module.inputPoints)
-            if (auto* compilable = dynamic_cast<XCompilableIO*> (point); compilable != nullptr && compilable->ioConnected)
+            if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && compilable->ioConnected)
                 return true;
 
         return false;

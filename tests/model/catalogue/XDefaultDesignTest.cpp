@@ -6,6 +6,7 @@
 // reported at once (id, model name, design name and why).
 
 #include "XModelTestSupport.h"
+#include "schematic/XSchematicCompileTestSupport.h"
 #include "XScopedManagerLibraries.h"
 
 #include <model/cards/XDeviceIOCard.h>
@@ -19,10 +20,6 @@
 #include <model/system/XSystemIO.h>
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
-#include <base/images/XDSPOstrevinNetlist.h>
-#include <base/images/XDSPOstrevinPreset.h>
-#include <base/images/XDSPPelmorNetlist.h>
-#include <base/images/XDSPPelmorPreset.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 
@@ -144,19 +141,7 @@ namespace
             XDSPKavrelNetlist::Ptr netlist;
             XDSPKavrelPreset::Ptr preset;
             XDSPKavrel3rdPartyControlConfig::Ptr config;
-
-            if (schematic.dspType == defaultDesignOstrevinFamily)
-            {
-                netlist = new XDSPOstrevinNetlist();
-                preset = new XDSPOstrevinPreset();
-                config = new XDSPOstrevin3rdPartyControlConfig();
-            }
-            else
-            {
-                netlist = new XDSPPelmorNetlist();
-                preset = new XDSPPelmorPreset();
-                config = new XDSPPelmor3rdPartyControlConfig();
-            }
+            XmakeFamilyImages (schematic.dspType, netlist, preset, config);
 
             netlist->XinitializeNetlistHeader (1, schematic.numCores);
             preset->XinitializePresetHeader (1);

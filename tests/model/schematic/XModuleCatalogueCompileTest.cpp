@@ -11,7 +11,6 @@
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
 #include <base/images/XDSPOstrevinNetlist.h>
 #include <base/images/XDSPPelmorNetlist.h>
-#include <definitions/library/BinaryData.h>
 #include <definitions/devices/XDeviceProcessorDefinition.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
@@ -30,32 +29,6 @@ namespace
     using ModuleCatalogueCompileManager = XDefinitionLibraryManager;
 
     constexpr int moduleCatalogueCompileOstrevinFamily = 0, pelmorFamily = 1;
-
-    juce::String moduleCatalogueCompileResourceText (const char* name)
-    {
-        int size = 0;
-        const char* bytes = BinaryData::getNamedResource (name, size);
-        return bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String();
-    }
-
-    /** The shipped module and processor catalogues, and nothing else: the
-        schematic fixtures reuse ids of real modules. */
-    struct ModuleCatalogueCompileXCatalogueScope
-    {
-        ModuleCatalogueCompileXCatalogueScope()
-        {
-            XIO::XregisterClasses();
-            XCompilableIO::XregisterClasses();
-            XBaseContainer::XregisterClasses();
-
-            loaded = libraries.manager.dspLibrary.XloadLibraryText (moduleCatalogueCompileResourceText ("KavrelDSPComponentConf_xml"))
-                  && libraries.manager.deviceProcessorLibrary.XloadLibraryText (moduleCatalogueCompileResourceText ("KavrelDeviceProcessorConf_xml"));
-        }
-
-        XScopedObjectFactory factoryBefore;
-        XScopedManagerLibraries libraries;
-        bool loaded = false;
-    };
 
     XDSPModuleDefinition* moduleKind (juce::uint32 id)
     {
@@ -94,13 +67,7 @@ namespace
 
             if (processor != nullptr)
             {
-                device.audio = processor->XgetMaxAudioIO();
-                device.network = processor->XgetMaxNetworkIO();
-                device.reserved = processor->XgetMaxReservedIO();
-                device.logic = processor->XgetMaxLogicIO();
-                device.control = processor->XgetMaxControlIO();
-                device.trigger = processor->XgetMaxTriggerIO();
-                device.processor = processor->XgetName();
+                device.XanswerAs (*processor);
             }
 
             if (family.dspType == pelmorFamily)
@@ -241,7 +208,7 @@ namespace
 //==============================================================================
 TEST (XModuleCatalogueCompile, EveryPlaceableModuleCompilesAloneWithinItsProcessorsBudget)
 {
-    ModuleCatalogueCompileXCatalogueScope scope;
+    XShippedCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     for (const auto& family : families)
@@ -547,7 +514,7 @@ namespace
 
 TEST (XModuleCatalogueCompile, EachCategorySchematicCompilesWithTheDefinitionsParameters)
 {
-    ModuleCatalogueCompileXCatalogueScope scope;
+    XShippedCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     const auto kinds = placeableKinds();
@@ -646,7 +613,7 @@ TEST (XModuleCatalogueCompile, EachCategorySchematicCompilesWithTheDefinitionsPa
 //==============================================================================
 TEST (XModuleCatalogueCompile, ADeviceWithoutProcessorGetsTheEmptyProcessorSilently)
 {
-    ModuleCatalogueCompileXCatalogueScope scope;
+    XShippedCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     auto* empty = dynamic_cast<XDeviceProcessorDefinition*> (ModuleCatalogueCompileManager::XgetDefinition (juce::String ("NO_PROCESSOR")));
@@ -671,7 +638,7 @@ TEST (XModuleCatalogueCompile, ADeviceWithoutProcessorGetsTheEmptyProcessorSilen
 //==============================================================================
 TEST (XModuleCatalogueCompile, TheSecondFamilysColumnsHoldACompressorAsDefined)
 {
-    ModuleCatalogueCompileXCatalogueScope scope;
+    XShippedCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     XProcessorCompile run (families[0], 1);

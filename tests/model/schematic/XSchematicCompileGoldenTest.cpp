@@ -69,26 +69,17 @@ namespace
     {
         XGoldenDesign (int family, juce::uint32 cores, bool withCPU)
         {
-            XProjectContainer::XregisterClasses();
-            std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
-            project.reset (dynamic_cast<XProjectContainer*> (made.get()));
+            project = XmakeProjectWithPresets();
 
-            if (project == nullptr || project->presetContainer == nullptr)
+            if (project == nullptr)
                 throw std::runtime_error ("no project with presets");
-
-            made.release();
             EXPECT_TRUE (project->presetContainer->XaddProjectPresetData (0, "Morning", false));
             EXPECT_TRUE (project->presetContainer->XaddProjectPresetData (5, "Evening", true));
 
-            made.reset (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, project.get(), nullptr));
-            schematic.reset (dynamic_cast<XSchematicContainer*> (made.get()));
+            schematic = XmakeSchematic (family, cores, project.get());
 
             if (schematic == nullptr)
                 throw std::runtime_error ("no schematic");
-
-            made.release();
-            schematic->dspType = family;
-            schematic->numCores = cores;
             schematic->mipsCapacity = 100000;
             device.audio = 2;
 
@@ -109,7 +100,7 @@ namespace
 
             if (withCPU)
             {
-                made.reset (XBaseObject::XcreateObject (pelmorCPU, schematic.get(), nullptr));
+                std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (pelmorCPU, schematic.get(), nullptr));
                 auto* cpu = dynamic_cast<XDSPCompilableComponent*> (made.get());
 
                 if (cpu == nullptr)
@@ -141,19 +132,7 @@ namespace
             unsigned int count = 0;
             EXPECT_TRUE (schematic->Xset3rdPartyControlConfig (0x00010100, modules[4]->componentID, "Stage Left", names, count));
 
-            if (ostrevin)
-            {
-                netlist = new XDSPOstrevinNetlist();
-                preset = new XDSPOstrevinPreset();
-                config = new XDSPOstrevin3rdPartyControlConfig();
-            }
-            else
-            {
-                netlist = new XDSPPelmorNetlist();
-                preset = new XDSPPelmorPreset();
-                config = new XDSPPelmor3rdPartyControlConfig();
-            }
-
+            XmakeFamilyImages (family, netlist, preset, config);
             netlist->XinitializeNetlistHeader (1, cores);
             preset->XinitializePresetHeader (1);
             EXPECT_TRUE (preset->XenablePreset (0, "Morning", false));

@@ -5,8 +5,14 @@
 #include <model/compilable/XCompilableLink.h>
 #include <model/devices/XBaseDevice.h>
 
+#include <base/images/XDSPKavrel3rdPartyControlConfig.h>
+#include <base/images/XDSPKavrelNetlist.h>
+#include <base/images/XDSPKavrelPreset.h>
 #include <base/parameters/XUniqueAudioIOBufferID.h>
 #include <base/parameters/XUniqueLogicIOBufferID.h>
+
+class XDeviceProcessorDefinition;
+class XProjectContainer;
 
 //==============================================================================
 /** A project device that answers the IO counts and processor name the
@@ -24,8 +30,22 @@ public:
     juce::uint16 XgetDeviceMaxReservedIO() override         { return reserved; }
     juce::String XgetDevicePhysicalProcessorName() override { return processor; }
 
+    /** Answers the IO counts and name of a processor definition. */
+    void XanswerAs (const XDeviceProcessorDefinition& definition);
+
     juce::uint16 audio = 0, network = 0, logic = 0, control = 0, trigger = 0, reserved = 0;
     juce::String processor;
+};
+
+/** The shipped module and processor catalogues, and nothing else: the
+    schematic fixtures reuse ids of real modules. */
+struct XShippedCatalogueScope
+{
+    XShippedCatalogueScope();
+
+    XScopedObjectFactory factoryBefore;
+    XScopedManagerLibraries libraries;
+    bool loaded = false;
 };
 
 /** The fixture kinds of SchematicFixtureKinds.xml: one audio input and one
@@ -38,6 +58,15 @@ namespace XCompileKinds
     constexpr KavrelObjectID pelmorOutput = 117;    ///< "POutAud0", an output module
     constexpr KavrelObjectID feedback = 64000;      ///< "AFB____0", source and output
 }
+
+/** A project made by the factory (its classes registered first); null when
+    it could not be made or has no preset container. */
+std::unique_ptr<XProjectContainer> XmakeProjectWithPresets();
+
+/** The three images a compile of the family writes (0 the older family, 1 the
+    main one), new and not yet initialised. */
+void XmakeFamilyImages (int family, XDSPKavrelNetlist::Ptr& netlist, XDSPKavrelPreset::Ptr& preset,
+                        XDSPKavrel3rdPartyControlConfig::Ptr& config);
 
 /** Wires output o of from to input i of to; both in the same schematic. */
 XCompilableLink& XwireModules (XDSPCompilableComponent& from, int o, XDSPCompilableComponent& to, int i);

@@ -31,10 +31,10 @@ juce::File XschematicFixture (const juce::String& name)
     return juce::File (KAVREL_MODEL_FIXTURE_DIR).getChildFile ("schematic").getChildFile (name);
 }
 
-std::unique_ptr<XSchematicContainer> XmakeSchematic (int dspType, juce::uint32 cores)
+std::unique_ptr<XSchematicContainer> XmakeSchematic (int dspType, juce::uint32 cores, XBaseObject* owner)
 {
     XBaseContainer::XregisterClasses();
-    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, owner, nullptr));
     auto* schematic = dynamic_cast<XSchematicContainer*> (object.get());
     EXPECT_NE (schematic, nullptr);
 

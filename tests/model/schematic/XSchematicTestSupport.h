@@ -24,7 +24,7 @@ juce::File XschematicFixture (const juce::String& name);
 
 /** A schematic made by the factory (with its name set and id pools), of the
     given family and number of cores. */
-std::unique_ptr<XSchematicContainer> XmakeSchematic (int dspType = 1, juce::uint32 cores = 1);
+std::unique_ptr<XSchematicContainer> XmakeSchematic (int dspType = 1, juce::uint32 cores = 1, XBaseObject* owner = nullptr);
 
 /** A module of kind id made by the factory, with channels and aux groups,
     points built from its definition, named name (when not empty), added to
