@@ -114,6 +114,17 @@ public:
         flag changed. Components with parts pass it on to them. */
     virtual bool XpropagateChildModifiedState (bool m);
 
+    /** Sets or clears the modified flag alone: no change message, no owner or
+        part told. Every write of the flag goes through here, so that setting
+        it is counted (XgetModifiedMarks). */
+    void XsetModifiedFlag (bool m) noexcept;
+
+    /** How many times a component's modified flag has been set, on any thread,
+        since the program started. A tree cleared while the count was n still
+        holds no set flag while the count is n: a caller can tell that a walk
+        clearing it again would change nothing. */
+    static juce::uint64 XgetModifiedMarks() noexcept;
+
     /** Passed to the owner while it is a component. */
     virtual void XtriggerSizableComponentDataModelUpdatedCallback();
 
