@@ -67,11 +67,11 @@ public:
 
     /** The same save without waiting for the disk: the settings are taken as
         they are now, and "Settings.xml" is written from a thread of the
-        settings' own at once, replacing the file as XsaveSystemXML does and
-        clearing settingsChanged unless another save was asked for since. A
-        save of either kind asked for later supersedes this one; a failure is
-        logged. Message thread: for saves inside a user's action, where a slow
-        disk would freeze the window. */
+        settings' own at once, replacing the file as XsaveSystemXML does;
+        settingsChanged is cleared as they are taken. A save of either kind
+        asked for later supersedes this one; a failure is logged. Message
+        thread: for saves inside a user's action, where a slow disk would
+        freeze the window. */
     void XsaveSystemXMLInBackground();
 
     /** Returns once no background save waits or runs. Shut-down and tests. */

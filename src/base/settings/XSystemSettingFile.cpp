@@ -346,6 +346,9 @@ void XSystemSetting::XsaveSystemXMLInBackground()
         return;
     }
 
+    // Cleared here rather than once the file is in place, so that only the
+    // caller's thread writes it; the settings it stands for are taken.
+    settingsChanged = false;
     const auto number = ++savesTaken;
     backgroundSaves.Xpost ([this, number, target = XgetDataFile (C_settingsFileName), bytes = element.getMemoryBlock()]
     {
@@ -359,9 +362,6 @@ void XSystemSetting::XsaveSystemXMLInBackground()
             return;
 
         savedNumber = number;
-
-        if (number == savesTaken.load())
-            settingsChanged = false;
     });
 }
 
