@@ -115,8 +115,8 @@ public:
     virtual bool XpropagateChildModifiedState (bool m);
 
     /** Sets or clears the modified flag alone: no change message, no owner or
-        part told. Every write of the flag goes through here, so that setting
-        it is counted (XgetModifiedMarks). */
+        part told. Whatever sets the flag goes through here, so that each set
+        is counted (XgetModifiedMarks). */
     void XsetModifiedFlag (bool m) noexcept;
 
     /** How many times a component's modified flag has been set, on any thread,
@@ -183,7 +183,7 @@ public:
     static bool xshowYesNoMessage (const juce::String& text);
 
     //==============================================================================
-    bool modified = false;                          ///< unsaved changes
+    bool modified = false;                          ///< unsaved changes; set through XsetModifiedFlag
     XObjectDefinition* definition = nullptr;        ///< not owned; null when the libraries have none
     XComponent* containerComponent = nullptr;       ///< not owned; cached at initialisation
     juce::String overrideModel;                     ///< O_MODEL
