@@ -65,7 +65,15 @@ private:
     const int previousLevel = XLogger::C_CurrentLogLevel.load();
     const juce::String previousFolder = XSystemSetting::XgetSettings().dataFolder;
     const bool previousLogToFile = XSystemSetting::XgetSettings().logToFile;
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("KavrelDanteBenchLog", {}, false);
+    const juce::File folder = xlogParent().getNonexistentChildFile ("KavrelDanteBenchLog", {}, false);
+
+    /** Memory rather than the disk where there is such a folder: the layer
+        writes its log lines on its own threads, and on a busy disk each
+        write would delay what the benchmark times. */
+    static juce::File xlogParent()
+    {
+        const juce::File memory ("/dev/shm");
+        return memory.isDirectory() && memory.hasWriteAccess() ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    }
     bool registered = false;
 };

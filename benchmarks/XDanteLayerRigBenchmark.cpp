@@ -65,7 +65,13 @@ namespace
             const double recordsSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             double namesSeconds = 0;
 
-            if (! rig.waitFor ([&] { return registration.XisRegistered(); }, 20))
+            // Looked for often: this wait is inside the time taken.
+            const auto registrationEnd = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+            while (! registration.XisRegistered() && std::chrono::steady_clock::now() < registrationEnd)
+                juce::Thread::sleep (1);
+
+            if (! registration.XisRegistered())
             {
                 state.SkipWithError ("the layer did not register for remote statuses");
                 return;
