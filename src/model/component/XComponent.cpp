@@ -225,10 +225,12 @@ namespace
 
 void XComponent::XsetModifiedFlag (bool m) noexcept
 {
-    modified = m;
-
-    if (m)
+    // Only a flag that was clear is counted: one already set was counted when
+    // it was set, and an edit sets its component's flag again and again.
+    if (m && ! modified)
         xComponentModifiedMarks.fetch_add (1, std::memory_order_relaxed);
+
+    modified = m;
 }
 
 juce::uint64 XComponent::XgetModifiedMarks() noexcept

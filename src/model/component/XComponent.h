@@ -119,10 +119,10 @@ public:
         is counted (XgetModifiedMarks). */
     void XsetModifiedFlag (bool m) noexcept;
 
-    /** How many times a component's modified flag has been set, on any thread,
-        since the program started. A tree cleared while the count was n still
-        holds no set flag while the count is n: a caller can tell that a walk
-        clearing it again would change nothing. */
+    /** How many times a component's clear modified flag was set, on any
+        thread, since the program started. A tree cleared while the count was
+        n holds no set flag while the count is n: a caller can tell that a
+        walk clearing it again would change nothing. */
     static juce::uint64 XgetModifiedMarks() noexcept;
 
     /** Passed to the owner while it is a component. */
