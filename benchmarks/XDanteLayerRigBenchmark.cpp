@@ -9,6 +9,7 @@
 // thread.
 
 #include "../tests/dantelayer/XDanteLayerRig.h"
+#include "XDanteBenchRegistration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,7 @@ namespace
 
         for (auto _ : state)
         {
+            XDanteBenchRegistration registration;
             XDanteLayerRig rig;
             rig.addDevices (devices, channels, true);
 
@@ -57,9 +59,23 @@ namespace
                 peakThreads = std::max (peakThreads, xDanteLayerBenchCount ("/proc/self/task"));
             };
 
-            rig.waitFor ([&] { sample(); return rig.records() == devices; }, 60);
+            // Looked for meanwhile, so the layer logs its debug lines no
+            // longer than until its registration.
+            rig.waitFor ([&] { sample(); registration.XisRegistered(); return rig.records() == devices; }, 60);
             const double recordsSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             double namesSeconds = 0;
+
+            // Looked for often: this wait is inside the time taken.
+            const auto registrationEnd = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+            while (! registration.XisRegistered() && std::chrono::steady_clock::now() < registrationEnd)
+                juce::Thread::sleep (1);
+
+            if (! registration.XisRegistered())
+            {
+                state.SkipWithError ("the layer did not register for remote statuses");
+                return;
+            }
 
             // Devices send their status spread out over about a second, not
             // all in one burst that would overrun the client socket's buffer,

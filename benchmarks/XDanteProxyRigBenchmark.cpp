@@ -14,6 +14,7 @@
 
 #include "../tests/dantelayer/XDanteLayerRig.h"
 #include "../tests/dantelayer/XDanteProxyTestRecorders.h"
+#include "XDanteBenchRegistration.h"
 
 #include <proxy/core/XDeviceProxyManager.h>
 
@@ -114,6 +115,7 @@ namespace
         {
             XDanteProxyTestAnnouncements announcements;
             auto* manager = announcements.freshManager();
+            XDanteBenchRegistration registration;
             XDanteLayerRig rig;
             rig.addDevices (2, channels, true);
 
@@ -126,7 +128,13 @@ namespace
             XDanteBase::XgetInstance()->XaddNetworkListener (manager);
             rig.startLayer();
             rig.waitFor ([&] { return rig.records() == 2; }, 30);
-            xDanteProxyBenchPump ([] { return XDanteConmonProcessor::XgetInstance()->XisConnected(); }, 10);
+
+            if (! xDanteProxyBenchPump ([&] { return registration.XisRegistered(); }, 20))
+            {
+                state.SkipWithError ("the layer did not register for remote statuses");
+                return;
+            }
+
             rig.sendStatus (1);
             rig.sendStatus (2);
 

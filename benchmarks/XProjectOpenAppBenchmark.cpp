@@ -16,13 +16,17 @@
 //
 // The file is the one bench_model builds: run it with KAVREL_BENCH_KEEP=1,
 // which prints the kept file's path, and pass that path in
-// KAVREL_BENCH_PROJECT. Run build/<dir>/benchmarks/RunProjectOpenBenchmark.sh
+// KAVREL_BENCH_PROJECT. The settings have no data folder, so an open saves
+// no settings file; KAVREL_BENCH_DATA_FOLDER (an absolute path, made when
+// missing) gives them one, and each open then saves the recent-project list
+// there as a user's open does. Run build/<dir>/benchmarks/RunProjectOpenBenchmark.sh
 // (under Xvfb when there is no DISPLAY, with a home folder of its own).
 
 #include "XCountingAllocator.h"
 
 #include <app/console/Console.h>
 #include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/container/XProjectContainer.h>
 
@@ -70,6 +74,11 @@ namespace
             // went wrong; "No" closes without saving.
             environment.askYesNoCancel = [] (const juce::String&, const juce::String&) { return 2; };
             console = std::make_unique<Console> (environment);
+
+            const auto dataFolder = juce::SystemStats::getEnvironmentVariable ("KAVREL_BENCH_DATA_FOLDER", {});
+
+            if (juce::File::isAbsolutePath (dataFolder) && juce::File (dataFolder).createDirectory())
+                XSystemSetting::XgetSettings().dataFolder = dataFolder;
 
             juce::String driverErrors;
             XDefinitionLibraryManager::XloadLibraries (driverErrors);

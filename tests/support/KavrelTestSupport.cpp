@@ -30,6 +30,8 @@ XTestFolder::~XTestFolder()
 //==============================================================================
 XScopedSettings::XScopedSettings()
 {
+    // A save still writing would land in the folder of the settings before.
+    XSystemSetting::C_Singleton.XwaitForBackgroundSave();
     XSystemSetting::XsingletonInitialization();
     XSystemSetting::C_Singleton.dataFolder = temp.folder().getFullPathName();
     XSystemSetting::C_Singleton.installedLuaDrivers.clear();
@@ -39,6 +41,7 @@ XScopedSettings::XScopedSettings()
 
 XScopedSettings::~XScopedSettings()
 {
+    XSystemSetting::C_Singleton.XwaitForBackgroundSave();
     XLogger::XresetLogFileForTesting();
     XSystemSetting::XsingletonInitialization();
     XSystemSetting::C_Singleton.dataFolder.clear();

@@ -210,7 +210,12 @@ void Console::xopenProject (const juce::String& path)
         project->XsetName (fileName);
 
     xshowProjectEditor (project->compName, false);
-    project->XpropagateChildModifiedState (false);
+
+    // The load left the whole tree cleared. Walking it again (tens of
+    // milliseconds on a large project, the window frozen meanwhile) is only
+    // needed when something, the name taken above or the editor, set a flag.
+    if (! project->XisStillClear())
+        project->XpropagateChildModifiedState (false);
 
     xprojectViewSelected();
     setting.XupdateRecentProjectList (path);

@@ -228,6 +228,9 @@ void Console::xshutdown()
     XUserInfoDisplayDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepDialogs);
 
+    // The last save is this one, with everything the run changed; no
+    // background save may still be writing once it returns.
+    settings.XwaitForBackgroundSave();
     settings.XsaveSystemXML();
     xrecordShutdownStep (C_stepSaveSettings);
 

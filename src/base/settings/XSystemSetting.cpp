@@ -111,7 +111,7 @@ void XSystemSetting::XupdateRecentProjectList (const juce::String& path)
     }
 
     settingsChanged = true;
-    XsaveSystemXML();
+    XsaveSystemXMLInBackground();
 }
 
 void XSystemSetting::XremoveLocallyInstalledLuaDriverID (unsigned int id)

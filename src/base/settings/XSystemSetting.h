@@ -3,9 +3,12 @@
 #include <base/core/KavrelTypes.h>
 #include "XDSPDesignInfo.h"
 #include <base/identities/XDeviceFirmwareInfo.h>
+#include <base/utilities/XNewestJobThread.h>
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class XDeviceID;
@@ -62,6 +65,18 @@ public:
         is logged, the previous file stays and false is returned. */
     bool XsaveSystemXML();
 
+    /** The same save without waiting for the disk: the settings are taken as
+        they are now, and "Settings.xml" is written from a thread of the
+        settings' own at once, replacing the file as XsaveSystemXML does;
+        settingsChanged is cleared as they are taken. A save of either kind
+        asked for later supersedes this one; a failure is logged. Message
+        thread: for saves inside a user's action, where a slow disk would
+        freeze the window. */
+    void XsaveSystemXMLInBackground();
+
+    /** Returns once no background save waits or runs. Shut-down and tests. */
+    void XwaitForBackgroundSave();
+
     /** Writes every attribute of the key table to the stream, in key order.
         False at the first failed write; nothing after it is written. */
     bool XupdateSystemSettingXMLAttribute (juce::OutputStream* stream);
@@ -99,7 +114,9 @@ public:
     bool XsaveSystemDeviceXML();
 
     //==============================================================================
-    /** Puts path at the front of the ten recent projects, then saves. */
+    /** Puts path at the front of the ten recent projects, then saves in the
+        background (XsaveSystemXMLInBackground): opening and saving projects
+        put their file here. */
     void XupdateRecentProjectList (const juce::String& path);
 
     /** Removes every occurrence of id from the installed Lua drivers, then saves. */
@@ -229,5 +246,21 @@ public:
     static constexpr int C_defaultLuaDriverReplyLimitMB = 16;
 
 private:
+    /** The settings element with every saved attribute. */
+    bool xwriteSettingsElement (juce::OutputStream& out);
+
+    /** Replaces "Settings.xml" with body framed; false, logged, on failure.
+        Under saveLock. */
+    bool xreplaceSettingsFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& body);
+
     juce::CriticalSection saveLock;
+
+    /** Numbers the saves in the order their settings were taken; a save
+        writes only when no later-numbered one has written yet. */
+    std::atomic<juce::uint64> savesTaken { 0 };
+    juce::uint64 savedNumber = 0;       ///< under saveLock: the number last written
+
+    // Last, so that it is the first to go and its thread ends while the rest
+    // is still there.
+    XNewestJobThread backgroundSaves { "Settings Save" };
 };

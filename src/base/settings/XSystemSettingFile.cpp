@@ -281,13 +281,32 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
 }
 
 //==============================================================================
+bool XSystemSetting::xwriteSettingsElement (juce::OutputStream& out)
+{
+    return XXMLUtility::XwriteElement (out, C_settingsTag, [this] (juce::OutputStream& o)
+                                       { return XupdateSystemSettingXMLAttribute (&o); });
+}
+
+bool XSystemSetting::xreplaceSettingsFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& body)
+{
+    const auto result = XXMLUtility::XwriteFramedFile (target, XML_TYPE_PROJECT, body, false);
+
+    if (result.failed())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: " + result.getErrorMessage());
+        return false;
+    }
+
+    return true;
+}
+
 bool XSystemSetting::XsaveSystemXML()
 {
     if (! C_classInitialized)
         XsingletonInitialization();
 
-    // One temporary file serves every save, so saves from the message thread
-    // and the download threads must not overlap.
+    // One temporary file serves every save, so saves from the message thread,
+    // the download threads and the background must not overlap.
     const juce::ScopedLock sl (saveLock);
 
     if (dataFolder.isEmpty())
@@ -296,23 +315,59 @@ bool XSystemSetting::XsaveSystemXML()
         return false;
     }
 
-    const auto result = XXMLUtility::XwriteFramedFile (
-        XgetDataFile (C_settingsFileName), XML_TYPE_PROJECT,
-        [this] (juce::OutputStream& out)
-        {
-            return XXMLUtility::XwriteElement (out, C_settingsTag, [this] (juce::OutputStream& o)
-                                               { return XupdateSystemSettingXMLAttribute (&o); });
-        },
-        false);
+    const auto number = ++savesTaken;
 
-    if (result.failed())
-    {
-        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: " + result.getErrorMessage());
+    if (! xreplaceSettingsFile (XgetDataFile (C_settingsFileName), [this] (juce::OutputStream& out) { return xwriteSettingsElement (out); }))
         return false;
-    }
 
+    savedNumber = number;
     settingsChanged = false;
     return true;
+}
+
+void XSystemSetting::XsaveSystemXMLInBackground()
+{
+    if (! C_classInitialized)
+        XsingletonInitialization();
+
+    if (dataFolder.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: No data folder");
+        return;
+    }
+
+    // Taken here, in memory, so that the settings written are those of this
+    // moment whenever the disk gets to them.
+    juce::MemoryOutputStream element;
+
+    if (! xwriteSettingsElement (element))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: the settings could not be written out");
+        return;
+    }
+
+    // Cleared here rather than once the file is in place, so that only the
+    // caller's thread writes it; the settings it stands for are taken.
+    settingsChanged = false;
+    const auto number = ++savesTaken;
+    backgroundSaves.Xpost ([this, number, target = XgetDataFile (C_settingsFileName), bytes = element.getMemoryBlock()]
+    {
+        const juce::ScopedLock sl (saveLock);
+
+        // A save asked for later has written newer settings already.
+        if (number < savedNumber)
+            return;
+
+        if (! xreplaceSettingsFile (target, [&bytes] (juce::OutputStream& out) { return out.write (bytes.getData(), bytes.getSize()); }))
+            return;
+
+        savedNumber = number;
+    });
+}
+
+void XSystemSetting::XwaitForBackgroundSave()
+{
+    backgroundSaves.XwaitUntilIdle();
 }
 
 bool XSystemSetting::XloadSystemXML()

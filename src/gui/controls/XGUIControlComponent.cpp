@@ -559,7 +559,7 @@ void XGUIControlComponent::XperformPopupAction (int id)
                 return;
 
             XcallListenersLastFirst (listeners, [current] (XGUIComponentListener& l) { l.XguiComponentRemovePresetRequestHandler (current); });
-            project->modified = true;
+            project->XsetModifiedFlag (true);
             project->sendChangeMessage();
             return;
         }
@@ -607,7 +607,7 @@ void XGUIControlComponent::XperformPopupAction (int id)
 
         if (auto* project = xgetProject())
         {
-            project->modified = true;
+            project->XsetModifiedFlag (true);
             project->sendChangeMessage();
         }
 

@@ -244,7 +244,7 @@ void XLuaDriverEditor::xmarkChanged (bool sendChange)
 
     if (sendChange)
     {
-        driver->modified = true;
+        driver->XsetModifiedFlag (true);
         driver->sendChangeMessage();
     }
 }

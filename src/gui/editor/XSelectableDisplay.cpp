@@ -573,7 +573,7 @@ void XSelectableDisplay::XcontainerUndoOperationEnd()
 
 void XSelectableDisplay::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    modified = true;
+    XsetModifiedFlag (true);
     sendChangeMessage();
 }
 

@@ -226,7 +226,7 @@ void XEditorPanel::XtitleButtonActionHandler (int buttonId)
             auto* document = editor != nullptr ? dynamic_cast<XComponent*> (editor->modelContainer) : nullptr;
 
             if (editor != nullptr && (document == nullptr || ! document->modified))
-                editor->modified = false;
+                editor->XsetModifiedFlag (false);
 
             return;
         }

@@ -11,6 +11,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 const juce::String XComponent::C_blackColourName ("black");
@@ -217,10 +218,30 @@ void XComponent::xnumberBOMRow (XBOMData& bom, bool addToList, bool& added, juce
 }
 
 //==============================================================================
+namespace
+{
+    std::atomic<juce::uint64> xComponentModifiedMarks { 0 };
+}
+
+void XComponent::XsetModifiedFlag (bool m) noexcept
+{
+    // Only a flag that was clear is counted: one already set was counted when
+    // it was set, and an edit sets its component's flag again and again.
+    if (m && ! modified)
+        xComponentModifiedMarks.fetch_add (1, std::memory_order_relaxed);
+
+    modified = m;
+}
+
+juce::uint64 XComponent::XgetModifiedMarks() noexcept
+{
+    return xComponentModifiedMarks.load (std::memory_order_relaxed);
+}
+
 void XComponent::XpropagateParentModifiedState (bool m)
 {
     const bool changed = modified != m;
-    modified = m;
+    XsetModifiedFlag (m);
 
     if (m)
         sendChangeMessage();
@@ -233,7 +254,7 @@ void XComponent::XpropagateParentModifiedState (bool m)
 bool XComponent::XpropagateChildModifiedState (bool m)
 {
     const bool changed = modified != m;
-    modified = m;
+    XsetModifiedFlag (m);
 
     if (m)
         sendChangeMessage();
@@ -315,7 +336,7 @@ void XComponent::XupdateParentContainer (XComponent* container)
 
 void XComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    modified = true;
+    XsetModifiedFlag (true);
     sendChangeMessage();
 }
 

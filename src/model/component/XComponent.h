@@ -125,6 +125,17 @@ public:
         flag changed. Components with parts pass it on to them. */
     virtual bool XpropagateChildModifiedState (bool m);
 
+    /** Sets or clears the modified flag alone: no change message, no owner or
+        part told. Whatever sets the flag goes through here, so that each set
+        is counted (XgetModifiedMarks). */
+    void XsetModifiedFlag (bool m) noexcept;
+
+    /** How many times a component's clear modified flag was set, on any
+        thread, since the program started. A tree cleared while the count was
+        n holds no set flag while the count is n: a caller can tell that a
+        walk clearing it again would change nothing. */
+    static juce::uint64 XgetModifiedMarks() noexcept;
+
     /** Passed to the owner while it is a component. */
     virtual void XtriggerSizableComponentDataModelUpdatedCallback();
 
@@ -183,7 +194,7 @@ public:
     static bool xshowYesNoMessage (const juce::String& text);
 
     //==============================================================================
-    bool modified = false;                          ///< unsaved changes
+    bool modified = false;                          ///< unsaved changes; set through XsetModifiedFlag
     XObjectDefinition* definition = nullptr;        ///< not owned; null when the libraries have none
     XComponent* containerComponent = nullptr;       ///< not owned; cached at initialisation
     juce::String overrideModel;                     ///< O_MODEL

@@ -294,7 +294,7 @@ void XConnectivityComponent::XupdateParentContainer (XComponent* container)
 bool XConnectivityComponent::XpropagateChildModifiedState (bool m)
 {
     bool changed = modified != m;
-    modified = m;
+    XsetModifiedFlag (m);
 
     if (m)
         sendChangeMessage();

@@ -457,7 +457,7 @@ void XIO::XfillBOMList (XBOMData* bom, bool newRows, bool& added, juce::Array<XB
 bool XIO::XpropagateChildModifiedState (bool m)
 {
     bool changed = modified != m;
-    modified = m;
+    XsetModifiedFlag (m);
 
     if (m)
         sendChangeMessage();

@@ -16,7 +16,7 @@ void XNamedContainer::XremoveChild (XBaseObject* child)
 
 bool XNamedContainer::XpropagateChildModifiedState (bool isModified)
 {
-    modified = isModified;
+    XsetModifiedFlag (isModified);
 
     if (isModified)
         sendChangeMessage();
@@ -30,6 +30,6 @@ bool XNamedContainer::XpropagateChildModifiedState (bool isModified)
 
 void XNamedContainer::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    modified = true;
+    XsetModifiedFlag (true);
     sendChangeMessage();
 }

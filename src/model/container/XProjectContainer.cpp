@@ -223,6 +223,10 @@ void XProjectContainer::XreGenerateProjectID()
 //==============================================================================
 bool XProjectContainer::XpropagateChildModifiedState (bool isModified)
 {
+    // Taken before the walk: a flag set elsewhere while it runs counts as set
+    // after it.
+    const auto marks = XComponent::XgetModifiedMarks();
+
     XNamedContainer::XpropagateChildModifiedState (isModified);
 
     presetContainer->XpropagateChildModifiedState (isModified);
@@ -231,7 +235,18 @@ bool XProjectContainer::XpropagateChildModifiedState (bool isModified)
         scheduleContainer->XpropagateChildModifiedState (isModified);
 
     controlSchematic->XpropagateChildModifiedState (isModified);
+
+    if (isModified)
+        clearedAtMarks.reset();
+    else
+        clearedAtMarks = marks;
+
     return true;
+}
+
+bool XProjectContainer::XisStillClear() const noexcept
+{
+    return clearedAtMarks.has_value() && *clearedAtMarks == XComponent::XgetModifiedMarks();
 }
 
 void XProjectContainer::XaddChild (XBaseObject* child)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class XBaseDevice;
 class XCompilableComponent;
@@ -134,6 +135,13 @@ public:
     /** The flag on the project (a change message when true), every component
         child, the presets, the schedule and the control schematic. True. */
     bool XpropagateChildModifiedState (bool modified) override;
+
+    /** True while no flag of the tree can be set: the whole tree was last
+        cleared (XpropagateChildModifiedState (false)) and no component's flag
+        was set anywhere since (XComponent::XgetModifiedMarks). Clearing it
+        again would then change nothing. Message thread, or the thread that
+        loads a project nobody else sees yet. */
+    bool XisStillClear() const noexcept;
 
     /** Bit 0 of the clipboard's kind mask. */
     bool XallowComponentPaste (unsigned int pasteKind) override;
@@ -321,6 +329,10 @@ private:
     XDSPBaseDevice* xfindDSPDevice (unsigned short d) const;
 
     juce::Array<XProject3rdPartyConfigListener*> thirdPartyConfigListeners;   ///< not owned
+
+    /** XComponent::XgetModifiedMarks() when the whole tree was last cleared;
+        none while it has not been, or was last walked with true. */
+    std::optional<juce::uint64> clearedAtMarks;
 
     JUCE_DECLARE_NON_COPYABLE (XProjectContainer)
 };

@@ -99,7 +99,7 @@ void XDanteConnectionDetailContainer::xmarkPort (XIO* port)
     if (port == nullptr)
         return;
 
-    port->modified = true;
+    port->XsetModifiedFlag (true);
     port->sendChangeMessage();
 }
 

@@ -369,6 +369,58 @@ TEST (XSystemSettingFile, ConcurrentSavesLeaveOneCompleteFile)
     EXPECT_FALSE (systemSettingSettings().XgetDataFile ("temp_Settings.xml").exists());
 }
 
+TEST (XSystemSettingFile, ABackgroundSaveWritesTheSettingsOfItsMomentUnlessALaterSaveWrote)
+{
+    XScopedSettings scoped;
+    auto& s = systemSettingSettings();
+
+    // The same bytes as the save that waits for the disk.
+    s.recentProjects[0] = "/Users/a/R&D \"Hall\" <A>.pjxml";
+    ASSERT_TRUE (s.XsaveSystemXML());
+    const auto waited = XreadFileText (settingsFile());
+    settingsFile().deleteFile();
+    s.settingsChanged = true;
+    s.XsaveSystemXMLInBackground();
+    s.XwaitForBackgroundSave();
+    EXPECT_EQ (XreadFileText (settingsFile()), waited);
+    EXPECT_FALSE (s.settingsChanged);
+    EXPECT_FALSE (s.XgetDataFile ("temp_Settings.xml").exists());
+
+    // Taken when asked for: a change after it is not in it.
+    struct Case { const char* what; bool laterWaits; const char* expected; };
+    const Case cases[] = {
+        { "background, then a save that waits", true, "later" },
+        { "background twice", false, "later" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        for (int round = 0; round < 20; ++round)
+        {
+            s.recentProjects[0] = "earlier";
+            s.XsaveSystemXMLInBackground();
+            s.recentProjects[0] = "later";
+
+            if (c.laterWaits)
+                ASSERT_TRUE (s.XsaveSystemXML());
+            else
+                s.XsaveSystemXMLInBackground();
+
+            s.XwaitForBackgroundSave();
+            EXPECT_TRUE (XreadFileText (settingsFile()).contains (" RECENT_0=\"" + juce::String (c.expected) + "\""));
+        }
+    }
+
+    // One taken without a change after it is the file, even from the thread.
+    s.recentProjects[0] = "only";
+    s.XsaveSystemXMLInBackground();
+    s.recentProjects[0] = "not saved";
+    s.XwaitForBackgroundSave();
+    EXPECT_TRUE (XreadFileText (settingsFile()).contains (" RECENT_0=\"only\""));
+}
+
 //==============================================================================
 TEST (XSystemSettingLists, RecentProjectList)
 {
@@ -401,6 +453,7 @@ TEST (XSystemSettingLists, RecentProjectList)
         settingsFile().deleteFile();
 
         s.XupdateRecentProjectList (c.path);
+        s.XwaitForBackgroundSave();
 
         EXPECT_EQ (list(), juce::String (c.expected)) << c.path;
         EXPECT_TRUE (settingsFile().existsAsFile()) << c.path;
