@@ -486,6 +486,10 @@ public:
 
     //==============================================================================
     // Target and data pair buffers (XUtilityPairBuffer.cpp)
+    static constexpr unsigned char C_pairSeparator = ';';   ///< between two pairs, in place of the first's carriage return
+    static constexpr unsigned char C_pairTargetEnd = ':';   ///< after a pair's target
+    static constexpr unsigned char C_pairListEnd = 13;      ///< carriage return: after the last pair's data
+
     /** Appends one numeric pair (target, ":", data, carriage return) at position
         of a buffer of bufferSize bytes. When position is not 0 the byte before it
         (the previous pair's closing carriage return) becomes ";". Position moves
@@ -512,18 +516,18 @@ public:
         auto p = position;
 
         if (p != 0)
-            buffer[p - 1] = ';';
+            buffer[p - 1] = C_pairSeparator;
 
         if (targetLength > 0)
             std::memcpy (buffer + p, target, targetLength);
 
         p += targetLength;
-        buffer[p++] = ':';
+        buffer[p++] = C_pairTargetEnd;
 
         for (juce::uint32 i = 0; i < dataLength; ++i)
             buffer[p++] = data[i];
 
-        buffer[p++] = 13;   // carriage return
+        buffer[p++] = C_pairListEnd;
         position = p;
     }
 

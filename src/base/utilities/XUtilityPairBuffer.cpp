@@ -5,9 +5,9 @@
 
 namespace
 {
-    constexpr unsigned char utilityPairBufferPairSeparator  = ';';
-    constexpr unsigned char utilityPairBufferTargetEnd      = ':';
-    constexpr unsigned char utilityPairBufferListEnd        = 13;   // carriage return
+    constexpr unsigned char utilityPairBufferPairSeparator  = XUtility::C_pairSeparator;
+    constexpr unsigned char utilityPairBufferTargetEnd      = XUtility::C_pairTargetEnd;
+    constexpr unsigned char utilityPairBufferListEnd        = XUtility::C_pairListEnd;
     constexpr unsigned char utilityPairBufferTextDataEnd    = 0;
 
     constexpr juce::uint64 utilityPairBufferLowBits  = 0x0101010101010101ull;
