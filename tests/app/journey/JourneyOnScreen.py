@@ -374,6 +374,18 @@ def save_and_reopen(app):
     app.wait_for(step, "the saved project file", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
     app.wait_text(step, "Journey", 30, PROJECT_NAME)
     app.shot("saved")
+    # The save puts the project first in the recent list, which the settings
+    # write a moment later, away from the window.
+    settings = os.path.join(app.home, ".config", "Pelmor (China)", "Settings.xml")
+
+    def listed_first():
+        try:
+            with open(settings, encoding="utf-8") as f:
+                return ('RECENT_0="%s"' % path) in f.read()
+        except OSError:
+            return False
+
+    app.wait_for(step, "the project first in the saved recent list", listed_first, 30)
     with open(path, "rb") as f:
         first = f.read()
     # Saved again untouched, the file is the same to the byte.
