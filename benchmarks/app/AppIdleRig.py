@@ -28,12 +28,16 @@ than the kernel's 15 characters by their first 15).
 
 Usage: AppIdleRig.py --app KavrelDesigner --devsim devsim --preload libkavrel_thread_start_log.so
                      --rig RunInDeviceRig.sh [--bare bench_bare_window] [--devices 200]
-                     [--windows 3] [--seconds 30] [--settle 20]
+                     [--windows 3] [--seconds 30] [--settle 20] [--refresh 60]
+--refresh gives each X server's screen a monitor's rate (Xvfb's own screen has
+none, and JUCE then ticks its window timer at a 100 Hz fallback).
 build/<dir>/benchmarks/RunAppIdleRigBenchmark.sh runs it with that build's
 programs; a later --app measures another build's application against them.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
 import shutil
@@ -111,6 +115,65 @@ def starts_between(log, begin, end):
     return count
 
 
+class XrrModeInfo(ctypes.Structure):
+    _fields_ = [("id", ctypes.c_ulong), ("width", ctypes.c_uint), ("height", ctypes.c_uint),
+                ("dotClock", ctypes.c_ulong), ("hSyncStart", ctypes.c_uint), ("hSyncEnd", ctypes.c_uint),
+                ("hTotal", ctypes.c_uint), ("hSkew", ctypes.c_uint), ("vSyncStart", ctypes.c_uint),
+                ("vSyncEnd", ctypes.c_uint), ("vTotal", ctypes.c_uint), ("name", ctypes.c_char_p),
+                ("nameLength", ctypes.c_uint), ("modeFlags", ctypes.c_ulong)]
+
+
+class XrrScreenResources(ctypes.Structure):
+    _fields_ = [("timestamp", ctypes.c_ulong), ("configTimestamp", ctypes.c_ulong),
+                ("ncrtc", ctypes.c_int), ("crtcs", ctypes.POINTER(ctypes.c_ulong)),
+                ("noutput", ctypes.c_int), ("outputs", ctypes.POINTER(ctypes.c_ulong)),
+                ("nmode", ctypes.c_int), ("modes", ctypes.POINTER(XrrModeInfo))]
+
+
+def give_screen_a_rate(hertz):
+    """Makes Xvfb's screen look like a monitor's: a 1920 x 1080 mode with a
+    dot clock giving the rate, on its one output, and the work area a desktop's
+    window manager announces. Xvfb's own mode has no dot clock, and JUCE then
+    ticks a window's vblank timer at its 100 Hz fallback. The mode lasts while
+    the returned connection stays open."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xrandr = ctypes.CDLL(ctypes.util.find_library("Xrandr"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                    ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xrandr.XRRGetScreenResources.restype = ctypes.POINTER(XrrScreenResources)
+    xrandr.XRRGetScreenResources.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xrandr.XRRCreateMode.restype = ctypes.c_ulong
+    xrandr.XRRCreateMode.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XrrModeInfo)]
+    xrandr.XRRAddOutputMode.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    xrandr.XRRSetCrtcConfig.argtypes = [ctypes.c_void_p, ctypes.POINTER(XrrScreenResources), ctypes.c_ulong,
+                                        ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ushort,
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("no X display for the screen's rate")
+    root = x11.XDefaultRootWindow(display)
+    resources = xrandr.XRRGetScreenResources(display, root).contents
+    # CEA-861's 1080p timing: 2200 x 1125 in all, so the clock gives the rate.
+    mode = XrrModeInfo(0, 1920, 1080, int(2200 * 1125 * hertz), 2008, 2052, 2200, 0, 1084, 1089, 1125, b"rig", 3, 0)
+    made = xrandr.XRRCreateMode(display, root, ctypes.byref(mode))
+    output = resources.outputs[0]
+    xrandr.XRRAddOutputMode(display, output, made)
+    outputs = (ctypes.c_ulong * 1)(output)
+    if xrandr.XRRSetCrtcConfig(display, ctypes.byref(resources), resources.crtcs[0], 0, 0, 0, made, 1, outputs, 1):
+        raise RuntimeError("Xvfb did not take a mode of %g Hz" % hertz)
+    area = (ctypes.c_long * 4)(0, 0, 1920, 1080)
+    x11.XChangeProperty(display, root, x11.XInternAtom(display, b"_NET_WORKAREA", 0), 6, 32, 0, area, 4)
+    x11.XSync(display, 0)
+    return display
+
+
 def box_windows():
     """Visible windows other than the main window's: the open message boxes."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
@@ -132,6 +195,8 @@ def inside(arguments):
     environment = dict(os.environ, HOME=home, KAVREL_THREAD_START_LOG=log, LD_PRELOAD=arguments.preload)
     environment.pop("XDG_CONFIG_HOME", None)
     result = {"devices": arguments.devices, "windows": []}
+    # Held open to the end: the screen's mode goes with the connection.
+    screen = give_screen_a_rate(arguments.refresh) if arguments.refresh > 0 else None  # noqa: F841
     output = open(os.path.join(home, "application.out"), "w")
     # The pointer rests on the network view's empty ground, right of the
     # tiles, where no tool tip comes.
@@ -218,7 +283,8 @@ def side(arguments, name, program, devices, meet, result, bare=False):
            "xvfb-run", "-a", "-s", SCREEN, sys.executable, os.path.abspath(__file__), "--inside",
            "--side", name, "--meet", meet, "--sides", str(arguments.sides), "--result", result, "--app", program,
            "--preload", arguments.preload, "--devices", str(devices), "--windows", str(arguments.windows),
-           "--seconds", str(arguments.seconds), "--settle", str(arguments.settle)] + (["--bare", "yes"] if bare else [])
+           "--seconds", str(arguments.seconds), "--settle", str(arguments.settle), "--refresh", str(arguments.refresh)] \
+        + (["--bare", "yes"] if bare else [])
     return subprocess.Popen(rig, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
 
 
@@ -233,6 +299,8 @@ def main():
     parser.add_argument("--windows", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--settle", type=float, default=20)
+    parser.add_argument("--refresh", type=float, default=0,
+                        help="give the X server's screen this rate, as a monitor has (0: Xvfb's own, no rate)")
     parser.add_argument("--inside", action="store_true")
     parser.add_argument("--side")
     parser.add_argument("--sides", type=int)
@@ -277,9 +345,10 @@ def main():
     if status:
         return status
 
-    print("application %s, %d devices (found in %.1f s) against none%s; load %.2f at the end"
+    print("application %s, %d devices (found in %.1f s) against none%s; screen %s; load %.2f at the end"
           % (arguments.app, arguments.devices, sides["devices"]["found_seconds"],
-             " and the bare window" if arguments.bare else "", load()))
+             " and the bare window" if arguments.bare else "",
+             "%g Hz" % arguments.refresh if arguments.refresh > 0 else "Xvfb's, no rate", load()))
     print("windows open with the box: %s; after Return: %s" % (sides["devices"]["boxes"], sides["devices"]["boxes_after"]))
     print("%-7s %-9s" % ("window", "kind") + "".join("%12s %8s" % (name + " %", "started") for name in names) + "   load")
     for n in range(len(sides["devices"]["windows"])):
