@@ -12,6 +12,7 @@
 #include <gui/panels/XTopLevelPanelResizeListener.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/panels/XProjectEditorPanel.h>
+#include <gui/windows/XTooltipWindow.h>
 #include <model/container/XProjectContainer.h>
 #include <model/lua/XLuaDriverContainer.h>
 
@@ -325,7 +326,7 @@ public:
     std::unique_ptr<juce::TextButton> projectViewButton;
     std::unique_ptr<juce::Label> projectInfoLabel;
     std::unique_ptr<juce::TextButton> stopCaptureButton;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<XTooltipWindow> tooltipWindow;
     int currentView = XVIEW_NETWORK;
     int leftPanelWidth = 250;
     bool leftPanelCollapsed = false;

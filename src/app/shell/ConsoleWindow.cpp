@@ -128,7 +128,7 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     console->startupLabel->setJustificationType (juce::Justification::centred);
     console->addAndMakeVisible (*console->startupLabel);
 
-    console->tooltipWindow = std::make_unique<juce::TooltipWindow>();
+    console->tooltipWindow = std::make_unique<XTooltipWindow>();
 
     console->urlLoader.XaddDownloadListener (console.get());
 
