@@ -65,8 +65,17 @@ def first_start(app):
     app.key("Return")
     app.click_text(step, "New Design Project", 60, FIRST_DIALOGS)
     app.wait_text(step, "Design Mode", 60, MODE)
-    app.wait_text(step, "Organize by Manufacturer", 30, PALETTE)
+    sort = app.wait_text(step, "Organize by Manufacturer", 30, PALETTE)
     app.shot("new-project")
+    # The button's tool tip comes once the pointer rests on it, under and
+    # right of the pointer, and goes when the pointer moves on to the sheet.
+    x, y = centre(sort)
+    app.move(x, y)
+    below = (x - 20, y, 500, 60)
+    app.wait_text(step, "equipment manufacturer", 15, below)
+    app.shot("tooltip")
+    app.move(700, 500)
+    app.wait_gone(step, "equipment manufacturer", 15, below)
 
 
 def place_processor(app):
