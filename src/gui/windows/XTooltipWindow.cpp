@@ -108,13 +108,7 @@ void XTooltipWindow::mouseMove (const juce::MouseEvent& e)
 
 void XTooltipWindow::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.eventComponent == this)
-        return;
-
-    if (isVisible())
-        dismissed = true;
-
-    xlookAtEvent (e);
+    xdismissAndLook (e);
 }
 
 void XTooltipWindow::mouseDrag (const juce::MouseEvent& e)
@@ -130,6 +124,11 @@ void XTooltipWindow::mouseUp (const juce::MouseEvent& e)
 }
 
 void XTooltipWindow::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails&)
+{
+    xdismissAndLook (e);
+}
+
+void XTooltipWindow::xdismissAndLook (const juce::MouseEvent& e)
 {
     if (e.eventComponent == this)
         return;

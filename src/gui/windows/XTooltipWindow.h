@@ -74,6 +74,8 @@ private:
     void xlook (juce::Component* under, juce::Point<float> screenPosition, juce::Point<float> lastDownPosition);
     void xlookAtPointer();
     void xlookAtEvent (const juce::MouseEvent&);
+    /** A press or the wheel: a shown tip goes. */
+    void xdismissAndLook (const juce::MouseEvent&);
     void xshowTip (const juce::String& tip, juce::Point<float> screenPosition);
     void xhideTip();
     void xwatchWhenWindowsChanged();
