@@ -88,68 +88,92 @@ void XDanteBrowseProcessor::XdeleteInstance()                                   
 //==============================================================================
 void XDanteBrowseProcessor::XaddBackgroundRoutingQueryList (XDanteProcessDevice& record, int kind, int delayMs)
 {
-    const juce::ScopedLock sl (queueLock);
-
-    if ((int) routingQueue.size() >= C_maxQueue)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XaddBackgroundRoutingQueryList: queue full, dropping " + XdanteEscapeForLog (record.name));
-        return;
+        const juce::ScopedLock sl (queueLock);
+
+        if ((int) routingQueue.size() >= C_maxQueue)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XaddBackgroundRoutingQueryList: queue full, dropping " + XdanteEscapeForLog (record.name));
+            return;
+        }
+
+        routingQueue.push_back ({ XDanteProcessDeviceList::XrefOf (record), XDanteClock::Xget().XnowMs() + delayMs, kind });
     }
 
-    routingQueue.push_back ({ XDanteProcessDeviceList::XrefOf (record), XDanteClock::Xget().XnowMs() + delayMs, kind });
+    Xwake();
 }
 
 void XDanteBrowseProcessor::XaddBackgroundQueryList (XDanteProcessDevice& record, juce::uint16 type)
 {
-    const juce::ScopedLock sl (queueLock);
-
-    if ((int) queryQueue.size() >= C_maxQueue)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XaddBackgroundQueryList: queue full, dropping " + XdanteEscapeForLog (record.name));
-        return;
+        const juce::ScopedLock sl (queueLock);
+
+        if ((int) queryQueue.size() >= C_maxQueue)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XaddBackgroundQueryList: queue full, dropping " + XdanteEscapeForLog (record.name));
+            return;
+        }
+
+        queryQueue.push_back ({ XDanteProcessDeviceList::XrefOf (record), type });
     }
 
-    queryQueue.push_back ({ XDanteProcessDeviceList::XrefOf (record), type });
+    Xwake();
 }
 
 void XDanteBrowseProcessor::XaddKeepAliveRegistration (XDanteProcessDevice& record)
 {
-    const juce::ScopedLock sl (queueLock);
+    {
+        const juce::ScopedLock sl (queueLock);
 
-    if ((int) keepAliveQueue.size() < C_maxQueue)
+        if ((int) keepAliveQueue.size() >= C_maxQueue)
+            return;
+
         keepAliveQueue.push_back (XDanteProcessDeviceList::XrefOf (record));
+    }
+
+    Xwake();
 }
 
 void XDanteBrowseProcessor::XaddPing (XDanteProcessDevice& record)
 {
-    const juce::ScopedLock sl (queueLock);
+    {
+        const juce::ScopedLock sl (queueLock);
 
-    if ((int) pingQueue.size() < C_maxQueue)
+        if ((int) pingQueue.size() >= C_maxQueue)
+            return;
+
         pingQueue.push_back (XDanteProcessDeviceList::XrefOf (record));
+    }
+
+    Xwake();
 }
 
 void XDanteBrowseProcessor::XqueueFormatQueries (XDanteProcessDevice& record)
 {
-    const juce::ScopedLock sl (queueLock);
-    const auto ref = XDanteProcessDeviceList::XrefOf (record);
-
-    // A refresh while the last one's queries wait asks again from the first.
-    for (auto& entry : formatQueue)
     {
-        if (entry.record == ref)
+        const juce::ScopedLock sl (queueLock);
+        const auto ref = XDanteProcessDeviceList::XrefOf (record);
+
+        // A refresh while the last one's queries wait asks again from the first.
+        for (auto& entry : formatQueue)
         {
-            entry.next = 0;
+            if (entry.record == ref)
+            {
+                entry.next = 0;
+                return;
+            }
+        }
+
+        if ((int) formatQueue.size() >= C_maxQueue)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping " + XdanteEscapeForLog (record.name));
             return;
         }
+
+        formatQueue.push_back ({ ref, 0 });
     }
 
-    if ((int) formatQueue.size() >= C_maxQueue)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping " + XdanteEscapeForLog (record.name));
-        return;
-    }
-
-    formatQueue.push_back ({ ref, 0 });
+    Xwake();
 }
 
 void XDanteBrowseProcessor::XrequeueConmonWork (XDanteProcessDevice& record)
@@ -227,12 +251,25 @@ bool XDanteBrowseProcessor::XpostCommand (std::function<void()> command)
         commands.push_back (std::move (command));
     }
 
-    const std::uint64_t one = 1;
-
-    if (wakeFd >= 0)
-        (void) ::write (wakeFd, &one, sizeof (one));
-
+    Xwake();
     return true;
+}
+
+void XDanteBrowseProcessor::Xwake()
+{
+    // Work queued on the Dante thread itself is looked at in the turn that
+    // follows anyway; only another thread's has to end the wait.
+    if (wakeFd < 0 || (running && threadId.load() == xDanteBrowseProcessorCurrentThread()))
+        return;
+
+    const std::uint64_t one = 1;
+    (void) ::write (wakeFd, &one, sizeof (one));
+}
+
+bool XDanteBrowseProcessor::XhasQueuedWork() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return ! (routingQueue.empty() && keepAliveQueue.empty() && pingQueue.empty() && queryQueue.empty() && formatQueue.empty());
 }
 
 bool XDanteBrowseProcessor::xrunCommands()
@@ -291,7 +328,10 @@ bool XDanteBrowseProcessor::xwait (int timeoutMs)
     if (wakeFd >= 0)
         dante_sockets_add_read (&sockets, wakeFd);
 
-    timeval wait { 0, (suseconds_t) timeoutMs * 1000 };
+    if (timeoutMs > 0)
+        timeoutMs = juce::jmin (timeoutMs, xturnWaitMs (timeout));
+
+    timeval wait { timeoutMs / 1000, (suseconds_t) (timeoutMs % 1000) * 1000 };
     const int ready = select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
 
     if (ready < 0)
@@ -310,13 +350,42 @@ bool XDanteBrowseProcessor::xwait (int timeoutMs)
     return true;
 }
 
+int XDanteBrowseProcessor::xturnWaitMs (const aud_utime& kitTimeout)
+{
+    // Queued work may be held only by a device's pacing or a due time: the
+    // turn looks again soon, as it always did.
+    auto* route = XDanteRouteProcessor::XgetExistingInstance();
+
+    if (XhasQueuedWork() || (route != nullptr && route->XhasQueuedUpdates()))
+        return C_turnMs;
+
+    {
+        const juce::ScopedLock cl (commandLock);
+
+        if (! commands.empty())
+            return 0;
+    }
+
+    // Nothing queued: an idle thread waking twenty times a second to find
+    // nothing cost more than all the kit's work, so it sleeps until the kit
+    // or the periodic pass has something to do. The wait is bounded by the
+    // pass, so slots still expire about once a second, and is never shorter
+    // than a turn, so a kit timer is served no later than it always was and
+    // one that is always due cannot make the thread spin.
+    const auto sincePass = (juce::int32) (XDanteClock::Xget().XcounterMs() - lastPass);
+    const int untilPass = juce::jlimit (0, (int) C_periodMs + 1, (int) C_periodMs + 1 - sincePass);
+    const auto kitMs = (juce::int64) kitTimeout.seconds * 1000 + (kitTimeout.microseconds + 999) / 1000;
+
+    return (int) juce::jmin ((juce::int64) untilPass, juce::jmax ((juce::int64) C_turnMs, kitMs));
+}
+
 void XDanteBrowseProcessor::XrunTurn()
 {
     C_processedBrowserEvent = false;
 
     // While background work goes out the sockets are only looked at, so that
     // a hundred devices' refreshes do not wait a turn each.
-    xwait (backgroundBusy ? 0 : C_turnMs);
+    xwait (backgroundBusy ? 0 : (int) C_periodMs + 1);
     xrunCommands();
     backgroundBusy = false;
 

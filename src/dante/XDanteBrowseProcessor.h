@@ -10,6 +10,7 @@
 #include <vector>
 
 class XDanteRequestSlots;
+struct aud_utime;
 struct dapi;
 struct dante_runtime;
 struct db_browse;
@@ -19,14 +20,16 @@ struct db_node_t;
 //==============================================================================
 /**
     The "Dante Processing Thread": the one thread that runs the kit. Each turn
-    waits at most 50 ms for the kit's sockets and the command queue (not at
-    all while background work goes out), lets the kit process them (every
-    kit callback runs here), runs the commands other threads posted, does at
-    most one item of queued background work in a turn without browse
-    activity, and about once a second expires request slots and re-opens
-    routing that never became ready. Background work goes to devices whose
-    pacing allows a request now, and leaves some slots free for the user's
-    commands.
+    waits for the kit's sockets and the command queue, lets the kit process
+    them (every kit callback runs here), runs the commands other threads
+    posted, does at most one item of queued background work in a turn
+    without browse activity, and about once a second expires request slots
+    and re-opens routing that never became ready. While background work is
+    queued a turn waits at most 50 ms (not at all while it goes out); with
+    none queued it waits until the kit's next timer or the next periodic
+    pass, and queueing work or a command ends the wait. Background work goes
+    to devices whose pacing allows a request now, and leaves some slots free
+    for the user's commands.
 
     Queues hold records by reference; a removed record is purged from all of
     them. Appending takes the queue lock; the lock is not held while a slot
@@ -90,6 +93,13 @@ public:
         queued and the loop woken. False when refused (queue full, stopped). */
     bool XpostCommand (std::function<void()> command);
 
+    /** Ends the turn's wait, so that work queued meanwhile is looked at now
+        rather than at the next periodic pass. Any thread. */
+    void Xwake();
+
+    /** True while any background work waits in this processor's queues. */
+    bool XhasQueuedWork() const;
+
     /** Called just before the thread starts: from then on other threads'
         commands are queued. */
     void XmarkStarting() noexcept   { running = true; }
@@ -146,6 +156,10 @@ private:
 
     bool xrunCommands();
     bool xwait (int timeoutMs);
+
+    /** How long a turn may wait: the turn's time while background work is
+        queued, else until the next periodic pass or the kit's next timer. */
+    int xturnWaitMs (const aud_utime& kitTimeout);
 
     bool backgroundBusy = false;   // the last turn sent background work (Dante thread)
 

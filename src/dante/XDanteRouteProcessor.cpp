@@ -152,24 +152,36 @@ void XDanteRouteProcessor::XupdateAllChannelInfo (XDanteProcessDevice& record)
     }
 
     const auto ref = XDanteProcessDeviceList::XrefOf (record);
-    const juce::ScopedLock sl (updateLock);
 
-    for (auto& entry : updateQueue)
     {
-        if (entry.record == ref)
+        const juce::ScopedLock sl (updateLock);
+
+        for (auto& entry : updateQueue)
         {
-            entry.next = 0;
+            if (entry.record == ref)
+            {
+                entry.next = 0;
+                return;
+            }
+        }
+
+        if ((int) updateQueue.size() >= C_maxUpdateQueue)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
             return;
         }
+
+        updateQueue.push_back ({ ref, 0 });
     }
 
-    if ((int) updateQueue.size() >= C_maxUpdateQueue)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
-        return;
-    }
+    if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
+        browse->Xwake();
+}
 
-    updateQueue.push_back ({ ref, 0 });
+bool XDanteRouteProcessor::XhasQueuedUpdates() const
+{
+    const juce::ScopedLock sl (updateLock);
+    return ! updateQueue.empty();
 }
 
 void XDanteRouteProcessor::xrequestComponent (XDanteProcessDevice& record, unsigned component, const char* prefix)

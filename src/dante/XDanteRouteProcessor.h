@@ -48,6 +48,9 @@ public:
         component 0. */
     void XupdateAllChannelInfo (XDanteProcessDevice& record);
 
+    /** True while channel refreshes wait in the background queue. Any thread. */
+    bool XhasQueuedUpdates() const;
+
     void XupdateTransmitChannelInfo (XDanteProcessDevice& record);
     void XupdateReceiveChannelInfo (XDanteProcessDevice& record);
     void XupdateTransmitLabel (XDanteProcessDevice& record);
@@ -121,7 +124,7 @@ private:
         juce::uint16 next = 0;
     };
 
-    juce::CriticalSection updateLock;
+    mutable juce::CriticalSection updateLock;
     std::deque<UpdateEntry> updateQueue;   // guarded by updateLock
 
     JUCE_DECLARE_NON_COPYABLE (XDanteRouteProcessor)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
     /** The layer's singletons, unstarted, with XDanteBase listening to the
@@ -486,4 +488,60 @@ TEST_F (XDanteLayerUnitTest, CommandsFromOtherThreadsRunOnTheDanteThread)
     other.join();
     EXPECT_EQ (ran, 0);
     EXPECT_EQ (browse->XgetQueueSizes().commands, 1);
+}
+
+TEST_F (XDanteLayerUnitTest, AnIdleTurnWaitsUntilWorkIsQueuedOrThePeriodicPassIsDue)
+{
+    XDanteTestClock clock;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    auto* route = XDanteRouteProcessor::XgetInstance();
+    auto& record = device ("idle-1");
+
+    const auto timedTurn = [browse]
+    {
+        const auto began = juce::Time::getMillisecondCounterHiRes();
+        browse->XrunTurn();
+        return juce::Time::getMillisecondCounterHiRes() - began;
+    };
+
+    // Queued work goes first, and the wake it left is taken.
+    const auto settle = [&]
+    {
+        while (browse->XrunBackgroundStep())
+            clock.now += 1000;
+
+        browse->Xwake();
+        browse->XrunTurn();
+    };
+
+    settle();
+
+    // Nothing queued: the turn outlasts the busy turn's 50 ms until another
+    // thread queues a ping, which goes out in the turn it woke.
+    std::thread other ([&] { juce::Thread::sleep (150); browse->XaddPing (record); });
+    const int before = route->slots.XcountTaken();
+    const auto woken = timedTurn();
+    other.join();
+    EXPECT_GE (woken, 120.0);
+    EXPECT_LT (woken, 700.0) << "the ping ended the wait";
+    EXPECT_EQ (route->slots.XcountTaken(), before + 1);
+
+    // A command posted from another thread ends the wait the same way.
+    settle();
+    browse->XmarkStarting();
+    std::atomic<int> ran { 0 };
+    std::thread poster ([&] { juce::Thread::sleep (150); browse->XpostCommand ([&] { ++ran; }); });
+    const auto commanded = timedTurn();
+    poster.join();
+    EXPECT_GE (commanded, 120.0);
+    EXPECT_LT (commanded, 700.0);
+    EXPECT_EQ (ran, 1);
+
+    // With nothing queued and the periodic pass 200 ms away, the turn waits
+    // for the pass.
+    settle();
+    clock.now = ((clock.now.load() >> 32) << 32) + XDanteBrowseProcessor::C_periodMs + 1 - 200;
+    const auto untilPass = timedTurn();
+    EXPECT_GE (untilPass, 170.0);
+    EXPECT_LT (untilPass, 700.0);
 }
