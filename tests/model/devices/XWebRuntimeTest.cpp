@@ -225,6 +225,18 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
                         .contains (box.contained)) << box.rule << " " << box.contained;
     }
 
+    // An unlit LED still paints a background, the dark lamp's own colour on
+    // a square (no blended edge) well inside the dark lamp: a background that
+    // came and went with each flip sorted the whole page into layers again.
+    const auto led = webRuntimeResource ("XLed.css").toString();
+    const auto ledRule = [&led] (const char* rule) { return led.fromFirstOccurrenceOf (rule, false, false).upToFirstOccurrenceOf ("}", false, false); };
+    const auto unlit = ledRule (".XLedOnMask.XLedUnlit {");
+    EXPECT_TRUE (ledRule ("\n.XLedOffMask {").contains ("background-color: #303030;")) << ledRule ("\n.XLedOffMask {");
+    EXPECT_TRUE (unlit.contains ("background-color: #303030 !important;") && unlit.contains ("background-clip: content-box;")
+                 && unlit.contains ("border-radius: 0;")) << unlit;
+    EXPECT_TRUE (ledRule (".XLedOnMask {").contains ("padding: 8px;")) << ledRule (".XLedOnMask {");
+    EXPECT_TRUE (ledRule (".XLedOnMask, .XLedOffMask {").contains ("width: 20px;")) << "the unlit square is 20 - 2 - 2 * 8 px wide";
+
     // Scripts and server pages parse, where their tools are installed.
     const auto folder = juce::File::createTempFile ("web-runtime-files");
     ASSERT_TRUE (folder.createDirectory().wasOk());
