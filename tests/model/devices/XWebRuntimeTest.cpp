@@ -225,6 +225,29 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
                         .contains (box.contained)) << box.rule << " " << box.contained;
     }
 
+    // An unlit LED still paints a background, the dark lamp's own colour on
+    // a square (no blended edge) well inside the dark lamp: a background that
+    // came and went with each flip sorted the whole page into layers again.
+    const auto led = webRuntimeResource ("XLed.css").toString();
+    const auto ledRule = [&led] (const char* rule) { return led.fromFirstOccurrenceOf (rule, false, false).upToFirstOccurrenceOf ("}", false, false); };
+    const auto unlit = ledRule (".XLedOnMask.XLedUnlit {");
+    EXPECT_TRUE (ledRule ("\n.XLedOffMask {").contains ("background-color: #303030;")) << ledRule ("\n.XLedOffMask {");
+    EXPECT_TRUE (unlit.contains ("background-color: #303030 !important;") && unlit.contains ("background-clip: content-box;")
+                 && unlit.contains ("border-radius: 0;")) << unlit;
+    EXPECT_TRUE (ledRule (".XLedOnMask {").contains ("padding: 8px;")) << ledRule (".XLedOnMask {");
+    EXPECT_TRUE (ledRule (".XLedOnMask, .XLedOffMask {").contains ("width: 20px;")) << "the unlit square is 20 - 2 - 2 * 8 px wide";
+
+    // A button's mask paints the same background, cut off, in both states and
+    // dims by a border of its width: no opacity, no background that goes.
+    const auto button = webRuntimeResource ("XButton.css").toString();
+    const auto mask = button.fromFirstOccurrenceOf (".XButtonOffMask {", false, false).upToFirstOccurrenceOf ("}", false, false);
+    const auto clear = button.fromFirstOccurrenceOf (".XButtonOffMaskClear {", false, false).upToFirstOccurrenceOf ("}", false, false);
+    EXPECT_TRUE (mask.contains ("left: -1px;") && mask.contains ("width: 1px;") && mask.contains ("border-right: 0 solid rgba(0, 0, 0, 0.6);")
+                 && mask.contains ("background-color: rgba(0, 0, 0, 0.6);") && mask.contains ("background-clip: content-box;")
+                 && ! mask.contains ("opacity")) << mask;
+    EXPECT_EQ (clear.trim(), juce::String ("border-right-color: transparent;"));
+    EXPECT_TRUE (webRuntimeResource ("XButton.js").toString().contains ("OffMask.style.borderRightWidth = Math.max(0, entry.width - 2)"));
+
     // Scripts and server pages parse, where their tools are installed.
     const auto folder = juce::File::createTempFile ("web-runtime-files");
     ASSERT_TRUE (folder.createDirectory().wasOk());

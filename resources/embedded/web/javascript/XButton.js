@@ -24,6 +24,10 @@ function XbuttonInit(entry)
 
     XplaceObject(entry, parts.Obj);
 
+    // The mask's border covers the button (see XButton.css).
+    if (parts.OffMask)
+        parts.OffMask.style.borderRightWidth = Math.max(0, entry.width - 2) + "px";
+
     if (kind === "ToggleButton")
         parts.Obj.className += " XToggleButtonFace";
 

@@ -99,8 +99,10 @@ async function click(id) {
 }
 const text = (id) => `document.getElementById(${JSON.stringify(id)}).value`;
 const visible = (id) => `getComputedStyle(document.getElementById(${JSON.stringify(id)})).visibility === "visible"`;
-// An LED's lamp is lit when it shows and has a colour: unlit, it shows none.
-const lit = (id) => `(${visible(id)}) && getComputedStyle(document.getElementById(${JSON.stringify(id)})).backgroundColor !== "rgba(0, 0, 0, 0)"`;
+// An LED's lamp is lit when it shows and its colour fills it: unlit, it
+// paints only the dark lamp's colour on a square at its centre.
+const lit = (id) => `(${visible(id)}) && getComputedStyle(document.getElementById(${JSON.stringify(id)})).backgroundColor !== "rgba(0, 0, 0, 0)"
+                     && getComputedStyle(document.getElementById(${JSON.stringify(id)})).backgroundClip === "border-box"`;
 
 //==============================================================================
 async function main() {
@@ -183,6 +185,7 @@ async function main() {
     // A toggle press writes through tcpclient and comes back as an event.
     const before = tcpLog().length;
     check(stateValue(2) === 0, "the box's Mute starts at 0");
+    check(await waitFor(`!(${lit(plan.led + "_OnMask")})`, 3000), "the LED on the same parameter is dark while Mute is 0");
     await click(plan.toggle + "_Action");
     await until(() => tcpLog().length > before && stateValue(2) === 1);
     const writes = tcpLog().slice(before);
