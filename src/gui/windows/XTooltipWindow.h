@@ -19,9 +19,12 @@
     window on the desktop is watched once it appears: at start, at a change
     of keyboard focus, which every new window brings, and at any mouse event
     when the count of windows changed), so that an application left alone
-    with no tip up wakes for none of it. Its timer runs only while a tip
-    waits for its delay, and while a tip is up, to follow its text as the
-    framework's does.
+    with no tip up wakes for none of it (the framework's text editors keep a
+    global mouse listener of their own, and with it the desktop's looks,
+    while one exists). Its timer runs only while a tip waits for its delay,
+    and while a tip is up, to follow its text as the framework's does. A tip
+    whose text appears under a pointer that stays still shows at the
+    pointer's next move, where the framework's would show it by itself.
 
     Message thread only.
 */
