@@ -10,11 +10,6 @@ namespace
     using CE = XCompiledImage;
 
     const juce::String dspPelmorNetlistClassName ("XDSPPelmorNetlist");
-
-    constexpr juce::uint8 dspPelmorNetlistTargetEnd = ':';
-    constexpr juce::uint8 dspPelmorNetlistPairSeparator = ';';
-    constexpr juce::uint8 dspPelmorNetlistTextDataEnd = 0;
-    constexpr juce::uint8 dspPelmorNetlistListEnd = 13;
 }
 
 //==============================================================================
@@ -111,15 +106,15 @@ bool XDSPPelmorNetlist::XwriteParameterTarget (const juce::String& target, const
     auto p = parameterWritePosition;
 
     if (p != 0)
-        section[p - 1] = dspPelmorNetlistPairSeparator;
+        section[p - 1] = XUtility::C_pairSeparator;
 
     std::memcpy (section + p, target.toRawUTF8(), targetLength);
     p += (juce::uint32) targetLength;
-    section[p++] = dspPelmorNetlistTargetEnd;
+    section[p++] = XUtility::C_pairTargetEnd;
     std::memcpy (section + p, data.toRawUTF8(), dataLength);
     p += (juce::uint32) dataLength;
-    section[p++] = dspPelmorNetlistTextDataEnd;
-    section[p++] = dspPelmorNetlistListEnd;
+    section[p++] = XUtility::C_pairTextEnd;
+    section[p++] = XUtility::C_pairListEnd;
 
     parameterWritePosition = p;
     usedSize = coreAreaSize + C_parameterOffset + parameterWritePosition;

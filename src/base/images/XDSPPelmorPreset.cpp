@@ -106,14 +106,11 @@ bool XDSPPelmorPreset::XwriteNextPresetValues (juce::uint16 slot, const XTargetV
             break;
         }
 
-        if (target == nullptr && targetLength > 0)
+        if (! XUtility::XvetNumericPair (target, targetLength, reinterpret_cast<const unsigned char*> (valueText), valueLength))
         {
             written = false;
             break;
         }
-
-        if (XUtility::XisTextDataTarget (target, targetLength))
-            XUtility::XlogNumericDataToTextTarget();
 
         XUtility::XputNumericPair (bytes + C_headerSize, position, target, targetLength,
                                    reinterpret_cast<const unsigned char*> (valueText), valueLength);

@@ -489,6 +489,7 @@ public:
     static constexpr unsigned char C_pairSeparator = ';';   ///< between two pairs, in place of the first's carriage return
     static constexpr unsigned char C_pairTargetEnd = ':';   ///< after a pair's target
     static constexpr unsigned char C_pairListEnd = 13;      ///< carriage return: after the last pair's data
+    static constexpr unsigned char C_pairTextEnd = 0;       ///< after the text data of a "/CTL" or "/D_B" target
 
     /** Appends one numeric pair (target, ":", data, carriage return) at position
         of a buffer of bufferSize bytes. When position is not 0 the byte before it
@@ -507,8 +508,8 @@ public:
                                                 const unsigned char* data, juce::uint32 dataLength);
 
     /** The writing of XaddNextNumericSegmentToBuffer alone, for a caller that
-        has made sure the pair fits and logs a text target itself: writers of
-        many pairs check their room once. */
+        has made sure the pair fits and vetted it (XvetNumericPair): writers
+        of many pairs check their room once. */
     static void XputNumericPair (unsigned char* buffer, juce::uint32& position,
                                  const unsigned char* target, juce::uint32 targetLength,
                                  const unsigned char* data, juce::uint32 dataLength) noexcept
@@ -541,8 +542,11 @@ public:
             && (std::memcmp (target, C_ctlTargetPrefixBytes, 4) == 0 || std::memcmp (target, C_d_bTargetPrefixBytes, 4) == 0);
     }
 
-    /** The error a numeric pair written to a text target is logged with. */
-    static void XlogNumericDataToTextTarget();
+    /** What XaddNextNumericSegmentToBuffer asks of a pair besides its room:
+        false for a length without its bytes; a text target is logged as an
+        error and taken. */
+    static bool XvetNumericPair (const unsigned char* target, juce::uint32 targetLength,
+                                 const unsigned char* data, juce::uint32 dataLength);
 
     /** Reads the pair that starts at position of a buffer of bufferLength bytes
         and moves position to the next pair. The outputs point into the buffer;

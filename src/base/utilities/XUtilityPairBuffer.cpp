@@ -5,11 +5,6 @@
 
 namespace
 {
-    constexpr unsigned char utilityPairBufferPairSeparator  = XUtility::C_pairSeparator;
-    constexpr unsigned char utilityPairBufferTargetEnd      = XUtility::C_pairTargetEnd;
-    constexpr unsigned char utilityPairBufferListEnd        = XUtility::C_pairListEnd;
-    constexpr unsigned char utilityPairBufferTextDataEnd    = 0;
-
     constexpr juce::uint64 utilityPairBufferLowBits  = 0x0101010101010101ull;
     constexpr juce::uint64 utilityPairBufferHighBits = 0x8080808080808080ull;
 
@@ -79,19 +74,23 @@ bool XUtility::XaddNextNumericSegmentToBuffer (unsigned char* buffer, juce::uint
     if (needed > bufferSize)
         return false;
 
-    if ((target == nullptr && targetLength > 0) || (data == nullptr && dataLength > 0))
+    if (! XvetNumericPair (target, targetLength, data, dataLength))
         return false;
-
-    if (XisTextDataTarget (target, targetLength))
-        XlogNumericDataToTextTarget();
 
     XputNumericPair (buffer, position, target, targetLength, data, dataLength);
     return true;
 }
 
-void XUtility::XlogNumericDataToTextTarget()
+bool XUtility::XvetNumericPair (const unsigned char* target, juce::uint32 targetLength,
+                                const unsigned char* data, juce::uint32 dataLength)
 {
-    XLogger::Xlog (XLOG_ERROR, "Detected writing numeric data to CTL and D_B target. Warning this can cause error !!!!");
+    if ((target == nullptr && targetLength > 0) || (data == nullptr && dataLength > 0))
+        return false;
+
+    if (XisTextDataTarget (target, targetLength))
+        XLogger::Xlog (XLOG_ERROR, "Detected writing numeric data to CTL and D_B target. Warning this can cause error !!!!");
+
+    return true;
 }
 
 bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer, juce::uint32 bufferLength,
@@ -129,10 +128,10 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
     if (p + 1 >= bufferLength)
         return false;
 
-    const auto colon = utilityPairBufferFindFirst (buffer, p + 1, bufferLength, utilityPairBufferTargetEnd,
-                                                   utilityPairBufferPairSeparator, utilityPairBufferListEnd);
+    const auto colon = utilityPairBufferFindFirst (buffer, p + 1, bufferLength, XUtility::C_pairTargetEnd,
+                                                   XUtility::C_pairSeparator, XUtility::C_pairListEnd);
 
-    if (colon >= bufferLength || buffer[colon] != utilityPairBufferTargetEnd)
+    if (colon >= bufferLength || buffer[colon] != XUtility::C_pairTargetEnd)
         return false;
 
     target = buffer + p;
@@ -152,7 +151,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
         const auto dataLimit = bufferLength - 1;
         auto end = dataStart;
 
-        while (end < dataLimit && buffer[end] != utilityPairBufferTextDataEnd)
+        while (end < dataLimit && buffer[end] != XUtility::C_pairTextEnd)
             ++end;
 
         dataLength = end - dataStart;
@@ -166,7 +165,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
         {
             auto next = end + 1;
 
-            if (next < bufferLength && buffer[next] == utilityPairBufferPairSeparator)
+            if (next < bufferLength && buffer[next] == XUtility::C_pairSeparator)
                 ++next;
 
             position = next;
@@ -175,8 +174,8 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
         return true;
     }
 
-    const auto end = utilityPairBufferFindFirst (buffer, dataStart, bufferLength, utilityPairBufferPairSeparator,
-                                                 utilityPairBufferListEnd, 0);
+    const auto end = utilityPairBufferFindFirst (buffer, dataStart, bufferLength, XUtility::C_pairSeparator,
+                                                 XUtility::C_pairListEnd, 0);
 
     if (end >= bufferLength)
         return false;
@@ -186,7 +185,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
 
     // The closing carriage return stays under the position, so the next call
     // stops there and the walk ends.
-    position = buffer[end] == utilityPairBufferPairSeparator ? end + 1 : end;
+    position = buffer[end] == XUtility::C_pairSeparator ? end + 1 : end;
     return true;
 }
 

@@ -786,6 +786,18 @@ void XBlockImageCache::XMoveListener::componentBeingDeleted (juce::Component&)
     cache.listening = false;
 }
 
+XCanvasBackdrop* XBlockImageCache::xbackdropBeneath (const juce::Graphics& g, juce::Component& parent)
+{
+    if (! XCanvasPainting::XisUnscaled (g) || ! XCanvasPainting::XclipsToRectangles (g))
+        return nullptr;
+
+    for (auto* ancestor = &parent; ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        if (ancestor->isTransformed())
+            return nullptr;
+
+    return dynamic_cast<XCanvasBackdrop*> (&parent);
+}
+
 bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key,
                                  XCanvasBackdrop* passBackdrop) const
 {
@@ -798,21 +810,7 @@ bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& back
     if (parent == nullptr || owner.isTransformed())
         return false;
 
-    if (passBackdrop != nullptr)
-    {
-        backdrop = passBackdrop;
-    }
-    else
-    {
-        if (! XCanvasPainting::XisUnscaled (g) || ! XCanvasPainting::XclipsToRectangles (g))
-            return false;
-
-        for (auto* ancestor = parent; ancestor != nullptr; ancestor = ancestor->getParentComponent())
-            if (ancestor->isTransformed())
-                return false;
-
-        backdrop = dynamic_cast<XCanvasBackdrop*> (parent);
-    }
+    backdrop = passBackdrop != nullptr ? passBackdrop : xbackdropBeneath (g, *parent);
 
     if (backdrop == nullptr || ! backdrop->XgetBackdropKey (key, owner.getBounds()))
         return false;
@@ -885,16 +883,7 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
     // What every block's blit depends on beside the block itself, the same
     // for all of them through the pass: looked at once (each block's
     // casts and walk up the ancestors cost more than its grid cells).
-    XCanvasBackdrop* passBackdrop = nullptr;
-
-    if (XCanvasPainting::C_shortcutsEnabled && XCanvasPainting::XisUnscaled (g) && XCanvasPainting::XclipsToRectangles (g))
-    {
-        passBackdrop = dynamic_cast<XCanvasBackdrop*> (&canvas);
-
-        for (auto* ancestor = &canvas; ancestor != nullptr && passBackdrop != nullptr; ancestor = ancestor->getParentComponent())
-            if (ancestor->isTransformed())
-                passBackdrop = nullptr;
-    }
+    auto* const passBackdrop = XCanvasPainting::C_shortcutsEnabled ? xbackdropBeneath (g, canvas) : nullptr;
 
     // A child clear of the clip paints nothing now, and a sibling beneath a
     // block that lies clear of it overlaps the block only where nothing is

@@ -397,9 +397,13 @@ public:
     static void XendCanvasPass();
 
 private:
-    /** passBackdrop, when not null, is the parent's backdrop, found by a
-        canvas pass that also saw g unscaled and clipped to rectangles and
-        no ancestor transformed: those are then not looked at again. */
+    /** The backdrop a block of parent blits over through g: parent itself,
+        when it is one, g is unscaled and clipped to rectangles and neither
+        parent nor an ancestor is transformed; otherwise null. */
+    static XCanvasBackdrop* xbackdropBeneath (const juce::Graphics& g, juce::Component& parent);
+
+    /** passBackdrop, when not null, is xbackdropBeneath of the parent, found
+        once by the canvas pass: it is then not looked for again. */
     bool xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key,
                    XCanvasBackdrop* passBackdrop = nullptr) const;
     bool xisOverlappedBeneath() const;
