@@ -1,6 +1,7 @@
 #include "XAppTestSupport.h"
 
 #include <XMessagePump.h>
+#include <XPrivateXServer.h>
 
 #include <app/shell/ConsoleWindow.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
@@ -17,7 +18,6 @@
 #include <cstdlib>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 namespace
 {
@@ -32,7 +32,12 @@ namespace
             const char* display = std::getenv ("DISPLAY");
 
             if (display == nullptr || *display == 0)
-                startXvfb();
+            {
+                xvfb = std::make_unique<XPrivateXServer>();
+
+                if (xvfb->isRunning())
+                    setenv ("DISPLAY", xvfb->getName().toRawUTF8(), 1);
+            }
 
             // Without a window manager some window properties are refused; JUCE
             // ignores such X errors only in a standalone application, so the
@@ -61,50 +66,11 @@ namespace
             XGUIConstant::XreleaseConstant();
             initialiser.reset();
 
-            if (xvfb != nullptr)
-                xvfb->kill();
-
             xvfb.reset();
         }
 
     private:
-        void startXvfb()
-        {
-            // Test programs run side by side; starting from a number of our
-            // own keeps them from racing for the same display.
-            const int first = 200 + (int) (getpid() % 3000);
-
-            for (int number = first; number < first + 100; ++number)
-            {
-                const juce::File socket ("/tmp/.X11-unix/X" + juce::String (number));
-                const juce::File lock ("/tmp/.X" + juce::String (number) + "-lock");
-
-                if (socket.exists() || lock.exists())
-                    continue;
-
-                xvfb = std::make_unique<juce::ChildProcess>();
-
-                if (! xvfb->start (juce::StringArray { "Xvfb", ":" + juce::String (number), "-screen", "0",
-                                                        "1280x1024x24", "-nolisten", "tcp" }, 0))
-                    break;
-
-                // Wait for the server to listen; bounded, it normally takes well under a second.
-                for (int i = 0; i < 200 && ! socket.exists() && xvfb->isRunning(); ++i)
-                    juce::Thread::sleep (50);
-
-                // A server that lost the race for the number exits; the socket
-                // is then another program's.
-                if (socket.exists() && xvfb->isRunning())
-                {
-                    setenv ("DISPLAY", (":" + juce::String (number)).toRawUTF8(), 1);
-                    return;
-                }
-
-                xvfb->kill();
-            }
-        }
-
-        std::unique_ptr<juce::ChildProcess> xvfb;
+        std::unique_ptr<XPrivateXServer> xvfb;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 

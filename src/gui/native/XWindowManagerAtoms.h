@@ -14,7 +14,8 @@
     close protocol and their state. A server forgets its atoms when its last
     client leaves, so this holds a connection open for as long as it lives:
     make one before the framework's first window and keep it until the
-    windows are gone.
+    windows are gone. It holds only a connection the server has kept after
+    making the atoms: one taken while the server reset is closed with them.
 */
 class XWindowManagerAtoms
 {
@@ -22,10 +23,10 @@ public:
     XWindowManagerAtoms();
     ~XWindowManagerAtoms();
 
-    /** False when no display could be opened. */
-    bool isValid() const noexcept   { return display != nullptr; }
+    /** False when no display could be opened, or none kept the atoms. */
+    bool isValid() const noexcept   { return connection != nullptr; }
 
 private:
-    void* display = nullptr;
+    void* connection = nullptr;    // an xcb_connection_t
     JUCE_DECLARE_NON_COPYABLE (XWindowManagerAtoms)
 };

@@ -3,14 +3,29 @@
 #include <gui/widgets/XClickableLabel.h>
 #include <gui/windows/XScrollWindow.h>
 
+#include <XPrivateXServer.h>
 #include <XScreenCapture.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
 {
+    // The connections made while this lives go to the display named.
+    struct XScopedDisplay
+    {
+        explicit XScopedDisplay (const juce::String& name)  : previous (std::getenv ("DISPLAY"))
+        {
+            setenv ("DISPLAY", name.toRawUTF8(), 1);
+        }
+
+        ~XScopedDisplay()    { setenv ("DISPLAY", previous.toRawUTF8(), 1); }
+
+        const juce::String previous;
+    };
+
     struct XClickRecorder  : public XClickableLabelListener
     {
         void XclickableLabelMouseUp (const juce::MouseEvent& e) override     { events.push_back ({ 'u', e.position }); }
@@ -111,6 +126,32 @@ TEST (XScrollWindow, ReportsResizeAfterLayoutAndScrollPosition)
     EXPECT_EQ (recorder.positions.back(), juce::Point<int> (30, 50));
 
     window.listeners.remove (&recorder);
+}
+
+TEST (XWindowManagerAtoms, HoldsOnlyAConnectionTheServerKeptTheAtomsOn)
+{
+    // On a server of its own the test's connections are its only clients:
+    // each time the last one leaves the server resets, and the next one to
+    // join may be taken in that same turn, then closed by the reset with
+    // whatever atoms it made. The framework's connection, which only looks
+    // the atoms up, comes next. About every other join here is such a one
+    // (each turn ends with a reset, a few tens of milliseconds on Xvfb).
+    XPrivateXServer server;
+    ASSERT_TRUE (server.isRunning());
+    const XScopedDisplay onServer (server.getName());
+    int invalid = 0, lost = 0;
+
+    for (int i = 0; i < 24; ++i)
+    {
+        XScreenCapture::XWindowManagerAtoms atoms;
+        invalid += atoms.isValid() ? 0 : 1;
+
+        for (auto* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE_HIDDEN" })
+            lost += XScreenCapture::XserverHasAtom (name) ? 0 : 1;
+    }
+
+    EXPECT_EQ (invalid, 0);
+    EXPECT_EQ (lost, 0);
 }
 
 TEST (XWindowSystemNudge, AWindowGoneBeforeItsNudgeArrivesEndsNothing)

@@ -89,6 +89,12 @@ void XScreenCapture::XparkPointer()
     XSync (display.get(), False);
 }
 
+bool XScreenCapture::XserverHasAtom (const char* name)
+{
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    return display != nullptr && XInternAtom (display.get(), name, True) != None;
+}
+
 XScreenCapture::XWindowSizeHints XScreenCapture::XreadSizeHints (void* nativeHandle)
 {
     XWindowSizeHints result;

@@ -59,6 +59,10 @@ namespace XScreenCapture
         makes it before its own. */
     using XWindowManagerAtoms = ::XWindowManagerAtoms;
 
+    /** True when the server holds the atom name: what a client that only
+        looks atoms up, as the framework does, finds. */
+    bool XserverHasAtom (const char* name);
+
     /** Writes image as a PNG into the folder of the running test program, so
         a person can look at it after the run; returns the file. */
     juce::File XwriteBesideTestProgram (const juce::Image& image, const juce::String& fileName);
