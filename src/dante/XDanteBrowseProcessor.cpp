@@ -150,30 +150,17 @@ void XDanteBrowseProcessor::XaddPing (XDanteProcessDevice& record)
 
 void XDanteBrowseProcessor::XqueueFormatQueries (XDanteProcessDevice& record)
 {
+    XDanteWalkQueued queued;
+
     {
         const juce::ScopedLock sl (queueLock);
-        const auto ref = XDanteProcessDeviceList::XrefOf (record);
-
-        // A refresh while the last one's queries wait asks again from the first.
-        for (auto& entry : formatQueue)
-        {
-            if (entry.record == ref)
-            {
-                entry.next = 0;
-                return;
-            }
-        }
-
-        if ((int) formatQueue.size() >= C_maxQueue)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping " + XdanteEscapeForLog (record.name));
-            return;
-        }
-
-        formatQueue.push_back ({ ref, 0 });
+        queued = XrestartOrQueue (formatQueue, XDanteProcessDeviceList::XrefOf (record), C_maxQueue);
     }
 
-    Xwake();
+    if (queued == XDanteWalkQueued::full)
+        XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping " + XdanteEscapeForLog (record.name));
+    else if (queued == XDanteWalkQueued::appended)
+        Xwake();
 }
 
 void XDanteBrowseProcessor::XrequeueConmonWork (XDanteProcessDevice& record)

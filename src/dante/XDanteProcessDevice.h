@@ -161,6 +161,33 @@ struct XDanteRecordRef
     bool operator== (const XDanteRecordRef& other) const   { return generation == other.generation && key == other.key; }
 };
 
+/** What XrestartOrQueue did with a record's walk. */
+enum class XDanteWalkQueued { restarted, appended, full };
+
+/** Puts a record's walk of steps (entries of { record, next step }) at the
+    end of queue, or, when one already waits there, sends it back to its
+    first step: a refresh while the last one's steps wait asks again from
+    the first. Full when queue holds limit walks and none is the record's.
+    The caller holds the queue's lock. */
+template <typename Queue>
+XDanteWalkQueued XrestartOrQueue (Queue& queue, const XDanteRecordRef& ref, int limit)
+{
+    for (auto& entry : queue)
+    {
+        if (entry.record == ref)
+        {
+            entry.next = 0;
+            return XDanteWalkQueued::restarted;
+        }
+    }
+
+    if ((int) queue.size() >= limit)
+        return XDanteWalkQueued::full;
+
+    queue.push_back ({ ref, 0 });
+    return XDanteWalkQueued::appended;
+}
+
 //==============================================================================
 /**
     The records, by normalised device name and by device id. Names are

@@ -151,31 +151,20 @@ void XDanteRouteProcessor::XupdateAllChannelInfo (XDanteProcessDevice& record)
         record.rxHandles = rxs;
     }
 
-    const auto ref = XDanteProcessDeviceList::XrefOf (record);
+    XDanteWalkQueued queued;
 
     {
         const juce::ScopedLock sl (updateLock);
-
-        for (auto& entry : updateQueue)
-        {
-            if (entry.record == ref)
-            {
-                entry.next = 0;
-                return;
-            }
-        }
-
-        if ((int) updateQueue.size() >= C_maxUpdateQueue)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
-            return;
-        }
-
-        updateQueue.push_back ({ ref, 0 });
+        queued = XrestartOrQueue (updateQueue, XDanteProcessDeviceList::XrefOf (record), C_maxUpdateQueue);
     }
 
-    if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
-        browse->Xwake();
+    if (queued == XDanteWalkQueued::full)
+        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
+    else if (queued == XDanteWalkQueued::appended)
+    {
+        if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
+            browse->Xwake();
+    }
 }
 
 bool XDanteRouteProcessor::XhasQueuedUpdates() const

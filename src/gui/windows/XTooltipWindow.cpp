@@ -102,8 +102,7 @@ void XTooltipWindow::mouseExit (const juce::MouseEvent& e)
 
 void XTooltipWindow::mouseMove (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != this)
-        xlookAtEvent (e);
+    xlookAtEvent (e);
 }
 
 void XTooltipWindow::mouseDown (const juce::MouseEvent& e)
@@ -113,14 +112,12 @@ void XTooltipWindow::mouseDown (const juce::MouseEvent& e)
 
 void XTooltipWindow::mouseDrag (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != this)
-        xlookAtEvent (e);
+    xlookAtEvent (e);
 }
 
 void XTooltipWindow::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != this)
-        xlookAtEvent (e);
+    xlookAtEvent (e);
 }
 
 void XTooltipWindow::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails&)
@@ -142,6 +139,10 @@ void XTooltipWindow::xdismissAndLook (const juce::MouseEvent& e)
 //==============================================================================
 void XTooltipWindow::xlookAtEvent (const juce::MouseEvent& e)
 {
+    // The tip's own window only ever hides it (mouseEnter).
+    if (e.eventComponent == this)
+        return;
+
     xwatchWhenWindowsChanged();
 
     if (e.source.isTouch())

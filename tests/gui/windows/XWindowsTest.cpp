@@ -16,13 +16,21 @@ namespace
     // The connections made while this lives go to the display named.
     struct XScopedDisplay
     {
-        explicit XScopedDisplay (const juce::String& name)  : previous (std::getenv ("DISPLAY"))
+        explicit XScopedDisplay (const juce::String& name)
+            : hadOne (std::getenv ("DISPLAY") != nullptr), previous (std::getenv ("DISPLAY"))
         {
             setenv ("DISPLAY", name.toRawUTF8(), 1);
         }
 
-        ~XScopedDisplay()    { setenv ("DISPLAY", previous.toRawUTF8(), 1); }
+        ~XScopedDisplay()
+        {
+            if (hadOne)
+                setenv ("DISPLAY", previous.toRawUTF8(), 1);
+            else
+                unsetenv ("DISPLAY");
+        }
 
+        const bool hadOne;
         const juce::String previous;
     };
 
