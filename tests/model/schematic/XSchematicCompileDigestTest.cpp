@@ -33,7 +33,7 @@ namespace
         juce::String netlist, preset, config;
     };
 
-    struct XDigestDesign
+    struct XDigestDesign : public XCompileDesign<XShippedCatalogueScope>
     {
         XDigestDesign (int family, juce::uint32 cores, int numModules, int chainLength)
         {
@@ -149,11 +149,6 @@ namespace
                 EXPECT_TRUE (preset->XenablePreset (id, "Scene " + juce::String (id), id == 3));
         }
 
-        bool compile()
-        {
-            return schematic->XcompileSchematic (&device, netlist.get(), preset.get(), config.get(), status, message);
-        }
-
         XCompileDigests digests() const
         {
             XCompileDigests d;
@@ -188,17 +183,6 @@ namespace
             return count;
         }
 
-        XShippedCatalogueScope scope;
-        XScriptedPrompt prompt;
-        std::unique_ptr<XProjectContainer> project;
-        std::unique_ptr<XSchematicContainer> schematic;     ///< owned here, owner the project
-        std::vector<XDSPCompilableComponent*> modules;
-        XCompileTestDevice device;
-        XDSPKavrelNetlist::Ptr netlist;
-        XDSPKavrelPreset::Ptr preset;
-        XDSPKavrel3rdPartyControlConfig::Ptr config;
-        KavrelResultStatus status = XRESULT_OK;
-        juce::String message;
     };
 
     struct XDigestCase

@@ -64,8 +64,9 @@ namespace
     //==============================================================================
     /** The design inside a project whose presets 0 ("Morning") and 5
         ("Evening", no mute) have names; the images made as the device
-        compile makes them, with the two preset slots enabled. */
-    struct XGoldenDesign
+        compile makes them, with the two preset slots enabled. Its modules
+        are the five policy modules. */
+    struct XGoldenDesign : public XCompileDesign<XSchematicScope>
     {
         XGoldenDesign (int family, juce::uint32 cores, bool withCPU)
         {
@@ -156,11 +157,6 @@ namespace
             }
         }
 
-        bool compile()
-        {
-            return schematic->XcompileSchematic (&device, netlist.get(), preset.get(), config.get(), status, message);
-        }
-
         SchematicCompileGoldenBytes netlistBytes (size_t size) const
         {
             return SchematicCompileGoldenBytes (netlist->XgetBuffer(), netlist->XgetBuffer() + size);
@@ -178,17 +174,6 @@ namespace
             return SchematicCompileGoldenBytes (config->XgetBuffer(), config->XgetBuffer() + config->XgetBufferSize());
         }
 
-        XSchematicScope scope;
-        XScriptedPrompt prompt;
-        std::unique_ptr<XProjectContainer> project;
-        std::unique_ptr<XSchematicContainer> schematic;     ///< owned here, owner the project
-        std::vector<XDSPCompilableComponent*> modules;      ///< the five policy modules
-        XCompileTestDevice device;
-        XDSPKavrelNetlist::Ptr netlist;
-        XDSPKavrelPreset::Ptr preset;
-        XDSPKavrel3rdPartyControlConfig::Ptr config;
-        KavrelResultStatus status = XRESULT_OK;
-        juce::String message;
     };
 
     //==============================================================================

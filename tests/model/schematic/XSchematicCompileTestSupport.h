@@ -11,6 +11,9 @@
 #include <base/parameters/XUniqueAudioIOBufferID.h>
 #include <base/parameters/XUniqueLogicIOBufferID.h>
 
+#include <memory>
+#include <vector>
+
 class XDeviceProcessorDefinition;
 class XProjectContainer;
 
@@ -86,6 +89,30 @@ struct XSchematicPreCompileRun
     juce::uint16 lastInterCoreAudio = 0, lastInterCoreLogic = 0;
     bool multiCore = false;
     XSchematicContainer::XBufferMap audioMap, logicMap;
+};
+
+/** What a compile test's design holds: its world (Scope, made first and
+    gone last), a project with its schematic and modules, the device the
+    compile asks and the family's three images, and the compile's outcome. */
+template <typename Scope>
+struct XCompileDesign
+{
+    bool compile()
+    {
+        return schematic->XcompileSchematic (&device, netlist.get(), preset.get(), config.get(), status, message);
+    }
+
+    Scope scope;
+    XScriptedPrompt prompt;
+    std::unique_ptr<XProjectContainer> project;
+    std::unique_ptr<XSchematicContainer> schematic;     ///< owned here, owner the project
+    std::vector<XDSPCompilableComponent*> modules;
+    XCompileTestDevice device;
+    XDSPKavrelNetlist::Ptr netlist;
+    XDSPKavrelPreset::Ptr preset;
+    XDSPKavrel3rdPartyControlConfig::Ptr config;
+    KavrelResultStatus status = XRESULT_OK;
+    juce::String message;
 };
 
 /** The IO buffer of a compilable point. */
