@@ -3,6 +3,7 @@
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaListenerList.h"
 #include "XLuaSandbox.h"
+#include "native/XThreadCPUClock.h"
 
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <base/parameters/XUniqueID.h>
@@ -255,7 +256,7 @@ private:
 
     //==============================================================================
     void run() override;
-    const char* XcheckBudget() override;
+    const char* XcheckBudget (long long instructions) override;
 
     void xstart();
     void xdispatch (XEvent& event);
@@ -418,6 +419,7 @@ private:
     mutable juce::CriticalSection processorLock;
 
     // The limits, on the driver's thread.
+    XThreadCPUMeter cpuMeter;
     double callbackStartCPU = 0.0;
     bool cpuLimitHit = false;
     int cpuOverruns = 0;
