@@ -37,8 +37,8 @@ struct XLuaDriverLimits
     int cpuMs = 2000;                            ///< the CPU time of one callback
     int sleepMs = 10000;                         ///< the longest XSleep
     juce::int64 replyBytes = 16 * 1024 * 1024;   ///< the largest URL or HTTP reply read
-    int httpConnectMs = 10000;                   ///< each connect of an HTTP client
-    int httpTransferMs = 60000;                  ///< each whole HTTP transfer
+    int httpConnectMs = 10000;                   ///< each connect of an HTTP or URL client
+    int httpTransferMs = 60000;                  ///< each whole HTTP or URL request
 
     /** The limits of XSystemSetting. Message thread. */
     static XLuaDriverLimits XfromSettings();
