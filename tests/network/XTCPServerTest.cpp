@@ -460,3 +460,43 @@ TEST_F (XNetworkTest, LuaTCPServerGivesEachAddressItsShareAndASilentPeersPlaceTo
     server.XstopServer();
     server.stopThread (10000);
 }
+
+TEST_F (XNetworkTest, LuaTCPServerCountsSilenceFromAPeersLastByte)
+{
+    XLuaRecorder recorder;
+    bool ok = false;
+    XTCPLuaServer server (TcpServerC_port, ok, 10);
+    ASSERT_TRUE (ok);
+    server.XaddLuaListener (&recorder);
+    server.startThread();
+
+    // Every place taken by peers that said one byte and then nothing.
+    std::vector<std::unique_ptr<XLoopbackPeer>> quiet;
+
+    for (const char* source : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" })
+    {
+        for (int i = 0; i < XTCPLuaServer::C_connectionsPerAddress; ++i)
+        {
+            const int served = recorder.count ("created") + 1;
+            quiet.push_back (std::make_unique<XLoopbackPeer> (source, TcpServerC_port));
+            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == served; })) << source << " " << i;
+            ASSERT_TRUE (quiet.back()->send ("x"));
+            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == served; })) << source << " " << i;
+        }
+    }
+
+    for (int tick = 0; tick < XTCPLuaServer::C_silentGraceMs / 1000; ++tick)
+        server.XtimerCallback();
+
+    // The grace since their byte is over: the longest quiet gives up its place.
+    XLoopbackPeer client ("127.0.0.1", TcpServerC_port);
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1; }));
+    ASSERT_TRUE (client.send ("hello"));
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == XTCPLuaServer::C_connectionLimit + 1; }));
+    EXPECT_TRUE (quiet.front()->closedByServer());
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent nothing in 5000 ms, "
+                               "for a new one from 127.0.0.1"));
+
+    server.XstopServer();
+    server.stopThread (10000);
+}
