@@ -60,10 +60,10 @@ namespace
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
     EXPECT_EQ (labels.XgetRowCount(), 1002);
-    EXPECT_EQ (messages.XgetRowCount(), 509);
+    EXPECT_EQ (messages.XgetRowCount(), 580);
     EXPECT_EQ (tooltips.XgetRowCount(), 240);
     EXPECT_EQ (XLabelText::C_rowCount, 1002);
-    EXPECT_EQ (XLiteral::C_rowCount, 509);
+    EXPECT_EQ (XLiteral::C_rowCount, 580);
     EXPECT_EQ (XTooltips::C_rowCount, 240);
 }
 
@@ -340,7 +340,7 @@ TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
     EXPECT_EQ (XTooltips::XgetGuardedText (-1), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (236), "Log files are available to download");
 
-    EXPECT_EQ (XLiteral::XgetGuardedText (509), "*** Unknown Message ***");
+    EXPECT_EQ (XLiteral::XgetGuardedText (580), "*** Unknown Message ***");
     EXPECT_EQ (XLiteral::XgetGuardedText (-5), "*** Unknown Message ***");
     EXPECT_EQ (XLiteral::XgetGuardedText (495), XLiteral::C_Literal[495 * 7]);
 
