@@ -44,6 +44,17 @@ namespace
     {
         return page.backgroundImageData == pictureBytes (0, mark);
     }
+
+    /** The panel classes, a data folder of the settings and a folder outside it. */
+    struct XBackgroundFolders
+    {
+        XBackgroundFolders()  { XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName(); }
+
+        XScopedPanelClasses classes;
+        XScopedSettings settings;
+        XTestFolder outside;
+        const juce::File dataFolder { settings.dataFolder() };
+    };
 }
 
 TEST (XControlPanelBackground, PicturesUpToTwoMebibytesLoadAndLargerOnesAreRefusedWithTheirSize)
@@ -74,11 +85,9 @@ TEST (XControlPanelBackground, PicturesUpToTwoMebibytesLoadAndLargerOnesAreRefus
 
 TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
 {
-    XScopedPanelClasses classes;
-    XScopedSettings settings;
-    XTestFolder outside;
-    const auto dataFolder = settings.dataFolder();
-    XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName();
+    XBackgroundFolders folders;
+    auto& outside = folders.outside;
+    const auto& dataFolder = folders.dataFolder;
 
     writePicture (dataFolder.getChildFile ("hall.png"), "hall");
     writePicture (outside.file ("secret.png"), "secret");
@@ -178,11 +187,9 @@ TEST (XControlPanelBackground, LinksAreFollowedBeforeTheFolderCheckAndOnlyPictur
 
 TEST (XControlPanelBackground, OnlyRegularFilesAreReadAndAPipeNeverMakesTheReaderWait)
 {
-    XScopedPanelClasses classes;
-    XScopedSettings settings;
-    XTestFolder outside;
-    const auto dataFolder = settings.dataFolder();
-    XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName();
+    XBackgroundFolders folders;
+    auto& outside = folders.outside;
+    const auto& dataFolder = folders.dataFolder;
     const auto pipe = dataFolder.getChildFile ("pipe.png");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (pipe.createSymbolicLink (dataFolder.getChildFile ("linked-pipe.png"), true));
