@@ -170,6 +170,11 @@ std::unique_ptr<XDSPCompilableComponent>* XSchematicContainer::xsystemModuleSlot
 }
 
 //==============================================================================
+bool XSchematicContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XBaseContainer*> (child) == nullptr;
+}
+
 bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
 {
     XDocumentContainer::XloadXMLAttribute (element);
