@@ -2,8 +2,8 @@
 // DSP schematic file, read from disk as the application reads them, with the
 // shipped DSP modules and control-logic blocks and the device fixtures. Each
 // reader that accepts the input saves it; the saved file must open with the
-// same reader, and save and open again until the bytes settle. Refusing a
-// file is fine; saving one that cannot be read back is not.
+// same reader and save the same bytes again, and so must that save. Refusing
+// a file is fine; saving one that does not read back as it was saved is not.
 //
 // Input: the file's bytes (the project and schematic corpora are its seeds).
 
@@ -69,6 +69,7 @@ namespace
 
         XfuzzCheck (savedFileHoldsOnlyElements (first), "a saved file holds text outside its elements");
         XfuzzCheck (openAndSave (first, second), "a saved file does not open again");
+        XfuzzCheck (first.loadFileAsString() == second.loadFileAsString(), "a saved file does not read back as it was saved");
         XfuzzCheck (openAndSave (second, third), "a file saved twice does not open again");
         XfuzzCheck (second.loadFileAsString() == third.loadFileAsString(), "a saved file does not settle");
     }

@@ -34,6 +34,8 @@ int XLuaDeviceDriverManager::XURLClientSetup (lua_State* state)
 
         auto client = std::make_unique<XURLClientConnection>();
         client->maximumBodySize = processor->limits.replyBytes;
+        client->connectTimeoutMs = processor->limits.httpConnectMs;
+        client->totalTimeoutMs = processor->limits.httpTransferMs;
         auto* opened = client.get();
         const int id = processor->xaddObject (processor->urlClients, processor->urlClientIDs,
                                               XLuaDeviceDriverProcessor::XSource::urlClient, std::move (client));

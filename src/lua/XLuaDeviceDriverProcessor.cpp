@@ -394,7 +394,7 @@ void XLuaDeviceDriverProcessor::xstart()
     }
 
     sandbox->XresetHook();
-    callbackStartCPU = XThreadCPUClock::XgetThreadMilliseconds();
+    cpuMeter.XrestartAt (callbackStartCPU);
     cpuLimitHit = false;
 
     if (lua_pcall (state, 0, 0, 0) != LUA_OK)
@@ -474,7 +474,7 @@ bool XLuaDeviceDriverProcessor::xcall (XCall& call, const char* unknownError, co
 {
     auto* state = sandbox->XgetState();
     sandbox->XresetHook();
-    callbackStartCPU = XThreadCPUClock::XgetThreadMilliseconds();
+    cpuMeter.XrestartAt (callbackStartCPU);
     cpuLimitHit = false;
 
     lua_pushcfunction (state, &xLuaDriverCallGlobal);
@@ -540,12 +540,12 @@ void XLuaDeviceDriverProcessor::xhalt()
     sandbox.reset();
 }
 
-const char* XLuaDeviceDriverProcessor::XcheckBudget()
+const char* XLuaDeviceDriverProcessor::XcheckBudget (long long)
 {
     if (stopRequested)
         return "Lua driver stopped";
 
-    const double used = XThreadCPUClock::XgetThreadMilliseconds() - callbackStartCPU;
+    const double used = cpuMeter.XgetMilliseconds() - callbackStartCPU;
 
     if (used <= (double) limits.cpuMs)
         return nullptr;

@@ -3,6 +3,7 @@
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaListenerList.h"
 #include "XLuaSandbox.h"
+#include "native/XThreadCPUClock.h"
 
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <base/parameters/XUniqueID.h>
@@ -36,8 +37,8 @@ struct XLuaDriverLimits
     int cpuMs = 2000;                            ///< the CPU time of one callback
     int sleepMs = 10000;                         ///< the longest XSleep
     juce::int64 replyBytes = 16 * 1024 * 1024;   ///< the largest URL or HTTP reply read
-    int httpConnectMs = 10000;                   ///< each connect of an HTTP client
-    int httpTransferMs = 60000;                  ///< each whole HTTP transfer
+    int httpConnectMs = 10000;                   ///< each connect of an HTTP or URL client
+    int httpTransferMs = 60000;                  ///< each whole HTTP or URL request
 
     /** The limits of XSystemSetting. Message thread. */
     static XLuaDriverLimits XfromSettings();
@@ -255,7 +256,7 @@ private:
 
     //==============================================================================
     void run() override;
-    const char* XcheckBudget() override;
+    const char* XcheckBudget (long long instructions) override;
 
     void xstart();
     void xdispatch (XEvent& event);
@@ -418,6 +419,7 @@ private:
     mutable juce::CriticalSection processorLock;
 
     // The limits, on the driver's thread.
+    XThreadCPUMeter cpuMeter;
     double callbackStartCPU = 0.0;
     bool cpuLimitHit = false;
     int cpuOverruns = 0;

@@ -44,7 +44,7 @@ namespace
 
 //==============================================================================
 XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
-    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period))
+    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period)), cutPeriod (hookPeriod)
 {
     state = lua_newstate (&XLuaSandbox::xallocate, this);
 
@@ -130,9 +130,18 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
 void XLuaSandbox::XresetHook()
 {
     workSinceCheck = 0;
+    cutPeriod = juce::jmax (cutPeriod, XgetHookPeriod());
 
     if (state != nullptr && budget != nullptr)
-        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, XgetHookPeriod());
+}
+
+int XLuaSandbox::XgetHookPeriod() const noexcept
+{
+    if (longStringBytes == 0)
+        return hookPeriod;
+
+    return (int) juce::jlimit ((size_t) 1, (size_t) hookPeriod, C_stringBytesPerCheck / longStringBytes);
 }
 
 const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
@@ -148,7 +157,7 @@ const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
     {
         self->workSinceCheck -= self->hookPeriod;
 
-        if (const char* refusal = self->budget->XcheckBudget())
+        if (const char* refusal = self->budget->XcheckBudget (self->hookPeriod))
         {
             self->workSinceCheck = 0;
             self->xfailEveryInstruction (s);
@@ -180,6 +189,9 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
 
     if (newSize == 0)
     {
+        if (block != nullptr)
+            self.xforgetBlock (block, oldSize);
+
         std::free (block);
         self.usedBytes -= held;
         return nullptr;
@@ -190,10 +202,79 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
 
     void* moved = std::realloc (block, newSize);
 
-    if (moved != nullptr)
-        self.usedBytes = self.usedBytes - held + newSize;
+    if (moved == nullptr)
+        return nullptr;
+
+    self.usedBytes = self.usedBytes - held + newSize;
+
+    // Lua names the kind of a new object in oldSize.
+    if (block == nullptr && ! self.xnoteObject (moved, (int) oldSize, newSize))
+    {
+        std::free (moved);
+        self.usedBytes -= newSize;
+        return nullptr;
+    }
 
     return moved;
+}
+
+bool XLuaSandbox::xnoteObject (void* block, int kind, size_t size)
+{
+    try
+    {
+        if (kind == LUA_TSTRING && size >= C_longStringBytes)
+        {
+            longStrings.insert (block);
+            longStringBytes += size;
+
+            if (XgetHookPeriod() < cutPeriod)
+                xcutPeriods();
+        }
+        else if (kind == LUA_TTHREAD && state != nullptr)
+        {
+            // A coroutine; the main state is the one made before there is a state.
+            threadBlocks.insert (block);
+            threadBlockSize = size;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
+    return true;
+}
+
+void XLuaSandbox::xforgetBlock (void* block, size_t size)
+{
+    if (size >= C_longStringBytes && longStrings.erase (block) != 0)
+    {
+        longStringBytes -= size;
+        return;
+    }
+
+    // A thread's block begins with its extra space, a copy of the main
+    // state's, which points here.
+    if (size == threadBlockSize && *static_cast<XLuaSandbox**> (block) == this)
+        threadBlocks.erase (block);
+}
+
+void XLuaSandbox::xcutPeriods()
+{
+    cutPeriod = XgetHookPeriod();
+
+    // A thread's state follows its extra space, as lua_getextraspace tells.
+    auto cut = [this] (lua_State* thread)
+    {
+        if (lua_gethook (thread) == &XLuaSandbox::xhook && lua_gethookcount (thread) > cutPeriod)
+            lua_sethook (thread, &XLuaSandbox::xhook, LUA_MASKCOUNT, cutPeriod);
+    };
+
+    if (state != nullptr)
+        cut (state);
+
+    for (void* block : threadBlocks)
+        cut (reinterpret_cast<lua_State*> (static_cast<char*> (block) + LUA_EXTRASPACE));
 }
 
 void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
@@ -203,13 +284,17 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
     if (self == nullptr || self->budget == nullptr)
         return;
 
-    const char* refusal = self->budget->XcheckBudget();
+    const char* refusal = self->budget->XcheckBudget (lua_gethookcount (s));
 
     if (refusal == nullptr)
     {
-        // A coroutine left over from a refused call gets its usual period back.
-        if (lua_gethookcount (s) != self->hookPeriod)
-            lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, self->hookPeriod);
+        // The period follows the long strings held now; a coroutine left
+        // over from a refused call gets it back too.
+        const int period = self->XgetHookPeriod();
+        self->cutPeriod = juce::jmax (self->cutPeriod, period);
+
+        if (lua_gethookcount (s) != period)
+            lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, period);
 
         return;
     }

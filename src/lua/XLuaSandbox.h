@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <unordered_set>
 
 struct lua_State;
 
@@ -21,8 +22,13 @@ struct lua_State;
       with its hooks off, so one could loop beyond every limit.
     - Memory: a counting allocator refuses whatever would take the state past
       its limit; the script sees Lua's "not enough memory" error.
-    - Time: a count hook asks the budget every hookPeriod instructions; when
-      the budget answers with a text, the running code fails with that text,
+    - Time: a count hook asks the budget every hookPeriod instructions, and
+      more often while the state holds long strings: one instruction
+      compares, converts or joins a whole string, so the hook's period is cut
+      until the instructions between two checks can touch no more than about
+      C_stringBytesPerCheck of them (down to a check after every
+      instruction). A new long string cuts the period of every coroutine at
+      once. When the budget answers with a text, the running code fails with that text,
       and from then on every instruction fails the same way, so a script that
       catches the error with pcall cannot go on. XresetHook ends that for the
       next call. The hook never fires inside a C function, so every library
@@ -44,6 +50,15 @@ public:
     /** The most bytes of an error text XpopErrorText takes. */
     static constexpr size_t C_errorTextLimit = 4096;
 
+    /** Strings of at least this many bytes cut the hook's period. */
+    static constexpr size_t C_longStringBytes = 16u * 1024u;
+
+    /** About the most string bytes the instructions between two checks may
+        touch: their held long strings' bytes times the period. Reading a
+        byte of a string costs a nanosecond or less, so a check follows at
+        most some 100 ms of such work. */
+    static constexpr size_t C_stringBytesPerCheck = 128u * 1024u * 1024u;
+
     /** Which libraries the state gets. */
     enum class XLibraries
     {
@@ -58,8 +73,10 @@ public:
         virtual ~XBudget() = default;
 
         /** Null to go on; otherwise the error text the running code fails with.
-            The text must live until the next call. */
-        virtual const char* XcheckBudget() = 0;
+            The text must live until the next call. instructions: about how
+            many instructions (or their worth of library work) ran since the
+            last check. */
+        virtual const char* XcheckBudget (long long instructions) = 0;
     };
 
     /** Makes the state; XisReady tells whether that worked. budget (not
@@ -78,8 +95,13 @@ public:
         failure the error value is on the stack. */
     int XloadText (const char* text, size_t length, const char* chunkName);
 
-    /** Gives the state its usual hook period again; before each call. */
+    /** Gives the state its usual hook period again (XgetHookPeriod); before
+        each call. */
     void XresetHook();
+
+    /** The hook's period for the long strings the state holds now: the
+        constructor's, or fewer instructions while long strings are held. */
+    int XgetHookPeriod() const noexcept;
 
     /** Counts work done inside a C function, where the count hook never
         fires, as if it were that many instructions: the budget is asked
@@ -110,6 +132,17 @@ public:
 
 private:
     static void* xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize);
+
+    /** Notes a new object of kind (a Lua type) in block: a long string, or a
+        coroutine's thread. False when the note could not be kept. */
+    bool xnoteObject (void* block, int kind, size_t size);
+
+    /** Forgets a block that is about to be freed, if it was noted. */
+    void xforgetBlock (void* block, size_t size);
+
+    /** Cuts the period of the main state and every coroutine down to
+        XgetHookPeriod, where it is longer. */
+    void xcutPeriods();
     static void xhook (lua_State* state, struct lua_Debug*);
 
     /** After a refusal: every instruction of state, and of the main state,
@@ -122,6 +155,15 @@ private:
     XBudget* const budget;
     const int hookPeriod;
     long long workSinceCheck = 0;
+
+    // The allocator's notes: the long strings (their bytes summed) and the
+    // coroutines' threads, whose periods a new long string cuts. No thread
+    // runs longer than cutPeriod between two checks.
+    std::unordered_set<const void*> longStrings;
+    size_t longStringBytes = 0;
+    std::unordered_set<void*> threadBlocks;
+    size_t threadBlockSize = 0;
+    int cutPeriod;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
 };

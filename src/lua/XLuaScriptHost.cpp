@@ -1,5 +1,4 @@
 #include "XLuaScriptHost.h"
-#include "native/XThreadCPUClock.h"
 
 #include <lua5.3/lauxlib.h>
 #include <lua5.3/lua.h>
@@ -127,9 +126,9 @@ void XLuaScriptHost::XinstallSeam()
     XCTLScriptHost::XinstallMaker ([] { return std::make_unique<XLuaScriptHost>(); });
 }
 
-const char* XLuaScriptHost::XcheckBudget()
+const char* XLuaScriptHost::XcheckBudget (long long ranInstructions)
 {
-    instructions += xLuaScriptHostHookPeriod;
+    instructions += ranInstructions;
 
     if (instructions > C_maxInstructions)
         return xLuaScriptHostTooLong;
@@ -137,7 +136,7 @@ const char* XLuaScriptHost::XcheckBudget()
     // Some single instructions do work in proportion to their operands (a
     // concatenation of long strings, a comparison of them): a run of those
     // stays under the count for hours, so the run's processor time bounds it too.
-    return XThreadCPUClock::XgetThreadMilliseconds() - runStartMs <= C_maxProcessorMs ? nullptr : xLuaScriptHostTooSlow;
+    return cpuMeter.XgetMilliseconds() - runStartMs <= C_maxProcessorMs ? nullptr : xLuaScriptHostTooSlow;
 }
 
 juce::String XLuaScriptHost::xpopErrorText()
@@ -182,7 +181,7 @@ void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& i
     }
 
     instructions = 0;
-    runStartMs = XThreadCPUClock::XgetThreadMilliseconds();
+    cpuMeter.XrestartAt (runStartMs);
     sandbox->XresetHook();
     const char* text = script.toRawUTF8();
 

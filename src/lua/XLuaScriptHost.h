@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XLuaSandbox.h"
+#include "native/XThreadCPUClock.h"
 
 #include <model/logic/XCTLScriptHost.h>
 
@@ -44,7 +45,7 @@ public:
 
 private:
     /** Counts the instructions of the run; refuses once it is over its limit. */
-    const char* XcheckBudget() override;
+    const char* XcheckBudget (long long ranInstructions) override;
 
     /** The error value on top of the stack as text (string or number), popped. */
     juce::String xpopErrorText();
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<XLuaSandbox> sandbox;
     lua_State* state = nullptr;
     long long instructions = 0;
+    XThreadCPUMeter cpuMeter;
     double runStartMs = 0.0;    ///< the thread's processor time when the run began
 
     JUCE_DECLARE_NON_COPYABLE (XLuaScriptHost)

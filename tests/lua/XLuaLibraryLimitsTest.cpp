@@ -167,9 +167,9 @@ namespace
     /** Counts instructions as the script block's host does, and refuses past 20 million. */
     struct XInstructionBudget final : XLuaSandbox::XBudget
     {
-        const char* XcheckBudget() override
+        const char* XcheckBudget (long long ran) override
         {
-            instructions += 1000;
+            instructions += ran;
             return instructions <= 20'000'000 ? nullptr : "out of instructions";
         }
 

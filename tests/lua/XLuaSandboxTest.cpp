@@ -6,11 +6,13 @@ using XLuaSandboxTest = XLuaDriverTest;
 
 namespace
 {
-    /** The scripts of fixtures/hostile, each a statement whose work lies inside
-        Lua's own library functions; by file name. */
-    std::vector<std::pair<juce::String, juce::String>> xHostileScripts()
+    /** The scripts of a folder of fixtures, by file name: those of hostile
+        each a statement whose work lies inside Lua's own library functions,
+        those of costly each a loop of single instructions that each work
+        through a long string. */
+    std::vector<std::pair<juce::String, juce::String>> xHostileScripts (const char* folder = "hostile")
     {
-        auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("hostile").findChildFiles (juce::File::findFiles, false, "*.lua");
+        auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.lua");
         files.sort();
         std::vector<std::pair<juce::String, juce::String>> scripts;
 
@@ -218,6 +220,45 @@ TEST_F (XLuaSandboxTest, UnregisteringADriverInsideALibraryCallEndsItsThread)
         std::printf ("stopping a driver inside %s took %.1f ms\n", name.toRawUTF8(), juce::Time::getMillisecondCounterHiRes() - before);
 
         EXPECT_TRUE (XwaitUntil ([] { return ! XgetThreadNames().contains ("LuaDriverProces"); }, 10000));
+        EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
+    }
+}
+
+TEST_F (XLuaSandboxTest, InstructionsOnLongStringsEndWithinTheCPULimitAndAtAStop)
+{
+    const auto scripts = xHostileScripts ("costly");
+    ASSERT_GE (scripts.size(), 5u);
+    auto& settings = XSystemSetting::XgetSettings();
+    int n = 0;
+
+    for (const auto& [name, body] : scripts)
+    {
+        SCOPED_TRACE (name);
+        juce::String errorText;
+
+        // Under the limit: the overrun past it is one check's work, not ten thousand instructions'.
+        settings.luaDriverCPULimitMs = 300;
+        auto address = "10.26.0." + juce::String (++n);
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
+        ASSERT_EQ (recorder.waitForValue ("started", 2 * n - 1, 20000), "1");
+        auto before = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (waitForConsole (address, "callback ran longer than its CPU time limit of 300 ms", 3000)) << consoleOf (address);
+        std::printf ("%s ended %.0f ms after its start under a limit of 300 ms\n", name.toRawUTF8(),
+                     juce::Time::getMillisecondCounterHiRes() - before);
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+
+        // Stopped: the thread ends before the unregistering returns.
+        settings.luaDriverCPULimitMs = 600000;
+        address = "10.26.1." + juce::String (n);
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
+        ASSERT_EQ (recorder.waitForValue ("started", 2 * n, 20000), "1");
+        juce::Thread::sleep (200);
+        before = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+        const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
+        std::printf ("stopping %s took %.1f ms\n", name.toRawUTF8(), stopMs);
+        EXPECT_LT (stopMs, 1000.0);
+        EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
         EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
     }
 }

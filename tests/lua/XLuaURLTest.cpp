@@ -177,7 +177,8 @@ TEST_F (XLuaURLTest, RepliesBeyondTheLimitAreRefused)
     )lua";
 
     start ("10.60.0.3", "BASE = '" + server.base() + "'\n" + script);
-    EXPECT_EQ (recorder.waitForValue ("large"), "0 200");
+    // A refused body is a failed request, as without a connection.
+    EXPECT_EQ (recorder.waitForValue ("large"), "0 0");
 }
 
 TEST_F (XLuaURLTest, JSONValuesNeedAKnownDriverAndClient)

@@ -161,6 +161,28 @@ namespace
         juce::CriticalSection lock;
         juce::StringArray events;
     };
+
+    /** A started Lua TCP server on the test's port, whose reports a recorder
+        lists; stopped when it goes. */
+    struct XRunningLuaServer
+    {
+        XRunningLuaServer()
+        {
+            EXPECT_TRUE (ok);
+            server.XaddLuaListener (&recorder);
+            server.startThread();
+        }
+
+        ~XRunningLuaServer()
+        {
+            server.XstopServer();
+            server.stopThread (10000);
+        }
+
+        XLuaRecorder recorder;
+        bool ok = false;
+        XTCPLuaServer server { TcpServerC_port, ok, 10 };
+    };
 }
 
 TEST_F (XNetworkTest, TCPServerOnABusyPortGivesUpAfterThreeAttempts)
@@ -392,12 +414,10 @@ TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriv
 
 TEST_F (XNetworkTest, LuaTCPServerGivesEachAddressItsShareAndASilentPeersPlaceToANewOne)
 {
-    XLuaRecorder recorder;
-    bool ok = false;
-    XTCPLuaServer server (TcpServerC_port, ok, 10);
-    ASSERT_TRUE (ok);
-    server.XaddLuaListener (&recorder);
-    server.startThread();
+    XRunningLuaServer lua;
+    ASSERT_TRUE (lua.ok);
+    auto& recorder = lua.recorder;
+    auto& server = lua.server;
 
     constexpr int share = XTCPLuaServer::C_connectionsPerAddress;
     std::vector<std::unique_ptr<XLoopbackPeer>> silent;
@@ -457,6 +477,40 @@ TEST_F (XNetworkTest, LuaTCPServerGivesEachAddressItsShareAndASilentPeersPlaceTo
     ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 2; }));
     EXPECT_EQ (recorder.get()[recorder.get().size() - 1], "message 0 33 still here");
 
-    server.XstopServer();
-    server.stopThread (10000);
+}
+
+TEST_F (XNetworkTest, LuaTCPServerCountsSilenceFromAPeersLastByte)
+{
+    XRunningLuaServer lua;
+    ASSERT_TRUE (lua.ok);
+    auto& recorder = lua.recorder;
+    auto& server = lua.server;
+
+    // Every place taken by peers that said one byte and then nothing.
+    std::vector<std::unique_ptr<XLoopbackPeer>> quiet;
+
+    for (const char* source : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" })
+    {
+        for (int i = 0; i < XTCPLuaServer::C_connectionsPerAddress; ++i)
+        {
+            const int served = recorder.count ("created") + 1;
+            quiet.push_back (std::make_unique<XLoopbackPeer> (source, TcpServerC_port));
+            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == served; })) << source << " " << i;
+            ASSERT_TRUE (quiet.back()->send ("x"));
+            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == served; })) << source << " " << i;
+        }
+    }
+
+    for (int tick = 0; tick < XTCPLuaServer::C_silentGraceMs / 1000; ++tick)
+        server.XtimerCallback();
+
+    // The grace since their byte is over: the longest quiet gives up its place.
+    XLoopbackPeer client ("127.0.0.1", TcpServerC_port);
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1; }));
+    ASSERT_TRUE (client.send ("hello"));
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == XTCPLuaServer::C_connectionLimit + 1; }));
+    EXPECT_TRUE (quiet.front()->closedByServer());
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent nothing in 5000 ms, "
+                               "for a new one from 127.0.0.1"));
+
 }

@@ -234,3 +234,56 @@ TEST_F (XURLClientConnectionTest, NeverTrustsASelfSignedServer)
 
     XSystemSetting::XgetSettings().tlsExceptionHosts.clear();
 }
+
+TEST_F (XURLClientConnectionTest, AnAnswerThatIsSilentSlowCutOrTooLargeFailsWithinTheTimeLimits)
+{
+    connection.connectTimeoutMs = 1000;
+    connection.totalTimeoutMs = 2500;
+    connection.maximumBodySize = 4096;
+
+    // Listens and never accepts: the connect succeeds, and no answer comes.
+    juce::StreamingSocket silent;
+    ASSERT_TRUE (silent.createListener (0, "127.0.0.1"));
+
+    using Mode = UrlClientConnectionXMode;
+    server.answer ("/byte-a-second", XtextAnswer ("0123456789", "text/plain", Mode::complete, 10, 1000));
+    // 400 bytes a second, fast enough for the stream's stall limit, for 5 s.
+    server.answer ("/steady", XtextAnswer (juce::String::repeatedString ("s", 2000), "text/plain", Mode::complete, 100, 50));
+    server.answer ("/stalled", XtextAnswer ("partial", "text/plain", Mode::stall));
+    server.answer ("/large", XtextAnswer (juce::String::repeatedString ("x", 5000)));
+
+    const juce::String urls[] = { "http://127.0.0.1:" + juce::String (silent.getBoundPort()) + "/list", server.url ("/byte-a-second"),
+                                  server.url ("/steady"), server.url ("/stalled"), server.url ("/large") };
+
+    for (const auto& url : urls)
+    {
+        SCOPED_TRACE (url);
+        int status = -1;
+        bool parsed = true;
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (connection.XsendURLRequest (url, "GET", {}, {}, status, parsed), juce::String());
+        const auto tookMs = juce::Time::getMillisecondCounterHiRes() - before;
+        std::printf ("%s failed after %.0f ms\n", url.toRawUTF8(), tookMs);
+        EXPECT_EQ (status, 0);
+        EXPECT_FALSE (parsed);
+        EXPECT_LT (tookMs, 4000.0);
+    }
+
+    // The worker's requests alike.
+    for (const auto& url : { urls[0], urls[2] })
+        ASSERT_TRUE (connection.XqueueBackgroundGetRequest (url));
+
+    ASSERT_TRUE (listener.waitForCompleted (2, 2 * 4000));
+
+    for (const auto& call : listener.completed())
+    {
+        SCOPED_TRACE (call.url);
+        EXPECT_EQ (call.statusCode, 0);
+        EXPECT_EQ (call.response, juce::String());
+    }
+
+    EXPECT_TRUE (log.contains ("XURLClientConnection::XsendURLRequest: the answer from 127.0.0.1 is larger than 4096 bytes, refused"));
+    EXPECT_TRUE (log.contains ("XURLClientConnection::XsendURLRequest: the answer from 127.0.0.1 did not come within 2500 ms, given up"));
+    EXPECT_TRUE (log.contains ("XURLClientConnection::XsendURLRequest: the answer from 127.0.0.1 was cut short"));
+    server.releaseStalls();
+}

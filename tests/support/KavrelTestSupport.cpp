@@ -136,6 +136,16 @@ juce::String XreadFileText (const juce::File& file)
     return block.toString();
 }
 
+juce::File XwriteSparseFile (const juce::File& file, juce::int64 size)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    const bool written = out.openedOk() && size > 0 && out.setPosition (size - 1) && out.writeByte (1);
+    jassert (written);
+    juce::ignoreUnused (written);
+    return file;
+}
+
 //==============================================================================
 XScopedEdition::XScopedEdition (KavrelOemID edition) : previous (XOem::C_CurrentOEM)
 {

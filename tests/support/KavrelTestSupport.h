@@ -103,6 +103,10 @@ private:
 /** The file's bytes as text, line ends untouched. */
 juce::String XreadFileText (const juce::File& file);
 
+/** Makes file size bytes long, zeros but for a last byte of 1, without
+    writing the zeros (the file is sparse); the file. */
+juce::File XwriteSparseFile (const juce::File& file, juce::int64 size);
+
 /** Polls condition every few milliseconds, on this thread, for at most
     timeoutMs; true when it came true. */
 bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);

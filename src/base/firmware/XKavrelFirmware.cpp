@@ -58,6 +58,8 @@ namespace
 }
 
 
+const juce::String XKavrelFirmware::C_refusedFileText ("The firmware file is refused: ");
+
 //==============================================================================
 bool XKavrelFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& file, juce::String& message)
 {
@@ -67,10 +69,16 @@ bool XKavrelFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& fi
         return false;
     }
 
-    auto stream = XopenForWholeRead (file, "XKavrelFirmware::XloadFirmwareFile");
+    juce::String reason;
+    auto stream = XopenForWholeRead (file, "XKavrelFirmware::XloadFirmwareFile", &reason);
 
     if (stream == nullptr)
+    {
+        if (reason.isNotEmpty())
+            message = C_refusedFileText + reason;
+
         return false;
+    }
 
     firmwareSize = (juce::uint32) stream->getTotalLength();
 
@@ -143,18 +151,27 @@ bool XKavrelFirmware::XisExistingFile (const juce::File& file)
     return file.getFullPathName().isNotEmpty() && file.existsAsFile();
 }
 
-std::unique_ptr<juce::FileInputStream> XKavrelFirmware::XopenForWholeRead (const juce::File& file, const char* caller)
+std::unique_ptr<juce::FileInputStream> XKavrelFirmware::XopenForWholeRead (const juce::File& file, const char* caller,
+                                                                          juce::String* reason)
 {
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())
         return nullptr;
 
-    // Every size field of these formats is 32 bits wide; a larger file would wrap.
-    if (stream->getTotalLength() > (juce::int64) std::numeric_limits<juce::uint32>::max())
+    // The whole file is read into one block: a bound keeps a file of
+    // gigabytes from taking the memory (and the 32-bit sizes from wrapping).
+    static_assert (C_maxFileBytes < (juce::int64) std::numeric_limits<juce::uint32>::max(), "sizes are 32 bits wide");
+
+    if (stream->getTotalLength() > C_maxFileBytes)
     {
-        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": file too large (" + juce::String (stream->getTotalLength())
-                                       + " bytes): " + file.getFileName());
+        const auto why = "it has " + juce::String (stream->getTotalLength()) + " bytes, more than the "
+                       + juce::String (C_maxFileBytes) + " a firmware file may take";
+        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": " + file.getFileName() + " refused: " + why);
+
+        if (reason != nullptr)
+            *reason = why;
+
         return nullptr;
     }
 

@@ -41,9 +41,11 @@ public:
 
         False with message "File not found : " + full path for an empty path, a
         missing file or a folder; false with "Invalid Firmware File Size.
-        Operation Abort." (and a log line) for an empty file; false with message
-        untouched when the file cannot be opened or read whole, or is 4 GiB or
-        larger (logged). A failed load leaves firmwareType as it was.
+        Operation Abort." (and a log line) for an empty file; false with
+        C_refusedFileText and the reason (logged) for a file larger than
+        C_maxFileBytes, which is not read; false with message untouched when
+        the file cannot be opened or read whole. A failed load leaves
+        firmwareType as it was.
     */
     virtual bool XloadFirmwareFile (KavrelFirmwareType type, juce::File& file, juce::String& message);
 
@@ -69,6 +71,12 @@ public:
     juce::HeapBlock<juce::uint8> firmwareData;  ///< the bytes the proxy sends; owned
     juce::String serialPortName;                ///< empty unless a USB recovery set it
 
+    /** The most bytes of a firmware file read: each is read whole into
+        memory, and every image of these devices holds a few MiB. */
+    static constexpr juce::int64 C_maxFileBytes = 64 * 1024 * 1024;
+
+    static const juce::String C_refusedFileText;      ///< "The firmware file is refused: ", then the reason
+
 protected:
     //==============================================================================
     /** Rows of the message table that the firmware objects show. */
@@ -89,9 +97,12 @@ protected:
     /** A path that is not empty and names an existing file that is no folder. */
     static bool XisExistingFile (const juce::File& file);
 
-    /** Opens file for a whole read. Null when it cannot be opened, or (logged
-        with caller's name) when it is too large for a 32-bit size. */
-    static std::unique_ptr<juce::FileInputStream> XopenForWholeRead (const juce::File& file, const char* caller);
+    /** Opens file for a whole read. Null when it cannot be opened, or when it
+        is larger than C_maxFileBytes: then reason, when given, says so, as
+        the log line under caller's name does. */
+    static std::unique_ptr<juce::FileInputStream> XopenForWholeRead (const juce::File& file, const char* caller,
+                                                                     juce::String* reason = nullptr);
+
 
     /** Reads exactly size bytes into a freshly allocated buffer that replaces
         data; false on a short read (the buffer then stays allocated). */

@@ -111,7 +111,6 @@ const juce::String XPelmorFirmware::C_cpuNewUpgradeVersion ("4.1.0");
 const juce::String XPelmorFirmware::C_invalidCRCText       ("Invalid CRC32 checksum");
 const juce::String XPelmorFirmware::C_invalidImageText     ("Detected invalid Pelmor DSP fimware file!");
 const juce::String XPelmorFirmware::C_cannotReadText       ("Cannot read fimware file!");
-const juce::String XPelmorFirmware::C_refusedFileText      ("The firmware file is refused: ");
 
 //==============================================================================
 XPelmorFirmware::XPelmorFirmware()
@@ -408,22 +407,11 @@ bool XPelmorFirmware::XgetPackageLayout (juce::uint16 bootID, PackageLayout& lay
 std::unique_ptr<juce::FileInputStream> XPelmorFirmware::XopenFirmwareFile (const juce::File& file, const char* caller,
                                                                           juce::String& message)
 {
-    auto stream = XopenForWholeRead (file, caller);
+    juce::String reason;
+    auto stream = XopenForWholeRead (file, caller, &reason);
 
     if (stream == nullptr)
-    {
-        message = C_cannotReadText;
-        return nullptr;
-    }
-
-    if (stream->getTotalLength() > C_maxPackageBytes)
-    {
-        const auto reason = "it has " + juce::String (stream->getTotalLength()) + " bytes, more than the "
-                          + juce::String (C_maxPackageBytes) + " a firmware file may take";
-        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": " + file.getFileName() + " refused: " + reason);
-        message = C_refusedFileText + reason;
-        return nullptr;
-    }
+        message = reason.isEmpty() ? C_cannotReadText : C_refusedFileText + reason;
 
     return stream;
 }

@@ -127,7 +127,6 @@ public:
     static const juce::String C_invalidCRCText;       ///< "Invalid CRC32 checksum"
     static const juce::String C_invalidImageText;     ///< "Detected invalid Pelmor DSP fimware file!"
     static const juce::String C_cannotReadText;       ///< "Cannot read fimware file!"
-    static const juce::String C_refusedFileText;      ///< "The firmware file is refused: ", then the reason
 
     /** The most an image or a part of a package may unpack to. The family's
         images run to a few MiB and its largest flash part (the recovery
@@ -140,7 +139,7 @@ public:
         together. A package of the family holds a few MiB; a small file whose
         parts each stay under C_maxImageBytes could otherwise claim several
         times that. */
-    static constexpr juce::int64 C_maxPackageBytes = 64 * 1024 * 1024;
+    static constexpr juce::int64 C_maxPackageBytes = C_maxFileBytes;
 
     //==============================================================================
     juce::uint8 firmwareBootID[2] = { 0, 0 };        ///< high, low: bytes 8 and 9 of the image

@@ -21,9 +21,9 @@
 class XLiteral
 {
 public:
-    static constexpr int C_rowCount = 509;
+    static constexpr int C_rowCount = 580;
 
-    /** The cells, 509 rows of 7; cell (r, c) is C_Literal[r * 7 + c]. */
+    /** The cells, 580 rows of 7; cell (r, c) is C_Literal[r * 7 + c]. */
     static const XTextTable C_Literal;
 
     /** The column every lookup reads: 0 English ... 6 Spanish; 0 until set. */

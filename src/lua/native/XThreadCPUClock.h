@@ -8,4 +8,48 @@ struct XThreadCPUClock
     /** Milliseconds of CPU time the calling thread has used since it began;
         0 where the platform cannot tell. */
     static double XgetThreadMilliseconds() noexcept;
+
+    /** Milliseconds of a clock that only goes forward, for spacing reads of
+        the first. */
+    static double XgetSteadyMilliseconds() noexcept;
+};
+
+//==============================================================================
+/** A thread's processor time for checks made many times a millisecond.
+    Reading the thread's clock is a system call, dearer than the few
+    instructions between two checks when a script holds long strings; so the
+    meter reads it again only once C_readSpacingMs of real time has passed,
+    and the time it gives is never more than that behind, since a thread
+    cannot use more processor time than real time passes. The calling
+    thread only. */
+class XThreadCPUMeter
+{
+public:
+    static constexpr double C_readSpacingMs = 1.0;
+
+    /** Reads the clock now and starts counting from there. */
+    void XrestartAt (double& startMs) noexcept
+    {
+        lastReadMs = XThreadCPUClock::XgetThreadMilliseconds();
+        lastReadAtMs = XThreadCPUClock::XgetSteadyMilliseconds();
+        startMs = lastReadMs;
+    }
+
+    /** The thread's processor time, at most C_readSpacingMs old. */
+    double XgetMilliseconds() noexcept
+    {
+        const double now = XThreadCPUClock::XgetSteadyMilliseconds();
+
+        if (now - lastReadAtMs >= C_readSpacingMs || now < lastReadAtMs)
+        {
+            lastReadMs = XThreadCPUClock::XgetThreadMilliseconds();
+            lastReadAtMs = now;
+        }
+
+        return lastReadMs;
+    }
+
+private:
+    double lastReadMs = 0.0;
+    double lastReadAtMs = -1.0e300;
 };

@@ -11,3 +11,13 @@ double XThreadCPUClock::XgetThreadMilliseconds() noexcept
 
     return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
+
+double XThreadCPUClock::XgetSteadyMilliseconds() noexcept
+{
+    timespec now {};
+
+    if (clock_gettime (CLOCK_MONOTONIC, &now) != 0)
+        return 0.0;
+
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}

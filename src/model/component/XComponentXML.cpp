@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 const juce::String XComponentXML::C_true ("TRUE");
 
@@ -146,6 +147,19 @@ int XComponentXML::XreadInt (const XXMLFlatChildren::Row& row, const juce::Strin
 {
     const auto* value = XfindValue (row, tag);
     return value != nullptr ? XUtility::XatoiText (*value) : absent;
+}
+
+bool XComponentXML::XreadUnsigned32 (const juce::XmlElement* element, const juce::String& tag, juce::uint32 absent,
+                                     juce::uint32& value)
+{
+    const auto* text = XfindValue (element, tag);
+    const auto read = text != nullptr ? XUtility::XparseInteger64 (*text) : (juce::int64) absent;
+
+    if (read < 0 || read > (juce::int64) std::numeric_limits<juce::uint32>::max())
+        return false;
+
+    value = (juce::uint32) read;
+    return true;
 }
 
 bool XComponentXML::XreadFlag (const juce::XmlElement* element, const juce::String& tag)

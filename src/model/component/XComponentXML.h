@@ -58,6 +58,14 @@ struct XComponentXML
     static int XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent);
     static int XreadInt (const XXMLFlatChildren::Row& row, const juce::String& tag, int absent);
 
+    /** The value read as XreadInt reads it, over the unsigned 32-bit range
+        of a saved count; absent when there is no such attribute. False, with
+        value unchanged, when the text names a number outside that range (a
+        negative one would be saved as its unsigned twin, which no longer
+        reads back). */
+    static bool XreadUnsigned32 (const juce::XmlElement* element, const juce::String& tag, juce::uint32 absent,
+                                 juce::uint32& value);
+
     /** True only for the exact text "TRUE". */
     static bool XreadFlag (const juce::XmlElement* element, const juce::String& tag);
 

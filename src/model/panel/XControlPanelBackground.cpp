@@ -1,6 +1,9 @@
 // The page's background picture: the bytes of a picture file, read from a
 // name saved in the project (confined to the project's folder and the data
-// folder, links followed) or from a file the user picked.
+// folder, links followed) or from a file the user picked. Each file is opened
+// once, and what was opened is checked: a path swapped for a link, a named
+// pipe or a device between a check and the read cannot slip past it, nor
+// keep the message thread waiting.
 
 #include "XControlPanelContainer.h"
 
@@ -8,6 +11,7 @@
 #include <model/drawing/XPictureHeader.h>
 
 #include <base/core/XLogger.h>
+#include <base/native/XRegularFile.h>
 #include <base/native/XResolvedFile.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -35,17 +39,68 @@ namespace
         return true;
     }
 
-    /** folder/name, its links followed, when folder is an absolute path and
-        the file the name reaches lies beneath the folder the system reaches:
-        a link inside either folder may lead anywhere. */
-    juce::File childOf (const juce::String& folder, const juce::String& name)
-    {
-        if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-            return {};
+    /** How reading a picture file went. */
+    enum class XPictureRead { loaded, missing, refused };
 
-        const auto base = XresolveLinks (juce::File (folder));
-        const auto file = XresolveLinks (juce::File (folder).getChildFile (name));
-        return base != juce::File() && file != juce::File() && file.isAChildOf (base) ? file : juce::File();
+    /** Reads file (links followed) into bytes when it is a picture of at most
+        the page's limit and, with confinedTo given, lies beneath that folder.
+        shown names the file in the message of a refusal. */
+    XPictureRead readPicture (const juce::File& file, const juce::File& confinedTo, const juce::String& shown,
+                              juce::MemoryBlock& bytes, juce::String& message)
+    {
+        using Refusal = XRegularFile::XRefusal;
+        const auto read = XRegularFile::XreadWhole (file, XControlPanelContainer::C_maxImageFileSize, bytes);
+
+        if (read.refusal == Refusal::missing)
+        {
+            message = messageText (XControlPanelContainer::C_imageNotFoundRow, "Image File Not Found:") + shown;
+            return XPictureRead::missing;
+        }
+
+        // A link inside the folder may lead anywhere: what was opened counts.
+        if (confinedTo != juce::File() && (read.opened == juce::File() || ! read.opened.isAChildOf (confinedTo)))
+        {
+            message = messageText (XControlPanelContainer::C_imageOutsideRow, "Image File Lies Outside the Project and Data Folders:") + shown;
+            bytes.reset();
+            return XPictureRead::refused;
+        }
+
+        switch (read.refusal)
+        {
+            case Refusal::none:
+                break;
+
+            case Refusal::folder:
+                message = messageText (XControlPanelContainer::C_imageNotFoundRow, "Image File Not Found:") + shown;
+                return XPictureRead::refused;
+
+            case Refusal::notRegular:
+                message = messageText (XControlPanelContainer::C_imageNotRegularRow, "Image File Is Not a Regular File:") + shown;
+                return XPictureRead::refused;
+
+            case Refusal::tooLarge:
+                message = messageText (XControlPanelContainer::C_imageTooLargeRow, "Image File larger than 2M image size limit, size =")
+                        + juce::String (read.size);
+                return XPictureRead::refused;
+
+            case Refusal::missing:
+            case Refusal::unreadable:
+                message = messageText (XControlPanelContainer::C_imageOpenErrorRow, "Error opening image file :") + shown;
+                return XPictureRead::refused;
+        }
+
+        // The bytes are saved into the project: any other file would be carried
+        // off in it.
+        if (! XPictureHeader::XreadHeader (bytes.getData(), bytes.getSize()).XhasSize())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlPanelContainer::XloadBackgroundImageDataFromFile: " + shown
+                                         + " is no PNG, JPEG or GIF picture");
+            message = messageText (XControlPanelContainer::C_imageOpenErrorRow, "Error opening image file :") + shown;
+            bytes.reset();
+            return XPictureRead::refused;
+        }
+
+        return XPictureRead::loaded;
     }
 
     juce::String projectFolderOf (XControlPanelContainer& page)
@@ -66,24 +121,40 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (juce::String
         return false;
     }
 
-    const auto notFound = messageText (C_imageNotFoundRow, "Image File Not Found:");
     const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
 
     if (! isConfinedName (backgroundImageName))
     {
-        message = notFound + backgroundImageName;
+        message = messageText (C_imageOutsideRow, "Image File Lies Outside the Project and Data Folders:") + backgroundImageName;
         return false;
     }
 
+    // The first file found and refused tells why, when nothing else loads.
+    juce::String refusal;
+
     for (const auto& folder : { projectFolderOf (*this), dataFolder })
     {
-        const auto file = childOf (folder, backgroundImageName);
+        if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
+            continue;
 
-        if (file != juce::File() && XloadBackgroundImageDataFromFile (file.getFullPathName(), message))
+        const auto base = XresolveLinks (juce::File (folder));
+
+        if (base == juce::File())
+            continue;
+
+        juce::MemoryBlock bytes;
+        juce::String why;
+        const auto read = readPicture (juce::File (folder).getChildFile (backgroundImageName), base, backgroundImageName, bytes, why);
+
+        if (read == XPictureRead::loaded)
         {
+            backgroundImageData = std::move (bytes);
             backgroundReloadPending = false;
             return true;
         }
+
+        if (read == XPictureRead::refused && refusal.isEmpty())
+            refusal = why;
     }
 
     int size = 0;
@@ -92,7 +163,8 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (juce::String
 
     if (data == nullptr || size <= 0)
     {
-        message = notFound + dataFolder + "/" + backgroundImageName;
+        message = refusal.isNotEmpty() ? refusal
+                                       : messageText (C_imageNotFoundRow, "Image File Not Found:") + dataFolder + "/" + backgroundImageName;
         return false;
     }
 
@@ -103,44 +175,16 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (juce::String
 
 bool XControlPanelContainer::XloadBackgroundImageDataFromFile (const juce::String& path, juce::String& message)
 {
-    const auto notFound = [&] { message = messageText (C_imageNotFoundRow, "Image File Not Found:") + path; return false; };
-
     if (path.isEmpty())
-        return notFound();
-
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-
-    if (! file.exists() || file.isDirectory())
-        return notFound();
-
-    const auto size = juce::jmax ((juce::int64) 0, file.getSize());
-
-    // Checked before anything is read, so a huge file costs nothing.
-    if (size > C_maxImageFileSize)
     {
-        message = messageText (C_imageTooLargeRow, "Image File larger than 2M image size limit, size =")
-                + juce::String (size);
+        message = messageText (C_imageNotFoundRow, "Image File Not Found:") + path;
         return false;
     }
 
-    juce::FileInputStream in (file);
     juce::MemoryBlock bytes;
 
-    if (! in.openedOk() || (size > 0 && in.readIntoMemoryBlock (bytes, (ssize_t) size) != (size_t) size))
-    {
-        message = messageText (C_imageOpenErrorRow, "Error opening image file :") + path;
+    if (readPicture (juce::File::getCurrentWorkingDirectory().getChildFile (path), {}, path, bytes, message) != XPictureRead::loaded)
         return false;
-    }
-
-    // The bytes are saved into the project: any other file would be carried
-    // off in it.
-    if (! XPictureHeader::XreadHeader (bytes.getData(), bytes.getSize()).XhasSize())
-    {
-        XLogger::Xlog (XLOG_ERROR, "XControlPanelContainer::XloadBackgroundImageDataFromFile: " + path
-                                     + " is no PNG, JPEG or GIF picture");
-        message = messageText (C_imageOpenErrorRow, "Error opening image file :") + path;
-        return false;
-    }
 
     backgroundImageData = std::move (bytes);
     return true;

@@ -135,16 +135,21 @@ public:
     /** Fills the background bytes from backgroundImageName, a name read from a
         file: it resolves inside the project folder, then inside the data
         folder, then as an embedded resource. An empty name gives message 83;
-        an absolute name or one that climbs with ".." is refused, and a name
-        found nowhere gives, message 80 and the name. Clears the reload flag
-        on success. The bytes are unchanged on failure. */
+        an absolute name, one that climbs with "..", and one whose file (links
+        followed) lies outside its folder give message C_imageOutsideRow and
+        the name; a file found but refused gives its reason as
+        XloadBackgroundImageDataFromFile does; a name found nowhere gives
+        message 80 and the name. Clears the reload flag on success. The bytes
+        are unchanged on failure. Reads files: the message thread waits. */
     bool XloadBackgroundImageDataFromImageName (juce::String& message);
 
     /** Reads one picture file the user picked (used as picked; relative to the
-        working directory) into the background bytes. Missing file or folder:
-        message 80 and the path; above 2,097,152 bytes: message 81 and the
-        size; unreadable: message 82 and the path. The bytes are unchanged on
-        failure. */
+        working directory) into the background bytes. The file is opened once
+        without waiting and what was opened is checked. Missing file or
+        folder: message 80 and the path; a named pipe, a device or a socket:
+        message C_imageNotRegularRow and the path; above 2,097,152 bytes:
+        message 81 and the size; unreadable, or no PNG, JPEG or GIF picture:
+        message 82 and the path. The bytes are unchanged on failure. */
     bool XloadBackgroundImageDataFromFile (const juce::String& path, juce::String& message);
     /** @} */
 
@@ -176,6 +181,8 @@ public:
     static constexpr int C_imageOpenErrorRow = 82;      ///< "Error opening image file :"
     static constexpr int C_noImageNameRow = 83;         ///< "No image name specified. Please retry."
     static constexpr int C_emptyImageRow = 84;          ///< "Empty Image detected. Image name:"
+    static constexpr int C_imageNotRegularRow = 560;    ///< "Image File Is Not a Regular File:"
+    static constexpr int C_imageOutsideRow = 561;       ///< "Image File Lies Outside the Project and Data Folders:"
 
     static const juce::String C_allowedXMLNode[1];          ///< "COMPONENT"
     static const juce::String C_allowSizeNames[C_numPageSizes];

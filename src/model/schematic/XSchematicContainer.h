@@ -109,8 +109,15 @@ public:
     /** The document's attributes, then DSP_TYPE (0), NUM_DSP_CORE (1),
         SAMPLING_RATE (0), up to two numbers of MIPS and Memory1 to Memory7
         (missing numbers keep their value), Phatom (-1) and the two IO buffer
-        counts (0). MODEL and FILE_HASH are not read. True. */
+        counts (0). MODEL and FILE_HASH are not read. False, logged, when
+        NUM_DSP_CORE or an IO buffer count lies outside the unsigned 32-bit
+        range; true otherwise. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
+
+    /** A schematic holds modules, drawings and the like, never a container:
+        one would be written under its own element, which no schematic reads
+        back as a child. */
+    bool XacceptsChild (XBaseObject* child) const override;
 
     /** The document's attributes, then the schematic's (see the .cpp); the
         figures are brought up to date first. */

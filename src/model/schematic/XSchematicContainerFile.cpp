@@ -170,12 +170,31 @@ std::unique_ptr<XDSPCompilableComponent>* XSchematicContainer::xsystemModuleSlot
 }
 
 //==============================================================================
+bool XSchematicContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XBaseContainer*> (child) == nullptr;
+}
+
 bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
 {
     XDocumentContainer::XloadXMLAttribute (element);
 
     dspType = XComponentXML::XreadInt (element, C_dspTypeTag, 0);
-    numCores = (juce::uint32) XComponentXML::XreadInt (element, C_numCoresTag, 1);
+
+    // The counts are unsigned: a negative one would save as its unsigned twin
+    // and read back clamped, so the file is refused instead.
+    for (const auto& count : { std::make_pair (&C_numCoresTag, &numCores), std::make_pair (&C_audioIOBufferTag, &audioIOBuffers),
+                               std::make_pair (&C_logicIOBufferTag, &logicIOBuffers) })
+    {
+        if (! XComponentXML::XreadUnsigned32 (element, *count.first, count.first == &C_numCoresTag ? 1u : 0u, *count.second))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XloadXMLAttribute:" + *count.first
+                                         + XComponentXML::XreadText (element, *count.first, {})
+                                         + "\" is no count from 0 to 4294967295, the schematic is refused");
+            return false;
+        }
+    }
+
     samplingRate = XComponentXML::XreadInt (element, C_samplingRateTag, 0);
 
     readFigures (element, C_mipsTag, mipsPercentage[0], mipsPercentage[1]);
@@ -186,8 +205,6 @@ bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
     const auto* phantom = XComponentXML::XfindValue (element, C_phantomTag);
     phantomLoad = phantom != nullptr ? phantom->getDoubleValue() : -1.0;
 
-    audioIOBuffers = (juce::uint32) XComponentXML::XreadInt (element, C_audioIOBufferTag, 0);
-    logicIOBuffers = (juce::uint32) XComponentXML::XreadInt (element, C_logicIOBufferTag, 0);
     return true;
 }
 
@@ -232,8 +249,7 @@ bool XSchematicContainer::XloadXML (juce::XmlElement* element)
         return false;
 
     loading = true;
-    XloadXMLAttribute (element);
-    const bool childrenRead = XloadContainerXML (element);
+    const bool childrenRead = XloadXMLAttribute (element) && XloadContainerXML (element);
     loading = false;
 
     if (! childrenRead)

@@ -1,6 +1,7 @@
 #include "XURLClientConnection.h"
 
 #include "XHTTPBody.h"
+#include "XRequestDeadline.h"
 #include <network/core/XNetworkTextHash.h>
 
 #include <base/core/XLogger.h>
@@ -54,6 +55,7 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
         target = target.withPOSTData (body);
 
     juce::WebInputStream stream (target, post);
+    stream.withConnectionTimeout (juce::jmax (1, connectTimeoutMs.load()));
 
     // An empty command would reach the wire as an empty request line.
     if (method.isNotEmpty())
@@ -70,27 +72,48 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
         slot = &stream;
     }
 
+    const int totalMs = totalTimeoutMs.load();
+    XRequestDeadline deadline (totalMs, [this, &slot, &stream]
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (slot == &stream)
+            stream.cancel();
+    });
+
     // A cancel that came before the stream was known is seen here.
     const bool connected = ! (onWorker && threadShouldExit()) && ! cancelled && stream.connect (nullptr);
     response.statusCode = stream.getStatusCode();
 
     juce::MemoryBlock bytes;
     const auto limit = maximumBodySize.load();
+    juce::String failure;
 
-    if (connected && ! stream.isError())
-    {
-        if (! XHTTPBody::XreadAll (stream, bytes, limit))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XURLClientConnection::XsendURLRequest: the body from "
-                                         + target.getDomain() + " is larger than "
-                                         + juce::String (limit) + " bytes, refused");
-            bytes.reset();
-        }
-    }
+    // The stream's error after a status line is a transfer that ended early:
+    // the server closed it, stalled, or was cancelled.
+    if (connected && ! stream.isError() && ! XHTTPBody::XreadAll (stream, bytes, limit))
+        failure = "is larger than " + juce::String (limit) + " bytes, refused";
+    else if (connected && response.statusCode != 0 && stream.isError())
+        failure = "was cut short";
+
+    const bool late = deadline.Xend();
 
     {
         const juce::ScopedLock sl (streamLock);
         slot = nullptr;
+    }
+
+    if (late)
+        failure = "did not come within " + juce::String (totalMs) + " ms, given up";
+
+    if (failure.isNotEmpty())
+    {
+        // A stop of the owner is no fault of the server.
+        if (! cancelled && ! (onWorker && threadShouldExit()))
+            XLogger::Xlog (XLOG_ERROR, "XURLClientConnection::XsendURLRequest: the answer from " + target.getDomain() + " " + failure);
+
+        response.statusCode = 0;
+        return response;
     }
 
     if (bytes.getSize() > 0)

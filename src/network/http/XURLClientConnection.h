@@ -21,7 +21,11 @@
     exception go through XURLCurlClientConnection.
 
     Bodies are read to their end, whether or not their length is announced, up
-    to C_maximumBodySize; a larger body is refused with a log line.
+    to maximumBodySize. Each request has a time limit for its connect and a
+    stall (connectTimeoutMs) and one for the whole request (totalTimeoutMs).
+    A request that gets no complete body (a body too large, cut short by the
+    server or by a time limit) fails, with a log line: status 0 and no body,
+    as without a connection.
 
     Threads: XsendURLRequest on one caller thread at a time; queueing from any
     thread; listeners are called on the worker thread. The owner stops the
@@ -92,6 +96,17 @@ public:
 
     /** The largest body this connection reads; set before the first request. */
     std::atomic<juce::int64> maximumBodySize { C_maximumBodySize };
+
+    /** The time limits by default, in milliseconds. */
+    static constexpr int C_connectTimeoutMs = 10000;
+    static constexpr int C_totalTimeoutMs = 60000;
+
+    /** This connection's time limits in milliseconds: for the connect, and
+        for a stall of the transfer (the framework's stream gives up when the
+        server sends less than 100 bytes a second for that long), and for the
+        whole request. Set before a request; they apply from the next one. */
+    std::atomic<int> connectTimeoutMs { C_connectTimeoutMs };
+    std::atomic<int> totalTimeoutMs { C_totalTimeoutMs };
 
 private:
     struct XPendingRequest

@@ -45,6 +45,10 @@ XHalvercottService* XHalvercottService::XgetInstance()
 
 XHalvercottService::XHalvercottService() : client (std::make_unique<XURLClientConnection>())
 {
+    // A device on the local network answers its reads, writes and control
+    // list, some kilobytes of JSON at most, at once; its callers wait.
+    client->connectTimeoutMs = 3000;
+    client->totalTimeoutMs = 10000;
 }
 
 XHalvercottService::~XHalvercottService() = default;

@@ -70,7 +70,8 @@ bool XTCPProcessor::XhasEnded() const
 int XTCPProcessor::XsilentFor() const
 {
     const juce::ScopedLock pl (processorLock);
-    return heard || stopped || ! began ? -1 : idleTime;
+    // Counted from the last message: one byte, then silence, holds no place.
+    return busy || stopped || ! began ? -1 : idleTime;
 }
 
 void XTCPProcessor::XstartProcessor()
@@ -92,7 +93,6 @@ bool XTCPProcessor::xbeginMessage()
         return false;
 
     busy = true;
-    heard = true;
     return true;
 }
 

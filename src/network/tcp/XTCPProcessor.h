@@ -47,9 +47,9 @@ public:
     bool XhasEnded() const;
     juce::String XgetPeerAddress() const       { return peer; }
 
-    /** The idle time counted by the idle checks since the start, while the
-        peer has sent nothing; -1 once it has sent something, and for a
-        processor that has ended or not begun. */
+    /** The idle time counted by the idle checks since the peer's last
+        message, or since the start when it has sent none; -1 while a message
+        is being handled, and for a processor that has ended or not begun. */
     int XsilentFor() const;
 
     /** Starts the thread: the processor runs (and counts its idle time) from
@@ -74,7 +74,6 @@ protected:
     bool began = false;            ///< the thread has been started; guarded by the processor lock
     bool stopRequested = false;    ///< guarded by the processor lock
     bool busy = false;
-    bool heard = false;            ///< the peer has sent something; guarded by the processor lock
     int idleTime = 0;
     juce::CriticalSection processorLock;
     juce::Array<XServerProcessListener*> listeners;

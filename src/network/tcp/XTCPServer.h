@@ -83,8 +83,9 @@ public:
         the silent one to give up its place is then one of its own. Any time. */
     std::atomic<int> processorLimitPerAddress { 0 };
 
-    /** When above 0, a connection whose peer has sent nothing in this many
-        milliseconds of idle checks (which count only while an idle time-out
+    /** When above 0, a connection whose peer has sent nothing for this many
+        milliseconds of idle checks (since its last message, or since it
+        connected) (which count only while an idle time-out
         or ceiling is set) gives up its place to one that would otherwise be
         refused, the longest silent first. Any time. */
     std::atomic<int> processorSilentGrace { 0 };
@@ -141,8 +142,8 @@ private:
     C_connectionLimit connections at once, C_connectionsPerAddress of them for
     one peer address, and closes a silent one after C_idleCeilingMs at the
     latest, even when the script asked for no idle time-out. A peer that has
-    sent nothing for C_silentGraceMs gives up its place to a new one that
-    would be refused.
+    sent nothing for C_silentGraceMs (since its last message, or since it
+    connected) gives up its place to a new one that would be refused.
 */
 class XTCPLuaServer : public XTCPServer
 {

@@ -101,6 +101,23 @@ TEST (XKavrelFirmware, LoadRefusesMissingFilesFoldersAndEmptyPaths)
     }
 }
 
+TEST (XKavrelFirmware, LoadRefusesAFileLargerThanTheBoundUnreadNamingWhy)
+{
+    XLogCapture log;
+    XTestFolder folder;
+    auto file = XwriteSparseFile (folder.file ("large.img"), XKavrelFirmware::C_maxFileBytes + 1);
+
+    XKavrelFirmware firmware;
+    juce::String message;
+
+    EXPECT_FALSE (firmware.XloadFirmwareFile (XFIRMWARE_OSTREVIN_IMAGE, file, message));
+    EXPECT_EQ (message, "The firmware file is refused: it has 67108865 bytes, more than the 67108864 a firmware file may take");
+    EXPECT_EQ (firmware.firmwareData.get(), nullptr);
+    EXPECT_EQ (firmware.firmwareType, XFIRMWARE_NONE);
+    EXPECT_TRUE (log.contains ("XKavrelFirmware::XloadFirmwareFile: large.img refused: it has 67108865 bytes, more than the 67108864 "
+                               "a firmware file may take")) << log.text();
+}
+
 TEST (XKavrelFirmware, LoadRefusesAnEmptyFileWithOneLogLine)
 {
     XLogCapture log;

@@ -117,6 +117,8 @@ TEST (XPelmorRecoveryFirmware, UnsoundFilesGiveBootIDZeroAndAreNotLoaded)
         { "wrong CRC", pelmorRecoveryFirmwareWriteFile (folder, "bad.xfw", recoveryFile (0x5020, part1, true)), "CRC-32 mismatch in bad.xfw" },
         { "five bytes", pelmorRecoveryFirmwareWriteFile (folder, "five.xfw", juce::MemoryBlock ("\0\0\0\0\x50", 5)),
           "recovery file of 5 bytes is shorter than its 6-byte header: five.xfw" },
+        { "too large", XwriteSparseFile (folder.file ("large.xfw"), XKavrelFirmware::C_maxFileBytes + 1),
+          "large.xfw refused: it has 67108865 bytes, more than the 67108864 a firmware file may take" },
         { "missing", folder.file ("missing.xfw"), nullptr },
         { "folder", folder.file ("dir"), nullptr },
         { "empty path", juce::File(), nullptr },

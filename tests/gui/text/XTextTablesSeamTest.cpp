@@ -73,7 +73,7 @@ TEST (XTextTables, TheFoundationsMessagesComeFromTheMessageTable)
     EXPECT_EQ (XUtility::XgetMessage (0, "not from the table"), "Please select the project file to open.");
     // Rows without text and rows outside the table keep the foundation's own English.
     EXPECT_EQ (XUtility::XgetMessage (171, "own text"), "own text");
-    EXPECT_EQ (XUtility::XgetMessage (509, "own text"), "own text");
+    EXPECT_EQ (XUtility::XgetMessage (580, "own text"), "own text");
 
     const juce::uint8 zero[4] = {}, mask[4] = { 255, 255, 255, 0 };
     juce::String error;

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 namespace
 {
     const char* const webRuntimeModule = "CTLW_WEBPAGE";
@@ -287,6 +291,79 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
 }
 
 //==============================================================================
+TEST (XWebRuntimeFiles, AnEventStreamRemovesThePipesOfPagesThatWentAndAlwaysFindsAName)
+{
+    if (! webRuntimeHas ("php"))
+        GTEST_SKIP() << "php is not installed";
+
+    // The server pages, and a site without pages or passwords.
+    XTestFolder folder;
+    const auto root = folder.folder();
+
+    for (int i = 0; i < XOstrevinSMDevice::C_numCgiFiles; ++i)
+    {
+        const auto& name = XOstrevinSMDevice::C_cgiFileList[i];
+        const auto data = webRuntimeResource (name);
+        ASSERT_TRUE (root.getChildFile ("www/cgi").createDirectory().wasOk());
+        ASSERT_TRUE (root.getChildFile ("www/cgi").getChildFile (name).replaceWithData (data.getData(), data.getSize())) << name;
+    }
+
+    ASSERT_TRUE (root.getChildFile ("conf").createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("conf/webserver.conf").replaceWithText ("<KAVREL><DSP_DATA></DSP_DATA></KAVREL>"));
+    const auto pipes = root.getChildFile ("tmp/pipe");
+    ASSERT_TRUE (pipes.createDirectory().wasOk());
+
+    // Left by pages the server ended: every name of a draw of 101.
+    for (int i = 0; i <= 100; ++i)
+        ASSERT_EQ (::mkfifo (pipes.getChildFile ("pipe" + juce::String (i)).getFullPathName().toRawUTF8(), 0666), 0);
+
+    const auto names = [&pipes]
+    {
+        juce::StringArray found;
+
+        for (const auto& entry : std::filesystem::directory_iterator (pipes.getFullPathName().toStdString()))
+            found.add (entry.path().filename().string());
+
+        return found;
+    };
+
+    // A page's event stream, run as the server runs it; what it wrote up to its first comment.
+    const auto open = [&root] (juce::ChildProcess& page)
+    {
+        if (! page.start (juce::StringArray { "php", "-d", "session.save_path=" + root.getChildFile ("tmp").getFullPathName(),
+                                              root.getChildFile ("www/cgi/XDSPUpdate.php").getFullPathName() }))
+            return juce::String ("not started");
+
+        // A byte at a time: a read waits until it has all it asked for.
+        juce::String output;
+        char byte = 0;
+
+        while (! output.contains (": open") && page.readProcessOutput (&byte, 1) == 1)
+            output += juce::String::charToString ((juce::juce_wchar) (unsigned char) byte);
+
+        return output;
+    };
+
+    juce::ChildProcess first, second;
+    const auto opened = open (first);
+    ASSERT_TRUE (opened.contains (": open")) << opened;
+    const auto firstNames = names();
+    ASSERT_EQ (firstNames.size(), 1) << firstNames.joinIntoString (" ");
+    EXPECT_TRUE (firstNames[0].startsWith ("pipe") && firstNames[0].substring (4).containsOnly ("0123456789")) << firstNames[0];
+
+    // Ended by the server: its own end never comes, and the next page removes its pipe.
+    first.kill();
+    first.waitForProcessToFinish (10000);
+    ASSERT_EQ (names(), firstNames);
+
+    ASSERT_TRUE (open (second).contains (": open"));
+    const auto secondNames = names();
+    ASSERT_EQ (secondNames.size(), 1) << secondNames.joinIntoString (" ");
+    EXPECT_NE (secondNames[0], firstNames[0]);
+    second.kill();
+    second.waitForProcessToFinish (10000);
+}
+
 TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
 {
     for (auto* program : { "chromium", "node", "php", "python3", "unshare" })

@@ -3,6 +3,11 @@
 #include <base/settings/XSystemSetting.h>
 
 #include <cstring>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -39,6 +44,17 @@ namespace
     {
         return page.backgroundImageData == pictureBytes (0, mark);
     }
+
+    /** The panel classes, a data folder of the settings and a folder outside it. */
+    struct XBackgroundFolders
+    {
+        XBackgroundFolders()  { XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName(); }
+
+        XScopedPanelClasses classes;
+        XScopedSettings settings;
+        XTestFolder outside;
+        const juce::File dataFolder { settings.dataFolder() };
+    };
 }
 
 TEST (XControlPanelBackground, PicturesUpToTwoMebibytesLoadAndLargerOnesAreRefusedWithTheirSize)
@@ -69,11 +85,9 @@ TEST (XControlPanelBackground, PicturesUpToTwoMebibytesLoadAndLargerOnesAreRefus
 
 TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
 {
-    XScopedPanelClasses classes;
-    XScopedSettings settings;
-    XTestFolder outside;
-    const auto dataFolder = settings.dataFolder();
-    XSystemSetting::XgetSettings().dataFolder = dataFolder.getFullPathName();
+    XBackgroundFolders folders;
+    auto& outside = folders.outside;
+    const auto& dataFolder = folders.dataFolder;
 
     writePicture (dataFolder.getChildFile ("hall.png"), "hall");
     writePicture (outside.file ("secret.png"), "secret");
@@ -103,7 +117,7 @@ TEST (XControlPanelBackground, NamesFromFilesStayInsideTheDataFolder)
         SCOPED_TRACE (name);
         page->backgroundImageName = name;
         EXPECT_FALSE (page->XloadBackgroundImageDataFromImageName (message));
-        EXPECT_TRUE (message.startsWith ("Image File Not Found:"));
+        EXPECT_EQ (message, "Image File Lies Outside the Project and Data Folders:" + name);
         EXPECT_TRUE (holdsPicture (*page, "hall"));
     }
 
@@ -169,4 +183,58 @@ TEST (XControlPanelBackground, LinksAreFollowedBeforeTheFolderCheckAndOnlyPictur
     EXPECT_EQ (message, "Error opening image file :" + notes);
     EXPECT_TRUE (page->XloadBackgroundImageDataFromFile (outside.file ("secret.png").getFullPathName(), message)) << message;
     EXPECT_TRUE (holdsPicture (*page, "secret"));
+}
+
+TEST (XControlPanelBackground, OnlyRegularFilesAreReadAndAPipeNeverMakesTheReaderWait)
+{
+    XBackgroundFolders folders;
+    auto& outside = folders.outside;
+    const auto& dataFolder = folders.dataFolder;
+    const auto pipe = dataFolder.getChildFile ("pipe.png");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (pipe.createSymbolicLink (dataFolder.getChildFile ("linked-pipe.png"), true));
+    ASSERT_TRUE (outside.file ("outside.png").createSymbolicLink (dataFolder.getChildFile ("leaves.png"), true));
+    writePicture (outside.file ("outside.png"), "outside");
+
+    auto page = XmakePage<XControlPanelPCContainer>();
+
+    // Each load on a thread of its own, so that one that waits fails the test
+    // instead of holding it: a writer then lets it go.
+    const auto load = [&] (auto&& loader)
+    {
+        juce::String message;
+        auto done = std::async (std::launch::async, [&] { return loader (message); });
+
+        if (done.wait_for (std::chrono::seconds (3)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the read waits for a writer";
+            const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            ::close (writer);
+        }
+
+        EXPECT_FALSE (done.get());
+        return message;
+    };
+
+    const struct { const char* name; const char* message; } names[] = {
+        { "pipe.png",        "Image File Is Not a Regular File:pipe.png" },
+        { "linked-pipe.png", "Image File Is Not a Regular File:linked-pipe.png" },
+        { "leaves.png",      "Image File Lies Outside the Project and Data Folders:leaves.png" },
+    };
+
+    for (const auto& n : names)
+    {
+        SCOPED_TRACE (n.name);
+        page->backgroundImageName = n.name;
+        EXPECT_EQ (load ([&] (juce::String& m) { return page->XloadBackgroundImageDataFromImageName (m); }), n.message);
+    }
+
+    for (const juce::String path : { pipe.getFullPathName(), juce::String ("/dev/zero"), juce::String ("/dev/null") })
+    {
+        SCOPED_TRACE (path);
+        EXPECT_EQ (load ([&] (juce::String& m) { return page->XloadBackgroundImageDataFromFile (path, m); }),
+                   "Image File Is Not a Regular File:" + path);
+    }
+
+    EXPECT_TRUE (page->backgroundImageData.isEmpty());
 }

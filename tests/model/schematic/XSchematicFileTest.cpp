@@ -148,6 +148,42 @@ TEST (XSchematicFile, BareElementLoadsTheDefaults)
     EXPECT_EQ (schematic->memoryPercentage[1][6], 6.0);
 }
 
+TEST (XSchematicFile, CountsOutsideTheUnsigned32BitRangeAreRefused)
+{
+    XSchematicScope scope;
+    struct Case { const char* attribute; const char* text; bool loads; juce::uint32 read; };
+    const Case cases[] = {
+        { "NUM_DSP_CORE",    "-1",         false, 0 },
+        { "NUM_DSP_CORE",    "4294967296", false, 0 },
+        { "NUM_DSP_CORE",    "4294967295", true,  4294967295u },
+        { "NUM_DSP_CORE",    "-0",         true,  0 },
+        { "AUDIO_IO_BUFFER", "-7",         false, 0 },
+        { "LOGIC_IO_BUFFER", "-2147483648", false, 0 },
+        { "LOGIC_IO_BUFFER", "3000000000", true,  3000000000u },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.attribute) + "=" + c.text);
+        XLogCapture log;
+        auto schematic = XmakeSchematic();
+        auto element = schematicFileParse (juce::String ("<SCHEMATIC ") + c.attribute + "=\"" + c.text + "\"/>");
+        EXPECT_EQ (schematic->XloadXML (element.get()), c.loads);
+
+        if (! c.loads)
+        {
+            EXPECT_TRUE (log.contains (juce::String ("XSchematicContainer::XloadXMLAttribute: ") + c.attribute + "=\"" + c.text
+                                       + "\" is no count from 0 to 4294967295, the schematic is refused")) << log.text();
+            continue;
+        }
+
+        const auto read = juce::String (c.attribute) == "NUM_DSP_CORE" ? schematic->numCores
+                        : juce::String (c.attribute) == "AUDIO_IO_BUFFER" ? schematic->audioIOBuffers : schematic->logicIOBuffers;
+        EXPECT_EQ (read, c.read);
+        EXPECT_EQ (attributeValue (*schematic, c.attribute), juce::String (c.read)) << "saved as read";
+    }
+}
+
 TEST (XSchematicFile, FiguresOfTheTwoCoresAreReadFromTokens)
 {
     XSchematicScope scope;

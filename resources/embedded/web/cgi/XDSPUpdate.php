@@ -1,7 +1,10 @@
 <?php
 // The page's event stream: the device writes one XML line per change or
 // heartbeat into every pipe in its pipe folder; each line goes out as one
-// server-sent event. The pipe lives as long as the page's stream.
+// server-sent event. The pipe lives as long as the page's stream: the page
+// removes it as it ends, and holds a lock on it while it runs, so that the
+// next page to open removes the pipe of one that could not (the server
+// ended it).
 
 require_once __DIR__ . '/XLogin.php';
 
@@ -83,37 +86,86 @@ function XupdateAllowedElements($line, $parameters, $locked)
     return $elements;
 }
 
-$folder = __DIR__ . '/../../tmp/pipe';
-$pipe = null;
-
-// The device's writer opens "pipe" + number, so the names keep that pattern;
-// a name is ours only when making it succeeded.
-for ($attempt = 0; $attempt < 400 && $pipe === null; $attempt++)
+/** Removes every pipe of the folder that no running page holds locked: the
+    lock goes with the page's process, however it ended. Only pipes: the
+    folder is open to the web server's user, and a link there is left alone. */
+function XupdateRemoveAbandonedPipes($folder)
 {
-    $candidate = $folder . '/pipe' . mt_rand(0, 100);
+    foreach (@scandir($folder) ?: [] as $name)
+    {
+        $path = $folder . '/' . $name;
 
-    if (file_exists($candidate))
-        continue;
+        if (strncmp($name, 'pipe', 4) !== 0 || is_link($path) || @filetype($path) !== 'fifo')
+            continue;
+
+        // Read and write: the open does not wait for a writer.
+        $probe = @fopen($path, 'r+');
+
+        if ($probe === false)
+            continue;
+
+        if (flock($probe, LOCK_EX | LOCK_NB))
+            @unlink($path);
+
+        fclose($probe);
+    }
+}
+
+/** True while path still names the file of identity (fstat's answer). */
+function XupdateStillNames($path, $identity)
+{
+    clearstatcache(true, $path);
+    $named = @stat($path);
+    return $named !== false && $identity !== false && $named['dev'] === $identity['dev'] && $named['ino'] === $identity['ino'];
+}
+
+$folder = __DIR__ . '/../../tmp/pipe';
+XupdateRemoveAbandonedPipes($folder);
+$pipe = null;
+$stream = false;
+$identity = false;
+
+// The device's writer opens "pipe" + number, so the names keep that pattern,
+// drawn from 63 bits: no number of pages runs out of them. A name is ours
+// only when making it succeeded, and the pipe only once it is locked and
+// still there (another page's sweep may have taken it before the lock).
+for ($attempt = 0; $attempt < 20 && $pipe === null; $attempt++)
+{
+    $candidate = $folder . '/pipe' . random_int(0, PHP_INT_MAX);
 
     $mask = umask(0);
     $made = @posix_mkfifo($candidate, 0666);
     umask($mask);
 
-    if ($made)
+    if (!$made)
+        continue;
+
+    // Read and write: the open does not wait for a writer, and the pipe stays
+    // open between the device's writes.
+    $stream = @fopen($candidate, 'r+');
+
+    $identity = $stream !== false ? fstat($stream) : false;
+
+    if ($stream !== false && flock($stream, LOCK_EX | LOCK_NB) && XupdateStillNames($candidate, $identity))
+    {
         $pipe = $candidate;
+        break;
+    }
+
+    if ($stream !== false)
+        fclose($stream);
+
+    $stream = false;
 }
 
 if ($pipe === null)
     exit('unable to create fifo');
 
-register_shutdown_function(function () use ($pipe) { @unlink($pipe); });
-
-// Read and write: the open does not wait for a writer, and the pipe stays
-// open between the device's writes.
-$stream = @fopen($pipe, 'r+');
-
-if ($stream === false)
-    exit('unable to open the fifo');
+register_shutdown_function(function () use ($pipe, $identity)
+{
+    if (XupdateStillNames($pipe, $identity))
+        @unlink($pipe);
+});
 
 // Read without waiting, everything the pipe holds at each wake: the select
 // sees the pipe, not what the stream has already buffered, so reading a line
