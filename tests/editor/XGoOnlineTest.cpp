@@ -710,6 +710,38 @@ TEST_F (XGoOnlineTest, BackupArchiveHoldsTheProjectAsZipFileZip)
     EXPECT_TRUE (XSystemSetting::XgetSettings().XgetDataFile (XProjectEditorPanel::C_backupArchiveName).existsAsFile());
 }
 
+TEST_F (XGoOnlineTest, BackWithDiscardThePresetListShowsTheDesignsPresetAgain)
+{
+    project->presetContainer->XaddProjectPresetData (0, "Morning", true);
+    project->presetContainer->XaddProjectPresetData (1, "Evening", true);
+    panel->XpresetModified (project->presetContainer.get());
+    auto& bar = panel->XgetProjectTitleBar();
+    auto& box = addBox (7, "Box 7");
+    box.proxyReadyStatus = XDEVICE_READY;
+    box.activePreset = 1;
+    addDevice<XPelmorProcessor> ("DSP", &box);
+
+    // The design's preset (none, then Morning); live, the one the processor runs.
+    for (const int design : { 200, 0 })
+    {
+        project->presetContainer->lastOfflinePreset = (juce::uint16) design;
+        toggleAndPrepare();
+        pressOk();
+        ASSERT_TRUE (panel->XisOnlineReady()) << lastBoxMessage();
+        pump();
+        EXPECT_EQ (bar.XgetPresetBox().getText(), "(2) - Evening");
+
+        presenter.answers = { { false, {}, 1 } };
+        panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+        ASSERT_FALSE (panel->XisOnline());
+        pump();
+        EXPECT_EQ (bar.XgetPresetBox().getText(), design == 0 ? "(1) - Morning" : "Select Preset") << design;
+        EXPECT_EQ (bar.XgetPresetCaption(), design == 0 ? "Active Preset :" : "No Active Preset :");
+        EXPECT_EQ (project->presetContainer->lastOfflinePreset, design);
+        presenter.boxes.clear();
+    }
+}
+
 TEST_F (XGoOnlineTest, PresetComboRecordsAndLogs)
 {
     XLogCapture log (XLOG_ERROR);

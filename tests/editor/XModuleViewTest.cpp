@@ -1,5 +1,7 @@
 #include "XWireTestSupport.h"
 
+#include <XScreenCapture.h>
+
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
@@ -285,6 +287,61 @@ TEST_F (XModuleViewTest, DeletingTheSelectedBlocksEmptiesTheSheet)
     EXPECT_TRUE (sheetView.XgetSelection (0).isEmpty());
     EXPECT_EQ (sheetView.XgetEditor(), editor.get());
     EXPECT_NE (editor->XgetTwinOf (kept), nullptr);
+}
+
+namespace
+{
+    /** The window manager's atoms made before the framework's display: the
+        block's menu opens a window. */
+    struct XAtomsFirst
+    {
+        XScreenCapture::XWindowManagerAtoms atoms;
+    };
+
+    struct XModuleMenuTest : public XAtomsFirst, public XModuleViewTest {};
+}
+
+TEST_F (XModuleMenuTest, ARightClickedBlockIsTheOneTheSheetShows)
+{
+    sheet.containerKind = XSELECTION_CONTROL_SCHEMATIC;
+    auto& a = addModule (100, 100, 1);
+    auto& b = addModule (400, 100, 1);
+    makeEditor();
+    auto& sheetView = *XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+    const auto shows = [&sheetView] (XBaseObject* twin)
+    {
+        return sheetView.XgetSelection (0).size() == 1 && sheetView.XgetSelection (0).getFirst() == twin;
+    };
+    const auto rightClick = [] (juce::Component& on)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        on.mouseDown (juce::MouseEvent (source, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                                        0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &on, &on, now, { 5.0f, 5.0f }, now, 1, false));
+        juce::PopupMenu::dismissAllActiveMenus();
+    };
+
+    // The menu opens over a window, as the sheet's is.
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    const juce::ScopeGuard offDesktop { [this] { juce::PopupMenu::dismissAllActiveMenus(); editor->removeFromDesktop(); } };
+
+    editor->XguiComponentSingleSelectRequestHandler (block (a));
+    editor->xupdatePropertyEditor (true);
+    ASSERT_TRUE (shows (block (a)));
+
+    // Another block: selected, framed and on the sheet at once.
+    rightClick (*block (b));
+    EXPECT_TRUE (block (b)->selected);
+    EXPECT_FALSE (block (a)->selected);
+    EXPECT_TRUE (shows (block (b)));
+
+    // Framed still while another editor fed the sheet: the sheet comes back to it.
+    XBaseEditor other (&sheet);
+    other.xupdatePropertyEditor (true);
+    ASSERT_FALSE (shows (block (b)));
+    rightClick (*block (b));
+    EXPECT_TRUE (shows (block (b)));
 }
 
 TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)

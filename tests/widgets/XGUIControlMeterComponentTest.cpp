@@ -170,13 +170,15 @@ TEST_F (XGUIControlMeterComponentTest, PresetButtonRecallsItsPreset)
     const auto image = paintView (*view);
     EXPECT_EQ (argbAt (image, 1, 20), 0xFFFF0000u);
 
-    // No preset: nothing is written.
+    // No preset (1000): its release hands 1000 to the model too.
     auto* none = makeModel<XControlPresetButtonComponent> (112012, 100, 40);
+    none->valuePathMode = 0;
     auto* noneView = makeView<XGUIControlPresetButtonComponent> (*none);
-    const int before = none->displayRawValue;
+    ASSERT_EQ (none->presetID, 1000);
+    ASSERT_NE (none->displayRawValue, 1000);
     noneView->xcontrolMouseDown (mouse (*noneView, 5, 5, left()));
     noneView->xcontrolMouseUp (mouse (*noneView, 5, 5, left()));
-    EXPECT_EQ (none->displayRawValue, before);
+    EXPECT_EQ (none->displayRawValue, 1000);
 
     // The update control writes nothing.
     auto* update = makeModel<XControlBaseComponent> (112015, 100, 40);

@@ -43,6 +43,9 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XPelmorProxyRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     XProxyDSPSeam::XinstallSeam();
+    // The modules take the devices' current values from the proxies (going
+    // back to design mode with Save).
+    XDSPProxyLiveValues::XinstallSource();
     // The control-logic network blocks open their sockets through this layer.
     XCTLSocketTransport::XinstallTransport();
     // Lua script blocks run their scripts on hosts of this layer.

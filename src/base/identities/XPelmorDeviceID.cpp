@@ -60,7 +60,12 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     XassignIfChanged (deviceUpdatePort, pelmor->deviceUpdatePort);
     XassignIfChanged (deviceSerialNumber, pelmor->deviceSerialNumber);
     XassignIfChanged (deviceMainVersion, pelmor->deviceMainVersion);
-    XassignIfChanged (deviceLocalPassword, pelmor->deviceLocalPassword);
+    // A rediscovered device's information never carries the local password:
+    // the proxy's refresh keeps the one the user logged in with, or the tile
+    // would show the device logged out while the application still writes to it.
+    if (! keepPresetHashes)
+        XassignIfChanged (deviceLocalPassword, pelmor->deviceLocalPassword);
+
     XassignIfChanged (devicePassword, pelmor->devicePassword);
     deviceSamplingRate = pelmor->deviceSamplingRate;
     deviceQuorvRecovery = pelmor->deviceQuorvRecovery;

@@ -38,8 +38,9 @@ public:
     bool XisTheSameID (const XDeviceID* other) const override;
 
     /** With keepPresetHashes the design state (netlist, schematic, scheduler,
-        controller and file hashes) stays as it is, like the preset hashes; the
-        local password is copied either way. The last recalled preset, the
+        controller and file hashes) stays as it is, like the preset hashes, and
+        so does the local password (a refresh from the device's information,
+        which never carries it). The last recalled preset, the
         uninitialised byte, the clock text, the DSP write-error count and the
         upgrading flag are never copied. */
     void XcopyFromIDObject (const XDeviceID* other, bool keepPresetHashes) override;

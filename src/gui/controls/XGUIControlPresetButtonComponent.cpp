@@ -47,10 +47,11 @@ void XGUIControlPresetButtonComponent::xcontrolMouseUp (const juce::MouseEvent&)
 {
     pressed = false;
 
-    // 1000 stands for no preset: a recall of it would reach the device as a preset number.
+    // 1000 (no preset) goes to the model as well: the devices read it as "no
+    // preset", the number they answer themselves when they run none, and the
+    // model's own range decides what of it is written.
     if (auto* preset = dynamic_cast<XControlPresetButtonComponent*> (model))
-        if (preset->presetID != XControlPresetButtonComponent::C_defaultPresetID)
-            preset->XupdateNetworkDSPValue ((int) preset->presetID);
+        preset->XupdateNetworkDSPValue ((int) preset->presetID);
 
     repaint();
 }

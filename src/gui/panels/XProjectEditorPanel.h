@@ -186,6 +186,9 @@ private:
     /** The mode label and button, the title bar's colour and the side panels'
         notice show the project online or in design mode. */
     void xshowModeLook (bool online);
+    /** The preset list and the blocks' highlights show the design's own
+        preset (the last chosen offline). */
+    void xshowDesignPreset();
     void xhandOnTitleButton (int button);
     void xleaveProject();
 

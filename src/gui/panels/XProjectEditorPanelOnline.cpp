@@ -117,6 +117,7 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
     }
 
     auto* services = XGoOnlineServices::XgetServices();
+    bool readBack = false;
 
     if (online)
     {
@@ -133,7 +134,6 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
     {
         // Every way offline ends a pending preparation step.
         stopTimer();
-        bool readBack = false;
 
         if (XisMonitoring())
         {
@@ -233,6 +233,23 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
 
     xsetPanelOperatingModeAll (XGUI_MODE_EDIT);
     xshowModeLook (false);
+
+    // Without the read-back the modules show the design's own values again,
+    // and the preset list the design's preset, not the one the devices ran.
+    if (! readBack)
+        xshowDesignPreset();
+}
+
+void XProjectEditorPanel::xshowDesignPreset()
+{
+    auto* project = XgetProjectContainer();
+
+    if (project == nullptr || project->presetContainer == nullptr)
+        return;
+
+    const auto preset = (unsigned short) juce::jmin<int> (project->presetContainer->lastOfflinePreset, 200);
+    XsetPanelComponentPresetHighlightState (preset);
+    XgetProjectTitleBar().XshowActivePreset (preset);
 }
 
 void XProjectEditorPanel::xshowModeLook (bool online)

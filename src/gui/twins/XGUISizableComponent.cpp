@@ -599,7 +599,11 @@ void XGUISizableComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
     {
+        // The menu acts on this block: the sheet shows it too, also when it
+        // was selected already and another window fed the sheet since.
+        XtriggerContainerStartMultipleSelect();
         XtriggerContainerSelect();
+        XtriggerContainerEndMultipleSelect();
         juce::PopupMenu menu;
 
         if (XpreparePopup (&menu))

@@ -113,8 +113,8 @@ public:
     /** @{ */
     /** Builds or refreshes the current values. With an unchanged shape it works
         in place and only adds keys (reset: every key back to its default;
-        fromDevice with a device id: every key to the device's value, or its
-        default when the device has none). Otherwise it builds a new list that
+        fromDevice with a device id: every key the device gives a value for
+        takes it, the others keep theirs). Otherwise it builds a new list that
         keeps the values of the keys that stay, takes the device's value for
         new keys, and prunes the stored presets to the new keys. Listeners are
         not told. */

@@ -104,6 +104,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     continue;
 
                 juce::var value = parameter->XgetDefaultValue();
+                bool live = false;
 
                 if (liveSource != nullptr)
                 {
@@ -118,17 +119,17 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     address.dspType = XgetDSPDeviceType();
                     address.processType = (XPelmorProcessType) XdeterminePelmorProcessType (parameter->XgetValueType());
 
-                    juce::var live;
-
-                    if (liveSource->XgetLiveValue (physicalDeviceID, address.XgenerateProxyKey(), live))
-                        value = live;
+                    live = liveSource->XgetLiveValue (physicalDeviceID, address.XgenerateProxyKey(), value);
                 }
 
                 const auto key = XModuleValue::XmakeKey (parameter->XgetModuleType(), channel, (juce::uint8) j, (juce::uint8) id);
 
                 if (inPlace)
                 {
-                    if (! currentValues->XhasValue (key) || reset || fromLiveDevice)
+                    // A parameter the device gave no value for keeps the
+                    // design's: taking the default would undo what the
+                    // designer tuned.
+                    if (! currentValues->XhasValue (key) || reset || live)
                         currentValues->XsetValue (key, value);
                 }
                 else if (auto kept = currentValues != nullptr ? currentValues->XreleaseValue (key) : nullptr)

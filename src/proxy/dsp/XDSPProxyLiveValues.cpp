@@ -4,5 +4,11 @@
 
 bool XDSPProxyLiveValues::XgetLiveValue (juce::uint64 physicalDeviceID, juce::int64 proxyKey, juce::var& value)
 {
-    return XDSPProxyManager::XgetInstance()->XcopyProxyValue (physicalDeviceID, proxyKey, value);
+    return XDSPProxyManager::XgetInstance()->XcopyReceivedProxyValue (physicalDeviceID, proxyKey, value);
+}
+
+void XDSPProxyLiveValues::XinstallSource()
+{
+    static XDSPProxyLiveValues source;
+    XDSPLiveValueSource::XsetSource (&source);
 }

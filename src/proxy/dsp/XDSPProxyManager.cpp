@@ -325,14 +325,28 @@ void XDSPProxyManager::xrelease (XDSPProxy* proxy)
 
 bool XDSPProxyManager::XcopyProxyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value)
 {
+    return xcopyValue (deviceId, proxyKey, value, false);
+}
+
+bool XDSPProxyManager::XcopyReceivedProxyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value)
+{
+    return xcopyValue (deviceId, proxyKey, value, true);
+}
+
+bool XDSPProxyManager::xcopyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value, bool receivedOnly)
+{
     auto* proxy = xfindAndHold (deviceId, proxyKey);
 
     if (proxy == nullptr)
         return false;
 
-    value = proxy->XcopyProxyValue();
+    const bool known = ! receivedOnly || proxy->XisValueReceived();
+
+    if (known)
+        value = proxy->XcopyProxyValue();
+
     xrelease (proxy);
-    return true;
+    return known;
 }
 
 void XDSPProxyManager::xapplyReport (XDSPProxy& proxy, const juce::var& value, const juce::uint32* userValuesAtRequest)

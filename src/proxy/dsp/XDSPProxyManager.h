@@ -99,6 +99,10 @@ public:
         untouched) when there is none. Nothing is made. */
     bool XcopyProxyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value);
 
+    /** The same, but false (value untouched) as well when the proxy holds no
+        value from the device (XisValueReceived). */
+    bool XcopyReceivedProxyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value);
+
     /** A device report in text: the proxy of the parameter's own device (made
         when missing) takes the converted value. */
     void XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text);
@@ -181,6 +185,8 @@ private:
     };
 
     int xperiodicReadPeriod() const;
+
+    bool xcopyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value, bool receivedOnly);
 
     /** The proxy of deviceId and key with one use taken, or null. */
     XDSPProxy* xfindAndHold (juce::uint64 deviceId, juce::int64 key);

@@ -23,6 +23,13 @@ the mixer, and the log holds no ERROR line. Then online: the equalizer's band ga
 panel reaches devsim's parameter within a second, and the parameter changed
 at devsim, as the device itself would, shows on the panel within a second;
 the same both ways for the touch panel page's fader and the mixer's gain.
+Then back with "Go Back to Design Mode" and Save: the design holds what the
+device ran (the page's fader shows it; saved, the file holds both gains as
+devsim runs them). Then the processor renamed through its setup dialog,
+which devsim then holds, and an outage of the processor (devsim silent, no
+heartbeat) until its tile shows it off and, back, on: after each its tile
+still shows it logged in. Each block's menu, taken with the right button,
+comes with the property sheet showing that block.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
@@ -53,11 +60,11 @@ from PIL import Image, ImageOps
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (App, Devsim, StepFailed, fresh_folder, run_steps, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
+from AppOnScreen import (SLACK, App, Devsim, StepFailed, fresh_folder, run_steps, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
                          online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, tile_line,
                          narrow_window, view_menu, wait_at_cuts, walk_main, xdo)
 from JourneyOnScreen import (CANVAS, FIRST_DIALOGS, MAXIMISE, PALETTE, PROJECT_NAME, PROPERTIES,  # noqa: E402
-                             choose_file)
+                             choose_file, menu)
 
 DEVICE = 0                      # devsim's Pelmor processor the block is mapped to
 PANEL = 1                       # devsim's touch panel (pelmor family) the touch panel's block is mapped to
@@ -65,6 +72,8 @@ PASSWORD = "devsim"             # what the simulator reports, as a person types 
 TITLE = (700, 25, 300, 30)      # the project bar's button and mode
 MIDDLE = (300, 200, 1000, 600)  # where the application's dialogs come
 TILES = (0, 50, 1600, 400)      # the network view's device tiles
+SHEET_TOP = (1340, 40, 260, 140)  # the property sheet's Component group: its ID, Name and Type
+NEW_NAME = "Lobby"              # the processor's name after the rename
 # The project JourneyOnScreen saved, as the application wrote it.
 JOURNEY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "Journey.pjxml")
 PROJECT = "JourneyOnline.pjxml"
@@ -364,12 +373,16 @@ def bind_mixer_control(app):
     app.click(CANVAS[0] + 100, CANVAS[1] + 100)
 
 
-def map_block(app, step, foot, name, warning):
+def map_block(app, step, foot, name, warning, block):
     """Maps the block over the foot to devsim's device of the name through
     its menu's "Map Physical Device ..."; a touch panel's item opens a
-    submenu of its own first."""
+    submenu of its own first. The menu comes with the property sheet showing
+    the block (its model's name, block)."""
     for attempt in range(3):
         item = context_item(app, step, (centre(foot)[0], foot[1] - 150), "Map Physical Device")
+        # The block's Type row; the menu of one block over the sheet of
+        # another would edit the wrong one.
+        app.wait_text(step, block.split()[1], 10, SHEET_TOP)
         app.move(*centre(item))
         if warning is None:
             # Its first entry stands right of the item, level with it.
@@ -399,7 +412,7 @@ def map_touch_panel(app):
     step = "map the touch panel's block to devsim's touch panel"
     mac = answer(step, devsim().ask("pelmor mac %d" % PANEL)).upper()
     foot = unmapped_feet(app, step, 2)[0]
-    map_block(app, step, foot, "Simulated %d" % PANEL, None)
+    map_block(app, step, foot, "Simulated %d" % PANEL, None, TOUCH_PANEL)
     app.touch_mac, app.touch_foot = mac, wait_foot(app, step, mac)
     app.shot("touch-panel-mapped")
 
@@ -408,7 +421,7 @@ def map_device(app):
     step = "map the processor's block to devsim's processor"
     # devsim names its devices so until the application names them.
     mac = answer(step, devsim().ask("pelmor mac %d" % DEVICE)).upper()
-    map_block(app, step, wait_foot(app, step, "Not Mapped"), "Simulated %d" % DEVICE, card_warning)
+    map_block(app, step, wait_foot(app, step, "Not Mapped"), "Simulated %d" % DEVICE, card_warning, PROCESSOR)
     wait_foot(app, step, mac)
     app.shot("mapped")
 
@@ -527,7 +540,9 @@ def fingerprint(data):
 def load_design(app):
     step = "load the design to the device"
     view_menu(app, step, "Project View")
-    app.click(*centre(wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)))
+    # The button goes back to design mode from the same place.
+    app.online_button = centre(wait_at_cuts(app, step, "Load Design to Device(s)", TITLE))
+    app.click(*app.online_button)
     opened = saved_project(app)
     question = app.wait_text(step, "Do you wish to save new changes", 30)
     # The project opened from a file is saved over it, without a chooser.
@@ -607,7 +622,7 @@ def mixer_binding(step, config):
     if len(controls) != 1 or not controls[0][0].startswith("MatrixM"):
         raise StepFailed("%s: the touch panel's page holds controls bound to %s, not one to the mixer"
                          % (step, [c[:2] for c in controls]))
-    return PARAMETER % controls[0]
+    return controls[0]
 
 
 def compare_panel(app, step):
@@ -622,7 +637,8 @@ def compare_panel(app, step):
     if held != "ok %d %s" % (len(kept), fingerprint(kept)):
         raise StepFailed("%s: the touch panel's configuration (%s) is not the application's (%d bytes, %s)"
                          % (step, held, len(kept), fingerprint(kept)))
-    app.mixer_gain = mixer_binding(step, kept.decode("utf-8", "replace"))
+    app.mixer_key = mixer_binding(step, kept.decode("utf-8", "replace"))
+    app.mixer_gain = PARAMETER % app.mixer_key
 
 
 def designed_gain_on_device(app):
@@ -858,9 +874,142 @@ def touch_control_from_device(app):
         raise StepFailed("%s: the fader's knob does not stand above where the drag left it" % step)
 
 
+def designed_value(step, text, module, key):
+    """The current value the project file holds for a module's parameter:
+    the module by its number, the parameter by (module type, channel, aux,
+    parameter)."""
+    start = re.search(r'<COMPONENT DEF_ID="\d+" COMP_ID="%d" DISPLAY_ORDER=' % module, text)
+    if not start:
+        raise StepFailed("%s: the saved project holds no module %d" % (step, module))
+    element = text[start.start():text.find("</COMPONENT>", start.start())]
+    found = re.search(r'<PRESET DEF_ID="230000" ID="1000">.*?<DSP_V MT="%s" C="%s" A="%s" P="%s" V="(-?\d+)"' % key,
+                      element, re.S)
+    if not found:
+        raise StepFailed("%s: module %d's current values hold no parameter %s" % (step, module, key))
+    return found.group(1)
+
+
+def back_with_save(app):
+    step = "back to design mode, the device's values saved into the design"
+    before = saved_project(app)
+    app.click(*app.online_button)
+    question = app.wait_text(step, "run-time parameter settings", 30, MIDDLE)
+    app.shot("save-question")
+    # The buttons stand under the question, whose text says "save" too.
+    app.click_text(step, "Save", 10, (question[0] - 200, question[1] + 50, 600, 100))
+    wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)
+    # The page's fader shows the design's value now: what the device ran.
+    # The page's window stays where it was online.
+    shown = read_fader(app, step, app.fader, "the fader's value at its foot")
+    app.shot("design-after-save")
+    if shown != -6.0:
+        raise StepFailed("%s: devsim ran -6.0 dB; back in design mode the page's fader shows %.1f dB" % (step, shown))
+    menu(app, step, "Save Project")
+    app.wait_for(step, "the project saved again", lambda: saved_project(app) != before, 30)
+    saved = saved_project(app)
+    mixer = designed_value(step, saved, int(app.mixer_key[1]), app.mixer_key[2:])
+    band = designed_value(step, saved, int(band_gain_target(app).split("/")[3]), ("0", "0", "0", "0"))
+    for what, target, held in (("the mixer's gain", app.mixer_gain, mixer), ("the band gain", app.band_gain, band)):
+        running = current_value(step, devsim(), target)
+        if held != running:
+            raise StepFailed("%s: %s: devsim runs %s, the saved design holds %s" % (step, what, running, held))
+
+
+def processor_tile(app, step):
+    """The box of the processor's model line in the network view, the tile's
+    lock open (logged in)."""
+    view_menu(app, step, "Network View")
+    model = tile_line(app, step, PROCESSOR, TILES)
+    app.wait_for(step, "the processor's tile showing it logged in", lambda: green_lock(app, model), 10)
+    return model
+
+
+def tile_header(model):
+    """The tile's header, with the device's name."""
+    return (model[0] - 120, model[1] - 100, 340, 36)
+
+
+def tile_state(app, model):
+    """What the badge at the left end of the tile's header says: "ON" on
+    green, "OFF" on red (its small type reads badly), or None."""
+    picture = app.settled().convert("RGB")
+    red = green = 0
+    for x in range(model[0] - 110, model[0] - 50):
+        for y in range(model[1] - 95, model[1] - 65):
+            r, g, b = picture.getpixel((x, y))
+            red += r > 180 and g < 80 and b < 80
+            green += g > 110 and r < 60 and b < 60
+    return "OFF" if red > 100 and not green else "ON" if green > 100 and not red else None
+
+
+def rename_processor(app):
+    step = "the processor renamed through its setup dialog"
+    model = processor_tile(app, step)
+    # The menu is opened on the tile's bare ground, right of its picture and
+    # above its lines; it opens right of the pointer.
+    point = (model[0] + 170, model[1] - 55)
+    app.click(*point)
+    app.click(*centre(context_item(app, step, point, "Device Setup", (point[0] - 20, point[1] - 20, 400, 300))))
+    # The name's button stands right of its box, level with its caption.
+    label = app.wait_text(step, "Device Name:", 30, MIDDLE)
+    app.click_text(step, "Modify", 10, (label[0] + 200, label[1] - 15, 400, 50))
+    # The name's box, left of its button, takes the keyboard.
+    app.key("ctrl+a")
+    app.type(NEW_NAME)
+    app.key("Return")
+    question = app.wait_text(step, "Will rename device to", 30, MIDDLE)
+    app.shot("rename-question")
+    asked = int(answer(step, devsim().ask("pelmor requests %d DevInfo" % DEVICE)))
+    app.click_text(step, "Yes", 10, (question[0] - 100, question[1] + 30, 500, 120))
+    told = app.wait_text(step, "Device name set successful.", 30, MIDDLE)
+    app.shot("renamed")
+    app.key("Return")
+    app.wait_gone(step, "Device name set successful.", 30, (told[0] - 50, told[1] - 10, told[2] + 100, told[3] + 20))
+    if answer(step, devsim().ask("pelmor value %d /Dev/Name" % DEVICE)) != NEW_NAME:
+        raise StepFailed("%s: devsim does not hold the name %s" % (step, NEW_NAME))
+    app.click_text(step, "Done", 30, (label[0] - 100, label[1] + 400, 500, 200))
+    app.wait_gone(step, "Device Name:", 30, MIDDLE)
+    model = tile_line(app, step, PROCESSOR, TILES)
+    app.wait_text(step, NEW_NAME, 30, tile_header(model))
+    # The device's information, read again after the rename, leaves the
+    # login as it was.
+    app.wait_for(step, "the device's information read again",
+                 lambda: int(answer(step, devsim().ask("pelmor requests %d DevInfo" % DEVICE))) > asked, 30)
+    if not green_lock(app, model):
+        app.shot("logged-out")
+        raise StepFailed("%s: after the rename the processor's tile shows it logged out" % step)
+    app.shot("renamed-tile")
+
+
+def outage(app):
+    step = "an outage of the processor: its tile goes off and comes back logged in"
+    model = processor_tile(app, step)
+    control = devsim()
+    for knob in ("silent on", "heartbeat off"):
+        answer(step, control.ask("pelmor knob %d %s" % (DEVICE, knob)))
+    app.wait_for(step, "the tile showing the processor OFF", lambda: tile_state(app, model) == "OFF", 30)
+    app.shot("outage")
+    asked = int(answer(step, control.ask("pelmor requests %d DevInfo" % DEVICE)))
+    for knob in ("silent off", "heartbeat normal"):
+        answer(step, control.ask("pelmor knob %d %s" % (DEVICE, knob)))
+    app.wait_for(step, "the tile showing the processor ON", lambda: tile_state(app, model) == "ON", 30)
+    # The tile is ON once a heartbeat was taken, after the information it
+    # may have asked for with it; one that finds no connection to the
+    # device asks again a refresh later. Either way the login stays.
+    deadline = time.time() + 15 * SLACK
+    while int(answer(step, control.ask("pelmor requests %d DevInfo" % DEVICE))) <= asked and time.time() < deadline:
+        time.sleep(0.5)
+    print("   the device's information was %sread again after the outage"
+          % ("" if int(answer(step, control.ask("pelmor requests %d DevInfo" % DEVICE))) > asked else "not "), flush=True)
+    if not green_lock(app, model):
+        app.shot("logged-out")
+        raise StepFailed("%s: back from the outage the processor's tile shows it logged out" % step)
+    app.shot("back-from-outage")
+
+
 STEPS = [open_saved_project, place_touch_panel, bind_mixer_control, map_touch_panel, map_device, make_preset, login,
          login_touch_panel, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device, touch_control_to_device,
-         touch_control_from_device]
+         touch_control_from_device, back_with_save, rename_processor, outage]
 
 
 def main():

@@ -265,7 +265,8 @@ TEST (XPelmorDeviceIDTest, CopyKeepsTheDesignStateOnlyWhenAsked)
         EXPECT_FALSE (target.deviceUpgrading);
         target.deviceUpgrading = source.deviceUpgrading;
         EXPECT_TRUE (target.XisTheSameID (&source)) << keep;
-        EXPECT_EQ (target.deviceLocalPassword, "l&cal");
+        // A refresh (keep) keeps the password the user logged in with.
+        EXPECT_EQ (target.deviceLocalPassword, keep ? "mine" : "l&cal");
         EXPECT_EQ (target.deviceBTBroadcastName, "bt");
         EXPECT_EQ (target.deviceAmpImpedance[1], 8);
         EXPECT_EQ (target.deviceDSPWriteErrors, 0);

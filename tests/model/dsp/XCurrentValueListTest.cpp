@@ -125,8 +125,9 @@ TEST (XCurrentValueList, LiveValuesComeFromTheBoundDevice)
 
     module->xreGenerateCurrentValueList (false, true, device);
     EXPECT_EQ ((int) XvalueOf (*module->XgetCurrentValues(), 0x00FF0001u), 1234);
-    // No proxy for the channel value: in place it returns to its default.
-    EXPECT_EQ ((int) XvalueOf (*module->XgetCurrentValues(), 0x00000002u), 20);
+    // No proxy for the channel value: in place it keeps the design's value,
+    // never its default.
+    EXPECT_EQ ((int) XvalueOf (*module->XgetCurrentValues(), 0x00000002u), 55);
 
     live.asked.clear();
     module->xreGenerateCurrentValueList (false, true, 0);

@@ -6,7 +6,11 @@
 #include "XRigSupport.h"
 #include "XRigLibraries.h"
 
+#include <network/pelmor/service/XPelmorSegments.h>
+
 #include <base/utilities/XUtility.h>
+
+#include <thread>
 #include <definitions/devices/XDeviceModelDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -77,6 +81,21 @@ TEST_F (XPelmorRigTest, DevicesReportAPasswordAUserCanTypeAndTakeTheOneTheApplic
     EXPECT_EQ (informationOf (*service, 1).devicePassword, "DEVSIM");
     devsim.pelmor ("reset");
     EXPECT_EQ (informationOf (*service, 0).devicePassword, "DEVSIM");
+}
+
+TEST_F (XPelmorRigTest, ADeviceKeepsTheNameTheApplicationSets)
+{
+    // As it started; then renamed, which its information and a read report.
+    EXPECT_EQ (informationOf (*service, 3).deviceName, "Simulated 3");
+    auto identity = XDevsim::identity (3);
+    EXPECT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_SET_STR, "/Dev/Name", "Lobby"));
+    EXPECT_EQ (informationOf (*service, 3).deviceName, "Lobby");
+    EXPECT_EQ (devsim.pelmor ("value 3 /Dev/Name"), "Lobby");
+    EXPECT_EQ (informationOf (*service, 4).deviceName, "Simulated 4");
+
+    // A reset names it as it started.
+    devsim.pelmor ("reset");
+    EXPECT_EQ (informationOf (*service, 3).deviceName, "Simulated 3");
 }
 
 TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
@@ -241,6 +260,51 @@ TEST_F (XPelmorRigTest, ARecalledPresetReportsTheSubscribedValuesItChangedOnTheU
     EXPECT_EQ (heard().size(), 2u);
     EXPECT_EQ (heard().back().text, "1");
     EXPECT_EQ (heard().back().hash, XrigTargetKey ("/Dsp/Mute/1"));
+}
+
+TEST_F (XPelmorRigTest, AValueOneControllerSetsIsToldToTheDevicesOtherControllersOnly)
+{
+    // The application subscribes gain and mute of channel 1 on its update
+    // connection; another controller (devsim's own client, from another
+    // address) subscribes the gain on one of its own and listens.
+    values.subscribes = [] (juce::uint64 id) { return id == XDevsim::deviceID (6); };
+    auto identity = XDevsim::identity (6);
+    const auto netlist = netlistWith ("/Dsp/Gain/1:-6;/Dsp/Mute/1:0\r");
+    ASSERT_TRUE (service->XloadDeviceNetlist (&identity, netlist.data(), (unsigned int) netlist.size()));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    service->XreconnectRemoteDeviceUpdateConnection (&identity);
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("subscriptions 6") == "2 /Dsp/Gain/1 /Dsp/Mute/1"; }));
+
+    XPelmorNumericMessage subscribe;
+    subscribe.XinitializeMessage (PELMOR_COMMAND_SUBSCRIBE);
+    XPelmorSegments::XaddEmpty (subscribe, PELMOR_COMMAND_SUBSCRIBE, "/Dsp/Gain/1");
+    const std::string frame ((const char*) subscribe.XgetMessageBuffer(), subscribe.XgetMessageLength());
+    std::string heardByOther;
+    std::thread other ([&]
+    {
+        XDevsim channel;
+        heardByOther = channel.pelmor ("client " + XDevsim::ipText (6).toStdString() + " 19151 3000 " + XrigHex (frame));
+    });
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("subscriptions 6") == "1 /Dsp/Gain/1 /Dsp/Mute/1"; }));
+
+    // A set that changes the gain, and one that leaves the mute as it was.
+    ASSERT_TRUE (service->XsendDSPWrite (&identity, "/Dsp/Gain/1", -3));
+    ASSERT_TRUE (service->XsendDSPWrite (&identity, "/Dsp/Mute/1", 0));
+    other.join();
+
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString (juce::String (heardByOther));
+    XPelmorNumericMessage update;
+    ASSERT_TRUE (update.XinterpretMessageBuffer (static_cast<const unsigned char*> (bytes.getData()), (juce::uint32) bytes.getSize()))
+        << heardByOther;
+    EXPECT_EQ (update.XgetCommandID(), PELMOR_COMMAND_UPDATE);
+    const std::string text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    EXPECT_NE (text.find ("/Dsp/Gain/1"), std::string::npos);
+    EXPECT_NE (text.find ("-3"), std::string::npos);
+    EXPECT_EQ (text.find ("/Dsp/Mute/1"), std::string::npos);
+
+    // The application, which set it, is not told its own value back.
+    EXPECT_TRUE (devices.events ("value", XDevsim::deviceID (6)).empty());
 }
 
 TEST_F (XPelmorRigTest, AReadOfAParameterAnswersTheValueTheProcessorRuns)

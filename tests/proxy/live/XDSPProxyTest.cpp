@@ -329,6 +329,37 @@ TEST (XDSPProxyManager, LiveValuesAnswerFromTheProxyWithoutMakingOne)
     EXPECT_EQ (manager->XgetNumProxies(), 1);
 }
 
+TEST (XDSPProxyManager, AProxyWithoutTheDevicesValueGivesNoLiveValue)
+{
+    XDSPProxyTestScopedPool pool;
+    const juce::ScopeGuard done { [] { XDSPProxyManager::XdeleteInstance(); } };
+    auto* manager = XDSPProxyManager::XgetInstance();
+    constexpr juce::int64 device = 0x50000000000C;
+    XDSPKavrelParameterID parameter;
+    parameter.dspType = 1;
+    parameter.XsetDevicePhysicalID ((juce::uint64) device);
+    parameter.XsetModuleDefinitionName ("Level");
+    parameter.XsetDSPModType (1);
+    parameter.XsetDSPParamID (2);
+    const auto key = parameter.XregenerateProxyKey();
+
+    // A control holds the proxy before the device told it anything: its
+    // value (0) is no value of the device's.
+    auto* proxy = dynamic_cast<XDSPKavrelProxy*> (manager->XgetDSPProxyObject (device, &parameter));
+    ASSERT_NE (proxy, nullptr);
+    XDSPProxyLiveValues live;
+    juce::var value (-70);
+    EXPECT_FALSE (live.XgetLiveValue ((juce::uint64) device, key, value));
+    EXPECT_EQ (value, juce::var (-70));
+    EXPECT_TRUE (manager->XcopyProxyValue ((juce::uint64) device, key, value));
+
+    // Once the device reports it, it is the live value.
+    proxy->XupdateUIObject (juce::var (-150));
+    proxy->XmarkValueReceived();
+    ASSERT_TRUE (live.XgetLiveValue ((juce::uint64) device, key, value));
+    EXPECT_EQ (value, juce::var (-150));
+}
+
 TEST (XDSPProxyManager, AProxyNobodyHoldsGoesAtTheNextCleanUp)
 {
     XDSPProxyTestScopedPool pool;

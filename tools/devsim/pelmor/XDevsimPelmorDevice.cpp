@@ -20,6 +20,7 @@ namespace
     const char* const presetInfo = "/Dev/PresetInfo";
     const char* const presetDelete = "/Dev/PresetDelete";
     const char* const currentPresetPath = "/Dev/CurrentPreset";
+    const char* const namePath = "/Dev/Name";
     const std::string presetPrefix ("/Dev/Preset/");
     const std::string ampPrefix ("/CPU/TARPA-AMP/");
     const std::string ampStartTest = ampPrefix + "StartTest";
@@ -378,6 +379,22 @@ void XDevsimPelmorDevice::xrunNetlist()
     unreported.clear();
 }
 
+void XDevsimPelmorDevice::xtakeRunningValue (const std::string& target, const std::string& value,
+                                              std::vector<std::pair<std::string, std::string>>& news)
+{
+    const auto running = currentIndex.find (target);
+
+    if (running == currentIndex.end())
+        return;
+
+    const auto before = runningValue (running->second);
+    setCurrentValue (target, value);
+    const auto after = runningValue (running->second);
+
+    if (after != before && std::find (subscriptions.begin(), subscriptions.end(), target) != subscriptions.end())
+        news.emplace_back (target, after);
+}
+
 bool XDevsimPelmorDevice::xrecallPreset (int slot)
 {
     const auto found = images.find (presetPrefix + std::to_string (slot + 1));
@@ -396,22 +413,15 @@ bool XDevsimPelmorDevice::xrecallPreset (int slot)
     // The device tells its subscribers what the recall changed, as it tells
     // any change it makes itself; a value the preset leaves as it was is not news.
     for (auto& [target, value] : pairsOf (preset.data() + devsimPelmorPresetHeader, length))
-    {
-        const auto running = currentIndex.find (target);
-
-        if (running == currentIndex.end())
-            continue;
-
-        const auto before = runningValue (running->second);
-        setCurrentValue (target, value);
-        const auto after = runningValue (running->second);
-
-        if (after != before && std::find (subscriptions.begin(), subscriptions.end(), target) != subscriptions.end())
-            unreported.emplace_back (target, after);
-    }
+        xtakeRunningValue (target, value, unreported);
 
     runningPreset = slot;
     return true;
+}
+
+std::string XDevsimPelmorDevice::reportedName() const
+{
+    return devsimPelmorDeviceInfoValue (values, namePath, name);
 }
 
 void XDevsimPelmorDevice::useMac (const std::uint8_t bytes[6])
@@ -466,6 +476,7 @@ void XDevsimPelmorDevice::reset()
     requestLog.clear();
     subscriptions.clear();
     unreported.clear();
+    setByClient.clear();
     runningPreset = C_noPreset;
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
@@ -691,7 +702,7 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             info.add ("/Int/SrcMac", macText()).add ("/Int/DestMac", destination)
                 .add ("/Sys/Ip", ipText()).add ("/Sys/Gateway", gatewayText())
                 .add ("/Sys/Subnet", subnetText()).add ("/Sys/Dhcp", dhcpText()).add ("/Sys/Mac", macText())
-                .add ("/Dev/Model", model).add ("/Dev/Name", name)
+                .add ("/Dev/Model", model).add ("/Dev/Name", reportedName())
                 .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
                 .add ("/Sys/Version", version).add ("/Dev/SerialNumber", values["/Dev/SerialNumber"])
                 .add ("/Dev/MainBoardVersion", values["/Dev/MainBoardVersion"])
@@ -741,6 +752,9 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 auto value = running != currentIndex.end() ? runningValue (running->second)
                            : found != values.end() ? found->second : std::string ("0");
 
+                if (segment.target == namePath)
+                    value = reportedName();
+
                 // The preset it runs, whatever was asked of it last.
                 if (segment.target == currentPresetPath)
                     value = std::to_string (runningPreset);
@@ -764,7 +778,8 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             for (auto& segment : segments)
             {
                 values[segment.target] = devsimPelmorDeviceText (segment.data);
-                setCurrentValue (segment.target, values[segment.target]);
+                // The other controllers of the device hear what this one set.
+                xtakeRunningValue (segment.target, values[segment.target], setByClient);
 
                 if (segment.target == currentPresetPath)
                     xrecallPreset (std::atoi (values[segment.target].c_str()));

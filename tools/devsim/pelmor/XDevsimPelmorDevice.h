@@ -127,6 +127,11 @@ public:
     /** Gives the device another MAC address, and the id it makes. */
     void useMac (const std::uint8_t bytes[6]);
 
+    /** The name the device reports: the one a "SetStr" of "/Dev/Name" (or
+        `setvalue`) gave it, as a device keeps its name, else the one it
+        started with. */
+    std::string reportedName() const;
+
     std::string macText() const;
     std::string ipText() const;
 
@@ -164,6 +169,11 @@ public:
         yet told on its update connections; the family sends and empties it. */
     std::vector<std::pair<std::string, std::string>> unreported;
 
+    /** Subscribed values a client's "Set" or "SetStr" changed, not yet told on
+        the update connections of the device's other clients; the family sends
+        and empties it. */
+    std::vector<std::pair<std::string, std::string>> setByClient;
+
     /** The preset the device runs, as "/Dev/CurrentPreset" reads it: the
         last one recalled, or the power-on preset a netlist run recalled;
         C_noPreset when none runs. */
@@ -185,6 +195,11 @@ private:
     /** Runs the netlist loaded: the current values become the power-on
         preset's, or the netlist's defaults. */
     void xrunNetlist();
+
+    /** Takes value for the running netlist's target (none other), and adds
+        the pair to news when that changed a subscribed value. */
+    void xtakeRunningValue (const std::string& target, const std::string& value,
+                            std::vector<std::pair<std::string, std::string>>& news);
 
     /** Recalls preset slot: its pairs become current values. */
     bool xrecallPreset (int slot);

@@ -48,7 +48,11 @@ class XDevsimPelmorFamily::XSession : public std::enable_shared_from_this<XSessi
 {
 public:
     XSession (XDevsimPelmorFamily& f, tcp::socket s, int device, bool isUpdate)
-        : family (f), socket (std::move (s)), timer (socket.get_executor()), deviceIndex (device), update (isUpdate) {}
+        : family (f), socket (std::move (s)), timer (socket.get_executor()), deviceIndex (device), update (isUpdate)
+    {
+        // The socket is a member declared after the client's address.
+        client = xpeerOf (socket);
+    }
 
     void start()  { xread(); }
 
@@ -100,7 +104,18 @@ public:
     const int deviceIndex;
     const bool update;
 
+    /** The address of the controller at the other end (host order): its
+        control and update connections come from it. */
+    std::uint32_t client = 0;
+
 private:
+    static std::uint32_t xpeerOf (const tcp::socket& s)
+    {
+        asio::error_code ignored;
+        const auto peer = s.remote_endpoint (ignored).address();
+        return peer.is_v4() ? peer.to_v4().to_uint() : 0;
+    }
+
     void xread()
     {
         auto self = shared_from_this();
@@ -146,6 +161,14 @@ private:
             {
                 family.xsendUpdate (device, device.unreported);
                 device.unreported.clear();
+            }
+
+            // What this controller set is news to the device's others, not to
+            // itself, which holds it already.
+            if (! device.setByClient.empty())
+            {
+                family.xsendUpdate (device, device.setByClient, this);
+                device.setByClient.clear();
             }
         }
     }
@@ -282,14 +305,16 @@ void XDevsimPelmorFamily::stop()
     sessions.clear();
 }
 
-int XDevsimPelmorFamily::xsendUpdate (XDevsimPelmorDevice& device, const std::vector<std::pair<std::string, std::string>>& pairs)
+int XDevsimPelmorFamily::xsendUpdate (XDevsimPelmorDevice& device, const std::vector<std::pair<std::string, std::string>>& pairs,
+                                      const XSession* setter)
 {
     const auto frame = XDevsimPelmorDevice::updateFrame (pairs);
     int sent = 0;
 
     for (auto& session : sessions)
     {
-        if (session->deviceIndex != device.index || ! session->update)
+        if (session->deviceIndex != device.index || ! session->update
+            || (setter != nullptr && session->client == setter->client))
             continue;
 
         std::vector<DevsimPelmorFamilyBytes> frames { frame };

@@ -15,7 +15,8 @@
     255.255.255.255:19153 every second, answers requests on its control port
     (19150 unless set otherwise) and takes subscriptions on its update port
     (19151), pushing "Update" frames when told and when a recalled preset
-    changes a subscribed value, and answers UDP tests.
+    changes a subscribed value (to every controller), or a controller's set
+    does (to the others), and answers UDP tests.
 
     Every device shares one listener per TCP port, bound to all addresses; a
     connection belongs to the device whose address it was made to. Datagrams
@@ -92,8 +93,10 @@ private:
     void xmove (XDevsimPelmorDevice& device);
 
     /** Sends one "Update" frame of pairs on every update connection of
-        device; how many connections it went to. */
-    int xsendUpdate (XDevsimPelmorDevice& device, const std::vector<std::pair<std::string, std::string>>& pairs);
+        device, but those of the setter's controller (its address) when a
+        controller's set is told; how many connections it went to. */
+    int xsendUpdate (XDevsimPelmorDevice& device, const std::vector<std::pair<std::string, std::string>>& pairs,
+                     const XSession* setter = nullptr);
 
     /** Ends the connections of a device. */
     void xdisconnect (int deviceIndex);
