@@ -4,6 +4,8 @@
 // reads the components from an already parsed tree and reconnects the links.
 // JUCE's parse of the same text stands beside them.
 
+#include "XProcessCPUTime.h"
+
 #include <model/compilable/XCompilableIO.h>
 #include <model/connectivity/XConnectivityComponent.h>
 #include <model/connectivity/XLink.h>
@@ -185,11 +187,15 @@ namespace
         auto schematic = buildSchematic();
         juce::MemoryOutputStream out ((size_t) savedText().getNumBytesAsUTF8() + 1024);
 
+        // Timed in the thread's CPU time: on a machine others load, the wall
+        // time of a run doubled whenever its process waited for a core.
         for (auto _ : state)
         {
+            const double start = XgetThreadCPUSeconds();
             out.reset();
             save (*schematic, out);
             benchmark::DoNotOptimize (out.getData());
+            state.SetIterationTime (XgetThreadCPUSeconds() - start);
         }
 
         if (out.toUTF8() != savedText())
@@ -246,7 +252,7 @@ namespace
     }
 }
 
-BENCHMARK (BM_SaveSchematicToMemory)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SaveSchematicToMemory)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ParseSchematicText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LoadSchematicFromParsedTree)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LoadAndReconnectSchematicFromParsedTree)->Unit (benchmark::kMillisecond);

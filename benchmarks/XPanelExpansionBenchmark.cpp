@@ -8,6 +8,7 @@
 // on the panel after it and the heap allocations per object made.
 
 #include "XCountingAllocator.h"
+#include "XProcessCPUTime.h"
 
 #include <base/core/XObjectFactory.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
@@ -104,14 +105,17 @@ static void BM_PanelExpansion64x64 (benchmark::State& state)
     std::size_t allocations = 0;
     int round = 0;
 
+    // Timed in the thread's CPU time, as the schematic save is.
     for (auto _ : state)
     {
         // A changed label makes every round a full rebuild.
         outputs.set (0, "Out 1 " + juce::String (++round));
+        const double start = XgetThreadCPUSeconds();
         const auto before = XCountingAllocator::XgetAllocationCount();
         panel->XexpandMultiChannelControlElements (panelExpansionBenchmarkNumChannels, panelExpansionBenchmarkNumChannels, 0, 0, &inputPointers, &outputPointers,
                                                    -1, -1, modules);
         allocations += XCountingAllocator::XgetAllocationCount() - before;
+        state.SetIterationTime (XgetThreadCPUSeconds() - start);
     }
 
     const auto objects = panel->children.size();
@@ -119,4 +123,4 @@ static void BM_PanelExpansion64x64 (benchmark::State& state)
     state.counters["allocs/object"] = (double) allocations / ((double) state.iterations() * (double) objects);
 }
 
-BENCHMARK (BM_PanelExpansion64x64)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PanelExpansion64x64)->UseManualTime()->Unit (benchmark::kMillisecond);

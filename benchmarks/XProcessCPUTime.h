@@ -11,3 +11,13 @@ inline double XgetProcessCPUSeconds()
     clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
 }
+
+/** The CPU time the calling thread has used so far, in seconds: the time of
+    a single-threaded step that a loaded machine does not stretch by the
+    spells the thread waits for a core. */
+inline double XgetThreadCPUSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}

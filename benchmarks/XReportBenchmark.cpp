@@ -17,6 +17,8 @@ namespace
     {
         ReportBenchmarkWorld()
         {
+            // Every report is written into it, whichever benchmark runs first.
+            scratch.createDirectory();
             XSystemSetting::XgetSettings().dataFolder = scratch.getFullPathName();
 
             // Two cabled inputs per device: 4,000 equipment rows, 4,000 cables.
@@ -29,15 +31,18 @@ namespace
 
         ~ReportBenchmarkWorld() { scratch.deleteRecursively(); }
 
-        void XbuildBOM() const
+        bool XbuildBOM() const
         {
-            XMSExcelBOMDocWriter::XprepareBOMTempDocument();
+            if (! XMSExcelBOMDocWriter::XprepareBOMTempDocument())
+                return false;
+
             XMSExcelBOMDocWriter::XregisterBOMHeaders ({ "Equipment List", "Items", "Device Name", "Manufacturer", "Model/Part",
                                                          "Input Connections", "Related Cable Item", "Cable List", "Cable #",
                                                          "Wire Type", "Cable ID", "Cable Length", "Description", "Project: ",
                                                          "Company :", "Author :", "Device Options" },
                                                        "Arena", "Kavrel", "R. Quill");
             XMSExcelBOMDocWriter::XaddBOMTableRows (rows);
+            return true;
         }
 
         juce::File scratch { juce::File::createTempFile ("kavrel_report_bench") };
@@ -82,9 +87,11 @@ static void BM_BillOfMaterialsRowsAndParts (benchmark::State& state)
     auto& world = reportWorld();
     const auto folder = XMSExcelDocWriter::XgetTempFolder (XMSExcelBOMDocWriter::C_tempFolderName);
 
+    bool written = true;
+
     for (auto _ : state)
     {
-        world.XbuildBOM();
+        written = world.XbuildBOM() && written;
 
         // Everything of the writing step but the packing.
         const XMSExcelDocWriter::SheetPieces equipment { XMSExcelBOMDocWriter::C_equipemntStartString,
@@ -93,12 +100,18 @@ static void BM_BillOfMaterialsRowsAndParts (benchmark::State& state)
         const XMSExcelDocWriter::SheetPieces cable { XMSExcelBOMDocWriter::C_cableStartString,
                                                      XMSExcelBOMDocWriter::C_cableMiddleString,
                                                      XMSExcelBOMDocWriter::C_cableEndString };
-        XMSExcelDocWriter::XwriteShareStringFile (folder.getChildFile ("xl/sharedStrings.xml"));
-        XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet1.xml"), equipment,
-                                        XMSExcelBOMDocWriter::C_equipmentDimension, XMSExcelBOMDocWriter::C_equipmentList);
-        XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet2.xml"), cable,
-                                        XMSExcelBOMDocWriter::C_cableDimension, XMSExcelBOMDocWriter::C_cableList);
+        written = XMSExcelDocWriter::XwriteShareStringFile (folder.getChildFile ("xl/sharedStrings.xml")) && written;
+        written = XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet1.xml"), equipment,
+                                                  XMSExcelBOMDocWriter::C_equipmentDimension, XMSExcelBOMDocWriter::C_equipmentList)
+                  && written;
+        written = XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet2.xml"), cable,
+                                                  XMSExcelBOMDocWriter::C_cableDimension, XMSExcelBOMDocWriter::C_cableList)
+                  && written;
     }
+
+    // A report that was not written has no time worth giving.
+    if (! written)
+        state.SkipWithError ("the workbook's parts were not written (see the log)");
 
     state.counters["equipment rows"] = XMSExcelBOMDocWriter::C_equipmentList.size();
     state.counters["cable rows"] = XMSExcelBOMDocWriter::C_cableList.size();
@@ -111,12 +124,14 @@ BENCHMARK (BM_BillOfMaterialsRowsAndParts)->Unit (benchmark::kMillisecond);
 static void BM_BillOfMaterialsZip (benchmark::State& state)
 {
     auto& world = reportWorld();
-    world.XbuildBOM();
     const auto target = world.scratch.getChildFile ("bom.xlsx");
-    XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName());
+    bool written = world.XbuildBOM() && XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName());
 
     for (auto _ : state)
-        XMSExcelDocWriter::XgenerateExcelFile (target.getFullPathName(), XMSExcelBOMDocWriter::C_tempFolderName);
+        written = XMSExcelDocWriter::XgenerateExcelFile (target.getFullPathName(), XMSExcelBOMDocWriter::C_tempFolderName) && written;
+
+    if (! written)
+        state.SkipWithError ("the workbook was not written (see the log)");
 
     state.counters["workbook bytes"] = (double) target.getSize();
 }
@@ -133,8 +148,13 @@ static void BM_DrawingsDXF (benchmark::State& state)
 
     const auto target = world.scratch.getChildFile ("drawings.dxf");
 
+    bool written = true;
+
     for (auto _ : state)
-        XDxfDocWriter::XsaveDXF (list, target);
+        written = XDxfDocWriter::XsaveDXF (list, target) && written;
+
+    if (! written)
+        state.SkipWithError ("the drawing file was not written (see the log)");
 
     state.counters["entities"] = reportBenchmarkDrawings * reportBenchmarkEntities;
     state.counters["file bytes"] = (double) target.getSize();

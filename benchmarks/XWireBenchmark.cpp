@@ -16,6 +16,8 @@
 // the canvas asked (and how many kept module images it rendered again), and a
 // scroll step.
 
+#include "XProcessCPUTime.h"
+
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
@@ -37,7 +39,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <time.h>
 #include <vector>
 
 namespace
@@ -143,13 +144,6 @@ namespace
         return views;
     }
 
-    double wireBenchmarkThreadSeconds()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
-    }
-
     /** The anchor of a full repaint: plain writes of the pixels a repaint
         writes, in thread CPU time: rows of one colour across the sheet,
         then a copy of a kept image of each module's size onto its place. It
@@ -172,7 +166,7 @@ namespace
         {
             juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
             row.resize ((size_t) to.width, juce::PixelARGB (0xFF, 0xEA, 0xEA, 0xEA));
-            const double start = wireBenchmarkThreadSeconds();
+            const double start = XgetThreadCPUSeconds();
 
             for (int y = 0; y < to.height; ++y)
                 std::memcpy (to.getLinePointer (y), row.data(), (size_t) to.width * sizeof (juce::PixelARGB));
@@ -190,7 +184,7 @@ namespace
             }
 
             benchmark::DoNotOptimize (to.data);
-            return wireBenchmarkThreadSeconds() - start;
+            return XgetThreadCPUSeconds() - start;
         }
 
         /** The fastest of passes passes. */
@@ -241,14 +235,14 @@ namespace
 
         // The first paint renders every block's kept copy and touches every
         // page of the target: timed apart, so that the figure is a repaint.
-        const double before = wireBenchmarkThreadSeconds();
+        const double before = XgetThreadCPUSeconds();
 
         {
             juce::Graphics g (image);
             parent.paintEntireComponent (g, false);
         }
 
-        const double first = wireBenchmarkThreadSeconds() - before;
+        const double first = XgetThreadCPUSeconds() - before;
 
         // And the fastest repaint in thread CPU time: on a loaded machine the
         // others' use of the caches and the memory bus spreads the mean.
@@ -260,7 +254,7 @@ namespace
 
         for (auto _ : state)
         {
-            const double start = wireBenchmarkThreadSeconds();
+            const double start = XgetThreadCPUSeconds();
 
             {
                 juce::Graphics g (image);
@@ -268,7 +262,7 @@ namespace
             }
 
             benchmark::DoNotOptimize (image.getPixelAt (10, 10));
-            const double took = wireBenchmarkThreadSeconds() - start;
+            const double took = XgetThreadCPUSeconds() - start;
             fastest = fastest > 0 ? std::min (fastest, took) : took;
 
             state.PauseTiming();
@@ -322,7 +316,7 @@ namespace
 
         for (auto _ : state)
         {
-            const double start = wireBenchmarkThreadSeconds();
+            const double start = XgetThreadCPUSeconds();
 
             {
                 juce::Graphics g (image);
@@ -330,7 +324,7 @@ namespace
             }
 
             benchmark::DoNotOptimize (image.getPixelAt (10, 10));
-            const double took = wireBenchmarkThreadSeconds() - start;
+            const double took = XgetThreadCPUSeconds() - start;
             fastest = fastest > 0 ? std::min (fastest, took) : took;
         }
 
@@ -418,9 +412,9 @@ namespace
             for (int s = 1; s <= 20; ++s)
             {
                 recorder->dirty.clear();
-                const double before = wireBenchmarkThreadSeconds();
+                const double before = XgetThreadCPUSeconds();
                 editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? 10 : 0), 10, 0, 0);
-                (s == 1 ? firstSteps : laterSteps) += wireBenchmarkThreadSeconds() - before;
+                (s == 1 ? firstSteps : laterSteps) += XgetThreadCPUSeconds() - before;
                 // What a window would paint for this step: the union of the areas asked for.
                 state.PauseTiming();
                 juce::RectangleList<int> region;
@@ -549,7 +543,7 @@ namespace
             for (int s = 1; s <= 20; ++s)
             {
                 painter->dirty.clear();
-                const double before = wireBenchmarkThreadSeconds();
+                const double before = XgetThreadCPUSeconds();
                 // To and fro, so that the modules stay in the window.
                 editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? -10 : 10), (s % 2 == 0 ? -10 : 10), 0, 0);
 
@@ -565,7 +559,7 @@ namespace
                     window.paintEntireComponent (g, false);
                 }
 
-                const double took = wireBenchmarkThreadSeconds() - before;
+                const double took = XgetThreadCPUSeconds() - before;
                 benchmark::DoNotOptimize (image.getPixelAt (10, 10));
                 dragTime += took;
                 keepFastest (fastestDrag, took);
@@ -593,7 +587,7 @@ namespace
 
             for (int s = 0; s < 20; ++s)
             {
-                const double before = wireBenchmarkThreadSeconds();
+                const double before = XgetThreadCPUSeconds();
                 window.setViewPosition (middle.translated ((s % 2 == 0 ? scrollStep : 0), 0));
 
                 {
@@ -601,7 +595,7 @@ namespace
                     window.paintEntireComponent (g, false);
                 }
 
-                const double took = wireBenchmarkThreadSeconds() - before;
+                const double took = XgetThreadCPUSeconds() - before;
                 benchmark::DoNotOptimize (image.getPixelAt (10, 10));
                 scrollTime += took;
                 keepFastest (fastestScroll, took);

@@ -1,5 +1,6 @@
 // Main-thread load of a control page under a stream of values: the "Load"
-// page (500 widgets) of the site the browser test lays out, fed N events a
+// page (500 widgets, or the size RunWebRuntimeLoad.sh had the browser test
+// lay out, 25 to a row) of the site the browser test lays out, fed N events a
 // second through the real event stream (XDSPUpdate.php and its pipe) for D
 // seconds. Reports the page's main-thread busy share from Chromium's
 // Performance metrics (TaskDuration) and the time spent in the runtime's

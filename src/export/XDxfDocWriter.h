@@ -141,8 +141,9 @@ public:
         target base name + "_images" beside the file, as its name reduced to
         letters, digits, "_" and "-", plus ".png". The file is assembled as
         "temp_DXFfile.dxf" in the data folder and moved over target only when
-        complete. False, logged, when nothing could be saved; a failed image
-        file only leaves that image out. */
+        complete. False, logged, when nothing could be saved, and also when
+        an image file beside it could not be written (the drawing file is
+        still written, without that image). */
     static bool XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const juce::File& target);
 
     /** The file name an image of that name gets in the images folder,

@@ -148,6 +148,9 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     juce::MemoryOutputStream imageDefinitions;
     const auto imageFolder = target.getSiblingFile (writer.targetBaseName + "_images");
     juce::StringArray stems;
+    // The drawing names its images as files beside it: one not written
+    // leaves a hole in what the user opens, so the save fails.
+    bool imagesWritten = true;
 
     for (auto* image : writer.imageList)
     {
@@ -182,7 +185,10 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
         dxfWriteLines (imageDefinitions, "\n280\n1");
 
         if (! dxfWriteImageFile (imageFolder.getChildFile (stem + ".png"), bytes))
+        {
             XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: cannot write image file " + stem + ".png");
+            imagesWritten = false;
+        }
     }
 
     writer.imageList.clear();
@@ -241,5 +247,5 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
         return false;
     }
 
-    return true;
+    return imagesWritten;
 }

@@ -105,6 +105,27 @@ TEST_F (XDxfSave, ImagesGoBesideTheFileUnderSafeNames)
     EXPECT_FALSE (output.folder().getParentDirectory().getChildFile ("evil name.png").exists());
 }
 
+TEST_F (XDxfSave, AnImageThatCannotBeWrittenFailsTheSave)
+{
+    XLogCapture log (XLOG_ERROR);
+    const auto picture = xDxfSavePng (40, 20);
+    XFakeDxfDrawing drawing (400, 300, [&picture] (juce::OutputStream* s, juce::Point<int>& origin, unsigned int& h)
+    {
+        auto& image = *XDxfDocWriter::C_SingletonDXF.XaddImage ("pic", h);
+        image.data = &picture;
+        image.pixelWidth = 40;
+        image.pixelHeight = 20;
+        XDxfDocWriter::XwriteImage (s, h, origin, 40, image);
+        return true;
+    });
+
+    // A file where the images folder goes.
+    output.file ("plan_images").replaceWithText ("taken");
+    EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ &drawing }, output.file ("plan.dxf")));
+    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write image file pic.png")) << log.text();
+    EXPECT_EQ (output.file ("plan_images").loadFileAsString(), "taken");
+}
+
 TEST_F (XDxfSave, NothingToSaveOrMissingFolderFails)
 {
     XLogCapture log (XLOG_ERROR);

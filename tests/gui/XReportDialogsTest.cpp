@@ -17,6 +17,8 @@
 #include <gui/twins/XGUIConstant.h>
 #include <model/component/XBOMData.h>
 #include <model/container/XDocumentContainer.h>
+#include <model/drawing/XDrawingImageComponent.h>
+#include <model/drawing/XDrawingRegistration.h>
 #include <model/container/XProjectContainer.h>
 
 #include <gtest/gtest.h>
@@ -312,5 +314,42 @@ TEST_F (XReportDialogs, JpegHasTheDrawingsSize)
     EXPECT_EQ (written.getWidth(), 2000);
     EXPECT_EQ (written.getHeight(), 1500);
     EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (194) + output.folder().getFullPathName());
+    screen.XdeActivateScreen();
+}
+
+TEST_F (XReportDialogs, ADrawingWhoseImageCannotBeWrittenIsReportedAsFailed)
+{
+    XConsoleProjectPrintDialog::XgetInstance();
+    auto& screen = *XConsoleProjectPrintDialog::C_PrintScreen;
+    XpumpMessages();
+
+    // A sheet with a picture, whose images folder cannot be made: a file holds its place.
+    auto* sheet = xReportDialogsSheet (project, "Plan", 800, 600);
+    XDrawingRegistration::XregisterClasses();
+    auto* picture = dynamic_cast<XDrawingImageComponent*> (XBaseObject::XcreateObject (70015, sheet, nullptr));
+    ASSERT_NE (picture, nullptr);
+    juce::Image pixels (juce::Image::RGB, 40, 20, true);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, png));
+    picture->imageName = "logo.png";
+    picture->XsetImageData (png.getMemoryBlock());
+    picture->compWidth = 40;
+    picture->compHeight = 20;
+    sheet->XaddChild (picture);
+    output.file ("Plan_images").replaceWithText ("taken");
+
+    XConsoleProjectPrintDialog::XsetupDialog (&project);
+    screen.formatBox.setSelectedId (XConsoleProjectPrintScreen::C_formatDXF, juce::sendNotificationSync);
+    screen.saveModeBox.setSelectedId (XConsoleProjectPrintScreen::C_singleFile, juce::sendNotificationSync);
+    screen.checkBoxes[0]->triggerClick();   // the project's own drawing left out
+    XpumpMessages();
+
+    XLogCapture log (XLOG_ERROR);
+    const auto target = output.file ("Plan.dxf");
+    screen.chooseSaveFile = answering (target);
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (6) + "\n\n" + target.getFullPathName());
+    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write image file logo.png")) << log.text();
     screen.XdeActivateScreen();
 }

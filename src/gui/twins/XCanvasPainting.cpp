@@ -496,12 +496,32 @@ void XTiledFill::xwidenOpaqueRows (int width)
     const int tileWidth = analysed.getWidth(), tileHeight = analysed.getHeight();
     const juce::Image::BitmapData source (analysed, juce::Image::BitmapData::readOnly);
     opaqueRowWidth = width;
-    opaqueRows.resize ((size_t) (width * tileHeight));
+    opaqueRows.clear();
+    opaqueRowOf.assign ((size_t) tileHeight, 0);
 
-    // An opaque pixel is the same premultiplied or not.
+    // A tile row the same as an earlier one shares its repeated row: a grid
+    // tile has two kinds of row, and a sheet's backdrop then reads its pixels
+    // from a few rows that stay in the core's cache instead of a tile's
+    // height of them, which do not beside the blocks' copies.
     for (int y = 0; y < tileHeight; ++y)
+    {
+        int same = 0;
+
+        while (same < y && std::memcmp (source.getLinePointer (same), source.getLinePointer (y), (size_t) (tileWidth * source.pixelStride)) != 0)
+            ++same;
+
+        if (same < y)
+        {
+            opaqueRowOf[(size_t) y] = opaqueRowOf[(size_t) same];
+            continue;
+        }
+
+        opaqueRowOf[(size_t) y] = opaqueRows.size();
+
+        // An opaque pixel is the same premultiplied or not.
         for (int x = 0; x < width; ++x)
-            opaqueRows[(size_t) (y * width + x)] = source.getPixelColour (x % tileWidth, y).getPixelARGB();
+            opaqueRows.push_back (source.getPixelColour (x % tileWidth, y).getPixelARGB());
+    }
 }
 
 juce::Point<int> XTiledFill::xfindPeriod (const juce::Image& tile)
@@ -608,7 +628,7 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
                     rowOf = y;
                     const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
                     const int phase = juce::negativeAwareModulo (device.getX() - target.origin.x, tileWidth);
-                    rowStart = (size_t) (row * opaqueRowWidth + phase);
+                    rowStart = opaqueRowOf[(size_t) row] + (size_t) phase;
                 }
 
                 XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + rowStart + (size_t) (left - device.getX()),

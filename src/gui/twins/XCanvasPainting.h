@@ -206,7 +206,8 @@ private:
     int stripWidth = 0;
     bool opaqueTile = false;
     juce::Point<int> period;
-    std::vector<juce::PixelARGB> opaqueRows;   ///< every row of an opaque tile repeated, opaqueRowWidth apart
+    std::vector<juce::PixelARGB> opaqueRows;   ///< every distinct row of an opaque tile repeated, opaqueRowWidth apart
+    std::vector<size_t> opaqueRowOf;           ///< where in opaqueRows each tile row's repeat starts
     int opaqueRowWidth = 0;
     std::vector<juce::Rectangle<int>> holes, openHoles;   ///< scratch of the fills that leave areas out
 };

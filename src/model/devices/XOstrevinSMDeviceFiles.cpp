@@ -318,9 +318,16 @@ bool XOstrevinSMDevice::XgenericCompileWebPanels (XProjectContainer* project, XD
     projectConf << "</PROJECT>\n</KAVREL>\n";
     bool threw = false;
 
+    // The push sends project.conf with the site: one not written would leave
+    // the box the list of an earlier compile, or none, under a compile that
+    // said it went well.
     if (! replaceFile (settings.XgetDataFile (C_projectConfFileName), false,
                        [&projectConf] (juce::OutputStream& out) { return XXMLUtility::XappendText (&out, projectConf); }, threw))
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XgenerateProjectWebConfigFile: Cannot create web config file!");
+    {
+        failWith (status, message, "XProjectContainer::XgenerateProjectWebConfigFile: Cannot create web config file!",
+                  "\nError generating config file.");
+        return false;
+    }
 
     return true;
 }

@@ -432,8 +432,12 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     ASSERT_NE (allKindsPreset, nullptr);
 
     // The load page of the runtime benchmark (benchmarks/web): 500 widgets
-    // of five kinds over 100 modules.
-    for (int i = 0; i < 500; ++i)
+    // of five kinds over 100 modules, 25 to a row; the benchmark lays out
+    // pages of other sizes through KAVREL_WEB_LOAD_WIDGETS (1,000 reach
+    // twice as far down as its window shows).
+    const int loadWidgets = juce::jlimit (1, 5000, juce::SystemStats::getEnvironmentVariable ("KAVREL_WEB_LOAD_WIDGETS", "500").getIntValue());
+
+    for (int i = 0; i < loadWidgets; ++i)
     {
         const int x = 10 + (i % 25) * 50, y = 10 + (i / 25) * 50, module = 10 + i % 100;
 

@@ -48,6 +48,23 @@ TEST (XWebSite, APageWithoutANameIsRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE (XSystemSetting::XgetSettings().XgetDataFile ("web").getChildFile (name).exists()) << name;
 }
 
+TEST (XWebSite, AProjectListThatCannotBeWrittenFailsTheCompile)
+{
+    XWidgetScope scope;
+    XScopedSettings settings;
+    XLogCapture log;
+    XWebSiteFixture site;
+    site.page ("Lobby");
+
+    // The push sends project.conf with the site: a folder in its place.
+    ASSERT_TRUE (XSystemSetting::XgetSettings().XgetDataFile (XOstrevinSMDevice::C_projectConfFileName).createDirectory().wasOk());
+
+    EXPECT_FALSE (site.compile());
+    EXPECT_EQ (site.status, XRESULT_ERROR);
+    EXPECT_TRUE (site.message.contains ("Error generating config file.")) << site.message;
+    EXPECT_TRUE (log.contains ("XProjectContainer::XgenerateProjectWebConfigFile: Cannot create web config file!")) << log.text();
+}
+
 TEST (XWebSite, ThreePagesWholeSite)
 {
     XWidgetScope scope;
