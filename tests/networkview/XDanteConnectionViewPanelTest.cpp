@@ -128,28 +128,6 @@ TEST_F (XDanteViewTest, ListsOnlineDanteDevicesAtTheEndAndClosesUpWhenOneLeaves)
     EXPECT_EQ (panel.detailHint->getText(), "No Dante Device Detected.");
 }
 
-TEST_F (XDanteViewTest, ProbeOrder)
-{
-    XDanteConnectionViewPanel panel;
-    panel.setSize (1200, 700);
-    auto& a = add (XnetworkViewTestDanteDevice (0x001DC1000001, "Stage-A", 2, 2));
-    auto& b = add (XnetworkViewTestDanteDevice (0x001DC1000002, "Stage-B", 2, 2));
-    auto& c = add (XnetworkViewTestDanteDevice (0x001DC1000003, "Stage-C", 2, 2));
-    auto& d = add (XnetworkViewTestDanteDevice (0x001DC1000004, "Stage-D", 2, 2));
-    xDanteViewTestOnline (a, true);
-    xDanteViewTestOnline (b, true);
-    xDanteViewTestOnline (c, true);
-    xDanteViewTestOnline (d, true);
-    std::cerr << names (panel).joinIntoString (" ") << "\n";
-    xDanteViewTestOnline (b, false);
-    std::cerr << names (panel).joinIntoString (" ") << "\n";
-    XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (&c);
-    pump();
-    std::cerr << names (panel).joinIntoString (" ") << "\n";
-    xDanteViewTestOnline (b, true);
-    std::cerr << names (panel).joinIntoString (" ") << "\n";
-}
-
 TEST_F (XDanteViewTest, AnOpenSetupDialogFollowsItsDeviceWhenTheViewListsItAgain)
 {
     XDanteConnectionViewPanel panel;
