@@ -21,7 +21,7 @@
 class XLiteral
 {
 public:
-    static constexpr int C_rowCount = 509;
+    static constexpr int C_rowCount = 542;
 
     /** The cells, 509 rows of 7; cell (r, c) is C_Literal[r * 7 + c]. */
     static const XTextTable C_Literal;
