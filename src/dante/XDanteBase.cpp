@@ -583,6 +583,7 @@ void XDanteBase::XdanteDeviceRequestTimeOutHandler (XDanteProcessDevice* record,
 
         case KAVREL_DANTE_REQUEST_ROUTING_UPDATE:
             XLogger::Xlog (XLOG_ERROR, "XDanteBase::XdanteDeviceRequestTimeOutHandler: Routing update request timeout detected!");
+            XDanteRouteProcessor::XgetInstance()->XreadAgainAfterDrop (*record, "a routing update went unanswered");
             break;
 
         case KAVREL_DANTE_REQUEST_CHANNEL_OPERATION:
