@@ -682,8 +682,17 @@ void XDanteRouteProcessor::XdanteRoutingChannelSubscribeResultHandler (dr_device
     }
 
     if (result != AUD_SUCCESS)
+    {
         XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XdanteRoutingChannelSubscribeResultHandler: Error Subscribe Channel for Device:"
                                        + XdanteEscapeForLog (record->name));
+        return;
+    }
+
+    // The route's state is read back from the device rather than left to its
+    // change notice: a notice lost on the way (one sent before this station
+    // was registered for the device's statuses) left a new route unshown
+    // until some later change made the device be read again.
+    XgetInstance()->xqueueWalk (*record);
 }
 
 void XDanteRouteProcessor::XdanteRoutingChannelOperationResultHandler (dr_device*, dr_request* id, aud_error_t result)
