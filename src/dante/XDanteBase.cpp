@@ -291,6 +291,9 @@ void XDanteBase::xendRecord (XDanteProcessDevice& record)
     if (record.keepAliveSubscribed && conmon->XisConnected())
         conmon->XunRegisterDeviceMessage (record);
 
+    if (record.heldRename.isNotEmpty())
+        xgiveUpHeldRename (record, "the device left before its routing opened");
+
     record.keepAliveSubscribed = false;
     record.online = false;
     xtellNetwork ([&] (XDanteNetworkListener& l) { l.XdeviceOnlineStatusUpdateHandler (name, false); });
@@ -405,8 +408,86 @@ void XDanteBase::XdanteDeviceRoutingOpenHandler (XDanteProcessDevice* record, bo
     {
         record->routingOpenRequested = false;
         record->reopenPassCount = 0;
+
+        // The rename closes the routing and ends the record: no ping first.
+        if (record->heldRename.isNotEmpty())
+        {
+            const auto newName = record->heldRename;
+            auto outcome = std::move (record->heldRenameOutcome);
+            record->heldRename.clear();
+            record->heldRenameOutcome = nullptr;
+            xrename (*record, newName, std::move (outcome));
+            return;
+        }
+
         XDanteRouteProcessor::XgetInstance()->XpingDevice (*record, false);
     }
+}
+
+//==============================================================================
+void XDanteBase::XrenameDevice (XDanteProcessDevice& record, const juce::String& newName, std::function<void (bool)> outcome)
+{
+    if (record.routingHandle != nullptr && record.routingReady)
+    {
+        xrename (record, newName, std::move (outcome));
+        return;
+    }
+
+    // Found again a moment ago, the device is listed before its routing is
+    // open, and the kit renames only through it: the rename waits for it.
+    if (record.heldRename.isNotEmpty())
+        xgiveUpHeldRename (record, "a later rename to " + XdanteEscapeForLog (newName) + " replaces it");
+
+    record.heldRename = newName;
+    record.heldRenameDueMs = XDanteClock::Xget().XnowMs() + C_heldRenameMs;
+    record.heldRenameOutcome = std::move (outcome);
+    XLogger::Xlog (XLOG_INFO, "XDanteBase::XconfigSetDeviceName: " + XdanteEscapeForLog (record.name)
+                                 + " is not ready yet; renamed to " + XdanteEscapeForLog (newName) + " once its routing is open");
+}
+
+void XDanteBase::xrename (XDanteProcessDevice& record, const juce::String& newName, std::function<void (bool)> outcome)
+{
+    const auto oldName = record.name;
+    const bool renamed = XDanteRouteProcessor::XgetInstance()->XsetDanteDeviceName (record, newName);
+
+    if (renamed)
+        XLogger::Xlog (XLOG_INFO, "XDanteBase::XconfigSetDeviceName: Device Renamed to :" + XdanteEscapeForLog (newName));
+    else
+        XLogger::Xlog (XLOG_ERROR, "XDanteBase::XconfigSetDeviceName: Renaming to :" + XdanteEscapeForLog (newName)
+                                     + " failed; the device keeps the name " + XdanteEscapeForLog (oldName));
+
+    if (outcome)
+        outcome (renamed);
+
+    // The kit closed the routing handle either way: the record ends and the
+    // device is found again under the name it really has.
+    xcheckForRemoveDevice (oldName);
+}
+
+void XDanteBase::xgiveUpHeldRename (XDanteProcessDevice& record, const juce::String& why)
+{
+    XLogger::Xlog (XLOG_ERROR, "XDanteBase::XconfigSetDeviceName: Renaming " + XdanteEscapeForLog (record.name) + " to :"
+                                 + XdanteEscapeForLog (record.heldRename) + " given up: " + why);
+    auto outcome = std::move (record.heldRenameOutcome);
+    record.heldRename.clear();
+    record.heldRenameOutcome = nullptr;
+
+    if (outcome)
+        outcome (false);
+}
+
+void XDanteBase::XexpireHeldRenames()
+{
+    auto* list = XDanteProcessDeviceList::XgetExistingInstance();
+
+    if (list == nullptr)
+        return;
+
+    const auto now = XDanteClock::Xget().XnowMs();
+
+    for (auto* record : list->XgetRecords())
+        if (record->heldRename.isNotEmpty() && now >= record->heldRenameDueMs)
+            xgiveUpHeldRename (*record, "its routing did not open within " + juce::String (C_heldRenameMs / 1000) + " s");
 }
 
 void XDanteBase::XdanteDevicePingResultHandler (XDanteProcessDevice* record, bool ok)
@@ -502,6 +583,7 @@ void XDanteBase::XdanteDeviceRequestTimeOutHandler (XDanteProcessDevice* record,
 
         case KAVREL_DANTE_REQUEST_ROUTING_UPDATE:
             XLogger::Xlog (XLOG_ERROR, "XDanteBase::XdanteDeviceRequestTimeOutHandler: Routing update request timeout detected!");
+            XDanteRouteProcessor::XgetInstance()->XreadAgainAfterDrop (*record, "a routing update went unanswered");
             break;
 
         case KAVREL_DANTE_REQUEST_CHANNEL_OPERATION:

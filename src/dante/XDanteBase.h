@@ -7,6 +7,7 @@
 #include <base/core/XListenerList.h>
 
 #include <atomic>
+#include <functional>
 
 struct dapi;
 struct dante_runtime;
@@ -89,6 +90,20 @@ public:
         thread handed to it. */
     static void xcheckForRemoveDevice (const juce::String& name);
 
+    /** Renames the device of record (Dante thread): at once when its routing
+        is open, else once it opens, within C_heldRenameMs; a rename given up
+        or refused tells outcome false. The record ends either way once the
+        rename is sent or refused: the device is found again under the name
+        it really has. */
+    static void XrenameDevice (XDanteProcessDevice& record, const juce::String& newName, std::function<void (bool)> outcome);
+
+    /** Gives up the held renames whose time has come (Dante thread, the
+        periodic pass). */
+    static void XexpireHeldRenames();
+
+    /** How long a rename waits for the device's routing to open. */
+    static constexpr int C_heldRenameMs = 10000;
+
     /** Asks the named device for its interface statistics (any thread). */
     static void XsendDeviceIfstatQuery (const juce::String& name);
 
@@ -134,6 +149,12 @@ public:
 
 private:
     void xendRecord (XDanteProcessDevice& record);
+
+    /** Sends the rename through the open routing and ends the record. */
+    static void xrename (XDanteProcessDevice& record, const juce::String& newName, std::function<void (bool)> outcome);
+
+    /** The held rename's outcome, false, with its log line. */
+    static void xgiveUpHeldRename (XDanteProcessDevice& record, const juce::String& why);
 
     /** A failed ping's end of the routing side: the handle closed when ready,
         open and ready cleared. */

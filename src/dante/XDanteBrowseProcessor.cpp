@@ -516,6 +516,8 @@ void XDanteBrowseProcessor::XrunPeriodicPass()
     if (route != nullptr)
         route->XexpireRequests();
 
+    XDanteBase::XexpireHeldRenames();
+
     auto* list = XDanteProcessDeviceList::XgetExistingInstance();
 
     if (list == nullptr || route == nullptr)

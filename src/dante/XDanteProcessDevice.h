@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -73,6 +74,13 @@ public:
     int pingRetriesLeft = -1;
     int errorReopens = 0;                    ///< ERROR-state re-opens in a row, for the back-off
     bool identityFromTxt = false;            ///< identity taken from the conmon TXT record while conmon was down
+
+    // A rename asked before the routing was open (a device found again a
+    // moment ago): sent once it opens, given up at its due time. The outcome
+    // hears true when sent, false when refused or given up.
+    juce::String heldRename;
+    juce::int64 heldRenameDueMs = 0;
+    std::function<void (bool)> heldRenameOutcome;
 
     // The device numbers its status messages: a number skipped is a status
     // lost on the way, which is asked for again.

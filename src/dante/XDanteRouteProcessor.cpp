@@ -151,6 +151,12 @@ void XDanteRouteProcessor::XupdateAllChannelInfo (XDanteProcessDevice& record)
         record.rxHandles = rxs;
     }
 
+    if (xqueueWalk (record) == XDanteWalkQueued::full)
+        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
+}
+
+XDanteWalkQueued XDanteRouteProcessor::xqueueWalk (XDanteProcessDevice& record)
+{
     XDanteWalkQueued queued;
 
     {
@@ -158,13 +164,25 @@ void XDanteRouteProcessor::XupdateAllChannelInfo (XDanteProcessDevice& record)
         queued = XrestartOrQueue (updateQueue, XDanteProcessDeviceList::XrefOf (record), C_maxUpdateQueue);
     }
 
-    if (queued == XDanteWalkQueued::full)
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
-    else if (queued == XDanteWalkQueued::appended)
-    {
+    if (queued == XDanteWalkQueued::appended)
         if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
             browse->Xwake();
-    }
+
+    return queued;
+}
+
+void XDanteRouteProcessor::XreadAgainAfterDrop (XDanteProcessDevice& record, const juce::String& what)
+{
+    // The change the dropped update was asked for would stay unseen until the
+    // device's next notice: its channels are walked again, paced like any walk.
+    if (record.routingHandle == nullptr)
+        return;
+
+    if (xqueueWalk (record) == XDanteWalkQueued::full)
+        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XreadAgainAfterDrop: update queue full, dropping " + XdanteEscapeForLog (record.name));
+    else
+        XLogger::Xlog (XLOG_WARNING, "XDanteRouteProcessor->XreadAgainAfterDrop: " + what + "; the channels of "
+                                       + XdanteEscapeForLog (record.name) + " are read again");
 }
 
 bool XDanteRouteProcessor::XhasQueuedUpdates() const
@@ -186,6 +204,7 @@ void XDanteRouteProcessor::xrequestComponent (XDanteProcessDevice& record, unsig
     if (index < 0 || index >= XDanteRequestSlots::C_numSlots)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (prefix) + " Too many outstanding requests! Abort!");
+        XreadAgainAfterDrop (record, "a routing update found no free request");
         return;
     }
 
@@ -663,8 +682,17 @@ void XDanteRouteProcessor::XdanteRoutingChannelSubscribeResultHandler (dr_device
     }
 
     if (result != AUD_SUCCESS)
+    {
         XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XdanteRoutingChannelSubscribeResultHandler: Error Subscribe Channel for Device:"
                                        + XdanteEscapeForLog (record->name));
+        return;
+    }
+
+    // The route's state is read back from the device rather than left to its
+    // change notice: a notice lost on the way (one sent before this station
+    // was registered for the device's statuses) left a new route unshown
+    // until some later change made the device be read again.
+    XgetInstance()->xqueueWalk (*record);
 }
 
 void XDanteRouteProcessor::XdanteRoutingChannelOperationResultHandler (dr_device*, dr_request* id, aud_error_t result)

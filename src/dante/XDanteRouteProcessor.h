@@ -51,6 +51,11 @@ public:
     /** True while channel refreshes wait in the background queue. Any thread. */
     bool XhasQueuedUpdates() const;
 
+    /** Queues the record's channel walk after one of its routing updates was
+        dropped (no free request, or no answer in time); a record without a
+        routing handle is left to its re-open. Dante thread. */
+    void XreadAgainAfterDrop (XDanteProcessDevice& record, const juce::String& what);
+
     void XupdateTransmitChannelInfo (XDanteProcessDevice& record);
     void XupdateReceiveChannelInfo (XDanteProcessDevice& record);
     void XupdateTransmitLabel (XDanteProcessDevice& record);
@@ -117,6 +122,10 @@ private:
 
     XDanteProcessDevice* xclear (dr_request* id, XDanteRequestSlots::Outcome* outcome = nullptr);
     void xrequestComponent (XDanteProcessDevice& record, unsigned component, const char* prefix);
+
+    /** Puts the record's walk in the update queue (or back to its first step)
+        and wakes the browse thread for a new one. */
+    XDanteWalkQueued xqueueWalk (XDanteProcessDevice& record);
 
     struct UpdateEntry
     {

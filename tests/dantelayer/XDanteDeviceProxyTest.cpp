@@ -1,8 +1,11 @@
+#include "XDanteLayerTestSupport.h"
 #include "XDanteProxyTestRecorders.h"
 
 #include <KavrelTestSupport.h>
 
 #include <dante/XDanteBase.h>
+#include <dante/XDanteProcessDevice.h>
+#include <model/component/XComponentPrompt.h>
 #include <dante/kit/conmon/conmon_audinate.h>
 #include <proxy/core/XDeviceProxyManager.h>
 #include <proxy/physical/XProxyPhysicalDevice.h>
@@ -247,6 +250,50 @@ TEST_F (XDanteDeviceProxyTest, ARefusedRequestPutsThePreviousValueBackAndSendsIt
     EXPECT_EQ (proxy->rxName[0], juce::String());
     EXPECT_EQ (proxy->pending[2] | proxy->pending[1] | proxy->pending[0], 0);
     EXPECT_TRUE (log.contains ("XDanteBase::XconfigConnectDeviceReceiveChannel: Cannot obtain destination device :Desk Or Channel Number:2"));
+}
+
+TEST_F (XDanteDeviceProxyTest, ARenameAskedBeforeTheRoutingIsOpenWaitsForItAndTellsTheUserWhenItNeverOpens)
+{
+    struct XPrompt : public XComponentPrompt
+    {
+        XPrompt()             { XComponentPrompt::XsetPrompt (this); }
+        ~XPrompt() override   { XComponentPrompt::XsetPrompt (nullptr); }
+        bool XshowPromptBox (const XComponentPromptBox& box) override   { boxes.push_back (box); return true; }
+        juce::String XgetMessageText (int row) override                 { return "<" + juce::String (row) + ">"; }
+        std::vector<XComponentPromptBox> boxes;
+    } prompt;
+
+    XLogCapture log (XLOG_DEBUG);
+    XDanteTestClock clock;
+    auto* proxy = makeDevice ("Desk", 0x020000000001);
+    ASSERT_NE (proxy, nullptr);
+
+    // Found again a moment ago: listed, its record there, its routing not open yet.
+    XDanteBase::xcheckForNewModifiedDevice ("Desk");
+    proxy->XconfigSetDeviceName ("Stage");
+    ASSERT_EQ (posted.size(), 1u);
+    posted[0]();
+
+    auto* record = XDanteProcessDeviceList::XgetInstance()->XfindByName ("Desk");
+    ASSERT_NE (record, nullptr) << "the record waits for its routing instead of ending";
+    EXPECT_EQ (record->heldRename, "Stage");
+    EXPECT_FALSE (log.contains ("XsetDanteDeviceName: Error"));
+    EXPECT_TRUE (prompt.boxes.empty());
+
+    // Not open within the wait: given up, and the user hears of it.
+    clock.now += XDanteBase::C_heldRenameMs - 1;
+    XDanteBase::XexpireHeldRenames();
+    EXPECT_EQ (record->heldRename, "Stage");
+    clock.now += 1;
+    XDanteBase::XexpireHeldRenames();
+    EXPECT_TRUE (record->heldRename.isEmpty());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    ASSERT_EQ (prompt.boxes.size(), 1u);
+    EXPECT_EQ (prompt.boxes[0].message, "<540>\"Stage\"<541>\"Desk\"");
+    EXPECT_TRUE (log.contains ("XDanteBase::XconfigSetDeviceName: Renaming Desk to :Stage given up: its routing did not open within 10 s"));
+
+    XDanteBase::XdeleteInstance();
+    XDanteProcessDeviceList::XdeleteInstance();
 }
 
 TEST_F (XDanteDeviceProxyTest, AnAddressThatWouldTakeTheDeviceOffTheNetworkIsRefusedBeforeSending)

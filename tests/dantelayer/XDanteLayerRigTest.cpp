@@ -181,3 +181,34 @@ TEST_F (XDanteLayerRigTest, TheHostsDanteInterfacesAndThePrimaryReachTheViewsLis
     EXPECT_TRUE (view.available.contains (view.primary));
     XDanteBase::XgetInstance()->XremoveCMMNetworkListener (&view);
 }
+
+TEST_F (XDanteLayerRigTest, ASubscriptionTheDeviceTookIsReadBackWithoutWaitingForItsChangeNotice)
+{
+    addDevices (2, 4, true);
+    ASSERT_TRUE (startStandIn());
+    XLogCapture log (XLOG_DEBUG);
+    ASSERT_TRUE (startLayer());
+    ASSERT_TRUE (waitFor ([&] { return records() == 2; }, 20)) << records();
+    ASSERT_TRUE (waitFor ([&] { return log.contains ("Conmon Global status registration successful."); }, 10));
+    sendStatus (1);
+    sendStatus (2);
+    ASSERT_TRUE (waitFor ([&] { return recorder.count ("rxname ") >= 8 && recorder.count ("txname dante-02 0 ") >= 1; }, 30));
+
+    juce::String txName;
+
+    for (auto& line : recorder.all())
+        if (line.startsWith ("txname dante-02 0 "))
+            txName = line.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+    // The device's notice of the change is lost on the way (none is relayed
+    // here): what the device took comes back all the same, the device asked.
+    ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([txName]
+    {
+        if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-01"))
+            XDanteRouteProcessor::XgetInstance()->XsubscribeReceiveChannel (*r, 0, txName, "dante-02");
+    }));
+
+    const auto wanted = (txName + "@dante-02").toStdString();
+    ASSERT_TRUE (waitFor ([&] { return sims[0]->with ([] (XDevsimDanteRouter& r) { return r.subscription (1); }) == wanted; }, 10));
+    EXPECT_TRUE (waitFor ([&] { return recorder.has ("rxconnection dante-01 0 " + juce::String (wanted)); }, 5));
+}

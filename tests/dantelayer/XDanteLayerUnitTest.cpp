@@ -189,6 +189,36 @@ TEST_F (XDanteLayerUnitTest, RoutingTimeOutsReportEachRecordOnceWithItsFirstKind
     route->listeners.XremoveListener (&probe);
 }
 
+TEST_F (XDanteLayerUnitTest, ARoutingUpdateDroppedForWantOfARequestOrAnAnswerReadsTheChannelsAgain)
+{
+    XDanteTestClock clock;
+    XLogCapture log;
+    auto& r = device ("desk");
+    auto* route = XDanteRouteProcessor::XgetInstance();
+
+    // Open as far as this layer looks: no kit call is reached on these paths.
+    r.routingHandle = reinterpret_cast<dr_device*> (&r);
+    const XDanteRecordRef others { "others", 1 };
+
+    for (int i = 0; i < XDanteRequestSlots::C_numSlots; ++i)
+        *route->slots.XidPlace (route->slots.XtakeSlot (others, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 10))
+            = reinterpret_cast<void*> ((juce::pointer_sized_int) (0x1000 + i));
+
+    // A burst of change notices finds every request taken.
+    base->XdanteConmonReceiveChannelChangedHandler (&r);
+    EXPECT_TRUE (log.contains ("XDanteRouteProcessor->XupdateReceiveChannelInfo: Too many outstanding requests! Abort!"));
+    EXPECT_EQ (route->XgetUpdateQueueSize(), 1) << "the device's channels are walked again";
+
+    // An update that went unanswered: the same walk, asked again from its start.
+    base->XdanteDeviceRequestTimeOutHandler (&r, KAVREL_DANTE_REQUEST_ROUTING_UPDATE);
+    EXPECT_EQ (route->XgetUpdateQueueSize(), 1);
+    EXPECT_TRUE (log.contains ("XDanteRouteProcessor->XreadAgainAfterDrop: a routing update went unanswered; the channels of desk are read again"));
+
+    route->slots.Xpurge (others);
+    route->XpurgeRecord (XDanteProcessDeviceList::XrefOf (r));
+    r.routingHandle = nullptr;
+}
+
 TEST_F (XDanteLayerUnitTest, PingTimeOutsRetryThenEndTheRecord)
 {
     XDanteTestClock clock;

@@ -327,3 +327,22 @@ TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWith
     EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteReceiveConnectionName (1) == wanted; }, 20))
         << desk->XgetDanteReceiveConnectionName (1);
 }
+
+TEST_F (XDanteProxyRigTest, ARenameAskedWhileTheRoutingIsStillOpeningIsSentOnceItIsOpen)
+{
+    log = std::make_unique<XLogCapture> (XLOG_DEBUG);
+    addDevices (1, 4, true);
+
+    // A slow device: listed from its statuses while its routing still opens.
+    sims[0]->with ([] (XDevsimDanteRouter& r) { r.knobs.slowMs = 1500; return 0; });
+    ASSERT_TRUE (startStandIn());
+    ASSERT_TRUE (startLayer());
+    ASSERT_TRUE (pumpUntil ([&] { return log->contains ("Conmon Global status registration successful."); }, 10));
+    sendStatus (1);
+    ASSERT_TRUE (pumpUntil ([&] { auto* p = manager->XfindDeviceProxy ("dante-01"); return p != nullptr && p->XisOnline(); }, 20));
+
+    manager->XfindDeviceProxy ("dante-01")->XconfigSetDeviceName ("Stage-Right");
+    EXPECT_TRUE (pumpUntil ([&] { return sims[0]->with ([] (XDevsimDanteRouter& r) { return r.name(); }) == "Stage-Right"; }, 15));
+    EXPECT_TRUE (log->contains ("XDanteBase::XconfigSetDeviceName: dante-01 is not ready yet; renamed to Stage-Right once its routing is open"));
+    EXPECT_FALSE (log->contains ("XDanteRouteProcessor->XsetDanteDeviceName: Error"));
+}

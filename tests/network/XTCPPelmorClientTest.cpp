@@ -3,6 +3,7 @@
 #include <network/pelmor/XTCPPelmorClient.h>
 
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -214,6 +215,42 @@ TEST_F (XNetworkTest, PelmorClientConnectsAgainToADeviceThatClosedAnIdleConnecti
     EXPECT_EQ (device.connectionCount(), 5);
     EXPECT_EQ (XlinesContaining (log.text(), "closed the connection while it was idle").size(), 4);
     EXPECT_FALSE (log.contains ("already inactive"));
+}
+
+TEST_F (XNetworkTest, PelmorClientConnectsAgainForASecondCallerWhileAnotherStillHoldsTheConnectionTheDeviceClosed)
+{
+    // A device reset closes the pooled connection while one caller holds it
+    // (between the tries of a busy request); a second caller then finds the
+    // connection dead. It gets a fresh one at once, instead of failing for as
+    // long as the first caller holds the dead one.
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    std::atomic<bool> firstBusy { true };
+    device.respond = [&] (const juce::MemoryBlock& request)
+    {
+        const bool first = tcpPelmorClientText (request, (int) request.getSize()).find ("/First") != std::string::npos;
+        return bytes (first && firstBusy.exchange (false) ? busy : ok);
+    };
+
+    XPool client;
+    client.pool.limits.busyPauseMs = 1500;
+    client.pool.limits.busyTries = 1;
+    std::string reply;
+    ASSERT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
+
+    std::thread holder ([&] { std::string answer; client.exchange ("\x1bSet /First:1\r", answer); });
+    ASSERT_TRUE (device.received.waitForCount (2));
+    juce::Thread::sleep (100);
+    device.closeConnection();
+    juce::Thread::sleep (100);
+
+    EXPECT_EQ (client.exchange ("\x1bSet /Second:1\r", reply), (int) ok.size());
+    EXPECT_FALSE (log.contains ("Failed to get connection"));
+    EXPECT_EQ (device.connectionCount(), 2);
+    holder.join();
+
+    // The dead connection goes once its holder lets go.
+    client.ticks (1);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
 }
 
 TEST_F (XNetworkTest, PelmorClientRepeatsARequestWhileTheDeviceIsBusy)

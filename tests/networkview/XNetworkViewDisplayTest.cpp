@@ -234,6 +234,28 @@ TEST_F (XNetworkViewTest, DisplayMakesTilesForTheManagersDevicesAndDropsThemWith
     EXPECT_TRUE (presenter.boxes.empty());
 }
 
+TEST_F (XNetworkViewTest, DisplayKeepsTheTilesInDeviceOrderWhateverOrderTheDevicesAnswerIn)
+{
+    XNetworkViewDisplay display (juce::StringArray {});
+    display.availableWidth = 1200;
+    display.availableHeight = 600;
+
+    // The first start hears the devices as they happen to answer.
+    const juce::uint64 third = brask (3, true), first = brask (1, true), second = brask (2, false);
+    auto order = [&display]
+    {
+        juce::Array<juce::uint64> ids;
+
+        for (auto* tile : display.XgetTiles())
+            ids.add ((juce::uint64) tile->XgetPhysicalDevice()->XgetIdentityID());
+
+        return ids;
+    };
+
+    EXPECT_EQ (order(), juce::Array<juce::uint64> ({ first, second, third }));
+    EXPECT_LT (display.XgetTiles()[0]->getX(), display.XgetTiles()[1]->getX()) << "laid out in that order";
+}
+
 TEST_F (XNetworkViewTest, DisplayWarnsWhenTheManagerKeepsADevice)
 {
     XNetworkViewDisplay display (juce::StringArray {});

@@ -3,6 +3,7 @@
 #include "XSerialPortFolderSetting.h"
 
 #include <base/core/XLogger.h>
+#include <base/native/XProcessEndWatch.h>
 #include <base/utilities/XUtility.h>
 #include "XXMLReader.h"
 #include "XXMLUtility.h"
@@ -308,6 +309,7 @@ bool XSystemSetting::XsaveSystemXML()
     // One temporary file serves every save, so saves from the message thread,
     // the download threads and the background must not overlap.
     const juce::ScopedLock sl (saveLock);
+    const XProcessEndWatch::Token owed;
 
     if (dataFolder.isEmpty())
     {
@@ -350,7 +352,11 @@ void XSystemSetting::XsaveSystemXMLInBackground()
     // caller's thread writes it; the settings it stands for are taken.
     settingsChanged = false;
     const auto number = ++savesTaken;
-    backgroundSaves.Xpost ([this, number, target = XgetDataFile (C_settingsFileName), bytes = element.getMemoryBlock()]
+    // The caller goes on as if the file were written: a request to end the
+    // process waits for the job, or for the job that replaced it (an orderly
+    // end waits in the shut-down, an exit in this object's destructor).
+    backgroundSaves.Xpost ([this, number, target = XgetDataFile (C_settingsFileName), bytes = element.getMemoryBlock(),
+                            owed = XProcessEndWatch::XoweWork()]
     {
         const juce::ScopedLock sl (saveLock);
 

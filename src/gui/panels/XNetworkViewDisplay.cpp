@@ -83,9 +83,49 @@ void XNetworkViewDisplay::XaddChild (XBaseObject* child)
     // A twin carries its model's id; the devices' ids are not this container's.
     static_cast<XBaseObject*> (tile)->componentID = XUnique16BitID::C_noID;
     XBaseContainer::XaddChild (tile);
+    xplaceInDeviceOrder (*tile);
     addAndMakeVisible (tile);
     xlayoutChild();
     repaint();
+}
+
+void XNetworkViewDisplay::xplaceInDeviceOrder (XNVDeviceGUIComponent& tile)
+{
+    // Devices answer a first start in whatever order the network gives, and a
+    // later start lists the saved devices by id: the tiles keep the ids'
+    // order whichever came first. Tiles without a device id stay where added.
+    auto key = [] (XNVDeviceGUIComponent& t)
+    {
+        auto* device = t.XgetPhysicalDevice();
+        return device != nullptr && device->XhasProxy() ? (juce::uint64) device->XgetIdentityID() : (juce::uint64) 0;
+    };
+
+    const auto own = key (tile);
+    const int from = children.indexOf (&tile);
+
+    if (own == 0 || from < 0)
+        return;
+
+    int to = from;
+
+    for (int i = 0; i < from; ++i)
+    {
+        auto* other = dynamic_cast<XNVDeviceGUIComponent*> (children.getUnchecked (i));
+
+        if (other != nullptr && key (*other) > own)
+        {
+            to = i;
+            break;
+        }
+    }
+
+    if (to == from)
+        return;
+
+    children.move (from, to);
+
+    for (int i = 0; i < children.size(); ++i)
+        children.getUnchecked (i)->displayOrder = i;
 }
 
 void XNetworkViewDisplay::XremoveChild (XBaseObject* child)

@@ -114,6 +114,9 @@ public:
     /** Flows the tiles in rows within the available size and sizes the display. */
     virtual void xlayoutChild();
 
+    /** Moves a tile just added among the others by its device's id. */
+    void xplaceInDeviceOrder (XNVDeviceGUIComponent& tile);
+
     //==============================================================================
     void XaddDisplayListener (XNetworkViewDisplayListener* listener);
     void XremoveDisplayListener (XNetworkViewDisplayListener* listener);

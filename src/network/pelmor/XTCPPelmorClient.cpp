@@ -115,10 +115,16 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 devic
 
             // A connection whose device closed it (noticed by its keep-alive
             // or an earlier request) would stay until the next tick and fail
-            // every request meanwhile: unheld, it goes now and a fresh one is made.
-            if (create && ! connection->XisActive() && xisUnheld (*connection))
+            // every request meanwhile: a fresh one is made in its place. One
+            // that other callers still hold (a reset met two callers of one
+            // device at once) leaves the pool now and goes when they let go.
+            if (create && ! connection->XisActive())
             {
-                xreap (connection);
+                if (xisUnheld (*connection))
+                    xreap (connection);
+                else
+                    xdetach (connection);
+
                 connection = nullptr;
             }
         }
@@ -202,9 +208,23 @@ void XTCPPelmorClient::XreturnConnection (XTCPPelmorClientConnection* connection
     if (connection == nullptr)
         return;
 
+    xletGo (connection, false);
+}
+
+void XTCPPelmorClient::xletGo (XTCPPelmorClientConnection* connection, bool retired)
+{
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock cl (connection->countLock);
-    --connection->usageCount;
+    bool unused = false;
+
+    {
+        const juce::ScopedLock cl (connection->countLock);
+        unused = --connection->usageCount == 0;
+    }
+
+    // A retired connection is reaped at once when nobody else holds it, so
+    // that the address can be connected again right away.
+    if (unused && (retired || detached.contains (connection)))
+        xreap (connection);
 }
 
 bool XTCPPelmorClient::XcheckTCPConnectionExists (juce::uint64 deviceID, juce::String& ip, int port)
@@ -224,19 +244,7 @@ void XTCPPelmorClient::XreleaseConnection (juce::uint64 deviceID, juce::String& 
 void XTCPPelmorClient::xretire (XTCPPelmorClientConnection* connection)
 {
     connection->active = false;
-
-    const juce::ScopedLock sl (lock);
-    bool unused = false;
-
-    {
-        const juce::ScopedLock cl (connection->countLock);
-        unused = --connection->usageCount == 0;
-    }
-
-    // Reaped at once when nobody else holds it, so that the address can
-    // be connected again right away.
-    if (unused)
-        xreap (connection);
+    xletGo (connection, true);
 }
 
 XTCPPelmorClientConnection* XTCPPelmorClient::xgetLiveConnection (juce::uint64 deviceID, juce::String& ip, int port)
@@ -359,6 +367,9 @@ void XTCPPelmorClient::XstopClient()
             for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
                 all.addIfNotAlreadyThere (i.getValue());
 
+            for (auto* connection : detached)
+                all.addIfNotAlreadyThere (connection);
+
             for (auto* connection : all)
                 connection->signalThreadShouldExit();
 
@@ -378,6 +389,7 @@ void XTCPPelmorClient::XstopClient()
             if (done)
             {
                 connections.clear();
+                detached.clear();
 
                 for (auto* connection : all)
                 {
@@ -414,12 +426,28 @@ void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)
     for (auto key : keys)
         connections.remove (key);
 
+    detached.removeAllInstancesOf (connection);
+
     {
         const juce::ScopedLock ll (connection->listenerLock);
         connection->listeners.removeAllInstancesOf (this);
     }
 
     XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+}
+
+void XTCPPelmorClient::xdetach (XTCPPelmorClientConnection* connection)
+{
+    juce::Array<int> keys;
+
+    for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
+        if (i.getValue() == connection)
+            keys.add (i.getKey());
+
+    for (auto key : keys)
+        connections.remove (key);
+
+    detached.addIfNotAlreadyThere (connection);
 }
 
 void XTCPPelmorClient::XtimerCallback()

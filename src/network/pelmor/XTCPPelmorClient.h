@@ -95,11 +95,19 @@ public:
 
 private:
     void xreap (XTCPPelmorClientConnection* connection);   // under lock
+
+    /** Takes a dead connection that callers still hold out of the pool; the
+        last one to return it reaps it. Under lock. */
+    void xdetach (XTCPPelmorClientConnection* connection);
     static bool xisUnheld (XTCPPelmorClientConnection& connection);
 
     /** Marks a connection this caller holds inactive, gives up the hold and
         reaps it when nobody else holds it. */
     void xretire (XTCPPelmorClientConnection* connection);
+
+    /** Gives up one hold; the last hold of a retired or detached connection
+        reaps it. */
+    void xletGo (XTCPPelmorClientConnection* connection, bool retired);
 
     /** A held connection for a request: a pooled one the device closed while
         it lay idle (a restart, a reset) is retired and one fresh connect is
@@ -114,6 +122,7 @@ private:
     mutable juce::CriticalSection lock;
     juce::HashMap<int, XTCPPelmorClientConnection*> connections { 101 };
     juce::HashMap<int, int> backOff { 101 };
+    juce::Array<XTCPPelmorClientConnection*> detached;     // under lock: held, dead, out of the pool
     int idleTimeout = 2000;
     bool running = false;
     bool asynchronous = false;

@@ -5,6 +5,7 @@
 #include <dante/XDanteConmonProcessor.h>
 #include <dante/XDanteProcessDevice.h>
 #include <dante/XDanteRouteProcessor.h>
+#include <model/component/XComponentPrompt.h>
 #include <network/core/XNetworkTimerManager.h>
 
 #include <juce_events/juce_events.h>
@@ -12,6 +13,10 @@
 namespace
 {
     const juce::String xDanteDeviceProxyEmpty;
+
+    // The rows of the box that tells of a rename the device never got.
+    constexpr int xDanteDeviceProxyLabelOk = 79, xDanteDeviceProxyLabelCancel = 80, xDanteDeviceProxyLabelWarningDetected = 341;
+    constexpr int xDanteDeviceProxyMessageNotRenamed = 540, xDanteDeviceProxyMessageKeepsName = 541;
 
     // Callers of the device-proxy getters print what they get: without a
     // Dante identity they get zeros, never a null pointer.
@@ -614,17 +619,20 @@ void XDanteDeviceProxy::XconfigSetDeviceName (const juce::String& newName)
     const auto oldName = identity->deviceName;
 
     xpost ("XDanteBase::XconfigSetDeviceName: Cannot obtain dante device:", {},
-           [newName, oldName] (XDanteProcessDevice& r, auto)
+           [newName] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
-               if (XDanteRouteProcessor::XgetInstance()->XsetDanteDeviceName (r, newName))
-                   XLogger::Xlog (XLOG_INFO, "XDanteBase::XconfigSetDeviceName: Device Renamed to :" + XdanteEscapeForLog (newName));
-               else
-                   XLogger::Xlog (XLOG_ERROR, "XDanteBase::XconfigSetDeviceName: Renaming to :" + XdanteEscapeForLog (newName)
-                                                + " failed; the device keeps the name " + XdanteEscapeForLog (oldName));
-
-               // The kit closed the routing handle either way: the record ends
-               // and the device is found again under the name it really has.
-               XDanteBase::xcheckForRemoveDevice (oldName);
+               XDanteBase::XrenameDevice (r, newName, std::move (outcome));
+           },
+           [newName, oldName]
+           {
+               // The user asked and waits for the device under its new name.
+               XComponentPromptBox box;
+               box.titleRow = xDanteDeviceProxyLabelWarningDetected;
+               box.firstButtonRow = xDanteDeviceProxyLabelOk;
+               box.secondButtonRow = xDanteDeviceProxyLabelCancel;
+               box.message = XComponentPrompt::XmessageText (xDanteDeviceProxyMessageNotRenamed) + "\"" + newName + "\""
+                           + XComponentPrompt::XmessageText (xDanteDeviceProxyMessageKeepsName) + "\"" + oldName + "\"";
+               XComponentPrompt::XshowBox (box);
            });
 }
 

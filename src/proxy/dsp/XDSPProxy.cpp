@@ -123,9 +123,8 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
             return true;
         }
 
-        if (state == 2)
-            return true;
-
+        // A device value being posted (state 2) is no reason to lose the
+        // user's: the last step of a drag would never reach the device.
         value = newValue;
         ++userValues;
         state = 1;
@@ -163,10 +162,12 @@ bool XDSPProxy::xtakeDeviceValue (const juce::var& newValue, bool sinceRequest, 
         state = 2;
 
         sl.unlock();
-        sendChangeMessage();
+        xpostDisplayUpdate();
         sl.lock();
 
-        state = 0;
+        // A user value that came in meanwhile is queued (state 1) and stays so.
+        if (state == 2)
+            state = 0;
     }
     else if (state == 2)
     {

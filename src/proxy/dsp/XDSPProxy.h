@@ -22,8 +22,8 @@ class XDSPKavrelProxy;
 
     The value's state: 0 idle, 1 queued (a writer is on its way), 2 display
     update (a device value is being posted), 3 writing. A user value while
-    idle or writing queues a write; while queued it replaces the queued value;
-    while a device value is posted it is dropped. A device value is taken only
+    idle, writing or while a device value is posted queues a write; while
+    queued it replaces the queued value. A device value is taken only
     while idle, and a value the device gave in answer to a request sent
     before the latest user value was taken is dropped: the device answered
     before it held the user's value, and a read never undoes what the user
@@ -158,6 +158,10 @@ protected:
         user value was taken since the read started), online, value received,
         and writing or idle return to idle. */
     void xreadSucceeded (const juce::var& value);
+
+    /** Posts the change message of a device value just taken: the state is 2
+        (display update) and the state mutex is free. */
+    virtual void xpostDisplayUpdate()                        { sendChangeMessage(); }
 
     /** Writing or idle return to idle with a change message; other states stay. */
     void xreturnToIdle();

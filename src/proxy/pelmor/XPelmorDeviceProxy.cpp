@@ -200,15 +200,39 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
 }
 
 //==============================================================================
+void XPelmorDeviceProxy::XworkOutCardIDs (XPelmorDeviceID& pelmor)
+{
+    auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (pelmor.deviceModelName));
+
+    if (definition == nullptr)
+        return;
+
+    auto* model = definition->XgetDeviceModelDefinition();
+
+    // Card types outside the model table's 23 entries count as no card.
+    auto cardFor = [model] (int type) { return model != nullptr ? model->XgetIOBoardForCardType (type) : C_cardIdNone; };
+
+    pelmor.deviceDanteCardID = cardFor (pelmor.deviceDanteCardType);
+
+    for (int slot = 0; slot < XPelmorDeviceID::C_numberOfSlots; ++slot)
+        pelmor.deviceCardID[slot] = cardFor (pelmor.deviceCardType[slot]);
+}
+
 bool XPelmorDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* fresh)
 {
     auto* own = XgetPelmorDeviceID();
+    auto* other = dynamic_cast<XPelmorDeviceID*> (fresh);
+
+    // A report carries card types only; the held identity carries the ids
+    // worked out from them. The report's ids are worked out first, or every
+    // report of a device with cards would count as new cards and new data.
+    if (other != nullptr)
+        XworkOutCardIDs (*other);
+
     bool cardsChanged = false;
 
     if (own != nullptr)
     {
-        auto* other = dynamic_cast<XPelmorDeviceID*> (fresh);
-
         if (other == nullptr)
         {
             cardsChanged = true;
@@ -228,19 +252,7 @@ bool XPelmorDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* fresh)
 
     if (updated && (own = XgetPelmorDeviceID()) != nullptr)
     {
-        if (auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (own->deviceModelName)))
-        {
-            auto* model = definition->XgetDeviceModelDefinition();
-
-            // Card types outside the model table's 23 entries count as no card.
-            auto cardFor = [model] (int type) { return model != nullptr ? model->XgetIOBoardForCardType (type) : C_cardIdNone; };
-
-            own->deviceDanteCardID = cardFor (own->deviceDanteCardType);
-
-            for (int slot = 0; slot < XPelmorDeviceID::C_numberOfSlots; ++slot)
-                own->deviceCardID[slot] = cardFor (own->deviceCardType[slot]);
-        }
-
+        XworkOutCardIDs (*own);
         XreconstructCachedIOPoints();
     }
 

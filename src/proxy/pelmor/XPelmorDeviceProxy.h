@@ -62,9 +62,16 @@ public:
     // The online flag, its "c" and commands 6 and 7 on a change come from the
     // line's common proxy.
 
-    /** Card comparison, the base update, then the card ids re-derived from the
-        device model and the IO counts rebuilt; "k" when the cards changed. */
+    /** Works out fresh's card ids from its card types (in place), compares the
+        cards, runs the base update, then re-derives the held card ids and
+        rebuilds the IO counts; "k" when the cards changed. */
     bool XcheckAndUpdateDeviceID (XDeviceID* fresh) override;
+
+    /** Sets the Dante card id and the 24 card ids of pelmor from its card types
+        through the card table of its model's definition; C_cardIdNone for all
+        when the definition has no device model, nothing when the model name
+        names no Pelmor definition. */
+    static void XworkOutCardIDs (XPelmorDeviceID& pelmor);
 
     /** Stores the heartbeat's status word: "e"; bit 0x40 drives the upgrading
         flag; a clearing of bit 0x100 asks the device for its information. */

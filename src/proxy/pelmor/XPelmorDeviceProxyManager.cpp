@@ -415,10 +415,7 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
 
         auto identity = std::make_unique<XPelmorDeviceID>();
         identity->XcopyFromIDObject (info, false);
-        identity->deviceDanteCardID = model->XgetIOBoardForCardType (identity->deviceDanteCardType);
-
-        for (int slot = 0; slot < XPelmorDeviceID::C_numberOfSlots; ++slot)
-            identity->deviceCardID[slot] = model->XgetIOBoardForCardType (identity->deviceCardType[slot]);
+        XPelmorDeviceProxy::XworkOutCardIDs (*identity);
 
         auto* made = XBaseObject::XcreateObject ((KavrelObjectID) model->XgetProxyID(), nullptr, identity.get());
 

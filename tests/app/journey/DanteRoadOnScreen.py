@@ -9,9 +9,12 @@ selector and each device's clock state on its overview tile; dante-01
 renamed to "Stage-Left" through its setup dialog, which devsim then holds and
 the Dante view shows online under the new name; the dialog, kept open through
 the rename, showing the device's channels on its "Dante Channel Setup" tab.
-Before the rename a route is made by a click on the routing grid, from
-dante-01's first transmit channel to dante-02's first receive channel, and
-shows green; after it, dante-02 still names "01@dante-01" at devsim, and the
+Before the rename two routes are made by clicks on the routing grid, first
+from dante-02's first transmit channel to dante-01's first receive channel,
+then from dante-01's first transmit channel to dante-02's first receive
+channel, each green within seconds of devsim holding it; the devices keep
+the order they were found in on the grid and the overview, the one found
+again under a new name coming last; after the rename, dante-02 still names "01@dante-01" at devsim, and the
 view shows that route unresolved (its receive marker back to the unrouted
 orange, a red arrow in it, no route mark); the name given back at devsim,
 the route shows green again.
@@ -72,9 +75,16 @@ def grid(app, step, names):
     """Where the routing grid shows the devices named: per name, the x of its
     first transmit marker's middle and the box of its first receive marker.
     The devices stand in the order the view lists them, the same along the
-    transmitters' row of names and down the receivers' column."""
+    transmitters' row of names and down the receivers' column, and along the
+    overview's tiles: the order of names, the order they were found in (a
+    device found again comes last, the others keep theirs)."""
     headers = {name: wait_read(app, step, name, GRID_NAMES, timeout=60) for name in names}
     order = sorted(headers, key=lambda name: headers[name][0])
+    tiles = {name: wait_read(app, step, name, OVERVIEW, timeout=30) for name in names}
+    stacked = sorted(tiles, key=lambda name: tiles[name][1])
+    if order != names or stacked != names:
+        raise StepFailed("%s: the devices in the order %s wanted, the grid shows %s and the overview %s"
+                         % (step, names, order, stacked))
     top = min(box[1] for box in headers.values())
     left = min(box[0] for box in headers.values())
     transmitters = app.wait_for(step, "the transmit markers", lambda: app.blobs(
@@ -113,9 +123,25 @@ def route_shown(app, crossing, marker):
             and colour_in(app, ROUTED, marker))
 
 
+# A route's state follows the device within this many seconds.
+ROUTE_SHOWN = 5
+
+
 def route(app, devsim):
-    step = "a Dante route by a click on the grid"
+    step = "a first Dante route, into the clock master"
     places = grid(app, step, ["dante-%02d" % n for n in range(1, 5)])
+    # dante-02's first transmit channel to dante-01's first receive channel.
+    marker = places["dante-01"][1]
+    crossing = (places["dante-02"][0], centre(marker)[1])
+    if devsim.ask("dante sub 1 1") != "ok -":
+        raise StepFailed("%s: dante-01's first receive channel is subscribed before the click" % step)
+    app.click(*crossing)
+    app.wait_for(step, "devsim holding the route", lambda: devsim.ask("dante sub 1 1") == "ok 01@dante-02", 30)
+    app.wait_for(step, "the route green at the crossing and on the receive marker",
+                 lambda: route_shown(app, crossing, marker), ROUTE_SHOWN)
+    app.shot("routed-first")
+
+    step = "a Dante route by a click on the grid"
     marker = places["dante-02"][1]
     crossing = (places["dante-01"][0], centre(marker)[1])
     if devsim.ask("dante sub 2 1") != "ok -":
@@ -123,7 +149,7 @@ def route(app, devsim):
     app.click(*crossing)
     app.wait_for(step, "devsim holding the route", lambda: devsim.ask("dante sub 2 1") == "ok 01@dante-01", 30)
     app.wait_for(step, "the route green at the crossing and on the receive marker",
-                 lambda: route_shown(app, crossing, marker), 30)
+                 lambda: route_shown(app, crossing, marker), ROUTE_SHOWN)
     app.shot("routed")
 
 

@@ -8,7 +8,8 @@ keyboard only, the road a Pelmor processor takes, for an Ostrevin processor:
 the first start; an Ostrevin 0808 dropped from the component library; its
 schematic opened by a double-click and a Mute module dropped on it; the block
 mapped to the first simulated Ostrevin through its "Map Physical Device ..."
-menu; a login on the device's tile with the simulator's password, typed; the
+menu; the network view's tiles in the order of their devices' MAC addresses;
+a login on the device's tile with the simulator's password, typed; the
 design loaded through "Load Design to Device(s)" (the project saved on the
 way), which devsim then holds; online, the Mute module's panel opened and its
 button pressed, which devsim receives. Then, the project closed, a new
@@ -194,13 +195,28 @@ def map_device(app):
     app.shot("mapped")
 
 
+def tiles_in_device_order(app, step):
+    """The network view's tiles stand in the order of their devices' ids, the
+    MAC addresses read as numbers, row by row, whichever device answered the
+    first start first."""
+    macs = [mac_text(ask("pelmor mac 0").split()[1])] + [mac_text(ask("ostrevin mac %d" % i).split()[1]) for i in (0, 1)]
+    places = {mac: tile(app, step, mac) for mac in macs}
+    # Tiles are 160 high: one row's MAC lines lie within a few pixels.
+    shown = sorted(macs, key=lambda mac: (places[mac][1] // 80, places[mac][0]))
+    wanted = sorted(macs, key=lambda mac: int(mac.replace("-", ""), 16))
+    if shown != wanted:
+        raise StepFailed("%s: the tiles in the order %s wanted, shown %s" % (step, wanted, shown))
+
+
 def login(app):
     step = "log in to the Ostrevin"
     mac = mac_text(ask("ostrevin mac 0").split()[1])
     view(app, step, "Network View")
+    tiles_in_device_order(app, step)
     line = tile(app, step, mac)
     app.click(line[0], line[1] - 40, button=3)
-    app.click_text(step, "Login to Device", 30, (line[0] - 100, line[1] - 100, 500, 200))
+    # The tile's menu opens at the click, leftwards where the screen ends.
+    app.click_text(step, "Login to Device", 30, (line[0] - 400, line[1] - 100, 800, 200))
     wait_read(app, step, "Please enter the device password", QUESTION)
     # Typed straight away, as a person types it.
     app.type("devsim")

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -419,6 +421,43 @@ TEST (XSystemSettingFile, ABackgroundSaveWritesTheSettingsOfItsMomentUnlessALate
     s.recentProjects[0] = "not saved";
     s.XwaitForBackgroundSave();
     EXPECT_TRUE (XreadFileText (settingsFile()).contains (" RECENT_0=\"only\""));
+}
+
+TEST (XSystemSettingFile, ABackgroundSaveIsOnDiskWhateverEndsTheProcessRightAfter)
+{
+    XScopedSettings scoped;
+    auto& s = systemSettingSettings();
+
+    // The child asks for the save and is ended at once, as a user's open of
+    // a project followed by a logout or a kill would end it.
+    struct Case { const char* what; int signalNumber; };
+    const Case cases[] = { { "SIGTERM", SIGTERM }, { "SIGHUP", SIGHUP }, { "exit", 0 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().deleteFile();
+        const juce::String recent ("/projects/ended by " + juce::String (c.what) + ".pjxml");
+
+        auto askAndEnd = [&]
+        {
+            s.recentProjects[0] = recent;
+            s.XsaveSystemXMLInBackground();
+
+            if (c.signalNumber != 0)
+                std::raise (c.signalNumber);
+
+            std::exit (0);
+        };
+
+        if (c.signalNumber != 0)
+            EXPECT_EXIT (askAndEnd(), ::testing::KilledBySignal (c.signalNumber), "");
+        else
+            EXPECT_EXIT (askAndEnd(), ::testing::ExitedWithCode (0), "");
+
+        EXPECT_TRUE (XreadFileText (settingsFile()).contains (" RECENT_0=\"" + recent + "\""));
+        EXPECT_FALSE (s.XgetDataFile ("temp_Settings.xml").exists());
+    }
 }
 
 //==============================================================================

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -53,6 +54,9 @@ namespace
 
         std::atomic<bool> fail { false };
         juce::var readValue { 7 };
+        /** While set, the posting of a device value holds (state 2) until it is signalled. */
+        std::atomic<juce::WaitableEvent*> postGate { nullptr };
+        juce::WaitableEvent postEntered;
         std::atomic<juce::WaitableEvent*> readGate { nullptr };
         juce::WaitableEvent readEntered;
 
@@ -60,6 +64,17 @@ namespace
         void XfinishProxyObjectForAsyncProcessing() override    { XDSPProxy::XfinishProxyObjectForAsyncProcessing(); --busy; }
 
     protected:
+        void xpostDisplayUpdate() override
+        {
+            if (auto* gate = postGate.exchange (nullptr))
+            {
+                postEntered.signal();
+                gate->wait (20000);
+            }
+
+            XDSPProxy::xpostDisplayUpdate();
+        }
+
         bool xDSPWrite() override
         {
             xpaceWrite();
@@ -220,6 +235,32 @@ TEST (XDSPProxy, DeviceValuesWaitForAQueuedValueAndAFailureLeavesNoStuckState)
     ASSERT_TRUE (proxy.waitIdle());
     EXPECT_TRUE (proxy.XisValueReceived());
     EXPECT_EQ ((int) proxy.XcopyProxyValue(), 7);
+}
+
+TEST (XDSPProxy, AUserValueSetWhileADeviceValueIsPostedReachesTheDevice)
+{
+    XDSPProxyTestScopedPool pool;
+    XFakeDSPProxy proxy;
+    proxy.XobjectInitialize();
+    proxy.XsetProxyOnlineStatus (true);
+
+    // The device's report is being posted (state 2) when the drag's last
+    // step arrives.
+    juce::WaitableEvent gate;
+    proxy.postGate = &gate;
+    std::thread report ([&proxy] { proxy.XupdateUIObject (juce::var (3)); });
+    ASSERT_TRUE (proxy.postEntered.wait (10000));
+    ASSERT_EQ (proxy.XgetState(), 2);
+
+    juce::var last (42);
+    EXPECT_TRUE (proxy.XupdateNetwork (last, false));
+    gate.signal();
+    report.join();
+
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy.sent().size() == 1; }, 10000));
+    ASSERT_TRUE (proxy.waitIdle());
+    EXPECT_EQ ((int) proxy.sent().back().value, 42);
+    EXPECT_EQ ((int) proxy.XcopyProxyValue(), 42);
 }
 
 TEST (XDSPProxy, AnAnswerToARequestSentBeforeAUserValueNeverUndoesIt)

@@ -442,6 +442,42 @@ TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)
     manager->removedProxyListeners.XremoveListener (&recorder);
 }
 
+TEST_F (XPelmorProxyTest, ARepeatedReportOfADeviceWithCardsChangesNothingAndANewCardIsAChange)
+{
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr juce::uint64 id = 0x001A2B3C4D60;
+
+    auto report = [] (int secondCard)
+    {
+        auto identity = brask (id);
+        identity.deviceCardType[0] = 1;
+        identity.deviceCardType[1] = secondCard;
+        return identity;
+    };
+
+    auto first = report (1);
+    manager->XDeviceInfoReceived (id, &first, false, false);
+    auto* proxy = manager->XgetPelmorDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+
+    XPelmorDeviceProxyTestLetters letters;
+    proxy->addActionListener (&letters);
+
+    // The device says the same again, as each of its reports does.
+    auto again = report (1);
+    EXPECT_FALSE (proxy->XcheckAndUpdateDeviceID (&again));
+    manager->XDeviceInfoReceived (id, &again, false, false);
+    EXPECT_EQ (letters.drain().joinIntoString (" "), "");
+
+    auto swapped = report (0);
+    EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (&swapped));
+    EXPECT_EQ (letters.count ("k"), 1);
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceCardID[0], 600100);
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceCardID[1], 0);
+
+    proxy->removeActionListener (&letters);
+}
+
 TEST_F (XPelmorProxyTest, FailedRequestsAndUDPRepliesUpdateTheProxy)
 {
     XPelmorDeviceProxyTestLetters letters;
