@@ -105,10 +105,10 @@ def bom(path, png=None):
     check(cables.dimensions == 'A1:E10', 'cable dimensions %s' % cables.dimensions)
     check(equipment.page_setup.orientation == 'landscape' and cables.page_setup.orientation == 'portrait', 'orientation')
     expected = [
-        ['1', 'Amplifier of the main hall, left side', 'Maker', 'PA-4', ' ', 'In 1 <- Mixer', 'Cable 1'],
+        [1, 'Amplifier of the main hall, left side', 'Maker', 'PA-4', ' ', 'In 1 <- Mixer', 'Cable 1'],
         [' ', ' ', ' ', ' ', ' ', 'In 2 <- Mixer', 'Cable 2'],
         [' ', ' ', ' ', ' ', ' ', 'In 3 <- Mixer', 'Cable 3'],
-        ['2', 'Panel', 'Maker', 'WP-1', ' ', 'None', ' '],
+        [2, 'Panel', 'Maker', 'WP-1', ' ', 'None', ' '],
     ]
     got = rows_of(equipment)[7:]
     check(got == expected, 'equipment rows %r' % got)

@@ -192,6 +192,11 @@ void XNetworkViewDisplay::XnvComponentSimpleDeviceOpenControlRequestHandler (XBa
     xtellListeners ([=] (XNetworkViewDisplayListener& l) { l.XopenSimpleDSPDeviceControlRequestHandler (device, x, y); });
 }
 
+void XNetworkViewDisplay::XnvComponentRenamedHandler (XBaseObject* device)
+{
+    xtellListeners ([device] (XNetworkViewDisplayListener& l) { l.XdeviceRenamedHandler (device); });
+}
+
 void XNetworkViewDisplay::XnvComponentLocateDeviceRequestHandler (XBaseObject* device)
 {
     for (auto* tile : XgetTiles())

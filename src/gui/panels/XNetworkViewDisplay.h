@@ -58,6 +58,7 @@ public:
     void XnvComponentOpenControlRequestHandler (XBaseObject* device, int x, int y) override;
     void XnvComponentLocateDeviceRequestHandler (XBaseObject* device) override;
     void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y) override;
+    void XnvComponentRenamedHandler (XBaseObject* device) override;
 
     /** @name Physical device manager */
     void XdeviceAddedHandler (XProxyPhysicalDevice* device) override;

@@ -171,6 +171,8 @@ juce::StringArray XConsole3rdPartyControlManagerScreen::XgetExportRow (int row) 
 
 void XConsole3rdPartyControlManagerScreen::XexportList()
 {
+    const XMSExcelDocWriter::TempDocumentScope temp (XMSExcel3rdPartyDocWriter::C_tempFolderName);
+
     if (project == nullptr || ! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument())
         return;
 
