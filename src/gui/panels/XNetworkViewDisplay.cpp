@@ -50,7 +50,7 @@ juce::String XNetworkViewDisplay::XbuildInterfaceText (const juce::StringArray& 
     auto text = XTextTables::XlookupLabel (176);
 
     if (interfaces.isEmpty())
-        return text + "No interface detected.";
+        return text + XTextTables::XlookupLabel (1162);   // "No interface detected."
 
     for (auto& name : interfaces)
         text << "  [" << name << "]";

@@ -40,7 +40,7 @@ public:
     ~XNetworkViewDisplay() override;
 
     /** The header text for interfaces: label row 176, then "  [name]" each,
-        or "No interface detected." without any. */
+        or label row 1162 "No interface detected." without any. */
     static juce::String XbuildInterfaceText (const juce::StringArray& interfaces);
 
     //==============================================================================
