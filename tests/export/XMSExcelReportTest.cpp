@@ -31,7 +31,7 @@ namespace
     {
         return { "Equipment List", "Items", "Device Name", "Manufacturer", "Model/Part", "Input Connections",
                  "Related Cable Item", "Cable List", "Cable #", "Wire Type", "Cable ID", "Cable Length",
-                 "Description", "Project: ", "Company :", "Author :", "Device Options" };
+                 "Description", "Project :", "Company :", "Author :", "Device Options" };
     }
 
     /** A settings singleton on a fresh data folder, and the writers' state

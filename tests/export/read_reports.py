@@ -30,7 +30,7 @@ def rows_of(sheet):
 def check_header(sheet, company, project, author, title, titles):
     check(sheet['A1'].value == 'Company :' and sheet['A1'].font.b and sheet['A1'].font.sz == 14, 'A1 %r' % sheet['A1'].value)
     check(sheet['B1'].value == company, 'B1 %r' % sheet['B1'].value)
-    check(sheet['A2'].value == 'Project: ', 'A2 %r' % sheet['A2'].value)
+    check(sheet['A2'].value == 'Project :', 'A2 %r' % sheet['A2'].value)
     check(sheet['B2'].value == project, 'B2 %r' % sheet['B2'].value)
     check(sheet['A3'].value == 'Author :' and sheet['A3'].font.sz == 12, 'A3 %r' % sheet['A3'].value)
     check(sheet['B3'].value == author, 'B3 %r' % sheet['B3'].value)
