@@ -347,6 +347,15 @@ TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindow
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getPosition(), tile->getPosition());
 
+    // The device renamed while its window is open: the tile shows the new
+    // name, and the window takes it as its title.
+    EXPECT_NE (window->XgetTitleBar()->XgetTitle(), "Stage Left");
+    dsp->XgetDeviceProxy()->XgetDeviceID()->deviceName = "Stage Left";
+    dsp->actionListenerCallback ("d");
+    pump();
+    EXPECT_EQ (dsp->compName, "Stage Left");
+    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Stage Left");
+
     // A tile without a control window has no button.
     XProxyPhysicalDevice plain (nullptr);
     plain.XobjectInitialize();
@@ -357,35 +366,6 @@ TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindow
     holder.addAndMakeVisible (plainTile);
     EXPECT_EQ (plainTile->openButton.getParentComponent(), nullptr);
     holder.removeChildComponent (plainTile);
-}
-
-// A device renamed while its control window is open: the tile shows the new
-// name, and the window takes it as its title.
-TEST_F (XNetworkViewControlTest, AControlWindowTakesTheNameOfItsRenamedDevice)
-{
-    XNetworkViewPanel panel;
-    auto* display = new XNetworkViewDisplay (juce::StringArray {});
-    panel.XsetDisplay (display);
-    panel.setSize (1100, 700);
-
-    const auto id = brask (1, false);
-    ASSERT_EQ (display->XgetTiles().size(), 1);
-    auto* tile = display->XgetTiles()[0];
-    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (tile->XgetPhysicalDevice());
-    ASSERT_NE (dsp, nullptr);
-    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
-    tile->XperformPopupAction (XNVDeviceGUIComponent::XMENU_OPEN_CONTROL);
-    auto* window = panel.XgetDSPControlWindow (id);
-    ASSERT_NE (window, nullptr);
-    const auto before = window->XgetTitleBar()->XgetTitle();
-
-    dsp->XgetDeviceProxy()->XgetDeviceID()->deviceName = "Stage Left";
-    dsp->actionListenerCallback ("d");
-    pump();
-
-    EXPECT_EQ (dsp->compName, "Stage Left");
-    EXPECT_NE (before, "Stage Left");
-    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Stage Left");
 }
 
 TEST_F (XNetworkViewControlTest, AWallPlateGetsTheControlPageOfItsFixedDesignsHardwareModule)
