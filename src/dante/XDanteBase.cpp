@@ -334,8 +334,8 @@ void XDanteBase::XsendDeviceIfstatQuery (const juce::String& name)
 //==============================================================================
 void XDanteBase::XdanteConMonInitConnectionFailedHandler (const juce::String& text)
 {
-    XLogger::Xlog (XLOG_ERROR, "XDanteBase->XdanteConMonInitConnectionFailedHandler: Fatal Error :" + text);
-
+    // Every path that ends here has logged its own line, at its own level
+    // (a missing service is a warning, a failed registration an error).
     // Browse and routing go on without the local conmon service, and the kit
     // keeps trying to reach it; the console hears of it once.
     if (! conmonFailureReported.exchange (true))

@@ -368,6 +368,15 @@ void XDanteConmonProcessor::XdanteConmonKeepAliveResultHandler (conmon_client*, 
 }
 
 //==============================================================================
+const char* const XDanteConmonProcessor::C_serviceMissingText
+    = "The Dante monitoring service of this computer is not running. Dante devices are still found and routed; "
+      "their clock and network status are not read until the service runs.";
+
+bool XDanteConmonProcessor::XisServiceMissing (aud_error_t result) noexcept
+{
+    return result == AUD_ERR_CONNREFUSED || result == AUD_ERR_CONNRESET || result == AUD_ERR_NOTCONN;
+}
+
 void XDanteConmonProcessor::xconnectionLost (const juce::String& text)
 {
     connected = false;
@@ -382,9 +391,18 @@ void XDanteConmonProcessor::XdanteConmonConnectHandler (conmon_client* c, conmon
 
     if (result != AUD_SUCCESS)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteCommonProcessor: Fail to connect to Client " + quoted);
         const auto text = xDanteConmonProcessorErrorText (result);
-        XLogger::Xlog (XLOG_ERROR, "XDanteCommonProcessor->XdanteConmonConnectHandler Connection failed :" + text);
+
+        // A computer without the Dante monitoring service refuses the local
+        // connection: the README expects such a computer, and everything but
+        // the monitoring goes on, so this is a warning. The client has no
+        // name before it is connected, so none is written.
+        if (XisServiceMissing (result))
+            XLogger::Xlog (XLOG_WARNING, "XDanteCommonProcessor->XdanteConmonConnectHandler: " + juce::String (C_serviceMissingText)
+                                             + " (" + text + ")");
+        else
+            XLogger::Xlog (XLOG_ERROR, "XDanteCommonProcessor->XdanteConmonConnectHandler Connection failed :" + text);
+
         self->xconnectionLost (text);
         return;
     }
@@ -713,8 +731,10 @@ void XDanteConmonProcessor::xhandleINTERFACE_STATUS (const conmon_message_body_t
             if (macId != 0)
                 list->XchangeProcessDeviceID (record->name, macId);
         }
-        else if (record->id != macId)
+        else if (i == 0 && record->id != macId)
         {
+            // The device id is its first interface's MAC: the second
+            // interface of an ordinary redundant device has a MAC of its own.
             XLogger::Xlog (XLOG_ERROR, "XDanteConmonProcessor->xhandleINTERFACE_STATUS: Already has a different Mac address for device:"
                                            + XdanteEscapeForLog (record->name));
         }

@@ -121,6 +121,15 @@ public:
 
     static constexpr juce::int64 C_statusRecoveryMs = 5000;
 
+    /** True for the kit's results that mean the local monitoring service
+        is not there to answer (refused, reset, not connected): a computer
+        without it, or one whose service stopped. */
+    static bool XisServiceMissing (aud_error_t result) noexcept;
+
+    /** What the one warning line of a missing monitoring service says is
+        missing and what still works. */
+    static const char* const C_serviceMissingText;
+
     //==============================================================================
     static void XdanteConmonConnectHandler (conmon_client* client, conmon_client_request_id_t id, aud_error_t result);
     static void XdanteConmonStatusRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);

@@ -127,7 +127,13 @@ void XMSExcelBOMDocWriter::XaddBOMEquipmentRow (const juce::String& a, const juc
     for (const auto* cell : { &a, &b, &c, &d, &e, &f, &g })
     {
         C_equipmentWidths.XnoteText (column - 'A', *cell);
-        text << XMSExcelDocWriter::XstringCell (column++, row, *cell);
+
+        // The item number is a number in the workbook; the blank of an
+        // item's further rows stays text.
+        if (cell == &a && a.isNotEmpty() && a.containsOnly ("0123456789") && a.length() < 10)
+            text << XMSExcelDocWriter::XnumberCell (column++, row, a.getIntValue());
+        else
+            text << XMSExcelDocWriter::XstringCell (column++, row, *cell);
     }
 
     C_equipmentList.add (text + "</row>");
@@ -138,7 +144,7 @@ void XMSExcelBOMDocWriter::XaddBOMCableRow (int cableNumber, const juce::String&
 {
     const int row = 8 + C_cableRow++;
     auto text = XMSExcelDocWriter::XrowStart (row, 5);
-    text << "<c r=\"A" << row << "\"><v>" << cableNumber << "</v></c>";
+    text << XMSExcelDocWriter::XnumberCell ('A', row, cableNumber);
     C_cableWidths.XnoteText (0, juce::String (cableNumber));
     char column = 'B';
 

@@ -278,6 +278,11 @@ juce::String XMSExcelDocWriter::XstringCell (char column, int row, const juce::S
     return juce::String ("<c r=\"") + column + juce::String (row) + "\" t=\"s\"><v>" + juce::String (index) + "</v></c>";
 }
 
+juce::String XMSExcelDocWriter::XnumberCell (char column, int row, int value)
+{
+    return juce::String ("<c r=\"") + column + juce::String (row) + "\"><v>" + juce::String (value) + "</v></c>";
+}
+
 //==============================================================================
 bool XMSExcelDocWriter::XcutSheetFile (const juce::String& tempFolderName, const juce::String& relativePath,
                                        const juce::String& dimensionPrefix, SheetPieces& pieces,
@@ -311,22 +316,39 @@ bool XMSExcelDocWriter::XwriteWorkbook (const juce::String& tempFolderName, cons
         return false;
     }
 
-    if (! XwriteShareStringFile (folder.getChildFile ("xl/sharedStrings.xml")))
+    const auto written = [&]
     {
-        XLogger::Xlog (XLOG_ERROR, logPrefix + "cannot create share string file");
-        return false;
-    }
-
-    for (const auto& sheet : sheets)
-    {
-        if (! XwriteSheet (folder.getChildFile (sheet.relativePath), *sheet.pieces, sheet.dimensionPrefix, *sheet.rows))
+        if (! XwriteShareStringFile (folder.getChildFile ("xl/sharedStrings.xml")))
         {
-            XLogger::Xlog (XLOG_ERROR, logPrefix + sheet.failureMessage);
+            XLogger::Xlog (XLOG_ERROR, logPrefix + "cannot create share string file");
             return false;
         }
-    }
 
-    return XgenerateExcelFile (targetPath, tempFolderName);
+        for (const auto& sheet : sheets)
+        {
+            if (! XwriteSheet (folder.getChildFile (sheet.relativePath), *sheet.pieces, sheet.dimensionPrefix, *sheet.rows))
+            {
+                XLogger::Xlog (XLOG_ERROR, logPrefix + sheet.failureMessage);
+                return false;
+            }
+        }
+
+        return XgenerateExcelFile (targetPath, tempFolderName);
+    }();
+
+    XremoveTempDocument (tempFolderName);
+    return written;
+}
+
+void XMSExcelDocWriter::XremoveTempDocument (const juce::String& tempFolderName)
+{
+    if (tempFolderName.isEmpty())
+        return;
+
+    const auto folder = XgetTempFolder (tempFolderName);
+
+    if (folder.isDirectory() && ! folder.deleteRecursively())
+        XLogger::Xlog (XLOG_WARNING, xlsxLogPrefix ("XremoveTempDocument") + "cannot remove " + folder.getFullPathName());
 }
 
 //==============================================================================

@@ -132,7 +132,8 @@ public:
 
     /** The writing step of a report: the temporary folder must exist, then
         the shared strings, the worksheets in order and the packing into
-        targetPath. Logs with logPrefix and returns false on failure. */
+        targetPath. Logs with logPrefix and returns false on failure. The
+        temporary folder is removed afterwards, written or not. */
     static bool XwriteWorkbook (const juce::String& tempFolderName, const juce::String& logPrefix,
                                 const std::vector<SheetOutput>& sheets, const juce::String& targetPath);
 
@@ -144,6 +145,27 @@ public:
 
     /** One shared-string cell: text is escaped for XML and registered. */
     static juce::String XstringCell (char column, int row, const juce::String& text);
+
+    /** One number cell: a spreadsheet sorts and sums it as a number. */
+    static juce::String XnumberCell (char column, int row, int value);
+
+    /** Removes a report's temporary folder from the data folder: a report
+        not written (its file chooser cancelled) leaves nothing behind. */
+    static void XremoveTempDocument (const juce::String& tempFolderName);
+
+    /** Removes a report's temporary folder when it goes out of scope: held
+        by an export from its preparation on, so that no way out of it (a
+        cancelled file chooser among them) leaves the folder. */
+    struct TempDocumentScope
+    {
+        explicit TempDocumentScope (juce::String name) : tempFolderName (std::move (name)) {}
+        ~TempDocumentScope() { XremoveTempDocument (tempFolderName); }
+
+        TempDocumentScope (const TempDocumentScope&) = delete;
+        TempDocumentScope& operator= (const TempDocumentScope&) = delete;
+
+        juce::String tempFolderName;
+    };
 
     //==============================================================================
     static const juce::String C_shareStringHeading;   ///< the declaration, a line feed, "<sst xmlns=... "

@@ -137,7 +137,9 @@ TEST (XApplicationWalk, FirstRunThenSecondRun)
         EXPECT_EQ (console->startupLabel, nullptr);
         EXPECT_TRUE (console->networkViewPanel->isVisible());
         EXPECT_FALSE (console->danteViewPanel->isVisible());
-        EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->headerLabel.getText().endsWith ("No interface detected."));
+        // In the language chosen (Traditional Chinese), to the end of the line.
+        EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->headerLabel.getText().endsWith (juce::String::fromUTF8 (u8"未偵測到網路介面。")))
+            << console->networkViewPanel->XgetDisplay()->headerLabel.getText();
         EXPECT_TRUE (XSystemSetting::C_Singleton.offlineMode);
         EXPECT_TRUE (console->networkViewButton->isShowing());
         EXPECT_FALSE (console->projectViewButton->isVisible());
@@ -247,11 +249,11 @@ TEST (XApplicationWalk, OnlineStartReportsAMissingConmonServiceOnceAndGoesOn)
     XrunMessageLoopUntil ([] { return false; });
     EXPECT_EQ (xapplicationWalkDanteWarnings (run.presenter), 1);
 
-    // The box says what the refusal means before the kit's own words.
+    // The box says what the refusal means, in words; the kit's own
+    // ("connection refused: (0x0017=CONNREFUSED)") are the log's.
     for (auto& box : run.presenter.boxes)
         if (box.message.startsWith (XLiteral::XgetText (114)))
-            EXPECT_TRUE (box.message.startsWith (XLiteral::XgetText (114) + XLiteral::XgetText (502))
-                         && box.message.endsWith ("CONNREFUSED)")) << box.message;
+            EXPECT_EQ (box.message, XLiteral::XgetText (114) + XLiteral::XgetText (502));
 
     for (auto& box : run.presenter.boxes)
         EXPECT_NE (box.kind, XMessageBoxRequest::XQUESTION) << box.message;

@@ -318,6 +318,10 @@ TEST_F (XDanteLayerUnitTest, FirstInterfaceStatusReKeysAndQueuesTheRoutingOpen)
     EXPECT_TRUE (recorder.has ("detail amp-1 0 dhcp 1")) << "flags 1: DHCP on";
     EXPECT_EQ (browse->XgetQueueSizes().routing, 1);
 
+    // The second interface has a MAC of its own: no complaint, in this status or the next.
+    deliver (r, XDanteStatusBody::interfaces ({ { 0x02, 0, 0, 0x12, 0x34, 0x56 }, { 0x02, 0, 0, 0x12, 0x34, 0x57 } }, 1));
+    EXPECT_FALSE (log.contains ("Already has a different Mac address"));
+
     deliver (r, XDanteStatusBody::interfaces ({ { 0x02, 0, 0, 0x12, 0x34, 0x56 } }, 3));
     EXPECT_TRUE (recorder.has ("detail amp-1 0 dhcp 0")) << "flags 3: DHCP off";
 
@@ -347,6 +351,35 @@ TEST_F (XDanteLayerUnitTest, ChangeNoticesNeedARoutingHandle)
     EXPECT_EQ (probe.labels, 0);
     EXPECT_TRUE (log.contains ("XDanteConmonProcessor->xhandleTX_LABEL_CHANGE: Route Device Not Connected :tx"));
     XDanteConmonProcessor::XgetInstance()->listeners.XremoveListener (&probe);
+}
+
+// A computer without the local monitoring service: one warning that says what
+// is missing and what still works, no error, and the console told once.
+TEST_F (XDanteLayerUnitTest, AMissingMonitoringServiceIsOneWarning)
+{
+    struct Errors : XDanteSystemErrorListener
+    {
+        void XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text) override { seen.add (juce::String ((int) type) + " " + text); }
+        juce::StringArray seen;
+    } errors;
+
+    base->XaddSystemErrorListener (&errors);
+    XLogCapture log;
+
+    XDanteConmonProcessor::XdanteConmonConnectHandler (nullptr, 0, AUD_ERR_CONNREFUSED);
+    XDanteConmonProcessor::XdanteConmonConnectHandler (nullptr, 0, AUD_ERR_CONNREFUSED);
+
+    const auto lines = juce::StringArray::fromLines (log.text().trimEnd());
+    EXPECT_EQ (lines.size(), 2) << log.text();
+    EXPECT_FALSE (log.contains ("*ERROR")) << log.text();
+    EXPECT_TRUE (lines[0].contains ("*WARNING") && lines[0].contains ("Dante monitoring service of this computer is not running")
+                 && lines[0].contains ("still found and routed") && lines[0].contains ("CONNREFUSED")) << lines[0];
+    EXPECT_EQ (errors.seen.size(), 1) << "the console hears of it once";
+
+    // Any other failure to connect is an error.
+    XDanteConmonProcessor::XdanteConmonConnectHandler (nullptr, 0, AUD_ERR_NOMEMORY);
+    EXPECT_TRUE (log.contains ("*ERROR")) << log.text();
+    base->XremoveSystemErrorListener (&errors);
 }
 
 TEST_F (XDanteLayerUnitTest, KeepAliveStatuses)

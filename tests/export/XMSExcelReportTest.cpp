@@ -19,17 +19,19 @@ namespace
         return out.toUTF8();
     }
 
-    juce::String tempSheet (const juce::String& folder, int sheet)
+    /** Worksheet number sheet of a written workbook. */
+    juce::String writtenSheet (const juce::String& workbook, int sheet)
     {
-        return XMSExcelDocWriter::XgetTempFolder (folder)
-                   .getChildFile ("xl/worksheets/sheet" + juce::String (sheet) + ".xml").loadFileAsString();
+        juce::ZipFile zip { juce::File (workbook) };
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (zip.getIndexOfFileName ("xl/worksheets/sheet" + juce::String (sheet) + ".xml")));
+        return in != nullptr ? in->readEntireStreamAsString() : juce::String();
     }
 
     XMSExcelBOMDocWriter::HeaderLabels bomLabels()
     {
         return { "Equipment List", "Items", "Device Name", "Manufacturer", "Model/Part", "Input Connections",
                  "Related Cable Item", "Cable List", "Cable #", "Wire Type", "Cable ID", "Cable Length",
-                 "Description", "Project: ", "Company :", "Author :", "Device Options" };
+                 "Description", "Project :", "Company :", "Author :", "Device Options" };
     }
 
     /** A settings singleton on a fresh data folder, and the writers' state
@@ -97,14 +99,14 @@ TEST_F (XMSExcelReport, RowsGolden)
     XMSExcelBOMDocWriter::XaddBOMCableRow (1, "Cat5e", "C-1", "10 m", "a<b");
 
     EXPECT_EQ (XMSExcelBOMDocWriter::C_equipmentList[0],
-               "<row r=\"8\" spans=\"1:7\" x14ac:dyDescent=\"0.45\"><c r=\"A8\" t=\"s\"><v>0</v></c>"
-               "<c r=\"B8\" t=\"s\"><v>1</v></c><c r=\"C8\" t=\"s\"><v>2</v></c><c r=\"D8\" t=\"s\"><v>3</v></c>"
-               "<c r=\"E8\" t=\"s\"><v>4</v></c><c r=\"F8\" t=\"s\"><v>5</v></c><c r=\"G8\" t=\"s\"><v>6</v></c></row>");
+               "<row r=\"8\" spans=\"1:7\" x14ac:dyDescent=\"0.45\"><c r=\"A8\"><v>1</v></c>"
+               "<c r=\"B8\" t=\"s\"><v>0</v></c><c r=\"C8\" t=\"s\"><v>1</v></c><c r=\"D8\" t=\"s\"><v>2</v></c>"
+               "<c r=\"E8\" t=\"s\"><v>3</v></c><c r=\"F8\" t=\"s\"><v>4</v></c><c r=\"G8\" t=\"s\"><v>5</v></c></row>");
     EXPECT_EQ (XMSExcelBOMDocWriter::C_cableList[0],
                "<row r=\"8\" spans=\"1:5\" x14ac:dyDescent=\"0.45\"><c r=\"A8\"><v>1</v></c>"
-               "<c r=\"B8\" t=\"s\"><v>7</v></c><c r=\"C8\" t=\"s\"><v>8</v></c><c r=\"D8\" t=\"s\"><v>9</v></c>"
-               "<c r=\"E8\" t=\"s\"><v>10</v></c></row>");
-    EXPECT_EQ (XMSExcelDocWriter::C_stringArray[10], "a&lt;b");
+               "<c r=\"B8\" t=\"s\"><v>6</v></c><c r=\"C8\" t=\"s\"><v>7</v></c><c r=\"D8\" t=\"s\"><v>8</v></c>"
+               "<c r=\"E8\" t=\"s\"><v>9</v></c></row>");
+    EXPECT_EQ (XMSExcelDocWriter::C_stringArray[9], "a&lt;b");
 
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
     XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow ("D", "1", "M", "1", "1", "P", "C", "Number", "Read Only",
@@ -121,8 +123,9 @@ TEST_F (XMSExcelReport, WorksheetDimensionsFollowTheRows)
     ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
     XMSExcelBOMDocWriter::XregisterBOMHeaders (bomLabels(), "P", "C", "A");
     ASSERT_TRUE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target));
-    EXPECT_TRUE (tempSheet ("BOM_Excel_temp", 1).contains ("<dimension ref=\"A1:G7\"/><sheetViews>"));
-    EXPECT_TRUE (tempSheet ("BOM_Excel_temp", 2).contains ("<dimension ref=\"A1:E7\"/><sheetViews>"));
+    EXPECT_TRUE (writtenSheet (target, 1).contains ("<dimension ref=\"A1:G7\"/><sheetViews>"));
+    EXPECT_TRUE (writtenSheet (target, 2).contains ("<dimension ref=\"A1:E7\"/><sheetViews>"));
+    EXPECT_FALSE (XMSExcelDocWriter::XgetTempFolder ("BOM_Excel_temp").exists()) << "the temporary folder is gone";
 
     ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
     XMSExcelBOMDocWriter::XregisterBOMHeaders (bomLabels(), "P", "C", "A");
@@ -131,7 +134,7 @@ TEST_F (XMSExcelReport, WorksheetDimensionsFollowTheRows)
         XMSExcelBOMDocWriter::XaddBOMEquipmentRow (juce::String (i + 1), "D", " ", " ", " ", "None", " ");
 
     ASSERT_TRUE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target));
-    const auto sheet = tempSheet ("BOM_Excel_temp", 1);
+    const auto sheet = writtenSheet (target, 1);
     EXPECT_TRUE (sheet.contains ("<dimension ref=\"A1:G10\"/><sheetViews>"));
     EXPECT_TRUE (sheet.contains ("<row r=\"10\" spans=\"1:7\""));
     EXPECT_EQ (sheet.indexOf ("<dimension"), sheet.lastIndexOf ("<dimension"));
@@ -139,7 +142,16 @@ TEST_F (XMSExcelReport, WorksheetDimensionsFollowTheRows)
 
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (output.file ("list.xlsx").getFullPathName()));
-    EXPECT_TRUE (tempSheet ("ThirdParty_Excel_temp", 1).contains ("<dimension ref=\"A1:O7\"/><sheetViews>"));
+    EXPECT_TRUE (writtenSheet (output.file ("list.xlsx").getFullPathName(), 1).contains ("<dimension ref=\"A1:O7\"/><sheetViews>"));
+    EXPECT_FALSE (XMSExcelDocWriter::XgetTempFolder ("ThirdParty_Excel_temp").exists());
+
+    // An export that ends without writing (its file chooser cancelled) leaves no folder either.
+    {
+        const XMSExcelDocWriter::TempDocumentScope temp (XMSExcelBOMDocWriter::C_tempFolderName);
+        ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+        EXPECT_TRUE (XMSExcelDocWriter::XgetTempFolder ("BOM_Excel_temp").isDirectory());
+    }
+    EXPECT_FALSE (XMSExcelDocWriter::XgetTempFolder ("BOM_Excel_temp").exists());
 }
 
 TEST_F (XMSExcelReport, BillOfMaterialsWorkedCase)
@@ -168,14 +180,14 @@ TEST_F (XMSExcelReport, BillOfMaterialsWorkedCase)
     };
 
     const auto& equipment = XMSExcelBOMDocWriter::C_equipmentList;
-    EXPECT_EQ (cellText (equipment[0], "A8"), "1");
+    EXPECT_TRUE (equipment[0].contains ("<c r=\"A8\"><v>1</v></c>")) << "an item number is a number";
     EXPECT_EQ (cellText (equipment[0], "B8"), "Amp");
     EXPECT_EQ (cellText (equipment[1], "A9"), " ");
     EXPECT_EQ (cellText (equipment[1], "B9"), " ");
     EXPECT_EQ (cellText (equipment[2], "A10"), " ");
     EXPECT_EQ (cellText (equipment[2], "F10"), "In 3 &lt;- Mixer");
     EXPECT_EQ (cellText (equipment[2], "G10"), "Cable 3");
-    EXPECT_EQ (cellText (equipment[3], "A11"), "2");
+    EXPECT_TRUE (equipment[3].contains ("<c r=\"A11\"><v>2</v></c>"));
     EXPECT_EQ (cellText (equipment[3], "F11"), "None");
     EXPECT_EQ (cellText (equipment[3], "G11"), " ");
     EXPECT_TRUE (XMSExcelBOMDocWriter::C_cableList[2].startsWith ("<row r=\"10\" spans=\"1:5\" x14ac:dyDescent=\"0.45\"><c r=\"A10\"><v>3</v></c>"));

@@ -28,7 +28,7 @@ TEST_F (XReportReadBack, BillOfMaterialsOpensWithItsCells)
     ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
     XMSExcelBOMDocWriter::XregisterBOMHeaders ({ "Equipment List", "Items", "Device Name", "Manufacturer", "Model/Part",
                                                  "Input Connections", "Related Cable Item", "Cable List", "Cable #",
-                                                 "Wire Type", "Cable ID", "Cable Length", "Description", "Project: ",
+                                                 "Wire Type", "Cable ID", "Cable Length", "Description", "Project :",
                                                  "Company :", "Author :", "Device Options" },
                                                "A&B", "", "R. Quill");
     juce::Array<XMSExcelBOMDocWriter::TableRow> rows;
@@ -48,7 +48,7 @@ TEST_F (XReportReadBack, BillOfMaterialsOpensWithItsCells)
 TEST_F (XReportReadBack, ControlListOpensWithItsCells)
 {
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
-    XMSExcel3rdPartyDocWriter::Xregister3rdPartyHeaders ({ "Project: ", "Company :", "Author :", "Control Element List:",
+    XMSExcel3rdPartyDocWriter::Xregister3rdPartyHeaders ({ "Project :", "Company :", "Author :", "Control Element List:",
         { "Device Name", "Items", "Module", "In Ch.", "Ch./Band", "Parameter", "Control Name", "Data Type",
           "Capability", "Control Max", "Control Min", "Max (Raw)", "Min (Raw)", "Support Toggle", "Support Increment" } },
         "Hall", "", "");

@@ -30,7 +30,7 @@ def rows_of(sheet):
 def check_header(sheet, company, project, author, title, titles):
     check(sheet['A1'].value == 'Company :' and sheet['A1'].font.b and sheet['A1'].font.sz == 14, 'A1 %r' % sheet['A1'].value)
     check(sheet['B1'].value == company, 'B1 %r' % sheet['B1'].value)
-    check(sheet['A2'].value == 'Project: ', 'A2 %r' % sheet['A2'].value)
+    check(sheet['A2'].value == 'Project :', 'A2 %r' % sheet['A2'].value)
     check(sheet['B2'].value == project, 'B2 %r' % sheet['B2'].value)
     check(sheet['A3'].value == 'Author :' and sheet['A3'].font.sz == 12, 'A3 %r' % sheet['A3'].value)
     check(sheet['B3'].value == author, 'B3 %r' % sheet['B3'].value)
@@ -105,10 +105,10 @@ def bom(path, png=None):
     check(cables.dimensions == 'A1:E10', 'cable dimensions %s' % cables.dimensions)
     check(equipment.page_setup.orientation == 'landscape' and cables.page_setup.orientation == 'portrait', 'orientation')
     expected = [
-        ['1', 'Amplifier of the main hall, left side', 'Maker', 'PA-4', ' ', 'In 1 <- Mixer', 'Cable 1'],
+        [1, 'Amplifier of the main hall, left side', 'Maker', 'PA-4', ' ', 'In 1 <- Mixer', 'Cable 1'],
         [' ', ' ', ' ', ' ', ' ', 'In 2 <- Mixer', 'Cable 2'],
         [' ', ' ', ' ', ' ', ' ', 'In 3 <- Mixer', 'Cable 3'],
-        ['2', 'Panel', 'Maker', 'WP-1', ' ', 'None', ' '],
+        [2, 'Panel', 'Maker', 'WP-1', ' ', 'None', ' '],
     ]
     got = rows_of(equipment)[7:]
     check(got == expected, 'equipment rows %r' % got)

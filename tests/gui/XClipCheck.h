@@ -9,7 +9,8 @@
 /**
     What a picture of a window would show cut, found from its components: a
     label whose text is wider (or, wrapped, taller) than the room its font
-    has in it, a button whose text is wider than the button, a table column
+    has in it, a button whose text is wider than the button (a text
+    button's on the two lines the framework breaks a long text into), a table column
     narrower than its heading, a child that reaches out of its parent, and a
     scrolled page wider than its view (cut at the right edge; a page taller
     than its view scrolls). Hidden components, and what they hold, are not
@@ -91,8 +92,24 @@ namespace XClipCheck
             room -= juce::jmin (24.0f, (float) button.getHeight() * 0.75f) + 10.0f;
         }
 
-        if (widthOf (font, text) > room)
-            faults.add (path + ": " + juce::String (widthOf (font, text), 1) + " px of text in " + juce::String (room, 1) + " px");
+        if (widthOf (font, text) <= room)
+            return;
+
+        // A text button's text that would need squeezing past 0.7 of its width
+        // is drawn on two lines instead, broken at a space, in a font as high
+        // as half the room between the button's top and bottom insets; what
+        // it squeezes less than that, or cannot break, it shows squeezed or cut.
+        if (dynamic_cast<juce::TextButton*> (&button) != nullptr && widthOf (font, text) * 0.7f >= room && text.containsChar (' '))
+        {
+            const int yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+            const auto lineFont = font.withHeight (juce::jmin (font.getHeight(), (float) (button.getHeight() - 2 * yIndent) / 2.0f));
+
+            for (int at = text.indexOfChar (' '); at > 0; at = text.indexOfChar (at + 1, ' '))
+                if (widthOf (lineFont, text.substring (0, at).trim()) <= room && widthOf (lineFont, text.substring (at).trim()) <= room)
+                    return;
+        }
+
+        faults.add (path + ": " + juce::String (widthOf (font, text), 1) + " px of text in " + juce::String (room, 1) + " px");
     }
 
     inline void checkHeader (juce::TableHeaderComponent& header, const juce::String& path, juce::StringArray& faults)

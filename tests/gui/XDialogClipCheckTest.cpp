@@ -10,6 +10,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/twins/XGUIConstant.h>
@@ -32,6 +33,7 @@ namespace
         {
             XConsolePreferenceDialog::XdeleteInstance();
             XConsoleBOMDialog::XdeleteInstance();
+            XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
             juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
             settings.language = savedLanguage;
             XGUIConstant::XreleaseConstant();
@@ -67,6 +69,15 @@ TEST_P (XDialogClipCheck, TheBillOfMaterialsShowsEveryColumnWhole)
     auto* dialog = XConsoleBOMDialog::XgetInstance();
     dialog->resized();
     EXPECT_EQ (XClipCheck::faultsOf (*dialog, "BOM").joinIntoString ("\n"), juce::String());
+}
+
+// Its two top buttons with their texts unsqueezed ("Clear All Cached Firmware
+// Files" was squeezed into 170 px).
+TEST_P (XDialogClipCheck, TheFirmwareManagerShowsItsButtonsWhole)
+{
+    auto* dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();
+    dialog->resized();
+    EXPECT_EQ (XClipCheck::faultsOf (*dialog, "Firmware Manager").joinIntoString ("\n"), juce::String());
 }
 
 INSTANTIATE_TEST_SUITE_P (Languages, XDialogClipCheck, ::testing::Values (0, 1), xLanguageName);

@@ -379,8 +379,8 @@ TEST_F (XDeviceSetupNetworkScreenTest, TimeZonesComeFromTheTableAndTheDaylightFl
     const struct { juce::String rule; int id; juce::String name, custom; bool daylight; } cases[] =
     {
         { "PST+08:00:00PDT+07:00:00", 6, "(UTC-08:00) Baja California", "PST+08:00:00PDT+07:00:00", true },
-        { "", 1, "Custom TimeZone", "none", false },
-        { "MARS+00:00", 1, "Custom TimeZone", "none", false },
+        { "", 1, "Custom TimeZone", "", false },
+        { "MARS+00:00", 1, "Custom TimeZone", "", false },
         { "CST-08:00:00", 76, "(UTC+08:00) Beijing, Chongqing, Urumqi", "CST-08:00:00", false },
     };
 
@@ -392,6 +392,14 @@ TEST_F (XDeviceSetupNetworkScreenTest, TimeZonesComeFromTheTableAndTheDaylightFl
         EXPECT_EQ (screen->timeZoneBox.getSelectedId(), c.id) << c.rule;
         EXPECT_EQ (screen->timeZoneBox.getText(), c.name) << c.rule;
         EXPECT_EQ (screen->customZoneEditor.getText(), c.custom) << c.rule;
+
+        // A device without a rule of the table: the editor's hint says so in
+        // the interface language, and the rule it holds stays "none".
+        if (c.custom.isEmpty())
+        {
+            EXPECT_EQ (screen->customZoneEditor.getTextToShowWhenEmpty(), "None") << c.rule;
+            EXPECT_EQ (screen->XgetTimeZoneRule(), "none") << c.rule;
+        }
         EXPECT_EQ (screen->daylightSavingToggle.getToggleState(), c.daylight) << c.rule;
         EXPECT_FALSE (screen->daylightSavingToggle.isEnabled());
         EXPECT_FALSE (screen->timeZoneBox.isEnabled());

@@ -52,7 +52,7 @@ TEST_F (XDeviceSetupPagesTest, ResourcePageShowsTheProcessorsFiguresInTwoCoreCol
     EXPECT_EQ (screen->getHeight(), XResource::C_height);
     const struct { XResource::XFigure figure; const char* text; juce::Rectangle<int> bounds; } rows[] =
     {
-        { XResource::XFIGURE_TEMPERATURE, "-5C",        { 245, 30, 100, 18 } },
+        { XResource::XFIGURE_TEMPERATURE, u8"-5 \u00b0C",        { 245, 30, 100, 18 } },
         { XResource::XFIGURE_DSP_ERRORS,  "0",          { 245, 95, 100, 18 } },
         { XResource::XFIGURE_DATA_1,      "41",         { 245, 185, 100, 18 } },
         { XResource::XFIGURE_DATA_2,      "7",          { 362, 185, 100, 18 } },
@@ -65,7 +65,7 @@ TEST_F (XDeviceSetupPagesTest, ResourcePageShowsTheProcessorsFiguresInTwoCoreCol
     for (const auto& row : rows)
     {
         const auto& label = screen->values[row.figure];
-        EXPECT_EQ (label.getText(), row.text) << row.figure;
+        EXPECT_EQ (label.getText(), juce::String::fromUTF8 (row.text)) << row.figure;
         EXPECT_EQ (label.getBounds(), row.bounds) << row.figure;
         EXPECT_TRUE (label.isVisible());
         EXPECT_EQ (label.findColour (juce::Label::backgroundColourId), XGUIConstant::C_fieldDisabledColour);
@@ -79,7 +79,7 @@ TEST_F (XDeviceSetupPagesTest, ResourcePageShowsTheProcessorsFiguresInTwoCoreCol
     id.deviceTemperature = 48;
     dynamic_cast<XRecordingPelmorDSPProxy*> (dsp.XgetDeviceProxy())->XsendActionLetter (XPROXY_ACTION_STATUS_FLAGS);
     pump (10);
-    EXPECT_EQ (screen->values[XResource::XFIGURE_TEMPERATURE].getText(), "48C");
+    EXPECT_EQ (screen->values[XResource::XFIGURE_TEMPERATURE].getText(), juce::String::fromUTF8 (u8"48 \u00b0C"));
 
     screen->XdeActivateScreen();
 }
@@ -96,7 +96,7 @@ TEST_F (XDeviceSetupPagesTest, ResourcePageAsksForAFreshReadOnlyFromAnOnlineProc
 
     screen->XactivateScreen (&offline);
     EXPECT_TRUE (commandsOf (offline, XPROXY_CMD_READ_RESOURCES).isEmpty());
-    EXPECT_EQ (screen->values[XResource::XFIGURE_TEMPERATURE].getText(), "33C") << "the figures already held";
+    EXPECT_EQ (screen->values[XResource::XFIGURE_TEMPERATURE].getText(), juce::String::fromUTF8 (u8"33 \u00b0C")) << "the figures already held";
 
     // Deactivated, the page does nothing more; activated again it asks again.
     screen->XdeActivateScreen();

@@ -574,6 +574,9 @@ TEST_F (XNVFamilyTilesTest, WallPlateReloadsOnlyOnlineAndHalvercottOpensWithoutL
     setReady (halvercott, 3);
     EXPECT_FALSE (dsp.openButton.isEnabled());
     EXPECT_EQ (dsp.openButton.getTooltip(), "Device not Ready.");
+
+    // The maker its model names, not the "Unknown" of a device without one.
+    EXPECT_EQ (dsp.XgetIdentityLine (3).joinIntoString ("|"), "Manufacturer :|Halvercott");
 }
 
 TEST_F (XNVFamilyTilesTest, HalvercottMenuAsksForTheControlWindowAsItsButtonDoes)

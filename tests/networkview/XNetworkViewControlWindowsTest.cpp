@@ -347,6 +347,15 @@ TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindow
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getPosition(), tile->getPosition());
 
+    // The device renamed while its window is open: the tile shows the new
+    // name, and the window takes it as its title.
+    EXPECT_NE (window->XgetTitleBar()->XgetTitle(), "Stage Left");
+    dsp->XgetDeviceProxy()->XgetDeviceID()->deviceName = "Stage Left";
+    dsp->actionListenerCallback ("d");
+    pump();
+    EXPECT_EQ (dsp->compName, "Stage Left");
+    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Stage Left");
+
     // A tile without a control window has no button.
     XProxyPhysicalDevice plain (nullptr);
     plain.XobjectInitialize();

@@ -339,7 +339,7 @@ TEST_F (XSchematicDropTest, UnsupportedProcessorOrRateIsPlacedButInvalid)
     // Supported by the processor but not at 48 kHz.
     editor->XsetEditingDeviceModelName ("OPEN_BOX", "OTHER_DSP");
     EXPECT_TRUE (drop (32, 300, 10));
-    EXPECT_TRUE (lastBox().startsWith ("DSP module type \"Sine Generator\" is not supported for device sampling rate : 48KHz"));
+    EXPECT_TRUE (lastBox().startsWith ("DSP module type \"Sine Generator\" is not supported for device sampling rate : 48 kHz"));
     EXPECT_FALSE (dynamic_cast<XDSPModuleComponent*> (schematic->children.getLast())->valid);
 }
 

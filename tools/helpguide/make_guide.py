@@ -113,6 +113,8 @@ def main(source, output):
                 pages.text(MARGIN, textwrap.wrap(value, BODY_CHARS) + [''], 10, step=LINE)
             elif kind == 'li':
                 lines = textwrap.wrap(value, BODY_CHARS - 4)
+                # The bullet goes on the page of the item's first line.
+                pages.room(LINE)
                 pages.text(MARGIN, ['\u2022'], 10, step=0)
                 pages.text(MARGIN + 0.2, lines, 10, step=LINE)
             elif kind == 'img':

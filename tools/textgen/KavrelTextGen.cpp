@@ -2,7 +2,7 @@
 //
 //   kavrel_textgen <resources/text folder> <output .cpp>
 //
-// Reads <folder>/<table>/<language>.tsv for the three tables and seven
+// Reads <folder>/<table>/<language>.tsv for the four tables and seven
 // languages. A missing language file is an empty column. Each line is
 // "<row id>\t<text>\n", rows ascending, with \n, \t and \\ as the only escapes
 // inside the text. Anything else is refused with the file and line named, and
@@ -36,6 +36,7 @@ namespace
         { "labels",   "C_labelCells",   XTextTableData::C_labelRowCount },
         { "messages", "C_messageCells", XTextTableData::C_messageRowCount },
         { "tooltips", "C_tooltipCells", XTextTableData::C_tooltipRowCount },
+        { "colours",  "C_colourCells",  XTextTableData::C_colourRowCount },
     };
 
     // Column order: the language index of the settings.

@@ -26,6 +26,9 @@ namespace
     // The item that only tells the user why a menu is empty: a plain disabled
     // entry, not a command, so choosing it can never run anything.
     constexpr int notAvailableItemId = 0x20FF;
+
+    // "Reload Help file from web site." without the version that row 779 ends with.
+    constexpr int C_reloadHelpNoVersionRow = 1150;
 }
 
 //==============================================================================
@@ -184,8 +187,10 @@ juce::PopupMenu Console::getMenuForIndex (int menuIndex, const juce::String&)
             add (menu, C::XCMD_HELP_OSTREVIN, label (858));
             menu.addSeparator();
             const int language = juce::jlimit (0, XLANGUAGE_COUNT - 1, setting.language);
-            add (menu, C::XCMD_UPDATE_HELP, label (779) + (setting.newHelpAvailable ? setting.newHelpVersion
-                                                                                     : setting.lastDetectedHelpVersion[language]));
+            const auto version = setting.newHelpAvailable ? setting.newHelpVersion : setting.lastDetectedHelpVersion[language];
+
+            // Until the web site has named a version there is none to show.
+            add (menu, C::XCMD_UPDATE_HELP, version.isNotEmpty() ? label (779) + version : label (C_reloadHelpNoVersionRow));
             break;
         }
 

@@ -208,10 +208,10 @@ void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& te
 {
     if (type != KAVREL_DANTE_ERROR_FATAL)
     {
-        // The one warning is the local monitoring service's refusal: the kit's
-        // own words ("connection refused: (0x0017=CONNREFUSED)") follow what
-        // it means for the user.
-        XMessageBox::XshowWarningMessage (message (114) + message (502) + text);
+        // The one warning is the local monitoring service's refusal, said in
+        // what it means for the user; the kit's own words ("connection
+        // refused: (0x0017=CONNREFUSED)") are in the log's line.
+        XMessageBox::XshowWarningMessage (message (114) + message (502));
         return;
     }
 

@@ -15,7 +15,7 @@ const juce::String XSystemSetting::C_regionName[XREGION_COUNT] =
 
 const juce::String XSystemSetting::C_samplingRateName[3] =
 {
-    "48KHz", "96KHz", "192KHz"
+    "48 kHz", "96 kHz", "192 kHz"
 };
 
 const juce::String XSystemSetting::C_bluetoothProfileName[3] =

@@ -157,8 +157,16 @@ juce::uint32 XNVDeviceGUIComponent::xreadLocalStatusWord() const
 
 void XNVDeviceGUIComponent::XobtainDataFromModel()
 {
-    if (XgetPhysicalDevice() != nullptr)
+    if (auto* device = XgetPhysicalDevice())
     {
+        // A window opened from the tile is titled with the device's name;
+        // the display passes a new name on to whoever titled one.
+        if (device->compName != shownName)
+        {
+            shownName = device->compName;
+            xcallNV ([device] (XNVDeviceGUIComponentListener& l) { l.XnvComponentRenamedHandler (device); });
+        }
+
         if (const auto word = xreadStatusWord(); word != lastStatusWord)
             xupdateDeviceStatusFlag (word);
 

@@ -231,6 +231,7 @@ protected:
     juce::Image devicePicture;
 
     juce::uint32 lastStatusWord = 0xFFFFFFFFu;
+    juce::String shownName;          ///< the device name the tile last showed
     juce::uint32 lastLocalStatusWord = 0xFFFFFFFFu;
 
     /** The Identify button's request; tiles with a foot button handle it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 class XBaseObject;
 
 //==============================================================================
@@ -20,4 +22,8 @@ public:
 
     /** A tile of a fixed-design device asks for its simple control window. */
     virtual void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y) = 0;
+
+    /** The name the tile's device reports changed (renamed at the device or
+        from the application); device is the physical device. */
+    virtual void XnvComponentRenamedHandler (XBaseObject* device) { juce::ignoreUnused (device); }
 };

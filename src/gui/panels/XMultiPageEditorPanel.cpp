@@ -213,7 +213,7 @@ void XMultiPageEditorPanel::XpageAddRequest()
 
     if (! canController)
     {
-        xshowNameDialog (C_addDialogId, container->XobtainAvailableName (XBaseDevice::C_deviceDefaultScreenName));
+        xshowNameDialog (C_addDialogId, container->XobtainAvailableName (XBaseDevice::XgetDefaultScreenName()));
         return;
     }
 

@@ -50,7 +50,7 @@ juce::String XNetworkViewDisplay::XbuildInterfaceText (const juce::StringArray& 
     auto text = XTextTables::XlookupLabel (176);
 
     if (interfaces.isEmpty())
-        return text + "No interface detected.";
+        return text + XTextTables::XlookupLabel (1162);   // "No interface detected."
 
     for (auto& name : interfaces)
         text << "  [" << name << "]";
@@ -230,6 +230,11 @@ void XNetworkViewDisplay::XnvComponentOpenControlRequestHandler (XBaseObject* de
 void XNetworkViewDisplay::XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y)
 {
     xtellListeners ([=] (XNetworkViewDisplayListener& l) { l.XopenSimpleDSPDeviceControlRequestHandler (device, x, y); });
+}
+
+void XNetworkViewDisplay::XnvComponentRenamedHandler (XBaseObject* device)
+{
+    xtellListeners ([device] (XNetworkViewDisplayListener& l) { l.XdeviceRenamedHandler (device); });
 }
 
 void XNetworkViewDisplay::XnvComponentLocateDeviceRequestHandler (XBaseObject* device)

@@ -40,7 +40,7 @@ public:
     ~XNetworkViewDisplay() override;
 
     /** The header text for interfaces: label row 176, then "  [name]" each,
-        or "No interface detected." without any. */
+        or label row 1162 "No interface detected." without any. */
     static juce::String XbuildInterfaceText (const juce::StringArray& interfaces);
 
     //==============================================================================
@@ -58,6 +58,7 @@ public:
     void XnvComponentOpenControlRequestHandler (XBaseObject* device, int x, int y) override;
     void XnvComponentLocateDeviceRequestHandler (XBaseObject* device) override;
     void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y) override;
+    void XnvComponentRenamedHandler (XBaseObject* device) override;
 
     /** @name Physical device manager */
     void XdeviceAddedHandler (XProxyPhysicalDevice* device) override;

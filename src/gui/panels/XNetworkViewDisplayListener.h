@@ -17,4 +17,8 @@ public:
 
     /** Open the simple control window of device at x, y. */
     virtual void XopenSimpleDSPDeviceControlRequestHandler (XBaseObject* device, int x, int y) = 0;
+
+    /** The name of device (a physical device) changed: a control window
+        open on it takes the new name as its title. */
+    virtual void XdeviceRenamedHandler (XBaseObject* device) { (void) device; }
 };

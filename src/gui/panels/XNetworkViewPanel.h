@@ -78,6 +78,9 @@ public:
         device already shown or of another kind. */
     void XopenSimpleDSPDeviceControlRequestHandler (XBaseObject* device, int x, int y) override;
 
+    /** The control windows open on device take its new name as their title. */
+    void XdeviceRenamedHandler (XBaseObject* device) override;
+
     void buttonClicked (juce::Button* button) override;
     void resized() override;
 

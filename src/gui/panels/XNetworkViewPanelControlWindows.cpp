@@ -202,6 +202,24 @@ namespace
 }
 
 //==============================================================================
+void XNetworkViewPanel::XdeviceRenamedHandler (XBaseObject* device)
+{
+    auto* physical = dynamic_cast<XProxyPhysicalDevice*> (device);
+    auto* proxy = physical != nullptr ? physical->XgetDeviceProxy() : nullptr;
+    XNetworkViewControlSource source;
+
+    if (proxy == nullptr)
+        return;
+
+    xNetworkViewControlTakeIdentity (*proxy, source);
+
+    if (auto* window = XgetDSPControlWindow (source.key))
+        xNetworkViewControlTitle (*window, source.title);
+
+    if (auto* window = XgetSimpleControlWindow (source.key))
+        xNetworkViewControlTitle (*window, source.title);
+}
+
 XEditorPanel* XNetworkViewPanel::XgetDSPControlWindow (juce::uint64 deviceId) const
 {
     auto found = dspWindows.find (deviceId);

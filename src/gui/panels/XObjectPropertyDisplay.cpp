@@ -435,7 +435,7 @@ void XObjectPropertyDisplay::xupdatePropertyData (KavrelPropertyID id, XProperty
         case xObjectPropertyDisplayDate:
         case xObjectPropertyDisplayTime:
         case xObjectPropertyDisplayTallText:
-            xshowText ((int) id, *widget, data.value.toString(), mixed);
+            xshowText ((int) id, *widget, id == KPROP_TYPE ? XgetShownTypeName (data.value.toString()) : data.value.toString(), mixed);
             break;
 
         case xObjectPropertyDisplayInt32:

@@ -105,6 +105,12 @@ public:
     /** Fills the texts and option lists unless filled already. */
     static void XinitializeTables();
 
+    /** What the "Type" row shows for an object's kind: the kinds of the
+        project's own drawings and pages in the interface language, every
+        other kind (the devices' models, the modules) as its definition
+        names it. */
+    static juce::String XgetShownTypeName (const juce::String& kind);
+
     /** The fixed option list of a kind 5 or 6 id with the fixed-options flag,
         as (names, ids); false for any other id. Valid after XinitializeTables. */
     static bool XgetFixedOptions (int id, const juce::StringArray*& names, const juce::Array<int>*& ids);

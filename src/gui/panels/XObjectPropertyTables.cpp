@@ -230,7 +230,8 @@ namespace
     struct XObjectPropertyTablesGroupTitle
     {
         int labelRow;           // -1: the suffix is the whole title
-        const char* suffix;
+        const char* suffix;     // a fixed text after the row's
+        int suffixRow = -1;     // or a label row after it
     };
 
     const XObjectPropertyTablesGroupTitle xObjectPropertyTablesGroups[XObjectPropertyDisplay::C_groupCount] =
@@ -260,8 +261,8 @@ namespace
         {  100, nullptr       },   // 22
         {  694, nullptr       },   // 23
         {  101, nullptr       },   // 24
-        {  102, " (Core 1)"   },   // 25
-        {  102, " (Core 2)"   },   // 26
+        {  102, nullptr, 1151 },   // 25 " (Core 1)"
+        {  102, nullptr, 1152 },   // 26 " (Core 2)"
         {  990, nullptr       },   // 27
         {  104, nullptr       },   // 28
         {  106, nullptr       },   // 29
@@ -278,6 +279,17 @@ namespace
         {  844, nullptr       },   // 40
         {  917, nullptr       },   // 41
         {  961, nullptr       },   // 42
+    };
+
+    // The kinds of the project's drawings and pages (their definitions'
+    // descriptions) and the label rows they show as.
+    const std::pair<const char*, int> xObjectPropertyTablesTypeNames[] =
+    {
+        { "Project", 4 }, { "Lua Driver", 917 },
+        { "DSP Schematic", 1164 }, { "Control Schematic", 1165 }, { "PC Panel Page", 1166 }, { "Mini Panel Page", 1167 },
+        { "Touch Panel Page", 1168 }, { "Web Page", 1169 }, { "Control Panel Page", 1170 },
+        { "Expandable Control Panel Page", 1171 }, { "Wall Controller Panel", 1172 }, { "CAN Panel Page", 1173 },
+        { "Lua Panel Page", 1174 },
     };
 
     struct XObjectPropertyTablesFixedList
@@ -340,6 +352,15 @@ juce::StringArray XObjectPropertyDisplay::C_masterEnableString;          juce::A
 juce::StringArray XObjectPropertyDisplay::C_miniButtonActionString;      juce::Array<int> XObjectPropertyDisplay::C_miniButtonActionID;
 
 //==============================================================================
+juce::String XObjectPropertyDisplay::XgetShownTypeName (const juce::String& kind)
+{
+    for (const auto& [english, row] : xObjectPropertyTablesTypeNames)
+        if (kind == english)
+            return XLabelText::XgetGuardedText ((XLabelTextID) row);
+
+    return kind;
+}
+
 void XObjectPropertyDisplay::XinitializeTables()
 {
     if (C_initialized)
@@ -351,7 +372,8 @@ void XObjectPropertyDisplay::XinitializeTables()
     {
         const auto& title = xObjectPropertyTablesGroups[g];
         C_GroupName[g] = (title.labelRow >= 0 ? XLabelText::XgetGuardedText ((XLabelTextID) title.labelRow) : juce::String())
-                         + juce::String::fromUTF8 (title.suffix != nullptr ? title.suffix : "");
+                         + juce::String::fromUTF8 (title.suffix != nullptr ? title.suffix : "")
+                         + (title.suffixRow >= 0 ? XLabelText::XgetGuardedText ((XLabelTextID) title.suffixRow) : juce::String());
     }
 
     for (int id = 0; id < KPROP_COUNT; ++id)

@@ -180,8 +180,6 @@ private:
     void xshowPreparationDisplay();
     bool xcheckDevices (juce::String& error, KavrelResultStatus& status);
     void xloadDevices (XProjectContainer& project, juce::String& error, KavrelResultStatus& status, bool& failed);
-    void xfillControlDeviceHashes (XBaseDevice& controlDevice);
-    void xsetModeAndDisplays (bool online, KavrelGUIOperatingMode mode);
     void xsetPanelOperatingModeAll (KavrelGUIOperatingMode mode);
     /** The mode label and button, the title bar's colour and the side panels'
         notice show the project online or in design mode. */

@@ -2,7 +2,7 @@
 
 //==============================================================================
 /**
-    The cells of the three localised text tables as UTF-8 bytes, row after row,
+    The cells of the localised text tables (labels, messages, tooltips and colour names) as UTF-8 bytes, row after row,
     seven language columns per row; a null pointer is a cell without text.
 
     The definitions are generated at build time by kavrel_textgen from
@@ -12,11 +12,13 @@
 namespace XTextTableData
 {
     constexpr int C_languageCount = 7;
-    constexpr int C_labelRowCount   = 1002;
+    constexpr int C_labelRowCount   = 1190;
     constexpr int C_messageRowCount = 580;
     constexpr int C_tooltipRowCount = 240;
+    constexpr int C_colourRowCount  = 140;   // one row per colour of XUtility's colour table
 
     extern const char* const C_labelCells[C_labelRowCount * C_languageCount];
     extern const char* const C_messageCells[C_messageRowCount * C_languageCount];
     extern const char* const C_tooltipCells[C_tooltipRowCount * C_languageCount];
+    extern const char* const C_colourCells[C_colourRowCount * C_languageCount];
 }

@@ -1,5 +1,6 @@
 #include "XTextTables.h"
 
+#include "XColourNames.h"
 #include "XLabelText.h"
 #include "XLiteral.h"
 #include "XTooltips.h"
@@ -25,6 +26,39 @@ void XTextTables::XbuildTables()
     (void) d_LiteralUnknownMessage.get();
     (void) XTooltips::C_Tooltips[0];
     (void) d_TooltipsUnknownMessage.get();
+    (void) XColourNames::C_ColourNames[0];
+}
+
+namespace
+{
+    // The framework's own texts that the user meets (its file chooser and the
+    // boxes it opens) and the label rows that say them.
+    const std::pair<const char*, int> frameworkTexts[] =
+    {
+        { "file:", 1175 }, { "Open", 1176 }, { "Save", 937 }, { "Choose", 1177 }, { "Cancel", 80 },
+        { "Go up to parent directory", 1178 }, { "File already exists", 1179 },
+        { "There's already a file called: FLNM", 1180 }, { "Are you sure you want to overwrite it?", 1181 },
+        { "Overwrite", 1182 }, { "Home folder", 1183 }, { "Desktop", 1184 }, { "New Folder", 1185 },
+        { "Please enter the name for the folder", 1186 }, { "Create Folder", 1187 }, { "Couldn't create the folder!", 1188 },
+    };
+
+    juce::String quotedForMappings (const juce::String& text)
+    {
+        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("\n", "\\n") + "\"";
+    }
+}
+
+juce::String XTextTables::XgetFrameworkMappings (int language)
+{
+    if (! juce::isPositiveAndBelow (language, XTextTable::C_columnCount) || language == 0)
+        return {};
+
+    juce::String mappings ("language: " + XSystemSetting::C_languageName[language] + "\n");
+
+    for (const auto& [english, row] : frameworkTexts)
+        mappings << quotedForMappings (english) << " = " << quotedForMappings (XLabelText::C_LabelText.XgetText (row, language)) << "\n";
+
+    return mappings;
 }
 
 void XTextTables::XsetCurrentLanguage (int language) noexcept
@@ -32,6 +66,39 @@ void XTextTables::XsetCurrentLanguage (int language) noexcept
     XLabelText::C_CurrentLanguage = language;
     XLiteral::C_CurrentLanguage = language;
     XTooltips::C_CurrentLanguage = language;
+
+    // The framework asks its translation table for the texts it draws.
+    try
+    {
+        const auto mappings = XgetFrameworkMappings (language);
+        juce::LocalisedStrings::setCurrentMappings (mappings.isEmpty() ? nullptr : new juce::LocalisedStrings (mappings, false));
+    }
+    catch (...)
+    {
+        // Without memory for the table the framework speaks English.
+    }
+}
+
+juce::String XTextTables::XgetLanguageOwnName (int language)
+{
+    constexpr int ownNamesRow = 1154;
+
+    if (! juce::isPositiveAndBelow (language, XTextTable::C_columnCount))
+        return {};
+
+    const auto& own = XLabelText::C_LabelText[ownNamesRow * XTextTable::C_columnCount + language];
+    return own.isNotEmpty() ? own : XSystemSetting::C_languageName[language];
+}
+
+juce::String XTextTables::XgetRegionName (int region)
+{
+    // Region 0, "All", is never offered and has no row.
+    constexpr int firstRegionRow = 1155 - 1;
+
+    if (! juce::isPositiveAndBelow (region, XREGION_COUNT))
+        return {};
+
+    return region == 0 ? XSystemSetting::C_regionName[0] : XlookupLabel (firstRegionRow + region);
 }
 
 juce::String XTextTables::XlookupLabel (int row)

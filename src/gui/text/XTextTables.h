@@ -28,6 +28,12 @@ public:
         dialog. */
     static void XsetCurrentLanguage (int language) noexcept;
 
+    /** The framework's translation table (juce::LocalisedStrings' text form)
+        for language: its file chooser's texts from the label table. Empty
+        for English and outside the columns, where the framework speaks its
+        own English. XsetCurrentLanguage installs it. */
+    static juce::String XgetFrameworkMappings (int language);
+
     /** The message row in the current language (English where that cell is
         empty); the empty text for a row outside the table. The lookup that
         XinstallSeams gives the foundation. Any thread. */
@@ -35,6 +41,17 @@ public:
 
     /** The label row in the current language; empty outside the table. */
     static juce::String XlookupLabel (int row);
+
+    /** The name of a language (0 English ... 6 Spanish) in that language
+        itself, as a language box shows it whatever the interface speaks
+        (label row 1154, read in the language's own column); the settings'
+        English name outside the columns. Any thread. */
+    static juce::String XgetLanguageOwnName (int language);
+
+    /** The name of a region (0 All ... 7 Others) in the interface language,
+        for the region boxes (label rows 1155 to 1161); the settings' name for
+        "All" and outside the regions. Any thread. */
+    static juce::String XgetRegionName (int region);
 
     /** Converts every text of the three tables now, so that no later lookup
         pays for it. Each table converts on its first lookup anyway, once,

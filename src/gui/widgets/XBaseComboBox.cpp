@@ -1,5 +1,7 @@
 #include "XBaseComboBox.h"
 
+#include <gui/text/XColourNames.h>
+
 #include <base/utilities/XUtility.h>
 
 XBaseComboBox::XBaseComboBox()
@@ -225,7 +227,10 @@ XColorComboBox::XColorComboBox()
         auto thumb = std::make_unique<XColourThumb>();
         thumb->setRectangle (juce::Parallelogram<float> ({ 0.0f, 0.0f }, { 350.0f, 0.0f }, { 0.0f, 150.0f }));
         thumb->setFill (XswatchColour (optionTexts[i]));
-        menu->addItem (optionIds[i], optionTexts[i], true, false, std::move (thumb));
+
+        // The box shows the colour's name in the interface language and
+        // reports its English name, which the project files keep.
+        menu->addItem (optionIds[i], XColourNames::XgetText (i), true, false, std::move (thumb));
     }
 
     comboBox.setSelectedItemIndex (0, juce::sendNotificationAsync);

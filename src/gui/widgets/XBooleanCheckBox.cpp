@@ -1,6 +1,9 @@
 #include "XBooleanCheckBox.h"
 
+#include <gui/text/XLabelText.h>
+
 XBooleanCheckBox::XBooleanCheckBox()
+    : onCaption (XLabelText::XgetText (XLABEL_ON)), offCaption (XLabelText::XgetText (XLABEL_OFF))
 {
     toggle.addListener (this);
 }

@@ -6,7 +6,8 @@
 /**
     A toggle for a boolean property; every click reports the new tick state as a
     bool var (also in the mixed state, where the toggle shows "<-->"). The caption
-    is empty until the first value is shown or chosen, then "ON" or "OFF".
+    is empty until the first value is shown or chosen, then "ON" or "OFF" in
+    the interface language.
 
     Owners show a value by writing currentFlag, setting the toggle's state
     without notification and its caption to onCaption or offCaption.
@@ -32,8 +33,8 @@ public:
     virtual void xacceptInput (juce::ToggleButton* source);
 
     juce::ToggleButton toggle;
-    juce::String onCaption { "ON" };
-    juce::String offCaption { "OFF" };
+    juce::String onCaption;         ///< "ON" (label 25) in the interface language
+    juce::String offCaption;        ///< "OFF" (label 26)
     bool currentFlag = false;
 
 private:

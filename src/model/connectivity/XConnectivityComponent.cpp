@@ -5,6 +5,7 @@
 #include <model/component/XComponentXML.h>
 #include <model/container/XBaseContainer.h>
 #include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 #include <definitions/components/XConnectivityObjectDefinition.h>
 #include <export/XDxfDocWriter.h>
 
@@ -331,8 +332,9 @@ void XConnectivityComponent::XfillBOMList (XBOMData* bom, bool addToList, bool& 
         if (auto* point = inputPoints.getUnchecked (i))
             point->XfillBOMList (found ? nullptr : bom, found, found, list, false, itemCounter, subCounter);
 
+    // Label row 453, "None" in the interface language, as the BOM's readers see it.
     if (! found)
-        bom->inputConnections = "None";
+        bom->inputConnections = XUtility::XgetLabel (453, "None");
 }
 
 //==============================================================================

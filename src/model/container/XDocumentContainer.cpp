@@ -40,6 +40,19 @@ namespace
 
         return nullptr;
     }
+
+    /** What the drawing shows: a drawing inside a device (its schematic, its
+        pages) the device's name, any other its own name, the project's
+        drawing the project's name. */
+    juce::String drawingName (const XDocumentContainer& document)
+    {
+        if (dynamic_cast<const XProjectContainer*> (&document) == nullptr)
+            if (auto* owner = dynamic_cast<const XNamedComponent*> (document.owner))
+                if (dynamic_cast<const XProjectContainer*> (owner) == nullptr && owner->compName.isNotEmpty())
+                    return owner->compName;
+
+        return document.compName;
+    }
 }
 
 XDocumentContainer::XDocumentContainer() = default;
@@ -222,7 +235,10 @@ bool XDocumentContainer::XprintDXFAttribute (juce::OutputStream* stream, juce::P
 
     text (company, right - documentContainerLabelInset, bottom + blockHeight, headerWidth, 30, 10.0f, XDXF_ALIGN_MIDDLE_CENTRE);
     text (project->companyAddress, right - documentContainerLabelInset, bottom + 170, headerWidth, 90, 8.0f, XDXF_ALIGN_MIDDLE_CENTRE);
-    text (documentTitle, right - textInset, bottom + 4 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
+    // A drawing given no title of its own is titled with what it draws, so
+    // that a device's schematic names the device, not only the project.
+    text (documentTitle.isNotEmpty() ? documentTitle : drawingName (*this), right - textInset, bottom + 4 * rowHeight,
+          textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
     text (documentNumber, right - textInset, bottom + 3 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
     text (project->author, right - textInset, bottom + 2 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
     text (documentDate, right - textInset, bottom + rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);

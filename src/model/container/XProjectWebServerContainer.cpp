@@ -69,7 +69,7 @@ XBaseObject* XProjectWebServerContainer::XcreateDefaultChild()
     // initial name "Name" reads as the page list's column header, and goes
     // out as Name.html.
     if (auto* named = dynamic_cast<XNamedComponent*> (page))
-        named->compName = XBaseDevice::C_deviceDefaultScreenName;
+        named->compName = XBaseDevice::XgetDefaultScreenName();
 
     XaddChild (page);
     return page;

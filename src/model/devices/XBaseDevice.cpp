@@ -11,6 +11,11 @@ const juce::String XBaseDevice::C_allowedXMLNode[C_numAllowedXMLNodes] = {
     "PELMOR_PANEL", "EXPANABLE_PANEL"
 };
 const juce::String XBaseDevice::C_deviceDefaultScreenName ("Page 1");
+
+juce::String XBaseDevice::XgetDefaultScreenName()
+{
+    return XUtility::XgetLabel (C_defaultScreenNameRow, C_deviceDefaultScreenName);
+}
 const juce::String XBaseDevice::C_kavrelVendorName ("Kavrel");
 const juce::String XBaseDevice::C_3rdPartyVendorName ("Unknown");
 const juce::String XBaseDevice::C_deviceDefaultImageName ("device_default_png");

@@ -199,6 +199,12 @@ public:
     static constexpr int C_numAllowedXMLNodes = 9;
     static const juce::String C_allowedXMLNode[C_numAllowedXMLNodes];
     static const juce::String C_deviceDefaultScreenName;    ///< "Page 1"
+
+    /** The name a new first page is given: C_deviceDefaultScreenName in the
+        interface language (label row C_defaultScreenNameRow), ending in its
+        number as the English one does. */
+    static juce::String XgetDefaultScreenName();
+    static constexpr int C_defaultScreenNameRow = 1189;
     static const juce::String C_kavrelVendorName;           ///< "Kavrel"
     static const juce::String C_3rdPartyVendorName;         ///< "Unknown"
     static const juce::String C_deviceDefaultImageName;     ///< "device_default_png"

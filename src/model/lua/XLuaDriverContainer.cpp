@@ -7,6 +7,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XPropertyDataList.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XLuaDriverContainer::C_allowedXMLNode[1] = { "LUA_PANEL" };
 const juce::String XLuaDriverContainer::C_interfaceDefTag ("LUA_INTERFACE_DEF");
@@ -90,7 +91,7 @@ XBaseObject* XLuaDriverContainer::XcreateDefaultChild()
     page->guiObjectID = C_guiObjectID;
 
     if (auto* named = dynamic_cast<XNamedComponent*> (page))
-        named->XsetName (C_firstPageName);
+        named->XsetName (XUtility::XgetLabel (C_firstPageNameRow, C_firstPageName));
 
     XaddChild (page);
     return page;

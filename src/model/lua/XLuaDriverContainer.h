@@ -125,6 +125,7 @@ public:
     static const juce::String C_interfaceDefTag;    ///< "LUA_INTERFACE_DEF"
     static const juce::String C_rootTag;            ///< "KAVREL"
     static const juce::String C_firstPageName;      ///< "Page 1"
+    static constexpr int C_firstPageNameRow = 1189; ///< the label row that says it in the interface language
 
 private:
     /** Stores text through set when it differs from current; marks modified. */

@@ -182,6 +182,16 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juc
     XPelmorDeviceProxyManagerUse use (*this, id);
     auto* proxy = dynamic_cast<XOstrevinDeviceProxy*> (use.proxy);
 
+    if (proxy == nullptr && use.proxy == nullptr && xisHalvercott (id))
+    {
+        // A Halvercott DSP answers this line's discovery while its own
+        // manager keeps its proxy: it is known, and its information is asked
+        // for as seldom as a known device's of this line.
+        unknownDevice = false;
+        refreshDue = xtakeRefreshAt (xhalvercottRefreshTime (id), now);
+        return;
+    }
+
     if (proxy == nullptr)
     {
         unknownDevice = use.proxy == nullptr;
@@ -190,15 +200,41 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juc
     }
 
     unknownDevice = false;
-    auto lastRefresh = proxy->lastRefreshTime.load();
+    refreshDue = xtakeRefreshAt (proxy->lastRefreshTime, now);
+}
+
+bool XPelmorDeviceProxyManager::xtakeRefreshAt (std::atomic<juce::int64>& lastRefreshTime, juce::int64 now)
+{
+    auto lastRefresh = lastRefreshTime.load();
 
     for (;;)
     {
-        refreshDue = xisRefreshDue (lastRefresh, now);
+        const bool due = xisRefreshDue (lastRefresh, now);
 
-        if (! refreshDue || proxy->lastRefreshTime.compare_exchange_weak (lastRefresh, now))
-            break;
+        if (! due || lastRefreshTime.compare_exchange_weak (lastRefresh, now))
+            return due;
     }
+}
+
+bool XPelmorDeviceProxyManager::xisHalvercott (juce::uint64 id)
+{
+    XPelmorDeviceProxyManagerUse halvercott (*XHalvercottDeviceProxyManager::XgetInstance(), id);
+    return halvercott.proxy != nullptr;
+}
+
+std::atomic<juce::int64>& XPelmorDeviceProxyManager::xhalvercottRefreshTime (juce::uint64 id)
+{
+    {
+        const std::shared_lock<std::shared_mutex> rl (heartBeatAccess);
+        auto found = halvercottRefreshTimes.find (id);
+
+        // Entries are never removed, so the one found outlives the lock.
+        if (found != halvercottRefreshTimes.end())
+            return found->second;
+    }
+
+    const std::unique_lock<std::shared_mutex> wl (heartBeatAccess);
+    return halvercottRefreshTimes.try_emplace (id, 0).first->second;
 }
 
 bool XPelmorDeviceProxyManager::XDeviceHeartBeatQuiet (juce::uint64 id, unsigned int statusWord)
@@ -300,6 +336,11 @@ void XPelmorDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 i
 void XPelmorDeviceProxyManager::XupdateDeviceOnlineCount (juce::uint64 id, unsigned int statusWord)
 {
     XPelmorDeviceProxyManagerUse use (*this, id);
+
+    // A Halvercott DSP's heartbeat on this line keeps its proxy online in
+    // its own manager, now that its information is not asked for each time.
+    if (use.proxy == nullptr && xisHalvercott (id))
+        XHalvercottDeviceProxyManager::XgetInstance()->XupdateDeviceOnlineCount (id, statusWord);
 
     if (use.proxy == nullptr)
         return;

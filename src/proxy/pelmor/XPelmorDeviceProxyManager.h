@@ -130,6 +130,17 @@ private:
         return lastRefresh == 0 || now - lastRefresh >= C_refreshIntervalMs;
     }
 
+    /** Whether the information is to be asked for again at now; if so, now
+        becomes the last request's time. Two heartbeats at once: one asks. */
+    static bool xtakeRefreshAt (std::atomic<juce::int64>& lastRefreshTime, juce::int64 now);
+
+    /** Whether the Halvercott manager keeps a proxy of id. */
+    static bool xisHalvercott (juce::uint64 id);
+
+    /** The time of the last information request of a Halvercott DSP heard on
+        this line, made at its first heartbeat. */
+    std::atomic<juce::int64>& xhalvercottRefreshTime (juce::uint64 id);
+
     juce::CriticalSection pelmorLock;                          // guards proxiesByNameHash
     std::map<int, XDeviceProxy*> proxiesByNameHash;            // to notice a second device of one name
 
@@ -138,4 +149,8 @@ private:
     // atomically under the shared one. Entries live as long as the manager.
     std::shared_mutex heartBeatAccess;
     std::unordered_map<juce::uint64, std::atomic<juce::int64>> heartBeatTimes;
+
+    // The last information request of each Halvercott DSP this line hears,
+    // under the same lock and with the same lifetime.
+    std::unordered_map<juce::uint64, std::atomic<juce::int64>> halvercottRefreshTimes;
 };

@@ -15,5 +15,9 @@ class XHalvercottDSPPhysicalDevice : public XProxyPhysicalDevice
 public:
     using XProxyPhysicalDevice::XProxyPhysicalDevice;
 
+    /** The manufacturer of the device's model definition ("Halvercott"); the
+        common physical device's answer without one. */
+    juce::String XgetDeviceVendor() const override;
+
     static constexpr KavrelObjectID C_objectID = 320015;
 };

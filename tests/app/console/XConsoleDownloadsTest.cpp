@@ -185,6 +185,16 @@ TEST_F (ConsoleDownloadsFixture, HelpCountsAsChangedWhenMissingOrOfAnotherVersio
         EXPECT_EQ (setting.displayNewVersionMessage, c.versionWaiting);
     }
 
+    // Before the web site names any version the entry names none, in either language.
+    setting.newHelpAvailable = false;
+    setting.lastDetectedHelpVersion[0] = setting.lastDetectedHelpVersion[1] = {};
+    EXPECT_EQ (helpMenuText(), "Reload Help file from web site.");
+    setting.language = 1;
+    XTextTables::XsetCurrentLanguage (1);
+    EXPECT_EQ (helpMenuText(), juce::String::fromUTF8 (u8"从网站重新加载帮助文件。"));
+    setting.language = 0;
+    XTextTables::XsetCurrentLanguage (0);
+
     console.commandManager = nullptr;
 }
 

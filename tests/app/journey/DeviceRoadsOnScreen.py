@@ -216,11 +216,11 @@ class Roads:
         app.click(*TITLE_BUTTON)
         app.wait_text(step, "Driver Design Mode", 30, TITLE_BAR)
         app.click(*LUA_EDITOR_CLOSE)
-        listed = app.wait_text(step, "Lua Device drivers.", 30, (300, 150, 1000, 80))
+        listed = app.wait_text(step, "Lua Device Drivers", 30, (300, 150, 1000, 80))
         app.wait_text(step, "Beacon", 30, (300, 220, 1000, 200))
         app.shot("driver-listed")
         app.click_text(step, "Done", 30, (listed[0] - 300, listed[1] + 400, 900, 300))
-        app.wait_gone(step, "Lua Device drivers.", 30, (300, 150, 1000, 80))
+        app.wait_gone(step, "Lua Device Drivers", 30, (300, 150, 1000, 80))
 
     # --- the amplifier ----------------------------------------------------
 

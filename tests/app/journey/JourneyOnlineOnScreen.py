@@ -200,15 +200,11 @@ def turn_log_on(home):
         f.write(text.replace("<SYSTEM_SETTINGS", '<SYSTEM_SETTINGS LOG_TO_FILE="TRUE"', 1))
 
 
-# The lines of the log at level ERROR that the rig's network causes: no Dante
-# service runs in it.
-RIG_LACKS = ("XDanteCommonProcessor", "XDanteBase->XdanteConMonInitConnectionFailedHandler")
-
-
 def no_error_logged(app, step):
-    """The log turned on (turn_log_on) holds no ERROR line but for what the
-    rig lacks. The log holds errors only, and its file is begun with the
-    first line: with the log still on in the settings, no file is no error."""
+    """The log turned on (turn_log_on) holds no ERROR line: not even for the
+    Dante monitoring service the rig lacks, which is a warning. The log holds
+    errors only, and its file is begun with the first line: with the log
+    still on in the settings, no file is no error."""
     folder = data_folder(app)
     with open(os.path.join(folder, "Settings.xml"), encoding="utf-8") as f:
         if 'LOG_TO_FILE="TRUE"' not in f.read():
@@ -218,7 +214,7 @@ def no_error_logged(app, step):
     if os.path.isfile(path):
         with open(path, encoding="utf-8", errors="replace") as f:
             lines = f.read().splitlines()
-    errors = [line for line in lines if "*ERROR  *" in line and not any(lacking in line for lacking in RIG_LACKS)]
+    errors = [line for line in lines if "*ERROR  *" in line]
     if errors:
         raise StepFailed("%s: %d ERROR lines in the log, first:\n%s" % (step, len(errors), "\n".join(errors[:10])))
 

@@ -1,4 +1,5 @@
 #include "../XAppTestSupport.h"
+#include "../../gui/XClipCheck.h"
 
 #include <app/lua/XConsoleLuaDriverBuilderDialog.h>
 #include <app/lua/XConsoleLuaDriverListScreen.h>
@@ -6,7 +7,9 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <gui/windows/XBaseTableComponent.h>
 #include <model/container/XModelRegistration.h>
@@ -376,4 +379,43 @@ TEST_F (LuaDriverListFixture, DoneLeavesTheConsolesActionAndTheLayoutFollowsTheD
     const auto rowY = screen->table.getHeader().getHeight() + screen->table.getRowHeight() / 2;
     const auto nameEnd = screen->table.getHeader().getColumnPosition (1).getRight() - 5;     // right of "Projector"
     EXPECT_EQ (table.getPixelAt (nameEnd, rowY), juce::Colours::white);
+}
+
+//==============================================================================
+// The list's two top buttons keep the 100 pixels of their place and show
+// their texts whole in each language: a Chinese text the framework cannot
+// break at a space was cut to "创建自定义设备...".
+TEST (LuaDriverListButtons, ShowTheirTextsWholeInEveryLanguage)
+{
+    XGUIConstant::XinitializeConstant();
+    auto& settings = XSystemSetting::XgetSettings();
+    const int savedLanguage = settings.language;
+
+    for (int language : { 0, 1, 2 })
+    {
+        settings.language = language;
+        XTextTables::XsetCurrentLanguage (language);
+        XLookAndFeel lookAndFeel;
+        lookAndFeel.XpickPerferredFonts();
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+        XConsoleLuaDriverBuilderDialog::XgetInstance();
+        auto* screen = XConsoleLuaDriverBuilderDialog::C_driverList;
+        ASSERT_NE (screen, nullptr);
+
+        for (auto* button : { &screen->importButton, &screen->createButton })
+        {
+            EXPECT_EQ (button->getWidth(), 100);
+            juce::StringArray faults;
+            XClipCheck::checkButton (*button, "language " + juce::String (language), faults);
+            EXPECT_TRUE (faults.isEmpty()) << faults.joinIntoString ("\n");
+        }
+
+        XConsoleLuaDriverBuilderDialog::XdeleteInstance();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    settings.language = savedLanguage;
+    XTextTables::XsetCurrentLanguage (0);
+    XGUIConstant::XreleaseConstant();
 }

@@ -20,7 +20,7 @@ namespace
         { "region", XSystemSetting::C_regionName,
           { "All", "Europe", "North_America", "South_America", "Africa", "Asia_Pacific", "China", "Others" } },
         { "sampling rate", XSystemSetting::C_samplingRateName,
-          { "48KHz", "96KHz", "192KHz" } },
+          { "48 kHz", "96 kHz", "192 kHz" } },
         { "bluetooth profile", XSystemSetting::C_bluetoothProfileName,
           { "HFP", "A2DP + AVRCP", "HFP + A2DP + AVRCP" } },
         { "bluetooth connect mode", XSystemSetting::C_bluetoothConnectModeName,

@@ -59,10 +59,10 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 1002);
+    EXPECT_EQ (labels.XgetRowCount(), 1190);
     EXPECT_EQ (messages.XgetRowCount(), 580);
     EXPECT_EQ (tooltips.XgetRowCount(), 240);
-    EXPECT_EQ (XLabelText::C_rowCount, 1002);
+    EXPECT_EQ (XLabelText::C_rowCount, 1190);
     EXPECT_EQ (XLiteral::C_rowCount, 580);
     EXPECT_EQ (XTooltips::C_rowCount, 240);
 }
@@ -83,19 +83,19 @@ namespace
         int count;
     };
 
-    const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996";
+    const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996, 1002-1149";
     const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470, 509-539, 542-559, 562-579";
     const char* const tooltipsEmpty = "";
 
     const ColumnCase columnCases[] = {
-        { "labels", 0, labelsEmpty, "", nullptr, 992 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 985 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 984 },
+        { "labels", 0, labelsEmpty, "", nullptr, 1032 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 1025 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 1024 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
-                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001", nullptr, 779 },
-        { "labels", 4, labelsEmpty, "", "569", 1 },
-        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 694 },
-        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 695 },
+                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001", nullptr, 819 },
+        { "labels", 4, labelsEmpty, "", "569, 1150-1189", 41 },
+        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 734 },
+        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 735 },
 
         { "messages", 0, messagesEmpty, "", nullptr, 495 },
         { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 465 },
@@ -176,7 +176,7 @@ namespace
     { 35, { u8"Clear", u8"", u8"", u8"", u8"", u8"Effacer", u8"Borrar" } },
     { 116, { u8"X", u8"X", u8"X", u8"X", u8"", u8"X", u8"X" } },
     { 177, { u8"Drag & Move Device to change display order.\nRight mouse click on device to setup.", u8"拖放移动设备改变显示顺序。\n鼠标右键点击设备设置。", u8"拖放設備可變更顯示順序。\n以滑鼠右鍵按一下設備可進行設定。", u8"Anklicken & ziehen, um die Anordnung der Geräte zu ändern.\nRechtsklick auf das Gerät für Einstellungen", u8"", u8"Glissez/Déposez l'Appareil pour modifier l'ordre d'affichage.\nClic droit sur l'Appareil pour le configurer ", u8"Arrastrar y Mover Dispositivo para cambiar el orden de visualización. \nClick botón derecho ratón sobre dispositivo para configurar" } },
-    { 298, { u8"Project: ", u8"项目: ", u8"專案: ", u8"Projekt: ", u8"", u8"Projet :", u8"Proyecto :" } },
+    { 298, { u8"Project :", u8"项目：", u8"專案：", u8"Projekt: ", u8"", u8"Projet :", u8"Proyecto :" } },
     { 313, { u8"Online Control", u8"在线控制", u8"線上控制", u8"Control Online", u8"", u8"Contrôle Online", u8"" } },
     { 338, { u8"Card Slot ", u8"卡插槽 ", u8"卡插糟 ", u8"Kartenplatz", u8"", u8"Slot pour Carte", u8"Ranura tarjeta" } },
     { 344, { u8"Product Version :", u8"产品版本：", u8"產品版本：", u8"Produktversion", u8"", u8"", u8"Versión producto :" } },
@@ -330,7 +330,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1002)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1190)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");

@@ -217,6 +217,39 @@ TEST (XDocumentContainer, FrameAndTitleBlockWithAndWithoutAProject)
     }
 }
 
+// A drawing with no title of its own, as a device's schematic is made, is
+// titled with what it draws: the device, not the project.
+TEST (XDocumentContainer, AnUntitledDrawingIsTitledWithItsDevice)
+{
+    XTestProject project;
+    project.compName = "Hall";
+    auto device = XmakeComponent<XNamedComponent> (&project.component());
+    device->compName = "Amp 1";
+    auto schematic = XmakeComponent<XDocumentContainer> (device.get());
+    schematic->compName = "Schematic";
+
+    juce::Point<int> origin;
+    juce::StringArray texts;
+
+    for (auto& entity : documentContainerDrawn (*schematic, origin))
+        if (entity.type == "MTEXT")
+            texts.add (documentContainerTextOf (entity));
+
+    // After the four labels: the heading, the address, then the title.
+    const int heading = texts.indexOf ("Date :") + 1;
+    EXPECT_EQ (texts[heading], "Hall") << "the heading names the project (no company)";
+    EXPECT_EQ (texts[heading + 2], "Amp 1") << texts.joinIntoString ("|");
+
+    schematic->documentTitle = "Stage left";
+    texts.clear();
+
+    for (auto& entity : documentContainerDrawn (*schematic, origin))
+        if (entity.type == "MTEXT")
+            texts.add (documentContainerTextOf (entity));
+
+    EXPECT_EQ (texts[heading + 2], "Stage left") << "a title of its own comes first";
+}
+
 TEST (XDocumentContainer, WithoutThePrintableFlagTheChildrenAreNotDrawn)
 {
     const XContainerTestKinds kinds;

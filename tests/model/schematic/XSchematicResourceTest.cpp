@@ -318,7 +318,7 @@ TEST (XSchematicResource, PropertySheetEntries)
     EXPECT_TRUE (list.entries[KPROP_PHANTOM_POWER].readOnly);
     EXPECT_TRUE (list.entries[KPROP_MIPS_CORE1].readOnly);
     EXPECT_EQ ((int) list.entries[KPROP_SAMPLING_RATE].value, 2);
-    EXPECT_EQ (list.entries[KPROP_SAMPLING_RATE].optionNames, juce::StringArray ({ "48KHz", "96KHz", "192KHz" }));
+    EXPECT_EQ (list.entries[KPROP_SAMPLING_RATE].optionNames, juce::StringArray ({ "48 kHz", "96 kHz", "192 kHz" }));
     EXPECT_EQ (list.entries[KPROP_SAMPLING_RATE].optionValues, juce::Array<int> ({ 1, 2, 3 }));
 }
 

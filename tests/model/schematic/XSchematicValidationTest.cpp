@@ -84,7 +84,7 @@ TEST (XSchematicValidation, ModuleSupportLinesInChildOrder)
 
     const juce::String processorLine = "\"Sys\" -- DSP module type \"System\" is not supported by device model \n";
     const juce::String rateLine = "\"Echo\" -- DSP module type \"Acoustic Echo Canceller\" is not supported for device "
-                                  "sampling rate : 96KHz\n";
+                                  "sampling rate : 96 kHz\n";
 
     juce::String message;
     EXPECT_FALSE (schematic->XvalidateDSPModules (&device, nullptr, message));

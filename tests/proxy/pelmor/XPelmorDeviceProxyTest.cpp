@@ -591,6 +591,21 @@ TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRef
     manager->XDeviceInfoReceived (otherId, &beat, false, false);
     EXPECT_EQ (halvercott->XgetDeviceName(), juce::String ("DSP 1"));
 
+    // Its heartbeats on this line find it known: its information is asked
+    // for as seldom as a known device's, not at every beat, and each beat
+    // reaches its proxy.
+    bool tooSoon = false, unknown = true, refresh = true;
+    manager->XDeviceHeartBeatReceivedAt (otherId, 500000, tooSoon, unknown, refresh);
+    EXPECT_FALSE (unknown);
+    manager->XDeviceHeartBeatReceivedAt (otherId, 501000, tooSoon, unknown, refresh);
+    EXPECT_FALSE (tooSoon);
+    EXPECT_FALSE (unknown);
+    EXPECT_FALSE (refresh) << "one second after the last request";
+    manager->XDeviceHeartBeatReceivedAt (otherId, 500000 + XPelmorDeviceProxyManager::C_refreshIntervalMs, tooSoon, unknown, refresh);
+    EXPECT_TRUE (refresh);
+    manager->XupdateDeviceOnlineCount (otherId, 0x5);
+    EXPECT_EQ (halvercott->XgetDeviceID()->deviceStatusFlag, 0x5u);
+
     const auto failedAll = "XHalvercottDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.";
     const auto until = juce::Time::getMillisecondCounter() + 20000;
 

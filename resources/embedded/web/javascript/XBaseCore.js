@@ -680,8 +680,37 @@ function XreadPage()
 {
     XrequestGet("cgi/XDSPReadPage.php?" + "PAGE=" + G_pageIndex, function (request)
     {
-        XprocessXml(XparseXml(request.responseText));
+        var doc = XparseXml(request.responseText);
+
+        if (XisLockedReply(doc))
+        {
+            XaskForPassword();
+            return;
+        }
+
+        XprocessXml(doc);
     });
+}
+
+// The box refuses a protected page's values to a session that has not given
+// its password: a page opened directly (a bookmark, a typed address) goes to
+// the page's login, as the home page's button does, rather than showing
+// controls without values.
+function XisLockedReply(doc)
+{
+    var errors = doc ? doc.getElementsByTagName("ERROR") : [];
+
+    for (var i = 0; i < errors.length; i++)
+        if (errors[i].textContent === "locked page")
+            return true;
+
+    return false;
+}
+
+function XaskForPassword()
+{
+    var file = window.location.pathname.substring(window.location.pathname.lastIndexOf("/") + 1);
+    window.location.replace("cgi/XLogin.php?PAGE=" + encodeURIComponent(file));
 }
 
 function XprocessServerEvent(event)

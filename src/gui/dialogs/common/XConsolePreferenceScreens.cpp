@@ -7,6 +7,7 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
+#include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
 #include <cmath>
@@ -125,11 +126,11 @@ XConsolePreferenceGeneralScreen::XConsolePreferenceGeneralScreen()
 
     for (int region = 1; region < XREGION_COUNT; ++region)
         if (! chinaEdition || region == 6)
-            regionBox.addItem (XSystemSetting::C_regionName[region], region + 1);
+            regionBox.addItem (XTextTables::XgetRegionName (region), region + 1);
 
     for (int language : { 0, 1, 2, 3, 5, 6 })
         if (! chinaEdition || language <= 2)
-            languageBox.addItem (XSystemSetting::C_languageName[language], language + 1);
+            languageBox.addItem (XTextTables::XgetLanguageOwnName (language), language + 1);
 
     xPreferenceFill (offlineBox, C_offlineToranceName, C_offlineCount);
     xPreferenceFill (pollingBox, C_3rdPartySyncName, C_syncCount);

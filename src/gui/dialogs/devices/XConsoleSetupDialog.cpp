@@ -4,6 +4,7 @@
 #include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/text/XLabelText.h>
+#include <gui/text/XTextTables.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
@@ -45,13 +46,13 @@ void XConsoleSetupDialog::buttonClicked (juce::Button* button)
         XendDialog (*this, choices.getSelectedId() - 1);
 }
 
-void XConsoleSetupDialog::XfillChoices (const juce::String* names, std::initializer_list<int> indices)
+void XConsoleSetupDialog::XfillChoices (const std::function<juce::String (int)>& nameOf, std::initializer_list<int> indices)
 {
     choices.clear (juce::dontSendNotification);
 
     for (auto index : indices)
-        if (names[index].isNotEmpty())
-            choices.addItem (names[index], index + 1);
+        if (const auto name = nameOf (index); name.isNotEmpty())
+            choices.addItem (name, index + 1);
 
     if (choices.getNumItems() > 0)
         choices.setSelectedItemIndex (0, juce::dontSendNotification);
@@ -70,9 +71,9 @@ void XConsoleRegionSetupDialog::XloadDialogData()
 {
     // Region 0 ("All") is never offered.
     if (isChinaEdition())
-        XfillChoices (XSystemSetting::C_regionName, { 6 });
+        XfillChoices (&XTextTables::XgetRegionName, { 6 });
     else
-        XfillChoices (XSystemSetting::C_regionName, { 1, 2, 3, 4, 5, 6, 7 });
+        XfillChoices (&XTextTables::XgetRegionName, { 1, 2, 3, 4, 5, 6, 7 });
 }
 
 //==============================================================================
@@ -88,7 +89,7 @@ void XConsoleLanguageSetupDialog::XloadDialogData()
 {
     // Italian (4) is never offered.
     if (isChinaEdition())
-        XfillChoices (XSystemSetting::C_languageName, { 0, 1, 2 });
+        XfillChoices (&XTextTables::XgetLanguageOwnName, { 0, 1, 2 });
     else
-        XfillChoices (XSystemSetting::C_languageName, { 0, 1, 2, 3, 5, 6 });
+        XfillChoices (&XTextTables::XgetLanguageOwnName, { 0, 1, 2, 3, 5, 6 });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <gui/dialogs/common/XBaseDialog.h>
 
 //==============================================================================
@@ -28,9 +30,9 @@ public:
 protected:
     explicit XConsoleSetupDialog (const juce::String& message);
 
-    /** Empties the list, adds the named rows of names (item id = index + 1) and
-        selects the first item. */
-    void XfillChoices (const juce::String* names, std::initializer_list<int> indices);
+    /** Empties the list, adds an item named nameOf (index) for each index
+        whose name is not empty (item id = index + 1) and selects the first. */
+    void XfillChoices (const std::function<juce::String (int)>& nameOf, std::initializer_list<int> indices);
 };
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "XConsoleBOMDialog.h"
 
+#include <gui/widgets/XButtonFit.h>
+
 #include <base/core/XLogger.h>
 #include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
@@ -140,8 +142,7 @@ int XConsoleBOMScreen::XgetWantedWidth()
 void XConsoleBOMScreen::resized()
 {
     // As wide as its text on one line, and no narrower than 100.
-    const auto font = getLookAndFeel().getTextButtonFont (exportButton, 30);
-    const int buttonWidth = juce::jmax (100, (int) std::ceil (font.getStringWidthFloat (exportButton.getButtonText())) + 30);
+    const int buttonWidth = XButtonFit::XwidthFor (exportButton, { exportButton.getButtonText() }, 100, 30);
     exportButton.setBounds (getWidth() - 10 - buttonWidth, 10, buttonWidth, 30);
     table.setBounds (10, 50, getWidth() - 20, getHeight() - 60);
 }
@@ -216,6 +217,8 @@ void XConsoleBOMScreen::buttonClicked (juce::Button* button)
 
 void XConsoleBOMScreen::XexportBOM()
 {
+    const XMSExcelDocWriter::TempDocumentScope temp (XMSExcelBOMDocWriter::C_tempFolderName);
+
     if (project == nullptr || ! XMSExcelBOMDocWriter::XprepareBOMTempDocument())
         return;
 

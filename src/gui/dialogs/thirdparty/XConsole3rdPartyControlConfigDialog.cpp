@@ -17,7 +17,8 @@ namespace
     XComponentSingletonHolder<XConsole3rdPartyControlConfigDialog> console3rdPartyConfigDialogSingleton;
 
     constexpr int xConfigDialogRowLabels[XConsole3rdPartyControlConfigScreen::C_rowCount] = { 494, 159, 474, 475, 495, 496, 497, 498 };
-    constexpr int xConfigDialogTypeNames[4] = { 453, 492, 491, 490 };
+    // Label 1163 is the data type's "Number"; 490 is a document's number.
+    constexpr int xConfigDialogTypeNames[4] = { 453, 492, 491, 1163 };
     constexpr int xConfigDialogMaxNameLength = 32;
 
     enum : int
@@ -127,7 +128,7 @@ void XConsole3rdPartyControlConfigScreen::Xsetup (XControlBaseComponent* newCont
         auto* anyDefinition = control->parameterDefinition;
 
         const int type = definition != nullptr ? (int) definition->XgetThirdPartyType() : 0;
-        rows[0] = juce::isPositiveAndBelow (type, 4) ? XTextTables::XlookupLabel (xConfigDialogTypeNames[type]) : juce::String();
+        rows[0] = XConsole3rdPartyControlConfigDialog::XgetDataTypeName (type);
 
         // The definitions carry no write protection of their own, so every
         // maker DSP parameter with a definition can be written.
@@ -376,4 +377,9 @@ void XConsole3rdPartyControlConfigDialog::xpressOk()
 
     screen.storedName = entered;
     XendDialog (*this, 1);
+}
+
+juce::String XConsole3rdPartyControlConfigDialog::XgetDataTypeName (int type)
+{
+    return juce::isPositiveAndBelow (type, 4) ? XTextTables::XlookupLabel (xConfigDialogTypeNames[type]) : juce::String();
 }

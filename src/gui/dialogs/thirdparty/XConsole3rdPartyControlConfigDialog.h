@@ -87,6 +87,11 @@ public:
     /** Binds the screen to control and fills every field. */
     static void XsetupDialog (XControlBaseComponent* control);
 
+    /** The name of a third-party data type (0 None, 1 Boolean, 2 String,
+        3 Number) in the interface language; empty for any other. The manager's
+        list shows the same names. */
+    static juce::String XgetDataTypeName (int type);
+
     /** 0 presses "Ok", 3 "Cancel"; others do nothing. */
     void XdialogScreenActionHandler (KavrelDialogScreenAction action) override;
 

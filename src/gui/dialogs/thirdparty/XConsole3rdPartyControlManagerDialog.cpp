@@ -1,4 +1,5 @@
 #include "XConsole3rdPartyControlManagerDialog.h"
+#include "XConsole3rdPartyControlConfigDialog.h"
 
 #include <base/core/XLogger.h>
 #include <gui/windows/XComponentSingletonHolder.h>
@@ -31,7 +32,6 @@ namespace
         { 495, 60, -1, true },   { 496, 60, -1, true },  { 497, 60, -1, true },   { 498, 60, -1, true }
     };
 
-    constexpr int xManagerTypeNames[4] = { 453, 492, 491, 490 };
     constexpr int xManagerNameColumn = 7, xManagerDeleteColumn = 8;
 
     juce::String xManagerText (const juce::String* text)   { return text != nullptr ? *text : juce::String(); }
@@ -129,7 +129,7 @@ juce::String XConsole3rdPartyControlManagerScreen::XgetCellText (int row, int co
         case 4:  return entry->channel >= 255 ? juce::String ("N/A") : juce::String (entry->channel + 1);
         case 5:  return entry->aux < 0 ? juce::String ("N/A") : juce::String (entry->aux + 1);
         case 6:  return xManagerText (entry->parameterName);
-        case 9:  return entry->thirdPartyType < 4 ? XTextTables::XlookupLabel (xManagerTypeNames[entry->thirdPartyType]) : juce::String();
+        case 9:  return XConsole3rdPartyControlConfigDialog::XgetDataTypeName (entry->thirdPartyType);
         // The parameter definitions carry no write protection of their own.
         case 10: return XTextTables::XlookupLabel (503);
         case 11: return entry->maximumText;
@@ -171,6 +171,8 @@ juce::StringArray XConsole3rdPartyControlManagerScreen::XgetExportRow (int row) 
 
 void XConsole3rdPartyControlManagerScreen::XexportList()
 {
+    const XMSExcelDocWriter::TempDocumentScope temp (XMSExcel3rdPartyDocWriter::C_tempFolderName);
+
     if (project == nullptr || ! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument())
         return;
 

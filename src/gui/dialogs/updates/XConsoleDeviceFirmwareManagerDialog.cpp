@@ -1,5 +1,7 @@
 #include "XConsoleDeviceFirmwareManagerDialog.h"
 
+#include <gui/widgets/XButtonFit.h>
+
 #include <gui/dialogs/common/XUserInfoDisplayDialog.h>
 
 #include <base/core/XLogger.h>
@@ -274,8 +276,12 @@ void XConsoleDeviceFirmwareManagerScreen::paint (juce::Graphics& g)
 void XConsoleDeviceFirmwareManagerScreen::resized()
 {
     const int w = getWidth();
-    downloadAllButton.setBounds (w - xFirmwareButtonWidth - 10, xFirmwareButtonTop, xFirmwareButtonWidth, xFirmwareButtonHeight);
-    clearCacheButton.setBounds (w - 2 * xFirmwareButtonWidth - 20, xFirmwareButtonTop, xFirmwareButtonWidth, xFirmwareButtonHeight);
+
+    // Each as wide as its text, and no narrower than the two were.
+    const auto fit = [] (juce::TextButton& b) { return XButtonFit::XwidthFor (b, { b.getButtonText() }, xFirmwareButtonWidth, xFirmwareButtonHeight); };
+    const int downloadWidth = fit (downloadAllButton), clearWidth = fit (clearCacheButton);
+    downloadAllButton.setBounds (w - downloadWidth - 10, xFirmwareButtonTop, downloadWidth, xFirmwareButtonHeight);
+    clearCacheButton.setBounds (w - downloadWidth - clearWidth - 20, xFirmwareButtonTop, clearWidth, xFirmwareButtonHeight);
     emptyNote.setBounds (20, xFirmwareNoteTop, w - 40, xFirmwareNoteHeight);
 
     for (auto* heading : headings)

@@ -66,7 +66,7 @@ XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen()
     xupdateStatisticButtonText();
 
     for (int row = 0; row < XTimeZone::C_timeZoneCount; ++row)
-        timeZoneBox.addItem (xNetworkScreenZoneName (row), row + 1);
+        timeZoneBox.addItem (xNetworkScreenZoneShownName (row), row + 1);
 
     timeZoneBox.addListener (this);
     daylightSavingToggle.setEnabled (false);

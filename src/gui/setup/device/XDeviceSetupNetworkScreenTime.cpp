@@ -66,7 +66,7 @@ void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
 
     // The custom row has no rule of its own; its editor shows the device's
     // missing or unknown rule as "none".
-    timeZoneRule = timeZoneIndex > 0 ? xNetworkScreenZoneRule (timeZoneIndex) : juce::String ("none");
+    timeZoneRule = timeZoneIndex > 0 ? xNetworkScreenZoneRule (timeZoneIndex) : juce::String (xNetworkScreenNoRule);
     daylightSaving = timeZoneIndex > 0 && xNetworkScreenZoneFlag (timeZoneIndex) == "true";
 
     if (! mainFamily)
@@ -74,7 +74,7 @@ void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
 
     networkTimeToggle.setToggleState (networkTimeEnabled, juce::dontSendNotification);
     timeZoneBox.setSelectedId (timeZoneIndex + 1, juce::sendNotificationAsync);
-    customZoneEditor.setText (timeZoneRule, false);
+    xNetworkScreenShowCustomRule (customZoneEditor, timeZoneRule);
     daylightSavingToggle.setToggleState (daylightSaving, juce::dontSendNotification);
 }
 
@@ -88,7 +88,7 @@ void XDeviceSetupNetworkScreen::comboBoxChanged (juce::ComboBox* box)
     if (timeZoneIndex <= 0)
     {
         timeZoneIndex = juce::jmax (0, timeZoneIndex);
-        timeZoneRule = customZoneEditor.getText();
+        timeZoneRule = xNetworkScreenCustomRule (customZoneEditor);
         daylightSaving = false;
     }
     else
@@ -96,7 +96,7 @@ void XDeviceSetupNetworkScreen::comboBoxChanged (juce::ComboBox* box)
         const bool inTable = timeZoneIndex < XTimeZone::C_timeZoneCount;
         timeZoneRule = inTable ? xNetworkScreenZoneRule (timeZoneIndex) : juce::String();
         daylightSaving = inTable && xNetworkScreenZoneFlag (timeZoneIndex) == "true";
-        customZoneEditor.setText (timeZoneRule, false);
+        xNetworkScreenShowCustomRule (customZoneEditor, timeZoneRule);
     }
 
     daylightSavingToggle.setToggleState (daylightSaving, juce::dontSendNotification);
@@ -134,7 +134,7 @@ bool XDeviceSetupNetworkScreen::xobtainTimeSettingFromUI()
 
     if (timeZoneIndex == 0)
     {
-        timeZoneRule = customZoneEditor.getText();
+        timeZoneRule = xNetworkScreenCustomRule (customZoneEditor);
         daylightSaving = false;
     }
     else

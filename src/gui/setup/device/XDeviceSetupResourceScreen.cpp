@@ -86,7 +86,7 @@ void XDeviceSetupResourceScreen::xupdateResourceUsage()
     }
 
     for (int i = 0; i < XFIGURE_COUNT; ++i)
-        values[i].setText (juce::String (numbers[i]) + (i == XFIGURE_TEMPERATURE ? "C" : ""), juce::dontSendNotification);
+        values[i].setText (juce::String (numbers[i]) + (i == XFIGURE_TEMPERATURE ? juce::String::fromUTF8 (C_temperatureUnit) : juce::String()), juce::dontSendNotification);
 }
 
 void XDeviceSetupResourceScreen::XdeviceStatusFlagChangedHandler (XPhysicalDevice*)

@@ -55,6 +55,9 @@ public:
     /** The page's height whatever the device. */
     static constexpr int C_height = 310;
 
+    /** What follows the temperature figure: a space and degrees Celsius. */
+    static constexpr const char* C_temperatureUnit = " \xc2\xb0" "C";
+
 private:
     /** The left edge of the second core's column. */
     int xsecondColumn() const noexcept                   { return 245 + (getWidth() - 245) / 2; }

@@ -31,7 +31,7 @@ namespace
         auto* page = XBaseObject::XcreateObject (id, owner, nullptr);
 
         if (auto* named = dynamic_cast<XNamedComponent*> (page))
-            named->compName = XBaseDevice::C_deviceDefaultScreenName;
+            named->compName = XBaseDevice::XgetDefaultScreenName();
 
         return page;
     }

@@ -40,7 +40,7 @@ XBaseObject* XOstrevinPCDevice::XcreateDefaultChild()
     }
 
     if (auto* named = dynamic_cast<XNamedComponent*> (page))
-        named->compName = C_deviceDefaultScreenName;
+        named->compName = XgetDefaultScreenName();
 
     XaddChild (page);
     return page;

@@ -35,7 +35,7 @@ XBaseObject* XOstrevinTouchDevice::XcreateDefaultChild()
     page->owner = this;
     page->XobjectInitialize();
     page->guiObjectID = C_noViewObjectID;
-    page->compName = C_deviceDefaultScreenName;
+    page->compName = XgetDefaultScreenName();
 
     XaddChild (page);
     return page;

@@ -194,7 +194,7 @@ XBaseObject* XPelmorControlDevice::XcreateDefaultChild()
     page->owner = this;
     page->XobjectInitialize();
     page->guiObjectID = XOBJECT_ID_NONE;
-    page->XsetName (C_deviceDefaultScreenName);
+    page->XsetName (XgetDefaultScreenName());
 
     auto* made = page.release();
     XaddChild (made);

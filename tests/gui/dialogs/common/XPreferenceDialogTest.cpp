@@ -92,7 +92,7 @@ TEST_F (XPreferenceFixture, GeneralPageShowsStoredValuesWithoutChangingThem)
     EXPECT_EQ (page.getHeight(), 405);
     EXPECT_EQ (page.getWidth(), dialog->getWidth() - 24);
     EXPECT_GE (h, 405 + 79);
-    EXPECT_EQ (page.offlineBox.getText(), "6 seconds");
+    EXPECT_EQ (page.offlineBox.getText(), "6 Seconds");
     EXPECT_EQ (page.pollingBox.getSelectedId(), 0);
     EXPECT_EQ (page.regionBox.getText(), "Europe");
     EXPECT_EQ (page.regionBox.getNumItems(), 7);
@@ -154,7 +154,7 @@ TEST_F (XPreferenceFixture, ChinaEditionOffersItsRegionAndThreeLanguages)
     EXPECT_EQ (page.regionBox.getText(), "China");
     EXPECT_EQ (settings.region, 6);
     EXPECT_EQ (page.languageBox.getNumItems(), 3);
-    EXPECT_EQ (page.languageBox.getItemText (2), "Traditional Chinese");
+    EXPECT_EQ (page.languageBox.getItemText (2), juce::String::fromUTF8 (u8"繁體中文")) << "each language in its own name";
 }
 
 TEST_F (XPreferenceFixture, FontSizeClassesMapToListPositions)

@@ -141,6 +141,13 @@ async function main() {
     await navigateBy(`[...document.querySelectorAll(".XPageButton")].find(b => b.value === "Lobby").click()`);
     check(await evaluate("location.pathname") === "/Lobby.html", "Lobby opens without a login");
 
+    // A protected page opened directly (a bookmark, a typed address) asks
+    // for its password as the home page's button does, and shows nothing.
+    await navigate(base + "/Main_Room.html");
+    check(await waitFor(`location.pathname === "/cgi/XLogin.php" && document.body.innerText.includes("Please enter password for control page")`),
+          "Main Room opened directly asks for its password");
+    check(await evaluate("location.search") === "?PAGE=Main_Room.html", "the login is for the page opened: " + await evaluate("location.search"));
+
     await navigate(base + "/cgi/XLogin.php?PAGE=Main_Room.html");
     check((await evaluate("document.body.innerText")).includes("Please enter password for control page"), "Main Room asks for its password");
     await screenshot("login.png");
