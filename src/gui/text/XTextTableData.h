@@ -14,7 +14,7 @@ namespace XTextTableData
     constexpr int C_languageCount = 7;
     constexpr int C_labelRowCount   = 1002;
     constexpr int C_messageRowCount = 509;
-    constexpr int C_tooltipRowCount = 240;
+    constexpr int C_tooltipRowCount = 291;
 
     extern const char* const C_labelCells[C_labelRowCount * C_languageCount];
     extern const char* const C_messageCells[C_messageRowCount * C_languageCount];

@@ -202,7 +202,17 @@ int XDSPProxy::XgetState() const
 
 void XDSPProxy::XmarkValueReceived()
 {
+    refused = false;
+
     if (! hasValue.load() && ! hasValue.exchange (true))
+        sendChangeMessage();
+}
+
+void XDSPProxy::XmarkValueRefused()
+{
+    const bool wasRefused = refused.exchange (true);
+
+    if (hasValue.exchange (false) || ! wasRefused)
         sendChangeMessage();
 }
 

@@ -112,11 +112,18 @@ public:
     bool XisProxyOnline() const override                     { return XisOnline(); }
     bool XisValueReceived() const override                   { return hasValue.load(); }
     bool XisValueReadFailed() const override                 { return readFailed.load() && ! hasValue.load(); }
+    bool XisValueRefused() const override                    { return refused.load() && ! hasValue.load(); }
     juce::var XcopyProxyValue() override;
     XDSPParameterID* XgetParameterID() override              { return parameterID.get(); }
 
-    /** Sets the has-value flag, posting a change message when it was clear. */
+    /** Sets the has-value flag, posting a change message when it was clear;
+        the value is no longer refused. */
     void XmarkValueReceived();
+
+    /** The device refused what was sent to it: the value is no longer known
+        and counts as refused until the next one arrives. Posts a change
+        message when that changes anything. Any thread. */
+    void XmarkValueRefused();
 
     int XgetState() const;
     int XgetWriteGap() const noexcept                        { return writeGap.load(); }
@@ -177,6 +184,7 @@ protected:
     std::atomic<bool> hasValue { false };
     std::atomic<bool> readInFlight { false };
     std::atomic<bool> readFailed { false };    ///< the last read ended without a value
+    std::atomic<bool> refused { false };       ///< the device refused us since the last value
     std::atomic<juce::uint32> userValues { 0 };          ///< changed under stateMutex
     std::atomic<juce::uint32> userValuesAtRead { 0 };    ///< the count when the running read started
 
