@@ -284,6 +284,14 @@ void XDSPProxy::xreturnToIdle()
         sendChangeMessage();
 }
 
+void XDSPProxy::xrestValue (const juce::var& resting)
+{
+    const std::lock_guard<std::mutex> sl (stateMutex);
+
+    if (state == 3)
+        value = resting;
+}
+
 bool XDSPProxy::xfinishWrite (const juce::String& error)
 {
     if (error.isNotEmpty())

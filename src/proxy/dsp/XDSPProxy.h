@@ -169,6 +169,10 @@ protected:
     /** Writing or idle return to idle with a change message; other states stay. */
     void xreturnToIdle();
 
+    /** While a write is under way (state writing): the value becomes resting,
+        for the change message that ends the write. */
+    void xrestValue (const juce::var& resting);
+
     /** The end of a write cycle: with an error it is logged and the exchange
         failed (false), otherwise the write succeeded (true). */
     bool xfinishWrite (const juce::String& error);

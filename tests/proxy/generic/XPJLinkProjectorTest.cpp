@@ -216,12 +216,12 @@ TEST_F (XNetworkTest, PJLinkPanelShowsWhatTheProjectorAnswersNotTheLastCommand)
     auto* volumeUp = xThirdPartyControl (*device, "Volume Up");
     ASSERT_TRUE (powerOn != nullptr && powerOff != nullptr && volumeDown != nullptr && volumeUp != nullptr);
 
-    // A push button is lit while the value it sends is the one shown; one
-    // without a value of its own is never dimmed. A volume step has no state
-    // to show: neither step is lit as the other is dark, pressed or not.
+    // A push button is lit while the value it sends is the one shown (or
+    // when it sends none of its own). A volume step has no state to show:
+    // neither step is lit before it is pressed.
     auto lit = [] (XControlBaseComponent* button) { return button->actionValue == -1 || button->displayRawValue == button->actionValue; };
-    EXPECT_EQ (volumeDown->actionValue, -1);
-    EXPECT_EQ (volumeUp->actionValue, -1);
+    EXPECT_FALSE (lit (volumeDown));
+    EXPECT_FALSE (lit (volumeUp));
 
     // Another controller switches the projector on: On shows it, Off does not.
     ASSERT_TRUE (xtellProjector ("127.0.0.23", { "%1POWR 1" }));
@@ -237,7 +237,7 @@ TEST_F (XNetworkTest, PJLinkPanelShowsWhatTheProjectorAnswersNotTheLastCommand)
     EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lit (powerOn) && ! lit (powerOff); }, 20000))
         << powerOn->displayRawValue << " " << powerOff->displayRawValue;
 
-    // Each step sends its own command, and both stay as they were.
+    // Each step sends its own command, and is dark again once it has gone.
     volumeDown->XupdateNetworkDSPValue (volumeDown->actionValue);
     volumeUp->XupdateNetworkDSPValue (volumeUp->actionValue);
     EXPECT_TRUE (xThirdPartyPumpUntil ([&]
@@ -245,7 +245,7 @@ TEST_F (XNetworkTest, PJLinkPanelShowsWhatTheProjectorAnswersNotTheLastCommand)
                                            const auto lines = xprojectorLines (projector);
                                            return lines.contains ("%2SVOL 0") && lines.contains ("%2SVOL 1");
                                        }, 20000)) << xprojectorLines (projector).joinIntoString ("|");
-    EXPECT_TRUE (lit (volumeDown) && lit (volumeUp));
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return ! lit (volumeDown) && ! lit (volumeUp); }, 5000));
 
     device.reset();
     scope.service->XclearAllGenericProtocolProcessing();
