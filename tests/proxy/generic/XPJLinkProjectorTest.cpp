@@ -15,6 +15,10 @@
 
 namespace
 {
+    /** How long the projector's script may take to start: a Python start on
+        a loaded machine takes seconds. */
+    constexpr int C_projectorStartMs = 30000;
+
     /** Every line the projector received, without the digest that prefixes
         each when the projector asks for a password. */
     juce::StringArray xprojectorLines (const XScriptedPeer& projector)
@@ -204,7 +208,7 @@ TEST_F (XNetworkTest, PJLinkPanelShowsWhatTheProjectorAnswersNotTheLastCommand)
     XShippedProtocolScope scope;
     ASSERT_TRUE (scope.loaded);
 
-    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.23:4352" }, true);
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.23:4352" }, true, C_projectorStartMs);
     ASSERT_TRUE (projector.isReady()) << projector.error();
 
     auto device = xpushedProjector (950033, "127.0.0.23", "");
@@ -313,7 +317,7 @@ TEST_F (XNetworkTest, PJLinkCommandAfterARestartAnswersTheNewGreeting)
 
     // The projector restarts right after its first answer; each greeting of
     // its carries a random text of its own.
-    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.22:4352", "--password", "Rest4rted", "--restart-after", "1" }, true);
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.22:4352", "--password", "Rest4rted", "--restart-after", "1" }, true, C_projectorStartMs);
     ASSERT_TRUE (projector.isReady()) << projector.error();
 
     XGenericRecorder answers;
