@@ -81,6 +81,8 @@ TEST (XPJLinkProtocol, CommandsAndQueriesAreSentAsTheProjectorReadsThem)
         { 7, -1, "25 31 50 4F 57 52 20 3F 0D" },            // %1POWR ?
         { 8, -1, "25 31 49 4E 50 54 20 3F 0D" },            // %1INPT ?
         { 9, -1, "25 31 41 56 4D 54 20 3F 0D" },            // %1AVMT ?
+        { 15, -1, "25 32 53 56 4F 4C 20 30 0D" },           // %2SVOL 0
+        { 16, -1, "25 32 53 56 4F 4C 20 31 0D" },           // %2SVOL 1
     };
 
     for (const auto& c : cases)
@@ -111,9 +113,10 @@ TEST (XPJLinkProtocol, AnswersNameTheValuesThePanelShows)
 
     struct Case { const char* frame; const char* told; };
     const Case cases[] = {
-        { "%1POWR=1\r",   "Power Status=1" },
-        { "%1POWR=0\r",   "Power Status=0" },
-        { "%1POWR=3\r",   "Power Status=3" },
+        // The lamp and the On and Off buttons show the power the projector answers.
+        { "%1POWR=1\r",   "Power Status=1 Power=1" },
+        { "%1POWR=0\r",   "Power Status=0 Power=0" },
+        { "%1POWR=3\r",   "Power Status=3 Power=3" },
         { "%1INPT=31\r",  "Input=31" },
         { "%1AVMT=11\r",  "Picture Mute=1 Sound Mute=0" },
         { "%1AVMT=21\r",  "Sound Mute=1 Picture Mute=0" },

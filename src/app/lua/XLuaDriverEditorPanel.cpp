@@ -30,13 +30,8 @@ namespace
 
     juce::Array<XDeviceIPMappingParameter> xLuaDriverEditorPanelDescriptions (const XLuaDeviceDriverDefinition* definition)
     {
-        juce::Array<XDeviceIPMappingParameter> list;
-
-        if (definition != nullptr)
-            for (auto& parameter : definition->XgetDeviceParameters())
-                list.add ({ parameter.name, parameter.dataType });
-
-        return list;
+        return definition != nullptr ? XDeviceIPMappingParameter::XfromDeviceParameters (definition->XgetDeviceParameters())
+                                     : juce::Array<XDeviceIPMappingParameter>();
     }
 }
 

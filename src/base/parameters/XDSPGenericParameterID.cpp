@@ -323,14 +323,21 @@ long long XDSPGenericParameterID::XgenerateProxyKey()
     return cachedProxyKey != -1 ? cachedProxyKey : XregenerateProxyKey();
 }
 
-long long XDSPGenericParameterID::XregenerateProxyKey()
+unsigned long long XDSPGenericParameterID::XdevicePhysicalIDOf (const juce::String& ip)
 {
     juce::uint8 address[4] = {};
-    devicePhysicalID = C_devicePhysicalIDMark;
+    auto id = C_devicePhysicalIDMark;
 
-    if (XUtility::XconvertStringToIPAddress (ipAddress, address))
-        devicePhysicalID |= ((unsigned long long) address[0] << 24) | ((unsigned long long) address[1] << 16)
-                          | ((unsigned long long) address[2] << 8) | (unsigned long long) address[3];
+    if (XUtility::XconvertStringToIPAddress (ip, address))
+        id |= ((unsigned long long) address[0] << 24) | ((unsigned long long) address[1] << 16)
+            | ((unsigned long long) address[2] << 8) | (unsigned long long) address[3];
+
+    return id;
+}
+
+long long XDSPGenericParameterID::XregenerateProxyKey()
+{
+    devicePhysicalID = XdevicePhysicalIDOf (ipAddress);
 
     cachedProxyKey = XUtility::Xgenerate64BitHashForMemoryBlock (keyAttributes.buffer.get(),
                                                                  (int) keyAttributes.usedLength);

@@ -105,6 +105,11 @@ public:
 
     unsigned long long XgetDevicePhysicalID() override       { return devicePhysicalID; }
 
+    /** The physical id of the device at the dotted IPv4 address ip:
+        C_devicePhysicalIDMark with the address in the low four bytes (the
+        mark alone when ip is no address). */
+    static unsigned long long XdevicePhysicalIDOf (const juce::String& ip);
+
     /** Sets the IP text from the low four bytes of id and marks the stored id
         with 0x0F00000000000000; the rest follows at the next key generation. */
     void XsetDevicePhysicalID (unsigned long long id) override;

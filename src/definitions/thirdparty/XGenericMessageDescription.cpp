@@ -296,6 +296,15 @@ void XGenericMessageDescription::xregenerateDynamicProxyFieldList()
             dynamicProxyFields.add (field);
 }
 
+bool XGenericMessageDescription::XcarriesValue() const
+{
+    for (auto* field : fields)
+        if (field->isValue)
+            return true;
+
+    return false;
+}
+
 void XGenericMessageDescription::xcleanup()
 {
     dynamicProxyFields.clear();

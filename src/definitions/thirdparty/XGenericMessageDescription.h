@@ -178,6 +178,10 @@ public:
     /** Refills the dynamic proxy fields: every field with IS_PROXY, in order. */
     void xregenerateDynamicProxyFieldList();
 
+    /** True when a field takes the value sent (IS_VALUE); a message without
+        one is a command whose bytes never change. */
+    bool XcarriesValue() const;
+
     /** Deletes every field and processing proxy; ID, NAME, DESC, LOOKUP_TABLE
         and IN_OUT stay. */
     void xcleanup();

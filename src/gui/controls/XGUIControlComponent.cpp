@@ -142,6 +142,9 @@ void XGUIControlComponent::xshowOfflineCover()
             case XControlBaseComponent::XCONTROL_NO_VALUE:
                 why = XTooltips::XgetText (XTOOLTIP_THE_DEVICE_GIVES_NO_VALUE_FOR_THIS);
                 break;
+            case XControlBaseComponent::XCONTROL_REFUSED:
+                why = XTooltips::XgetText (XTOOLTIP_THE_DEVICE_REFUSED_THE_PASSWORD);
+                break;
             case XControlBaseComponent::XCONTROL_AVAILABLE:
                 break;
         }

@@ -118,11 +118,8 @@ void XDanteDeviceGUIComponent::xshowControlIPDialog()
     if (device == nullptr)
         return;
 
-    juce::Array<XDeviceIPMappingParameter> descriptions;
-
-    if (auto* list = device->XgetGenericControlDeviceParamDescription())
-        for (auto& parameter : *list)
-            descriptions.add ({ parameter.name, parameter.dataType });
+    const auto descriptions = XDeviceIPMappingParameter::XfromDeviceParameters (device->XgetGenericControlDeviceParamDescription(),
+                                                                                device->XgetGenericControlDeviceSecretIndex());
 
     XModalDialog::XaddDialogResultListener (this);
     auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance();

@@ -19,9 +19,9 @@
 class XTooltips
 {
 public:
-    static constexpr int C_rowCount = 240;
+    static constexpr int C_rowCount = 291;
 
-    /** The cells, 240 rows of 7; cell (r, c) is C_Tooltips[r * 7 + c]. */
+    /** The cells, 291 rows of 7; cell (r, c) is C_Tooltips[r * 7 + c]. */
     static const XTextTable C_Tooltips;
 
     /** The column every lookup reads: 0 English ... 6 Spanish; 0 until set. */

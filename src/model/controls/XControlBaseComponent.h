@@ -339,7 +339,8 @@ public:
         XCONTROL_AVAILABLE,
         XCONTROL_DEVICE_OFFLINE,    ///< a device of the control does not answer
         XCONTROL_VALUE_PENDING,     ///< the device answers; its value is asked for
-        XCONTROL_NO_VALUE           ///< the device gives no value for the control's parameter
+        XCONTROL_NO_VALUE,          ///< the device gives no value for the control's parameter
+        XCONTROL_REFUSED            ///< the device refuses the password: its value is not known
     };
 
     /** What keeps the control from working online (message thread). */

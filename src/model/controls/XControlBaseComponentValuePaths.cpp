@@ -163,7 +163,7 @@ XControlBaseComponent::XUnavailability XControlBaseComponent::XgetUnavailability
     if (proxies.isEmpty())
         return XCONTROL_DEVICE_OFFLINE;
 
-    bool failed = false, pending = false;
+    bool refused = false, failed = false, pending = false;
 
     for (auto* proxy : proxies)
     {
@@ -173,13 +173,15 @@ XControlBaseComponent::XUnavailability XControlBaseComponent::XgetUnavailability
         if (proxy->XisValueReceived())
             continue;
 
-        if (proxy->XisValueReadFailed())
+        if (proxy->XisValueRefused())
+            refused = true;
+        else if (proxy->XisValueReadFailed())
             failed = true;
         else
             pending = true;
     }
 
-    return failed ? XCONTROL_NO_VALUE : pending ? XCONTROL_VALUE_PENDING : XCONTROL_AVAILABLE;
+    return refused ? XCONTROL_REFUSED : failed ? XCONTROL_NO_VALUE : pending ? XCONTROL_VALUE_PENDING : XCONTROL_AVAILABLE;
 }
 
 bool XControlBaseComponent::xattachProxy (XDSPProxyHandle* proxy)

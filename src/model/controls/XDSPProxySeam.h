@@ -41,6 +41,10 @@ public:
     /** The last read of the value got no answer, and no value came since. */
     virtual bool XisValueReadFailed() const             { return false; }
 
+    /** The device refused what was sent to it (a wrong or missing password),
+        and no value came since. */
+    virtual bool XisValueRefused() const                { return false; }
+
     /** A copy of the current value, taken and released under the value lock. */
     virtual juce::var XcopyProxyValue() = 0;
 

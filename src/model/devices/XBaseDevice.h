@@ -87,12 +87,17 @@ public:
     /** The generic control parameter (owned), or null. */
     virtual XDeviceGenericParameterID* XgetGenericControlDeviceParameter();
 
-    /** The device-parameter descriptions of the device's Lua driver; null
-        here. */
-    virtual const juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter>* XgetGenericControlDeviceParamDescription()
+    /** The descriptions of the device parameters of the device's Lua driver
+        or generic protocol, in the order of the parameter's attributes;
+        none here. */
+    virtual juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter> XgetGenericControlDeviceParamDescription()
     {
-        return nullptr;
+        return {};
     }
+
+    /** Which of those parameters is a secret (the password a device's
+        greeting is answered with), to be shown hidden; -1 for none. */
+    virtual int XgetGenericControlDeviceSecretIndex()              { return -1; }
 
     /** Refreshes the point labels from the box's Dante channel names; nothing here. */
     virtual void XupdateDanteIONamesFromPhysicalDevice (int& inputs, int& outputs);

@@ -127,15 +127,44 @@ XDeviceGenericParameterID* XDanteDevice::XgetGenericControlDeviceParameter()
     return genericControlParameter.get();
 }
 
-const juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter>* XDanteDevice::XgetGenericControlDeviceParamDescription()
+juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter> XDanteDevice::XgetGenericControlDeviceParamDescription()
 {
     const auto* device = XgetDeviceDefinition();
 
-    if (device == nullptr || device->XgetControlProtocol() == C_noProtocol || device->XgetControlDriverType() != C_luaDriver)
+    if (device == nullptr || device->XgetControlProtocol() == C_noProtocol)
+        return {};
+
+    if (device->XgetControlDriverType() == C_luaDriver)
+    {
+        const auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition ((juce::uint32) device->XgetControlProtocol());
+        return driver != nullptr ? driver->XgetDeviceParameters() : juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter>();
+    }
+
+    juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter> described;
+
+    if (const auto* protocol = xgenericProtocol())
+        for (const auto* parameter : protocol->deviceParameterIDs)
+            described.add ({ parameter->id, parameter->dataType, parameter->name, parameter->defaultValue });
+
+    return described;
+}
+
+int XDanteDevice::XgetGenericControlDeviceSecretIndex()
+{
+    const auto* protocol = xgenericProtocol();
+    return protocol != nullptr ? protocol->XgetAuthenticationAttributeIndex() : -1;
+}
+
+const XGenericProtocolDescription* XDanteDevice::xgenericProtocol()
+{
+    const auto* device = XgetDeviceDefinition();
+
+    if (device == nullptr || device->XgetControlProtocol() == C_noProtocol || device->XgetControlDriverType() != C_genericProtocolDriver)
         return nullptr;
 
-    const auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition ((juce::uint32) device->XgetControlProtocol());
-    return driver != nullptr ? &driver->XgetDeviceParameters() : nullptr;
+    const auto* definition = dynamic_cast<const XGenericProtocolDefinition*> (
+        XDefinitionLibraryManager::XgetDefinition ((juce::uint32) device->XgetControlProtocol()));
+    return definition != nullptr ? &definition->XgetProtocolDescription() : nullptr;
 }
 
 //==============================================================================

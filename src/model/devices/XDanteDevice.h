@@ -2,6 +2,8 @@
 
 #include "XPelmorBaseDevice.h"
 
+class XGenericProtocolDescription;
+
 //==============================================================================
 /**
     A networked device whose audio is not designed here: the generic Dante
@@ -55,10 +57,14 @@ public:
         null (and tried again next time) while it has no device parameter. */
     XDeviceGenericParameterID* XgetGenericControlDeviceParameter() override;
 
-    /** The device parameters the model's Lua driver lists; null for another
-        kind of control, no driver or none installed. The descriptions of
-        the generic protocols live with their service, above the model. */
-    const juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter>* XgetGenericControlDeviceParamDescription() override;
+    /** The device parameters the model's Lua driver or generic protocol
+        lists; none without a control protocol or when it is not installed.
+        They do not depend on the parameter's existence. */
+    juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter> XgetGenericControlDeviceParamDescription() override;
+
+    /** The generic protocol's password parameter (AUTH_PARAM_ID), -1 for a
+        Lua driver or a protocol without one. */
+    int XgetGenericControlDeviceSecretIndex() override;
 
     /** An operate-mode display per page, by display order 0, 1, 2... up to the
         first order no child holds. True. */
@@ -99,6 +105,9 @@ public:
     static const juce::String C_danteKnownVendorLogo[C_numKnownVendorLogos];
 
 private:
+    /** The model's generic protocol (CTL_DRIVER_TYPE 0), or null. */
+    const XGenericProtocolDescription* xgenericProtocol();
+
     XBaseObject* xcreatePanelFilePages (const juce::String& child);
     XBaseObject* xcreateLuaDriverPages (int driverID);
 

@@ -136,6 +136,14 @@ public:
     /** ip and port are the remote end. Reading thread. */
     virtual void XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
                                          void* data, unsigned int length) = 0;
+
+    /** The TCP device at ip:port refused the password its greeting asked
+        for (PJLink's "PJLINK ERRA"); passwordGiven is false when the
+        commands went without one. Reading or sending thread. */
+    virtual void XgenericPasswordRefusedHandler (juce::String& ip, int port, bool passwordGiven)
+    {
+        juce::ignoreUnused (ip, port, passwordGiven);
+    }
 };
 
 //==============================================================================

@@ -7,6 +7,34 @@ bool XSocketIO::XsendWithRetries (std::unique_ptr<juce::StreamingSocket>& socket
 {
     const auto prefix = juce::String (send.className) + "->XsendMessage: ";
     const auto remote = send.ip + ":" + juce::String (send.port);
+    juce::MemoryBlock replaced;
+
+    // A new connection may want other bytes than the one they were made for.
+    auto connectAnew = [&]
+    {
+        if (! socket->connect (send.ip, send.port, send.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLOG_ERROR, prefix + "Cannot form connection to remote host " + remote + ". Abort message sent");
+            send.closeConnection();
+            return false;
+        }
+
+        if (send.connectedAnew == nullptr)
+            return true;
+
+        if (data != replaced.getData())
+            replaced.replaceAll (data, length);
+
+        if (! send.connectedAnew (replaced))
+        {
+            send.closeConnection();
+            return false;
+        }
+
+        data = replaced.getData();
+        length = (unsigned int) replaced.getSize();
+        return true;
+    };
 
     // A peer that closed the connection while it lay idle (a device that
     // restarted) would take the first write and answer nothing: the socket
@@ -15,12 +43,8 @@ bool XSocketIO::XsendWithRetries (std::unique_ptr<juce::StreamingSocket>& socket
     {
         socket->close();
 
-        if (! socket->connect (send.ip, send.port, send.connectTimeoutMs))
-        {
-            XLogger::Xlog (XLOG_ERROR, prefix + "Cannot form connection to remote host " + remote + ". Abort message sent");
-            send.closeConnection();
+        if (! connectAnew())
             return false;
-        }
     }
 
     for (int left = 2; left >= 0; --left)
@@ -58,11 +82,8 @@ bool XSocketIO::XsendWithRetries (std::unique_ptr<juce::StreamingSocket>& socket
         if (socket != nullptr && last < 0)
             socket->close();
 
-        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (send.ip, send.port, send.connectTimeoutMs))
-        {
-            XLogger::Xlog (XLOG_ERROR, prefix + "Cannot form connection to remote host " + remote + ". Abort message sent");
-            send.closeConnection();
-        }
+        if (socket != nullptr && ! socket->isConnected())
+            connectAnew();
     }
 
     send.closeConnection();

@@ -74,12 +74,19 @@ namespace XSocketIO
         int writeWaitMs;
         std::function<void()> closeConnection;                          ///< closes it; the socket becomes null
         std::function<void (const void*, unsigned int)> reportFailure;   ///< after each failed attempt; may be empty
+
+        /** After the socket was connected anew, before anything goes on it:
+            may put into bytes what is to be sent on the new connection
+            instead (a device that greets each connection wants its new
+            greeting answered); false gives the send up, failed. May be empty:
+            the same bytes go. */
+        std::function<bool (juce::MemoryBlock& bytes)> connectedAnew;
     };
 
     /** The send of the pooled TCP client connections: every byte, in up to
         three attempts; after a failed one the socket is connected anew when
         it has dropped (the connection is closed when that fails, so the
-        attempts left fail at once). The bytes go to the network capture as
+        attempts left fail at once), and connectedAnew may replace the bytes. The bytes go to the network capture as
         "Send" or "Re-S". Logs each failure under the connection's class name;
         after the third, closes the connection. The caller holds its socket's
         lock throughout. */

@@ -243,6 +243,11 @@ void XTCPGenericClient::XsetPassword (const juce::String& ip, int port, const ju
     else
         passwords[key] = password;
 
+    {
+        const juce::ScopedLock rl (refusedLock);
+        refused.erase (key);
+    }
+
     // A connection greeted with the old password answers with the old
     // digest: the next request greets a fresh one.
     const auto pooled = pool.find (key);
@@ -266,18 +271,49 @@ void XTCPGenericClient::XremoveListener (XGenericProtocolListener* listener)
     listeners.removeFirstMatchingValue (listener);
 }
 
+juce::Array<XGenericProtocolListener*> XTCPGenericClient::xlisteners() const
+{
+    const juce::ScopedLock sl (listenerLock);
+    return listeners;
+}
+
 void XTCPGenericClient::XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
                                                 void* data, unsigned int length)
 {
-    juce::Array<XGenericProtocolListener*> receivers;
-
+    // An answer means the device takes what is sent: a later refusal is news.
     {
-        const juce::ScopedLock sl (listenerLock);
-        receivers = listeners;
+        const juce::ScopedLock rl (refusedLock);
+        refused.erase (xkey (ip, port));
     }
+
+    const auto receivers = xlisteners();
 
     for (int i = receivers.size(); --i >= 0;)
         receivers.getUnchecked (i)->XgenericMessageHandler (transport, ip, port, data, length);
+}
+
+void XTCPGenericClient::XgenericPasswordRefusedHandler (juce::String& ip, int port, bool passwordGiven)
+{
+    const auto key = xkey (ip, port);
+
+    // Every command of a refused device meets the same refusal, each on a
+    // connection of its own: the log says it once until the device answers
+    // or the password changes.
+    {
+        const juce::ScopedLock rl (refusedLock);
+
+        if (! refused.insert (key).second)
+            return;
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->XgenericPasswordRefusedHandler: The PJLink projector at " + key
+                                   + (passwordGiven ? " refused the password (PJLINK ERRA): check the device's Password"
+                                                    : " asks for a password, and the device's Password is empty: it refuses every command (PJLINK ERRA)"));
+
+    const auto receivers = xlisteners();
+
+    for (int i = receivers.size(); --i >= 0;)
+        receivers.getUnchecked (i)->XgenericPasswordRefusedHandler (ip, port, passwordGiven);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include <network/tcp/XTCPRemotePortCheck.h>
 
 #include <map>
+#include <set>
 
 //==============================================================================
 /**
@@ -107,6 +108,11 @@ public:
     void XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
                                  void* data, unsigned int length) override;
 
+    /** A device refused the password: logged and passed to every listener
+        once, until the device answers again or its password changes.
+        Reading or sending thread. */
+    void XgenericPasswordRefusedHandler (juce::String& ip, int port, bool passwordGiven) override;
+
     /** Housekeeping; message thread. */
     void XtimerCallback() override;
 
@@ -133,10 +139,14 @@ private:
     std::map<juce::String, XTCPGenericClientConnection*> pool;
     std::map<juce::String, int> backOff;
     std::map<juce::String, juce::String> passwords;
+    juce::CriticalSection refusedLock;          ///< after the lock, never before; taken under a connection's socket lock
+    std::set<juce::String> refused;             ///< guarded by refusedLock: addresses whose refusal was told, until they answer
     bool running = false;
     std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
 
-    juce::CriticalSection listenerLock;
+    juce::Array<XGenericProtocolListener*> xlisteners() const;
+
+    mutable juce::CriticalSection listenerLock;
     juce::Array<XGenericProtocolListener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPGenericClient)

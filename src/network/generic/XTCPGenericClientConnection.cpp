@@ -86,31 +86,64 @@ bool XTCPGenericClientConnection::XsendMessage (const void* bytes, unsigned int 
     idleTime = 0;
 
     // The prefix and the command go as one write: a projector reads them as one line.
-    juce::MemoryBlock prefixed;
+    auto prefixed = [this, command = bytes, commandLength = length]
+    {
+        juce::MemoryBlock line (commandPrefix);
+
+        if (command != nullptr && commandLength > 0)
+            line.append (command, commandLength);
+
+        return line;
+    };
+
+    juce::MemoryBlock first;
 
     if (! commandPrefix.isEmpty() && bytes != nullptr && length > 0)
     {
-        prefixed.append (commandPrefix.getData(), commandPrefix.getSize());
-        prefixed.append (bytes, length);
-        bytes = prefixed.getData();
-        length = (unsigned int) prefixed.getSize();
+        first = prefixed();
+        bytes = first.getData();
+        length = (unsigned int) first.getSize();
     }
 
-    return XSocketIO::XsendWithRetries (socket,
-                                        { "XTCPGenericClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
-                                          [this] { XcloseConnection(); }, {} },
-                                        bytes, length);
+    XSocketIO::XRetriedSend send { "XTCPGenericClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
+                                   [this] { XcloseConnection(); }, {}, {} };
+
+    // A device that greets each connection has greeted the new one with a
+    // random text of its own: the old prefix would be refused.
+    if (xgreets())
+        send.connectedAnew = [this, &prefixed] (juce::MemoryBlock& line)
+        {
+            receiveBuffer.Xclear();
+            xgreet();
+            line = prefixed();
+            return socket != nullptr;
+        };
+
+    return XSocketIO::XsendWithRetries (socket, send, bytes, length);
 }
 
-void XTCPGenericClientConnection::XgreetDevice (const juce::String& password, int budgetMs)
+bool XTCPGenericClientConnection::xgreets() const noexcept
 {
-    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || ! connected)
+    return protocol != nullptr && protocol->authentication == X_AUTH_PJLINK;
+}
+
+void XTCPGenericClientConnection::XgreetDevice (const juce::String& devicePassword, int budgetMs)
+{
+    if (! xgreets() || ! connected)
         return;
 
     const juce::ScopedLock sl (socketLock);
+    password = devicePassword;
+    greetingBudgetMs = budgetMs;
+    xgreet();
+}
+
+void XTCPGenericClientConnection::xgreet()
+{
     const auto where = ip + ":" + juce::String (port);
     unsigned char greeting[XGenericFrameBuffer::C_size];
-    const int length = xreadNextFramedMessage (greeting, budgetMs);
+    commandPrefix.reset();
+    const int length = xreadNextFramedMessage (greeting, greetingBudgetMs);
 
     if (length <= 0)
     {
@@ -128,28 +161,45 @@ void XTCPGenericClientConnection::XgreetDevice (const juce::String& password, in
         return;
     }
 
-    if (read.kind == XPJLinkAuthentication::XGreeting::open)
+    // Without a password the commands go bare; the refusal they meet is
+    // reported once for the address (XTCPGenericClient).
+    if (read.kind == XPJLinkAuthentication::XGreeting::open || password.isEmpty())
         return;
-
-    if (password.isEmpty())
-    {
-        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XgreetDevice: The PJLink projector at " + where
-                                       + " asks for a password, and the device's Password is empty: it will refuse every command");
-        return;
-    }
 
     const auto prefix = XPJLinkAuthentication::XcommandPrefix (read.random, password);
     commandPrefix = juce::MemoryBlock (prefix.toRawUTF8(), prefix.getNumBytesAsUTF8());
 }
 
-bool XTCPGenericClientConnection::xisPasswordRefusal (const unsigned char* bytes, int length) const
+bool XTCPGenericClientConnection::xisPasswordRefusal (const unsigned char* bytes, int length)
 {
-    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK || ! XPJLinkAuthentication::XisPasswordRefusal (bytes, length))
+    if (! xgreets() || ! XPJLinkAuthentication::XisPasswordRefusal (bytes, length))
         return false;
 
-    XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection: The PJLink projector at " + ip + ":" + juce::String (port)
-                                   + " refused the password (PJLINK ERRA): check the device's Password");
+    const bool given = password.isNotEmpty();
+    xtellListeners ([this, given] (XGenericProtocolListener& listener, juce::String& remote)
+                    { listener.XgenericPasswordRefusedHandler (remote, port, given); });
     return true;
+}
+
+template <typename Call>
+void XTCPGenericClientConnection::xtellListeners (Call&& call)
+{
+    juce::Array<XGenericProtocolListener*> receivers;
+
+    {
+        const juce::ScopedLock ll (listenerLock);
+        receivers = listeners;
+    }
+
+    XCallGate::XPass pass (*gate);
+
+    if (! pass.XisOpen())
+        return;
+
+    juce::String remote (ip);
+
+    for (int i = receivers.size(); --i >= 0;)
+        call (*receivers.getUnchecked (i), remote);
 }
 
 //==============================================================================
@@ -246,28 +296,14 @@ void XTCPGenericClientConnection::xdeliver (const unsigned char* bytes, int leng
     if (XLogger::C_networkCapture)
         XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, bytes, (unsigned int) length);
 
-    juce::Array<XGenericProtocolListener*> receivers;
-
-    {
-        const juce::ScopedLock ll (listenerLock);
-        receivers = listeners;
-    }
-
-    XCallGate::XPass pass (*gate);
-
-    if (! pass.XisOpen())
-        return;
-
-    juce::String remote (ip);
-
-    for (int i = receivers.size(); --i >= 0;)
-        receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, const_cast<unsigned char*> (bytes),
-                                                            (unsigned int) length);
+    xtellListeners ([this, bytes, length] (XGenericProtocolListener& listener, juce::String& remote)
+                    { listener.XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, const_cast<unsigned char*> (bytes),
+                                                       (unsigned int) length); });
 }
 
 bool XTCPGenericClientConnection::XsendCommand (const void* bytes, unsigned int length)
 {
-    if (protocol == nullptr || protocol->authentication != X_AUTH_PJLINK)
+    if (! xgreets())
         return XsendMessage (bytes, length);
 
     // A projector takes one command at a time and closes the connection

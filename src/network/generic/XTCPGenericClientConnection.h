@@ -38,23 +38,27 @@ public:
     //==============================================================================
     /** Sends every byte, in up to three attempts (reconnecting between them
         when the socket has dropped); false, logged, when all failed, which
-        closes the connection. Any thread. */
+        closes the connection. For a protocol that greets each connection
+        (AUTH_TYPE), a socket connected anew is greeted again before the
+        bytes go, and they carry the prefix its greeting asks for. Any
+        thread. */
     bool XsendMessage (const void* bytes, unsigned int length);
 
     /** One command of the protocol: as XsendMessage, and for a protocol
         that greets each connection (AUTH_TYPE) the device's answer is then
         read (within C_answerBudgetMs) and handed to the listeners, or a
-        refusal of the password logged and the connection closed (false).
-        Any thread. */
+        refusal of the password told to the listeners and the connection
+        closed (false). Any thread. */
     bool XsendCommand (const void* bytes, unsigned int length);
 
     /** For a protocol that greets each connection (AUTH_TYPE): reads the
         greeting within budgetMs, before the reader runs and before anything
         is sent, and from then on prefixes every command with what the
-        greeting asks for. A greeting that asks for a password when password
-        is empty, or no greeting in time, is logged and the commands go
-        without a prefix. The password itself is never logged. Caller's
-        thread, before the connection is lent. */
+        greeting asks for; the password is kept for the greetings of the
+        sockets connected anew. No greeting in time is logged; without a
+        password the commands go without a prefix (the device's refusal is
+        reported). The password itself is never logged. Caller's thread,
+        before the connection is lent. */
     void XgreetDevice (const juce::String& password, int budgetMs);
 
     /** Closes the socket and ends the reader at its next check. */
@@ -108,8 +112,22 @@ private:
 
     void xaddUse (int delta);
 
-    /** True, logged, when message is the device's refusal of the password. */
-    bool xisPasswordRefusal (const unsigned char* message, int length) const;
+    /** True when the protocol greets each connection (AUTH_TYPE). */
+    bool xgreets() const noexcept;
+
+    /** Reads the greeting of the socket as it stands and sets the command
+        prefix it asks for (none for an open device, no greeting or no
+        password). Under the socket lock. */
+    void xgreet();
+
+    /** True, told to the listeners, when message is the device's refusal of
+        the password. */
+    bool xisPasswordRefusal (const unsigned char* message, int length);
+
+    /** Calls call (listener, remote IP text) for each listener, the last
+        added first, while the call gate is open. */
+    template <typename Call>
+    void xtellListeners (Call&& call);
 
     /** Hands a received message to the listeners, holding one use. */
     void xdeliver (const unsigned char* bytes, int length);
@@ -126,6 +144,8 @@ private:
     std::atomic<bool> closing { false };
     XGenericFrameBuffer receiveBuffer;          ///< guarded by socketLock
     juce::MemoryBlock commandPrefix;            ///< guarded by socketLock; sent before every command
+    juce::String password;                      ///< what greetings are answered with; set before the reader runs
+    int greetingBudgetMs = 0;                   ///< guarded by socketLock
     unsigned char message[XGenericFrameBuffer::C_size] {};
     juce::CriticalSection socketLock, useLock;
 

@@ -485,6 +485,21 @@ void XGenericDSPService::XgenericMessageHandler (KavrelControlTransportType tran
     xprocessReceived (*list, ip, data, length);
 }
 
+void XGenericDSPService::XgenericPasswordRefusedHandler (juce::String& ip, int port, bool)
+{
+    {
+        const juce::ScopedLock sl (mainLock);
+
+        if (tcpProtocols.count (XgetKeyText (ip, port)) == 0)
+            return;
+    }
+
+    const auto told = dspListeners.XgetListeners();
+
+    for (int i = told.size(); --i >= 0;)
+        told.getUnchecked (i)->XDSPGenericDeviceRefused (ip);
+}
+
 void XGenericDSPService::xprocessReceived (XGenericMessageProcessingList& list, const juce::String& ip,
                                            const void* data, unsigned int length)
 {

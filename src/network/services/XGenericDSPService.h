@@ -111,6 +111,10 @@ public:
     void XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
                                  void* data, unsigned int length) override;
 
+    /** A registered TCP device refused the password: what the listeners hold
+        of it is no longer known. On the reading or sending thread. */
+    void XgenericPasswordRefusedHandler (juce::String& ip, int port, bool passwordGiven) override;
+
     /** Reads a token-format message (TAMBE_SPECIAL_HANDLE) into parameter
         and tells the listeners each value it completes: used only when data
         is at least 4 bytes and starts with 0x01; parsing starts at byte 3

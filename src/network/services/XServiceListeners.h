@@ -47,6 +47,10 @@ public:
     virtual ~XGenericDSPServiceListener() = default;
 
     virtual void XDSPGenericDataUpdated (XDSPGenericParameterID* parameter, juce::var& value, bool create) = 0;
+
+    /** The device at ip refused what was sent to it (a wrong or missing
+        password): none of its values is known any more. */
+    virtual void XDSPGenericDeviceRefused (const juce::String& ip)     { juce::ignoreUnused (ip); }
 };
 
 //==============================================================================

@@ -203,7 +203,17 @@ int XDSPProxy::XgetState() const
 
 void XDSPProxy::XmarkValueReceived()
 {
+    refused = false;
+
     if (! hasValue.load() && ! hasValue.exchange (true))
+        sendChangeMessage();
+}
+
+void XDSPProxy::XmarkValueRefused()
+{
+    const bool wasRefused = refused.exchange (true);
+
+    if (hasValue.exchange (false) || ! wasRefused)
         sendChangeMessage();
 }
 
@@ -273,6 +283,14 @@ void XDSPProxy::xreturnToIdle()
 
     if (post)
         sendChangeMessage();
+}
+
+void XDSPProxy::xrestValue (const juce::var& resting)
+{
+    const std::lock_guard<std::mutex> sl (stateMutex);
+
+    if (state == 3)
+        value = resting;
 }
 
 bool XDSPProxy::xfinishWrite (const juce::String& error)

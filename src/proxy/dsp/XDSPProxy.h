@@ -112,11 +112,18 @@ public:
     bool XisProxyOnline() const override                     { return XisOnline(); }
     bool XisValueReceived() const override                   { return hasValue.load(); }
     bool XisValueReadFailed() const override                 { return readFailed.load() && ! hasValue.load(); }
+    bool XisValueRefused() const override                    { return refused.load() && ! hasValue.load(); }
     juce::var XcopyProxyValue() override;
     XDSPParameterID* XgetParameterID() override              { return parameterID.get(); }
 
-    /** Sets the has-value flag, posting a change message when it was clear. */
+    /** Sets the has-value flag, posting a change message when it was clear;
+        the value is no longer refused. */
     void XmarkValueReceived();
+
+    /** The device refused what was sent to it: the value is no longer known
+        and counts as refused until the next one arrives. Posts a change
+        message when that changes anything. Any thread. */
+    void XmarkValueRefused();
 
     int XgetState() const;
     int XgetWriteGap() const noexcept                        { return writeGap.load(); }
@@ -166,6 +173,10 @@ protected:
     /** Writing or idle return to idle with a change message; other states stay. */
     void xreturnToIdle();
 
+    /** While a write is under way (state writing): the value becomes resting,
+        for the change message that ends the write. */
+    void xrestValue (const juce::var& resting);
+
     /** The end of a write cycle: with an error it is logged and the exchange
         failed (false), otherwise the write succeeded (true). */
     bool xfinishWrite (const juce::String& error);
@@ -181,6 +192,7 @@ protected:
     std::atomic<bool> hasValue { false };
     std::atomic<bool> readInFlight { false };
     std::atomic<bool> readFailed { false };    ///< the last read ended without a value
+    std::atomic<bool> refused { false };       ///< the device refused us since the last value
     std::atomic<juce::uint32> userValues { 0 };          ///< changed under stateMutex
     std::atomic<juce::uint32> userValuesAtRead { 0 };    ///< the count when the running read started
 

@@ -600,6 +600,19 @@ void XDSPProxyManager::XDSPGenericDataUpdated (XDSPGenericParameterID* parameter
     xgenericReport (parameter, value, create);
 }
 
+void XDSPProxyManager::XDSPGenericDeviceRefused (const juce::String& ip)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find (XDSPGenericParameterID::XdevicePhysicalIDOf (ip));
+
+    if (entry == devices.end())
+        return;
+
+    for (auto& proxy : entry->second.proxies)
+        if (proxy.second != nullptr)
+            proxy.second->XmarkValueRefused();
+}
+
 void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create)
 {
     if (id == nullptr)

@@ -169,6 +169,10 @@ public:
     void XDSPQueryInterestedInDevice (juce::uint64 deviceId, bool& interested) override;
     void XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID* parameter, juce::MemoryBlock& data) override;
     void XDSPGenericDataUpdated (XDSPGenericParameterID* parameter, juce::var& value, bool create) override;
+
+    /** Every proxy of the generic device at ip loses its value, marked
+        refused, until the device reports it again. */
+    void XDSPGenericDeviceRefused (const juce::String& ip) override;
     void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create) override;
     void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value) override;
     void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}

@@ -220,6 +220,12 @@ bool XDSPGenericProxy::xDSPWrite()
         }
     }
 
+    // A command without a value (one volume step, say) leaves the device in
+    // no state this parameter could show: the proxy rests at 0 again, so a
+    // control lit by the value it sends is lit only while the command goes.
+    if (error.isEmpty() && writeMessage != nullptr && ! writeMessage->XcarriesValue())
+        xrestValue (juce::var (0));
+
     return xfinishWrite (error);
 }
 

@@ -23,6 +23,9 @@ class XGenericProtocolDescription;
     it is text) and the value's text to the driver's LuaUIUpdatedCallback;
     reads are refused.
 
+    A write message without a value field is a command that leaves no
+    state: once it is sent the proxy's value rests at 0 again.
+
     A missing protocol, write message, transport or Lua processor makes a
     write fail (false, logged) and returns the proxy to idle. A generic proxy
     counts as having its value from the start.

@@ -22,6 +22,15 @@ mouse and the keyboard only:
   loudspeaker (devsim holds it), its loudspeaker detection run (devsim's
   output status follows, and so does the indicator); a project made of it,
   saved and pushed (devsim receives the design and runs it);
+- a PJLink projector (tools/tp-peer's, on the loopback of the application's
+  side of the rig, from its defaults) placed on the project: its address typed
+  into its IP dialog, which asks for its Password too, and taken by Return;
+  online, its panel's On reaching the projector and its lamp following the
+  projector's answer; then authentication switched on at the projector (it
+  restarts with a password): the lamp and the panel's state veiled, and the
+  refusal written to the log once; then the Password typed, as dots, into the
+  block's IP dialog and the project online again: the projector takes the
+  panel's On with its digest and the lamp follows again;
 - a Wall Volume Control dropped on the project, whose double-click says in
   a box that it has no control panel (the model brings no control pages) and
   opens nothing;
@@ -48,8 +57,9 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (SLACK, fresh_folder, shown_windows, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
-                         into_network_view, pixel, run_steps, type_lines)
+                         into_network_view, online_title_button, pixel, run_steps, type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
+from JourneyOnlineOnScreen import data_folder  # noqa: E402
 
 MENU_BAR = (0, 0, 700, 24)
 # Where the menus of the menu bar drop, their submenus beside them.
@@ -78,6 +88,17 @@ MODE = (250, 25, 250, 30)
 NETWORK_VIEW_BUTTON = (1478, 12)
 
 
+# The PJLink projector: tools/tp-peer's on the loopback of the application's
+# side of the rig, on the protocol's own port; the password that the
+# projector's authentication, once switched on, asks for.
+TP_PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "tp-peer")
+PROJECTOR = "127.0.0.44"
+PROJECTOR_PASSWORD = "JBMIAProjectorLink"
+# The component library's search field, under its title; its grey caption
+# reads badly.
+LIBRARY_SEARCH = (127, 56)
+
+
 def beside(point):
     # A menu opens right of its click, or left of it when the framework
     # places it so (a tile further right).
@@ -98,11 +119,61 @@ end
 """
 
 
+class Projector:
+    """tp-peer's PJLink projector at PROJECTOR:4352, each start recording what
+    it receives in a file of its own."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.starts = 0
+        self.process = None
+        self.record = None
+
+    def start(self, password=None):
+        self.stop()
+        self.starts += 1
+        self.record = os.path.join(self.folder, "projector-%d.hex" % self.starts)
+        command = [TP_PEER, "--record", self.record, "pjlink", "--at", PROJECTOR + ":4352"]
+        if password:
+            command += ["--password", password]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        if not self.process.stdout.readline().strip():
+            raise StepFailed("the projector did not start: %s" % " ".join(command))
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.terminate()
+            self.process.wait(30)
+        self.process = None
+
+    def lines(self):
+        """The lines this start received, each with whether it began with a
+        digest (32 lower-case hex digits), the digest taken off."""
+        if self.record is None or not os.path.exists(self.record):
+            return []
+        with open(self.record) as f:
+            data = b"".join(bytes.fromhex(line.strip()) for line in f if line.strip())
+        lines = []
+        for raw in data.decode("latin-1").split("\r"):
+            digest = len(raw) > 32 and all(c in "0123456789abcdef" for c in raw[:32])
+            if raw:
+                lines.append((raw[32:] if digest else raw, digest))
+        return lines
+
+
+def lamp_lit(app, lamp):
+    """The panel's power lamp shows the projector on: its lime green."""
+    red, green, blue = pixel(app, lamp)[:3]
+    return green > 150 and red < 120 and blue < 120
+
+
 class Roads:
     def __init__(self, devsim, home, folder):
         self.devsim = devsim
         self.home = home
         self.folder = folder
+        self.projector = Projector(folder)
 
     def first_start(self, app):
         step = "first start into the network view"
@@ -315,6 +386,157 @@ class Roads:
         # to Design Mode", which a look at the whole bar takes for the mode.
         app.wait_text(step, "Design Mode", 30, MODE)
 
+    # --- the PJLink projector ---------------------------------------------
+
+    def log_on(self, app, step):
+        """The log file turned on, as the preferences' Debug Info tab offers."""
+        app.click_text(step, "Settings", 30, MENU_BAR)
+        app.click_text(step, "Preferences", 30, (0, 18, 400, 60))
+        # The preferences open about the middle, their tabs along the top.
+        preferences = (330, 190, 940, 620)
+        tab = app.wait_text(step, "Debug Info", 30, (400, 195, 700, 45))
+        app.click(*centre(tab))
+        # Its tick box stands right of the caption "Log to logfile :", the
+        # third row under the tab; grey on grey, the caption reads only in a
+        # look of its own row.
+        label = app.wait_text(step, "Log to logfile", 30, (tab[0] - 120, tab[1] + 95, 280, 25))
+        box = (label[0] + label[2] + 24, centre(label)[1])
+        before = pixel(app, box)
+        app.click(*box)
+        app.wait_for(step, "the log's box ticked", lambda: pixel(app, box) != before, 10)
+        app.click_text(step, "Done", 30, preferences)
+        app.wait_gone(step, "logfile", 30, preferences)
+
+    def refusals(self, app):
+        """The log's lines that tell of the projector's refusal."""
+        path = os.path.join(data_folder(app), "PelmorSystem.log")
+        if not os.path.isfile(path):
+            return []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return [line for line in f.read().splitlines()
+                    if PROJECTOR + ":4352" in line and ("refused" in line or "asks for a password" in line)]
+
+    def ip_dialog(self, app, step, block, item):
+        """The block's IP dialog, from its menu: Map Physical Device ... >
+        Universal Control IP setting > item."""
+        # The menu opens below its click, or above it where the screen ends;
+        # each submenu beside its entry.
+        where = centre(block)
+        app.click(*where, button=3)
+        mapping = app.wait_text(step, "Map Physical Device", 30, (where[0] - 330, where[1] - 320, 660, 640))
+        app.click(*centre(mapping))
+        ip = app.wait_text(step, "Universal Control IP setting", 30, (mapping[0] - 300, mapping[1] - 40, 900, 80))
+        app.click(*centre(ip))
+        app.click_text(step, item, 30, (ip[0] - 300, ip[1] - 40, 1000, 80))
+        return app.wait_text(step, "Device IP", 30, MIDDLE)
+
+    def projector_online(self, app, step, block):
+        """The project loaded to its devices; the projector's panel opened by
+        a double-click on its block; the panel's lamp (x, y) and its On
+        button."""
+        app.click(*TITLE_BUTTON)
+        question = app.wait_text(step, "Do you wish to save new changes before", 30, MIDDLE)
+        app.click_text(step, "Yes", 30, (question[0], question[1], 400, 100))
+        app.wait_text(step, "Load design and parameters to device", 60, (350, 400, 900, 150))
+        # The projector's row names the address its IP dialog took.
+        app.wait_text(step, PROJECTOR, 30, (350, 450, 900, 250))
+        app.click_text(step, "Ok", 30, (300, 650, 500, 120))
+        app.wait_text(step, "Go Back to Design Mode", 60, TITLE_BAR)
+        app.double_click(*centre(block))
+        app.wait_text(step, "Input Select", 30, WORK_AREA)
+        # The lamp stands left of its caption, which is centred in a box
+        # 120 pixels right of the lamp's middle.
+        caption = app.wait_text(step, "Power Status", 30, WORK_AREA)
+        lamp = (centre(caption)[0] - 120, centre(caption)[1])
+        power = app.wait_text(step, "Power", 30, (caption[0] - 150, caption[1] - 150, 300, 60), whole=True)
+        # On and Off stand under the group's caption, 140 pixels apart.
+        on = (centre(power)[0] - 70, power[1] + 48)
+        return lamp, on
+
+    def back_to_design(self, app, step):
+        """The projector's panel closed by its cross, then back to design
+        mode, the devices' values discarded."""
+        app.click(*online_title_button(app, step, "Projector (PJLink)", 0, WORK_AREA))
+        app.wait_gone(step, "Input Select", 30, WORK_AREA)
+        app.click(*TITLE_BUTTON)
+        app.click_text(step, "Discard", 30, MIDDLE)
+        app.wait_text(step, "Design Mode", 30, MODE)
+
+    def pjlink_projector(self, app):
+        step = "a PJLink projector placed and given its address in its IP dialog"
+        self.log_on(app, step)
+        self.projector.start()
+        app.click(*LIBRARY_SEARCH)
+        app.type("PJLink")
+        # The one model found stands first under the search field.
+        app.wait_text(step, "Projector", 30, (0, 80, 250, 40))
+        app.drag((70, 97), (560, 560))
+        block = app.wait_text(step, "Projector (PJLink)", 30, CANVAS)
+        # The library shows every group again, as the next roads expect.
+        app.click(*LIBRARY_SEARCH)
+        app.key("ctrl+a", "BackSpace", "Return")
+        app.wait_text(step, "User Interfaces", 30, PALETTE)
+        label = self.ip_dialog(app, step, block, "Setup IP Address")
+        app.wait_text(step, "Password", 30, (label[0] - 50, label[1], 600, 120))
+        app.shot("projector-ip-dialog")
+        # The address field holds the keyboard as the dialog opens; Return
+        # takes the address and presses Ok.
+        app.type(PROJECTOR)
+        app.key("Return")
+        app.wait_gone(step, "Device IP", 30, MIDDLE)
+
+        step = "online: the projector takes the panel's On and the lamp follows it"
+        lamp, on = self.projector_online(app, step, block)
+        app.shot("projector-panel")
+        if lamp_lit(app, lamp):
+            raise StepFailed("%s: the lamp is lit while the projector is in standby" % step)
+        app.click(*on)
+        app.wait_for(step, "the projector switched on by \"%1POWR 1\"",
+                     lambda: ("%1POWR 1", False) in self.projector.lines(), 30)
+        app.wait_for(step, "the lamp lit by the projector's answer", lambda: lamp_lit(app, lamp), 30)
+        app.shot("projector-on")
+
+        step = "authentication switched on at the projector: the refusal shown and logged once"
+        # Off stands right of On; dark while the projector is on, it is
+        # light under the veil of a control whose value is not known.
+        off = (on[0] + 140, on[1])
+        self.projector.start(PROJECTOR_PASSWORD)
+        app.wait_for(step, "the lamp and the power buttons veiled, their state unknown",
+                     lambda: not lamp_lit(app, lamp) and min(pixel(app, off)[:3]) > 120, 30)
+        app.wait_for(step, "three rounds of queries refused",
+                     lambda: [line for line, _ in self.projector.lines()].count("%1POWR ?") >= 3, 60)
+        app.shot("projector-refused")
+        refused = self.refusals(app)
+        if len(refused) != 1:
+            raise StepFailed("%s: the log tells of the refusal %d times: %s" % (step, len(refused), refused))
+
+        step = "the Password set beside the address: the projector takes the commands again"
+        self.back_to_design(app, step)
+        label = self.ip_dialog(app, step, block, "Change IP setting")
+        password = app.wait_text(step, "Password", 30, (label[0] - 50, label[1], 600, 120))
+        # The value field stands 275 pixels right of the name's left edge.
+        app.click(password[0] + 300, centre(password)[1])
+        app.type(PROJECTOR_PASSWORD)
+        app.shot("projector-password-typed")
+        if app.find(PROJECTOR_PASSWORD, MIDDLE):
+            raise StepFailed("%s: the password shows in the clear" % step)
+        app.key("Return")
+        app.wait_gone(step, "Device IP", 30, MIDDLE)
+        lamp, on = self.projector_online(app, step, block)
+        app.click(*on)
+        app.wait_for(step, "the projector switched on by \"%1POWR 1\" with its digest",
+                     lambda: ("%1POWR 1", True) in self.projector.lines(), 30)
+        app.wait_for(step, "the lamp lit by the projector's answer", lambda: lamp_lit(app, lamp), 30)
+        app.shot("projector-authenticated")
+        saved = open(os.path.join(self.folder, "Amplifier.pjxml"), encoding="utf-8", errors="replace").read()
+        if PROJECTOR_PASSWORD not in saved:
+            raise StepFailed("%s: the saved project does not keep the projector's Password" % step)
+        if any(PROJECTOR_PASSWORD in line for line in open(os.path.join(data_folder(app), "PelmorSystem.log"),
+                                                          encoding="utf-8", errors="replace")):
+            raise StepFailed("%s: the password stands in the log" % step)
+        self.back_to_design(app, step)
+        self.projector.stop()
+
     # --- the wall control -------------------------------------------------
 
     def wall_volume_control(self, app):
@@ -492,10 +714,11 @@ def main():
     app = App(binary, folder, home=home)
     steps = [roads.first_start, roads.serial_bridge,
              lambda a: roads.main_board_recovery(a, loader, firmware),
-             roads.lua_driver, roads.amplifier, roads.wall_volume_control, roads.halvercott]
+             roads.lua_driver, roads.amplifier, roads.pjlink_projector, roads.wall_volume_control, roads.halvercott]
     try:
         return run_steps(app, steps, "the device roads walked")
     finally:
+        roads.projector.stop()
         if loader.poll() is None:
             loader.terminate()
             loader.wait(30)

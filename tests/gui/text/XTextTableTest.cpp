@@ -61,10 +61,10 @@ TEST (XTextTable, TablesHaveTheirRowCounts)
 {
     EXPECT_EQ (labels.XgetRowCount(), 1190);
     EXPECT_EQ (messages.XgetRowCount(), 580);
-    EXPECT_EQ (tooltips.XgetRowCount(), 240);
+    EXPECT_EQ (tooltips.XgetRowCount(), 291);
     EXPECT_EQ (XLabelText::C_rowCount, 1190);
     EXPECT_EQ (XLiteral::C_rowCount, 580);
-    EXPECT_EQ (XTooltips::C_rowCount, 240);
+    EXPECT_EQ (XTooltips::C_rowCount, 291);
 }
 
 //==============================================================================
@@ -85,7 +85,7 @@ namespace
 
     const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996, 1002-1149";
     const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470, 509-539, 542-559, 562-579";
-    const char* const tooltipsEmpty = "";
+    const char* const tooltipsEmpty = "240-289";
 
     const ColumnCase columnCases[] = {
         { "labels", 0, labelsEmpty, "", nullptr, 1032 },
@@ -105,13 +105,13 @@ namespace
         { "messages", 5, messagesEmpty, "201, 221, 254, 281-508", nullptr, 276 },
         { "messages", 6, messagesEmpty, "201, 221, 281-508", nullptr, 277 },
 
-        { "tooltips", 0, tooltipsEmpty, "", nullptr, 240 },
-        { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 224 },
-        { "tooltips", 2, tooltipsEmpty, "38, 221-236", nullptr, 223 },
-        { "tooltips", 3, tooltipsEmpty, "72, 115, 118, 143, 144, 157-159, 163-166, 170, 179, 194-239", nullptr, 180 },
+        { "tooltips", 0, tooltipsEmpty, "", nullptr, 241 },
+        { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 225 },
+        { "tooltips", 2, tooltipsEmpty, "38, 221-236", nullptr, 224 },
+        { "tooltips", 3, tooltipsEmpty, "72, 115, 118, 143, 144, 157-159, 163-166, 170, 179, 194-239", nullptr, 181 },
         { "tooltips", 4, tooltipsEmpty, "", "", 0 },
-        { "tooltips", 5, tooltipsEmpty, "", "0-33", 34 },
-        { "tooltips", 6, tooltipsEmpty, "", "0-33", 34 },
+        { "tooltips", 5, tooltipsEmpty, "", "0-33, 290", 35 },
+        { "tooltips", 6, tooltipsEmpty, "", "0-33, 290", 35 },
     };
 
     const XTextTable& tableNamed (const juce::String& name)
@@ -336,7 +336,7 @@ TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");
     EXPECT_EQ (d_UnknownLabel.get(), "*** Unknown ***");
 
-    EXPECT_EQ (XTooltips::XgetGuardedText (240), "*** Unknown Message ***");
+    EXPECT_EQ (XTooltips::XgetGuardedText (291), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (-1), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (236), "Log files are available to download");
 

@@ -42,7 +42,7 @@ TEST (XTreeLeafItem, TooltipsComeFromTheTableOrTheUnknownText)
     const Case cases[] = {
         { 236, "Log files are available to download" },
         { 239, "The device gives no value for this control's parameter: the design on the device may not hold its module." },
-        { 240, "*** Unknown Message ***" },
+        { 291, "*** Unknown Message ***" },
         { -1,  "*** Unknown Message ***" },
         { 10,  "Drag and drop screen names to re-order screens." },
     };

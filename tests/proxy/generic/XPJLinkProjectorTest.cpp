@@ -15,6 +15,10 @@
 
 namespace
 {
+    /** How long the projector's script may take to start: a Python start on
+        a loaded machine takes seconds. */
+    constexpr int C_projectorStartMs = 30000;
+
     /** Every line the projector received, without the digest that prefixes
         each when the projector asks for a password. */
     juce::StringArray xprojectorLines (const XScriptedPeer& projector)
@@ -27,6 +31,17 @@ namespace
                 line = line.substring (32);
 
         return lines;
+    }
+
+    /** How often fragment stands in text. */
+    int xoccurrences (const juce::String& text, const juce::String& fragment)
+    {
+        int count = 0;
+
+        for (int at = text.indexOf (fragment); at >= 0; at = text.indexOf (at + fragment.length(), fragment))
+            ++count;
+
+        return count;
     }
 
     /** What the projector answers to one line; empty when it does not. */
@@ -188,6 +203,59 @@ TEST_P (XPJLinkLampTest, FollowsTheProjectorsAnswers)
 
 INSTANTIATE_TEST_SUITE_P (Projectors, XPJLinkLampTest, ::testing::ValuesIn (xpjlinkProjectors));
 
+TEST_F (XNetworkTest, PJLinkPanelShowsWhatTheProjectorAnswersNotTheLastCommand)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.23:4352" }, true, C_projectorStartMs);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
+
+    auto device = xpushedProjector (950033, "127.0.0.23", "");
+    ASSERT_NE (device, nullptr);
+
+    auto* powerOn = xThirdPartyControl (*device, "Power On");
+    auto* powerOff = xThirdPartyControl (*device, "Power Off");
+    auto* volumeDown = xThirdPartyControl (*device, "Volume Down");
+    auto* volumeUp = xThirdPartyControl (*device, "Volume Up");
+    ASSERT_TRUE (powerOn != nullptr && powerOff != nullptr && volumeDown != nullptr && volumeUp != nullptr);
+
+    // A push button is lit while the value it sends is the one shown (or
+    // when it sends none of its own). A volume step has no state to show:
+    // neither step is lit before it is pressed.
+    auto lit = [] (XControlBaseComponent* button) { return button->actionValue == -1 || button->displayRawValue == button->actionValue; };
+    EXPECT_FALSE (lit (volumeDown));
+    EXPECT_FALSE (lit (volumeUp));
+
+    // Another controller switches the projector on: On shows it, Off does not.
+    ASSERT_TRUE (xtellProjector ("127.0.0.23", { "%1POWR 1" }));
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lit (powerOn) && ! lit (powerOff); }, 20000))
+        << powerOn->displayRawValue << " " << powerOff->displayRawValue;
+
+    // The panel's Off goes out, and the projector is switched on again by
+    // the other controller: On shows the projector's answer, not the panel's
+    // last command.
+    powerOff->XupdateNetworkDSPValue (powerOff->actionValue);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return xprojectorLines (projector).contains ("%1POWR 0"); }, 20000));
+    ASSERT_TRUE (xtellProjector ("127.0.0.23", { "%1POWR 1" }));
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lit (powerOn) && ! lit (powerOff); }, 20000))
+        << powerOn->displayRawValue << " " << powerOff->displayRawValue;
+
+    // Each step sends its own command, and is dark again once it has gone.
+    volumeDown->XupdateNetworkDSPValue (volumeDown->actionValue);
+    volumeUp->XupdateNetworkDSPValue (volumeUp->actionValue);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&]
+                                       {
+                                           const auto lines = xprojectorLines (projector);
+                                           return lines.contains ("%2SVOL 0") && lines.contains ("%2SVOL 1");
+                                       }, 20000)) << xprojectorLines (projector).joinIntoString ("|");
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return ! lit (volumeDown) && ! lit (volumeUp); }, 5000));
+
+    device.reset();
+    scope.service->XclearAllGenericProtocolProcessing();
+    EXPECT_FALSE (log.contains ("ERROR")) << log.text();
+}
+
 TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
 {
     XShippedProtocolScope scope;
@@ -209,6 +277,24 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
     EXPECT_FALSE (lamp->XisLit());
     EXPECT_FALSE (log.contains ("Wr0ngPassw0rd")) << "the password was logged";
 
+    // What the panel showed of the projector is no longer known, and says
+    // why; the queries of the next rounds meet the same refusal, which the
+    // log does not repeat.
+    auto* input = xThirdPartyControl (*device, "Select Input RGB 1");
+    ASSERT_NE (input, nullptr);
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_REFUSED
+                                                    && input->XgetUnavailability() == XControlBaseComponent::XCONTROL_REFUSED; }, 10000))
+        << lamp->XgetUnavailability() << " " << input->XgetUnavailability();
+    EXPECT_FALSE (lamp->onlineReady);
+    // The network tick, run here at each pass, removes each refused connection.
+    auto* client = scope.service->XgetTCPClient();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&]
+                                       {
+                                           client->XtimerCallback();
+                                           return xoccurrences (xprojectorLines (projector).joinIntoString ("|"), "%1POWR ?") >= 3;
+                                       }, 20000));
+    EXPECT_EQ (xoccurrences (log.text(), "refused the password"), 1) << log.text();
+
     // The right password pushed again is the one the next connection answers with.
     device->XgetGenericControlDeviceParameter()->deviceAttributes.XreplaceAttr (0, juce::String ("Right0ne"));
     juce::Array<XPhysicalDevice*> none;
@@ -216,9 +302,52 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
     ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
     powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
 
-    // The network tick, run here at each pass, removes the refused connection.
-    auto* client = scope.service->XgetTCPClient();
     EXPECT_TRUE (xThirdPartyPumpUntil ([&] { client->XtimerCallback(); return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_AVAILABLE; }, 10000));
     EXPECT_FALSE (log.contains ("Right0ne")) << "the password was logged";
     device.reset();
+}
+
+TEST_F (XNetworkTest, PJLinkCommandAfterARestartAnswersTheNewGreeting)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const auto* definition = dynamic_cast<const XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (2000001));
+    ASSERT_NE (definition, nullptr);
+
+    // The projector restarts right after its first answer; each greeting of
+    // its carries a random text of its own.
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.22:4352", "--password", "Rest4rted", "--restart-after", "1" }, true, C_projectorStartMs);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
+
+    XGenericRecorder answers;
+    XTCPGenericClient client;
+    client.XaddListener (&answers);
+    client.XstartClient();
+    client.XsetPassword ("127.0.0.22", 4352, "Rest4rted");
+    bool created = false;
+    auto* connection = client.xgetConnection ("127.0.0.22", 4352, &definition->XgetProtocolDescription(), false, true, created);
+    ASSERT_NE (connection, nullptr);
+
+    {
+        // Held as a command and its answer hold it, the socket keeps the
+        // connection's reader from seeing the restart first: the next
+        // command finds the connection closed by the projector.
+        const juce::ScopedLock socket (connection->XgetSocketLock());
+        EXPECT_TRUE (connection->XsendCommand ("%1POWR ?\r", 9));
+        juce::Thread::sleep (300);
+        EXPECT_TRUE (connection->XsendCommand ("%1POWR 1\r", 9)) << log.text();
+    }
+
+    // The projector took the command: it answered it, and nothing refused.
+    const auto taken = XgenericHex ("%1POWR=OK\r", 10);
+    EXPECT_TRUE (answers.waitForCount (2)) << log.text();
+    juce::Thread::sleep (200);
+    const auto heard = answers.bytes();
+    EXPECT_NE (std::find (heard.begin(), heard.end(), taken), heard.end()) << projector.recorded().toString();
+    EXPECT_FALSE (log.contains ("refused the password")) << log.text();
+
+    client.XgiveBackConnection (connection);
+    client.XstopClient();
+    EXPECT_FALSE (log.contains ("Rest4rted")) << "the password was logged";
 }

@@ -33,6 +33,19 @@ namespace
 
 XConsoleDeviceIPMappingScreen* XConsoleDeviceIPMappingDialog::C_genericScreen = nullptr;
 XScrollWindow* XConsoleDeviceIPMappingDialog::C_genericScroll = nullptr;
+const juce::Colour XConsoleDeviceIPMappingDialog::C_focusRingColour (0xFF1F5FB4);
+
+//==============================================================================
+juce::Array<XDeviceIPMappingParameter> XDeviceIPMappingParameter::XfromDeviceParameters (
+    const juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter>& parameters, int secretIndex)
+{
+    juce::Array<XDeviceIPMappingParameter> rows;
+
+    for (int i = 0; i < parameters.size(); ++i)
+        rows.add ({ parameters.getReference (i).name, parameters.getReference (i).dataType, i == secretIndex });
+
+    return rows;
+}
 
 //==============================================================================
 XConsoleDeviceIPMappingScreen::XConsoleDeviceIPMappingScreen()
@@ -85,6 +98,9 @@ void XConsoleDeviceIPMappingScreen::Xsetup (const juce::String& ip, XDeviceGener
     for (int i = 0; i < n; ++i)
     {
         const auto& description = descriptions.getReference (i);
+
+        // A password is typed and kept as it is, and shown to no one looking on.
+        rows[(size_t) i]->value.setPasswordCharacter (description.secret ? (juce::juce_wchar) 0x2022 : 0);
         rows[(size_t) i]->name.setText (description.name + " :", juce::dontSendNotification);
         rows[(size_t) i]->kind.setText (juce::isPositiveAndBelow (description.kind, XDeviceGenericParameterID::C_paramTypeCount)
                                             ? XDeviceGenericParameterID::C_paramTypeName[description.kind] : juce::String(),
@@ -115,9 +131,16 @@ void XConsoleDeviceIPMappingScreen::XcommitTypedIP()
         xaccept (ipEditor);
 }
 
-void XConsoleDeviceIPMappingScreen::xaccept (juce::TextEditor& editor)
+void XConsoleDeviceIPMappingScreen::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (xaccept (editor) && onReturn != nullptr)
+        onReturn();
+}
+
+bool XConsoleDeviceIPMappingScreen::xaccept (juce::TextEditor& editor)
 {
     const auto text = editor.getText();
+    bool taken = true;
 
     if (&editor == &ipEditor)
     {
@@ -126,34 +149,40 @@ void XConsoleDeviceIPMappingScreen::xaccept (juce::TextEditor& editor)
             juce::uint8 bytes[4] {};
 
             if (XUtility::XconvertStringToIPAddress (text, bytes) && XUtility::XconvertStringToIPAddress (text) != 0)
+            {
                 workingIP = text;
+            }
             else
+            {
                 XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (53));
+                taken = false;
+            }
         }
     }
     else
     {
         for (size_t i = 0; i < rows.size(); ++i)
             if (&editor == &rows[i]->value)
-                xstoreValue ((int) i, text);
+                taken = xstoreValue ((int) i, text);
     }
 
     XreloadValues();
+    return taken;
 }
 
-void XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& text)
+bool XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& text)
 {
     const auto& attributes = workingCopy.deviceAttributes;
 
     if (index >= descriptions.size() || index >= attributes.count)
-        return;
+        return true;
 
     const int kind = descriptions.getReference (index).kind;
     const int stored = attributes.typeList[index];
 
     // Texts and binary data take any new value; a fixed kind only its own.
     if (stored != kind && kind != 1 && kind != 12)
-        return;
+        return true;
 
     juce::MemoryBlock bytes;
     const auto outcome = XGenericAttributeText::Xparse (kind, text, bytes);
@@ -162,11 +191,11 @@ void XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& 
     {
         XMessageBox::XshowWarningMessage (descriptions.getReference (index).name + ": " + text.trim() + " - "
                                           + XDeviceGenericParameterID::C_paramTypeName[kind]);
-        return;
+        return false;
     }
 
     if (outcome != XGenericAttributeText::XSTORED)
-        return;
+        return true;
 
     XDeviceGenericParameterID rebuilt;
     rebuilt.XclearData();
@@ -180,6 +209,7 @@ void XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& 
     }
 
     workingCopy.XcopyFromDeviceIDObject (&rebuilt);
+    return true;
 }
 
 void XConsoleDeviceIPMappingScreen::paint (juce::Graphics& g)
@@ -224,12 +254,19 @@ XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
 
     XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
+    // Return in a field takes its text first, then presses Ok like Return
+    // anywhere else in the dialog.
+    C_genericScreen->onReturn = [this] { okButton.triggerClick(); };
+    XsetDialogKeys (*this, &okButton, &cancelButton);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+
     setWantsKeyboardFocus (true);
     setSize (640, 130);
 }
 
 XConsoleDeviceIPMappingDialog::~XConsoleDeviceIPMappingDialog()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     XdropScrollingScreen (C_genericScreen, C_genericScroll);
 }
 
@@ -250,6 +287,43 @@ juce::Point<int> XConsoleDeviceIPMappingDialog::XgetContentSize (int description
 void XConsoleDeviceIPMappingDialog::paint (juce::Graphics& g)
 {
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+}
+
+void XConsoleDeviceIPMappingDialog::paintOverChildren (juce::Graphics& g)
+{
+    const auto ring = XgetFocusRing();
+
+    if (ring.isEmpty())
+        return;
+
+    g.setColour (C_focusRingColour);
+    g.drawRoundedRectangle (ring.toFloat().reduced (1.0f), 4.0f, 2.0f);
+}
+
+juce::Rectangle<int> XConsoleDeviceIPMappingDialog::XgetFocusRing() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || focused == this || ! isParentOf (focused) || ! focused->isShowing())
+        return {};
+
+    // Two pixels round the control, inside what the scroll window shows of it.
+    auto ring = getLocalArea (focused, focused->getLocalBounds()).expanded (3);
+
+    if (C_genericScroll != nullptr && C_genericScroll->isParentOf (focused))
+        ring = ring.getIntersection (C_genericScroll->getBounds());
+
+    return ring;
+}
+
+void XConsoleDeviceIPMappingDialog::globalFocusChanged (juce::Component* focused)
+{
+    const bool ours = focused != nullptr && isParentOf (focused);
+
+    if (ours || ringed != nullptr)
+        repaint();
+
+    ringed = ours ? focused : nullptr;
 }
 
 void XConsoleDeviceIPMappingDialog::resized()

@@ -3,6 +3,7 @@
 #include <gui/dialogs/common/XBaseDialog.h>
 
 #include <base/parameters/XDeviceGenericParameterID.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/widgets/XTextEditor.h>
 
 #include <memory>
@@ -11,12 +12,19 @@
 class XScrollWindow;
 
 //==============================================================================
-/** One device-specific parameter the dialog asks for: its name and the type
-    code of its value (the generic attribute codes 1 to 13). */
+/** One device-specific parameter the dialog asks for: its name, the type
+    code of its value (the generic attribute codes 1 to 13) and whether it is
+    a secret (a password), whose value shows as dots. */
 struct XDeviceIPMappingParameter
 {
     juce::String name;
     int kind = 0;
+    bool secret = false;
+
+    /** The rows of a driver's or protocol's device parameters, the one at
+        secretIndex (-1: none) a secret. */
+    static juce::Array<XDeviceIPMappingParameter> XfromDeviceParameters (
+        const juce::Array<XLuaDeviceDriverDefinition::XDeviceParameter>& parameters, int secretIndex = -1);
 };
 
 //==============================================================================
@@ -25,6 +33,8 @@ struct XDeviceIPMappingParameter
     and, below it, one row per device-specific parameter (name, value kind,
     value). It edits a working copy of the opener's attribute buffer and a
     working IP; texts are taken on Return and loss of focus, Escape reloads.
+    Return on a text that was taken then asks the dialog to press its Ok
+    (onReturn).
 */
 class XConsoleDeviceIPMappingScreen : public juce::Component,
                                       public juce::TextEditor::Listener
@@ -45,7 +55,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void textEditorReturnKeyPressed (juce::TextEditor& editor) override     { xaccept (editor); }
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override            { XreloadValues(); }
     void textEditorFocusLost (juce::TextEditor& editor) override            { xaccept (editor); }
     void textEditorTextChanged (juce::TextEditor&) override {}
@@ -56,6 +66,9 @@ public:
     juce::String workingIP;
     int groupTops[2] = { 10, 75 };
     bool hasParameters = false;
+
+    /** Called after Return on a text that was taken; may be empty. */
+    std::function<void()> onReturn;
 
     juce::Label ipLabel;
     XTextEditor ipEditor;
@@ -69,8 +82,9 @@ public:
     std::vector<std::unique_ptr<XRow>> rows;
 
 private:
-    void xaccept (juce::TextEditor& editor);
-    void xstoreValue (int index, const juce::String& text);
+    /** Takes the editor's text; false when it was refused with a warning. */
+    bool xaccept (juce::TextEditor& editor);
+    bool xstoreValue (int index, const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE (XConsoleDeviceIPMappingScreen)
 };
@@ -83,11 +97,16 @@ private:
     then reads the screen's working IP and applies it itself. "Cancel" (1)
     writes nothing.
 
+    Return presses Ok (in a text field once its text was taken, see the
+    screen), unless another button has the focus; the control holding the
+    keyboard focus is ringed.
+
     One per process, kept until shut-down; message thread.
 */
 class XConsoleDeviceIPMappingDialog : public XBaseDialog,
                                       public juce::Component,
-                                      public juce::Button::Listener
+                                      public juce::Button::Listener,
+                                      private juce::FocusChangeListener
 {
 public:
     XConsoleDeviceIPMappingDialog();
@@ -106,15 +125,29 @@ public:
     static juce::Point<int> XgetContentSize (int descriptionCount) noexcept;
 
     void paint (juce::Graphics& g) override;
+
+    /** The ring around the focused control. */
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void focusGained (FocusChangeType) override;
 
+    /** Where the ring of the focused control goes, in the dialog's
+        coordinates; empty when the focus is elsewhere. */
+    juce::Rectangle<int> XgetFocusRing() const;
+
     juce::TextButton okButton, cancelButton;
+
+    /** The colour of the focus ring. */
+    static const juce::Colour C_focusRingColour;
 
     static XConsoleDeviceIPMappingScreen* C_genericScreen;
     static XScrollWindow* C_genericScroll;
 
 private:
+    void globalFocusChanged (juce::Component* focused) override;
+
+    juce::Component::SafePointer<juce::Component> ringed;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleDeviceIPMappingDialog)
 };
