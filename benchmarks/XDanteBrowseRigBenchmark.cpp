@@ -185,7 +185,10 @@ namespace
             return;
         }
 
-        const int devices = (int) state.range (0);
+        // As many devices as the rig publishes ("dante:150"), or the benchmark's own count.
+        const char* published = std::getenv ("KAVREL_DEVSIM_DEVICES");
+        const char* count = published != nullptr ? std::strstr (published, "dante:") : nullptr;
+        const int devices = count != nullptr && std::atoi (count + 6) > 0 ? std::atoi (count + 6) : (int) state.range (0);
         const int channels = (int) state.range (1);
 
         const long long dropsBefore = XudpReceiveDrops();
@@ -271,7 +274,7 @@ namespace
                                   adhoc != nullptr ? db_adhoc_browse_num_active_resolves (adhoc) : 0u,
                                   adhoc != nullptr ? db_adhoc_browse_num_pending_resolves (adhoc) : 0u);
                     std::fflush (stdout);
-                    nextReport = now + std::chrono::seconds (10);
+                    nextReport = now + std::chrono::seconds (std::getenv ("KAVREL_BROWSE_RIG_REPORT_EVERY_SECOND") != nullptr ? 1 : 10);
                 }
             }
 

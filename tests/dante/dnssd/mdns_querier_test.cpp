@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +73,50 @@ namespace
         }
 
         return packet;
+    }
+
+    // Responses of twelve pointers each, all distinct, to the type (its name
+    // written once, the rest pointing back to it): instances prefix + first
+    // onwards, with the lifetime ttlOf gives each index.
+    std::vector<std::string> querierTestPointers (const std::string& type, const std::string& prefix, int first, int count,
+                                                  const std::function<std::uint32_t (int)>& ttlOf)
+    {
+        std::vector<std::string> packets;
+
+        for (int d = 0; d < (count + 11) / 12; ++d)
+        {
+            const int inPacket = std::min (12, count - d * 12);
+            std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, (char) inPacket, 0, 0, 0, 0 });
+
+            for (int r = 0; r < inPacket; ++r)
+            {
+                const int index = first + d * 12 + r;
+                const std::string label = prefix + std::to_string (index);
+                const std::uint32_t ttl = ttlOf (index);
+                packet += r == 0 ? type : std::string ({ (char) 0xC0, 12 });
+                packet += std::string ({ 0, (char) XMdnsTypePTR, 0, 1, (char) (ttl >> 24), (char) (ttl >> 16), (char) (ttl >> 8),
+                                         (char) ttl, 0, (char) (label.size() + 3), (char) label.size() });
+                packet += label + std::string ({ (char) 0xC0, 12 });
+            }
+
+            packets.push_back (std::move (packet));
+        }
+
+        return packets;
+    }
+
+    // The datagrams sent 25 at a time, a fifth of a second apart: some 1,500
+    // records a second, each heard twice (through the link and the bridge),
+    // within what any querier reads of one sender in a second.
+    void querierTestSendPaced (const std::vector<std::string>& packets, const std::function<void (const std::string&)>& send)
+    {
+        for (std::size_t d = 0; d < packets.size(); ++d)
+        {
+            if (d > 0 && d % 25 == 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+
+            send (packets[d]);
+        }
     }
 
     // A socket on the mDNS port beside the querier's, bound to the address
@@ -189,6 +235,29 @@ namespace
             return false;
         }
 
+        // Every query heard within the time, as it came.
+        std::vector<std::string> queries (int milliseconds)
+        {
+            std::vector<std::string> heard;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+            for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
+            {
+                pollfd readable { fd, POLLIN, 0 };
+
+                if (poll (&readable, 1, (int) std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count() + 1) <= 0)
+                    continue;
+
+                char buffer[9000];
+                const ssize_t size = recv (fd, buffer, sizeof (buffer), 0);
+
+                if (size > 2 && (buffer[2] & 0x80) == 0)
+                    heard.emplace_back (buffer, (std::size_t) size);
+            }
+
+            return heard;
+        }
+
         // Forgets the questions heard so far: each is heard once through the
         // link and again through the bridge.
         void drain()
@@ -222,27 +291,18 @@ namespace
 
         ~QuerierTestFlooder() { close (fd); }
 
-        // Responses of twelve pointers each, all distinct, to the type: the
-        // type's name written once, the rest pointing back to it.
+        // Responses of twelve distinct pointers each to the type, an hour and
+        // a quarter's life each.
         void flood (const std::string& type, const char* prefix, int datagrams)
         {
+            for (const auto& packet : querierTestPointers (type, prefix, 0, datagrams * 12, [] (int) { return 4500u; }))
+                send (packet);
+        }
+
+        void send (const std::string& packet)
+        {
             const sockaddr_in group = querierTestGroup();
-
-            for (int d = 0; d < datagrams; ++d)
-            {
-                std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, 12, 0, 0, 0, 0 });
-
-                for (int r = 0; r < 12; ++r)
-                {
-                    const std::string label = prefix + std::to_string (d * 12 + r);
-                    packet += r == 0 ? type : std::string ({ (char) 0xC0, 12 });
-                    packet += std::string ({ 0, (char) XMdnsTypePTR, 0, 1, 0, 0, 0x11, (char) 0x94, 0,
-                                             (char) (label.size() + 3), (char) label.size() });
-                    packet += label + std::string ({ (char) 0xC0, 12 });
-                }
-
-                sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
-            }
+            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
         }
 
         bool ready = false;
@@ -445,6 +505,7 @@ TEST_F (MdnsQuerier, RefreshesTheRecordsOfABrowseWithOneQuestionNotOneEach)
     XMdnsMessage query;
     ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
     std::vector<XMdnsRecord> all;
+    const auto firstAnswer = std::chrono::steady_clock::now();
 
     for (int i = 0; i < 40; ++i)
     {
@@ -457,22 +518,31 @@ TEST_F (MdnsQuerier, RefreshesTheRecordsOfABrowseWithOneQuestionNotOneEach)
     const auto answered = std::chrono::steady_clock::now();
     ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 40; }));
 
-    // The browse's own questions go out at about 1, 3 and 7 s; the refreshes
-    // from 8 s. The device answers the first refresh with all forty.
+    // The browse's own questions go out at about 1, 3 and 7 s (later when
+    // its answers were slow to come); the refreshes from 8 s after the first
+    // record came, however long a loaded machine took to send the others.
+    // The device answers the first refresh with all forty. Each question is
+    // heard twice (through the link and the bridge), the copy within a few
+    // milliseconds: it is counted once.
     usleep ((useconds_t) std::chrono::duration_cast<std::chrono::microseconds> (
-                answered + std::chrono::milliseconds (7600) - std::chrono::steady_clock::now()).count());
+                firstAnswer + std::chrono::milliseconds (7600) - std::chrono::steady_clock::now()).count());
     responder.drain();
     bool renewed = false;
-    const int questions = responder.countQuestions (type, XMdnsTypePTR, 2000, [&] {
+    auto lastHeard = std::chrono::steady_clock::time_point();
+    int questions = 0;
+    responder.countQuestions (type, XMdnsTypePTR, 2000, [&] {
         if (! renewed)
             responder.send (querierTestResponse (all));
 
         renewed = true;
+        const auto now = std::chrono::steady_clock::now();
+        questions += now - lastHeard > std::chrono::milliseconds (100) ? 1 : 0;
+        lastHeard = now;
     });
 
-    // Each question is heard twice (through the link and the bridge).
+    // The refresh, and the repeats of the browse that may fall here.
     EXPECT_GE (questions, 1);
-    EXPECT_LE (questions, 6) << "one question a second at most for all forty refreshes";
+    EXPECT_LE (questions, 3) << "one question a second at most for all forty refreshes";
 
     // Renewed, none of them ends at ten seconds.
     usleep ((useconds_t) std::chrono::duration_cast<std::chrono::microseconds> (
@@ -738,4 +808,160 @@ TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
     std::printf ("the querier stopped in %.3f s\n",
                  std::chrono::duration<double> (std::chrono::steady_clock::now() - stopStart).count());
     EXPECT_TRUE (stoppedInTime) << "the querier stops within a second, whatever is queued";
+}
+
+// A responder for a rack of devices answers a browse with thousands of
+// records at once, more than a second's share of one sender: what it did not
+// send before is saved for such a burst, and the browse hears every one.
+TEST_F (MdnsQuerier, ReadsARacksAnswerOfThousandsOfRecordsWhole)
+{
+    browse ("_kvq-w._udp");
+    const std::string type = querierTestName ("_kvq-w._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+
+    for (const auto& packet : querierTestPointers (type, "Rack-", 0, 6000, [] (int) { return 4500u; }))
+        responder.send (packet);
+
+    EXPECT_TRUE (serve ([&] { return seen.browsed.size() == 6000; }, 10));
+    EXPECT_EQ (seen.browsed.size(), 6000u) << "every instance of the burst";
+}
+
+// The querier's own questions come back to it through the loop and the link,
+// from its host's address, with thousands of known answers: they are not
+// counted against the responder beside it, whose next answer is read.
+TEST_F (MdnsQuerier, HearsItsHostsResponderRightAfterAskingWithThousandsOfKnownAnswers)
+{
+    XLogCapture log (XLOG_WARNING);
+    const char* types[] = { "_kvq-o1._udp", "_kvq-o2._udp", "_kvq-o3._udp" };
+
+    for (const char* t : types)
+        browse (t);
+
+    const std::string first = querierTestName ("_kvq-o1._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (first, XMdnsTypePTR, query, 1000));
+
+    std::vector<std::string> answers;
+
+    for (const char* t : types)
+        for (auto& packet : querierTestPointers (querierTestName ((std::string (t) + ".local").c_str()), "Own-", 0, 1000,
+                                                 [] (int) { return 4500u; }))
+            answers.push_back (std::move (packet));
+
+    querierTestSendPaced (answers, [&] (const std::string& packet) { responder.send (packet); });
+
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 3000; }, 10));
+
+    // Asked again with the three thousand it knows, then told of one more.
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (first, XMdnsTypePTR, query, 3000));
+    ASSERT_FALSE (query.records.empty()) << "asked with what it knows";
+    responder.send (querierTestResponse (
+        { querierTestRecord ("_kvq-o1._udp.local", XMdnsTypePTR, 4500, querierTestName ("Late-1._kvq-o1._udp.local")) }));
+    EXPECT_TRUE (serve ([&] { return seen.browsed.size() == 3001; }, 1)) << "the answer after the question is read";
+    EXPECT_FALSE (log.contains ("dropped unread")) << log.text();
+}
+
+// A flood of made-up instances of a browsed type from one host of the link:
+// the browse's next question lists a bounded share of them among its known
+// answers, and all of the device's, instead of carrying the flood back out.
+TEST (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnswers)
+{
+    QuerierTestResponder responder;
+    QuerierTestFlooder flooder;
+    ASSERT_TRUE (responder.ready() && flooder.ready);
+    auto querier = XDnsSdAdapterNewMulticastBackend();
+    ASSERT_NE (querier, nullptr);
+    XDnsSdAdapter::XsetBackend (querier.get());
+
+    XDnsSdRef connection = nullptr, browsing = nullptr;
+    ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
+    browsing = connection;
+    QuerierTestSeen seen;
+    ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, "_kvq-k._udp",
+                                       "local", querierTestBrowsed, &seen),
+               XDnsSdNoError);
+    const std::string type = querierTestName ("_kvq-k._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+
+    querierTestSendPaced (querierTestPointers (type, "Flood-", 0, 3000, [] (int) { return 4500u; }),
+                          [&] (const std::string& packet) { flooder.send (packet); });
+
+    for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
+        responder.send (packet);
+
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == 3020; }, 10));
+
+    // The repeat and its known answers, each packet heard through the link and the bridge.
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 3000));
+    std::set<std::string> flood, real, distinct;
+    std::size_t bytes = 0;
+    const auto list = [&] (const XMdnsMessage& heard) {
+        for (const auto& record : heard.records)
+            if (record.name == type && record.type == XMdnsTypePTR)
+                (XmdnsFirstLabel (record.data).rfind ("Flood-", 0) == 0 ? flood : real).insert (record.data);
+    };
+    list (query);
+
+    for (const auto& packet : responder.queries (500))
+    {
+        XMdnsMessage heard;
+
+        if (distinct.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
+        {
+            list (heard);
+            bytes += packet.size();
+        }
+    }
+
+    std::printf ("known answers of the repeat: %zu of the flooder's 3,000, %zu of the device's 20, "
+                 "in %zu bytes after the first packet\n", flood.size(), real.size(), bytes);
+    EXPECT_EQ (real.size(), 20u) << "every one of the device's";
+    EXPECT_LE (flood.size(), 1024u) << "a bounded share of the flooder's";
+    EXPECT_GT (flood.size(), 0u);
+
+    XDnsSdAdapter::Xdeallocate (connection);
+    XDnsSdAdapter::XsetBackend (nullptr);
+}
+
+// Forty thousand records of nobody's interest from two hosts, ending at
+// scattered times over ten minutes: the querier looks only at what ends,
+// not at the whole cache each time something does, so it idles after the
+// flood.
+TEST (MdnsQuerierFlood, IdlesAfterAFloodOfRecordsThatEndAtScatteredTimes)
+{
+    QuerierTestResponder responder;
+    QuerierTestFlooder flooder;
+    ASSERT_TRUE (responder.ready() && flooder.ready);
+    auto querier = XDnsSdAdapterNewMulticastBackend();
+    ASSERT_NE (querier, nullptr);
+
+    // At 4,000 records a second of each, as any querier reads a sender.
+    const std::string type = querierTestName ("_kvq-e._udp.local");
+    const auto lifetime = [] (int index) { return 3u + (std::uint32_t) (index * 7919 % 600); };
+    const auto fromFlooder = querierTestPointers (type, "Far-", 0, 20000, lifetime);
+    const auto fromDevice = querierTestPointers (type, "Near-", 0, 20000, lifetime);
+    const auto start = std::chrono::steady_clock::now();
+
+    for (std::size_t d = 0; d < fromFlooder.size(); ++d)
+    {
+        flooder.send (fromFlooder[d]);
+        responder.send (fromDevice[d]);
+
+        if (d % 300 == 299)
+            std::this_thread::sleep_until (start + std::chrono::milliseconds ((long long) (d / 300 + 1) * 1000));
+    }
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    const double cpuBefore = querierTestCpuSeconds();
+    const auto measured = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for (std::chrono::seconds (3));
+    const double share = (querierTestCpuSeconds() - cpuBefore)
+                       / std::chrono::duration<double> (std::chrono::steady_clock::now() - measured).count();
+    std::printf ("after a flood of 40,000 records ending over ten minutes the querier takes %.1f %% of a core\n",
+                 100.0 * share);
+    EXPECT_LT (share, 0.03) << "a review looks at what ends, not at the whole cache";
 }

@@ -66,7 +66,8 @@ namespace
         C_mostEntries = 200000,        // records of nobody's interest are not kept beyond this
         C_mostWatchedEntries = 250000,     // nor any beyond this, however many a browse is told of
         C_mostEntriesPerSender = 20000,    // nor more of one sender's: a device has hundreds
-        C_recordsPerSenderPerSecond = 4000,    // read of one sender in a second, the rest dropped unread
+        C_recordsPerSenderPerSecond = 4000,    // read of one sender in a second, the rest dropped unread,
+        C_recordsPerSenderSaved = 20000,       // but what it did not send is saved for a burst up to this
         C_recordsPerSecond = 100000,           // of all senders
         C_mostSendersCounted = 4096,           // senders beyond these in a second share one count
         C_mostKnownAnswers = 4096,             // listed with one question: some 130 packets
@@ -433,9 +434,19 @@ namespace
         std::uint64_t warningsUnlogged = 0;
         XMdnsTime lastReview;
         XMdnsTime firstQuestions;        // when the first questions of the series started last go
-        XMdnsTime countedSince;                                  // the second the counts below are of
-        std::unordered_map<std::uint32_t, std::uint32_t> recordsOfSender;
+        XMdnsTime countedSince;                                  // the second recordsOfAll is of
         std::uint32_t recordsOfAll = 0;
+
+        // What a sender may still have read: C_recordsPerSenderPerSecond
+        // more each second, up to C_recordsPerSenderSaved, as of a time.
+        struct XMdnsSenderBudget
+        {
+            double records = 0;
+            XMdnsTime at;
+        };
+
+        std::unordered_map<std::uint32_t, XMdnsSenderBudget> budgets;
+        XMdnsTime budgetsPruned;
 
         XMdnsOperation* newOperation (XDnsSdQueuedKind kind, void* connection, void* context, std::uint32_t interfaceIndex)
         {
@@ -801,9 +812,9 @@ namespace
                     continue;
 
                 const auto now = XMdnsClock::now();
-                std::uint32_t& ofSender = recordsCounted (from.sin_addr.s_addr, now);
+                double& ofSender = budgetOf (from.sin_addr.s_addr, now);
 
-                const bool senderSpent = ofSender >= C_recordsPerSenderPerSecond;
+                const bool senderSpent = ofSender <= 0;
 
                 if (senderSpent || recordsOfAll >= C_recordsPerSecond)
                 {
@@ -819,7 +830,7 @@ namespace
                 const char* error = XmdnsDecode (datagram.data(), (std::size_t) size, message);
                 const auto cost = (std::uint32_t) (error != nullptr ? (std::size_t) size / 11 + 1
                                                                     : message.records.size() + message.questions.size() + 1);
-                ofSender += cost;
+                ofSender -= cost;
                 recordsOfAll += cost;
 
                 if (error != nullptr)
@@ -837,22 +848,45 @@ namespace
             }
         }
 
-        // The records read of a sender in this second; senders beyond those
-        // counted already share one count, so that spoofed addresses cannot
-        // grow the table.
-        std::uint32_t& recordsCounted (std::uint32_t sender, XMdnsTime now)
+        // What the sender may still have read now. A responder for a rack of
+        // devices answers a browse with thousands of records at once, more
+        // than a second's share: what it did not send before is saved for
+        // that, up to a limit, and a flood past it is read at the rate of a
+        // second's share. Senders beyond those counted share one budget, and
+        // one with all it may save is forgotten, so that spoofed addresses
+        // cannot grow the table.
+        double& budgetOf (std::uint32_t sender, XMdnsTime now)
         {
             if (now - countedSince >= std::chrono::seconds (1))
             {
                 countedSince = now;
-                recordsOfSender.clear();
                 recordsOfAll = 0;
             }
 
-            if (recordsOfSender.size() >= C_mostSendersCounted && recordsOfSender.count (sender) == 0)
+            const auto refill = [&] (XMdnsSenderBudget& budget)
+            {
+                const double seconds = std::chrono::duration<double> (now - budget.at).count();
+                budget.records = std::min<double> (C_recordsPerSenderSaved, budget.records + seconds * C_recordsPerSenderPerSecond);
+                budget.at = now;
+            };
+
+            if (now - budgetsPruned >= std::chrono::seconds (1))
+            {
+                budgetsPruned = now;
+
+                for (auto it = budgets.begin(); it != budgets.end();)
+                {
+                    refill (it->second);
+                    it = it->second.records >= C_recordsPerSenderSaved ? budgets.erase (it) : std::next (it);
+                }
+            }
+
+            if (budgets.size() >= C_mostSendersCounted && budgets.count (sender) == 0)
                 sender = INADDR_NONE;
 
-            return recordsOfSender[sender];
+            const auto made = budgets.try_emplace (sender, XMdnsSenderBudget { (double) C_recordsPerSenderSaved, now });
+            refill (made.first->second);
+            return made.first->second.records;
         }
 
         // One line a second at most, however many a broken or hostile sender sends.
