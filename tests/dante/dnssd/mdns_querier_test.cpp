@@ -25,6 +25,7 @@
 #include <ctime>
 #include <functional>
 #include <future>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -167,11 +168,9 @@ namespace
             sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
         }
 
-        // The next query asking for the name and type, read within the time.
-        bool nextQuestion (const std::string& name, std::uint16_t type, XMdnsMessage& query, int milliseconds)
+        // The next query datagram read before the end; false when none came.
+        bool nextQuery (std::string& packet, std::chrono::steady_clock::time_point end)
         {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-
             for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
             {
                 pollfd readable { fd, POLLIN, 0 };
@@ -182,7 +181,24 @@ namespace
                 char buffer[9000];
                 const ssize_t size = recv (fd, buffer, sizeof (buffer), 0);
 
-                if (size <= 0 || XmdnsDecode (buffer, (size_t) size, query) != nullptr || query.isResponse())
+                if (size > 2 && (buffer[2] & 0x80) == 0)
+                {
+                    packet.assign (buffer, (std::size_t) size);
+                    return true;
+                }
+            }
+
+            return false;
+        }
+
+        // The next query asking for the name and type, read within the time.
+        bool nextQuestion (const std::string& name, std::uint16_t type, XMdnsMessage& query, int milliseconds)
+        {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+            for (std::string packet; nextQuery (packet, end);)
+            {
+                if (XmdnsDecode (packet.data(), packet.size(), query) != nullptr)
                     continue;
 
                 for (const auto& q : query.questions)
@@ -241,19 +257,8 @@ namespace
             std::vector<std::string> heard;
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
 
-            for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
-            {
-                pollfd readable { fd, POLLIN, 0 };
-
-                if (poll (&readable, 1, (int) std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count() + 1) <= 0)
-                    continue;
-
-                char buffer[9000];
-                const ssize_t size = recv (fd, buffer, sizeof (buffer), 0);
-
-                if (size > 2 && (buffer[2] & 0x80) == 0)
-                    heard.emplace_back (buffer, (std::size_t) size);
-            }
+            for (std::string packet; nextQuery (packet, end);)
+                heard.push_back (packet);
 
             return heard;
         }
@@ -399,6 +404,49 @@ namespace
         bool serve (const std::function<bool()>& done, int seconds = 5) { return kitServeDnsSd (connection, done, seconds); }
 
         QuerierTestResponder responder;
+        XDnsSdRef connection = nullptr;
+        QuerierTestSeen seen;
+    };
+
+    // A querier of the test's own beside the device on dkv0 and another host
+    // of the link on dkbr0, its cache new.
+    class MdnsQuerierFlood : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (responder.ready() && flooder.ready);
+            querier = XDnsSdAdapterNewMulticastBackend();
+            ASSERT_NE (querier, nullptr);
+            XDnsSdAdapter::XsetBackend (querier.get());
+            ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
+        }
+
+        void TearDown() override { end(); }
+
+        // Browses the type ("_kvq-f._udp") until its first question is heard.
+        void browse (const char* type, XMdnsMessage& query)
+        {
+            XDnsSdRef browsing = connection;
+            ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, type, "local",
+                                               querierTestBrowsed, &seen),
+                       XDnsSdNoError);
+            ASSERT_TRUE (responder.nextQuestion (querierTestName ((std::string (type) + ".local").c_str()), XMdnsTypePTR, query, 1000));
+        }
+
+        // The connection and its operations end, and the adapter has no back-end.
+        void end()
+        {
+            if (connection != nullptr)
+                XDnsSdAdapter::Xdeallocate (connection);
+
+            connection = nullptr;
+            XDnsSdAdapter::XsetBackend (nullptr);
+        }
+
+        QuerierTestResponder responder;
+        QuerierTestFlooder flooder;
+        std::unique_ptr<XDnsSdBackend> querier;
         XDnsSdRef connection = nullptr;
         QuerierTestSeen seen;
     };
@@ -731,26 +779,12 @@ TEST_F (MdnsQuerier, AsksForWhatWasLostAheadOfLongListsOfKnownAnswers)
 // type: 60,000 in 5,000 datagrams, as fast as the link takes them. The browse
 // still hears the device that answers after it, and the querier, with as much
 // again waiting, stops at once.
-TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
+TEST_F (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
 {
     XLogCapture log (XLOG_WARNING);
-    QuerierTestResponder responder;
-    QuerierTestFlooder flooder;
-    ASSERT_TRUE (responder.ready() && flooder.ready);
-    auto querier = XDnsSdAdapterNewMulticastBackend();
-    ASSERT_NE (querier, nullptr);
-    XDnsSdAdapter::XsetBackend (querier.get());
-
-    XDnsSdRef connection = nullptr, browsing = nullptr;
-    ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
-    browsing = connection;
-    QuerierTestSeen seen;
-    ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, "_kvq-f._udp",
-                                       "local", querierTestBrowsed, &seen),
-               XDnsSdNoError);
     const std::string type = querierTestName ("_kvq-f._udp.local");
     XMdnsMessage query;
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    browse ("_kvq-f._udp", query);
 
     const auto answer = [&] (const char* instance) {
         responder.send (querierTestResponse ({ querierTestRecord ("_kvq-f._udp.local", XMdnsTypePTR, 4500,
@@ -791,8 +825,7 @@ TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
                  std::chrono::duration<double> (foundAt - floodEnd).count(), busy, span, 100.0 * busy / span,
                  seen.browsed.size(), found ("Real-1") ? "found" : "lost with the flood");
 
-    XDnsSdAdapter::Xdeallocate (connection);
-    XDnsSdAdapter::XsetBackend (nullptr);
+    end();
 
     // As much again waits when the application ends.
     flooder.flood (type, "Flood-C", 5000);
@@ -866,25 +899,11 @@ TEST_F (MdnsQuerier, HearsItsHostsResponderRightAfterAskingWithThousandsOfKnownA
 // A flood of made-up instances of a browsed type from one host of the link:
 // the browse's next question lists a bounded share of them among its known
 // answers, and all of the device's, instead of carrying the flood back out.
-TEST (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnswers)
+TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnswers)
 {
-    QuerierTestResponder responder;
-    QuerierTestFlooder flooder;
-    ASSERT_TRUE (responder.ready() && flooder.ready);
-    auto querier = XDnsSdAdapterNewMulticastBackend();
-    ASSERT_NE (querier, nullptr);
-    XDnsSdAdapter::XsetBackend (querier.get());
-
-    XDnsSdRef connection = nullptr, browsing = nullptr;
-    ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
-    browsing = connection;
-    QuerierTestSeen seen;
-    ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, "_kvq-k._udp",
-                                       "local", querierTestBrowsed, &seen),
-               XDnsSdNoError);
     const std::string type = querierTestName ("_kvq-k._udp.local");
     XMdnsMessage query;
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    browse ("_kvq-k._udp", query);
 
     querierTestSendPaced (querierTestPointers (type, "Flood-", 0, 3000, [] (int) { return 4500u; }),
                           [&] (const std::string& packet) { flooder.send (packet); });
@@ -922,23 +941,14 @@ TEST (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnswer
     EXPECT_EQ (real.size(), 20u) << "every one of the device's";
     EXPECT_LE (flood.size(), 1024u) << "a bounded share of the flooder's";
     EXPECT_GT (flood.size(), 0u);
-
-    XDnsSdAdapter::Xdeallocate (connection);
-    XDnsSdAdapter::XsetBackend (nullptr);
 }
 
 // Forty thousand records of nobody's interest from two hosts, ending at
 // scattered times over ten minutes: the querier looks only at what ends,
 // not at the whole cache each time something does, so it idles after the
 // flood.
-TEST (MdnsQuerierFlood, IdlesAfterAFloodOfRecordsThatEndAtScatteredTimes)
+TEST_F (MdnsQuerierFlood, IdlesAfterAFloodOfRecordsThatEndAtScatteredTimes)
 {
-    QuerierTestResponder responder;
-    QuerierTestFlooder flooder;
-    ASSERT_TRUE (responder.ready() && flooder.ready);
-    auto querier = XDnsSdAdapterNewMulticastBackend();
-    ASSERT_NE (querier, nullptr);
-
     // At 4,000 records a second of each, as any querier reads a sender.
     const std::string type = querierTestName ("_kvq-e._udp.local");
     const auto lifetime = [] (int index) { return 3u + (std::uint32_t) (index * 7919 % 600); };

@@ -15,15 +15,20 @@
 // intervals up to an hour while a browse runs (a browse's repeat waiting, at
 // most one interval more, while the answers to it are still coming in), or
 // until a record is answered;
-// known answers go with them, the shortest lists first;
+// known answers go with them, the shortest lists first, a bounded number and
+// a bounded share of each sender's;
 // records are asked again at 80-95 % of their lifetime while somebody watches
-// them, and leave at its end or a second after a goodbye or a cache flush.
+// them, and leave at its end or a second after a goodbye or a cache flush;
+// entries and names wait in the order they come due, so that a review looks
+// only at what ends or is asked for.
 //
 // Any host on the link can send: a record is found by a keyed hash of its
 // name, type and data, whatever the cache holds; each sender's datagrams are
-// read up to a number of records a second, and all senders' up to another,
-// past which they are dropped unread; no sender holds more than a share of
-// the cache; and the thread leaves between two datagrams when told to stop.
+// read up to a number of records a second (with what it did not send saved
+// for a burst), and all senders' up to another, past which they are dropped
+// unread; queries, the querier's own among them, are not read; no sender
+// holds more than a share of the cache; and the thread leaves between two
+// datagrams when told to stop.
 #include "XDnsSdQueuedBackend.h"
 
 #include "../dnssd/XMdnsDueQueue.h"
