@@ -20,6 +20,10 @@
 // the niced publishers of a loaded machine go on announcing for seconds, and
 // a browse started meanwhile measured their backlog. With
 // KAVREL_BROWSE_RIG_NO_QUIET set it starts after the five seconds alone.
+//
+// The rig's device count ("--devices dante:240") is the count browsed, 100
+// when it gives none; with KAVREL_BROWSE_RIG_REPORT_EVERY_SECOND set, where
+// the time goes is printed each second instead of each ten.
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>

@@ -939,7 +939,7 @@ TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnsw
     std::printf ("known answers of the repeat: %zu of the flooder's 3,000, %zu of the device's 20, "
                  "in %zu bytes after the first packet\n", flood.size(), real.size(), bytes);
     EXPECT_EQ (real.size(), 20u) << "every one of the device's";
-    EXPECT_LE (flood.size(), 1024u) << "a bounded share of the flooder's";
+    EXPECT_LE (flood.size(), 2048u) << "a bounded share of the flooder's";
     EXPECT_GT (flood.size(), 0u);
 }
 

@@ -74,9 +74,9 @@ namespace
         C_recordsPerSenderPerSecond = 4000,    // read of one sender in a second, the rest dropped unread,
         C_recordsPerSenderSaved = 20000,       // but what it did not send is saved for a burst up to this
         C_recordsPerSecond = 100000,           // of all senders
-        C_mostSendersCounted = 4096,           // senders beyond these in a second share one count
-        C_mostKnownAnswers = 4096,             // listed with one question: some 130 packets
-        C_mostKnownAnswersPerSender = 1024,    // of one sender's records: a device has 64-512 channels
+        C_mostSendersCounted = 4096,           // senders beyond these share one budget
+        C_mostKnownAnswers = 16384,            // listed with one question (some 600 KB): a site of 240 devices of 64 channels
+        C_mostKnownAnswersPerSender = 2048,    // of one sender's records: a device has 64-512 channels
         C_datagramsPerWake = 512,
         C_receiveBuffer = 4 << 20
     };
