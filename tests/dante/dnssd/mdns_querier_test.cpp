@@ -151,6 +151,10 @@ namespace
         QuerierTestResponder()
         {
             fd = querierTestSocket (nullptr, bound);
+
+            // Room for a question's hundred packets of known answers, each heard twice.
+            const int room = 4 << 20;
+            setsockopt (fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof (room));
             ip_mreqn group {};
             group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
             group.imr_ifindex = (int) interfaceIndex;
@@ -925,7 +929,7 @@ TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnsw
     };
     list (query);
 
-    for (const auto& packet : responder.queries (500))
+    for (const auto& packet : responder.queries (1500))
     {
         XMdnsMessage heard;
 
