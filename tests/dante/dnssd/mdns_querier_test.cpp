@@ -953,6 +953,9 @@ TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnsw
 // flood.
 TEST_F (MdnsQuerierFlood, IdlesAfterAFloodOfRecordsThatEndAtScatteredTimes)
 {
+    XMdnsMessage query;
+    browse ("_kvq-m._udp", query);
+
     // At 4,000 records a second of each, as any querier reads a sender.
     const std::string type = querierTestName ("_kvq-e._udp.local");
     const auto lifetime = [] (int index) { return 3u + (std::uint32_t) (index * 7919 % 600); };
@@ -969,8 +972,13 @@ TEST_F (MdnsQuerierFlood, IdlesAfterAFloodOfRecordsThatEndAtScatteredTimes)
             std::this_thread::sleep_until (start + std::chrono::milliseconds ((long long) (d / 300 + 1) * 1000));
     }
 
-    // What the flood left in the socket is read first, late on a loaded machine.
-    std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    // What the flood left in the socket is read first, late on a loaded
+    // machine: the device's answer to a browse, sent after it, is heard
+    // once all of it was read.
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    responder.send (querierTestResponse (
+        { querierTestRecord ("_kvq-m._udp.local", XMdnsTypePTR, 4500, querierTestName ("Last._kvq-m._udp.local")) }));
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return ! seen.browsed.empty(); }, 60));
     const double cpuBefore = querierTestCpuSeconds();
     const auto measured = std::chrono::steady_clock::now();
     std::this_thread::sleep_for (std::chrono::seconds (3));
