@@ -20,6 +20,10 @@
 // the niced publishers of a loaded machine go on announcing for seconds, and
 // a browse started meanwhile measured their backlog. With
 // KAVREL_BROWSE_RIG_NO_QUIET set it starts after the five seconds alone.
+//
+// The rig's device count ("--devices dante:240") is the count browsed, 100
+// when it gives none; with KAVREL_BROWSE_RIG_REPORT_EVERY_SECOND set, where
+// the time goes is printed each second instead of each ten.
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
@@ -185,7 +189,10 @@ namespace
             return;
         }
 
-        const int devices = (int) state.range (0);
+        // As many devices as the rig publishes ("dante:150"), or the benchmark's own count.
+        const char* published = std::getenv ("KAVREL_DEVSIM_DEVICES");
+        const char* count = published != nullptr ? std::strstr (published, "dante:") : nullptr;
+        const int devices = count != nullptr && std::atoi (count + 6) > 0 ? std::atoi (count + 6) : (int) state.range (0);
         const int channels = (int) state.range (1);
 
         const long long dropsBefore = XudpReceiveDrops();
@@ -271,7 +278,7 @@ namespace
                                   adhoc != nullptr ? db_adhoc_browse_num_active_resolves (adhoc) : 0u,
                                   adhoc != nullptr ? db_adhoc_browse_num_pending_resolves (adhoc) : 0u);
                     std::fflush (stdout);
-                    nextReport = now + std::chrono::seconds (10);
+                    nextReport = now + std::chrono::seconds (std::getenv ("KAVREL_BROWSE_RIG_REPORT_EVERY_SECOND") != nullptr ? 1 : 10);
                 }
             }
 

@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/select.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -69,6 +71,17 @@ std::atomic<bool> XDanteBrowseProcessor::C_socketChanged { false };
 XDanteBrowseProcessor::XDanteBrowseProcessor()
     : juce::Thread ("Dante Processing Thread")
 {
+    // A desktop session's soft open-file limit is 1024, which a site of a
+    // few hundred devices passes (each holds several of the kit's sockets):
+    // the process may open as many as its hard limit allows.
+    rlimit files {};
+
+    if (getrlimit (RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max)
+    {
+        files.rlim_cur = files.rlim_max;
+        (void) setrlimit (RLIMIT_NOFILE, &files);
+    }
+
     wakeFd = eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
@@ -303,36 +316,35 @@ bool XDanteBrowseProcessor::XmaySendBackground (XDanteRequestSlots& slots, const
 
 bool XDanteBrowseProcessor::xwait (int timeoutMs)
 {
-    dante_sockets sockets;
-    dante_sockets_clear (&sockets);
+    // poll, not select: a site of a few hundred devices holds more sockets
+    // than select's sets can name.
+    std::vector<pollfd> fds;
     aud_utime timeout { 1, 0 };
 
-    if (runtime != nullptr && dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout) != AUD_SUCCESS)
+    if (runtime != nullptr && dante_runtime_get_pollfds_and_timeout (runtime, &fds, &timeout) != AUD_SUCCESS)
         return false;
 
     // The wake-up descriptor is always watched, so an empty kit set still
     // waits the turn out instead of spinning.
     if (wakeFd >= 0)
-        dante_sockets_add_read (&sockets, wakeFd);
+        fds.push_back ({ wakeFd, POLLIN, 0 });
 
     if (timeoutMs > 0)
         timeoutMs = juce::jmin (timeoutMs, xturnWaitMs (timeout));
 
-    timeval wait { timeoutMs / 1000, (suseconds_t) (timeoutMs % 1000) * 1000 };
-    const int ready = select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
+    const int ready = ::poll (fds.data(), fds.size(), timeoutMs);
 
     if (ready < 0)
         return false;
 
-    if (wakeFd >= 0 && FD_ISSET (wakeFd, &sockets.read_fds))
+    if (wakeFd >= 0 && (fds.back().revents & POLLIN) != 0)
     {
         std::uint64_t value = 0;
         (void) ::read (wakeFd, &value, sizeof (value));
-        FD_CLR (wakeFd, &sockets.read_fds);
     }
 
     if (runtime != nullptr)
-        dante_runtime_process_with_sockets (runtime, &sockets);
+        dante_runtime_process_with_pollfds (runtime, &fds);
 
     return true;
 }

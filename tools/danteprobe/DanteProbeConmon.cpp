@@ -6,14 +6,15 @@
 #include <dante/kit/dapi/dapi.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <strings.h>
-#include <sys/select.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -82,12 +83,10 @@ namespace
 
             while (! done() && std::chrono::steady_clock::now() < until)
             {
-                dante_sockets sockets;
-                dante_sockets_clear (&sockets);
-                dante_runtime_get_sockets_and_timeout (runtime, &sockets, nullptr);
-                timeval wait { 0, 20000 };
-                select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
-                dante_runtime_process_with_sockets (runtime, &sockets);
+                std::vector<pollfd> fds;
+                dante_runtime_get_pollfds_and_timeout (runtime, &fds, nullptr);
+                poll (fds.data(), fds.size(), 20);
+                dante_runtime_process_with_pollfds (runtime, &fds);
             }
 
             return done();

@@ -40,6 +40,11 @@
 //       server, prints "ready", then "notice NAME 0xTYPE" for each change
 //       notice and "status NAME 0xTYPE" for each status as they arrive. Exit
 //       status 0 once K notices have arrived (K 0: after N seconds).
+//
+//   --beyond-descriptor D (with any command)
+//       First holds open descriptors up to D - 1 (the open-file limit raised
+//       to its ceiling), as an application with many files and sockets does:
+//       every socket the kit opens is then numbered D or above.
 #include "DanteProbeConmon.h"
 
 #include <dante/kit/common/dante_runtime.h>
@@ -49,7 +54,10 @@
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
 #include <arpa/inet.h>
-#include <sys/select.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -81,13 +89,10 @@ namespace
         // One turn of the kit loop, as the Dante processing thread runs it.
         void turn (int milliseconds)
         {
-            dante_sockets sockets;
-            dante_sockets_clear (&sockets);
-            aud_utime timeout {};
-            dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout);
-            timeval wait { 0, milliseconds * 1000 };
-            select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
-            dante_runtime_process_with_sockets (runtime, &sockets);
+            std::vector<pollfd> fds;
+            dante_runtime_get_pollfds_and_timeout (runtime, &fds, nullptr);
+            poll (fds.data(), fds.size(), milliseconds);
+            dante_runtime_process_with_pollfds (runtime, &fds);
         }
     };
 
@@ -253,15 +258,12 @@ namespace
         {
             const int socket = XDnsSdAdapter::XsocketOf (ref);
 
-            if (socket < 0 || socket >= FD_SETSIZE)
+            if (socket < 0)
                 return false;
 
-            fd_set read;
-            FD_ZERO (&read);
-            FD_SET (socket, &read);
-            timeval wait { 0, 50000 };
+            pollfd readable { socket, POLLIN, 0 };
 
-            if (select (socket + 1, &read, nullptr, nullptr, &wait) > 0 && XDnsSdAdapter::XprocessResult (ref) != XDnsSdNoError)
+            if (poll (&readable, 1, 50) > 0 && XDnsSdAdapter::XprocessResult (ref) != XDnsSdNoError)
                 return false;
         }
 
@@ -342,12 +344,10 @@ namespace
             if (api == nullptr)
                 return;
 
-            dante_sockets sockets;
-            dante_sockets_clear (&sockets);
-            dante_runtime_get_sockets_and_timeout (dapi_get_runtime (api), &sockets, nullptr);
-            timeval wait { 0, milliseconds * 1000 };
-            select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
-            dante_runtime_process_with_sockets (dapi_get_runtime (api), &sockets);
+            std::vector<pollfd> fds;
+            dante_runtime_get_pollfds_and_timeout (dapi_get_runtime (api), &fds, nullptr);
+            poll (fds.data(), fds.size(), milliseconds);
+            dante_runtime_process_with_pollfds (dapi_get_runtime (api), &fds);
         }
 
         aud_error_t wait (dr_request_id request)
@@ -570,8 +570,39 @@ namespace
                               "       danteprobe routing NAME [--seconds N]\n"
                               "       danteprobe subscribe NAME RX CHANNEL@DEVICE|- [--seconds N]\n"
                               "       danteprobe status NAME [--seconds N] [--conmon-port P]\n"
-                              "       danteprobe notices [--seconds N] [--count K] [--conmon-port P]\n");
+                              "       danteprobe notices [--seconds N] [--count K] [--conmon-port P]\n"
+                              "       (any of them) --beyond-descriptor D\n");
         return 2;
+    }
+}
+
+namespace
+{
+    // Descriptors held open to the process's end, so that the next is numbered first.
+    bool danteProbeHoldDescriptors (int first)
+    {
+        rlimit limit {};
+
+        if (getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max)
+        {
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit (RLIMIT_NOFILE, &limit);
+        }
+
+        for (int fd = open ("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0 && fd < first - 1;
+             fd = open ("/dev/null", O_RDONLY | O_CLOEXEC))
+            ;
+
+        const int next = open ("/dev/null", O_RDONLY | O_CLOEXEC);
+
+        if (next < first)
+        {
+            std::fprintf (stderr, "danteprobe: cannot hold descriptors up to %d (next is %d)\n", first, next);
+            return false;
+        }
+
+        close (next);
+        return true;
     }
 }
 
@@ -600,6 +631,11 @@ int main (int argc, char** argv)
             count = std::atoi (argv[++i]);
         else if (option == "--conmon-port" && i + 1 < argc)
             conmonPort = (std::uint16_t) std::strtoul (argv[++i], nullptr, 10);
+        else if (option == "--beyond-descriptor" && i + 1 < argc)
+        {
+            if (! danteProbeHoldDescriptors (std::atoi (argv[++i])))
+                return 1;
+        }
         else if (name == nullptr && option.rfind ("--", 0) != 0)
             name = argv[i];
         else if (option.rfind ("--", 0) != 0 && more.size() < 2)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -497,12 +498,65 @@ TEST_F (EventLoopTest, SocketWatchesModesAndReporting)
     EXPECT_EQ (aud_event_loop_socket_update (loop, -7, 0, &watchRecord, &rx, 0), AUD_ERR_INVALIDPARAMETER);
     EXPECT_EQ (aud_event_loop_socket_update (loop, x, 3, &watchRecord, &rx, 0), AUD_ERR_INVALIDPARAMETER);
 
+}
+
+// A site of a few hundred devices holds more than a thousand sockets: a
+// descriptor beyond select's sets is watched and called through poll, and
+// select's callers, which cannot wait on it, are told so once.
+TEST_F (EventLoopTest, WatchesDescriptorsBeyondSelectsSetsThroughPoll)
+{
+    Pipe low, high;
+    const int x = low.fds[0];
+    const int beyond = dup2 (high.fds[0], 1500);
+    ASSERT_EQ (beyond, 1500);
+    WatchRecord rx, rb, rw;
+
     XLogCapture log (XLOG_ERROR);
-    EXPECT_EQ (aud_event_loop_socket_update (loop, 1024, 0, &watchRecord, &rx, 0), AUD_ERR_MFILE);
-    EXPECT_EQ (aud_event_loop_socket_update (loop, 5000, 1, &watchRecord, &rx, 0), AUD_ERR_MFILE);
-    EXPECT_TRUE (log.contains ("aud_event_loop_socket_update: descriptor 1024 does not fit"));
-    EXPECT_EQ (reported (loop, AUD_EVENT_LOOP_READ, &count).size(), 0u);
-    EXPECT_LT (count, 1024);
+    EXPECT_EQ (aud_event_loop_socket_update (loop, x, AUD_EVENT_LOOP_READ, &watchRecord, &rx, AUD_SOCKET_UPDATE_NEW), AUD_SUCCESS);
+    EXPECT_EQ (aud_event_loop_socket_update (loop, beyond, AUD_EVENT_LOOP_READ, &watchRecord, &rb, AUD_SOCKET_UPDATE_NEW), AUD_SUCCESS);
+    EXPECT_EQ (aud_event_loop_socket_update (loop, beyond, AUD_EVENT_LOOP_READ, &watchRecord, &rb, AUD_SOCKET_UPDATE_NEW),
+               AUD_ERR_ALREADY);
+    EXPECT_EQ (aud_event_loop_socket_update (loop, 5000, AUD_EVENT_LOOP_WRITE, &watchRecord, &rw, AUD_SOCKET_UPDATE_ANY), AUD_SUCCESS);
+
+    // Select's callers get what fits their sets, and the reason for the rest, once.
+    std::int32_t count = 0;
+    EXPECT_EQ (reported (loop, AUD_EVENT_LOOP_READ, &count), (std::vector<int> { x }));
+    EXPECT_EQ (count, 1024);
+    reported (loop, AUD_EVENT_LOOP_READ);
+    EXPECT_TRUE (log.contains ("aud_event_loop_sockets_get: descriptor 1500 does not fit a select set; only a poll of the loop watches it"));
+    EXPECT_EQ (log.text().indexOf ("descriptor 1500"), log.text().lastIndexOf ("descriptor 1500")) << "said once";
+
+    // Poll's callers get every one, and the ready ones are called once each.
+    std::vector<pollfd> fds;
+    EXPECT_EQ (aud_event_loop_pollfds_get (loop, fds), AUD_SUCCESS);
+    ASSERT_EQ (fds.size(), 3u);
+    EXPECT_EQ (fds[0].fd, x);
+    EXPECT_EQ (fds[1].fd, beyond);
+    EXPECT_EQ (fds[1].events, POLLIN);
+    EXPECT_EQ (fds[2].fd, 5000);
+    EXPECT_EQ (fds[2].events, POLLOUT);
+
+    ASSERT_EQ (write (high.fds[1], "x", 1), 1);
+    fds.push_back ({ beyond, POLLIN, 0 });
+    EXPECT_EQ (poll (fds.data(), 2, 1000), 1);
+    fds.back().revents = fds[1].revents;
+    EXPECT_EQ (aud_event_loop_process_pollfds (loop, AUD_EVENT_LOOP_READ, fds), AUD_SUCCESS);
+    EXPECT_EQ (aud_event_loop_process_pollfds (loop, AUD_EVENT_LOOP_WRITE, fds), AUD_SUCCESS);
+    EXPECT_EQ (aud_event_loop_process_sockets_done (loop), AUD_SUCCESS);
+    EXPECT_EQ (rb.calls, (std::vector<int> { beyond })) << "called once, though listed twice";
+    EXPECT_TRUE (rx.calls.empty());
+    EXPECT_TRUE (rw.calls.empty());
+
+    // Removed, it is reported no more.
+    EXPECT_EQ (aud_event_loop_socket_update (loop, beyond, AUD_EVENT_LOOP_READ, nullptr, nullptr, AUD_SOCKET_UPDATE_EXISTING),
+               AUD_SUCCESS);
+    EXPECT_EQ (aud_event_loop_socket_update (loop, 5000, AUD_EVENT_LOOP_WRITE, nullptr, nullptr, AUD_SOCKET_UPDATE_EXISTING),
+               AUD_SUCCESS);
+    fds.clear();
+    aud_event_loop_pollfds_get (loop, fds);
+    ASSERT_EQ (fds.size(), 1u);
+    EXPECT_EQ (fds[0].fd, x);
+    close (beyond);
 }
 
 TEST_F (EventLoopTest, WatchRemovedDuringProcessingIsSkippedAndCanBeReArmed)

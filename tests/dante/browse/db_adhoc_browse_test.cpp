@@ -410,3 +410,37 @@ TEST (XDnsSdAdapter, FullNamesAreEscaped)
     char escaped[32];
     EXPECT_STREQ (db_browse_escape_name ("a\"b\n\xff", escaped, sizeof (escaped)), "a\\x22b\\x0A\\xFF");
 }
+
+// A site of 150 devices of 64 channels advertises 9,600 channel instances,
+// all reported before the first resolves end: every one waits for its
+// resolve, none is dropped (the service reports an instance only once).
+TEST_F (DbAdhocBrowseTest, EveryChannelOfALargeSiteWaitsForItsResolve)
+{
+    ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
+    db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
+    dns.silentResolves = true;
+    const int devices = 150, channels = 64;
+
+    for (int d = 1; d <= devices; ++d)
+        for (int c = 1; c <= channels; ++c)
+        {
+            char name[32];
+            std::snprintf (name, sizeof (name), "%02d@dante-%03d", c, d);
+            dns.publish (channel (name, std::to_string (c).c_str(), false));
+        }
+
+    pump();
+    EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 16u);
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), (std::uint32_t) (devices * channels) - 16u);
+
+    dns.silentResolves = false;
+    clock.advanceMicroseconds (30'000'001);
+
+    for (int round = 0; round < 4000 && db_adhoc_browse_num_pending_resolves (adhoc) + db_adhoc_browse_num_active_resolves (adhoc) > 0;
+         ++round)
+        pump (1);
+
+    const auto found = recorder.take();
+    EXPECT_EQ (std::count_if (found.begin(), found.end(), [] (const std::string& e) { return e.rfind ("+channel ", 0) == 0; }),
+               devices * channels);
+}

@@ -23,7 +23,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <future>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +76,50 @@ namespace
         return packet;
     }
 
+    // Responses of twelve pointers each, all distinct, to the type (its name
+    // written once, the rest pointing back to it): instances prefix + first
+    // onwards, with the lifetime ttlOf gives each index.
+    std::vector<std::string> querierTestPointers (const std::string& type, const std::string& prefix, int first, int count,
+                                                  const std::function<std::uint32_t (int)>& ttlOf)
+    {
+        std::vector<std::string> packets;
+
+        for (int d = 0; d < (count + 11) / 12; ++d)
+        {
+            const int inPacket = std::min (12, count - d * 12);
+            std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, (char) inPacket, 0, 0, 0, 0 });
+
+            for (int r = 0; r < inPacket; ++r)
+            {
+                const int index = first + d * 12 + r;
+                const std::string label = prefix + std::to_string (index);
+                const std::uint32_t ttl = ttlOf (index);
+                packet += r == 0 ? type : std::string ({ (char) 0xC0, 12 });
+                packet += std::string ({ 0, (char) XMdnsTypePTR, 0, 1, (char) (ttl >> 24), (char) (ttl >> 16), (char) (ttl >> 8),
+                                         (char) ttl, 0, (char) (label.size() + 3), (char) label.size() });
+                packet += label + std::string ({ (char) 0xC0, 12 });
+            }
+
+            packets.push_back (std::move (packet));
+        }
+
+        return packets;
+    }
+
+    // The datagrams sent 25 at a time, a fifth of a second apart: some 1,500
+    // records a second, each heard twice (through the link and the bridge),
+    // within what any querier reads of one sender in a second.
+    void querierTestSendPaced (const std::vector<std::string>& packets, const std::function<void (const std::string&)>& send)
+    {
+        for (std::size_t d = 0; d < packets.size(); ++d)
+        {
+            if (d > 0 && d % 25 == 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+
+            send (packets[d]);
+        }
+    }
+
     // A socket on the mDNS port beside the querier's, bound to the address
     // (any when null); bound tells whether it could be.
     int querierTestSocket (const char* on, bool& bound)
@@ -104,6 +151,10 @@ namespace
         QuerierTestResponder()
         {
             fd = querierTestSocket (nullptr, bound);
+
+            // Room for a question's hundred packets of known answers, each heard twice.
+            const int room = 4 << 20;
+            setsockopt (fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof (room));
             ip_mreqn group {};
             group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
             group.imr_ifindex = (int) interfaceIndex;
@@ -121,11 +172,9 @@ namespace
             sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
         }
 
-        // The next query asking for the name and type, read within the time.
-        bool nextQuestion (const std::string& name, std::uint16_t type, XMdnsMessage& query, int milliseconds)
+        // The next query datagram read before the end; false when none came.
+        bool nextQuery (std::string& packet, std::chrono::steady_clock::time_point end)
         {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-
             for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
             {
                 pollfd readable { fd, POLLIN, 0 };
@@ -136,7 +185,24 @@ namespace
                 char buffer[9000];
                 const ssize_t size = recv (fd, buffer, sizeof (buffer), 0);
 
-                if (size <= 0 || XmdnsDecode (buffer, (size_t) size, query) != nullptr || query.isResponse())
+                if (size > 2 && (buffer[2] & 0x80) == 0)
+                {
+                    packet.assign (buffer, (std::size_t) size);
+                    return true;
+                }
+            }
+
+            return false;
+        }
+
+        // The next query asking for the name and type, read within the time.
+        bool nextQuestion (const std::string& name, std::uint16_t type, XMdnsMessage& query, int milliseconds)
+        {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+            for (std::string packet; nextQuery (packet, end);)
+            {
+                if (XmdnsDecode (packet.data(), packet.size(), query) != nullptr)
                     continue;
 
                 for (const auto& q : query.questions)
@@ -189,6 +255,18 @@ namespace
             return false;
         }
 
+        // Every query heard within the time, as it came.
+        std::vector<std::string> queries (int milliseconds)
+        {
+            std::vector<std::string> heard;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+            for (std::string packet; nextQuery (packet, end);)
+                heard.push_back (packet);
+
+            return heard;
+        }
+
         // Forgets the questions heard so far: each is heard once through the
         // link and again through the bridge.
         void drain()
@@ -222,27 +300,18 @@ namespace
 
         ~QuerierTestFlooder() { close (fd); }
 
-        // Responses of twelve pointers each, all distinct, to the type: the
-        // type's name written once, the rest pointing back to it.
+        // Responses of twelve distinct pointers each to the type, an hour and
+        // a quarter's life each.
         void flood (const std::string& type, const char* prefix, int datagrams)
         {
+            for (const auto& packet : querierTestPointers (type, prefix, 0, datagrams * 12, [] (int) { return 4500u; }))
+                send (packet);
+        }
+
+        void send (const std::string& packet)
+        {
             const sockaddr_in group = querierTestGroup();
-
-            for (int d = 0; d < datagrams; ++d)
-            {
-                std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, 12, 0, 0, 0, 0 });
-
-                for (int r = 0; r < 12; ++r)
-                {
-                    const std::string label = prefix + std::to_string (d * 12 + r);
-                    packet += r == 0 ? type : std::string ({ (char) 0xC0, 12 });
-                    packet += std::string ({ 0, (char) XMdnsTypePTR, 0, 1, 0, 0, 0x11, (char) 0x94, 0,
-                                             (char) (label.size() + 3), (char) label.size() });
-                    packet += label + std::string ({ (char) 0xC0, 12 });
-                }
-
-                sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
-            }
+            sendto (fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&group), sizeof (group));
         }
 
         bool ready = false;
@@ -339,6 +408,49 @@ namespace
         bool serve (const std::function<bool()>& done, int seconds = 5) { return kitServeDnsSd (connection, done, seconds); }
 
         QuerierTestResponder responder;
+        XDnsSdRef connection = nullptr;
+        QuerierTestSeen seen;
+    };
+
+    // A querier of the test's own beside the device on dkv0 and another host
+    // of the link on dkbr0, its cache new.
+    class MdnsQuerierFlood : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (responder.ready() && flooder.ready);
+            querier = XDnsSdAdapterNewMulticastBackend();
+            ASSERT_NE (querier, nullptr);
+            XDnsSdAdapter::XsetBackend (querier.get());
+            ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
+        }
+
+        void TearDown() override { end(); }
+
+        // Browses the type ("_kvq-f._udp") until its first question is heard.
+        void browse (const char* type, XMdnsMessage& query)
+        {
+            XDnsSdRef browsing = connection;
+            ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, type, "local",
+                                               querierTestBrowsed, &seen),
+                       XDnsSdNoError);
+            ASSERT_TRUE (responder.nextQuestion (querierTestName ((std::string (type) + ".local").c_str()), XMdnsTypePTR, query, 1000));
+        }
+
+        // The connection and its operations end, and the adapter has no back-end.
+        void end()
+        {
+            if (connection != nullptr)
+                XDnsSdAdapter::Xdeallocate (connection);
+
+            connection = nullptr;
+            XDnsSdAdapter::XsetBackend (nullptr);
+        }
+
+        QuerierTestResponder responder;
+        QuerierTestFlooder flooder;
+        std::unique_ptr<XDnsSdBackend> querier;
         XDnsSdRef connection = nullptr;
         QuerierTestSeen seen;
     };
@@ -445,6 +557,7 @@ TEST_F (MdnsQuerier, RefreshesTheRecordsOfABrowseWithOneQuestionNotOneEach)
     XMdnsMessage query;
     ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
     std::vector<XMdnsRecord> all;
+    const auto firstAnswer = std::chrono::steady_clock::now();
 
     for (int i = 0; i < 40; ++i)
     {
@@ -457,22 +570,31 @@ TEST_F (MdnsQuerier, RefreshesTheRecordsOfABrowseWithOneQuestionNotOneEach)
     const auto answered = std::chrono::steady_clock::now();
     ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 40; }));
 
-    // The browse's own questions go out at about 1, 3 and 7 s; the refreshes
-    // from 8 s. The device answers the first refresh with all forty.
+    // The browse's own questions go out at about 1, 3 and 7 s (later when
+    // its answers were slow to come); the refreshes from 8 s after the first
+    // record came, however long a loaded machine took to send the others.
+    // The device answers the first refresh with all forty. Each question is
+    // heard twice (through the link and the bridge), the copy within a few
+    // milliseconds: it is counted once.
     usleep ((useconds_t) std::chrono::duration_cast<std::chrono::microseconds> (
-                answered + std::chrono::milliseconds (7600) - std::chrono::steady_clock::now()).count());
+                firstAnswer + std::chrono::milliseconds (7600) - std::chrono::steady_clock::now()).count());
     responder.drain();
     bool renewed = false;
-    const int questions = responder.countQuestions (type, XMdnsTypePTR, 2000, [&] {
+    auto lastHeard = std::chrono::steady_clock::time_point();
+    int questions = 0;
+    responder.countQuestions (type, XMdnsTypePTR, 2000, [&] {
         if (! renewed)
             responder.send (querierTestResponse (all));
 
         renewed = true;
+        const auto now = std::chrono::steady_clock::now();
+        questions += now - lastHeard > std::chrono::milliseconds (100) ? 1 : 0;
+        lastHeard = now;
     });
 
-    // Each question is heard twice (through the link and the bridge).
+    // The refresh, and the repeats of the browse that may fall here.
     EXPECT_GE (questions, 1);
-    EXPECT_LE (questions, 6) << "one question a second at most for all forty refreshes";
+    EXPECT_LE (questions, 3) << "one question a second at most for all forty refreshes";
 
     // Renewed, none of them ends at ten seconds.
     usleep ((useconds_t) std::chrono::duration_cast<std::chrono::microseconds> (
@@ -661,26 +783,12 @@ TEST_F (MdnsQuerier, AsksForWhatWasLostAheadOfLongListsOfKnownAnswers)
 // type: 60,000 in 5,000 datagrams, as fast as the link takes them. The browse
 // still hears the device that answers after it, and the querier, with as much
 // again waiting, stops at once.
-TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
+TEST_F (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
 {
     XLogCapture log (XLOG_WARNING);
-    QuerierTestResponder responder;
-    QuerierTestFlooder flooder;
-    ASSERT_TRUE (responder.ready() && flooder.ready);
-    auto querier = XDnsSdAdapterNewMulticastBackend();
-    ASSERT_NE (querier, nullptr);
-    XDnsSdAdapter::XsetBackend (querier.get());
-
-    XDnsSdRef connection = nullptr, browsing = nullptr;
-    ASSERT_EQ (XDnsSdAdapter::XcreateConnection (&connection), XDnsSdNoError);
-    browsing = connection;
-    QuerierTestSeen seen;
-    ASSERT_EQ (XDnsSdAdapter::Xbrowse (&browsing, XDnsSdFlagShareConnection, responder.interfaceIndex, "_kvq-f._udp",
-                                       "local", querierTestBrowsed, &seen),
-               XDnsSdNoError);
     const std::string type = querierTestName ("_kvq-f._udp.local");
     XMdnsMessage query;
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+    browse ("_kvq-f._udp", query);
 
     const auto answer = [&] (const char* instance) {
         responder.send (querierTestResponse ({ querierTestRecord ("_kvq-f._udp.local", XMdnsTypePTR, 4500,
@@ -721,8 +829,7 @@ TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
                  std::chrono::duration<double> (foundAt - floodEnd).count(), busy, span, 100.0 * busy / span,
                  seen.browsed.size(), found ("Real-1") ? "found" : "lost with the flood");
 
-    XDnsSdAdapter::Xdeallocate (connection);
-    XDnsSdAdapter::XsetBackend (nullptr);
+    end();
 
     // As much again waits when the application ends.
     flooder.flood (type, "Flood-C", 5000);
@@ -738,4 +845,147 @@ TEST (MdnsQuerierFlood, BrowsesOnThroughAFloodOfDistinctPointersAndStopsAtOnce)
     std::printf ("the querier stopped in %.3f s\n",
                  std::chrono::duration<double> (std::chrono::steady_clock::now() - stopStart).count());
     EXPECT_TRUE (stoppedInTime) << "the querier stops within a second, whatever is queued";
+}
+
+// A responder for a rack of devices answers a browse with thousands of
+// records at once, more than a second's share of one sender: what it did not
+// send before is saved for such a burst, and the browse hears every one.
+TEST_F (MdnsQuerier, ReadsARacksAnswerOfThousandsOfRecordsWhole)
+{
+    browse ("_kvq-w._udp");
+    const std::string type = querierTestName ("_kvq-w._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 1000));
+
+    for (const auto& packet : querierTestPointers (type, "Rack-", 0, 6000, [] (int) { return 4500u; }))
+        responder.send (packet);
+
+    EXPECT_TRUE (serve ([&] { return seen.browsed.size() == 6000; }, 10));
+    EXPECT_EQ (seen.browsed.size(), 6000u) << "every instance of the burst";
+}
+
+// The querier's own questions come back to it through the loop and the link,
+// from its host's address, with thousands of known answers: they are not
+// counted against the responder beside it, whose next answer is read.
+TEST_F (MdnsQuerier, HearsItsHostsResponderRightAfterAskingWithThousandsOfKnownAnswers)
+{
+    XLogCapture log (XLOG_WARNING);
+    const char* types[] = { "_kvq-o1._udp", "_kvq-o2._udp", "_kvq-o3._udp" };
+
+    for (const char* t : types)
+        browse (t);
+
+    const std::string first = querierTestName ("_kvq-o1._udp.local");
+    XMdnsMessage query;
+    ASSERT_TRUE (responder.nextQuestion (first, XMdnsTypePTR, query, 1000));
+
+    std::vector<std::string> answers;
+
+    for (const char* t : types)
+        for (auto& packet : querierTestPointers (querierTestName ((std::string (t) + ".local").c_str()), "Own-", 0, 1000,
+                                                 [] (int) { return 4500u; }))
+            answers.push_back (std::move (packet));
+
+    querierTestSendPaced (answers, [&] (const std::string& packet) { responder.send (packet); });
+
+    ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 3000; }, 10));
+
+    // Asked again with the three thousand it knows, then told of one more.
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (first, XMdnsTypePTR, query, 3000));
+    ASSERT_FALSE (query.records.empty()) << "asked with what it knows";
+    responder.send (querierTestResponse (
+        { querierTestRecord ("_kvq-o1._udp.local", XMdnsTypePTR, 4500, querierTestName ("Late-1._kvq-o1._udp.local")) }));
+    EXPECT_TRUE (serve ([&] { return seen.browsed.size() == 3001; }, 1)) << "the answer after the question is read";
+    EXPECT_FALSE (log.contains ("dropped unread")) << log.text();
+}
+
+// A flood of made-up instances of a browsed type from one host of the link:
+// the browse's next question lists a bounded share of them among its known
+// answers, and all of the device's, instead of carrying the flood back out.
+TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnswers)
+{
+    const std::string type = querierTestName ("_kvq-k._udp.local");
+    XMdnsMessage query;
+    browse ("_kvq-k._udp", query);
+
+    querierTestSendPaced (querierTestPointers (type, "Flood-", 0, 3000, [] (int) { return 4500u; }),
+                          [&] (const std::string& packet) { flooder.send (packet); });
+
+    for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
+        responder.send (packet);
+
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == 3020; }, 10));
+
+    // The repeat and its known answers, each packet heard through the link and the bridge.
+    responder.drain();
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 3000));
+    std::set<std::string> flood, real, distinct;
+    std::size_t bytes = 0;
+    const auto list = [&] (const XMdnsMessage& heard) {
+        for (const auto& record : heard.records)
+            if (record.name == type && record.type == XMdnsTypePTR)
+                (XmdnsFirstLabel (record.data).rfind ("Flood-", 0) == 0 ? flood : real).insert (record.data);
+    };
+    list (query);
+
+    for (const auto& packet : responder.queries (1500))
+    {
+        XMdnsMessage heard;
+
+        if (distinct.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
+        {
+            list (heard);
+            bytes += packet.size();
+        }
+    }
+
+    std::printf ("known answers of the repeat: %zu of the flooder's 3,000, %zu of the device's 20, "
+                 "in %zu bytes after the first packet\n", flood.size(), real.size(), bytes);
+    EXPECT_EQ (real.size(), 20u) << "every one of the device's";
+    EXPECT_LE (flood.size(), 2048u) << "a bounded share of the flooder's";
+    EXPECT_GT (flood.size(), 0u);
+}
+
+// Forty thousand records of nobody's interest from two hosts, ending at
+// scattered times over ten minutes: the querier looks only at what ends,
+// not at the whole cache each time something does, so it idles after the
+// flood.
+TEST_F (MdnsQuerierFlood, IdlesAfterAFloodOfRecordsThatEndAtScatteredTimes)
+{
+    XMdnsMessage query;
+    browse ("_kvq-m._udp", query);
+
+    // At 4,000 records a second of each, as any querier reads a sender.
+    const std::string type = querierTestName ("_kvq-e._udp.local");
+    const auto lifetime = [] (int index) { return 3u + (std::uint32_t) (index * 7919 % 600); };
+    const auto fromFlooder = querierTestPointers (type, "Far-", 0, 20000, lifetime);
+    const auto fromDevice = querierTestPointers (type, "Near-", 0, 20000, lifetime);
+    const auto start = std::chrono::steady_clock::now();
+
+    for (std::size_t d = 0; d < fromFlooder.size(); ++d)
+    {
+        flooder.send (fromFlooder[d]);
+        responder.send (fromDevice[d]);
+
+        if (d % 300 == 299)
+            std::this_thread::sleep_until (start + std::chrono::milliseconds ((long long) (d / 300 + 1) * 1000));
+    }
+
+    // What the flood left in the socket is read first, late on a loaded
+    // machine: the device's answer to a browse, sent after it, is heard
+    // once all of it was read.
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    responder.send (querierTestResponse (
+        { querierTestRecord ("_kvq-m._udp.local", XMdnsTypePTR, 4500, querierTestName ("Last._kvq-m._udp.local")) }));
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return ! seen.browsed.empty(); }, 60));
+    const double cpuBefore = querierTestCpuSeconds();
+    const auto measured = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for (std::chrono::seconds (3));
+    const double share = (querierTestCpuSeconds() - cpuBefore)
+                       / std::chrono::duration<double> (std::chrono::steady_clock::now() - measured).count();
+    std::printf ("after a flood of 40,000 records ending over ten minutes the querier takes %.1f %% of a core\n",
+                 100.0 * share);
+    // A review of the whole cache took 18-33 % here, one of what ends 0.4 %.
+    EXPECT_LT (share, 0.08) << "a review looks at what ends, not at the whole cache";
 }

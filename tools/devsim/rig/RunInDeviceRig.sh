@@ -30,7 +30,9 @@
 # puts its addresses on a bridge kvbr that holds kvdev and runs no daemon of
 # its own; N publishers' namespaces (each net, mount and UTS, with its own bus
 # and avahi-daemon) join the bridge over veth pairs kvpubK/kvpub, taking the
-# addresses after the last device's. Their bridge ports are isolated: each
+# addresses 198.18.1.K (K from 1; the devices' subnet holds 240 devices and
+# no more, and the link is one segment, so every side reaches them without a
+# router). Their bridge ports are isolated: each
 # publisher talks with the application's side only, so no daemon caches what
 # the others publish. devsim publishes the devices in blocks, one per daemon
 # (KAVREL_DEVSIM_AVAHI_BUSES, reached through /proc/PID/root); every publisher
@@ -101,8 +103,8 @@ if [ "$count" -gt "$maxDevices" ]; then
     exit 2
 fi
 if ! [[ "$publishers" =~ ^[1-9][0-9]*$ ]] || { [ "$publishers" -gt 1 ] && [ "$avahi" -eq 0 ]; } \
-   || [ $((firstHost + count + publishers - 1)) -gt 254 ]; then
-    echo "RunInDeviceRig: --publishers needs the dante family and a free address for each publisher" >&2
+   || [ "$publishers" -gt 254 ]; then
+    echo "RunInDeviceRig: --publishers needs the dante family and at most 254 publishers" >&2
     exit 2
 fi
 peerChannels=""
@@ -259,10 +261,13 @@ devices)
 
 publisher)
     # A publisher's namespace: its end of a veth to the devices' bridge, an
-    # address after the devices', and a bus and avahi-daemon of its own that
-    # devsim reaches through /proc/PID/root; it waits to be stopped.
+    # address of its own beside the devices' subnet (which it reaches on the
+    # same link), and a bus and avahi-daemon of its own that devsim reaches
+    # through /proc/PID/root; it waits to be stopped.
     rigLinkUp kvpub
-    ip address add "198.18.0.$((firstHost + count + publisher - 1))/24" dev kvpub
+    publisherAddress="198.18.1.$publisher"
+    ip address add "$publisherAddress/24" dev kvpub
+    ip route add 198.18.0.0/24 dev kvpub
     waitPid=""
     trap '[ -z "$waitPid" ] || kill "$waitPid" 2>/dev/null || true; rigAvahiStop || exit 1' EXIT
     trap 'exit 143' TERM INT
@@ -280,7 +285,7 @@ publisher)
         mount -t tmpfs -o mode=0755 rig-run /run
         mkdir -p /run/rig
         hostname "kavrel-publisher-$publisher"
-        /usr/bin/python3 "$here/ZeroconfPublisher.py" --address "198.18.0.$((firstHost + count + publisher - 1))" \
+        /usr/bin/python3 "$here/ZeroconfPublisher.py" --address "$publisherAddress" \
             --first "$first" --count "$block" --first-device-address "198.18.0.$firstHost" --channels "$peerChannels" \
             --profiles "$here/../dante/DanteRoutingProfiles.tsv" --ready /run/rig/peer-ready &
         peerPid=$!

@@ -4,7 +4,9 @@
 #include "aud_utime.h"
 
 #include <cstdint>
+#include <poll.h>
 #include <sys/select.h>
+#include <vector>
 
 //==============================================================================
 /**
@@ -12,15 +14,18 @@
     thread, without a thread of its own.
 
     The owner asks the loop for the descriptors to wait on and the time limit
-    (through the runtime), waits in select, and then lets the loop call the
+    (through the runtime), waits in poll (or select), and then lets the loop call the
     watches of the ready descriptors, the due timers and the queued
     post-processing callbacks. Callbacks run inside those processing calls and
     may add, change or remove watches, timers and post-processing entries of the
     same loop; such changes are deferred until the walk in progress is over.
     Deleting the loop from inside one of its callbacks is not supported.
 
-    Watches are kept in 1024-bit descriptor sets (select's sets): a descriptor
-    of 1024 or more is refused with MFILE and a logged reason.
+    Any descriptor can be watched: a site of a few hundred devices holds more
+    than a thousand sockets. The descriptors below 1024 are also kept in
+    select's 1024-bit sets, which select's callers get; a descriptor of 1024
+    or more is reported to poll's callers only (aud_event_loop_pollfds_get),
+    and its watch logs once that a select set could not hold it.
 
     Kit thread only; nothing is locked.
 */
@@ -137,17 +142,28 @@ aud_error_t aud_event_loop_update_limit (aud_event_loop* loop, aud_utime* limit)
 //==============================================================================
 /** Adds, replaces (callback not null) or removes (callback null) the watch of
     socket in list, as mode allows. INVALIDPARAMETER for a null loop, a list
-    above 2 or a negative socket; MFILE for a socket of 1024 or more. */
+    above 2 or a negative socket. */
 aud_error_t aud_event_loop_socket_update (aud_event_loop* loop, int socket, std::uint32_t list,
                                           aud_socket_event_fn callback, void* context, std::uint32_t mode);
 
-/** Sets every watched descriptor of list in the caller's set and raises its
-    count to the list's limit. Bits already set stay set. */
+/** Sets every watched descriptor of list below 1024 in the caller's set and
+    raises its count to the list's limit (1024 at most). Bits already set stay
+    set. */
 aud_error_t aud_event_loop_sockets_get (aud_event_loop* loop, std::uint32_t list, aud_fdset_ref fds);
 
 /** Calls the watches of list whose descriptors are set in the caller's set,
     clearing each bit as its watch is called. */
 aud_error_t aud_event_loop_process_socket_fds (aud_event_loop* loop, std::uint32_t list, aud_fdset_ref fds);
+
+/** Appends one entry for each watched descriptor of the read list (POLLIN)
+    and of the write list (POLLOUT), whatever its number; list 2 is not
+    reported. INVALIDPARAMETER for a null loop. */
+aud_error_t aud_event_loop_pollfds_get (aud_event_loop* loop, std::vector<pollfd>& fds);
+
+/** Calls the watches of list whose descriptors poll found ready in fds (read:
+    POLLIN, POLLHUP or POLLERR, as select reports them readable; write:
+    POLLOUT, POLLHUP or POLLERR), each watch once. */
+aud_error_t aud_event_loop_process_pollfds (aud_event_loop* loop, std::uint32_t list, const std::vector<pollfd>& fds);
 
 /** Applies the watch changes deferred during processing. */
 aud_error_t aud_event_loop_process_sockets_done (aud_event_loop* loop);

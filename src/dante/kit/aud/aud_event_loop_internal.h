@@ -43,6 +43,7 @@ struct aud_socket_watch
     int socket;
     std::uint32_t list;
     std::uint8_t state;
+    bool beyondSelectLogged;          ///< a descriptor of 1024 or more, left out of a select set once
     aud_socket_event_fn callback;
     void* context;
     aud_list_node node;
@@ -51,7 +52,7 @@ struct aud_socket_watch
 struct aud_watch_list
 {
     aud_list watches;                 ///< in registration order
-    fd_set fds;
+    fd_set fds;                       ///< the watched descriptors below 1024
     std::int32_t limit;               ///< highest registered descriptor plus one; only grows
 };
 

@@ -2,8 +2,10 @@
 
 #include <base/core/XLogger.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 static_assert (FD_SETSIZE == AUD_EVENT_LOOP_MAX_DESCRIPTORS, "the watch sets are select's 1024-bit sets");
 
@@ -14,9 +16,14 @@ namespace
         return static_cast<aud_socket_watch*> (node->item);
     }
 
+    bool audWatchFitsSelect (int socket)
+    {
+        return socket < AUD_EVENT_LOOP_MAX_DESCRIPTORS;
+    }
+
     aud_socket_watch* audWatchFind (aud_watch_list& list, int socket)
     {
-        if (! FD_ISSET (socket, &list.fds))
+        if (audWatchFitsSelect (socket) && ! FD_ISSET (socket, &list.fds))
             return nullptr;
 
         for (aud_list_node* n = list.watches.head; n != nullptr; n = n->next)
@@ -29,7 +36,10 @@ namespace
     void audWatchFree (aud_watch_list& list, aud_socket_watch* watch)
     {
         aud_list_remove (&watch->node);
-        FD_CLR (watch->socket, &list.fds);
+
+        if (audWatchFitsSelect (watch->socket))
+            FD_CLR (watch->socket, &list.fds);
+
         delete watch;
     }
 
@@ -54,13 +64,6 @@ aud_error_t aud_event_loop_socket_update (aud_event_loop* loop, int socket, std:
 {
     if (loop == nullptr || list > AUD_EVENT_LOOP_EXCEPT || socket < 0)
         return AUD_ERR_INVALIDPARAMETER;
-
-    if (socket >= AUD_EVENT_LOOP_MAX_DESCRIPTORS)
-    {
-        XLogger::Xlog (XLOG_ERROR, "aud_event_loop_socket_update: descriptor " + juce::String (socket)
-                                       + " does not fit the event loop's 1024-descriptor sets; not watched");
-        return AUD_ERR_MFILE;
-    }
 
     aud_watch_list& watchList = loop->watchLists[list];
     aud_socket_watch* watch = audWatchFind (watchList, socket);
@@ -128,7 +131,9 @@ aud_error_t aud_event_loop_socket_update (aud_event_loop* loop, int socket, std:
     }
 
     aud_list_insert_tail (&watchList.watches, &watch->node);
-    FD_SET (socket, &watchList.fds);
+
+    if (audWatchFitsSelect (socket))
+        FD_SET (socket, &watchList.fds);
 
     if (watchList.limit < socket + 1)
         watchList.limit = socket + 1;
@@ -146,8 +151,20 @@ aud_error_t aud_event_loop_sockets_get (aud_event_loop* loop, std::uint32_t list
     if (watchList.limit > 0)
         audWatchMergeSets (*fds.fds, watchList.fds);
 
-    if (*fds.count < watchList.limit)
-        *fds.count = watchList.limit;
+    const std::int32_t limit = std::min<std::int32_t> (watchList.limit, AUD_EVENT_LOOP_MAX_DESCRIPTORS);
+
+    if (*fds.count < limit)
+        *fds.count = limit;
+
+    // A caller waiting in select never hears of these: said once for each.
+    if (watchList.limit > AUD_EVENT_LOOP_MAX_DESCRIPTORS)
+        for (aud_list_node* n = watchList.watches.head; n != nullptr; n = n->next)
+            if (aud_socket_watch* watch = audWatchOf (n); ! audWatchFitsSelect (watch->socket) && ! watch->beyondSelectLogged)
+            {
+                watch->beyondSelectLogged = true;
+                XLogger::Xlog (XLOG_ERROR, "aud_event_loop_sockets_get: descriptor " + juce::String (watch->socket)
+                                               + " does not fit a select set; only a poll of the loop watches it");
+            }
 
     return AUD_SUCCESS;
 }
@@ -164,11 +181,58 @@ aud_error_t aud_event_loop_process_socket_fds (aud_event_loop* loop, std::uint32
         next = n->next;
         aud_socket_watch* watch = audWatchOf (n);
 
-        if (watch->state == AUD_WATCH_ACTIVE && FD_ISSET (watch->socket, fds.fds))
+        if (watch->state == AUD_WATCH_ACTIVE && audWatchFitsSelect (watch->socket) && FD_ISSET (watch->socket, fds.fds))
         {
             FD_CLR (watch->socket, fds.fds);
             watch->callback (AUD_CALLBACK_REASON_NORMAL, watch->socket, list, watch->context);
         }
+    }
+
+    loop->processingSockets = false;
+    return AUD_SUCCESS;
+}
+
+aud_error_t aud_event_loop_pollfds_get (aud_event_loop* loop, std::vector<pollfd>& fds)
+{
+    if (loop == nullptr)
+        return AUD_ERR_INVALIDPARAMETER;
+
+    for (std::uint32_t list : { AUD_EVENT_LOOP_READ, AUD_EVENT_LOOP_WRITE })
+        for (aud_list_node* n = loop->watchLists[list].watches.head; n != nullptr; n = n->next)
+            fds.push_back ({ audWatchOf (n)->socket, (short) (list == AUD_EVENT_LOOP_READ ? POLLIN : POLLOUT), 0 });
+
+    return AUD_SUCCESS;
+}
+
+aud_error_t aud_event_loop_process_pollfds (aud_event_loop* loop, std::uint32_t list, const std::vector<pollfd>& fds)
+{
+    if (loop == nullptr || list > AUD_EVENT_LOOP_EXCEPT)
+        return AUD_ERR_INVALIDPARAMETER;
+
+    // List 2 is kept but never reported.
+    if (list == AUD_EVENT_LOOP_EXCEPT)
+        return AUD_SUCCESS;
+
+    // The ready descriptors of this list; each is taken when its watch is called.
+    const short asked = list == AUD_EVENT_LOOP_READ ? POLLIN : POLLOUT;
+    std::unordered_set<int> ready;
+
+    for (const pollfd& fd : fds)
+        if ((fd.events & asked) != 0 && (fd.revents & (asked | POLLHUP | POLLERR)) != 0)
+            ready.insert (fd.fd);
+
+    if (ready.empty())
+        return AUD_SUCCESS;
+
+    loop->processingSockets = true;
+
+    for (aud_list_node* n = loop->watchLists[list].watches.head, *next = nullptr; n != nullptr; n = next)
+    {
+        next = n->next;
+        aud_socket_watch* watch = audWatchOf (n);
+
+        if (watch->state == AUD_WATCH_ACTIVE && ready.erase (watch->socket) != 0)
+            watch->callback (AUD_CALLBACK_REASON_NORMAL, watch->socket, list, watch->context);
     }
 
     loop->processingSockets = false;

@@ -37,7 +37,10 @@ struct db_adhoc_browse
     std::uint32_t browse_failures[DB_ADHOC_BROWSE_NUM_TYPES];
     aud_timer_event* timer;
     std::uint32_t postproc_id;
-    db_browse_fdset pending_set;
+    // Reported readable since the last pass; any descriptor number, as the
+    // loop watches them through poll.
+    bool shared_ready;
+    bool sap_ready;
     db_browse_sap* sap;
     std::uint32_t num_types;
     std::uint32_t max_resolves;
@@ -125,8 +128,11 @@ namespace
             aud_event_loop_socket_update (browser->loop, socket, AUD_EVENT_LOOP_READ, nullptr, nullptr,
                                           AUD_SOCKET_UPDATE_ANY);
 
-        if (socket >= 0 && socket < FD_SETSIZE)
-            FD_CLR (socket, &browser->pending_set.fds);
+        if (socket >= 0 && socket == browser->shared_socket)
+            browser->shared_ready = false;
+
+        if (socket >= 0 && socket == db_browse_sap_get_socket (browser->sap))
+            browser->sap_ready = false;
     }
 
     DbAdhocResolve* dbAdhocItem (aud_list_node* node)
@@ -708,18 +714,17 @@ namespace
 
     //==========================================================================
     void dbAdhocProcessNow (std::uint32_t reason, aud_event_loop*, std::uint32_t, void* context);
+    aud_error_t dbAdhocProcess (db_adhoc_browse* browser, bool sharedReady, bool sapReady, aud_utime* next);
 
     void dbAdhocSocketsReady (std::uint32_t reason, int socket, std::uint32_t list, void* context)
     {
         auto* browser = static_cast<db_adhoc_browse*> (context);
 
-        if (reason != AUD_CALLBACK_REASON_NORMAL || list != AUD_EVENT_LOOP_READ || socket < 0 || socket >= FD_SETSIZE)
+        if (reason != AUD_CALLBACK_REASON_NORMAL || list != AUD_EVENT_LOOP_READ || socket < 0)
             return;
 
-        FD_SET (socket, &browser->pending_set.fds);
-
-        if (socket + 1 > browser->pending_set.count)
-            browser->pending_set.count = socket + 1;
+        browser->shared_ready = browser->shared_ready || socket == browser->shared_socket;
+        browser->sap_ready = browser->sap_ready || socket == db_browse_sap_get_socket (browser->sap);
 
         if (browser->postproc_id == 0 && browser->loop != nullptr)
             aud_event_loop_postproc_add (browser->loop, &browser->postproc_id, dbAdhocProcessNow, browser);
@@ -727,10 +732,9 @@ namespace
 
     void dbAdhocRunPass (db_adhoc_browse* browser)
     {
-        db_browse_fdset ready = browser->pending_set;
-        const aud_error_t result = db_adhoc_browse_process_fdset (browser, &ready, nullptr);
-        FD_ZERO (&browser->pending_set.fds);
-        browser->pending_set.count = 0;
+        const bool sharedReady = browser->shared_ready, sapReady = browser->sap_ready;
+        browser->shared_ready = browser->sap_ready = false;
+        const aud_error_t result = dbAdhocProcess (browser, sharedReady, sapReady, nullptr);
 
         if (result != AUD_SUCCESS)
         {
@@ -890,7 +894,6 @@ aud_error_t db_adhoc_browse_new (aud_env* env, std::uint32_t types, db_browse_ne
     for (std::uint32_t i = 0; i < DB_ADHOC_BROWSE_NUM_TYPES; ++i)
         browser->sockets[i] = -1;
 
-    FD_ZERO (&browser->pending_set.fds);
     db_browse_config_init_defaults (&browser->config);
 
     if (browser->loop != nullptr)
@@ -1205,134 +1208,144 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
     if (browser == nullptr || ready == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    aud_utime_get (&browser->pass_time);
-    browser->sockets_changed_flag = 0;
-    browser->network_changed_flag = 0;
-
-    if (browser->shared_socket < 0)
-    {
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "%s: shared DNS-SD socket is invalid",
-                 "db_adhoc_browse_process_fdset");
-        return AUD_ERR_DNSSDFAIL;
-    }
-
     const auto isReady = [ready] (int socket) {
         return socket >= 0 && socket < FD_SETSIZE && socket < ready->count && FD_ISSET (socket, &ready->fds);
     };
 
-    if (isReady (browser->shared_socket))
-    {
-        const int socket = browser->shared_socket;
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing shared socket %d\n",
-                 "db_adhoc_browse_process_fdset", socket);
-        const std::int32_t error = dt_dns_sd_process_result (socket, browser->connection);
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processed shared socket %d with err %d\n",
-                 "db_adhoc_browse_process_fdset", socket, (int) error);
-        FD_CLR (socket, &browser->pending_set.fds);
+    return dbAdhocProcess (browser, isReady (browser->shared_socket), isReady (db_browse_sap_get_socket (browser->sap)), next);
+}
 
-        if (error != XDnsSdNoError)
+namespace
+{
+    // A pass: the shared DNS-SD socket and the SAP socket when they were
+    // found readable, the resolves' time-outs and the next wake-up.
+    aud_error_t dbAdhocProcess (db_adhoc_browse* browser, bool sharedReady, bool sapReady, aud_utime* next)
+    {
+        aud_utime_get (&browser->pass_time);
+        browser->sockets_changed_flag = 0;
+        browser->network_changed_flag = 0;
+
+        if (browser->shared_socket < 0)
+        {
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "%s: shared DNS-SD socket is invalid",
+                     "db_adhoc_browse_process_fdset");
             return AUD_ERR_DNSSDFAIL;
+        }
+
+        if (sharedReady)
+        {
+            const int socket = browser->shared_socket;
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing shared socket %d\n",
+                     "db_adhoc_browse_process_fdset", socket);
+            const std::int32_t error = dt_dns_sd_process_result (socket, browser->connection);
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processed shared socket %d with err %d\n",
+                     "db_adhoc_browse_process_fdset", socket, (int) error);
+            browser->shared_ready = false;
+
+            if (error != XDnsSdNoError)
+                return AUD_ERR_DNSSDFAIL;
+        }
+
+        const int sapSocket = db_browse_sap_get_socket (browser->sap);
+
+        if (sapSocket >= 0 && sapReady)
+        {
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing AES67 socket %d\n",
+                     "db_adhoc_browse_process_fdset", sapSocket);
+            db_browse_sap_process (sapSocket, browser->sap);
+            browser->sap_ready = false;
+        }
+
+        // Time-outs: asked again after the instances that wait, with a
+        // reconfirmation that lets the service drop an instance that is gone
+        // (its removal then releases the record).
+        for (auto* node = browser->active.head; node != nullptr;)
+        {
+            auto* record = dbAdhocItem (node);
+            node = node->next;
+
+            if (aud_utime_compare (record->deadline, browser->pass_time) > 0)
+                continue;
+
+            char fullName[XDnsSdMaxFullName];
+            const char* registration = dbAdhocTypes[record->type_index].registration_type;
+
+            if (XDnsSdAdapter::XconstructFullName (fullName, record->name, registration, "local") != XDnsSdNoError)
+                fullName[0] = '\0';
+
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Resolve %s/%s (%s) timed out, retrying and reconfirming\n",
+                     "db_adhoc_browse_process_fdset", dbAdhocTypes[record->type_index].name, DbAdhocEscaped (record->name).text,
+                     DbAdhocEscaped (fullName).text);
+            const std::uint32_t interfaceIndex = dbAdhocInterfaceOf (browser, record->network_index);
+            dbAdhocRequeue (record);
+            XDnsSdAdapter::XreconfirmRecord (0, interfaceIndex, fullName, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr);
+        }
+
+        aud_utime wake = AUD_UTIME_ZERO;
+        const auto wakeBy = [&wake] (const aud_utime& when) {
+            if (aud_utime_compare (wake, AUD_UTIME_ZERO) == 0 || aud_utime_compare (when, wake) < 0)
+                wake = when;
+        };
+
+        for (std::uint32_t bit = 0; bit < DB_ADHOC_BROWSE_NUM_TYPES - 1; ++bit)
+        {
+            if ((browser->types & (1u << bit)) == 0 || browser->browses[bit] != nullptr || browser->started == 0)
+                continue;
+
+            if (aud_utime_compare (browser->browse_retry[bit], browser->pass_time) > 0)
+                wakeBy (browser->browse_retry[bit]);
+            else if (! dbAdhocStartBrowse (browser, bit))
+                wakeBy (dbAdhocBackOffBrowse (browser, bit));
+        }
+
+        // Instances still backing off keep their places; the first refusal ends
+        // the pass, as the service refuses the rest too.
+        for (auto* node = browser->pending.head;
+             node != nullptr && (std::uint32_t) browser->active.count < browser->max_resolves;)
+        {
+            auto* record = dbAdhocItem (node);
+            node = node->next;
+
+            if (aud_utime_compare (record->not_before, browser->pass_time) > 0)
+                continue;
+
+            if (! dbAdhocStartResolve (browser, record))
+                break;
+        }
+
+        dbAdhocFreeList (browser);
+
+        if (browser->network_changed_flag != 0)
+            db_browse_network_fire_network_changed (browser->network);
+
+        if (browser->sockets_changed_flag != 0 && browser->sockets_changed != nullptr)
+            browser->sockets_changed (browser);
+
+        // The earliest resolve deadline, and the earliest end of a back-off of
+        // an instance that waits: nothing else may come to run a pass then.
+        if (browser->active.head != nullptr)
+            wakeBy (dbAdhocItem (browser->active.head)->deadline);
+
+        for (auto* node = browser->pending.head; node != nullptr; node = node->next)
+            if (aud_utime_compare (dbAdhocItem (node)->not_before, browser->pass_time) > 0)
+                wakeBy (dbAdhocItem (node)->not_before);
+
+        if (next != nullptr)
+            *next = wake;
+
+        if (browser->timer != nullptr && aud_utime_compare (wake, AUD_UTIME_ZERO) != 0)
+        {
+            aud_utime delay = aud_utime_sub (wake, browser->pass_time);
+
+            if (delay.seconds < 0)
+                delay = AUD_UTIME_ZERO;
+
+            aud_timer_event_update_single (browser->timer, &browser->pass_time, &delay);
+        }
+
+        if (db_browse_get_aes67_node_count (browser->sap) > 0)
+            db_browse_aes67_node_timeout_process (browser->sap);
+
+        return AUD_SUCCESS;
     }
-
-    const int sapSocket = db_browse_sap_get_socket (browser->sap);
-
-    if (sapSocket >= 0 && isReady (sapSocket))
-    {
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing AES67 socket %d\n",
-                 "db_adhoc_browse_process_fdset", sapSocket);
-        db_browse_sap_process (sapSocket, browser->sap);
-        FD_CLR (sapSocket, &browser->pending_set.fds);
-    }
-
-    // Time-outs: asked again after the instances that wait, with a
-    // reconfirmation that lets the service drop an instance that is gone
-    // (its removal then releases the record).
-    for (auto* node = browser->active.head; node != nullptr;)
-    {
-        auto* record = dbAdhocItem (node);
-        node = node->next;
-
-        if (aud_utime_compare (record->deadline, browser->pass_time) > 0)
-            continue;
-
-        char fullName[XDnsSdMaxFullName];
-        const char* registration = dbAdhocTypes[record->type_index].registration_type;
-
-        if (XDnsSdAdapter::XconstructFullName (fullName, record->name, registration, "local") != XDnsSdNoError)
-            fullName[0] = '\0';
-
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Resolve %s/%s (%s) timed out, retrying and reconfirming\n",
-                 "db_adhoc_browse_process_fdset", dbAdhocTypes[record->type_index].name, DbAdhocEscaped (record->name).text,
-                 DbAdhocEscaped (fullName).text);
-        const std::uint32_t interfaceIndex = dbAdhocInterfaceOf (browser, record->network_index);
-        dbAdhocRequeue (record);
-        XDnsSdAdapter::XreconfirmRecord (0, interfaceIndex, fullName, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr);
-    }
-
-    aud_utime wake = AUD_UTIME_ZERO;
-    const auto wakeBy = [&wake] (const aud_utime& when) {
-        if (aud_utime_compare (wake, AUD_UTIME_ZERO) == 0 || aud_utime_compare (when, wake) < 0)
-            wake = when;
-    };
-
-    for (std::uint32_t bit = 0; bit < DB_ADHOC_BROWSE_NUM_TYPES - 1; ++bit)
-    {
-        if ((browser->types & (1u << bit)) == 0 || browser->browses[bit] != nullptr || browser->started == 0)
-            continue;
-
-        if (aud_utime_compare (browser->browse_retry[bit], browser->pass_time) > 0)
-            wakeBy (browser->browse_retry[bit]);
-        else if (! dbAdhocStartBrowse (browser, bit))
-            wakeBy (dbAdhocBackOffBrowse (browser, bit));
-    }
-
-    // Instances still backing off keep their places; the first refusal ends
-    // the pass, as the service refuses the rest too.
-    for (auto* node = browser->pending.head;
-         node != nullptr && (std::uint32_t) browser->active.count < browser->max_resolves;)
-    {
-        auto* record = dbAdhocItem (node);
-        node = node->next;
-
-        if (aud_utime_compare (record->not_before, browser->pass_time) > 0)
-            continue;
-
-        if (! dbAdhocStartResolve (browser, record))
-            break;
-    }
-
-    dbAdhocFreeList (browser);
-
-    if (browser->network_changed_flag != 0)
-        db_browse_network_fire_network_changed (browser->network);
-
-    if (browser->sockets_changed_flag != 0 && browser->sockets_changed != nullptr)
-        browser->sockets_changed (browser);
-
-    // The earliest resolve deadline, and the earliest end of a back-off of
-    // an instance that waits: nothing else may come to run a pass then.
-    if (browser->active.head != nullptr)
-        wakeBy (dbAdhocItem (browser->active.head)->deadline);
-
-    for (auto* node = browser->pending.head; node != nullptr; node = node->next)
-        if (aud_utime_compare (dbAdhocItem (node)->not_before, browser->pass_time) > 0)
-            wakeBy (dbAdhocItem (node)->not_before);
-
-    if (next != nullptr)
-        *next = wake;
-
-    if (browser->timer != nullptr && aud_utime_compare (wake, AUD_UTIME_ZERO) != 0)
-    {
-        aud_utime delay = aud_utime_sub (wake, browser->pass_time);
-
-        if (delay.seconds < 0)
-            delay = AUD_UTIME_ZERO;
-
-        aud_timer_event_update_single (browser->timer, &browser->pass_time, &delay);
-    }
-
-    if (db_browse_get_aes67_node_count (browser->sap) > 0)
-        db_browse_aes67_node_timeout_process (browser->sap);
-
-    return AUD_SUCCESS;
 }

@@ -37,7 +37,11 @@ enum : std::uint32_t
 {
     DB_ADHOC_BROWSE_NUM_TYPES    = 7,
     DB_ADHOC_BROWSE_MAX_RESOLVES = 16,
-    DB_ADHOC_BROWSE_MAX_PENDING  = 8192
+    // The service reports an instance once: one dropped here is never found.
+    // A site of 240 devices of 64 channels has 15,360 channel instances, all
+    // of them waiting while the first resolves run; this bounds a flood of
+    // made-up ones (some 10 MB), not a site.
+    DB_ADHOC_BROWSE_MAX_PENDING  = 65536
 };
 
 typedef void (*db_adhoc_browse_node_changed_fn) (db_browse* context, const db_node_t* node, db_node_change_t change);

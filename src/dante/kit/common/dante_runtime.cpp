@@ -80,6 +80,55 @@ aud_error_t dante_runtime_delete (dante_runtime* runtime)
     return AUD_SUCCESS;
 }
 
+namespace
+{
+    void danteRuntimeTimeout (dante_runtime* runtime, aud_utime* timeout)
+    {
+        if (timeout == nullptr)
+            return;
+
+        aud_utime now {};
+        aud_utime_get (&now);
+        aud_utime limit = aud_utime_add (now, { 60, 0 });
+        aud_event_loop_update_limit (runtime->loop, &limit);
+
+        *timeout = aud_utime_compare (limit, now) > 0 ? aud_utime_sub (limit, now) : AUD_UTIME_ZERO;
+    }
+
+    // The ready watches (through callSockets), post-processing, a timer pass
+    // and post-processing again, once at a time.
+    template <typename CallSockets>
+    aud_error_t danteRuntimeProcess (dante_runtime* runtime, CallSockets&& callSockets)
+    {
+        if (runtime == nullptr)
+            return AUD_ERR_INVALIDPARAMETER;
+
+        if (runtime->processing != 0 || runtime->loop == nullptr)
+            return AUD_ERR_INVALIDSTATE;
+
+        runtime->processing = 1;
+        aud_event_loop* loop = runtime->loop;
+        callSockets (loop);
+
+        aud_error_t result = aud_event_loop_postprocess_now (loop);
+
+        if (result == AUD_SUCCESS)
+        {
+            aud_utime now {};
+            result = aud_utime_get (&now);
+
+            if (result == AUD_SUCCESS)
+                result = aud_event_loop_process_timers_and_polls (loop, &now);
+
+            if (result == AUD_SUCCESS)
+                result = aud_event_loop_postprocess_now (loop);
+        }
+
+        runtime->processing = 0;
+        return result;
+    }
+}
+
 aud_error_t dante_runtime_get_sockets_and_timeout (dante_runtime* runtime, dante_sockets* sockets,
                                                    aud_utime* timeout)
 {
@@ -92,53 +141,46 @@ aud_error_t dante_runtime_get_sockets_and_timeout (dante_runtime* runtime, dante
         aud_event_loop_sockets_get (runtime->loop, AUD_EVENT_LOOP_WRITE, { &sockets->count, &sockets->write_fds });
     }
 
-    if (timeout != nullptr)
-    {
-        aud_utime now {};
-        aud_utime_get (&now);
-        aud_utime limit = aud_utime_add (now, { 60, 0 });
-        aud_event_loop_update_limit (runtime->loop, &limit);
+    danteRuntimeTimeout (runtime, timeout);
+    return AUD_SUCCESS;
+}
 
-        *timeout = aud_utime_compare (limit, now) > 0 ? aud_utime_sub (limit, now) : AUD_UTIME_ZERO;
-    }
+aud_error_t dante_runtime_get_pollfds_and_timeout (dante_runtime* runtime, std::vector<pollfd>* fds, aud_utime* timeout)
+{
+    if (runtime == nullptr || runtime->loop == nullptr)
+        return AUD_ERR_INVALIDPARAMETER;
 
+    if (fds != nullptr)
+        aud_event_loop_pollfds_get (runtime->loop, *fds);
+
+    danteRuntimeTimeout (runtime, timeout);
     return AUD_SUCCESS;
 }
 
 aud_error_t dante_runtime_process_with_sockets (dante_runtime* runtime, dante_sockets* sockets)
 {
-    if (runtime == nullptr)
-        return AUD_ERR_INVALIDPARAMETER;
-
-    if (runtime->processing != 0 || runtime->loop == nullptr)
-        return AUD_ERR_INVALIDSTATE;
-
-    runtime->processing = 1;
-    aud_event_loop* loop = runtime->loop;
-
-    if (sockets != nullptr)
+    return danteRuntimeProcess (runtime, [sockets] (aud_event_loop* loop)
     {
+        if (sockets == nullptr)
+            return;
+
         aud_event_loop_process_socket_fds (loop, AUD_EVENT_LOOP_READ, { &sockets->count, &sockets->read_fds });
         aud_event_loop_process_socket_fds (loop, AUD_EVENT_LOOP_WRITE, { &sockets->count, &sockets->write_fds });
         aud_event_loop_process_sockets_done (loop);
-    }
+    });
+}
 
-    aud_error_t result = aud_event_loop_postprocess_now (loop);
-
-    if (result == AUD_SUCCESS)
+aud_error_t dante_runtime_process_with_pollfds (dante_runtime* runtime, const std::vector<pollfd>* fds)
+{
+    return danteRuntimeProcess (runtime, [fds] (aud_event_loop* loop)
     {
-        aud_utime now {};
-        result = aud_utime_get (&now);
+        if (fds == nullptr)
+            return;
 
-        if (result == AUD_SUCCESS)
-            result = aud_event_loop_process_timers_and_polls (loop, &now);
-
-        if (result == AUD_SUCCESS)
-            result = aud_event_loop_postprocess_now (loop);
-    }
-
-    runtime->processing = 0;
-    return result;
+        aud_event_loop_process_pollfds (loop, AUD_EVENT_LOOP_READ, *fds);
+        aud_event_loop_process_pollfds (loop, AUD_EVENT_LOOP_WRITE, *fds);
+        aud_event_loop_process_sockets_done (loop);
+    });
 }
 
 aud_event_loop* dante_runtime_get_event_loop (const dante_runtime* runtime)

@@ -3,7 +3,9 @@
 #include <dante/kit/aud/aud_env.h>
 
 #include <cstdint>
+#include <poll.h>
 #include <sys/select.h>
+#include <vector>
 
 //==============================================================================
 /**
@@ -20,6 +22,16 @@
     timeval wait { 0, 50000 };
     select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
     dante_runtime_process_with_sockets (runtime, &sockets);
+    @endcode
+
+    A thread that may hold more than 1024 descriptors (a site of a few
+    hundred devices) waits in poll instead, with the same turn:
+
+    @code
+    std::vector<pollfd> fds;
+    dante_runtime_get_pollfds_and_timeout (runtime, &fds, &timeout);
+    poll (fds.data(), fds.size(), 50);
+    dante_runtime_process_with_pollfds (runtime, &fds);
     @endcode
 
     The runtime and everything it reaches run on that one thread.
@@ -62,6 +74,17 @@ aud_error_t dante_runtime_get_sockets_and_timeout (dante_runtime* runtime, dante
     post-processing, one timer pass for the current time and post-processing
     again. INVALIDSTATE when called from inside itself. */
 aud_error_t dante_runtime_process_with_sockets (dante_runtime* runtime, dante_sockets* sockets);
+
+/** Appends the loop's read and write watches to fds (when given; POLLIN and
+    POLLOUT, any descriptor number) and writes the time-out as
+    dante_runtime_get_sockets_and_timeout does. A host thread that may hold
+    more than 1024 descriptors waits in poll with these: select's sets stop
+    at descriptor 1023. */
+aud_error_t dante_runtime_get_pollfds_and_timeout (dante_runtime* runtime, std::vector<pollfd>* fds, aud_utime* timeout);
+
+/** As dante_runtime_process_with_sockets, with the entries poll filled in
+    (entries of other descriptors are passed over). */
+aud_error_t dante_runtime_process_with_pollfds (dante_runtime* runtime, const std::vector<pollfd>* fds);
 
 /** The runtime's event loop. */
 aud_event_loop* dante_runtime_get_event_loop (const dante_runtime* runtime);

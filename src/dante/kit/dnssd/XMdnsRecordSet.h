@@ -55,6 +55,14 @@ public:
         return entries.back();
     }
 
+    /** Erases an entry of this set, found by its interface and data. */
+    void XeraseEntry (const Entry& entry)
+    {
+        const auto found = index.find (identity (entry.interfaceIndex, entry.data));
+        entries.erase (found->second);
+        index.erase (found);
+    }
+
     /** Erases the entry; the one after it. */
     iterator Xerase (iterator at)
     {

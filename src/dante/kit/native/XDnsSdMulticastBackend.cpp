@@ -15,17 +15,23 @@
 // intervals up to an hour while a browse runs (a browse's repeat waiting, at
 // most one interval more, while the answers to it are still coming in), or
 // until a record is answered;
-// known answers go with them, the shortest lists first;
+// known answers go with them, the shortest lists first, a bounded number and
+// a bounded share of each sender's;
 // records are asked again at 80-95 % of their lifetime while somebody watches
-// them, and leave at its end or a second after a goodbye or a cache flush.
+// them, and leave at its end or a second after a goodbye or a cache flush;
+// entries and names wait in the order they come due, so that a review looks
+// only at what ends or is asked for.
 //
 // Any host on the link can send: a record is found by a keyed hash of its
 // name, type and data, whatever the cache holds; each sender's datagrams are
-// read up to a number of records a second, and all senders' up to another,
-// past which they are dropped unread; no sender holds more than a share of
-// the cache; and the thread leaves between two datagrams when told to stop.
+// read up to a number of records a second (with what it did not send saved
+// for a burst), and all senders' up to another, past which they are dropped
+// unread; queries, the querier's own among them, are not read; no sender
+// holds more than a share of the cache; and the thread leaves between two
+// datagrams when told to stop.
 #include "XDnsSdQueuedBackend.h"
 
+#include "../dnssd/XMdnsDueQueue.h"
 #include "../dnssd/XMdnsMessage.h"
 #include "../dnssd/XMdnsRecordSet.h"
 
@@ -65,9 +71,12 @@ namespace
         C_mostEntries = 200000,        // records of nobody's interest are not kept beyond this
         C_mostWatchedEntries = 250000,     // nor any beyond this, however many a browse is told of
         C_mostEntriesPerSender = 20000,    // nor more of one sender's: a device has hundreds
-        C_recordsPerSenderPerSecond = 4000,    // read of one sender in a second, the rest dropped unread
+        C_recordsPerSenderPerSecond = 4000,    // read of one sender in a second, the rest dropped unread,
+        C_recordsPerSenderSaved = 20000,       // but what it did not send is saved for a burst up to this
         C_recordsPerSecond = 100000,           // of all senders
-        C_mostSendersCounted = 4096,           // senders beyond these in a second share one count
+        C_mostSendersCounted = 4096,           // senders beyond these share one budget
+        C_mostKnownAnswers = 16384,            // listed with one question (some 600 KB): a site of 240 devices of 64 channels
+        C_mostKnownAnswersPerSender = 2048,    // of one sender's records: a device has 64-512 channels
         C_datagramsPerWake = 512,
         C_receiveBuffer = 4 << 20
     };
@@ -79,8 +88,9 @@ namespace
     constexpr auto C_reconfirmWait = std::chrono::seconds (10);
     constexpr auto C_interfaceCheck = std::chrono::seconds (5);
 
-    // The review goes through the whole cache: under a flood of records that
-    // end at scattered times it would run after every datagram.
+    // A review takes only the entries and names that are due, but a flood of
+    // records that end at scattered times would still wake it after every
+    // datagram: what comes due within this gap waits for one review.
     constexpr auto C_reviewGap = std::chrono::milliseconds (50);
 
     // A browse's question is not asked again while its answers are still
@@ -88,9 +98,14 @@ namespace
     constexpr auto C_answersPause = std::chrono::milliseconds (250);
 
     struct XMdnsOperation;
+    struct XMdnsKey;
+
+    constexpr std::size_t C_notDue = (std::size_t) -1;
 
     struct XMdnsEntry
     {
+        XMdnsKey* owner = nullptr;     // the name and type it is a record of
+        std::size_t dueSlot = C_notDue;    // its place among the entries by the time they are next looked at
         std::string data;
         std::uint32_t ttl = 0;
         std::uint32_t interfaceIndex = 0;
@@ -118,6 +133,10 @@ namespace
         XMdnsTime lastNewAnswer;       // of a browse: when the link last told of an instance it did not know
         bool waited = false;           // its repeat waits for those answers to pause
         XMdnsClock::duration interval {};
+        std::size_t dueSlot = C_notDue;    // its place among the names by their next question or flush
+        bool reviewed = false;         // taken by the review under way
+        bool refreshDue = false;       // an entry's refresh came due in it
+        bool reconfirmDue = false;     // an entry's reconfirmation question came due in it
     };
 
     struct XMdnsOperation : XDnsSdQueuedOperation
@@ -159,6 +178,32 @@ namespace
     {
         const bool named = type == XMdnsTypePTR || type == XMdnsTypeCNAME || type == XMdnsTypeNS;
         return named ? XmdnsSameName (a, b) : a == b;
+    }
+
+    // The most known answers of one sender that a question lists: all of
+    // each sender's when they fit, otherwise an even share, what the senders
+    // of fewer leave going to those of more.
+    std::size_t xMdnsKnownAnswerShare (const std::unordered_map<std::uint32_t, std::size_t>& ofSender)
+    {
+        std::vector<std::size_t> counts;
+
+        for (const auto& sender : ofSender)
+            counts.push_back (std::min<std::size_t> (sender.second, C_mostKnownAnswersPerSender));
+
+        std::sort (counts.begin(), counts.end());
+        std::size_t room = C_mostKnownAnswers;
+
+        for (std::size_t i = 0; i < counts.size(); ++i)
+        {
+            const std::size_t even = room / (counts.size() - i);
+
+            if (counts[i] > even)
+                return even;
+
+            room -= counts[i];
+        }
+
+        return C_mostKnownAnswersPerSender;
     }
 
     std::uint32_t xMdnsRequestedInterface (std::uint32_t interfaceIndex)
@@ -356,7 +401,11 @@ namespace
                 key->watchers.erase (std::remove (key->watchers.begin(), key->watchers.end(), op), key->watchers.end());
 
                 if (key->watchers.empty())
+                {
+                    // The next review lets it go when it holds nothing.
                     key->asking = false;
+                    scheduleKey (*key, XMdnsClock::now());
+                }
             }
 
             op->keys.clear();
@@ -374,6 +423,8 @@ namespace
         // Under the lock from here on.
         std::mutex lock;
         std::unordered_map<std::string, XMdnsKey, XMdnsKeyedHash> keys;
+        XMdnsDueQueue<XMdnsEntry, XMdnsTime> dueEntries;     // by refresh, end or reconfirmation question
+        XMdnsDueQueue<XMdnsKey, XMdnsTime> dueKeys;          // by question, flush or a look at one left empty
         std::size_t entryCount = 0;
         std::unordered_map<std::uint32_t, std::size_t> entriesOfSender;
         XMdnsTime nextDue = XMdnsTime::max();
@@ -388,9 +439,19 @@ namespace
         std::uint64_t warningsUnlogged = 0;
         XMdnsTime lastReview;
         XMdnsTime firstQuestions;        // when the first questions of the series started last go
-        XMdnsTime countedSince;                                  // the second the counts below are of
-        std::unordered_map<std::uint32_t, std::uint32_t> recordsOfSender;
+        XMdnsTime countedSince;                                  // the second recordsOfAll is of
         std::uint32_t recordsOfAll = 0;
+
+        // What a sender may still have read: C_recordsPerSenderPerSecond
+        // more each second, up to C_recordsPerSenderSaved, as of a time.
+        struct XMdnsSenderBudget
+        {
+            double records = 0;
+            XMdnsTime at;
+        };
+
+        std::unordered_map<std::uint32_t, XMdnsSenderBudget> budgets;
+        XMdnsTime budgetsPruned;
 
         XMdnsOperation* newOperation (XDnsSdQueuedKind kind, void* connection, void* context, std::uint32_t interfaceIndex)
         {
@@ -472,6 +533,11 @@ namespace
                     key.watchers.push_back (op);
                     op->keys.push_back (&key);
 
+                    // Watched, its records are refreshed before they end.
+                    if (key.watchers.size() == 1)
+                        for (auto& entry : key.entries)
+                            schedule (entry);
+
                     if (! key.asking && (key.type == XMdnsTypePTR || key.entries.empty()))
                         startAsking (key, now);
                 }
@@ -501,7 +567,7 @@ namespace
                 firstQuestions = now + std::chrono::milliseconds (20 + (int) (random() % 101));
 
             key.nextQuestion = firstQuestions;
-            nextDue = std::min (nextDue, key.nextQuestion);
+            scheduleKey (key, key.nextQuestion);
         }
 
         //==============================================================================
@@ -742,10 +808,18 @@ namespace
                     || interfaceIndex == 0)
                     continue;
 
-                const auto now = XMdnsClock::now();
-                std::uint32_t& ofSender = recordsCounted (from.sin_addr.s_addr, now);
+                // Queries are not read, nor counted against their sender: the
+                // querier answers none, and its own come back to it through
+                // the loop and the link with their known answers, thousands
+                // of records that took its host's share of the limits below
+                // from the responder beside it.
+                if (size < 3 || (datagram[2] & 0x80) == 0)
+                    continue;
 
-                const bool senderSpent = ofSender >= C_recordsPerSenderPerSecond;
+                const auto now = XMdnsClock::now();
+                double& ofSender = budgetOf (from.sin_addr.s_addr, now);
+
+                const bool senderSpent = ofSender <= 0;
 
                 if (senderSpent || recordsOfAll >= C_recordsPerSecond)
                 {
@@ -761,7 +835,7 @@ namespace
                 const char* error = XmdnsDecode (datagram.data(), (std::size_t) size, message);
                 const auto cost = (std::uint32_t) (error != nullptr ? (std::size_t) size / 11 + 1
                                                                     : message.records.size() + message.questions.size() + 1);
-                ofSender += cost;
+                ofSender -= cost;
                 recordsOfAll += cost;
 
                 if (error != nullptr)
@@ -779,22 +853,45 @@ namespace
             }
         }
 
-        // The records read of a sender in this second; senders beyond those
-        // counted already share one count, so that spoofed addresses cannot
-        // grow the table.
-        std::uint32_t& recordsCounted (std::uint32_t sender, XMdnsTime now)
+        // What the sender may still have read now. A responder for a rack of
+        // devices answers a browse with thousands of records at once, more
+        // than a second's share: what it did not send before is saved for
+        // that, up to a limit, and a flood past it is read at the rate of a
+        // second's share. Senders beyond those counted share one budget, and
+        // one with all it may save is forgotten, so that spoofed addresses
+        // cannot grow the table.
+        double& budgetOf (std::uint32_t sender, XMdnsTime now)
         {
             if (now - countedSince >= std::chrono::seconds (1))
             {
                 countedSince = now;
-                recordsOfSender.clear();
                 recordsOfAll = 0;
             }
 
-            if (recordsOfSender.size() >= C_mostSendersCounted && recordsOfSender.count (sender) == 0)
+            const auto refill = [&] (XMdnsSenderBudget& budget)
+            {
+                const double seconds = std::chrono::duration<double> (now - budget.at).count();
+                budget.records = std::min<double> (C_recordsPerSenderSaved, budget.records + seconds * C_recordsPerSenderPerSecond);
+                budget.at = now;
+            };
+
+            if (now - budgetsPruned >= std::chrono::seconds (1))
+            {
+                budgetsPruned = now;
+
+                for (auto it = budgets.begin(); it != budgets.end();)
+                {
+                    refill (it->second);
+                    it = it->second.records >= C_recordsPerSenderSaved ? budgets.erase (it) : std::next (it);
+                }
+            }
+
+            if (budgets.size() >= C_mostSendersCounted && budgets.count (sender) == 0)
                 sender = INADDR_NONE;
 
-            return recordsOfSender[sender];
+            const auto made = budgets.try_emplace (sender, XMdnsSenderBudget { (double) C_recordsPerSenderSaved, now });
+            refill (made.first->second);
+            return made.first->second.records;
         }
 
         // One line a second at most, however many a broken or hostile sender sends.
@@ -851,6 +948,13 @@ namespace
                 XMdnsKey& key = found != keys.end() ? found->second : keyOf (record.name, record.type);
                 store (key, record, interfaceIndex, sender, now);
 
+                if (key.entries.empty() && key.watchers.empty())
+                {
+                    dueKeys.Xremove (key);
+                    keys.erase (xMdnsKeyOf (record.name, record.type));
+                    continue;
+                }
+
                 // A unique record's set (cache-flush bit) replaces what came
                 // by its interface more than a second before it; the review
                 // applies it, once for all of a packet's and a flood's.
@@ -864,7 +968,7 @@ namespace
                     else
                         key.flushes.emplace_back (interfaceIndex, now);
 
-                    nextDue = std::min (nextDue, now);
+                    scheduleKey (key, now);
                 }
             }
         }
@@ -880,7 +984,7 @@ namespace
                 }
 
                 renew (*known, record.ttl, now);
-                nextDue = std::min (nextDue, nextLook (key, *known));
+                schedule (*known);
                 return;
             }
 
@@ -892,6 +996,7 @@ namespace
                 return;
 
             XMdnsEntry entry;
+            entry.owner = &key;
             entry.data = record.data;
             entry.interfaceIndex = interfaceIndex;
             entry.sender = sender;
@@ -900,7 +1005,7 @@ namespace
             XMdnsEntry& added = key.entries.Xadd (std::move (entry));
             ++entryCount;
             ++entriesOfSender[sender];
-            nextDue = std::min (nextDue, nextLook (key, added));
+            schedule (added);
 
             // A unique record answered stops its question; a browse asks on.
             if (key.type != XMdnsTypePTR)
@@ -919,15 +1024,32 @@ namespace
         }
 
         // With the lock held: an entry leaves the cache.
-        void forget (XMdnsKey& key, XMdnsRecordSet<XMdnsEntry>::iterator& at)
+        void forget (XMdnsEntry& entry)
         {
-            const auto held = entriesOfSender.find (at->sender);
+            const auto held = entriesOfSender.find (entry.sender);
 
             if (held != entriesOfSender.end() && --held->second == 0)
                 entriesOfSender.erase (held);
 
-            at = key.entries.Xerase (at);
+            dueEntries.Xremove (entry);
+            entry.owner->entries.XeraseEntry (entry);
             --entryCount;
+        }
+
+        // With the lock held: the entry is next looked at for its refresh, its
+        // end or its reconfirmation question, whichever comes first. Its time
+        // is never later than that: one looked at early is only put back.
+        void schedule (XMdnsEntry& entry)
+        {
+            const XMdnsTime due = std::min (nextLook (*entry.owner, entry), entry.nextReconfirmQuestion);
+            dueEntries.Xset (entry, due);
+            nextDue = std::min (nextDue, due);
+        }
+
+        void scheduleKey (XMdnsKey& key, XMdnsTime due)
+        {
+            dueKeys.XsetSooner (key, due);
+            nextDue = std::min (nextDue, due);
         }
 
         void reconfirm (XMdnsEntry& entry, XMdnsTime now)
@@ -937,7 +1059,7 @@ namespace
             entry.nextReconfirmQuestion = now + std::chrono::milliseconds (20 + (int) (random() % 101));
             entry.expires = std::min (entry.expires, now + C_reconfirmWait);
             entry.refreshes = 4;
-            nextDue = std::min (nextDue, entry.nextReconfirmQuestion);
+            schedule (entry);
         }
 
         static void renew (XMdnsEntry& entry, std::uint32_t ttl, XMdnsTime now)
@@ -954,7 +1076,7 @@ namespace
         {
             entry.expires = std::min (entry.expires, now + C_goodbyeDelay);
             entry.refreshes = 4;
-            nextDue = std::min (nextDue, entry.expires);
+            schedule (entry);
         }
 
         // The next of the questions asked at 80, 85, 90 and 95 % of a record's
@@ -979,110 +1101,82 @@ namespace
         }
 
         // With the lock held: what has ended goes, and the questions now due
-        // are written with their known answers.
+        // are written with their known answers. Only the entries and names
+        // whose time came are looked at: a cache of a flood's records that
+        // end at scattered times costs a review what ends, not what is held.
         std::vector<std::string> review (XMdnsTime now)
         {
-            nextDue = XMdnsTime::max();
+            std::vector<XMdnsKey*> taken;
+            std::vector<XMdnsEntry*> looked;
+
+            const auto take = [&] (XMdnsKey& key)
+            {
+                if (! key.reviewed)
+                {
+                    key.reviewed = true;
+                    taken.push_back (&key);
+                }
+            };
+
+            while (XMdnsEntry* entry = dueEntries.XpopDue (now))
+            {
+                XMdnsKey& key = *entry->owner;
+                take (key);
+
+                if (entry->expires <= now)
+                {
+                    for (auto* op : key.watchers)
+                        if (op->kind != XDnsSdQueuedKind::resolve)
+                            tell (op, *entry, false);
+
+                    forget (*entry);
+                    continue;
+                }
+
+                key.refreshDue = key.refreshDue || (! key.watchers.empty() && entry->refreshes < 4 && refreshTime (*entry) <= now);
+
+                if (entry->nextReconfirmQuestion <= now)
+                {
+                    key.reconfirmDue = true;
+                    entry->nextReconfirmQuestion = ++entry->reconfirmQuestions < 2 ? now + C_firstInterval : XMdnsTime::max();
+                }
+
+                looked.push_back (entry);
+            }
+
+            while (XMdnsKey* key = dueKeys.XpopDue (now))
+                take (*key);
+
             std::vector<std::pair<XMdnsQuestion, std::vector<XMdnsRecord>>> questions;
 
-            for (auto it = keys.begin(); it != keys.end();)
+            for (XMdnsKey* key : taken)
+                reviewKey (*key, now, questions);
+
+            // After the questions: one asked moves its entries' refreshes on.
+            for (XMdnsEntry* entry : looked)
+                schedule (*entry);
+
+            for (XMdnsKey* key : taken)
             {
-                XMdnsKey& key = it->second;
-                bool ask = key.asking && key.nextQuestion <= now;
-
-                // A browse asked again while the responders are still sending
-                // what it asked for would have each of them read every answer
-                // known so far (a hundred packets for a site of thousands of
-                // channels) before it sends the rest: the repeat waits until
-                // the answers pause, but no longer than its interval once more.
-                if (ask && key.type == XMdnsTypePTR && key.interval > C_firstInterval
-                    && now - key.lastNewAnswer < C_answersPause && now - key.lastQuestion < key.interval)
-                {
-                    key.nextQuestion = std::min (key.lastNewAnswer + C_answersPause, key.lastQuestion + key.interval);
-                    key.waited = true;
-                    ask = false;
-                }
-                bool refreshDue = false, reconfirmDue = false;
-
-                for (const auto& flush : key.flushes)
-                    for (auto& entry : key.entries)
-                        if (entry.interfaceIndex == flush.first && flush.second - entry.received > C_goodbyeDelay)
-                            expireSoon (entry, now);
-
-                key.flushes.clear();
-
-                for (auto entry = key.entries.begin(); entry != key.entries.end();)
-                {
-                    if (entry->expires <= now)
-                    {
-                        const XMdnsEntry gone = *entry;
-                        forget (key, entry);
-
-                        for (auto* op : key.watchers)
-                            if (op->kind != XDnsSdQueuedKind::resolve)
-                                tell (op, gone, false);
-
-                        continue;
-                    }
-
-                    refreshDue = refreshDue || (! key.watchers.empty() && entry->refreshes < 4 && refreshTime (*entry) <= now);
-
-                    if (entry->nextReconfirmQuestion <= now)
-                    {
-                        reconfirmDue = true;
-                        entry->nextReconfirmQuestion = ++entry->reconfirmQuestions < 2 ? now + C_firstInterval : XMdnsTime::max();
-                    }
-
-                    ++entry;
-                }
-
-                // A name is asked for once a second at most: the records of a
-                // browse came together and come due together, and one question
-                // (without them among its known answers, as their lives are
-                // more than half gone) asks for all of them.
-                ask = ask || reconfirmDue || (refreshDue && now - key.lastQuestion >= C_firstInterval);
-
-                // A record watched and gone is asked for again.
-                if (! key.watchers.empty() && key.entries.empty() && ! key.asking)
-                {
-                    startAsking (key, now);
-                    ask = false;
-                }
-
-                if (ask)
-                {
-                    const auto sinceLast = now - key.lastQuestion;
-                    questions.emplace_back (XMdnsQuestion { key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
-                    key.lastQuestion = now;
-
-                    // This question stands for every refresh due within a twentieth of its record's life.
-                    for (auto& entry : key.entries)
-                        while (! key.watchers.empty() && entry.refreshes < 4
-                               && refreshTime (entry) <= now + (entry.expires - entry.received) / 20)
-                            ++entry.refreshes;
-
-                    if (key.asking && key.nextQuestion <= now)
-                    {
-                        // After a repeat that waited, the next gap is still twice the one just kept.
-                        const auto gap = key.waited ? std::max<XMdnsClock::duration> (key.interval, sinceLast * 2) : key.interval;
-                        key.waited = false;
-                        key.nextQuestion = now + gap;
-                        key.interval = std::min<XMdnsClock::duration> (gap * 2, C_longestInterval);
-                    }
-                }
-
-                for (const auto& entry : key.entries)
-                    nextDue = std::min ({ nextDue, nextLook (key, entry), entry.nextReconfirmQuestion });
-
-                if (key.asking)
-                    nextDue = std::min (nextDue, key.nextQuestion);
+                key->reviewed = false;
 
                 // Nothing known and nobody asking: the key goes.
-                if (key.entries.empty() && key.watchers.empty())
-                    it = keys.erase (it);
+                if (key->entries.empty() && key->watchers.empty())
+                {
+                    dueKeys.Xremove (*key);
+                    keys.erase (xMdnsKeyOf (key->name, key->type));
+                }
+                else if (key->asking)
+                {
+                    dueKeys.Xset (*key, key->nextQuestion);
+                }
                 else
-                    ++it;
+                {
+                    dueKeys.Xremove (*key);
+                }
             }
+
+            nextDue = std::min (dueEntries.XfirstDue (XMdnsTime::max()), dueKeys.XfirstDue (XMdnsTime::max()));
 
             // The questions with the fewest known answers go first, the
             // longest lists of them last: a responder too busy to read its
@@ -1100,12 +1194,81 @@ namespace
             return writer.Xfinish();
         }
 
+        // With the lock held: whether a name whose time came, or one of whose
+        // entries' time came, is asked for now; its flushes applied.
+        void reviewKey (XMdnsKey& key, XMdnsTime now, std::vector<std::pair<XMdnsQuestion, std::vector<XMdnsRecord>>>& questions)
+        {
+            bool ask = key.asking && key.nextQuestion <= now;
+
+            // A browse asked again while the responders are still sending
+            // what it asked for would have each of them read every answer
+            // known so far (a hundred packets for a site of thousands of
+            // channels) before it sends the rest: the repeat waits until
+            // the answers pause, but no longer than its interval once more.
+            if (ask && key.type == XMdnsTypePTR && key.interval > C_firstInterval
+                && now - key.lastNewAnswer < C_answersPause && now - key.lastQuestion < key.interval)
+            {
+                key.nextQuestion = std::min (key.lastNewAnswer + C_answersPause, key.lastQuestion + key.interval);
+                key.waited = true;
+                ask = false;
+            }
+
+            for (const auto& flush : key.flushes)
+                for (auto& entry : key.entries)
+                    if (entry.interfaceIndex == flush.first && flush.second - entry.received > C_goodbyeDelay)
+                        expireSoon (entry, now);
+
+            key.flushes.clear();
+
+            // A name is asked for once a second at most: the records of a
+            // browse came together and come due together, and one question
+            // (without them among its known answers, as their lives are
+            // more than half gone) asks for all of them.
+            ask = ask || key.reconfirmDue || (key.refreshDue && now - key.lastQuestion >= C_firstInterval);
+            key.refreshDue = false;
+            key.reconfirmDue = false;
+
+            // A record watched and gone is asked for again.
+            if (! key.watchers.empty() && key.entries.empty() && ! key.asking)
+            {
+                startAsking (key, now);
+                ask = false;
+            }
+
+            if (! ask)
+                return;
+
+            const auto sinceLast = now - key.lastQuestion;
+            questions.emplace_back (XMdnsQuestion { key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
+            key.lastQuestion = now;
+
+            // This question stands for every refresh due within a twentieth of its record's life.
+            for (auto& entry : key.entries)
+                while (! key.watchers.empty() && entry.refreshes < 4
+                       && refreshTime (entry) <= now + (entry.expires - entry.received) / 20)
+                    ++entry.refreshes;
+
+            if (key.asking && key.nextQuestion <= now)
+            {
+                // After a repeat that waited, the next gap is still twice the one just kept.
+                const auto gap = key.waited ? std::max<XMdnsClock::duration> (key.interval, sinceLast * 2) : key.interval;
+                key.waited = false;
+                key.nextQuestion = now + gap;
+                key.interval = std::min<XMdnsClock::duration> (gap * 2, C_longestInterval);
+            }
+        }
+
         // Answers the responders need not repeat: those with more than half
         // their life left, each once however many interfaces it came by, and
-        // none that is being reconfirmed (its holder must answer for it).
+        // none that is being reconfirmed (its holder must answer for it). A
+        // list of tens of thousands, as a flood of made-up instances leaves,
+        // would go out in megabytes with each question: at most
+        // C_mostKnownAnswers go with one, and no sender's records take more
+        // than C_mostKnownAnswersPerSender of them, nor more than an even
+        // share when their senders together have more (RFC 6762 7.1 lets a
+        // querier list fewer: the responders then answer the rest again).
         static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now)
         {
-            std::vector<XMdnsRecord> known;
             std::unordered_set<std::string> listed;
 
             // A record reconfirmed on one interface is no known answer from any.
@@ -1113,20 +1276,39 @@ namespace
                 if (entry.reconfirming)
                     listed.insert (entry.data);
 
+            std::vector<const XMdnsEntry*> candidates;
+            std::unordered_map<std::uint32_t, std::size_t> ofSender;
+
             for (const auto& entry : key.entries)
             {
                 const auto left = std::chrono::duration_cast<std::chrono::seconds> (entry.expires - now).count();
 
                 if (left > 0 && (std::uint32_t) left > entry.ttl / 2 && listed.insert (entry.data).second)
                 {
-                    XMdnsRecord record;
-                    record.name = key.name;
-                    record.type = key.type;
-                    record.recordClass = XMdnsClassIN;
-                    record.ttl = (std::uint32_t) left;
-                    record.data = entry.data;
-                    known.push_back (std::move (record));
+                    candidates.push_back (&entry);
+                    ++ofSender[entry.sender];
                 }
+            }
+
+            const std::size_t share = xMdnsKnownAnswerShare (ofSender);
+            std::vector<XMdnsRecord> known;
+
+            // Each sender's first ones, up to its share.
+            for (auto& count : ofSender)
+                count.second = 0;
+
+            for (const XMdnsEntry* entry : candidates)
+            {
+                if (ofSender[entry->sender]++ >= share)
+                    continue;
+
+                XMdnsRecord record;
+                record.name = key.name;
+                record.type = key.type;
+                record.recordClass = XMdnsClassIN;
+                record.ttl = (std::uint32_t) std::chrono::duration_cast<std::chrono::seconds> (entry->expires - now).count();
+                record.data = entry->data;
+                known.push_back (std::move (record));
             }
 
             return known;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/select.h>
+#include <poll.h>
 
 void dr_device_socket_address_changed (dr_device* device);
 
@@ -203,11 +203,9 @@ namespace
         dr_device* device = entry->owner->device;
         const char* fn = "dr_device_addresses_socket_fired";
 
-        fd_set fds;
-        FD_ZERO (&fds);
-        FD_SET (socket, &fds);
-        timeval zero {};
-        const int ready = select (socket + 1, &fds, nullptr, nullptr, &zero);
+        // poll, not select: the socket may be numbered beyond select's sets.
+        pollfd readable { socket, POLLIN, 0 };
+        const int ready = ::poll (&readable, 1, 0);
 
         if (ready == 0)
         {
