@@ -7,9 +7,7 @@
 // application draws them with, and (when painted) paints something other than
 // the page's background.
 
-#include "XControlWindowTestSupport.h"
-#include "XScopedShippedCatalogue.h"
-#include "../model/panel/XModulePanelCatalogue.h"
+#include "XModulePanelTestSupport.h"
 
 #include <gui/controls/XGUIControlDialComponent.h>
 #include <gui/controls/XGUIControlGraphComponent.h>
@@ -26,32 +24,6 @@
 namespace
 {
     using namespace XModulePanelCatalogue;
-
-    struct XGalleryScope
-    {
-        XGalleryScope()
-        {
-            loaded = libraries.loaded;
-            XModelRegistration::XregisterClasses();
-            XGUITwinRegistration::XregisterClasses();
-            XEditorRegistration::XregisterClasses();
-            XGUIConstant::XinitializeConstant();
-        }
-
-        ~XGalleryScope()
-        {
-            XGUIConstant::XreleaseConstant();
-            XObjectPropertyPanel::XdeleteInstance();
-            XComponentSelectionPanel::XdeleteInstance();
-            delete XMouseMoveEventFilter::C_Singleton;
-            XMouseMoveEventFilter::C_Singleton = nullptr;
-        }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        XScopedObjectFactory factory;
-        XScopedShippedCatalogue libraries;
-        bool loaded = false;
-    };
 
     /** Whether area of the picture holds a pixel that differs from background.
         The pixels are read through one view of the picture: a view per pixel
@@ -320,58 +292,6 @@ namespace
         std::vector<XGraphPoint> points;
     };
 
-    /** A module panel expanded for four channels of one module, painted once. */
-    struct XGraphPanel
-    {
-        XGraphPanel (const juce::String& code, int bands)
-            : modules (membersOf (code, catalogueKinds()), 4, bands)
-        {
-            if (modules.handed.isEmpty())
-                return;
-
-            page.reset (dynamic_cast<XExpandableControlPanelContainer*> (
-                XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
-            const auto resource = XExpandableControlPanelContainer::C_templatePrefix + code + XExpandableControlPanelContainer::C_templateSuffix;
-
-            if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
-                return;
-
-            expandFor (*page, modules.handed);
-            display.reset (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
-
-            if (display == nullptr)
-                return;
-
-            display->setBounds (0, 0, page->containerWidth, page->containerHeight);
-            display->XinstantiateContainerGUIComponent();
-        }
-
-        /** The graph of channel's strip, and its view. */
-        XControlGraphComponent* graphOf (int channel) const
-        {
-            if (page == nullptr)
-                return nullptr;
-
-            for (auto* child : page->children)
-                if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
-                    if (! graph->parameterIDs.isEmpty() && graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
-                        return graph;
-
-            return nullptr;
-        }
-
-        XGUIControlGraphComponent* viewOf (int channel) const
-        {
-            auto* graph = graphOf (channel);
-            return graph != nullptr && display != nullptr
-                       ? dynamic_cast<XGUIControlGraphComponent*> (display->XgetTwinOf (graph->componentID)) : nullptr;
-        }
-
-        Modules modules;
-        std::unique_ptr<XExpandableControlPanelContainer> page;
-        std::unique_ptr<XControlDisplay> display;
-    };
-
     double graphAt (XGUIControlGraphComponent& view, int type, const XGraphPoint& point)
     {
         double magnitude = 0.0, phase = 0.0;
@@ -489,7 +409,7 @@ TEST (XModulePanelGallery, ACrossoversChannelDrawsEachOfItsBands)
                 if (graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
                     found.push_back (graph);
 
-        std::sort (found.begin(), found.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
+        std::stable_sort (found.begin(), found.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
         return found;
     };
 

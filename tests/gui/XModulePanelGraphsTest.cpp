@@ -1,0 +1,232 @@
+// What a designer reads off the module panels' graphs, measured from the
+// painted pictures: a crossover's bands on one set of axes, the gain scale on
+// the rows the curves draw, curves that the thumbs leave readable.
+
+#include "XModulePanelTestSupport.h"
+
+#include <gui/controls/XControlGraphThumb.h>
+
+#include <algorithm>
+
+namespace
+{
+    /** The graph views of channel's strip, in page order (lowest first). */
+    std::vector<XGUIControlGraphComponent*> graphViewsOf (const XGraphPanel& panel, int channel)
+    {
+        std::vector<XGUIControlGraphComponent*> found;
+
+        for (auto* child : panel.page->children)
+            if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
+                if (! graph->parameterIDs.isEmpty() && graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
+                    if (auto* view = dynamic_cast<XGUIControlGraphComponent*> (panel.display->XgetTwinOf (graph->componentID)))
+                        found.push_back (view);
+
+        return found;
+    }
+
+    /** The display's picture of area, as a designer sees it. */
+    juce::Image paintedArea (const XGraphPanel& panel, juce::Rectangle<int> area)
+    {
+        return panel.display->createComponentSnapshot (area, false);
+    }
+
+    /** The colour the legend of a crossover of count bands names for band index. */
+    juce::Colour legendColour (int index, int count)
+    {
+        if (index == 0)
+            return juce::Colours::deepskyblue;
+
+        if (index == count - 1)
+            return juce::Colours::orange;
+
+        return index == 1 ? juce::Colours::lightgreen : juce::Colours::mediumpurple;
+    }
+
+    int rowOf (const XGUIControlGraphComponent& view, double gain)
+    {
+        return (int) std::lround (view.xgainToY (gain));
+    }
+
+    bool near (juce::Colour a, juce::Colour b, int tolerance = 40)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    }
+
+    /** The topmost row of column x of the picture whose colour is near colour, or -1. */
+    int topmostRowOf (const juce::Image& picture, int x, juce::Colour colour, int tolerance = 40)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < pixels.height; ++y)
+            if (near (pixels.getPixelColour (x, y), colour, tolerance))
+                return y;
+
+        return -1;
+    }
+
+    /** The middle rows of the runs of rows that hold a light pixel between
+        x0 and x1: the lines of a column of texts on the dark background. */
+    std::vector<double> textRowsOf (const juce::Image& picture, int x0, int x1)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        std::vector<double> middles;
+        int start = -1;
+
+        for (int y = 0; y <= pixels.height; ++y)
+        {
+            bool hit = false;
+
+            for (int x = x0; y < pixels.height && x < x1 && ! hit; ++x)
+                hit = pixels.getPixelColour (x, y).getBrightness() > 0.35f;
+
+            if (hit && start < 0)
+                start = y;
+            else if (! hit && start >= 0)
+            {
+                middles.push_back ((start + y - 1) / 2.0);
+                start = -1;
+            }
+        }
+
+        return middles;
+    }
+}
+
+TEST (XModulePanelGraphs, ACrossoversBandsAreDrawnOnOneSetOfAxesEachInItsColour)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    for (const auto& [code, bands] : { std::pair<const char*, int> { "XOVER2_0", 2 }, { "XOVER3_0", 3 }, { "XOVER4_0", 4 } })
+    {
+        SCOPED_TRACE (code);
+        XGraphPanel panel (code, 8);
+        ASSERT_NE (panel.display, nullptr);
+        const auto views = graphViewsOf (panel, 2);
+        ASSERT_EQ ((int) views.size(), bands);
+
+        auto* lowest = views.front();
+        const auto plot = lowest->getBounds();
+
+        for (auto* view : views)
+            EXPECT_EQ (view->getBounds(), plot);
+
+        // Each band's colour on the painted plot: the low band's on the 0 dB
+        // row at 30 Hz, the high band's at 15 kHz, every band's somewhere.
+        const auto picture = paintedArea (panel, plot);
+        const int zero = rowOf (*lowest, 0.0);
+        const int lowColumn = lowest->xfrequencyToX (30.0), highColumn = lowest->xfrequencyToX (15000.0);
+        EXPECT_NEAR (topmostRowOf (picture, lowColumn, legendColour (0, bands)), zero, 1);
+        EXPECT_NEAR (topmostRowOf (picture, highColumn, legendColour (bands - 1, bands)), zero, 1);
+
+        for (int band = 0; band < bands; ++band)
+        {
+            int found = 0;
+
+            for (int x = XGUIControlGraphComponent::C_plotLeft; x < lowest->plotWidth + XGUIControlGraphComponent::C_plotLeft; x += 4)
+                found += topmostRowOf (picture, x, legendColour (band, bands)) >= 0 ? 1 : 0;
+
+            EXPECT_GT (found, lowest->plotWidth / 12) << "band " << band;
+        }
+
+        // One thumb a crossing, numbered low to high; the others' clicks reach the lowest.
+        juce::StringArray labels;
+
+        for (auto* view : views)
+            for (int type : { 5, 6 })
+                if (auto* thumb = view->xgetThumb (type, 0); thumb != nullptr && thumb->isVisible())
+                    labels.add (thumb->label);
+
+        labels.sort (false);
+        juce::StringArray expected;
+
+        for (int k = 1; k < bands; ++k)
+            expected.add (juce::String (k));
+
+        EXPECT_EQ (labels, expected);
+        for (size_t k = 0; k < views.size(); ++k)
+        {
+            bool self = false, children = false;
+            views[k]->getInterceptsMouseClicks (self, children);
+            EXPECT_EQ (self, k == 0);
+            EXPECT_EQ (views[k]->xgetMaximumGainBox().isVisible(), k == 0);
+        }
+
+        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
+                        .getChildFile (juce::String (code) + "_bands_on_one_plot.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+}
+
+TEST (XModulePanelGraphs, TheGainScaleLiesOnTheRowsWhereTheCurveDrawsItsGains)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The crossover's plots are 190 px high: 23.75 px a 10 dB step.
+    for (const char* code : { "XOVER2_0", "HPF48__0" })
+    {
+        SCOPED_TRACE (code);
+        XGraphPanel panel (code, 8);
+        ASSERT_NE (panel.display, nullptr);
+        const auto views = graphViewsOf (panel, 1);
+        ASSERT_FALSE (views.empty());
+        auto* view = views.front();
+        ASSERT_EQ (view->gainMaximum, 40.0);
+        const auto picture = view->createComponentSnapshot (view->getLocalBounds(), false);
+
+        // The gain labels, top to bottom: +40, +30, ... each centred on its line.
+        const auto rows = textRowsOf (picture, 5, XGUIControlGraphComponent::C_plotLeft - 2);
+        ASSERT_GE (rows.size(), 5u);
+
+        for (size_t k = 1; k < 5; ++k)
+            EXPECT_NEAR (rows[k] - rows[0], view->xgainToY (40.0 - 10.0 * (double) k) - view->xgainToY (40.0), 1.0)
+                << "the label of " << 40 - 10 * (int) k << " dB";
+    }
+}
+
+TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBandsThumbsStandApart)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("GEQ____0", 31);
+    ASSERT_NE (panel.display, nullptr);
+    auto* view = graphViewsOf (panel, 1).front();
+
+    // Band 18 (1 kHz) to +12 dB, band 25 (5 kHz) to -12 dB.
+    ASSERT_TRUE (panel.modules.handed.getFirst()->XsetCurrentValue (0, 1, 17, 0, 120));
+    ASSERT_TRUE (panel.modules.handed.getFirst()->XsetCurrentValue (0, 1, 24, 0, -120));
+    const auto picture = view->createComponentSnapshot (view->getLocalBounds(), false);
+
+    for (const auto& [frequency, gain] : { std::pair<double, double> { 1000.0, 12.0 }, { 5000.0, -12.0 } })
+    {
+        const int column = view->xfrequencyToX (frequency);
+        const int top = topmostRowOf (picture, column, XGUIControlGraphComponent::C_red, 120);
+        EXPECT_NEAR (top, rowOf (*view, gain), 2) << frequency << " Hz";
+    }
+
+    // No two unselected thumbs cover each other.
+    juce::Array<juce::Rectangle<int>> covered;
+
+    for (int band = 0; band < 31; ++band)
+    {
+        auto* thumb = view->xgetThumb (7, band);
+        ASSERT_NE (thumb, nullptr);
+
+        for (const auto& other : covered)
+            EXPECT_FALSE (other.intersects (thumb->getBounds())) << "band " << band + 1;
+
+        covered.add (thumb->getBounds());
+    }
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
+                    .getChildFile ("GEQ____0_peak_over_thumbs.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out));
+}
