@@ -230,3 +230,98 @@ TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBa
     juce::FileOutputStream out (file);
     EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out));
 }
+
+namespace
+{
+    /** The view of the dial of channel bound to parameter, of dial type. */
+    XGUIControlDialComponent* dialOf (const XGraphPanel& panel, int channel, int parameter, int type)
+    {
+        for (auto* child : panel.page->children)
+            if (auto* dial = dynamic_cast<XControlDialComponent*> (child); dial != nullptr && dial->dialType == type)
+                if (auto* binding = dial->parameterIDs.getFirst();
+                    binding != nullptr && binding->XgetDSPChannelID() == channel && binding->XgetDSPParamID() == parameter)
+                    return dynamic_cast<XGUIControlDialComponent*> (panel.display->XgetTwinOf (dial->componentID));
+
+        return nullptr;
+    }
+
+    /** What the module holds after a thumb drag of (dx, dy) pixels from a value of start. */
+    int dragged (XGUIControlDialComponent& view, XCompilableComponent& module, int channel, int parameter, int start,
+                 int kind, double dx, double dy, bool shift)
+    {
+        module.XsetCurrentValue (0, (juce::uint8) channel, 0, (juce::uint8) parameter, start);
+        // Painted, as on screen: a slider's knob stands at its value.
+        view.createComponentSnapshot (view.getLocalBounds(), false);
+        juce::ModifierKeys::currentModifiers = shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+        view.XperformThumbAction ((KavrelThumbType) kind, XTHUMB_ACTION_START, 0, 0, 0);
+        view.XperformThumbAction ((KavrelThumbType) kind, XTHUMB_ACTION_DRAG, dx, dy, 0);
+        view.XperformThumbAction ((KavrelThumbType) kind, XTHUMB_ACTION_END, 0, 0, 0);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        juce::var stored;
+        module.XgetCurrentValue (0, (juce::uint8) channel, 0, (juce::uint8) parameter, stored);
+        return (int) stored;
+    }
+}
+
+TEST (XModulePanelGraphs, AFrequencyKnobCrossesItsDecadesInAHandsDistanceAndShiftMakesEveryDragFiner)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel filter ("HPF24__0", 8);
+    ASSERT_NE (filter.display, nullptr);
+    auto* module = filter.modules.handed.getFirst();
+    auto* knob = dialOf (filter, 1, 0, 1);
+    ASSERT_NE (knob, nullptr);
+    constexpr int knobKind = 9;
+
+    // Up 10 px from 80 Hz: a twentieth of the three decades, not 7 kHz.
+    EXPECT_NEAR (dragged (*knob, *module, 1, 0, 80, knobKind, 0, -10, false), 113, 2);
+    // Each 100 px up is a decade and a half, so 20 Hz to 20 kHz takes 200 px.
+    EXPECT_NEAR (dragged (*knob, *module, 1, 0, 20, knobKind, 0, -100, false), 632, 5);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 20, knobKind, 0, -200, false), 20000);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, 400, false), 20);
+    // With Shift ten times finer.
+    EXPECT_NEAR (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, -10, true), 1035, 2);
+    // A frequency's value box crosses its range the same way.
+    EXPECT_TRUE (knob->numberDrag.range().logarithmic);
+    EXPECT_NEAR ((double) XValueBoxDrag::XdraggedValue (20, 100.0, knob->numberDrag.range(), false), 632.0, 5.0);
+
+    // A crossover's level fader keeps its knob under the pointer; Shift a tenth of the way.
+    XGraphPanel crossover ("XOVER2_0", 8);
+    ASSERT_NE (crossover.display, nullptr);
+    auto* fader = dialOf (crossover, 1, 3, 2);
+    ASSERT_NE (fader, nullptr);
+    auto* levels = crossover.modules.handed.getFirst();
+    const int plain = dragged (*fader, *levels, 1, 3, -400, 7, 0, -30, false) + 400;
+    const int fine = dragged (*fader, *levels, 1, 3, -400, 7, 0, -30, true) + 400;
+    EXPECT_GT (plain, 200);
+    EXPECT_NEAR (fine * 10, plain, 20);
+}
+
+TEST (XModulePanelGraphs, ACrossoversCrossingsStayInTheirOrderWhateverSetsThem)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("XOVER3_0", 8);
+    ASSERT_NE (panel.display, nullptr);
+    auto* module = panel.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 0, 300));
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 3, 2000));
+    auto stored = [module] (int parameter) { juce::var v; module->XgetCurrentValue (0, 2, 0, (juce::uint8) parameter, v); return (int) v; };
+
+    // Low/Mid typed above Mid/High stops at it; Mid/High dragged below Low/Mid stops there.
+    auto* lowMid = dialOf (panel, 2, 0, 1);
+    ASSERT_NE (lowMid, nullptr);
+    lowMid->xgetControlModel()->XupdateNetworkDSPValue (5000);
+    EXPECT_EQ (stored (0), 2000);
+
+    const auto views = graphViewsOf (panel, 2);
+    ASSERT_EQ (views.size(), 3u);
+    views[2]->xgetGraphModel()->XupdateGraphNetworkDSPValue (5, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0, 100);
+    EXPECT_EQ (stored (3), 2000);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 2, 0, 0, 300));
+    views[2]->xgetGraphModel()->XupdateGraphNetworkDSPValue (5, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0, 100);
+    EXPECT_EQ (stored (3), 300);
+}

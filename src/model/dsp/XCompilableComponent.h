@@ -164,6 +164,12 @@ public:
     bool XsetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                            const juce::var& value);
 
+    /** value for a crossing of a crossover (a parameter named "A/B Frequency"),
+        kept between the module's current values of the crossings below and
+        above it on the same channel, so that the bands stay in their order;
+        any other parameter's value as it is. */
+    int XkeepCrossingInOrder (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter, int value);
+
     /** Stored preset source into destination; an empty or missing source
         empties the destination. False only for a destination above 199. */
     bool XcopyPreset (juce::uint16 source, juce::uint16 destination);

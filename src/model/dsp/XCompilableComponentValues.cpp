@@ -377,6 +377,42 @@ void XCompilableComponent::XresetNoPresetValueParamToModule (juce::uint8 channel
     XpropagateParentModifiedState (true);
 }
 
+int XCompilableComponent::XkeepCrossingInOrder (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
+                                                juce::uint8 parameter, int value)
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr)
+        return value;
+
+    auto isCrossing = [dsp] (int id)
+    {
+        auto* definition = dsp->XgetParameter (id);
+        return definition != nullptr && definition->XgetName().endsWith (" Frequency") && definition->XgetName().containsChar ('/');
+    };
+
+    if (! isCrossing (parameter))
+        return value;
+
+    // The crossings split the signal low to high in the order of their ids.
+    juce::Array<int> crossings;
+
+    for (auto id : dsp->XgetParameterIDs())
+        if (isCrossing (id))
+            crossings.addUsingDefaultSort (id);
+
+    const int index = crossings.indexOf (parameter);
+    juce::var neighbour;
+
+    if (index > 0 && XgetCurrentValue (moduleType, channel, aux, (juce::uint8) crossings[index - 1], neighbour))
+        value = juce::jmax (value, (int) neighbour);
+
+    if (index + 1 < crossings.size() && XgetCurrentValue (moduleType, channel, aux, (juce::uint8) crossings[index + 1], neighbour))
+        value = juce::jmin (value, (int) neighbour);
+
+    return value;
+}
+
 bool XCompilableComponent::XgetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
                                              juce::uint8 parameter, juce::var& value)
 {
