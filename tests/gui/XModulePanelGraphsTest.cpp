@@ -325,3 +325,33 @@ TEST (XModulePanelGraphs, ACrossoversCrossingsStayInTheirOrderWhateverSetsThem)
     views[2]->xgetGraphModel()->XupdateGraphNetworkDSPValue (5, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0, 100);
     EXPECT_EQ (stored (3), 300);
 }
+
+TEST (XModulePanelGraphs, AnEqualizersNewBandsStartAnOctaveApartAndTheirThumbsStandApart)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The fixture's equalizer keeps four bands a channel.
+    XGraphPanel panel ("PEQ____0", 4);
+    ASSERT_NE (panel.display, nullptr);
+    auto* module = panel.modules.handed.getFirst();
+    const int expected[] = { 1000, 500, 2000, 250 };
+
+    for (int band = 0; band < 4; ++band)
+    {
+        juce::var frequency;
+        ASSERT_TRUE (module->XgetCurrentValue (0, 1, (juce::uint8) band, 1, frequency));
+        EXPECT_EQ ((int) frequency, expected[band]) << "band " << band + 1;
+    }
+
+    // No two thumbs share a place.
+    auto* view = graphViewsOf (panel, 1).front();
+    juce::Array<int> columns;
+
+    for (int band = 0; band < 4; ++band)
+    {
+        ASSERT_NE (view->xgetThumb (0, band), nullptr);
+        EXPECT_FALSE (columns.contains (view->xgetThumb (0, band)->posX)) << "band " << band + 1;
+        columns.add (view->xgetThumb (0, band)->posX);
+    }
+}

@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+
 namespace
 {
     constexpr int noPresetDataRow = 71;
@@ -55,6 +56,28 @@ void XCompilableComponent::xcomputeShape (int& channels, int& aux, int& paramete
     aux = juce::jlimit (1, 256, numOutGroups > 0 ? numOutGroups : numBands);
     auto* dsp = XgetDSPModuleDefinition();
     parameters = dsp != nullptr ? dsp->XgetParameterIDs().size() : 0;
+}
+
+namespace
+{
+    /** The value a band of an equalizer starts with. The bands' frequencies
+        start an octave apart around the definition's default, each further
+        band in the next free octave (1 kHz, 500 Hz, 2 kHz, 250 Hz, 4 kHz ...):
+        a band added later never lands on one already there, as it would if
+        every band took the one default. Every other value is the default. */
+    juce::var compilableComponentBandDefault (const XDSPModuleDefinition& dsp, const XParameterDefinition& parameter, int aux)
+    {
+        const auto& fallback = parameter.XgetDefaultValue();
+
+        if (aux <= 0 || ! dsp.XisMultiFrequency() || dsp.XgetCategory1() != "EQUALIZERS"
+            || parameter.XgetDuplicatePolicy() != XParameterDefinition::XDUP_CHANNEL_AUX
+            || ! parameter.XgetUnit().trim().equalsIgnoreCase ("Hz") || ! fallback.isInt())
+            return fallback;
+
+        const int octave = (aux % 2 == 1) ? -(aux + 1) / 2 : aux / 2;
+        const auto raw = (juce::int64) std::llround ((double) (int) fallback * std::pow (2.0, octave));
+        return (int) juce::jlimit ((juce::int64) parameter.XgetMinimum(), (juce::int64) parameter.XgetMaximum(), raw);
+    }
 }
 
 void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDevice, juce::uint64 physicalDeviceID)
@@ -103,7 +126,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     || ! policyCreates (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
-                juce::var value = parameter->XgetDefaultValue();
+                juce::var value = compilableComponentBandDefault (*dsp, *parameter, j);
 
                 if (liveSource != nullptr)
                 {
