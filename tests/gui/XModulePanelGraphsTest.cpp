@@ -355,3 +355,32 @@ TEST (XModulePanelGraphs, AnEqualizersNewBandsStartAnOctaveApartAndTheirThumbsSt
         columns.add (view->xgetThumb (0, band)->posX);
     }
 }
+
+TEST (XModulePanelGraphs, BandFiltersShowTheirMagnitudeAndACustomFIRItsLevelAndBypass)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // A band pass and a notch open with their magnitude shown.
+    for (const char* code : { "BPF____0", "Notch__0" })
+    {
+        XGraphPanel panel (code, 8);
+        ASSERT_NE (panel.display, nullptr);
+        EXPECT_TRUE (graphViewsOf (panel, 1).front()->showMagnitude) << code;
+    }
+
+    // The custom FIR without coefficients: its level on the -80 dB of no
+    // taps; bypassed it passes the signal at its level.
+    XGraphPanel panel ("CUSTFIR0", 1);
+    ASSERT_NE (panel.display, nullptr);
+    auto* view = panel.viewOf (255);
+    ASSERT_NE (view, nullptr);
+    auto* module = panel.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 0, 0, 1, -60));
+    double magnitude = 0.0, phase = 0.0;
+    ASSERT_TRUE (view->xresponseAt (9, 1000.0, magnitude, phase));
+    EXPECT_NEAR (magnitude, -86.0, 0.01);
+    ASSERT_TRUE (module->XsetCurrentValue (0, 0, 0, 0, 1));
+    ASSERT_TRUE (view->xresponseAt (9, 1000.0, magnitude, phase));
+    EXPECT_NEAR (magnitude, -6.0, 0.01);
+}

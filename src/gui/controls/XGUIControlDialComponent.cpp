@@ -446,7 +446,10 @@ void XGUIControlDialComponent::xupdateLabel (juce::int64 v)
 
     juce::String text;
 
-    if (v >= maximum && maxLabel.isNotEmpty())
+    // Nothing rather than a start value the device never had.
+    if (control->XawaitsDeviceValue())
+        text = {};
+    else if (v >= maximum && maxLabel.isNotEmpty())
         text = maxLabel;
     else if (v <= minimum && minLabel.isNotEmpty())
         text = minLabel;

@@ -234,7 +234,10 @@ void XGUIControlGraphComponent::xreadEditingAttributes()
         return false;
     };
 
-    const bool magnitudeDefault = anyPresent ({ 0, 1, 2, 5, 6, 7, 8, 9 });
+    // A band filter drawn as a band pass or a notch has a magnitude to show, not only a phase.
+    const auto* bandFilter = graph != nullptr && present[4] ? graph->graphIDs[4].get() : nullptr;
+    const bool magnitudeDefault = anyPresent ({ 0, 1, 2, 5, 6, 7, 8, 9 })
+                               || (bandFilter != nullptr && bandFilter->bandShape != XControlGraphID::XBAND_SHAPE_OWN);
     const bool phaseDefault = anyPresent ({ 3, 4, 5, 6 });
     showMagnitude = magnitudeDefault;
     showPhase = phaseDefault;
@@ -730,7 +733,12 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
             fir.coefficientSize = coefficients[0].binaryValue.getSize();
         }
 
-        response.xdesignFIR (t, fir);
+        // A bypassed custom FIR passes the signal on, coefficients or none.
+        if (t == 9 && xrawValue (t, XControlGraphID::XGRAPH_PARAM_BYPASS, 0) == 1)
+            response.xdesignFIR (8, XGraphFilterResponse::XFIRValues {});
+        else
+            response.xdesignFIR (t, fir);
+
         xapplyOutput (t);
     }
     else

@@ -126,6 +126,12 @@ void XControlBaseComponent::XcomponentDestroyedHandler (XBaseObject* object)
 }
 
 //==============================================================================
+bool XControlBaseComponent::XawaitsDeviceValue() const
+{
+    auto* proxy = proxies.isEmpty() ? nullptr : proxies.getFirst();
+    return valuePathMode == 1 && proxy != nullptr && proxy->XisProxyOnline() && ! proxy->XisValueReceived();
+}
+
 bool XControlBaseComponent::xisProxySettled (XDSPProxyHandle* proxy) const
 {
     return proxy != nullptr && proxy->XisProxyOnline() && proxy->XisValueReceived();

@@ -58,26 +58,21 @@ void XCompilableComponent::xcomputeShape (int& channels, int& aux, int& paramete
     parameters = dsp != nullptr ? dsp->XgetParameterIDs().size() : 0;
 }
 
-namespace
+// Equalizer bands start an octave apart around the default, each further band
+// in the next free octave (1 kHz, 500 Hz, 2 kHz, 250 Hz ...): one added later
+// never lands on a band already there.
+juce::var XCompilableComponent::XgetBandDefaultValue (const XDSPModuleDefinition& dsp, const XParameterDefinition& parameter, int aux)
 {
-    /** The value a band of an equalizer starts with. The bands' frequencies
-        start an octave apart around the definition's default, each further
-        band in the next free octave (1 kHz, 500 Hz, 2 kHz, 250 Hz, 4 kHz ...):
-        a band added later never lands on one already there, as it would if
-        every band took the one default. Every other value is the default. */
-    juce::var compilableComponentBandDefault (const XDSPModuleDefinition& dsp, const XParameterDefinition& parameter, int aux)
-    {
-        const auto& fallback = parameter.XgetDefaultValue();
+    const auto& fallback = parameter.XgetDefaultValue();
 
-        if (aux <= 0 || ! dsp.XisMultiFrequency() || dsp.XgetCategory1() != "EQUALIZERS"
-            || parameter.XgetDuplicatePolicy() != XParameterDefinition::XDUP_CHANNEL_AUX
-            || ! parameter.XgetUnit().trim().equalsIgnoreCase ("Hz") || ! fallback.isInt())
-            return fallback;
+    if (aux <= 0 || ! dsp.XisMultiFrequency() || dsp.XgetCategory1() != "EQUALIZERS"
+        || parameter.XgetDuplicatePolicy() != XParameterDefinition::XDUP_CHANNEL_AUX
+        || ! parameter.XgetUnit().trim().equalsIgnoreCase ("Hz") || ! fallback.isInt())
+        return fallback;
 
-        const int octave = (aux % 2 == 1) ? -(aux + 1) / 2 : aux / 2;
-        const auto raw = (juce::int64) std::llround ((double) (int) fallback * std::pow (2.0, octave));
-        return (int) juce::jlimit ((juce::int64) parameter.XgetMinimum(), (juce::int64) parameter.XgetMaximum(), raw);
-    }
+    const int octave = (aux % 2 == 1) ? -(aux + 1) / 2 : aux / 2;
+    const auto raw = (juce::int64) std::llround ((double) (int) fallback * std::pow (2.0, octave));
+    return (int) juce::jlimit ((juce::int64) parameter.XgetMinimum(), (juce::int64) parameter.XgetMaximum(), raw);
 }
 
 void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDevice, juce::uint64 physicalDeviceID)
@@ -126,7 +121,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     || ! policyCreates (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
-                juce::var value = compilableComponentBandDefault (*dsp, *parameter, j);
+                juce::var value = XgetBandDefaultValue (*dsp, *parameter, j);
 
                 if (liveSource != nullptr)
                 {
