@@ -384,3 +384,34 @@ TEST (XModulePanelGraphs, BandFiltersShowTheirMagnitudeAndACustomFIRItsLevelAndB
     ASSERT_TRUE (view->xresponseAt (9, 1000.0, magnitude, phase));
     EXPECT_NEAR (magnitude, -6.0, 0.01);
 }
+
+TEST (XModulePanelGraphs, TheFirstOrderAllPassAndTheDynamicEqualizerDrawTheirGraphs)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The all-pass set by its frequency alone: a quarter turn there.
+    XGraphPanel allPass ("APF1___0", 8);
+    ASSERT_NE (allPass.display, nullptr);
+    ASSERT_TRUE (allPass.modules.handed.getFirst()->XsetCurrentValue (0, 2, 0, 0, 700));
+    auto* view = allPass.viewOf (2);
+    ASSERT_NE (view, nullptr);
+    double magnitude = 0.0, phase = 0.0;
+    ASSERT_TRUE (view->xresponseAt (3, 700.0, magnitude, phase));
+    EXPECT_NEAR (std::abs (phase), 3.141592653589793 / 2.0, 0.02);
+    EXPECT_NEAR (magnitude, 0.0, 0.01);
+    EXPECT_TRUE (view->showPhase);
+
+    // The dynamic equalizer's bands at their frequency, Q and most gain.
+    XGraphPanel dynamic ("DEQ____0", 2);
+    ASSERT_NE (dynamic.display, nullptr);
+    auto* module = dynamic.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 1, 1, 0, 3000));
+    ASSERT_TRUE (module->XsetCurrentValue (0, 1, 1, 4, 90));
+    ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, 4, 0));
+    auto* bands = dynamic.viewOf (1);
+    ASSERT_NE (bands, nullptr);
+    ASSERT_TRUE (bands->xresponseAt (0, 3000.0, magnitude, phase));
+    EXPECT_NEAR (magnitude, 9.0, 0.2);
+    ASSERT_NE (bands->xgetThumb (0, 1), nullptr);
+}

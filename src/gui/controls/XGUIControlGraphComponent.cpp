@@ -754,7 +754,9 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
             // The modules' band parameter is a Q, the designs take octaves.
             if (xgetBand (t, XControlGraphID::XGRAPH_PARAM_BAND, i) != nullptr)
                 b.bandwidth = XGraphFilterResponse::xoctavesFromQ (xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_BAND, i));
-            b.angle = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i);
+            // A first-order all-pass set by its frequency alone turns a quarter there.
+            b.angle = t == 3 && xgetBand (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i) == nullptr
+                          ? 90.0 : xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i);
             b.bypass = xrawValue (t, XControlGraphID::XGRAPH_PARAM_BYPASS, i);
             b.slope = xrawValue (t, XControlGraphID::XGRAPH_PARAM_SLOPE, 0);
 
