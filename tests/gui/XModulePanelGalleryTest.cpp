@@ -267,12 +267,7 @@ TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
 
     EXPECT_GT (changed, 100);
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                    .getChildFile ("PEQ____0_band_gain.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (raised, out));
+    EXPECT_TRUE (saveGalleryPicture ("PEQ____0_band_gain.png", raised));
 }
 
 namespace
@@ -574,12 +569,7 @@ TEST (XModulePanelGallery, AChannelsGraphPaintsTheCurveOfItsValues)
     EXPECT_LT (at (1000.0), -10.0);
     EXPECT_GT (at (4000.0), 10.0);
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                    .getChildFile ("GEQ____0_channel_2_curve.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shaped, out));
+    EXPECT_TRUE (saveGalleryPicture ("GEQ____0_channel_2_curve.png", shaped));
 }
 
 namespace
@@ -700,13 +690,8 @@ TEST (XModulePanelGallery, EveryValueBoxShowsTheWidestValueOfItsParameterWhole)
         for (const auto& box : boxes)
             setModuleValue (*module, *box.model, box.view->minimum);
 
-        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                        .getChildFile (juce::String (code) + "_lowest_values.png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
         const auto image = panel.display->createComponentSnapshot (panel.display->getLocalBounds(), false);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
+        EXPECT_TRUE (saveGalleryPicture (juce::String (code) + "_lowest_values.png", image));
     }
 
     EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());

@@ -152,12 +152,7 @@ TEST (XModulePanelGraphs, ACrossoversBandsAreDrawnOnOneSetOfAxesEachInItsColour)
             EXPECT_EQ (views[k]->xgetMaximumGainBox().isVisible(), k == 0);
         }
 
-        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                        .getChildFile (juce::String (code) + "_bands_on_one_plot.png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out));
+        EXPECT_TRUE (saveGalleryPicture (juce::String (code) + "_bands_on_one_plot.png", picture));
     }
 }
 
@@ -223,12 +218,7 @@ TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBa
         covered.add (thumb->getBounds());
     }
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                    .getChildFile ("GEQ____0_peak_over_thumbs.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out));
+    EXPECT_TRUE (saveGalleryPicture ("GEQ____0_peak_over_thumbs.png", picture));
 }
 
 namespace

@@ -40,6 +40,18 @@ namespace XModulePanelTestSupport
         bool loaded = false;
     };
 
+    /** Writes picture as name into "panel-gallery" beside the test program,
+        to be looked at; false when it could not. */
+    inline bool saveGalleryPicture (const juce::String& name, const juce::Image& picture)
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
+                        .getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+
     /** A module panel expanded for four channels of one module, painted once. */
     struct XGraphPanel
     {
