@@ -727,7 +727,6 @@ void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, Kavrel
     if (control == nullptr)
         return;
 
-    const auto r = xrange();
     const juce::int64 cur = control->displayRawValue;
     const int th = track.getHeight(), tw = track.getWidth();
 
