@@ -5,6 +5,7 @@
 #include "XModulePanelTestSupport.h"
 
 #include <gui/controls/XControlGraphThumb.h>
+#include <model/component/XExpandableComponent.h>
 
 #include <algorithm>
 
@@ -404,4 +405,61 @@ TEST (XModulePanelGraphs, TheFirstOrderAllPassAndTheDynamicEqualizerDrawTheirGra
     ASSERT_TRUE (bands->xresponseAt (0, 3000.0, magnitude, phase));
     EXPECT_NEAR (magnitude, 9.0, 0.2);
     ASSERT_NE (bands->xgetThumb (0, 1), nullptr);
+}
+
+TEST (XModulePanelGraphs, AMatrixKeepsItsChannelLabelsInViewWhileItScrolls)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    XGraphPanel panel ("MatrixM0", 1);
+    ASSERT_NE (panel.display, nullptr);
+    int columns = 0, rows = 0;
+
+    auto check = [&] (juce::Point<int> corner)
+    {
+        columns = rows = 0;
+        panel.display->XkeepChannelLabelsInView (corner);
+
+        for (auto* child : panel.page->children)
+        {
+            auto* expanded = dynamic_cast<XExpandableComponent*> (child);
+            auto* placed = dynamic_cast<XSizableComponent*> (child);
+            auto* view = dynamic_cast<juce::Component*> (panel.display->XgetTwinOf (child->componentID));
+
+            if (expanded == nullptr || placed == nullptr || view == nullptr)
+                continue;
+
+            if (expanded->dynInputLabel)
+            {
+                ++columns;
+                EXPECT_EQ (view->getY(), juce::jmax (placed->compY, corner.y + 2));
+                EXPECT_EQ (view->getX(), placed->compX);
+            }
+            else if (expanded->dynOutputLabel)
+            {
+                ++rows;
+                EXPECT_EQ (view->getX(), juce::jmax (placed->compX, corner.x + 2));
+                EXPECT_EQ (view->getY(), placed->compY);
+            }
+        }
+    };
+
+    // Scrolled down and right, the labels stay at the top and the left; back, where they were.
+    check ({ 300, 200 });
+    EXPECT_EQ (columns, 4);
+    EXPECT_EQ (rows, 4);
+    check ({ 0, 0 });
+
+    // A page without a crosspoint grid keeps its labels in place.
+    XGraphPanel strips ("HPF24__0", 8);
+    ASSERT_NE (strips.display, nullptr);
+
+    for (auto* child : strips.page->children)
+        if (auto* placed = dynamic_cast<XSizableComponent*> (child))
+            if (auto* view = dynamic_cast<juce::Component*> (strips.display->XgetTwinOf (child->componentID)))
+            {
+                strips.display->XkeepChannelLabelsInView ({ 0, 400 });
+                EXPECT_EQ (view->getY(), placed->compY);
+            }
 }
