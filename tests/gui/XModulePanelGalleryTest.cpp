@@ -95,121 +95,156 @@ namespace
     }
 }
 
+namespace
+{
+    /** What the gallery found in its share of the panels. */
+    struct XGalleryShare
+    {
+        juce::StringArray faults;
+        int pictures = 0, largest = 0;
+    };
+
+    /** Paints and checks every part-th of parts panels (by name order), so
+        that the gallery can run as shards of one size. */
+    XGalleryShare galleryPanels (int part, int parts)
+    {
+        XGalleryShare share;
+        auto& faults = share.faults;
+        auto& pictures = share.pictures;
+        auto& largest = share.largest;
+
+        // The texts are measured in the typeface the application draws with.
+        XLookAndFeel look;
+        look.XpickPerferredFonts();
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery");
+        folder.createDirectory();
+        const auto kinds = catalogueKinds();
+        int index = 0;
+
+        for (const auto& name : panelNames (kinds))
+        {
+            if (index++ % parts != part)
+                continue;
+
+            const auto members = membersOf (name, kinds);
+
+            if (members.empty())
+                continue;
+
+            const int most = galleryMostChannels (members, name);
+            largest = juce::jmax (largest, most);
+
+            for (const int channels : { 1, 4, most })
+            {
+                // Painted at one and four channels; the most is checked for its
+                // layout only, its pages being many strips long.
+                const bool painted = channels <= 4;
+
+                if (! painted && most <= 4)
+                    continue;
+
+                Modules modules (members, channels, bandsOf (name));
+                auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
+                    XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
+                const auto resource = XExpandableControlPanelContainer::C_templatePrefix + name + XExpandableControlPanelContainer::C_templateSuffix;
+
+                if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
+                {
+                    faults.add (name + ": no panel");
+                    break;
+                }
+
+                expandFor (*page, modules.handed);
+                std::unique_ptr<XControlDisplay> display (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
+
+                if (display == nullptr)
+                {
+                    faults.add (name + ": no display");
+                    break;
+                }
+
+                display->setBounds (0, 0, page->containerWidth, page->containerHeight);
+                display->XinstantiateContainerGUIComponent();
+                juce::Image image;
+                std::unique_ptr<juce::Image::BitmapData> pixels;
+                juce::Colour background;
+
+                if (painted)
+                {
+                    image = display->createComponentSnapshot (display->getLocalBounds(), false);
+                    pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readOnly);
+                    background = pixels->getPixelColour (1, 1);
+                }
+
+                for (auto* child : page->children)
+                {
+                    auto* placed = dynamic_cast<XSizableComponent*> (child);
+                    auto* twin = dynamic_cast<XGUISizableComponent*> (display->XgetTwinOf (child->componentID));
+                    const auto what = name + " (" + juce::String (channels) + "): " + describe (*child) + " ";
+
+                    if (twin == nullptr)
+                    {
+                        faults.add (what + "has no view");
+                        continue;
+                    }
+
+                    const juce::Rectangle<int> area (placed->compX, placed->compY, placed->compWidth, placed->compHeight);
+
+                    if (twin->getBounds() != area)
+                        faults.add (what + "is drawn at " + twin->getBounds().toString() + ", not " + area.toString());
+
+                    if (! display->getLocalBounds().contains (area))
+                        faults.add (what + "lies outside the page");
+
+                    for (const auto& cut : galleryCutTexts (*twin))
+                        faults.add (what + cut);
+
+                    for (const auto& cut : galleryCutChoices (*twin))
+                        faults.add (what + cut);
+
+                    if (painted && ! galleryPaintsSomething (*pixels, area, background))
+                        faults.add (what + "paints nothing");
+                }
+
+                if (! painted)
+                    continue;
+
+                pixels.reset();
+                auto file = folder.getChildFile (name + "_" + juce::String (channels) + ".png");
+                file.deleteFile();
+                juce::FileOutputStream out (file);
+
+                if (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out))
+                    ++pictures;
+            }
+        }
+
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        return share;
+    }
+}
+
+// Two halves of the panels, every other one, so that the shards share the work.
 TEST (XModulePanelGallery, EveryPanelShowsEachOfItsControlsAndTextsWholeForOneFourAndTheMostChannels)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
+    const auto share = galleryPanels (0, 2);
+    EXPECT_GT (share.pictures, 200);
+    EXPECT_GE (share.largest, 32);
+    EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
+}
 
-    // The texts are measured in the typeface the application draws with.
-    XLookAndFeel look;
-    look.XpickPerferredFonts();
-    juce::LookAndFeel::setDefaultLookAndFeel (&look);
-
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto kinds = catalogueKinds();
-    juce::StringArray faults;
-    int pictures = 0, largest = 0;
-
-    for (const auto& name : panelNames (kinds))
-    {
-        const auto members = membersOf (name, kinds);
-
-        if (members.empty())
-            continue;
-
-        const int most = galleryMostChannels (members, name);
-        largest = juce::jmax (largest, most);
-
-        for (const int channels : { 1, 4, most })
-        {
-            // Painted at one and four channels; the most is checked for its
-            // layout only, its pages being many strips long.
-            const bool painted = channels <= 4;
-
-            if (! painted && most <= 4)
-                continue;
-
-            Modules modules (members, channels, bandsOf (name));
-            auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
-                XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
-            const auto resource = XExpandableControlPanelContainer::C_templatePrefix + name + XExpandableControlPanelContainer::C_templateSuffix;
-
-            if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
-            {
-                faults.add (name + ": no panel");
-                break;
-            }
-
-            expandFor (*page, modules.handed);
-            std::unique_ptr<XControlDisplay> display (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
-
-            if (display == nullptr)
-            {
-                faults.add (name + ": no display");
-                break;
-            }
-
-            display->setBounds (0, 0, page->containerWidth, page->containerHeight);
-            display->XinstantiateContainerGUIComponent();
-            juce::Image image;
-            std::unique_ptr<juce::Image::BitmapData> pixels;
-            juce::Colour background;
-
-            if (painted)
-            {
-                image = display->createComponentSnapshot (display->getLocalBounds(), false);
-                pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readOnly);
-                background = pixels->getPixelColour (1, 1);
-            }
-
-            for (auto* child : page->children)
-            {
-                auto* placed = dynamic_cast<XSizableComponent*> (child);
-                auto* twin = dynamic_cast<XGUISizableComponent*> (display->XgetTwinOf (child->componentID));
-                const auto what = name + " (" + juce::String (channels) + "): " + describe (*child) + " ";
-
-                if (twin == nullptr)
-                {
-                    faults.add (what + "has no view");
-                    continue;
-                }
-
-                const juce::Rectangle<int> area (placed->compX, placed->compY, placed->compWidth, placed->compHeight);
-
-                if (twin->getBounds() != area)
-                    faults.add (what + "is drawn at " + twin->getBounds().toString() + ", not " + area.toString());
-
-                if (! display->getLocalBounds().contains (area))
-                    faults.add (what + "lies outside the page");
-
-                for (const auto& cut : galleryCutTexts (*twin))
-                    faults.add (what + cut);
-
-                for (const auto& cut : galleryCutChoices (*twin))
-                    faults.add (what + cut);
-
-                if (painted && ! galleryPaintsSomething (*pixels, area, background))
-                    faults.add (what + "paints nothing");
-            }
-
-            if (! painted)
-                continue;
-
-            pixels.reset();
-            auto file = folder.getChildFile (name + "_" + juce::String (channels) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-
-            if (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out))
-                ++pictures;
-        }
-    }
-
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    EXPECT_GT (pictures, 400);
-    EXPECT_GE (largest, 32);
-    EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
+TEST (XModulePanelGallery, EveryOtherPanelShowsEachOfItsControlsAndTextsWholeForOneFourAndTheMostChannels)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const auto share = galleryPanels (1, 2);
+    EXPECT_GT (share.pictures, 200);
+    EXPECT_GE (share.largest, 32);
+    EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
 }
 
 TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
