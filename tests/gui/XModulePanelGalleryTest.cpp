@@ -7,9 +7,7 @@
 // application draws them with, and (when painted) paints something other than
 // the page's background.
 
-#include "XControlWindowTestSupport.h"
-#include "XScopedShippedCatalogue.h"
-#include "../model/panel/XModulePanelCatalogue.h"
+#include "XModulePanelTestSupport.h"
 
 #include <gui/controls/XGUIControlDialComponent.h>
 #include <gui/controls/XGUIControlGraphComponent.h>
@@ -26,32 +24,6 @@
 namespace
 {
     using namespace XModulePanelCatalogue;
-
-    struct XGalleryScope
-    {
-        XGalleryScope()
-        {
-            loaded = libraries.loaded;
-            XModelRegistration::XregisterClasses();
-            XGUITwinRegistration::XregisterClasses();
-            XEditorRegistration::XregisterClasses();
-            XGUIConstant::XinitializeConstant();
-        }
-
-        ~XGalleryScope()
-        {
-            XGUIConstant::XreleaseConstant();
-            XObjectPropertyPanel::XdeleteInstance();
-            XComponentSelectionPanel::XdeleteInstance();
-            delete XMouseMoveEventFilter::C_Singleton;
-            XMouseMoveEventFilter::C_Singleton = nullptr;
-        }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        XScopedObjectFactory factory;
-        XScopedShippedCatalogue libraries;
-        bool loaded = false;
-    };
 
     /** Whether area of the picture holds a pixel that differs from background.
         The pixels are read through one view of the picture: a view per pixel
@@ -123,121 +95,156 @@ namespace
     }
 }
 
+namespace
+{
+    /** What the gallery found in its share of the panels. */
+    struct XGalleryShare
+    {
+        juce::StringArray faults;
+        int pictures = 0, largest = 0;
+    };
+
+    /** Paints and checks every part-th of parts panels (by name order), so
+        that the gallery can run as shards of one size. */
+    XGalleryShare galleryPanels (int part, int parts)
+    {
+        XGalleryShare share;
+        auto& faults = share.faults;
+        auto& pictures = share.pictures;
+        auto& largest = share.largest;
+
+        // The texts are measured in the typeface the application draws with.
+        XLookAndFeel look;
+        look.XpickPerferredFonts();
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery");
+        folder.createDirectory();
+        const auto kinds = catalogueKinds();
+        int index = 0;
+
+        for (const auto& name : panelNames (kinds))
+        {
+            if (index++ % parts != part)
+                continue;
+
+            const auto members = membersOf (name, kinds);
+
+            if (members.empty())
+                continue;
+
+            const int most = galleryMostChannels (members, name);
+            largest = juce::jmax (largest, most);
+
+            for (const int channels : { 1, 4, most })
+            {
+                // Painted at one and four channels; the most is checked for its
+                // layout only, its pages being many strips long.
+                const bool painted = channels <= 4;
+
+                if (! painted && most <= 4)
+                    continue;
+
+                Modules modules (members, channels, bandsOf (name));
+                auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
+                    XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
+                const auto resource = XExpandableControlPanelContainer::C_templatePrefix + name + XExpandableControlPanelContainer::C_templateSuffix;
+
+                if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
+                {
+                    faults.add (name + ": no panel");
+                    break;
+                }
+
+                expandFor (*page, modules.handed);
+                std::unique_ptr<XControlDisplay> display (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
+
+                if (display == nullptr)
+                {
+                    faults.add (name + ": no display");
+                    break;
+                }
+
+                display->setBounds (0, 0, page->containerWidth, page->containerHeight);
+                display->XinstantiateContainerGUIComponent();
+                juce::Image image;
+                std::unique_ptr<juce::Image::BitmapData> pixels;
+                juce::Colour background;
+
+                if (painted)
+                {
+                    image = display->createComponentSnapshot (display->getLocalBounds(), false);
+                    pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readOnly);
+                    background = pixels->getPixelColour (1, 1);
+                }
+
+                for (auto* child : page->children)
+                {
+                    auto* placed = dynamic_cast<XSizableComponent*> (child);
+                    auto* twin = dynamic_cast<XGUISizableComponent*> (display->XgetTwinOf (child->componentID));
+                    const auto what = name + " (" + juce::String (channels) + "): " + describe (*child) + " ";
+
+                    if (twin == nullptr)
+                    {
+                        faults.add (what + "has no view");
+                        continue;
+                    }
+
+                    const juce::Rectangle<int> area (placed->compX, placed->compY, placed->compWidth, placed->compHeight);
+
+                    if (twin->getBounds() != area)
+                        faults.add (what + "is drawn at " + twin->getBounds().toString() + ", not " + area.toString());
+
+                    if (! display->getLocalBounds().contains (area))
+                        faults.add (what + "lies outside the page");
+
+                    for (const auto& cut : galleryCutTexts (*twin))
+                        faults.add (what + cut);
+
+                    for (const auto& cut : galleryCutChoices (*twin))
+                        faults.add (what + cut);
+
+                    if (painted && ! galleryPaintsSomething (*pixels, area, background))
+                        faults.add (what + "paints nothing");
+                }
+
+                if (! painted)
+                    continue;
+
+                pixels.reset();
+                auto file = folder.getChildFile (name + "_" + juce::String (channels) + ".png");
+                file.deleteFile();
+                juce::FileOutputStream out (file);
+
+                if (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out))
+                    ++pictures;
+            }
+        }
+
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        return share;
+    }
+}
+
+// Two halves of the panels, every other one, so that the shards share the work.
 TEST (XModulePanelGallery, EveryPanelShowsEachOfItsControlsAndTextsWholeForOneFourAndTheMostChannels)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
+    const auto share = galleryPanels (0, 2);
+    EXPECT_GT (share.pictures, 200);
+    EXPECT_GE (share.largest, 32);
+    EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
+}
 
-    // The texts are measured in the typeface the application draws with.
-    XLookAndFeel look;
-    look.XpickPerferredFonts();
-    juce::LookAndFeel::setDefaultLookAndFeel (&look);
-
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto kinds = catalogueKinds();
-    juce::StringArray faults;
-    int pictures = 0, largest = 0;
-
-    for (const auto& name : panelNames (kinds))
-    {
-        const auto members = membersOf (name, kinds);
-
-        if (members.empty())
-            continue;
-
-        const int most = galleryMostChannels (members, name);
-        largest = juce::jmax (largest, most);
-
-        for (const int channels : { 1, 4, most })
-        {
-            // Painted at one and four channels; the most is checked for its
-            // layout only, its pages being many strips long.
-            const bool painted = channels <= 4;
-
-            if (! painted && most <= 4)
-                continue;
-
-            Modules modules (members, channels, bandsOf (name));
-            auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
-                XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
-            const auto resource = XExpandableControlPanelContainer::C_templatePrefix + name + XExpandableControlPanelContainer::C_templateSuffix;
-
-            if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
-            {
-                faults.add (name + ": no panel");
-                break;
-            }
-
-            expandFor (*page, modules.handed);
-            std::unique_ptr<XControlDisplay> display (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
-
-            if (display == nullptr)
-            {
-                faults.add (name + ": no display");
-                break;
-            }
-
-            display->setBounds (0, 0, page->containerWidth, page->containerHeight);
-            display->XinstantiateContainerGUIComponent();
-            juce::Image image;
-            std::unique_ptr<juce::Image::BitmapData> pixels;
-            juce::Colour background;
-
-            if (painted)
-            {
-                image = display->createComponentSnapshot (display->getLocalBounds(), false);
-                pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readOnly);
-                background = pixels->getPixelColour (1, 1);
-            }
-
-            for (auto* child : page->children)
-            {
-                auto* placed = dynamic_cast<XSizableComponent*> (child);
-                auto* twin = dynamic_cast<XGUISizableComponent*> (display->XgetTwinOf (child->componentID));
-                const auto what = name + " (" + juce::String (channels) + "): " + describe (*child) + " ";
-
-                if (twin == nullptr)
-                {
-                    faults.add (what + "has no view");
-                    continue;
-                }
-
-                const juce::Rectangle<int> area (placed->compX, placed->compY, placed->compWidth, placed->compHeight);
-
-                if (twin->getBounds() != area)
-                    faults.add (what + "is drawn at " + twin->getBounds().toString() + ", not " + area.toString());
-
-                if (! display->getLocalBounds().contains (area))
-                    faults.add (what + "lies outside the page");
-
-                for (const auto& cut : galleryCutTexts (*twin))
-                    faults.add (what + cut);
-
-                for (const auto& cut : galleryCutChoices (*twin))
-                    faults.add (what + cut);
-
-                if (painted && ! galleryPaintsSomething (*pixels, area, background))
-                    faults.add (what + "paints nothing");
-            }
-
-            if (! painted)
-                continue;
-
-            pixels.reset();
-            auto file = folder.getChildFile (name + "_" + juce::String (channels) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-
-            if (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out))
-                ++pictures;
-        }
-    }
-
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    EXPECT_GT (pictures, 400);
-    EXPECT_GE (largest, 32);
-    EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
+TEST (XModulePanelGallery, EveryOtherPanelShowsEachOfItsControlsAndTextsWholeForOneFourAndTheMostChannels)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const auto share = galleryPanels (1, 2);
+    EXPECT_GT (share.pictures, 200);
+    EXPECT_GE (share.largest, 32);
+    EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
 }
 
 TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
@@ -295,12 +302,7 @@ TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
 
     EXPECT_GT (changed, 100);
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                    .getChildFile ("PEQ____0_band_gain.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (raised, out));
+    EXPECT_TRUE (saveGalleryPicture ("PEQ____0_band_gain.png", raised));
 }
 
 namespace
@@ -318,58 +320,6 @@ namespace
         int type;
         std::vector<XGraphValue> values;
         std::vector<XGraphPoint> points;
-    };
-
-    /** A module panel expanded for four channels of one module, painted once. */
-    struct XGraphPanel
-    {
-        XGraphPanel (const juce::String& code, int bands)
-            : modules (membersOf (code, catalogueKinds()), 4, bands)
-        {
-            if (modules.handed.isEmpty())
-                return;
-
-            page.reset (dynamic_cast<XExpandableControlPanelContainer*> (
-                XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
-            const auto resource = XExpandableControlPanelContainer::C_templatePrefix + code + XExpandableControlPanelContainer::C_templateSuffix;
-
-            if (page == nullptr || ! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
-                return;
-
-            expandFor (*page, modules.handed);
-            display.reset (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
-
-            if (display == nullptr)
-                return;
-
-            display->setBounds (0, 0, page->containerWidth, page->containerHeight);
-            display->XinstantiateContainerGUIComponent();
-        }
-
-        /** The graph of channel's strip, and its view. */
-        XControlGraphComponent* graphOf (int channel) const
-        {
-            if (page == nullptr)
-                return nullptr;
-
-            for (auto* child : page->children)
-                if (auto* graph = dynamic_cast<XControlGraphComponent*> (child))
-                    if (! graph->parameterIDs.isEmpty() && graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
-                        return graph;
-
-            return nullptr;
-        }
-
-        XGUIControlGraphComponent* viewOf (int channel) const
-        {
-            auto* graph = graphOf (channel);
-            return graph != nullptr && display != nullptr
-                       ? dynamic_cast<XGUIControlGraphComponent*> (display->XgetTwinOf (graph->componentID)) : nullptr;
-        }
-
-        Modules modules;
-        std::unique_ptr<XExpandableControlPanelContainer> page;
-        std::unique_ptr<XControlDisplay> display;
     };
 
     double graphAt (XGUIControlGraphComponent& view, int type, const XGraphPoint& point)
@@ -489,7 +439,7 @@ TEST (XModulePanelGallery, ACrossoversChannelDrawsEachOfItsBands)
                 if (graph->parameterIDs.getFirst()->XgetDSPChannelID() == channel)
                     found.push_back (graph);
 
-        std::sort (found.begin(), found.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
+        std::stable_sort (found.begin(), found.end(), [] (auto* a, auto* b) { return a->compX < b->compX; });
         return found;
     };
 
@@ -654,12 +604,7 @@ TEST (XModulePanelGallery, AChannelsGraphPaintsTheCurveOfItsValues)
     EXPECT_LT (at (1000.0), -10.0);
     EXPECT_GT (at (4000.0), 10.0);
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                    .getChildFile ("GEQ____0_channel_2_curve.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shaped, out));
+    EXPECT_TRUE (saveGalleryPicture ("GEQ____0_channel_2_curve.png", shaped));
 }
 
 namespace
@@ -780,13 +725,8 @@ TEST (XModulePanelGallery, EveryValueBoxShowsTheWidestValueOfItsParameterWhole)
         for (const auto& box : boxes)
             setModuleValue (*module, *box.model, box.view->minimum);
 
-        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
-                        .getChildFile (juce::String (code) + "_lowest_values.png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
         const auto image = panel.display->createComponentSnapshot (panel.display->getLocalBounds(), false);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
+        EXPECT_TRUE (saveGalleryPicture (juce::String (code) + "_lowest_values.png", image));
     }
 
     EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());

@@ -121,8 +121,8 @@ TEST_F (XGUIControlGraphComponentTest, PlotFrameScalesGridAndThumbsInTheirColour
     {
         { 100, 20, 0xFFFFC0CB, "the +40 line over the frame's top" },
         { 30, 100, 0xFFFFFFFF, "plot frame, left" },
-        { 100, 51, 0xFFFFC0CB, "gain line +30 (step 31)" },
-        { 100, 237, 0xFFFFC0CB, "gain line -30" },
+        { 100, 51, 0xFFFFC0CB, "gain line +30 (31.25 px a step)" },
+        { 100, 239, 0xFFFFC0CB, "gain line -30, on the curve's row of -30 dB" },
         { 180, 60, 0xFFFFFFFF, "200 Hz grid line" },
         { 480, 200, 0xFFFFFFFF, "20 kHz grid line" },
         { 101, 200, 0xFFFFFFFF, "60 Hz grid line" },

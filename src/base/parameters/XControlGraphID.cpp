@@ -27,7 +27,8 @@ const juce::uint8 XControlGraphID::C_graphTypeValueParam[XCONTROL_GRAPH_TYPE_COU
     // A band equaliser's type column is its band type (bell, shelves, notch);
     // a band filter's gain column is a band pass's gain or a notch's depth.
     // A pass filter's gain, polarity and mute are those of the crossover band
-    // it shapes; the FIR filter's gain column is its level.
+    // it shapes; the FIR filters' gain column is their level, the custom
+    // FIR's bypass passes the signal on.
     {  1,   1,   1,   0,    0,    1,     1,    0, 0, 0, 0, 0,   0,       0 },
     {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
     {  1,   1,   1,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
@@ -37,7 +38,7 @@ const juce::uint8 XControlGraphID::C_graphTypeValueParam[XCONTROL_GRAPH_TYPE_COU
     {  1,   1,   0,   1,    0,    1,     1,    0, 0, 0, 0, 0,   1,       1 },
     {  1,   0,   0,   0,    0,    1,     0,    0, 0, 0, 0, 0,   0,       0 },
     {  1,   0,   0,   0,    0,    0,     0,    1, 1, 1, 1, 0,   0,       0 },
-    {  0,   0,   0,   0,    0,    0,     0,    0, 0, 0, 0, 1,   0,       0 },
+    {  1,   0,   0,   0,    0,    1,     0,    0, 0, 0, 0, 1,   0,       0 },
 };
 
 const juce::uint8 XControlGraphID::C_minNumOfBand[XCONTROL_GRAPH_TYPE_COUNT] = { 1, 1, 1, 1, 1, 1, 1, 10, 1, 1 };

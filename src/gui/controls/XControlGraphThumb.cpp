@@ -66,6 +66,32 @@ int XControlGraphThumb::XrawFromDisplay (double value, bool hasDefinition, int p
 }
 
 //==============================================================================
+void XControlGraphThumb::xsetLabel (const juce::String& text)
+{
+    if (text == label)
+        return;
+
+    label = text;
+    repaint();
+}
+
+void XControlGraphThumb::xsetRestingSize (int side)
+{
+    side = juce::jlimit (1, C_size, side);
+
+    if (side == restingSize)
+        return;
+
+    restingSize = side;
+
+    if (! selected)
+    {
+        thumbWidth = thumbHeight = side;
+        xplaceOnPosition();
+        repaint();
+    }
+}
+
 bool XControlGraphThumb::hitTest (int x, int y)
 {
     const juce::Point<int> p (x, y);
@@ -230,10 +256,11 @@ void XControlGraphThumb::paint (juce::Graphics& g)
 
     if (! selected)
     {
+        // A thumb among close bands is as small as their distance, its dot with it.
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x33));
-        xControlGraphThumbDisc (g, cx, cy, 40);
+        xControlGraphThumbDisc (g, cx, cy, restingSize);
         g.setColour (XGUIControlGraphComponent::C_lightGrey);
-        xControlGraphThumbDisc (g, cx, cy, 16);
+        xControlGraphThumbDisc (g, cx, cy, juce::jmin (16, restingSize * 2 / 5));
     }
     else
     {
@@ -284,6 +311,10 @@ void XControlGraphThumb::paint (juce::Graphics& g)
             g.drawText (caption, cx - 20 + sliderOffset, cy + 10, 40, 10, juce::Justification::centred, false);
         }
     }
+
+    // Numbers of close bands would run into each other: a small thumb is named when selected.
+    if (! selected && restingSize < C_size * 3 / 4)
+        return;
 
     g.setColour (XGUIControlGraphComponent::C_red);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));

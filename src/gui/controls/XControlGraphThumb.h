@@ -61,6 +61,14 @@ public:
     /** Centres the thumb's bounds on its position with its width and height. */
     void xplaceOnPosition();
 
+    /** Renames the thumb and repaints it when the name changed. */
+    void xsetLabel (const juce::String& text);
+
+    /** The side of an unselected thumb: 40, or less where the view's bands
+        stand closer (the 31 bands of a graphic equaliser); the view sets it
+        and the thumb's size with it. */
+    void xsetRestingSize (int side);
+
     /** Whether kind has the slider handles (3, 4, 5). */
     static bool XhasSlider (int kind) noexcept      { return kind >= 3 && kind <= 5; }
 
@@ -72,11 +80,12 @@ public:
     const int kind;
     const int graphType;
     const juce::uint8 band;
-    const juce::String label;
+    juce::String label;                 ///< the view may rename a crossing's thumb
     const bool inactive;
 
     int posX = 0, posY = 0;             ///< the centre, in the view's coordinates
     int thumbWidth = 40, thumbHeight = 40;
+    int restingSize = 40;               ///< width and height while unselected
     bool pressed = false, firstDragPending = false, selected = false, markedForUpdate = true;
     bool sliderDrag = false, rightHandle = false;
     double sliderValue = 0.0;

@@ -43,7 +43,7 @@ XGUIControlDialComponent::XGUIControlDialComponent (XComponent* dialModel)
 
     numberDrag.allowed = [this] { return operatingMode == XGUI_MODE_OPERATE && ! inactive && xgetControlModel() != nullptr; };
     numberDrag.current = [this] { return xclampedValue(); };
-    numberDrag.range = [this] { return XValueBoxDrag::Range { minimum, maximum, step }; };
+    numberDrag.range = [this] { return xdragRange(); };
     numberDrag.send = [this] (juce::int64 v)
     {
         xsend (v);
@@ -446,7 +446,10 @@ void XGUIControlDialComponent::xupdateLabel (juce::int64 v)
 
     juce::String text;
 
-    if (v >= maximum && maxLabel.isNotEmpty())
+    // Nothing rather than a start value the device never had.
+    if (control->XawaitsDeviceValue())
+        text = {};
+    else if (v >= maximum && maxLabel.isNotEmpty())
         text = maxLabel;
     else if (v <= minimum && minLabel.isNotEmpty())
         text = minLabel;
@@ -690,6 +693,25 @@ void XGUIControlDialComponent::xsendFromDrag (double c, double extent, bool from
     xsend ((juce::int64) ((double) minimum + (double) r * part / extent));
 }
 
+XValueBoxDrag::Range XGUIControlDialComponent::xdragRange() const
+{
+    auto* control = xgetControlModel();
+    const auto* definition = control != nullptr ? control->parameterDefinition : nullptr;
+    const bool logarithmic = definition != nullptr && XValueBoxDrag::XisLogarithmic (definition->XgetUnit(), minimum, maximum);
+    return { minimum, maximum, step, logarithmic };
+}
+
+void XGUIControlDialComponent::xsendTurned (double pixelsUp, double rangePixels)
+{
+    // A knob's marker does not follow the pointer: its whole range takes a
+    // hand's distance rather than the knob's few pixels, a frequency's
+    // logarithmically, and a tenth as fast with Shift.
+    const bool fine = juce::ModifierKeys::currentModifiers.isShiftDown();
+    auto range = xdragRange();
+    xsend (XValueBoxDrag::XdraggedValue (turnStart, fine && ! range.logarithmic ? pixelsUp / 10.0 : pixelsUp, range,
+                                         fine && range.logarithmic, rangePixels));
+}
+
 void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, KavrelThumbAction action, double dx, double dy, int index)
 {
     auto* control = xgetControlModel();
@@ -705,7 +727,6 @@ void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, Kavrel
     if (control == nullptr)
         return;
 
-    const auto r = xrange();
     const juce::int64 cur = control->displayRawValue;
     const int th = track.getHeight(), tw = track.getWidth();
 
@@ -724,18 +745,9 @@ void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, Kavrel
                 break;
 
             case XControlSliderThumb::C_knob: case XControlSliderThumb::C_customKnob:
+            case XControlSliderThumb::C_textDial: case XControlSliderThumb::C_compactDial:
                 dragging = true;
-                dragOriginY = r > 0 ? (int) ((maximum - juce::jlimit ((juce::int64) minimum, (juce::int64) maximum, cur)) * th / r + 3) : th + 3;
-                break;
-
-            case XControlSliderThumb::C_textDial:
-                dragging = true;
-                dragOriginY = r > 0 ? (int) ((maximum - juce::jlimit ((juce::int64) minimum, (juce::int64) maximum, cur)) * (th - 2) / r) : th - 2;
-                break;
-
-            case XControlSliderThumb::C_compactDial:
-                dragging = true;
-                dragOriginX = r > 0 ? (int) ((juce::jlimit ((juce::int64) minimum, (juce::int64) maximum, cur) - minimum) * tw / r) : 0;
+                turnStart = juce::jlimit ((juce::int64) minimum, (juce::int64) maximum, cur);
                 break;
 
             case XControlSliderThumb::C_upButton:
@@ -765,24 +777,27 @@ void XGUIControlDialComponent::XperformThumbAction (KavrelThumbType kind, Kavrel
     {
         switch (k)
         {
+            // A slider's knob stays under the pointer along its track; with
+            // Shift it moves a tenth of the pointer's way.
             case XControlSliderThumb::C_verticalSlider: case XControlSliderThumb::C_verticalCustomSlider:
-                xsendFromDrag (dragOriginY + dy - 3.0, th - knobHeight, true);
+                xsendFromDrag (dragOriginY + dy / xsliderFineness() - 3.0, th - knobHeight, true);
                 break;
 
             case XControlSliderThumb::C_horizontalSlider: case XControlSliderThumb::C_horizontalCustomSlider:
-                xsendFromDrag (dragOriginX + dx - 3.0, tw - knobWidth, false);
+                xsendFromDrag (dragOriginX + dx / xsliderFineness() - 3.0, tw - knobWidth, false);
                 break;
 
             case XControlSliderThumb::C_knob: case XControlSliderThumb::C_customKnob:
-                xsendFromDrag (dragOriginY + dy - 3.0, th, true);
+                xsendTurned (-dy, XValueBoxDrag::C_rangePixels);
                 break;
 
+            // The text dial's thumb already divides its drags by 8.
             case XControlSliderThumb::C_textDial:
-                xsendFromDrag (dragOriginY + dy, th - 2, true);
+                xsendTurned (-dy, XValueBoxDrag::C_rangePixels / 8.0);
                 break;
 
             case XControlSliderThumb::C_compactDial:
-                xsendFromDrag (dragOriginX + dx, tw, false);
+                xsendTurned (dx, XValueBoxDrag::C_rangePixels);
                 break;
 
             default:

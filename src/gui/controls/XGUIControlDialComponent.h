@@ -83,6 +83,7 @@ public:
     int knobWidth = 0, knobHeight = 0;  ///< kw and kh of the sliders
     bool dragging = false;
     int dragOriginX = 0, dragOriginY = 0;
+    juce::int64 turnStart = 0;          ///< a knob's value at its press
     juce::Colour knobColour { 0xFF555555 }, railColour { 0xFFFFFFFF };
 
     std::unique_ptr<XClickableLabel> valueLabel;
@@ -107,6 +108,12 @@ private:
     double xfraction (juce::int64 v) const;
     void xplaceThumbs (juce::int64 v);
     void xsend (juce::int64 v);
+    /** The range a drag crosses: the view's, logarithmic for a frequency. */
+    XValueBoxDrag::Range xdragRange() const;
+    /** Sends what a knob, text or compact dial turned by pixelsUp from its
+        press gives, the whole range taking rangePixels. */
+    void xsendTurned (double pixelsUp, double rangePixels);
+    static double xsliderFineness() noexcept  { return juce::ModifierKeys::currentModifiers.isShiftDown() ? 10.0 : 1.0; }
     void xsendFromDrag (double c, double extent, bool fromTop);
     XControlSliderThumb* xmakeThumb (int kind);
 

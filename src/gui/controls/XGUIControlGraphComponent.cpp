@@ -22,6 +22,10 @@ const juce::Colour XGUIControlGraphComponent::C_lightGrey (0xFFD3D3D3);
 const juce::Colour XGUIControlGraphComponent::C_lime (0xFF00FF00);
 const juce::Colour XGUIControlGraphComponent::C_red (0xFFFF0000);
 const juce::Colour XGUIControlGraphComponent::C_darkGreen (0xFF006400);
+// Apart from the scales' pink and yellow and from each other on the dark
+// plot; named colours, so that a panel's captions can name them too.
+const juce::Colour XGUIControlGraphComponent::C_bandColours[4] = {
+    juce::Colour (0xFF00BFFF), juce::Colour (0xFF90EE90), juce::Colour (0xFF9370DB), juce::Colour (0xFFFFA500) };  // deepskyblue, lightgreen, mediumpurple, orange
 const char* const XGUIControlGraphComponent::C_minGainString[8] =
     { "-10dB", "-20dB", "-30dB", "-40dB", "-50dB", "-60dB", "-70dB", "-80dB" };
 
@@ -173,6 +177,8 @@ void XGUIControlGraphComponent::XinstantiateGUIChildObject()
 
     if (xgetGraphModel() != nullptr)
         xcomputeAllPresent();
+
+    xarrangeThumbs();
 }
 
 void XGUIControlGraphComponent::xsyncGainControls()
@@ -228,7 +234,10 @@ void XGUIControlGraphComponent::xreadEditingAttributes()
         return false;
     };
 
-    const bool magnitudeDefault = anyPresent ({ 0, 1, 2, 5, 6, 7, 8, 9 });
+    // A band filter drawn as a band pass or a notch has a magnitude to show, not only a phase.
+    const auto* bandFilter = graph != nullptr && present[4] ? graph->graphIDs[4].get() : nullptr;
+    const bool magnitudeDefault = anyPresent ({ 0, 1, 2, 5, 6, 7, 8, 9 })
+                               || (bandFilter != nullptr && bandFilter->bandShape != XControlGraphID::XBAND_SHAPE_OWN);
     const bool phaseDefault = anyPresent ({ 3, 4, 5, 6 });
     showMagnitude = magnitudeDefault;
     showPhase = phaseDefault;
@@ -257,6 +266,7 @@ void XGUIControlGraphComponent::XobtainDataFromModel()
     xcomputeAllPresent();
     xregenerateControlThumb (inactive);
     xdrawControlThumb();
+    xarrangeThumbs();
     repaint();
 }
 
@@ -317,7 +327,134 @@ void XGUIControlGraphComponent::resized()
     phaseToggle.setBounds (x, 145, 70, 20);
 
     xdrawControlThumb();
+    xarrangeThumbs();
     repaint();
+}
+
+void XGUIControlGraphComponent::moved()
+{
+    XGUIControlComponent::moved();
+    xarrangeThumbs();
+}
+
+//==============================================================================
+juce::Array<XGUIControlGraphComponent*> XGUIControlGraphComponent::xgetStack() const
+{
+    juce::Array<XGUIControlGraphComponent*> stack;
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr || getWidth() <= 0 || getHeight() <= 0)
+    {
+        stack.add (const_cast<XGUIControlGraphComponent*> (this));
+        return stack;
+    }
+
+    for (auto* child : parent->getChildren())
+        if (auto* graph = dynamic_cast<XGUIControlGraphComponent*> (child); graph != nullptr && graph->getBounds() == getBounds())
+            stack.add (graph);
+
+    return stack;
+}
+
+int XGUIControlGraphComponent::xgetStackIndex() const
+{
+    return juce::jmax (0, xgetStack().indexOf (const_cast<XGUIControlGraphComponent*> (this)));
+}
+
+juce::Colour XGUIControlGraphComponent::XbandColour (int index, int count) noexcept
+{
+    // The lowest band blue and the highest orange, whatever their number.
+    if (count <= 1 || index <= 0)
+        return C_bandColours[0];
+
+    if (index >= count - 1)
+        return C_bandColours[3];
+
+    return C_bandColours[juce::jlimit (1, 2, index)];
+}
+
+void XGUIControlGraphComponent::xfollowAxes (const XGUIControlGraphComponent& lowest)
+{
+    if (gainMaximum == lowest.gainMaximum && gainMinimum == lowest.gainMinimum
+        && showMagnitude == lowest.showMagnitude && showPhase == lowest.showPhase)
+        return;
+
+    gainMaximum = lowest.gainMaximum;
+    gainMinimum = lowest.gainMinimum;
+    showMagnitude = lowest.showMagnitude;
+    showPhase = lowest.showPhase;
+    xsyncGainControls();
+    xplotFinalGraph();
+    xdrawControlThumb();
+    repaint();
+}
+
+void XGUIControlGraphComponent::xshareAxes()
+{
+    const auto stack = xgetStack();
+
+    for (int i = stack.indexOf (this) + 1; i > 0 && i < stack.size(); ++i)
+        stack[i]->xfollowAxes (*this);
+
+    xarrangeThumbs();
+}
+
+int XGUIControlGraphComponent::xfrequencyParameterOf (const XControlGraphThumb& thumb) const
+{
+    auto* graph = xgetGraphModel();
+    const auto* link = graph != nullptr && thumb.graphType >= 0 && thumb.graphType < C_numGraphTypes
+                           ? graph->graphIDs[(size_t) thumb.graphType].get() : nullptr;
+    return link != nullptr ? link->paramIDs[XControlGraphID::XGRAPH_PARAM_FREQUENCY] : -1;
+}
+
+void XGUIControlGraphComponent::xarrangeThumbs()
+{
+    const auto stack = xgetStack();
+    const bool stacked = stack.size() > 1;
+    juce::Array<int> shown, crossings;
+
+    for (int layer = 0; layer < stack.size(); ++layer)
+    {
+        auto* view = stack[layer];
+        const bool above = layer > 0;
+
+        // A view above passes what misses its thumbs to the one that draws the axes.
+        view->setInterceptsMouseClicks (! above, true);
+
+        for (auto* c : std::initializer_list<juce::Component*> { &view->maxGainBox, &view->minGainBox, &view->magnitudeToggle, &view->phaseToggle })
+            c->setVisible (! above);
+
+        if (above)
+            view->xfollowAxes (*stack.getFirst());
+
+        for (auto& row : view->thumbs)
+        {
+            for (auto& slot : row)
+            {
+                if (slot == nullptr)
+                    continue;
+
+                const int parameter = view->xfrequencyParameterOf (*slot);
+                const bool crossing = stacked && (slot->graphType == 5 || slot->graphType == 6) && parameter >= 0;
+                const bool twice = crossing && shown.contains (parameter);
+                slot->setVisible (! twice);
+
+                if (crossing && ! twice)
+                {
+                    shown.add (parameter);
+                    crossings.addUsingDefaultSort (parameter);
+                }
+            }
+        }
+    }
+
+    // A crossing is named by its place, low to high, not by one band's filter.
+    for (auto* view : stack)
+        for (auto& row : view->thumbs)
+            for (auto& slot : row)
+                if (slot != nullptr && stacked && (slot->graphType == 5 || slot->graphType == 6))
+                    if (const int index = crossings.indexOf (view->xfrequencyParameterOf (*slot)); index >= 0)
+                        slot->xsetLabel (juce::String (index + 1));
 }
 
 //==============================================================================
@@ -390,6 +527,7 @@ void XGUIControlGraphComponent::comboBoxChanged (juce::ComboBox* box)
     }
 
     xwriteEditingAttributes();
+    xshareAxes();
 }
 
 void XGUIControlGraphComponent::buttonClicked (juce::Button* button)
@@ -407,6 +545,7 @@ void XGUIControlGraphComponent::buttonClicked (juce::Button* button)
 
     xdrawControlThumb();
     repaint();
+    xshareAxes();
 }
 
 void XGUIControlGraphComponent::mouseDown (const juce::MouseEvent& e)
@@ -594,7 +733,12 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
             fir.coefficientSize = coefficients[0].binaryValue.getSize();
         }
 
-        response.xdesignFIR (t, fir);
+        // A bypassed custom FIR passes the signal on, coefficients or none.
+        if (t == 9 && xrawValue (t, XControlGraphID::XGRAPH_PARAM_BYPASS, 0) == 1)
+            response.xdesignFIR (8, XGraphFilterResponse::XFIRValues {});
+        else
+            response.xdesignFIR (t, fir);
+
         xapplyOutput (t);
     }
     else
@@ -610,7 +754,9 @@ bool XGUIControlGraphComponent::xdesignGraphType (KavrelControlGraphType t, unsi
             // The modules' band parameter is a Q, the designs take octaves.
             if (xgetBand (t, XControlGraphID::XGRAPH_PARAM_BAND, i) != nullptr)
                 b.bandwidth = XGraphFilterResponse::xoctavesFromQ (xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_BAND, i));
-            b.angle = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i);
+            // A first-order all-pass set by its frequency alone turns a quarter there.
+            b.angle = t == 3 && xgetBand (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i) == nullptr
+                          ? 90.0 : xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i);
             b.bypass = xrawValue (t, XControlGraphID::XGRAPH_PARAM_BYPASS, i);
             b.slope = xrawValue (t, XControlGraphID::XGRAPH_PARAM_SLOPE, 0);
 
@@ -695,11 +841,21 @@ void XGUIControlGraphComponent::xupdateZeroLine()
 //==============================================================================
 void XGUIControlGraphComponent::paint (juce::Graphics& g)
 {
-    baseColour = bodyColour;
-    XGUIControlComponent::paint (g);
-
     const int W = plotWidth;
     const int H = plotHeight;
+    xupdateZeroLine();
+
+    // A view above another in a stack draws its curve only: the lowest drew the rest.
+    if (xgetStackIndex() > 0)
+    {
+        if (W > 0 && H > 0)
+            xpaintCurves (g);
+
+        return;
+    }
+
+    baseColour = bodyColour;
+    XGUIControlComponent::paint (g);
 
     g.setColour (C_pink);
     g.drawRoundedRectangle ((float) (W + 65), 25.0f, 80.0f, 110.0f, 5.0f, 1.0f);
@@ -710,8 +866,6 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
     g.drawText (XLabelText::XgetText (XLABEL_MAX_GAIN), W + 70, 50, 70, 20, juce::Justification::centredLeft, true);
     g.drawText (XLabelText::XgetText (XLABEL_MIN_GAIN), W + 70, 90, 70, 20, juce::Justification::centredLeft, true);
 
-    xupdateZeroLine();
-
     if (W > 0 && H > 0)
     {
         g.setColour (juce::Colours::white);
@@ -719,6 +873,19 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
         xpaintScales (g);
         xpaintCurves (g);
     }
+}
+
+void XGUIControlGraphComponent::paintOverChildren (juce::Graphics& g)
+{
+    XGUIControlComponent::paintOverChildren (g);
+
+    if (plotWidth > 0 && plotHeight > 0)
+        xstrokeCurves (g, false);
+}
+
+int XGUIControlGraphComponent::xgainRow (double gain) const
+{
+    return (int) std::lround (xgainToY (gain));
 }
 
 void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
@@ -730,13 +897,15 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
     if (showMagnitude && gainMaximum > gainMinimum)
     {
         g.setColour (C_pink);
-        const int step = (int) (10.0 * H / (gainMaximum - gainMinimum));
         int gain = (int) gainMaximum;
 
-        for (int k = 0; gain >= gainMinimum; ++k, gain -= 10)
+        // Each line on the row where the curve draws its gain: whole steps of
+        // 10 H / range pixels would drift up to a few pixels (over a dB) from it.
+        for (; gain >= gainMinimum; gain -= 10)
         {
-            g.fillRect (C_plotLeft, C_plotTop + k * step, W, 1);
-            g.drawText (juce::String (gain), 5, 10 + k * step, 23, 20, juce::Justification::centredRight, false);
+            const int row = xgainRow (gain);
+            g.fillRect (C_plotLeft, row, W, 1);
+            g.drawText (juce::String (gain), 5, row - 10, 23, 20, juce::Justification::centredRight, false);
         }
     }
 
@@ -772,41 +941,89 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
 
 void XGUIControlGraphComponent::xpaintCurves (juce::Graphics& g)
 {
+    xstrokeCurves (g, true);
+}
+
+void XGUIControlGraphComponent::xstrokeCurves (juce::Graphics& g, bool withFill)
+{
     const int W = plotWidth;
     const int H = plotHeight;
 
     if ((int) finalMagnitude.size() < W || (int) finalPhase.size() < W)
         return;
 
-    auto curve = [W] (float baseline, auto&& yOf)
+    auto curve = [W] (float baseline, auto&& yOf, bool closed)
     {
         juce::Path path;
-        path.startNewSubPath ((float) C_plotLeft, baseline);
+
+        if (closed)
+            path.startNewSubPath ((float) C_plotLeft, baseline);
 
         for (int x = 0; x < W; ++x)
-            path.lineTo ((float) (x + C_plotLeft), (float) yOf (x));
+        {
+            const juce::Point<float> point ((float) (x + C_plotLeft), (float) yOf (x));
 
-        path.lineTo ((float) (W + C_plotLeft - 1), baseline);
-        path.closeSubPath();
+            if (x == 0 && ! closed)
+                path.startNewSubPath (point);
+            else
+                path.lineTo (point);
+        }
+
+        if (closed)
+        {
+            path.lineTo ((float) (W + C_plotLeft - 1), baseline);
+            path.closeSubPath();
+        }
+
         return path;
     };
 
+    const auto stack = xgetStack();
+    const bool stacked = stack.size() > 1;
+    const auto band = XbandColour (stack.indexOf (this), stack.size());
+    const float baseline = (float) (zeroLine + C_plotTop);
+
     if (showMagnitude)
     {
-        const auto path = curve ((float) (zeroLine + C_plotTop), [this] (int x) { return xgainToY (finalMagnitude[(size_t) x]); });
-        g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
-        g.fillPath (path);
-        g.setColour (C_red);
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        auto yOf = [this] (int x) { return xgainToY (finalMagnitude[(size_t) x]); };
+
+        // A stack's bands are lines only: their fills would cover each other.
+        if (withFill && ! stacked)
+        {
+            g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
+            g.fillPath (curve (baseline, yOf, true));
+        }
+
+        // Over the thumbs only the curve itself, not the fill's closing edge.
+        g.setColour (stacked ? band : C_red);
+        g.strokePath (curve (baseline, yOf, withFill && ! stacked), juce::PathStrokeType (stacked ? 2.0f : 1.0f));
     }
 
     if (showPhase)
     {
-        const auto path = curve ((float) (H / 2 + C_plotTop), [this] (int x) { return xphaseToY (finalPhase[(size_t) x]); });
-        g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
-        g.fillPath (path);
-        g.setColour (juce::Colours::white);
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        const float middle = (float) (H / 2 + C_plotTop);
+        auto yOf = [this] (int x) { return xphaseToY (finalPhase[(size_t) x]); };
+
+        if (withFill && ! stacked)
+        {
+            g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
+            g.fillPath (curve (middle, yOf, true));
+        }
+
+        if (stacked)
+        {
+            // Dashed, so that a band's phase is not taken for its magnitude.
+            juce::Path dashed;
+            const float dashes[] = { 4.0f, 3.0f };
+            juce::PathStrokeType (1.0f).createDashedStroke (dashed, curve (middle, yOf, false), dashes, 2);
+            g.setColour (band.withAlpha ((juce::uint8) 0xB2));
+            g.fillPath (dashed);
+        }
+        else
+        {
+            g.setColour (juce::Colours::white);
+            g.strokePath (curve (middle, yOf, withFill), juce::PathStrokeType (1.0f));
+        }
     }
 }
 
@@ -901,6 +1118,13 @@ void XGUIControlGraphComponent::xdrawControlThumb()
             continue;
 
         const int kind = C_graphThumbType[t];
+        // Thumbs of bands closer than a thumb would hide one another and the
+        // curve between them: they are as wide as the bands are apart.
+        int resting = XControlGraphThumb::C_size;
+        auto columnOf = [this, t, count] (int band) { return xfrequencyToX (juce::jmax (20.0, xbandFrequency (t, band, count))); };
+
+        for (int i = 1; kind == 0 && i < juce::jmin (count, (int) C_maxThumbBands); ++i)
+            resting = juce::jmin (resting, std::abs (columnOf (i) - columnOf (i - 1)));
 
         for (int i = 0; i < juce::jmin (count, (int) C_maxThumbBands); ++i)
         {
@@ -908,6 +1132,8 @@ void XGUIControlGraphComponent::xdrawControlThumb()
 
             if (thumb == nullptr)
                 continue;
+
+            thumb->xsetRestingSize (juce::jmax (8, resting));
 
             // A band below 20 Hz is drawn at 20 Hz; the model keeps its value.
             const double f = juce::jmax (20.0, xbandFrequency (t, i, count));
@@ -971,6 +1197,8 @@ void XGUIControlGraphComponent::xselectControlThumb (KavrelControlGraphType grap
                     thumb->selected = true;
                     thumb->thumbWidth = XControlGraphThumb::XhasSlider (thumb->kind) ? XControlGraphThumb::C_selectedSliderWidth
                                                                                      : XControlGraphThumb::C_selectedWidth;
+                    thumb->thumbHeight = XControlGraphThumb::C_size;
+                    thumb->toFront (false);
                     thumb->xplaceOnPosition();
                     thumb->repaint();
                 }
@@ -978,7 +1206,7 @@ void XGUIControlGraphComponent::xselectControlThumb (KavrelControlGraphType grap
             else if (thumb->selected)
             {
                 thumb->selected = false;
-                thumb->thumbWidth = XControlGraphThumb::C_size;
+                thumb->thumbWidth = thumb->thumbHeight = thumb->restingSize;
                 thumb->xplaceOnPosition();
                 thumb->repaint();
             }

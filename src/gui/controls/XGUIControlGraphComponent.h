@@ -27,6 +27,15 @@
     refresh recomputes every present type. Painting draws only the stored final
     arrays. Nothing here writes the model while plotting or placing thumbs.
 
+    Graph views laid on one rectangle (a crossover's bands) share one set of
+    axes: the lowest draws the plot, the scales and the side panel; each
+    draws its own curve in the colour of its place in the stack, and the ones
+    above take the lowest's gain range and switches and pass the clicks that
+    miss their thumbs down to it. A thumb whose frequency a lower graph of
+    the stack already shows is not shown twice, and the crossings' thumbs are
+    numbered low to high. The curves are stroked again over the thumbs, so a
+    thumb never hides the top of a peak.
+
     Message thread only.
 */
 class XGUIControlGraphComponent : public XGUIControlComponent,
@@ -45,7 +54,10 @@ public:
     void XinstantiateGUIChildObject() override;
     void XobtainDataFromModel() override;
     void paint (juce::Graphics& g) override;
+    /** The curves' lines again, over the thumbs. */
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
     void mouseDown (const juce::MouseEvent& e) override;
 
     /** The model's values of graphType (10: all) changed; message thread. */
@@ -135,6 +147,19 @@ public:
     const std::vector<double>& xgetFinalMagnitude() const noexcept  { return finalMagnitude; }
     const std::vector<double>& xgetFinalPhase() const noexcept      { return finalPhase; }
 
+    /** The graph views that share this view's axes, lowest first: those of
+        its parent laid on its bounds. Just this view when none is. */
+    juce::Array<XGUIControlGraphComponent*> xgetStack() const;
+
+    /** This view's place in its stack (0: it draws the axes). */
+    int xgetStackIndex() const;
+
+    /** The colour of the curve of the graph at index of a stack of count. */
+    static juce::Colour XbandColour (int index, int count) noexcept;
+
+    /** The row at which the gain scale draws gain: the curve's row, rounded. */
+    int xgainRow (double gain) const;
+
     /** The maximum-gain combo's id for a gain maximum, and the minimum's. */
     static int XmaximumGainItemID (double gainMaximum) noexcept;
     static int XminimumGainItemID (double gainMinimum) noexcept;
@@ -152,6 +177,8 @@ public:
     static const double C_minGainValues[8];
     static const char* const C_maxGainString[9];
     static const char* const C_minGainString[8];
+    /** The colours of a stack's curves, low band first. */
+    static const juce::Colour C_bandColours[4];
     /** The named colours of the graph and its thumbs. */
     static const juce::Colour C_pink, C_yellow, C_lightGrey, C_lime, C_red, C_darkGreen;
     static constexpr double C_freqLowLog10 = XGraphFilterResponse::C_freqLowLog10;
@@ -185,6 +212,16 @@ private:
     void xpaintScales (juce::Graphics& g);
     void xpaintCurves (juce::Graphics& g);
     void xdeleteThumb (int graphType, int band);
+    /** Takes the gain range and the switches of the stack's lowest view. */
+    void xfollowAxes (const XGUIControlGraphComponent& lowest);
+    /** Has every view above this one in its stack take its axes. */
+    void xshareAxes();
+    /** Shows the thumbs the stack does not show already, numbers the
+        crossings and sizes the thumbs of close bands. */
+    void xarrangeThumbs();
+    /** The module parameter a thumb's frequency is bound to, or -1. */
+    int xfrequencyParameterOf (const XControlGraphThumb& thumb) const;
+    void xstrokeCurves (juce::Graphics& g, bool withFill);
 
     juce::ComboBox maxGainBox, minGainBox;
     juce::ToggleButton magnitudeToggle, phaseToggle;

@@ -1,13 +1,32 @@
 #include "XValueBoxDrag.h"
 
-juce::int64 XValueBoxDrag::XdraggedValue (juce::int64 start, int pixelsUp, const Range& range, bool fine) noexcept
+#include <cmath>
+
+bool XValueBoxDrag::XisLogarithmic (const juce::String& unit, juce::int64 minimum, juce::int64 maximum) noexcept
+{
+    return unit.trim().equalsIgnoreCase ("Hz") && minimum > 0 && maximum > minimum;
+}
+
+juce::int64 XValueBoxDrag::XdraggedValue (juce::int64 start, double pixelsUp, const Range& range, bool fine, double rangePixels) noexcept
 {
     if (range.maximum <= range.minimum)
         return range.minimum;
 
     const juce::int64 step = juce::jmax (1, range.step);
+    start = juce::jlimit (range.minimum, range.maximum, start);
+
+    if (range.logarithmic && range.minimum > 0 && rangePixels > 0.0)
+    {
+        // Every pixel the same ratio: 20 Hz to 20 kHz, three decades, in rangePixels.
+        const double ratio = (double) range.maximum / (double) range.minimum;
+        const double moved = (double) start * std::pow (ratio, pixelsUp / (rangePixels * (fine ? 10.0 : 1.0)));
+        const auto snapped = range.minimum + (juce::int64) std::llround ((moved - (double) range.minimum) / (double) step) * step;
+        return juce::jlimit (range.minimum, range.maximum, snapped);
+    }
+
     const juce::int64 steps = (range.maximum - range.minimum) / step;
-    const juce::int64 perPixel = fine ? 1 : juce::jmax ((juce::int64) 1, (steps + C_rangePixels - 1) / C_rangePixels);
+    const auto whole = (juce::int64) juce::jmax (1.0, rangePixels);
+    const juce::int64 perPixel = fine ? 1 : juce::jmax ((juce::int64) 1, (steps + whole - 1) / whole);
     return juce::jlimit (range.minimum, range.maximum, start + (juce::int64) pixelsUp * perPixel * step);
 }
 
@@ -43,7 +62,7 @@ void XValueBoxDrag::mouseDrag (const juce::MouseEvent& e)
 
     // The few pixels that told a drag from a click do not count.
     const int counted = up > 0 ? up - C_startDistance + 1 : up + C_startDistance - 1;
-    const auto v = XdraggedValue (startValue, counted, startRange, e.mods.isShiftDown());
+    const auto v = XdraggedValue (startValue, (double) counted, startRange, e.mods.isShiftDown());
 
     if (v != lastSent)
     {

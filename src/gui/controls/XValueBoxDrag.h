@@ -10,8 +10,10 @@
     mixing console: a press that moves more than a few pixels vertically
     turns into a drag, and every pixel up adds so many steps (down takes
     them away), so that the whole range spans at most C_rangePixels pixels;
-    with Shift held every pixel is one step. A press that does not move
-    stays a click, so a double click still opens the box's editor.
+    with Shift held every pixel is one step. A frequency's range is crossed
+    logarithmically: every pixel multiplies it by the same factor, so each
+    decade takes the same distance (with Shift a tenth of it). A press that
+    does not move stays a click, so a double click still opens the box's editor.
 
     The listener is added to the box (juce::Component::addMouseListener)
     and reaches its owner through the functions below; a press with Ctrl or
@@ -21,7 +23,11 @@ class XValueBoxDrag : public juce::MouseListener
 {
 public:
     /** The range and step of the value, in display-raw units. */
-    struct Range { juce::int64 minimum = 0, maximum = 0; int step = 1; };
+    struct Range { juce::int64 minimum = 0, maximum = 0; int step = 1; bool logarithmic = false; };
+
+    /** Whether a value of unit over minimum to maximum (display-raw) is dragged
+        logarithmically: a frequency whose range lies above 0. */
+    static bool XisLogarithmic (const juce::String& unit, juce::int64 minimum, juce::int64 maximum) noexcept;
 
     /** Whether the value may be dragged now (operate mode, controllable). */
     std::function<bool()> allowed;
@@ -40,8 +46,11 @@ public:
     /** The most pixels the whole range takes. */
     static constexpr int C_rangePixels = 200;
 
-    /** The value a drag of pixelsUp (negative: down) from start gives. */
-    static juce::int64 XdraggedValue (juce::int64 start, int pixelsUp, const Range& range, bool fine) noexcept;
+    /** The value a drag of pixelsUp (negative: down) from start gives; the
+        whole range takes rangePixels pixels (a fine drag: one step a pixel,
+        or for a logarithmic range ten times the distance). */
+    static juce::int64 XdraggedValue (juce::int64 start, double pixelsUp, const Range& range, bool fine,
+                                      double rangePixels = C_rangePixels) noexcept;
 
     /** Whether a drag is under way. */
     bool XisDragging() const noexcept      { return dragging; }

@@ -5,6 +5,8 @@
 #include <gui/controls/XGUIControlComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
 #include <gui/drawing/XGUIDrawingPicture.h>
+#include <model/component/XExpandableComponent.h>
+#include <model/component/XSizableComponent.h>
 #include <model/panel/XControlPanelContainer.h>
 
 XControlDisplay::XControlDisplay (XBaseContainer* container)
@@ -178,4 +180,47 @@ void XControlDisplay::XsetDisplayAssociatedDevice (long long deviceId, XDeviceGe
 void XControlDisplay::XcheckControlDisplayPelmorSubscriptionState (bool visible, bool online)
 {
     XGUIControlComponent::XcheckWidgetSubscriptions (children, subscribed, visible, online);
+}
+
+//==============================================================================
+void XControlDisplay::XkeepChannelLabelsInView (juce::Point<int> visibleTopLeft)
+{
+    if (modelContainer == nullptr)
+        return;
+
+    bool grid = false;
+
+    for (auto* child : modelContainer->children)
+        if (auto* expanded = dynamic_cast<XExpandableComponent*> (child); expanded != nullptr && expanded->perChInput && expanded->perChOutput)
+            grid = true;
+
+    if (! grid)
+        return;
+
+    constexpr int margin = 2;
+
+    for (auto* child : modelContainer->children)
+    {
+        auto* expanded = dynamic_cast<XExpandableComponent*> (child);
+        auto* placed = dynamic_cast<XSizableComponent*> (child);
+        auto* view = dynamic_cast<juce::Component*> (XgetTwinOf (child->componentID));
+
+        if (expanded == nullptr || placed == nullptr || view == nullptr)
+            continue;
+
+        const bool columnLabel = expanded->dynInputLabel && expanded->perChInput;
+        const bool rowLabel = expanded->dynOutputLabel && expanded->perChOutput;
+
+        if (! columnLabel && ! rowLabel)
+            continue;
+
+        const juce::Point<int> place (rowLabel ? juce::jmax (placed->compX, visibleTopLeft.x + margin) : placed->compX,
+                                      columnLabel ? juce::jmax (placed->compY, visibleTopLeft.y + margin) : placed->compY);
+
+        if (view->getPosition() != place)
+        {
+            view->setTopLeftPosition (place);
+            view->toFront (false);
+        }
+    }
 }

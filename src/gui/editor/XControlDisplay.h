@@ -34,6 +34,14 @@ class XControlDisplay : public XSelectableDisplay,
                         public XGUIDrawingPageButtonListener
 {
 public:
+    /** Keeps a crosspoint page's channel labels in view while it scrolls:
+        the input labels across its top stay below the view's top edge, the
+        output labels down its side right of the view's left edge, both over
+        the cells; visibleTopLeft is the scrolled-to corner in the page's
+        own (unzoomed) pixels. A page without a crosspoint grid keeps its
+        labels where they are. Message thread. */
+    void XkeepChannelLabelsInView (juce::Point<int> visibleTopLeft);
+
     /** A display of container (may be null) in operate mode; a control panel
         page's background is taken at once. */
     explicit XControlDisplay (XBaseContainer* container);

@@ -44,10 +44,15 @@ namespace
 XControlPanel::XControlPanel (XBaseTitleBarPanel* parent)
     : XBaseTitleBarPanel (parent)
 {
+    if (auto* window = XgetScrollWindow())
+        window->listeners.add (this);
 }
 
 XControlPanel::~XControlPanel()
 {
+    if (auto* window = XgetScrollWindow())
+        window->listeners.remove (this);
+
     auto* shown = display;
     xdetachDisplay();
 
@@ -200,6 +205,13 @@ void XControlPanel::XsetContentModified()
     for (auto* module : expanded->modules)
         if (module != nullptr)
             module->XpropagateParentModifiedState (true);
+}
+
+void XControlPanel::XscrollPositionChangedHandler (juce::Viewport*, int x, int y)
+{
+    // The scrolled-to corner in the page's pixels, whatever the zoom.
+    if (display != nullptr && display->getParentComponent() != nullptr)
+        display->XkeepChannelLabelsInView (display->getLocalPoint (display->getParentComponent(), juce::Point<int> (x, y)));
 }
 
 void XControlPanel::XsetContentZoomScale (float scale)

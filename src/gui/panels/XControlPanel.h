@@ -3,6 +3,8 @@
 #include "XBaseTitleBarPanel.h"
 #include "XTopLevelPanelResizeListener.h"
 
+#include <gui/windows/XScrollWindow.h>
+
 #include <base/core/XBaseObject.h>
 
 #include <gui/editor/XControlPanelPageChangeListener.h>
@@ -36,7 +38,8 @@ class XControlDisplay;
 
     Message thread only.
 */
-class XControlPanel : public XBaseTitleBarPanel
+class XControlPanel : public XBaseTitleBarPanel,
+                      private XScrollWindowListener
 {
 public:
     /** A child window of parent, without a display. */
@@ -84,6 +87,10 @@ protected:
     bool ownsDisplay = true;
 
 private:
+    /** A crosspoint page keeps its channel labels in view. */
+    void XscrollPositionChangedHandler (juce::Viewport* window, int x, int y) override;
+    void XscrollWindowResizedHandler (juce::Viewport*) override {}
+
     JUCE_DECLARE_NON_COPYABLE (XControlPanel)
 };
 

@@ -247,7 +247,20 @@ bool XModuleConnectivityComponent::XloadPropertyAttributes (XPropertyDataList& l
 
     const bool readOnly = ! (editing && dragAndDrop) || nonEditable;
     list.XaddPropertyData (KPROP_NUM_OF_INPUT, readOnly, numInGroups);
-    list.XaddPropertyData (KPROP_NUM_OF_OUTPUT, readOnly, numOutGroups);
+
+    // A module whose outputs follow its inputs offers no output count: its
+    // row would be an empty choice or read as mixed values. It shows a count
+    // it has as the one fixed choice, and none when it has none.
+    const auto* io = connectivityOf (definition);
+
+    if (io == nullptr || ! io->XgetOutputGroupSizes().isEmpty())
+        list.XaddPropertyData (KPROP_NUM_OF_OUTPUT, readOnly, numOutGroups);
+    else if (numOutGroups > 0)
+    {
+        list.XsetPropertyOptions (KPROP_NUM_OF_OUTPUT, { juce::String (numOutGroups) }, { numOutGroups });
+        list.XaddPropertyData (KPROP_NUM_OF_OUTPUT, true, numOutGroups);
+    }
+
     return true;
 }
 

@@ -284,6 +284,11 @@ public:
     //==============================================================================
     /** @name Value paths */
     /** @{ */
+    /** Online, whether the device's value has not come yet: the first bound
+        proxy is online but has received nothing, so the cache still holds
+        its start value (a delay's -1 samples), not the device's. */
+    bool XawaitsDeviceValue() const;
+
     /** A user value in display-raw units: snapped to the step, then sent to
         the proxies (online) or stored in the module (offline). */
     void XupdateNetworkDSPValue (int displayRaw);

@@ -126,6 +126,12 @@ void XControlBaseComponent::XcomponentDestroyedHandler (XBaseObject* object)
 }
 
 //==============================================================================
+bool XControlBaseComponent::XawaitsDeviceValue() const
+{
+    auto* proxy = proxies.isEmpty() ? nullptr : proxies.getFirst();
+    return valuePathMode == 1 && proxy != nullptr && proxy->XisProxyOnline() && ! proxy->XisValueReceived();
+}
+
 bool XControlBaseComponent::xisProxySettled (XDSPProxyHandle* proxy) const
 {
     return proxy != nullptr && proxy->XisProxyOnline() && proxy->XisValueReceived();
@@ -524,6 +530,12 @@ void XControlBaseComponent::XupdateNetworkDSPValue (int v)
         const juce::int64 lower = juce::jmax ((juce::int64) uiMin, (juce::int64) parameterDefinition->XgetMinimum());
         const juce::int64 upper = juce::jmin ((juce::int64) uiMax, (juce::int64) parameterDefinition->XgetMaximum());
         v = ControlBaseComponentValuePathsRules::XsnapToStep (v, lower, upper, ControlBaseComponentValuePathsRules::XeffectiveStep (uiStep, parameterDefinition->XgetStep()));
+
+        auto* module = offlineModule != nullptr ? offlineModule : lastOfflineModule;
+
+        if (auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (parameterIDs.getFirst()); kavrel != nullptr && module != nullptr)
+            v = module->XkeepCrossingInOrder (kavrel->XgetDSPModType(), kavrel->XgetDSPChannelID(), kavrel->XgetDSPAuxID(),
+                                              (juce::uint8) kavrel->XgetDSPParamID(), v);
     }
     else if ((controlKind == 2 && thirdPartyParameterCache != nullptr)
              || ((controlKind == 3 || controlKind == 4) && genericParameterCache != nullptr))

@@ -10,6 +10,7 @@
 #include <memory>
 
 class XDSPModuleDefinition;
+class XParameterDefinition;
 class XUniqueAudioIOBufferID;
 class XUniqueLogicIOBufferID;
 
@@ -163,6 +164,18 @@ public:
     /** Stores a current value; listeners told of the key, module modified. */
     bool XsetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                            const juce::var& value);
+
+    /** The value band aux of a module of dsp starts with for parameter: an
+        equalizer's band frequencies an octave apart around the default (1 kHz,
+        500 Hz, 2 kHz, 250 Hz ... for bands 1, 2, 3, 4 ...), every other value
+        the parameter's default. */
+    static juce::var XgetBandDefaultValue (const XDSPModuleDefinition& dsp, const XParameterDefinition& parameter, int aux);
+
+    /** value for a crossing of a crossover (a parameter named "A/B Frequency"),
+        kept between the module's current values of the crossings below and
+        above it on the same channel, so that the bands stay in their order;
+        any other parameter's value as it is. */
+    int XkeepCrossingInOrder (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter, int value);
 
     /** Stored preset source into destination; an empty or missing source
         empties the destination. False only for a destination above 199. */

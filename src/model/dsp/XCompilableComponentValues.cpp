@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+
 namespace
 {
     constexpr int noPresetDataRow = 71;
@@ -55,6 +56,23 @@ void XCompilableComponent::xcomputeShape (int& channels, int& aux, int& paramete
     aux = juce::jlimit (1, 256, numOutGroups > 0 ? numOutGroups : numBands);
     auto* dsp = XgetDSPModuleDefinition();
     parameters = dsp != nullptr ? dsp->XgetParameterIDs().size() : 0;
+}
+
+// Equalizer bands start an octave apart around the default, each further band
+// in the next free octave (1 kHz, 500 Hz, 2 kHz, 250 Hz ...): one added later
+// never lands on a band already there.
+juce::var XCompilableComponent::XgetBandDefaultValue (const XDSPModuleDefinition& dsp, const XParameterDefinition& parameter, int aux)
+{
+    const auto& fallback = parameter.XgetDefaultValue();
+
+    if (aux <= 0 || ! dsp.XisMultiFrequency() || dsp.XgetCategory1() != "EQUALIZERS"
+        || parameter.XgetDuplicatePolicy() != XParameterDefinition::XDUP_CHANNEL_AUX
+        || ! parameter.XgetUnit().trim().equalsIgnoreCase ("Hz") || ! fallback.isInt())
+        return fallback;
+
+    const int octave = (aux % 2 == 1) ? -(aux + 1) / 2 : aux / 2;
+    const auto raw = (juce::int64) std::llround ((double) (int) fallback * std::pow (2.0, octave));
+    return (int) juce::jlimit ((juce::int64) parameter.XgetMinimum(), (juce::int64) parameter.XgetMaximum(), raw);
 }
 
 void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDevice, juce::uint64 physicalDeviceID)
@@ -103,7 +121,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     || ! policyCreates (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
-                juce::var value = parameter->XgetDefaultValue();
+                juce::var value = XgetBandDefaultValue (*dsp, *parameter, j);
                 bool live = false;
 
                 if (liveSource != nullptr)
@@ -376,6 +394,42 @@ void XCompilableComponent::XresetNoPresetValueParamToModule (juce::uint8 channel
 
     xnotifyCurrentValueUpdated (0, true);
     XpropagateParentModifiedState (true);
+}
+
+int XCompilableComponent::XkeepCrossingInOrder (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
+                                                juce::uint8 parameter, int value)
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr)
+        return value;
+
+    auto isCrossing = [dsp] (int id)
+    {
+        auto* definition = dsp->XgetParameter (id);
+        return definition != nullptr && definition->XgetName().endsWith (" Frequency") && definition->XgetName().containsChar ('/');
+    };
+
+    if (! isCrossing (parameter))
+        return value;
+
+    // The crossings split the signal low to high in the order of their ids.
+    juce::Array<int> crossings;
+
+    for (auto id : dsp->XgetParameterIDs())
+        if (isCrossing (id))
+            crossings.addUsingDefaultSort (id);
+
+    const int index = crossings.indexOf (parameter);
+    juce::var neighbour;
+
+    if (index > 0 && XgetCurrentValue (moduleType, channel, aux, (juce::uint8) crossings[index - 1], neighbour))
+        value = juce::jmax (value, (int) neighbour);
+
+    if (index + 1 < crossings.size() && XgetCurrentValue (moduleType, channel, aux, (juce::uint8) crossings[index + 1], neighbour))
+        value = juce::jmin (value, (int) neighbour);
+
+    return value;
 }
 
 bool XCompilableComponent::XgetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,

@@ -557,6 +557,12 @@ void XControlGraphComponent::XupdateGraphNetworkDSPValue (int type, int roleInde
 
     auto& band = role.bands[(size_t) bandIndex];
 
+    // A crossover's crossing dragged past its neighbour stops at it.
+    if (auto* module = offlineModule != nullptr ? offlineModule : lastOfflineModule; module != nullptr && bandIndex < role.bindings.size())
+        if (auto* binding = role.bindings[bandIndex])
+            value = module->XkeepCrossingInOrder (binding->XgetDSPModType(), binding->XgetDSPChannelID(), binding->XgetDSPAuxID(),
+                                                  (juce::uint8) binding->XgetDSPParamID(), value);
+
     if (value == band.value && ! sendUnchanged)
         return;
 

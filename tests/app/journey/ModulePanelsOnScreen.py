@@ -11,7 +11,11 @@ dropped on the schematic one after the other, each double-clicked, and its
 control panel checked by the words on it (the matrix mixer's input gain raised
 by dragging the number in its value box); last a graphic equalizer given four
 inputs on the property sheet, whose channel 2 band fader dragged up raises
-channel 2's response graph and leaves channel 1's as it was. Then, still offline, the main board's USB
+channel 2's response graph and leaves channel 1's as it was; a 3-way
+crossover whose three bands are drawn in their colours on one plot, whose
+Low/Mid knob dragged 20 px up moves its frequency by about a decade's third
+(not across the range) and, dragged far on, stops at the Mid/High crossing.
+Then, still offline, the main board's USB
 recovery from the menu with the firmware file devsim writes, against
 devsim's boot loader on a pseudo-terminal: its progress reads in words
 ("Sending firmware data to device ..."), the texts being there though no
@@ -24,13 +28,15 @@ Debian's python3 with python3-pil, xdotool and tesseract-ocr.
 """
 
 import os
+import re
 import sys
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (PROJECT_BAR, STARTUP, App, StepFailed, centre, cuts_in_turn, fresh_folder,  # noqa: E402
-                         likeness, normal, read_labels, run_steps, xdo)
+                         likeness, normal, read_labels, run_steps, tesseract, xdo)
+from PIL import Image, ImageOps  # noqa: E402
 from JourneyOnScreen import CANVAS, PALETTE, PROPERTIES, menu, open_schematic, place_processor  # noqa: E402
 from DeviceRoadsOnScreen import MIDDLE, recovery_file, start_loader, usb_recovery  # noqa: E402
 
@@ -175,6 +181,82 @@ def geq_channel_two(app):
     app.shot("graphic-equalizer-channel-1-flat")
 
 
+# The crossover's place, from the schematic's first block: below the others.
+CROSSOVER_DROP = (300, 470)
+
+# The crossover's band colours, low to high, as its legend names them.
+BAND_COLOURS = {"Low": (0, 191, 255), "Mid": (144, 238, 144), "High": (255, 165, 0)}
+
+
+def knob_frequency(app, knob):
+    """The frequency (Hz) the value line under a knob whose middle is at knob
+    reads now, or None: light figures at the knob's foot."""
+    x, y = knob
+    # The value line is the knob's last 18 px: its middle 19 px below the knob's.
+    box = app.settled().convert("L").crop((x - 30, y + 10, x + 30, y + 28))
+    box = ImageOps.invert(box)
+    box = ImageOps.expand(box.resize((box.width * 4, box.height * 4), Image.LANCZOS), 20, 255)
+    found = re.search(r"(\d+)\s*Hz", tesseract(box, "7").replace(",", ""), re.IGNORECASE)
+    return int(found.group(1)) if found else None
+
+
+def crossover_panel(app):
+    step = "a 3-way crossover: its bands on one plot, its knob set by hand, its crossings in order"
+    # The graphic equalizer's window, still open over the schematic, closes first.
+    app.wait_for(step, "the graphic equalizer's panel closed",
+                 lambda: not app.find("Magnitude", (540, 60, 500, 300)) or close_window(app, (540, 50, 810, 40)), 30)
+    window = app.wait_text(step, "Network Logic", 30, CANVAS)
+    found = app.wait_text(step, "3-Way Crossover", 30, PALETTE, whole=True)
+    drop = (window[0] + CROSSOVER_DROP[0], window[1] + CROSSOVER_DROP[1])
+    app.drag(centre(found), drop)
+    block = app.wait_text(step, "3-Way", 30, (drop[0] - 30, drop[1] - 40, 170, 120))
+    app.double_click(centre(block)[0], centre(block)[1] + 20)
+    # The panel's window opens below its block, across the schematic's width.
+    panel = (CANVAS[0], drop[1] - 60, CANVAS[2], CANVAS[1] + CANVAS[3] - drop[1] + 60)
+    # The channel's label "In", 200 px wide over the crossings' columns, read
+    # box by box (the crossings' captions touch their knobs' dark boxes).
+    strip = app.wait_for(step, 'the channel label "In"', lambda: next(
+        (box for text, box in read_labels(app.settled(), panel) if normal(text) == normal("In") and box[2] > 150), None), 30)
+    app.shot("crossover-panel")
+
+    # Each band's curve in its colour, all on one plot (a plot is 620 px wide).
+    plot = (strip[0] + 520, strip[1] - 20, 700, 280)
+    boxes = {}
+    for band, colour in BAND_COLOURS.items():
+        blobs = app.blobs([colour], plot, tolerance=30, least=20)
+        if not blobs:
+            raise StepFailed("%s: no curve in the %s band's colour on the plot" % (step, band))
+        boxes[band] = blobs
+    left = min(b[0] for blobs in boxes.values() for b in blobs)
+    right = max(b[0] + b[2] for blobs in boxes.values() for b in blobs)
+    if right - left > 640:
+        raise StepFailed("%s: the bands' curves span %d px, more than one plot" % (step, right - left))
+
+    # The Low/Mid knob, below its caption: 20 px up from 300 Hz is about
+    # 600 Hz; a drag over its few pixels once crossed the whole range.
+    # The Low/Mid column is 96 px wide under the label; its caption 18 px
+    # high over the 56 px knob.
+    knob = (strip[0] + 48, strip[1] + strip[3] + 2 + 18 + 28)
+    start = app.wait_for(step, "the Low/Mid knob's frequency", lambda: knob_frequency(app, knob), 30)
+    app.drag(knob, (knob[0], knob[1] - 20), steps=10)
+    moved = app.wait_for(step, "the Low/Mid knob's new frequency",
+                         lambda: (lambda f: f if f and f != start else None)(knob_frequency(app, knob)), 30)
+    app.shot("crossover-knob-dragged")
+    if not 1.5 * start <= moved <= 3 * start:
+        raise StepFailed("%s: 20 px took the knob from %d Hz to %d Hz" % (step, start, moved))
+
+    # Far on up it stops at the Mid/High crossing (3000 Hz).
+    app.drag(knob, (knob[0], knob[1] - 300), steps=20)
+    stopped = app.wait_for(step, "the Low/Mid knob stopped",
+                           lambda: (lambda f: f if f and f != moved else None)(knob_frequency(app, knob)), 30)
+    app.shot("crossover-crossings-in-order")
+    if stopped != 3000:
+        raise StepFailed("%s: the Low/Mid crossing went to %d Hz, past Mid/High's 3000 Hz" % (step, stopped))
+    title_bar = (CANVAS[0], drop[1] - 60, CANVAS[2], 120)
+    app.wait_for(step, "the panel closed",
+                 lambda: not app.find("Magnitude", panel) or close_window(app, title_bar), 30)
+
+
 def number_dragged(app, step, panel):
     """Drags the number of the value box above the caption "Input Mute" (the
     input gain's, at 0.0 dB) well up, and reads the gain's top, 12.0 dB, in
@@ -261,8 +343,9 @@ def main():
     def recovery(app):
         offline_recovery(app, devsim_binary)
     recovery.__doc__ = "the USB recovery, offline"
-    return run_steps(app, [start_offline, place_processor, open_schematic, *panels, geq_channel_two, recovery],
-                     "every panel opened, the graphic equalizer's channels apart, the offline recovery's progress read")
+    return run_steps(app, [start_offline, place_processor, open_schematic, *panels, geq_channel_two, crossover_panel, recovery],
+                     "every panel opened, the graphic equalizer's channels apart, the crossover's bands on one plot and "
+                     "its knob set by hand, the offline recovery's progress read")
 
 if __name__ == "__main__":
     sys.exit(main())

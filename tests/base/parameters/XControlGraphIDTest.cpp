@@ -146,7 +146,8 @@ TEST (XControlGraphID, ReadsOnlyTheIdsOfItsType)
         //                          gain freq band slope angle byp type  fixed 1-5         polarity mute
         // A band equaliser's type column is its band type; a band filter's
         // gain column a band pass's gain or a notch's depth; a pass filter's
-        // gain, polarity and mute its crossover band's; the FIR's gain its level.
+        // gain, polarity and mute its crossover band's; the FIRs' gain their
+        // level, the custom FIR's bypass its pass-through.
         { " GRAPH_TYPE=\"0\"",  0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
         { "",                   0, { 10, 11, 12, -1, -1, 15, 16,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
         { " GRAPH_TYPE=\"3\"",  3, { -1, 11, -1, -1, 14, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
@@ -155,7 +156,7 @@ TEST (XControlGraphID, ReadsOnlyTheIdsOfItsType)
         { " GRAPH_TYPE=\"6\"",  6, { 10, 11, -1, 13, -1, 15, 16,  -1, -1, -1, -1, -1,  17, 18 }, 1 },
         { " GRAPH_TYPE=\"7\"",  7, { 10, -1, -1, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 4 },
         { " GRAPH_TYPE=\"8\"",  8, { 10, -1, -1, -1, -1, -1, -1,   0,  1,  3,  4, -1,  -1, -1 }, 4 },
-        { " GRAPH_TYPE=\"9\"",  9, { -1, -1, -1, -1, -1, -1, -1,  -1, -1, -1, -1,  6,  -1, -1 }, 4 },
+        { " GRAPH_TYPE=\"9\"",  9, { 10, -1, -1, -1, -1, 15, -1,  -1, -1, -1, -1,  6,  -1, -1 }, 4 },
         // Older forms: type stays 0, a parametric equaliser's ids, 8 bands.
         { " GRAPH_TYPE=\"12\"", 0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 8 },
         { " GRAPH_TYPE=\"-1\"", 0, { 10, 11, 12, -1, -1, 15, -1,  -1, -1, -1, -1, -1,  -1, -1 }, 8 },

@@ -592,3 +592,22 @@ TEST (XControlValuePath, AttachingWithoutAModuleReattachesTheLastOne)
     EXPECT_TRUE (control->parameterIDs.isEmpty());
     EXPECT_NE (control->parameterDefinition, nullptr);   // the definition cache stays
 }
+
+TEST (XControlValuePath, AControlOnlineAwaitsItsDevicesValueUntilItArrives)
+{
+    XControlScope scope;
+    XFakeProxySeam seam;
+    auto control = XmakeBoundControl (2);
+    EXPECT_FALSE (control->XawaitsDeviceValue());
+
+    // Online, its proxy up but nothing read yet: the cache holds no device value.
+    ASSERT_TRUE (control->xremapAllDSPProxy());
+    auto* proxy = seam.proxyFor (0, *control->parameterIDs[0]);
+    ASSERT_NE (proxy, nullptr);
+    proxy->received = false;
+    EXPECT_TRUE (control->XawaitsDeviceValue());
+
+    proxy->report (40);
+    proxy->deliver();
+    EXPECT_FALSE (control->XawaitsDeviceValue());
+}

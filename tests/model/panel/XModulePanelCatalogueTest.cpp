@@ -41,6 +41,11 @@ namespace
 
     bool catalogueOverlap (const XSizableComponent& a, const XSizableComponent& b)
     {
+        // Graphs laid exactly on one another share one set of axes (a crossover's bands).
+        if (dynamic_cast<const XControlGraphComponent*> (&a) != nullptr && dynamic_cast<const XControlGraphComponent*> (&b) != nullptr
+            && a.compX == b.compX && a.compY == b.compY && a.compWidth == b.compWidth && a.compHeight == b.compHeight)
+            return false;
+
         return a.compX < b.compX + b.compWidth && b.compX < a.compX + a.compWidth
             && a.compY < b.compY + b.compHeight && b.compY < a.compY + a.compHeight;
     }

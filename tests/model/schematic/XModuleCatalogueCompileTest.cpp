@@ -318,7 +318,7 @@ namespace
         { "EQ", { "EQUALIZERS" }, "PEQ____0", { 1, 0, 2 },
           "/DSP/PEQ____0/5/0/0/0/0:0;/DSP/PEQ____0/5/0/0/0/1:1000;/DSP/PEQ____0/5/0/0/0/2:100;"
           "/DSP/PEQ____0/5/0/0/0/3:0\0;/DSP/PEQ____0/5/0/0/0/4:0;/DSP/PEQ____0/5/0/0/0/5:0\0;/DSP/PEQ____0/5/0/0/0/6:0;"
-          "/DSP/PEQ____0/5/0/0/1/0:0;/DSP/PEQ____0/5/0/0/1/1:1000;/DSP/PEQ____0/5/0/0/1/2:100;"
+          "/DSP/PEQ____0/5/0/0/1/0:0;/DSP/PEQ____0/5/0/0/1/1:500;/DSP/PEQ____0/5/0/0/1/2:100;"
           "/DSP/PEQ____0/5/0/0/1/3:0\0;/DSP/PEQ____0/5/0/0/1/4:0"s },
         // Threshold -20.0 dBFS, ratio 4.0:1, attack 10.0 ms, release 200 ms,
         // knee 3.0 dB, make-up 0, bypass off, the gain-reduction meter (type
@@ -494,7 +494,7 @@ namespace
             EXPECT_TRUE (record.channel == 255 || record.channel < channels) << record.entry;
 
             if (parameter->XgetValueType() != XVALUE_TYPE_BINARY)
-                EXPECT_EQ (record.value, std::to_string ((int) parameter->XgetDefaultValue())) << record.entry;
+                EXPECT_EQ (record.value, std::to_string ((int) XCompilableComponent::XgetBandDefaultValue (*kind, *parameter, record.aux))) << record.entry;
         }
 
         for (auto parameterID : kind->XgetParameterIDs())
