@@ -266,6 +266,12 @@ TEST_F (XDeviceSetupDialogTest, GeneralScreenShowsTheSerialNumberAPelmorDeviceRe
             versionDark += shown.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
 
     EXPECT_GT (versionDark, 60);
+
+    // Done lets go of the device while the page still stands: it may be
+    // painted once more, without the device.
+    dialog->doneButton.triggerClick();
+    const auto after = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (after.getWidth(), 600);
 }
 
 TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogButtonAndResetsIt)
@@ -448,6 +454,7 @@ TEST_F (XDeviceSetupDialogTest, ARenameTheDeviceNeverReportsEndsInTheFailureBox)
     ASSERT_EQ (presenter.boxes.size(), 2u);
     EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
     EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (50));
+    EXPECT_TRUE (presenter.boxes[1].secondButton.isEmpty()) << "a failure leaves nothing to cancel: Ok alone";
     EXPECT_FALSE (screen.XisRenamePending());
     EXPECT_EQ (screen.nameEditor.getText(), "Lobby");
 

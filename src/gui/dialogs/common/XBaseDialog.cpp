@@ -8,8 +8,8 @@
 class XBaseDialog::XDialogKeys : public juce::KeyListener
 {
 public:
-    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel)
-        : dialog (d), component (c), defaultButton (ok), cancelButton (cancel) {}
+    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel, bool escape)
+        : dialog (d), component (c), defaultButton (ok), cancelButton (cancel), escapeEnds (escape) {}
 
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override
     {
@@ -21,7 +21,7 @@ public:
             return true;
         }
 
-        if (key == juce::KeyPress::escapeKey)
+        if (key == juce::KeyPress::escapeKey && escapeEnds)
         {
             if (cancelButton != nullptr)
                 cancelButton->triggerClick();
@@ -38,16 +38,18 @@ private:
     XBaseDialog& dialog;
     juce::Component& component;
     juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;
+    const bool escapeEnds;
 };
 
 //==============================================================================
 XBaseDialog::XBaseDialog() = default;
 XBaseDialog::~XBaseDialog() = default;
 
-void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton)
+void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
+                                  bool escapeEnds)
 {
     jassert (dialogKeys == nullptr);    // once per dialog
-    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton);
+    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton, escapeEnds);
     component.addKeyListener (dialogKeys.get());
 
     // A focused combo box would open its list on Return; its own listener

@@ -143,10 +143,12 @@ protected:
         wherever the focus is inside it: Return presses defaultButton, unless
         another button has the focus and takes it; Escape presses cancelButton
         or, without one, closes the dialog as the window's close button does
-        (XModalDialog::C_dismissedResult). A combo box of the dialog hands
-        Return on instead of opening its list; its arrow keys still choose.
-        Call once, after the children are added. */
-    void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton);
+        (XModalDialog::C_dismissedResult); with escapeEnds false Escape is
+        left to the window, for a dialog that Escape does not close. A combo
+        box of the dialog hands Return on instead of opening its list; its
+        arrow keys still choose. Call once, after the children are added. */
+    void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
+                         bool escapeEnds = true);
 
 private:
     class XDialogKeys;

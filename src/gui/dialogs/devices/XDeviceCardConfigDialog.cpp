@@ -368,6 +368,7 @@ XDeviceCardConfigDialog::XDeviceCardConfigDialog()
     okButton.setButtonText (xCardConfigLabel (xCardConfigLabelOk));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
+    XsetDialogKeys (*this, &okButton, nullptr, false);
     setSize (C_width, C_height);
 }
 

@@ -267,6 +267,7 @@ XConsoleBOMDialog::XConsoleBOMDialog()
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
+    XsetDialogKeys (*this, &okButton, nullptr, false);
     setSize (screenWidth + 20, 580);
 }
 
