@@ -53,12 +53,12 @@ TEST (XGUINamedComponentTitle, ANameAFewPixelsTooLongShrinksToShowWholeAndALonge
         EXPECT_TRUE (twin.getTooltip().isEmpty()) << name;
     }
 
-    // One that fits keeps its size; one far too long stays at the least size,
-    // cut, and whole on hover.
+    // One that fits keeps its size; so does one far too long, which is cut
+    // all the same, and comes whole on hover.
     block.compName = "Audio Input";
     EXPECT_EQ (twin.XgetNameFontSize(), 15.0f);
     block.compName = "Input Automatic Gain Control Stage";
-    EXPECT_EQ (twin.XgetNameFontSize(), 15.0f * XGUINamedComponent::C_leastNameScale);
+    EXPECT_EQ (twin.XgetNameFontSize(), 15.0f);
     EXPECT_TRUE (twin.XisNameCut());
     EXPECT_EQ (twin.getTooltip(), block.compName);
 }

@@ -270,8 +270,12 @@ TEST_F (XDeviceSetupDialogTest, GeneralScreenShowsTheSerialNumberAPelmorDeviceRe
     // Done lets go of the device while the page still stands: it may be
     // painted once more, without the device.
     dialog->doneButton.triggerClick();
-    const auto after = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
-    EXPECT_EQ (after.getWidth(), 600);
+    pump (5);
+    ASSERT_EQ (screen.XgetDevice(), nullptr);
+    juce::Image after (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
+    juce::Graphics g (after);
+    screen.paint (g);
+    EXPECT_TRUE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_IDENTITY));
 }
 
 TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogButtonAndResetsIt)

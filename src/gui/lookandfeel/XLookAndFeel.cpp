@@ -205,8 +205,13 @@ juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
 //==============================================================================
 void XLookAndFeel::XdrawFocusMark (juce::Graphics& g, juce::Rectangle<float> area)
 {
+    // A tint and a bar under the text rather than a ring round it: a ring
+    // reads as a box to the eye and to text readers alike, and the text in
+    // it is lost.
+    g.setColour (juce::Colour (0xFFE4EEFFu).withAlpha (0.6f));
+    g.fillRoundedRectangle (area.reduced (1.0f), 3.0f);
     g.setColour (C_focusMarkColour);
-    g.drawRoundedRectangle (area.reduced (1.0f), 4.0f, 2.0f);
+    g.fillRect (area.reduced (area.getWidth() * 0.12f, 0.0f).removeFromBottom (3.0f).translated (0.0f, -1.0f));
 }
 
 void XLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,

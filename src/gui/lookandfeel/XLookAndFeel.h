@@ -113,8 +113,8 @@ public:
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
                            bool shouldDrawButtonAsDown) override;
 
-    /** The mark of the control that holds the keyboard: a 2 px ring of
-        C_focusMarkColour just inside area. */
+    /** The mark of the control that holds the keyboard: area tinted with
+        C_focusMarkColour and a 3 px bar of it along the foot. */
     static void XdrawFocusMark (juce::Graphics& g, juce::Rectangle<float> area);
 
     /** A deep blue that stands apart from the grey buttons, the white and

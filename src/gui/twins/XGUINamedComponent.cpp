@@ -106,9 +106,15 @@ float XGUINamedComponent::XgetNameFontSize() const
     if (wide <= length || wide <= 0.0f || length <= 0.0f)
         return size;
 
-    // The width follows the size closely but not exactly (hinting): step
-    // down from the proportional guess until the name fits.
+    // A name that would be cut even at the least size keeps its own size:
+    // small type that is cut all the same reads worse. The width follows the
+    // size closely but not exactly (hinting): step down from the
+    // proportional guess until the name fits.
     const auto least = size * C_leastNameScale;
+
+    if (juce::Font (least).getStringWidthFloat (named->compName) > length)
+        return size;
+
     auto fitted = juce::jmax (least, std::floor (size * length / wide * 2.0f) / 2.0f);
 
     while (fitted > least && juce::Font (fitted).getStringWidthFloat (named->compName) > length)

@@ -27,8 +27,9 @@ public:
     bool XisNameCut() const;
 
     /** The font size the name is drawn at: the model's own size, or, for a
-        name too long for its strip, the size at which it fits, down to
-        C_leastNameScale of the model's size. */
+        name too long for its strip that fits at C_leastNameScale of that
+        size, the largest size at which it fits. A name cut even then keeps
+        the model's size (and comes whole on hover). */
     float XgetNameFontSize() const;
 
     /** How far a name may shrink to show whole in its strip. */

@@ -715,7 +715,7 @@ TEST_F (XOnScreen, TheStartUpMenuMarksTheButtonThatReturnPresses)
     ASSERT_NE (focused, nullptr) << "no button holds the keyboard";
     const auto shot = XScreenCapture::XcaptureScreen();
     XScreenCapture::XwriteBesideTestProgram (shot, "StartUpMenuFocus.png");
-    EXPECT_GT (XScreenCapture::XshareOfColour (shot, focused->getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.05f);
+    EXPECT_GT (XScreenCapture::XshareOfColour (shot, focused->getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.03f);
 
     for (auto* child : menu.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button != focused && button->isShowing())

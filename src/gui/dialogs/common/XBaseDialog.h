@@ -145,8 +145,10 @@ protected:
         or, without one, closes the dialog as the window's close button does
         (XModalDialog::C_dismissedResult); with escapeEnds false Escape is
         left to the window, for a dialog that Escape does not close. A combo
-        box of the dialog hands Return on instead of opening its list; its
-        arrow keys still choose. Call once, after the children are added. */
+        box of the dialog (one added later included, from its next showing)
+        hands Return on instead of opening its list; its arrow keys still
+        choose. defaultButton takes the keyboard when the dialog opens.
+        Call once. */
     void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
                          bool escapeEnds = true);
 
