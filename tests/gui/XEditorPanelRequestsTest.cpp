@@ -703,15 +703,17 @@ TEST_F (XEditorPanelRequestsTest, ASchematicOpensAsLargeAsItsBlocksNeedAndNeverB
     EXPECT_EQ (window->getBounds().getHeight(), 659);
 
     // Blocks in a row wider than the room on a tall sheet: not a strip as
-    // tall as the blocks, but the room's whole height to work in, the row
-    // scrolling.
+    // tall as the blocks, but the room's whole height under the panel's
+    // title bar to work in, the row scrolling.
     auto row = requestsSchematic ({ { 10, 40, 100, 300 }, { 2400, 40, 100, 300 } });
     row->containerHeight = 2000;
     panel->XeditContainerRequest (15, XCONTAINER_EDITOR_OWN, row.get(), 0);
     const auto* strip = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 15)];
     ASSERT_NE (strip, nullptr);
+    const int top = XBaseTitleBarPanel::XgetTopLimit (panel->XgetTitleBarKind());
     EXPECT_EQ (strip->getBounds().getWidth(), strip->XgetMaximumSize().x);
-    EXPECT_EQ (strip->getBounds().getHeight(), strip->XgetMaximumSize().y);
+    EXPECT_EQ (strip->getBounds().getY(), top);
+    EXPECT_EQ (strip->getBounds().getBottom(), strip->XgetMaximumSize().y);
 
     // A few small blocks open the window of the least size, 400 x 400.
     auto small = requestsSchematic ({ { 10, 10, 100, 60 } });

@@ -381,6 +381,42 @@ TEST_F (XDeviceSetupDialogTest, PasswordChangesLogInOnlyOnceTheDeviceReportsThem
     dialog->doneButton.triggerClick();
 }
 
+TEST_F (XDeviceSetupDialogTest, APasswordTheDeviceReportsWithoutNoticeIsTakenBeforeTheWaitEnds)
+{
+    // A Pelmor device reports the password it keeps in its next information,
+    // which changes no id and no name: nothing tells the page, which looks
+    // again and again until the wait is over.
+    auto& device = make ("Lobby");
+    auto& proxy = proxyOf (device);
+    auto* identity = dynamic_cast<XOstrevinDeviceID*> (proxy.XgetDeviceID());
+    ASSERT_NE (identity, nullptr);
+
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (&device);
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    screen.confirmTimeoutMs = 5000;
+
+    XNetworkViewPresenter presenter;
+    presenter.answers.push_back ({ true, "abc12" });
+    presenter.answers.push_back ({ true, "abc12" });
+    screen.passwordButton.triggerClick();
+    pump (5);
+    ASSERT_TRUE (screen.XisPasswordChangePending());
+    presenter.boxes.clear();
+
+    identity->devicePassword = "ABC12";
+    pump (600);
+    EXPECT_FALSE (screen.XisPasswordChangePending());
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (43));
+    EXPECT_EQ (identity->deviceLocalPassword, "ABC12");
+
+    identity->devicePassword.clear();
+    identity->deviceLocalPassword.clear();
+    dialog->doneButton.triggerClick();
+    pump (5);
+}
+
 TEST_F (XDeviceSetupDialogTest, TheLoginAndTheSetupCheckTakeAPasswordByOneRule)
 {
     auto& device = make ("Foyer");

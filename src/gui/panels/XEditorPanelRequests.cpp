@@ -333,7 +333,10 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
                                                             : juce::Rectangle<int>();
         const auto whole = wanted + juce::Point<int> (juce::jmax (0, container->containerWidth - shown.getRight()),
                                                       juce::jmax (0, container->containerHeight - shown.getBottom()));
-        const auto size = sheet ? XgetFirstSheetWindowSize (least, wanted, whole, window->XgetMaximumSize())
+        // The room is below this window's title bar: a window as tall as the
+        // whole parent would stand over the bar and its buttons.
+        const auto room = window->XgetMaximumSize() - juce::Point<int> (0, XgetTopLimit (XgetTitleBarKind()));
+        const auto size = sheet ? XgetFirstSheetWindowSize (least, wanted, whole, room)
                                 : juce::Point<int> (juce::jmax (least.x, wanted.x), juce::jmax (least.y, wanted.y));
         container->editingAttributes = std::make_unique<XContainerEditingAttributes>();
         attributes = container->editingAttributes.get();

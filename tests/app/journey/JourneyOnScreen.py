@@ -53,8 +53,8 @@ MAXIMISE = 14
 # start-up menu come; the project's mode over the sheet.
 FIRST_DIALOGS = (450, 280, 700, 460)
 MODE = (250, 25, 250, 30)
-# A window that takes the view's room: its title bar over the project's,
-# and the name at its start, read with some of the sheet under it.
+# A window that takes the view's room: its title bar just under the
+# project's, and the name at its start, read with some of the sheet under it.
 TITLE_BAR = (250, 18, 1100, 42)
 TITLE_TEXT = (250, 20, 400, 60)
 
@@ -163,8 +163,8 @@ def open_schematic(app):
     app.wait_text(step, "Network Logic", 30, CANVAS)
     app.shot("schematic")
     # Its blocks are wider than the view: the window opens at the room the
-    # view has, its title bar over the project's and its frame at the view's
-    # foot, not as a strip as tall as the blocks.
+    # view has, its title bar just under the project's and its frame at the
+    # view's foot, not as a strip as tall as the blocks.
     maximise_schematic(app, step)
     app.wait_for(step, "the schematic's window reaching the view's foot",
                  lambda: window_foot(app) >= CANVAS[1] + CANVAS[3] - 60, 10)
@@ -172,7 +172,7 @@ def open_schematic(app):
 
 
 def maximise_schematic(app, step):
-    """Maximises the schematic's window, whose title bar runs over the
+    """Maximises the schematic's window, whose title bar runs just under the
     project's, as a person does before building in it: its maximising button
     stands left of the red closing cross at the bar's right end."""
     title = app.wait_text(step, "Pelmor Brask1 Processor", 30, TITLE_TEXT)

@@ -97,14 +97,15 @@ XBaseDialog::XBaseDialog() = default;
 XBaseDialog::~XBaseDialog() = default;
 
 void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
-                                  bool escapeEnds)
+                                  int options)
 {
     jassert (dialogKeys == nullptr);    // once per dialog
-    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton, escapeEnds);
+    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton,
+                                                (options & XESCAPE_ENDS_DIALOG) != 0);
 
-    // The button Return presses takes the keyboard when the dialog opens, so
-    // that its mark shows which one it is.
-    if (defaultButton != nullptr)
+    // First in the focus order, the button is what the framework focuses
+    // when the dialog takes the keyboard.
+    if (defaultButton != nullptr && (options & XDEFAULT_TAKES_KEYBOARD) != 0)
         defaultButton->setExplicitFocusOrder (1);
 }
 

@@ -414,7 +414,7 @@ XConsoleGoOnlineDialog::XConsoleGoOnlineDialog()
 
     // Return takes the list as it stands, as Ok; the window keeps Escape,
     // which does not close it.
-    XsetDialogKeys (*this, &okButton, nullptr, false);
+    XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
 
     setBounds (0, 0, 900, 490);
 }

@@ -13,7 +13,7 @@ XDeviceSetupDialogFrame::XDeviceSetupDialogFrame() : juce::TabbedComponent (juce
 
     // Return is Done from anywhere in the dialog; Escape stays the window's,
     // which lets go of the device as the close button does.
-    XsetDialogKeys (*this, &doneButton, nullptr, false);
+    XsetDialogKeys (*this, &doneButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
 }
 
 XDeviceSetupDialogFrame::~XDeviceSetupDialogFrame()

@@ -70,7 +70,8 @@ XDeviceSetupGeneralScreen::XDeviceSetupGeneralScreen()
 
     logPoll = std::make_shared<XLogPoll>();
     renameTimer.onTimeout = [this] { xrenameConfirmed (false); };
-    passwordTimer.onTimeout = [this] { xpasswordConfirmed (false); };
+    passwordTimer.reported = [this] { return xgetReportedPassword() == pendingPassword; };
+    passwordTimer.onEnd = [this] (bool confirmed) { xpasswordConfirmed (confirmed); };
 }
 
 XDeviceSetupGeneralScreen::~XDeviceSetupGeneralScreen()
@@ -543,7 +544,7 @@ void XDeviceSetupGeneralScreen::xchangePassword (bool clear)
     // console out of it: wait for the device to report it.
     pendingPassword = password;
     passwordPending = true;
-    passwordTimer.startTimer (confirmTimeoutMs);
+    passwordTimer.XstartWaiting (confirmTimeoutMs);
 }
 
 void XDeviceSetupGeneralScreen::xshowPasswordState()
