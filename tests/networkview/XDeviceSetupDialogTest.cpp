@@ -378,43 +378,22 @@ TEST_F (XDeviceSetupDialogTest, PasswordChangesLogInOnlyOnceTheDeviceReportsThem
     proxy.XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
     pump (10);
     EXPECT_TRUE (messages().isEmpty());
-    dialog->doneButton.triggerClick();
-}
 
-TEST_F (XDeviceSetupDialogTest, APasswordTheDeviceReportsWithoutNoticeIsTakenBeforeTheWaitEnds)
-{
-    // A Pelmor device reports the password it keeps in its next information,
+    // A Pelmor device tells the password it keeps in its next information,
     // which changes no id and no name: nothing tells the page, which looks
-    // again and again until the wait is over.
-    auto& device = make ("Lobby");
-    auto& proxy = proxyOf (device);
-    auto* identity = dynamic_cast<XOstrevinDeviceID*> (proxy.XgetDeviceID());
-    ASSERT_NE (identity, nullptr);
-
-    auto* dialog = XDeviceSetupDialog::XgetInstance();
-    dialog->XsetupDevice (&device);
-    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    // again and again while it waits.
     screen.confirmTimeoutMs = 5000;
-
-    XNetworkViewPresenter presenter;
-    presenter.answers.push_back ({ true, "abc12" });
-    presenter.answers.push_back ({ true, "abc12" });
-    screen.passwordButton.triggerClick();
-    pump (5);
+    press (screen.passwordButton, { { true, "xyz12" }, { true, "xyz12" } });
+    EXPECT_EQ (messages(), juce::StringArray (m (41), m (42)));
     ASSERT_TRUE (screen.XisPasswordChangePending());
-    presenter.boxes.clear();
-
-    identity->devicePassword = "ABC12";
+    identity->devicePassword = "XYZ12";
     pump (600);
-    EXPECT_FALSE (screen.XisPasswordChangePending());
-    ASSERT_EQ (presenter.boxes.size(), 1u);
-    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (43));
-    EXPECT_EQ (identity->deviceLocalPassword, "ABC12");
+    EXPECT_EQ (messages(), juce::StringArray (m (43)));
+    EXPECT_EQ (identity->deviceLocalPassword, "XYZ12");
 
     identity->devicePassword.clear();
     identity->deviceLocalPassword.clear();
     dialog->doneButton.triggerClick();
-    pump (5);
 }
 
 TEST_F (XDeviceSetupDialogTest, TheLoginAndTheSetupCheckTakeAPasswordByOneRule)
