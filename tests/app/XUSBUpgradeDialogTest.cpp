@@ -147,6 +147,8 @@ TEST_F (XUSBUpgradeDialogTest, EachOperationHasItsTitleAndSuccessText)
         ASSERT_EQ (presenter.boxes.size(), 1u);
         EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XINFO);
         EXPECT_EQ (presenter.boxes[0].message, row.success);
+        // The box stands beside the dialog, whose own Ok would show under it.
+        EXPECT_EQ (presenter.boxes[0].keepClearOf.getComponent(), dialog);
     }
 }
 
@@ -310,12 +312,20 @@ TEST_F (USBRecoveryOnScreen, MainBoardRecoveryEndsWithItsSuccessText)
     ASSERT_TRUE (shot.isValid());
     EXPECT_TRUE (XScreenCapture::XwriteBesideTestProgram (shot, "USBMainBoardRecovery.png").existsAsFile());
 
+    // The result box stands clear of the dialog: its own Ok does not show
+    // under the box's.
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    ASSERT_NE (box, nullptr);
+    ASSERT_TRUE (dialog->isShowing());
+    EXPECT_FALSE (box->getScreenBounds().intersects (dialog->getTopLevelComponent()->getScreenBounds()))
+        << box->getScreenBounds().toString() << " over " << dialog->getTopLevelComponent()->getScreenBounds().toString();
+
     // The dialog's Ok closes it and lets the device go.
     dialog->buttonClicked (&dialog->button);
     EXPECT_EQ (dialog->XgetDevice(), nullptr);
 
-    if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
-        box->exitModalState (0);
+    if (auto* shown = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
+        shown->exitModalState (0);
 }
 
 TEST_F (USBRecoveryOnScreen, ABootLoaderGoneMidTransferEndsTheRecoveryWithItsFailureNamed)

@@ -690,17 +690,30 @@ TEST_F (XEditorPanelRequestsTest, ASchematicOpensAsLargeAsItsBlocksNeedAndNeverB
 
     // Blocks out to (1220, 410): the window shows them with a margin, beside its
     // 4 px frame, its 15 + 2 px title bar and frame, and the 12 px scroll bars
-    // of the larger sheet.
+    // of the larger sheet, and keeps 200 px more each way to add modules in.
     auto wide = requestsSchematic ({ { 10, 40, 100, 60 }, { 1120, 320, 100, 90 } });
     ASSERT_NE (wide, nullptr);
     panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, wide.get(), 0);
     ASSERT_NE (wide->editingAttributes, nullptr);
-    EXPECT_EQ (wide->editingAttributes->editorWidth, 1220 + 20 + 4 + 12);
-    EXPECT_EQ (wide->editingAttributes->editorHeight, 410 + 20 + 17 + 12);
+    EXPECT_EQ (wide->editingAttributes->editorWidth, 1220 + 20 + 4 + 12 + 200);
+    EXPECT_EQ (wide->editingAttributes->editorHeight, 410 + 20 + 17 + 12 + 200);
     const auto* window = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12)];
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getBounds().getWidth(), 1256);
-    EXPECT_EQ (window->getBounds().getHeight(), 459);
+    EXPECT_EQ (window->getBounds().getWidth(), 1456);
+    EXPECT_EQ (window->getBounds().getHeight(), 659);
+
+    // Blocks in a row wider than the room on a tall sheet: not a strip as
+    // tall as the blocks, but the room's whole height under the panel's
+    // title bar to work in, the row scrolling.
+    auto row = requestsSchematic ({ { 10, 40, 100, 300 }, { 2400, 40, 100, 300 } });
+    row->containerHeight = 2000;
+    panel->XeditContainerRequest (15, XCONTAINER_EDITOR_OWN, row.get(), 0);
+    const auto* strip = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 15)];
+    ASSERT_NE (strip, nullptr);
+    const int top = XBaseTitleBarPanel::XgetTopLimit (panel->XgetTitleBarKind());
+    EXPECT_EQ (strip->getBounds().getWidth(), strip->XgetMaximumSize().x);
+    EXPECT_EQ (strip->getBounds().getY(), top);
+    EXPECT_EQ (strip->getBounds().getBottom(), strip->XgetMaximumSize().y);
 
     // A few small blocks open the window of the least size, 400 x 400.
     auto small = requestsSchematic ({ { 10, 10, 100, 60 } });
@@ -719,6 +732,25 @@ TEST_F (XEditorPanelRequestsTest, ASchematicOpensAsLargeAsItsBlocksNeedAndNeverB
     EXPECT_LE (clamped->getHeight(), clamped->XgetMaximumSize().y);
 
     panel.reset();
+}
+
+TEST (XEditorPanelFirstSheetWindow, ContentThatDoesNotFitTakesTheRoomAndContentThatFitsKeepsRoomToAdd)
+{
+    struct Case { juce::Point<int> least, wanted, whole, room, expected; const char* what; };
+    const Case cases[] =
+    {
+        { { 400, 400 }, { 1720, 395 }, { 3000, 2000 }, { 1420, 900 }, { 1720, 900 },  "wider than the room: the room's height" },
+        { { 400, 400 }, { 900, 1300 }, { 3000, 2000 }, { 1420, 900 }, { 1420, 1300 }, "taller than the room: the room's width" },
+        { { 400, 400 }, { 1720, 395 }, { 1720, 395 },  { 1420, 900 }, { 1720, 400 },  "the sheet ends with the blocks: no more than it" },
+        { { 400, 400 }, { 600, 300 },  { 3000, 2000 }, { 1420, 900 }, { 800, 500 },   "fits: 200 more each way" },
+        { { 400, 400 }, { 1300, 800 }, { 3000, 2000 }, { 1420, 900 }, { 1420, 900 },  "fits: the room bounds what is added" },
+        { { 400, 400 }, { 260, 177 },  { 260, 177 },   { 1420, 900 }, { 400, 400 },   "a small sheet: the least" },
+        { { 100, 100 }, { 260, 177 },  { 260, 177 },   { 1420, 900 }, { 260, 177 },   "a zone shows itself whole, no more" },
+        { { 400, 400 }, { 1720, 395 }, { 3000, 2000 }, { 0, 0 },      { 1920, 595 },  "no room yet: nothing bounds it" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XEditorPanel::XgetFirstSheetWindowSize (c.least, c.wanted, c.whole, c.room), c.expected) << c.what;
 }
 
 TEST_F (XEditorPanelRequestsTest, AWindowMovedAndResizedReopensSoFromTheSavedProject)

@@ -33,3 +33,32 @@ TEST (XGUINamedComponentTitle, ANameCutShortComesWholeOnHoverAboveTheGivenTip)
         EXPECT_EQ (twin.getTooltip(), c.shown) << c.width << " x " << c.height << " at " << c.position;
     }
 }
+
+TEST (XGUINamedComponentTitle, ANameAFewPixelsTooLongShrinksToShowWholeAndALongerOneStaysCut)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XNamedComponent block;
+    block.compFontSize = 15;
+    XGUINamedComponent twin (&block);
+    twin.setSize (100, 170);
+
+    // The titles of the conference processor's blocks, 94 px of strip each.
+    for (const juce::String name : { "Input High Pass", "Input Compressor", "Network Voltage" })
+    {
+        block.compName = name;
+        EXPECT_FALSE (twin.XisNameCut()) << name;
+        EXPECT_LT (twin.XgetNameFontSize(), 15.0f) << name;
+        EXPECT_GE (twin.XgetNameFontSize(), 15.0f * XGUINamedComponent::C_leastNameScale) << name;
+        EXPECT_LE (juce::Font (twin.XgetNameFontSize()).getStringWidthFloat (name), 94.0f) << name;
+        EXPECT_TRUE (twin.getTooltip().isEmpty()) << name;
+    }
+
+    // One that fits keeps its size; so does one far too long, which is cut
+    // all the same, and comes whole on hover.
+    block.compName = "Audio Input";
+    EXPECT_EQ (twin.XgetNameFontSize(), 15.0f);
+    block.compName = "Input Automatic Gain Control Stage";
+    EXPECT_EQ (twin.XgetNameFontSize(), 15.0f);
+    EXPECT_TRUE (twin.XisNameCut());
+    EXPECT_EQ (twin.getTooltip(), block.compName);
+}

@@ -266,6 +266,16 @@ TEST_F (XDeviceSetupDialogTest, GeneralScreenShowsTheSerialNumberAPelmorDeviceRe
             versionDark += shown.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
 
     EXPECT_GT (versionDark, 60);
+
+    // Done lets go of the device while the page still stands: it may be
+    // painted once more, without the device.
+    dialog->doneButton.triggerClick();
+    pump (5);
+    ASSERT_EQ (screen.XgetDevice(), nullptr);
+    juce::Image after (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
+    juce::Graphics g (after);
+    screen.paint (g);
+    EXPECT_TRUE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_IDENTITY));
 }
 
 TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogButtonAndResetsIt)
@@ -368,6 +378,21 @@ TEST_F (XDeviceSetupDialogTest, PasswordChangesLogInOnlyOnceTheDeviceReportsThem
     proxy.XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
     pump (10);
     EXPECT_TRUE (messages().isEmpty());
+
+    // A Pelmor device tells the password it keeps in its next information,
+    // which changes no id and no name: nothing tells the page, which looks
+    // again and again while it waits.
+    screen.confirmTimeoutMs = 5000;
+    press (screen.passwordButton, { { true, "xyz12" }, { true, "xyz12" } });
+    EXPECT_EQ (messages(), juce::StringArray (m (41), m (42)));
+    ASSERT_TRUE (screen.XisPasswordChangePending());
+    identity->devicePassword = "XYZ12";
+    pump (600);
+    EXPECT_EQ (messages(), juce::StringArray (m (43)));
+    EXPECT_EQ (identity->deviceLocalPassword, "XYZ12");
+
+    identity->devicePassword.clear();
+    identity->deviceLocalPassword.clear();
     dialog->doneButton.triggerClick();
 }
 
@@ -448,6 +473,7 @@ TEST_F (XDeviceSetupDialogTest, ARenameTheDeviceNeverReportsEndsInTheFailureBox)
     ASSERT_EQ (presenter.boxes.size(), 2u);
     EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
     EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (50));
+    EXPECT_TRUE (presenter.boxes[1].secondButton.isEmpty()) << "a failure leaves nothing to cancel: Ok alone";
     EXPECT_FALSE (screen.XisRenamePending());
     EXPECT_EQ (screen.nameEditor.getText(), "Lobby");
 

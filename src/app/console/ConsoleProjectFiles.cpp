@@ -223,7 +223,8 @@ bool Console::XcheckAndPrepareToExitApplication()
 {
     if (projectEditorPanel != nullptr && projectEditorPanel->XisOnline())
     {
-        XMessageBox::XshowWarningMessage (message (167));
+        // A refusal: there is nothing to cancel, so Ok alone.
+        XMessageBox::XshowWarningNotice (message (167));
         return false;
     }
 

@@ -169,6 +169,30 @@ void XConsoleLuaDriverListScreen::xrefreshDriverDescList()
     for (auto id : driverIDs)
         if (auto* definition = dynamic_cast<XLuaDeviceDriverDefinition*> (library.XgetDefinition (id)))
             driverDefinitions.add (definition);
+
+    xfitCategoryColumn();
+}
+
+void XConsoleLuaDriverListScreen::xfitCategoryColumn()
+{
+    // The categories are a few words ("Custom Defined"): the column grows to
+    // the widest one listed, in the cells' font and 2 px in from either side,
+    // and the description gives up what it takes.
+    const juce::Font cellFont;
+    int widest = 0;
+
+    for (auto* definition : driverDefinitions)
+        if (definition != nullptr)
+            widest = juce::jmax (widest, juce::roundToInt (std::ceil (cellFont.getStringWidthFloat (definition->XgetCategory1()))) + 6);
+
+    auto& header = table.getHeader();
+    const int grow = widest - header.getColumnWidth (C_categoryColumn);
+
+    if (grow <= 0)
+        return;
+
+    header.setColumnWidth (C_categoryColumn, widest);
+    header.setColumnWidth (C_descriptionColumn, juce::jmax (40, header.getColumnWidth (C_descriptionColumn) - grow));
 }
 
 void XConsoleLuaDriverListScreen::XdeactivateScreen()

@@ -117,14 +117,17 @@ public:
     /** Ids at and above this are custom drivers. */
     static constexpr juce::uint32 C_firstCustomID = 4500000;
 
-    /** The description column, and the space the look and feel leaves on
-        either side of a column's title. */
+    /** The description and category columns, and the space the look and
+        feel leaves on either side of a column's title. */
     static constexpr int C_descriptionColumn = 3;
+    static constexpr int C_categoryColumn = 6;
     static constexpr int C_titleInset = 4;
 
 private:
     /** Widens the columns the user cannot resize to their titles. */
     void xfitFixedColumnTitles();
+    /** Widens the category column to the widest category listed. */
+    void xfitCategoryColumn();
     XLuaDeviceDriverDefinition* xdefinitionAt (int row) const;
     void xreloadTable();
     void xdeleteDriver (XLuaDeviceDriverDefinition& definition);

@@ -15,6 +15,8 @@ float XLookAndFeel::C_fontSizeMedium = 12.0f;
 float XLookAndFeel::C_fontSizeSmall = 11.0f;
 float XLookAndFeel::C_fontSizeTinny = 10.0f;
 
+const juce::Colour XLookAndFeel::C_focusMarkColour (0xFF1A4FC4u);
+
 const float XLookAndFeel::C_sizeClassFactor[C_sizeClassCount] = { 1.3f, 1.0f, 0.9f, 0.8f, 1.2f, 1.1f };
 
 // The free typefaces after the three designed ones: Noto Sans CJK, then LXGW
@@ -201,6 +203,36 @@ juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
 }
 
 //==============================================================================
+void XLookAndFeel::XdrawFocusMark (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    // A tint and a bar under the text rather than a ring round it: a ring
+    // reads as a box to the eye and to text readers alike, and the text in
+    // it is lost.
+    g.setColour (juce::Colour (0xFFE4EEFFu).withAlpha (0.6f));
+    g.fillRoundedRectangle (area.reduced (1.0f), 3.0f);
+    g.setColour (C_focusMarkColour);
+    g.fillRect (area.reduced (area.getWidth() * 0.12f, 0.0f).removeFromBottom (3.0f).translated (0.0f, -1.0f));
+}
+
+void XLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    juce::LookAndFeel_V3::drawButtonBackground (g, button, backgroundColour, shouldDrawButtonAsHighlighted,
+                                                shouldDrawButtonAsDown);
+
+    if (button.hasKeyboardFocus (false) && button.isEnabled())
+        XdrawFocusMark (g, button.getLocalBounds().toFloat());
+}
+
+void XLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                                     bool shouldDrawButtonAsDown)
+{
+    juce::LookAndFeel_V3::drawToggleButton (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+
+    if (button.hasKeyboardFocus (true) && button.isEnabled())
+        XdrawFocusMark (g, button.getLocalBounds().toFloat());
+}
+
 int XLookAndFeel::XgetTableHeaderTitleWidth (int headerHeight, const juce::String& title)
 {
     return (int) std::ceil (juce::Font ((float) headerHeight * 0.5f, juce::Font::bold).getStringWidthFloat (title));

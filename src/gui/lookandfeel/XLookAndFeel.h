@@ -101,6 +101,26 @@ public:
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                        juce::TextLayout&) override;
 
+    /** A button as the framework draws it, with the focus mark over it
+        while it holds the keyboard (XdrawFocusMark): the framework's own
+        buttons show nothing, so Return and the space bar press a button
+        that the user cannot pick out. */
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    /** A tick box as the framework draws it, its focus frame drawn as the
+        buttons' focus mark. */
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
+
+    /** The mark of the control that holds the keyboard: area tinted with
+        C_focusMarkColour and a 3 px bar of it along the foot. */
+    static void XdrawFocusMark (juce::Graphics& g, juce::Rectangle<float> area);
+
+    /** A deep blue that stands apart from the grey buttons, the white and
+        grey dialog backgrounds and the dark sheets alike. */
+    static const juce::Colour C_focusMarkColour;
+
     /** The square a message box's icon takes: inside the box's icon column
         (the 80 pixels the box keeps left of its text), 10 pixels from its
         top and left edges. Empty for a box without an icon. */

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-namespace juce { class Component; }
 
 //==============================================================================
 /** What a message box shows: the kind, the texts and, for text entry, whether
@@ -14,7 +12,7 @@ struct XMessageBoxRequest
     enum Kind
     {
         XINFO,          ///< information icon, one button, does not wait
-        XWARNING,       ///< warning icon, two buttons
+        XWARNING,       ///< warning icon, two buttons, or one when secondButton is empty
         XQUESTION,      ///< question icon, two buttons
         XTEXT_INPUT     ///< question icon, a one-line text editor, two buttons
     };
@@ -23,10 +21,14 @@ struct XMessageBoxRequest
     juce::String title;
     juce::String message;
     juce::String firstButton;
-    juce::String secondButton;      ///< empty for XINFO
+    juce::String secondButton;      ///< empty for XINFO and for a one-button warning
     juce::String thirdButton;       ///< XpresentChoiceBox only
     bool password = false;          ///< XTEXT_INPUT only: typed characters show as bullets
     bool secondIsDefault = false;   ///< XQUESTION only: Return presses the second button, not the first
+
+    /** XINFO only: the dialog (a component in it) that the box reports on and
+        should not cover, where the screen has room beside it; not owned. */
+    juce::Component::SafePointer<juce::Component> keepClearOf;
 };
 
 //==============================================================================

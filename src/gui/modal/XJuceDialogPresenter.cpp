@@ -1,5 +1,6 @@
 #include "XJuceDialogPresenter.h"
 
+#include "XDialogWorkArea.h"
 #include "XModalDialog.h"
 
 #include <gui/windows/XDesktopWatcher.h>
@@ -38,8 +39,11 @@ namespace
             // next showing of the same content would start from the larger size.
             setUsingNativeTitleBar (true);
             setContentNonOwned (&content, true);
-            xfitScreen();
-            centreAroundComponent (nullptr, getWidth(), getHeight());
+
+            // Inside the room below the main window's menu bar: a content
+            // larger than that room (a small screen) gets the room, and
+            // scrolls or lays itself out in it.
+            setBounds (XDialogWorkArea::XplaceInArea (getBounds(), XDialogWorkArea::XgetWorkArea()));
             setResizable (resizable, false);
         }
 
@@ -84,21 +88,6 @@ namespace
         }
 
     private:
-        /** A content larger than the screen's user area (a small screen) gets
-            the area, and scrolls or lays itself out in it. */
-        void xfitScreen()
-        {
-            const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-
-            if (display == nullptr)
-                return;
-
-            const auto area = display->userArea;
-
-            if (getWidth() > area.getWidth() || getHeight() > area.getHeight())
-                setSize (juce::jmin (getWidth(), area.getWidth()), juce::jmin (getHeight(), area.getHeight()));
-        }
-
         bool closeAllowed()
         {
             auto* guard = dynamic_cast<XDialogCloseGuard*> (getContentComponent());
@@ -203,6 +192,20 @@ namespace
     {
         xtakeKeyboardWhenOnScreen ([] { return juce::ModalComponentManager::getInstance()->getModalComponent (0); },
                                    nullptr, C_focusAttempts);
+    }
+
+    /** The box just shown (the front modal window) moved off the window
+        that holds reported, where the work area has room for it. */
+    void xkeepClearOf (juce::Component* reported)
+    {
+        auto* box = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        auto* covered = reported != nullptr ? reported->getTopLevelComponent() : nullptr;
+
+        if (box == nullptr || covered == nullptr || box == covered || ! covered->isShowing())
+            return;
+
+        box->setBounds (XDialogWorkArea::XplaceClearOf (box->getScreenBounds(), covered->getScreenBounds(),
+                                                        XDialogWorkArea::XgetWorkArea()));
     }
 
     int xrunModal (juce::Component& window)
@@ -340,6 +343,7 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
         case XMessageBoxRequest::XINFO:
             juce::AlertWindow::showMessageBoxAsync (iconFor (request.kind), request.title, request.message,
                                                     request.firstButton, nullptr, nullptr);
+            xkeepClearOf (request.keepClearOf);
             return false;
 
         case XMessageBoxRequest::XTEXT_INPUT:
@@ -353,6 +357,16 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
 
         case XMessageBoxRequest::XWARNING:
         default:
+            if (request.secondButton.isEmpty())
+            {
+                XJuceDialogPresenter::XwaitForAnswer ([&request] (juce::ModalComponentManager::Callback* callback)
+                {
+                    juce::AlertWindow::showMessageBoxAsync (iconFor (request.kind), request.title, request.message,
+                                                            request.firstButton, nullptr, callback);
+                });
+                return true;
+            }
+
             return xshowOkCancelBox (request);
     }
 }

@@ -34,10 +34,29 @@ void XMessageBox::XshowInfoMessage (const juce::String& message)
              message, XLABEL_OK_79, juce::String());
 }
 
+void XMessageBox::XshowInfoMessage (const juce::String& message, juce::Component& keepClearOf)
+{
+    XMessageBoxRequest request;
+    request.kind = XMessageBoxRequest::XINFO;
+    request.title = XLabelText::XgetText (XLABEL_APPLICATION_INFORMATION);
+    request.message = message;
+    request.firstButton = XLabelText::XgetText (XLABEL_OK_79);
+    request.keepClearOf = &keepClearOf;
+
+    juce::String unused;
+    XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);
+}
+
 bool XMessageBox::XshowWarningMessage (const juce::String& message)
 {
     return present (XMessageBoxRequest::XWARNING, XLabelText::XgetText (XLABEL_WARNING_DETECTED),
                     message, XLABEL_OK_79, XLABEL_CANCEL_80);
+}
+
+void XMessageBox::XshowWarningNotice (const juce::String& message)
+{
+    present (XMessageBoxRequest::XWARNING, XLabelText::XgetText (XLABEL_WARNING_DETECTED),
+             message, XLABEL_OK_79, juce::String());
 }
 
 bool XMessageBox::XshowOkCancelMessage (const juce::String& message)

@@ -21,8 +21,18 @@ public:
         at once; nobody is told when it is dismissed. */
     static void XshowInfoMessage (const juce::String& message);
 
+    /** The same, for a box that reports on the dialog holding keepClearOf:
+        it opens beside that dialog, not over it, where the screen has room,
+        so that the dialog's own buttons do not show under the box's. */
+    static void XshowInfoMessage (const juce::String& message, juce::Component& keepClearOf);
+
     /** Warning icon, title "Warning Detected.", "Ok" and "Cancel": true for "Ok". */
     static bool XshowWarningMessage (const juce::String& message);
+
+    /** Warning icon, title "Warning Detected.", and "Ok" alone: for a refusal
+        or a failure that leaves nothing to cancel. Returns once the user has
+        read it. */
+    static void XshowWarningNotice (const juce::String& message);
 
     /** Question icon, title "Please Select", "Ok" and "Cancel": true for "Ok". */
     static bool XshowOkCancelMessage (const juce::String& message);

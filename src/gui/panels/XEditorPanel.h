@@ -170,6 +170,22 @@ public:
     juce::HashMap<juce::int16, XMultiPageControlPanel*> childPagedControlWindows { C_mapSlots }; ///< owned
     juce::HashMap<juce::int16, XBaseDevice*> childPagedControlDevices { C_mapSlots };           ///< not owned
 
+    /** The size a new sheet window (a schematic, a zone, a scheduler) opens
+        at, from the least size, the size that shows its content whole
+        (wanted), the size that shows the whole sheet (whole, at least
+        wanted) and the room its parent offers. Content that does not fit the
+        room in one direction keeps that size there (the window shows what
+        the room allows and scrolls) and takes the room in the other, as far
+        as the sheet goes: the designer works and adds in it. Content that
+        fits gets C_roomToAdd more each way, within the sheet and the room.
+        Never below least; a room of 0 or less bounds nothing. */
+    static juce::Point<int> XgetFirstSheetWindowSize (juce::Point<int> least, juce::Point<int> wanted,
+                                                      juce::Point<int> whole, juce::Point<int> room);
+
+    /** The room a sheet that fits keeps beside and below its content: about
+        a block and its links. */
+    static constexpr int C_roomToAdd = 200;
+
 protected:
     /** Calls call on every child window: editor windows, control windows,
         then paged control windows; null entries skipped. */

@@ -151,6 +151,28 @@ juce::Point<int> XEditorPanel::xfitWindowSize (juce::Point<int> least, juce::Poi
     return { juce::jmax (least.x, whole.x), juce::jmax (least.y, whole.y) };
 }
 
+juce::Point<int> XEditorPanel::XgetFirstSheetWindowSize (juce::Point<int> least, juce::Point<int> wanted,
+                                                         juce::Point<int> whole, juce::Point<int> room)
+{
+    const bool bounded = room.x > 0 && room.y > 0;
+    whole = { juce::jmax (whole.x, wanted.x), juce::jmax (whole.y, wanted.y) };
+    juce::Point<int> size;
+
+    if (bounded && (wanted.x > room.x || wanted.y > room.y))
+    {
+        size = { juce::jmax (wanted.x, juce::jmin (room.x, whole.x)), juce::jmax (wanted.y, juce::jmin (room.y, whole.y)) };
+    }
+    else
+    {
+        size = { juce::jmin (wanted.x + C_roomToAdd, whole.x), juce::jmin (wanted.y + C_roomToAdd, whole.y) };
+
+        if (bounded)
+            size = { juce::jmin (size.x, room.x), juce::jmin (size.y, room.y) };
+    }
+
+    return { juce::jmax (least.x, size.x), juce::jmax (least.y, size.y) };
+}
+
 void XEditorPanel::xshowChildWindow (XBaseTitleBarPanel& window, const juce::String& title)
 {
     window.XsetPanelName (title);
@@ -301,14 +323,29 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
         // the small size is only the least, for an empty sheet.
         const auto stored = xstoredPosition (place);
         const auto wanted = window->XgetWantedWindowSize (1.0);
+        const juce::Point<int> least { juce::jmin (container->containerWidth, 380) + 20,
+                                       juce::jmin (container->containerHeight, 400) };
+        // A sheet is worked in: one too large for the room one way gets all
+        // of it rather than a strip as tall or as wide as its blocks. Pages
+        // of fixed layout open as large as they are.
+        const bool sheet = panelType != XEDITING_PANEL_PAGES && panelType != XEDITING_PANEL_SITE_MANAGER;
+        const auto shown = window->XgetEditor() != nullptr ? window->XgetEditor()->XgetShownContentBounds()
+                                                            : juce::Rectangle<int>();
+        const auto whole = wanted + juce::Point<int> (juce::jmax (0, container->containerWidth - shown.getRight()),
+                                                      juce::jmax (0, container->containerHeight - shown.getBottom()));
+        // The room is below this window's title bar: a window as tall as the
+        // whole parent would stand over the bar and its buttons.
+        const auto room = window->XgetMaximumSize() - juce::Point<int> (0, XgetTopLimit (XgetTitleBarKind()));
+        const auto size = sheet ? XgetFirstSheetWindowSize (least, wanted, whole, room)
+                                : juce::Point<int> (juce::jmax (least.x, wanted.x), juce::jmax (least.y, wanted.y));
         container->editingAttributes = std::make_unique<XContainerEditingAttributes>();
         attributes = container->editingAttributes.get();
         attributes->XobjectInitialize();
         attributes->guiObjectID = 9999999;
         attributes->editorX = stored.x;
         attributes->editorY = stored.y;
-        attributes->editorWidth = juce::jmax (juce::jmin (container->containerWidth, 380) + 20, wanted.x);
-        attributes->editorHeight = juce::jmax (juce::jmin (container->containerHeight, 400), wanted.y);
+        attributes->editorWidth = size.x;
+        attributes->editorHeight = size.y;
         attributes->editorScale = 1.0;
     }
 

@@ -47,7 +47,7 @@ void XGUINamedComponent::paint (juce::Graphics& g)
         g.setColour (bodyColour);
         g.fillRoundedRectangle (strip.toFloat(), 5.0f);
         g.setColour (textColour);
-        g.setFont (juce::Font ((float) named->compFontSize));
+        g.setFont (juce::Font (XgetNameFontSize()));
 
         if (namePosition == 1)
         {
@@ -85,17 +85,52 @@ juce::Rectangle<int> XGUINamedComponent::xnameStrip (int top) const
     }
 }
 
+int XGUINamedComponent::xnameLength() const
+{
+    // The text runs along the strip: across the top, or up a side.
+    const auto strip = xnameStrip (0);
+    return namePosition == 1 ? strip.getWidth() : strip.getHeight();
+}
+
+float XGUINamedComponent::XgetNameFontSize() const
+{
+    auto* named = dynamic_cast<XNamedComponent*> (model);
+
+    if (named == nullptr)
+        return 0.0f;
+
+    const auto size = (float) named->compFontSize;
+    const auto wide = juce::Font (size).getStringWidthFloat (named->compName);
+    const auto length = (float) xnameLength();
+
+    if (wide <= length || wide <= 0.0f || length <= 0.0f)
+        return size;
+
+    // A name that would be cut even at the least size keeps its own size:
+    // small type that is cut all the same reads worse. The width follows the
+    // size closely but not exactly (hinting): step down from the
+    // proportional guess until the name fits.
+    const auto least = size * C_leastNameScale;
+
+    if (juce::Font (least).getStringWidthFloat (named->compName) > length)
+        return size;
+
+    auto fitted = juce::jmax (least, std::floor (size * length / wide * 2.0f) / 2.0f);
+
+    while (fitted > least && juce::Font (fitted).getStringWidthFloat (named->compName) > length)
+        fitted = juce::jmax (least, fitted - 0.5f);
+
+    return fitted;
+}
+
 bool XGUINamedComponent::XisNameCut() const
 {
     auto* named = dynamic_cast<XNamedComponent*> (model);
-    const auto strip = xnameStrip (0);
 
-    if (named == nullptr || strip.isEmpty())
+    if (named == nullptr || xnameStrip (0).isEmpty())
         return false;
 
-    // The text runs along the strip: across the top, or up a side.
-    const int length = namePosition == 1 ? strip.getWidth() : strip.getHeight();
-    return juce::Font ((float) named->compFontSize).getStringWidthFloat (named->compName) > (float) length;
+    return juce::Font (XgetNameFontSize()).getStringWidthFloat (named->compName) > (float) xnameLength();
 }
 
 juce::String XGUINamedComponent::getTooltip()

@@ -30,3 +30,22 @@ void XTextEditor::timerCallback()
     if (length > 0)
         setHighlightedRegion ({ 0, length });
 }
+
+bool XTextEditor::XisTextCut() const
+{
+    if (isMultiLine() || getPasswordCharacter() != 0)
+        return false;
+
+    const int shown = getWidth() - getBorder().getLeftAndRight() - getLeftIndent() - 2;
+    return getFont().getStringWidthFloat (getText()) > (float) shown;
+}
+
+juce::String XTextEditor::getTooltip()
+{
+    const auto given = juce::TextEditor::getTooltip();
+
+    if (given.isNotEmpty() || ! XisTextCut())
+        return given;
+
+    return getText();
+}

@@ -32,6 +32,14 @@ public:
         the timer once per focus gain. */
     void timerCallback() override;
 
+    /** The tip set on the field; without one, for a one-line field whose
+        text is wider than the field shows (and not drawn as a secret), the
+        whole text, so that a cut name or model can still be read. */
+    juce::String getTooltip() override;
+
+    /** Whether the field shows only part of its one line of text. */
+    bool XisTextCut() const;
+
     /** True while the select-all delay runs. */
     bool XisSelectAllPending() const noexcept   { return isTimerRunning(); }
 

@@ -635,7 +635,12 @@ bool XPelmorDeviceProxy::xsetDeviceName (const juce::String& name)
 
 bool XPelmorDeviceProxy::xsetDevicePassword (const juce::String& password)
 {
-    return xsendValue ("xsetDevicePassword", "/Dev/Password", password, true);
+    if (! xsendValue ("xsetDevicePassword", "/Dev/Password", password, true))
+        return false;
+
+    // As after a rename: the device tells the password it now keeps, which
+    // is what the setup page waits for before it logs in with it.
+    return XPelmorService::XgetInstance()->XsendDeviceInfoRequest (identity.get());
 }
 
 bool XPelmorDeviceProxy::xsetDeviceEthernet (XKavrelNetworkConfig* config)

@@ -831,6 +831,11 @@ TEST_F (ProjectFixture, ExitIsRefusedWhileOnlineAndOtherwiseClosesTheProject)
     EXPECT_FALSE (console.XcheckAndPrepareToExitApplication());
     EXPECT_TRUE (presenter.boxShown ("Project is in ONLINE state, you cannot close the project.\n\n"
                                      "You need to switch back to design mode before you can close the project."));
+    // A refusal leaves nothing to cancel: "Ok" alone.
+    ASSERT_FALSE (presenter.boxes.empty());
+    EXPECT_EQ (presenter.boxes.back().kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes.back().firstButton, "Ok");
+    EXPECT_TRUE (presenter.boxes.back().secondButton.isEmpty()) << presenter.boxes.back().secondButton;
     EXPECT_TRUE (console.projectEditorPanel->XisOnline());
     EXPECT_EQ (console.shutdownLabel, nullptr);
 

@@ -308,6 +308,14 @@ class Roads:
         app.key("Return")
         app.wait_gone(step, "Please enter the device password.", 30, MIDDLE)
 
+        step = "the amplifier's Device Setup, Done by Return"
+        app.click(*centre(model), button=3)
+        app.click_text(step, "Device Setup...", 30, beside(centre(model)))
+        app.wait_text(step, "Amp Config", 30, MIDDLE)
+        app.shot("device-setup")
+        app.key("Return")
+        app.wait_gone(step, "Amp Config", 30, MIDDLE)
+
         step = "the amplifier's loudspeakers"
         app.click(*centre(model), button=3)
         app.click_text(step, "Device Setup...", 30, beside(centre(model)))
@@ -374,7 +382,8 @@ class Roads:
         app.wait_for(step, "the saved project file", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
         app.wait_text(step, "Load design and parameters to device", 60, (350, 400, 900, 150))
         app.shot("go-online")
-        app.click_text(step, "Ok", 30, (300, 650, 500, 120))
+        # Return takes the list as it stands, as Ok does.
+        app.key("Return")
         app.wait_for(step, "devsim's amplifier running the pushed design",
                      lambda: "Upload /Dev/Netlist;" in self.devsim.ask("pelmor log 0")
                      and "Run /Dev/NetlistRun;" in self.devsim.ask("pelmor log 0"), 60)

@@ -153,9 +153,10 @@ def place_ostrevin(app):
 def schematic(app, step, foot):
     """Opens the schematic of the block whose foot is given by a double-click
     on the block; gives the box of the inputs' block at the top left of the
-    window, which opens over the processor's block."""
+    window. Its chain of modules is wider than the view: the window opens
+    at the view's whole room, under the project's title bar."""
     app.double_click(centre(foot)[0], foot[1] - 120)
-    return wait_read(app, step, "Analog Inputs", (CANVAS[0], foot[1] - 250, CANVAS[2], 300), timeout=60)
+    return wait_read(app, step, "Analog Inputs", (CANVAS[0], CANVAS[1], CANVAS[2], 200), timeout=60)
 
 
 def mute_place(inputs):
@@ -247,7 +248,8 @@ def load(app):
     choose_file(app, step, path)
     header = wait_read(app, step, "Project Devices", (300, 380, 1000, 150), HEADING_CUT, 60)
     app.shot("load-dialog")
-    app.click(*centre(wait_read(app, step, "Ok", (header[0] - 100, header[1] + 150, 800, 250))))
+    # Return takes the list as it stands, as Ok does.
+    app.key("Return")
 
     def held():
         netlist = ask("ostrevin stored 0 netlist.info").split()

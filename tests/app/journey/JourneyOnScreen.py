@@ -53,6 +53,10 @@ MAXIMISE = 14
 # start-up menu come; the project's mode over the sheet.
 FIRST_DIALOGS = (450, 280, 700, 460)
 MODE = (250, 25, 250, 30)
+# A window that takes the view's room: its title bar just under the
+# project's, and the name at its start, read with some of the sheet under it.
+TITLE_BAR = (250, 18, 1100, 42)
+TITLE_TEXT = (250, 20, 400, 60)
 
 
 def first_start(app):
@@ -63,7 +67,13 @@ def first_start(app):
     app.wait_text(step, "select the language", 30, FIRST_DIALOGS)
     app.shot("language")
     app.key("Return")
-    app.click_text(step, "New Design Project", 60, FIRST_DIALOGS)
+    # The start-up menu marks the choice that Return takes, its first, with
+    # a blue bar along the button's foot; Return takes it.
+    choice = app.wait_text(step, "New Design Project", 60, FIRST_DIALOGS)
+    app.wait_for(step, "the focus mark under \"New Design Project\"",
+                 lambda: focus_mark(app, choice), 10)
+    app.shot("start-up-menu")
+    app.key("Return")
     app.wait_text(step, "Design Mode", 60, MODE)
     sort = app.wait_text(step, "Organize by Manufacturer", 30, PALETTE)
     app.shot("new-project")
@@ -76,6 +86,31 @@ def first_start(app):
     app.shot("tooltip")
     app.move(700, 500)
     app.wait_gone(step, "equipment manufacturer", 15, below)
+
+
+def focus_mark(app, text):
+    """Whether the bar that marks the button holding the keyboard runs under
+    the text: a row of the focus blue a few pixels below it."""
+    picture = app.screen().convert("RGB")
+    for y in range(text[1] + text[3], text[1] + text[3] + 12):
+        row = [picture.getpixel((x, y)) for x in range(text[0], text[0] + text[2])]
+        if sum(1 for r, g, b in row if b > 150 and r < 80 and g < 120) > len(row) // 2:
+            return True
+    return False
+
+
+def dialogs_answer_return(app):
+    """About and the preferences each end on Return, their Ok and Done."""
+    step = "About and the preferences answer Return"
+    for title, inside in (("About", "Designer"), ("Settings", "Done")):
+        # Each is its menu's first item, just under the menu's name; a
+        # one-item menu's frame keeps the item from being read.
+        menu_name = app.click_text(step, title, 10, (0, 0, 700, 24))
+        app.click(centre(menu_name)[0] + 10, menu_name[1] + menu_name[3] + 22)
+        app.wait_text(step, inside, 30, DIALOG)
+        app.shot(title.lower() + "-dialog")
+        app.key("Return")
+        app.wait_gone(step, inside, 30, DIALOG)
 
 
 def place_processor(app):
@@ -110,7 +145,8 @@ def place_processor(app):
         else:
             raise StepFailed("%s: card slot %d did not take \"%s\"" % (step, slot, card))
     app.shot("cards-chosen")
-    app.click_text(step, "Ok", 10, (300, 800, 1050, 200))
+    # Return takes the cards, as Ok does, though a card's list holds the keyboard.
+    app.key("Return")
     app.wait_gone(step, "card configurable", 30)
     app.wait_text(step, "Not Mapped", 30, CANVAS)
     return app.shot("processor-placed")
@@ -126,12 +162,45 @@ def open_schematic(app):
     app.wait_text(step, "DSP Modules", 60, PALETTE)
     app.wait_text(step, "Network Logic", 30, CANVAS)
     app.shot("schematic")
-    # The window opens small, as a placed object's window does; a person
-    # makes it fill the view before building in it.
-    app.click(*app.title_button(step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
-    app.wait_for(step, "the schematic's window filling the view",
-                 lambda: app.find("Pelmor Brask1 Processor", (CANVAS[0], CANVAS[1], 400, 60)), 30)
+    # Its blocks are wider than the view: the window opens at the room the
+    # view has, its title bar just under the project's and its frame at the
+    # view's foot, not as a strip as tall as the blocks.
+    maximise_schematic(app, step)
+    app.wait_for(step, "the schematic's window reaching the view's foot",
+                 lambda: window_foot(app) >= CANVAS[1] + CANVAS[3] - 60, 10)
     app.shot("schematic-maximised")
+
+
+def maximise_schematic(app, step):
+    """Maximises the schematic's window, whose title bar runs just under the
+    project's, as a person does before building in it: its maximising button
+    stands left of the red closing cross at the bar's right end."""
+    title = app.wait_text(step, "Pelmor Brask1 Processor", 30, TITLE_TEXT)
+    y = centre(title)[1]
+
+    def cross():
+        picture = app.screen().convert("RGB")
+        for x in range(title[0] + title[2], TITLE_BAR[0] + TITLE_BAR[2]):
+            r, g, b = picture.getpixel((x, y))
+            if r > 160 and g < 90 and b < 90:
+                return (x + 1 - MAXIMISE, y)
+        return None
+
+    app.click(*app.wait_for(step, 'the closing cross on the title bar of "Pelmor Brask1 Processor"', cross, 10))
+    app.wait_for(step, "the schematic's window filling the view",
+                 lambda: app.find("Pelmor Brask1 Processor", TITLE_TEXT), 30)
+
+
+def window_foot(app):
+    """The first row below the schematic's title bar, in the view's middle
+    column (clear of the first blocks), where a window's dark frame runs:
+    the foot of the window."""
+    picture = app.screen().convert("RGB")
+    x = CANVAS[0] + CANVAS[2] // 2
+    for y in range(TITLE_BAR[1] + TITLE_BAR[3] + 20, CANVAS[1] + CANVAS[3] + 40):
+        if max(picture.getpixel((x, y))) < 110:
+            return y
+    return 0
 
 
 # The property sheet, right of the view.
@@ -418,9 +487,7 @@ def save_and_reopen(app):
     app.double_click(centre(foot)[0], foot[1] - 150)
     app.wait_text(step, "DSP Modules", 60, PALETTE)
     app.wait_text(step, "Network Logic", 30, CANVAS)
-    app.click(*app.title_button(step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
-    app.wait_for(step, "the schematic's window filling the view",
-                 lambda: app.find("Pelmor Brask1 Processor", (CANVAS[0], CANVAS[1], 400, 60)), 30)
+    maximise_schematic(app, step)
     eq = app.wait_text(step, "Voice EQ", 30, CANVAS)
     app.wait_text(step, "Matrix Mixer", 30, CANVAS)
     meter = app.wait_text(step, "RMS Meter", 30, CANVAS)
@@ -439,7 +506,7 @@ def save_and_reopen(app):
     app.shot("reopened-panel")
 
 
-STEPS = [first_start, place_processor, open_schematic, audio_io_modules, open_module_panel, rename_in_property_sheet,
+STEPS = [first_start, dialogs_answer_return, place_processor, open_schematic, audio_io_modules, open_module_panel, rename_in_property_sheet,
          module_panels, wire_modules, save_and_reopen]
 
 

@@ -548,7 +548,8 @@ def load_design(app):
     app.wait_text(step, TOUCH_PANEL, 10, (300, 400, 300, 200))
     row = app.wait_text(step, PROCESSOR, 10, (300, 400, 300, 200))
     app.shot("load-dialog")
-    app.click_text(step, "Ok", 10, (500, row[1] + 150, 600, 300))
+    # Return takes the list as it stands, as Ok does.
+    app.key("Return")
     log = devsim()
 
     def loaded():

@@ -72,6 +72,16 @@ def thumb(picture, x, top, height):
     return top + sum(rows) / len(rows)
 
 
+
+def window_foot(app, x, below):
+    """The row of a window's dark frame in column x, the first from below
+    downward to the view's foot; 0 without one."""
+    picture = app.screen().convert("RGB")
+    for y in range(below, CANVAS[1] + CANVAS[3]):
+        if max(picture.getpixel((x, y))) < 110:
+            return y
+    return 0
+
 class Road:
     def __init__(self, folder):
         self.folder = folder
@@ -144,14 +154,20 @@ class Road:
         app.shot("level-panel")
 
     def beside(self, app, step, name, block):
-        """A design window opens as wide as what it shows where the room
-        allows, over the other blocks: the user narrows it by its right edge
-        to 400 and drags it by its title bar to 30 right of the block it came
-        from, which stays in reach."""
-        title = narrow_window(app, step, name, (CANVAS[0], CANVAS[1], 300, 200))
+        """A design window whose blocks are wider than the view opens at the
+        view's room, under the project's title bar: the user narrows it by its
+        right edge to 400 and drags it by its title bar to 30 right of the
+        block it came from, which stays in reach."""
+        title = narrow_window(app, step, name, (CANVAS[0], 20, 300, 240))
         y = centre(title)[1]
-        app.drag((centre(title)[0], y), (centre(title)[0] + block[0] + 30 - (title[0] - 8), y))
-        return app.wait_text(step, name, 30, (block[0], CANVAS[1], 400, 200))
+        # A window as tall as the view is shortened by its foot to 500, so
+        # that it can go down to the block's height.
+        x = title[0] + 150
+        foot = window_foot(app, x, y + 420)
+        if foot > y + 500:
+            app.drag((x, foot), (x, y + 500))
+        app.drag((centre(title)[0], y), (centre(title)[0] + block[0] + 30 - (title[0] - 8), y + 50))
+        return app.wait_text(step, name, 30, (block[0], 20, 400, 300))
 
     def preset(self, app):
         # The schematic covers the processor's block but for a strip at its
@@ -256,7 +272,8 @@ class Road:
         processor = app.wait_text(step, "Load design and parameters to device", 60, MIDDLE)
         app.wait_text(step, "Load design to device", 30, (processor[0] - 20, processor[1] - 40, 400, 40))
         app.shot("push-dialog")
-        app.click_text(step, "Ok", 30, (300, processor[1] + 100, 500, 250))
+        # Return takes the list as it stands, as Ok does.
+        app.key("Return")
         app.wait_for(step, "devsim's processor running the pushed design",
                      lambda: "Run /Dev/NetlistRun;" in self.devsim.ask("pelmor log %d" % PROCESSOR), 60)
         app.wait_for(step, "devsim's site manager holding the page, its passwords and the schedule",

@@ -299,6 +299,17 @@ TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
     // The whole seven-digit id fits its column.
     EXPECT_GE (screen->table.getHeader().getColumnWidth (1), juce::roundToInt (juce::Font().getStringWidthFloat ("4500001")) + 4);
 
+    // So does every category listed: a custom driver's "Custom Defined" was
+    // cut to "Custom De...".
+    auto& library = XDefinitionLibraryManager::C_Singleton.luaDeviceDriverLibrary;
+    library.XgetDefinition (4500001)->XsetCategory1 (XObjectDefinition::C_customDefinedCategory);
+    screen->xrefreshDriverDescList();
+    ASSERT_FALSE (screen->XgetShownDriverIDs().isEmpty());
+
+    for (auto id : screen->XgetShownDriverIDs())
+        EXPECT_GE (screen->table.getHeader().getColumnWidth (XConsoleLuaDriverListScreen::C_categoryColumn),
+                   juce::Font().getStringWidthFloat (library.XgetDefinition (id)->XgetCategory1()) + 4) << (int) id;
+
     juce::Image cell (juce::Image::ARGB, 50, 20, true);
     {
         juce::Graphics g (cell);

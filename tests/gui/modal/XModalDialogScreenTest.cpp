@@ -3,7 +3,13 @@
 
 #include "../XScopedLanguage.h"
 
+#include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/common/XConsolePreferenceDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/setup/device/XDeviceSetupDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XJuceDialogPresenter.h>
@@ -685,6 +691,102 @@ namespace
 
         const std::vector<const char*> keys;
     };
+}
+
+TEST_F (XOnScreen, TheStartUpMenuMarksTheButtonThatReturnPresses)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+    XLookAndFeel look { ::juce::StringArray() };
+    ::juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    XConsoleStartUpDialog menu;
+    menu.XloadDialogData ({}, "Kavrel Designer (China) Startup");
+    ResultListener listener;
+    ASSERT_TRUE (showOnScreen (menu, "Startup", 3, listener));
+
+    // The keyboard is on a choice: a ring of the focus colour shows it, and
+    // no other button has one.
+    juce::Button* focused = nullptr;
+
+    for (auto* child : menu.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->hasKeyboardFocus (false))
+            focused = button;
+
+    ASSERT_NE (focused, nullptr) << "no button holds the keyboard";
+    const auto shot = XScreenCapture::XcaptureScreen();
+    XScreenCapture::XwriteBesideTestProgram (shot, "StartUpMenuFocus.png");
+    EXPECT_GT (XScreenCapture::XshareOfColour (shot, focused->getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.03f);
+
+    for (auto* child : menu.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button != focused && button->isShowing())
+            EXPECT_LT (XScreenCapture::XshareOfColour (shot, button->getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.01f)
+                << button->getButtonText();
+
+    const auto told = answerTo ("Return", listener);
+    ASSERT_TRUE (told.has_value());
+    ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    ::juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+
+    // The main window with its menu bar across the top of the screen.
+    struct Menus : public ::juce::MenuBarModel
+    {
+        ::juce::StringArray getMenuBarNames() override                  { return { "File", "Settings" }; }
+        ::juce::PopupMenu getMenuForIndex (int, const ::juce::String&) override { return {}; }
+        void menuItemSelected (int, int) override {}
+    } menus;
+
+    const auto area = ::juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    ::juce::DocumentWindow main ("Main", ::juce::Colours::lightgrey, 0, true);
+    main.setUsingNativeTitleBar (true);
+    main.setMenuBar (&menus, 24);
+    main.setBounds (area);
+    main.setVisible (true);
+    ASSERT_TRUE (loopUntil ([&] { return main.getMenuBarComponent() != nullptr && main.getMenuBarComponent()->isShowing(); }));
+    const int barBottom = main.getMenuBarComponent()->getScreenBounds().getBottom();
+
+    struct Case { const char* name; ::juce::Component* content; int okResult; };
+    XConsolePreferenceDialog::XgetInstance()->XloadDialogData();
+    XConsoleBOMDialog::XsetupDialog (nullptr);
+    XDeviceCardConfigDialog::XgetInstance()->XsetupDialog (nullptr);
+    const Case cases[] =
+    {
+        { "About", XAboutDialog::XgetInstance(), 0 },
+        { "Preferences", XConsolePreferenceDialog::XgetInstance(), 0 },
+        { "BOM", XConsoleBOMDialog::XgetInstance(), 1 },
+        { "Card configuration", XDeviceCardConfigDialog::XgetInstance(), XDeviceCardConfigDialog::C_okResult },
+        { "Push list", XConsoleGoOnlineDialog::XgetInstance(), 0 },
+        { "Device Setup", XDeviceSetupDialog::XgetInstance(), 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (*c.content, c.name, 7, listener));
+
+        auto* window = c.content->getTopLevelComponent();
+        EXPECT_GE (window->getScreenY(), barBottom) << window->getScreenBounds().toString();
+        EXPECT_LE (window->getScreenBounds().getBottom(), area.getBottom());
+
+        const auto told = answerTo ("Return", listener);
+        ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+        EXPECT_EQ (told->second, c.okResult);
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    }
+
+    XAboutDialog::XdeleteInstance();
+    XConsolePreferenceDialog::XdeleteInstance();
+    XConsoleBOMDialog::XdeleteInstance();
+    XDeviceCardConfigDialog::XdeleteInstance();
+    XConsoleGoOnlineDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
+    main.setMenuBar (nullptr);
 }
 
 TEST_F (XOnScreen, MessageBoxesAnswerReturnAndEscape)

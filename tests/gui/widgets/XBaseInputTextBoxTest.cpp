@@ -330,6 +330,31 @@ TEST (XTextEditor, SelectsWholeTextAfterFocusDelay)
     }
 }
 
+TEST (XTextEditor, AValueWiderThanItsFieldComesWholeOnHover)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    // The property sheet's value fields are 124 px wide.
+    struct Case { const char* text; const char* given; juce::juce_wchar secret; const char* tip; };
+    const Case cases[] =
+    {
+        { "Pelmor XF12 Conference Processor", "", 0, "Pelmor XF12 Conference Processor" },
+        { "Kavrel", "", 0, "" },
+        { "Pelmor XF12 Conference Processor", "The device's model", 0, "The device's model" },
+        { "A long password of a panel master", "", 0x2022, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        XTextEditor editor;
+        editor.setBounds (0, 0, 124, 20);
+        editor.setText (c.text, false);
+        editor.setTooltip (c.given);
+        editor.setPasswordCharacter (c.secret);
+        EXPECT_EQ (editor.getTooltip(), juce::String (c.tip)) << c.text;
+    }
+}
+
 TEST_F (XTextBoxTest, EditorFontFollowsSizeClassAtConstruction)
 {
     XScopedSettings settings;

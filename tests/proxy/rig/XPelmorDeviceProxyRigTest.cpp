@@ -110,6 +110,12 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     EXPECT_TRUE (offThread ([&] { return proxy->xsetDeviceName ("Lobby"); }));
     EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Lobby");
 
+    // A new password is reported back as a new name is: the setup page logs
+    // in with it only once the device has told it.
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetDevicePassword ("NEWPW"); }));
+    EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Password"), "NEWPW");
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetPelmorDeviceID()->devicePassword == "NEWPW"; }));
+
     const int setStrings = devsim.count (0, "SetStr");
     EXPECT_FALSE (proxy->xsetDeviceName (";/Dev/ClearData:1"));
     EXPECT_EQ (devsim.count (0, "SetStr"), setStrings);

@@ -79,6 +79,7 @@ XAboutDialog::XAboutDialog()
     okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
+    XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
     setSize (250, 300);
 }
 

@@ -1,15 +1,61 @@
 #include "XBaseDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <definitions/library/BinaryData.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
 //==============================================================================
-class XBaseDialog::XDialogKeys : public juce::KeyListener
+class XBaseDialog::XDialogKeys : public juce::KeyListener,
+                                 private juce::ComponentListener
 {
 public:
-    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel)
-        : dialog (d), component (c), defaultButton (ok), cancelButton (cancel) {}
+    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel, bool escape)
+        : dialog (d), component (c), watched (&c), defaultButton (ok), cancelButton (cancel), escapeEnds (escape)
+    {
+        component.addKeyListener (this);
+        component.addComponentListener (this);
+        XvisitComboBoxes();
+    }
+
+    ~XDialogKeys() override
+    {
+        for (auto& box : boxes)
+            if (box != nullptr)
+                box->removeKeyListener (this);
+
+        if (watched != nullptr)
+        {
+            watched->removeKeyListener (this);
+            watched->removeComponentListener (this);
+        }
+    }
+
+    /** A focused combo box would open its list on Return: this listener goes
+        on every combo box of the dialog, ahead of the box's own handling.
+        Boxes a dialog adds when it is set up are found when it is shown. */
+    void XvisitComboBoxes()
+    {
+        std::function<void (juce::Component&)> visit = [this, &visit] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                {
+                    box->addKeyListener (this);     // the framework adds a listener once
+
+                    if (std::none_of (boxes.begin(), boxes.end(), [box] (const auto& b) { return b.getComponent() == box; }))
+                        boxes.emplace_back (box);
+                }
+
+                visit (*child);
+            }
+        };
+
+        visit (component);
+    }
 
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override
     {
@@ -21,7 +67,7 @@ public:
             return true;
         }
 
-        if (key == juce::KeyPress::escapeKey)
+        if (key == juce::KeyPress::escapeKey && escapeEnds)
         {
             if (cancelButton != nullptr)
                 cancelButton->triggerClick();
@@ -35,35 +81,32 @@ public:
     }
 
 private:
+    // Put into a new window for every showing.
+    void componentParentHierarchyChanged (juce::Component&) override   { XvisitComboBoxes(); }
+
     XBaseDialog& dialog;
     juce::Component& component;
+    juce::Component::SafePointer<juce::Component> watched;
     juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;
+    std::vector<juce::Component::SafePointer<juce::ComboBox>> boxes;
+    const bool escapeEnds;
 };
 
 //==============================================================================
 XBaseDialog::XBaseDialog() = default;
 XBaseDialog::~XBaseDialog() = default;
 
-void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton)
+void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
+                                  int options)
 {
     jassert (dialogKeys == nullptr);    // once per dialog
-    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton);
-    component.addKeyListener (dialogKeys.get());
+    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton,
+                                                (options & XESCAPE_ENDS_DIALOG) != 0);
 
-    // A focused combo box would open its list on Return; its own listener
-    // comes first.
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-                box->addKeyListener (dialogKeys.get());
-
-            visit (*child);
-        }
-    };
-
-    visit (component);
+    // First in the focus order, the button is what the framework focuses
+    // when the dialog takes the keyboard.
+    if (defaultButton != nullptr && (options & XDEFAULT_TAKES_KEYBOARD) != 0)
+        defaultButton->setExplicitFocusOrder (1);
 }
 
 void XBaseDialog::XsetFieldColours (juce::TextEditor& field)

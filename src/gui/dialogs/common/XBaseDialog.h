@@ -139,14 +139,27 @@ protected:
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);
 
+    /** How a dialog's keys behave beyond Return (XsetDialogKeys). */
+    enum XDialogKeyOptions
+    {
+        XESCAPE_ENDS_DIALOG = 1,        ///< Escape presses the cancel button or dismisses
+        XDEFAULT_TAKES_KEYBOARD = 2     ///< the default button holds the keyboard when the dialog opens
+    };
+
     /** Gives the dialog shown in component (the dialog itself) its keys,
         wherever the focus is inside it: Return presses defaultButton, unless
-        another button has the focus and takes it; Escape presses cancelButton
-        or, without one, closes the dialog as the window's close button does
-        (XModalDialog::C_dismissedResult). A combo box of the dialog hands
-        Return on instead of opening its list; its arrow keys still choose.
-        Call once, after the children are added. */
-    void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton);
+        another button has the focus and takes it. With XESCAPE_ENDS_DIALOG,
+        Escape presses cancelButton or, without one, closes the dialog as the
+        window's close button does (XModalDialog::C_dismissedResult); without
+        it Escape is left to the window, for a dialog that Escape does not
+        close. With XDEFAULT_TAKES_KEYBOARD the default button holds the
+        keyboard when the dialog opens (its mark shows which button Return
+        presses), for a dialog whose first control is not the choice itself.
+        A combo box of the dialog (one added later included, from its next
+        showing) hands Return on instead of opening its list; its arrow keys
+        still choose. Call once. */
+    void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
+                         int options = XESCAPE_ENDS_DIALOG);
 
 private:
     class XDialogKeys;

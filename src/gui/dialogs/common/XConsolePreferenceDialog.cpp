@@ -40,6 +40,7 @@ XConsolePreferenceDialog::XConsolePreferenceDialog()
     doneButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 219));
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
+    XsetDialogKeys (*this, &doneButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
 
     setBounds (0, 0, 580, 420);
     xfitToPages();

@@ -117,7 +117,7 @@ void XConsoleGoOnlineScreen::XsetDeviceList (XGoOnlineRecord& record)
     for (int i = 0; i < rowCount; ++i)
     {
         const int y = C_headHeight + C_rowHeight * i;
-        const bool mapped = xConsoleGoOnlineFlag (rows.mapped, i);
+        const bool mapped = xisRowMapped (i);
 
         auto* name = nameLabels.add (new juce::Label());
         name->setJustificationType (juce::Justification::centredLeft);
@@ -178,6 +178,14 @@ void XConsoleGoOnlineScreen::xclearList()
     remarks.clear();
 }
 
+bool XConsoleGoOnlineScreen::xisRowMapped (int row) const
+{
+    // A device that takes part without a box of its own (a user-defined
+    // device, a wall volume control) comes with no name to show: it is not
+    // mapped to anything, whatever its flag says.
+    return xConsoleGoOnlineFlag (rows.mapped, row) && rows.physicalNames[row].isNotEmpty();
+}
+
 juce::String XConsoleGoOnlineScreen::xbackupMessage (int row) const
 {
     return XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + rows.physicalNames[row];
@@ -191,7 +199,7 @@ void XConsoleGoOnlineScreen::xsetRowState (int row)
     if (tick == nullptr || remark == nullptr)
         return;
 
-    const bool m = xConsoleGoOnlineFlag (rows.mapped, row);
+    const bool m = xisRowMapped (row);
     const bool o = xConsoleGoOnlineFlag (rows.online, row);
     const bool l = xConsoleGoOnlineFlag (rows.load, row);
     const bool c = xConsoleGoOnlineFlag (rows.connect, row);
@@ -319,7 +327,7 @@ void XConsoleGoOnlineScreen::buttonClicked (juce::Button* button)
     }
 
     nameLabels[row]->setText (rows.deviceNames[row], juce::dontSendNotification);
-    physicalLabels[row]->setText (xConsoleGoOnlineFlag (rows.mapped, row)
+    physicalLabels[row]->setText (xisRowMapped (row)
                                       ? rows.physicalNames[row]
                                       : XLabelText::XgetText (XLABEL_DEVICE_NOT_MAPPED),
                                   juce::dontSendNotification);
@@ -403,6 +411,10 @@ XConsoleGoOnlineDialog::XConsoleGoOnlineDialog()
     cancelButton.addListener (this);
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
+
+    // Return takes the list as it stands, as Ok; the window keeps Escape,
+    // which does not close it.
+    XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
 
     setBounds (0, 0, 900, 490);
 }

@@ -106,6 +106,10 @@ private:
     void xfinishInfoLine();
     juce::String xbackupMessage (int row) const;
 
+    /** Whether row stands for a device mapped to a physical device: its
+        mapped flag, and a physical name to show. */
+    bool xisRowMapped (int row) const;
+
     juce::Label title, danteHint, skipDanteLabel, infoLine;
     juce::Label headers[5];
     juce::ToggleButton skipDanteBox;

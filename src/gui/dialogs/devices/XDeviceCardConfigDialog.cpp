@@ -368,6 +368,7 @@ XDeviceCardConfigDialog::XDeviceCardConfigDialog()
     okButton.setButtonText (xCardConfigLabel (xCardConfigLabelOk));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
+    XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
     setSize (C_width, C_height);
 }
 

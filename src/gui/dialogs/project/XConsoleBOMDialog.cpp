@@ -270,6 +270,7 @@ XConsoleBOMDialog::XConsoleBOMDialog()
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
+    XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
     setSize (screenWidth + 20, 580);
 }
 

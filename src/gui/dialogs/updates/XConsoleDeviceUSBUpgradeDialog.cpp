@@ -142,10 +142,12 @@ void XConsoleDeviceUSBUpgradeDialog::XdeviceUSBStatusChangedHandler (XPhysicalDe
             button.setButtonText (text);
     }
 
+    // The outcome stands beside this dialog, whose own Ok would otherwise
+    // show under the box's.
     if (finished)
-        XMessageBox::XshowInfoMessage (XgetSuccessText (recoveryType));
+        XMessageBox::XshowInfoMessage (XgetSuccessText (recoveryType), *this);
     else if (failed)
-        XMessageBox::XshowInfoMessage (xUSBUpgradeDialogMessage (256));
+        XMessageBox::XshowInfoMessage (xUSBUpgradeDialogMessage (256), *this);
 }
 
 void XConsoleDeviceUSBUpgradeDialog::XdeviceDestroyedHandler (XPhysicalDevice* gone)

@@ -1,5 +1,6 @@
 #include "XDeviceSetupDialogFrame.h"
 
+#include <gui/modal/XDialogWorkArea.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
@@ -9,6 +10,10 @@ XDeviceSetupDialogFrame::XDeviceSetupDialogFrame() : juce::TabbedComponent (juce
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
     setTabBarDepth (25);
+
+    // Return is Done from anywhere in the dialog; Escape stays the window's,
+    // which lets go of the device as the close button does.
+    XsetDialogKeys (*this, &doneButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
 }
 
 XDeviceSetupDialogFrame::~XDeviceSetupDialogFrame()
@@ -89,8 +94,8 @@ void XDeviceSetupDialogFrame::xactivatePage (int tabIndex)
 
 void XDeviceSetupDialogFrame::xgrowToShow (const juce::Component& page)
 {
-    // A page taller than the view grows the dialog, as far as the screen's
-    // user area allows (the page scrolls beyond); the dialog never shrinks,
+    // A page taller than the view grows the dialog, as far as the room
+    // below the menu bar allows (the page scrolls beyond); the dialog never shrinks,
     // so that it does not jump from tab to tab.
     const int wanted = page.getHeight() + C_pageChromeHeight;
 
@@ -98,19 +103,19 @@ void XDeviceSetupDialogFrame::xgrowToShow (const juce::Component& page)
         return;
 
     auto* window = findParentComponentOfClass<juce::ResizableWindow>();
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto area = XDialogWorkArea::XgetWorkArea();
     int height = wanted;
 
-    if (display != nullptr)
-        height = juce::jmin (height, display->userArea.getHeight() - (window != nullptr ? window->getHeight() - getHeight() : 0));
+    if (! area.isEmpty())
+        height = juce::jmin (height, area.getHeight() - (window != nullptr ? window->getHeight() - getHeight() : 0));
 
     if (height <= getHeight())
         return;
 
     setSize (getWidth(), height);
 
-    if (window != nullptr && display != nullptr)
-        window->setBounds (window->getBounds().constrainedWithin (display->userArea));
+    if (window != nullptr && ! area.isEmpty())
+        window->setBounds (window->getBounds().constrainedWithin (area));
 }
 
 void XDeviceSetupDialogFrame::xdeactivatePage (int tabIndex)

@@ -70,7 +70,8 @@ XDeviceSetupGeneralScreen::XDeviceSetupGeneralScreen()
 
     logPoll = std::make_shared<XLogPoll>();
     renameTimer.onTimeout = [this] { xrenameConfirmed (false); };
-    passwordTimer.onTimeout = [this] { xpasswordConfirmed (false); };
+    passwordTimer.reported = [this] { return xgetReportedPassword() == pendingPassword; };
+    passwordTimer.onEnd = [this] (bool confirmed) { xpasswordConfirmed (confirmed); };
 }
 
 XDeviceSetupGeneralScreen::~XDeviceSetupGeneralScreen()
@@ -251,7 +252,10 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
         {
             const int row = sectionTop[XSECTION_IDENTITY] + 20;
             g.drawText (xDeviceSetupGeneralLabel (957), C_captionX, row, captionWidth, 20, juce::Justification::centredLeft, true);
-            g.drawText (device->XgetDeviceSerialNumber(), XgetValueX(), row, XgetValueWidth (w), 20, juce::Justification::centredLeft, true);
+            // Done lets go of the device before the window has gone: the
+            // page may paint once more without it.
+            g.drawText (device != nullptr ? device->XgetDeviceSerialNumber() : juce::String(), XgetValueX(), row,
+                        XgetValueWidth (w), 20, juce::Justification::centredLeft, true);
         }
 
         for (int i = 0; i < 3; ++i)
@@ -425,7 +429,7 @@ bool XDeviceSetupGeneralScreen::xapplyNameChange()
         }
         else
         {
-            XMessageBox::XshowWarningMessage (xDeviceSetupGeneralMessage (50));
+            XMessageBox::XshowWarningNotice (xDeviceSetupGeneralMessage (50));
             nameEditor.setText (xgetDeviceName(), false);
         }
     }
@@ -467,7 +471,7 @@ void XDeviceSetupGeneralScreen::xrenameConfirmed (bool confirmed)
     if (confirmed)
         XMessageBox::XshowInfoMessage (xDeviceSetupGeneralMessage (49));
     else
-        XMessageBox::XshowWarningMessage (xDeviceSetupGeneralMessage (50));
+        XMessageBox::XshowWarningNotice (xDeviceSetupGeneralMessage (50));
 }
 
 //==============================================================================
@@ -540,7 +544,7 @@ void XDeviceSetupGeneralScreen::xchangePassword (bool clear)
     // console out of it: wait for the device to report it.
     pendingPassword = password;
     passwordPending = true;
-    passwordTimer.startTimer (confirmTimeoutMs);
+    passwordTimer.XstartWaiting (confirmTimeoutMs);
 }
 
 void XDeviceSetupGeneralScreen::xshowPasswordState()

@@ -76,6 +76,39 @@ private:
         void timerCallback() override     { stopTimer(); if (onTimeout) onTimeout(); }
     };
 
+    static constexpr int C_passwordLookMs = 200;
+
+    /** Waits for the device to report the password it was sent: looks
+        every C_passwordLookMs (a device reports it without any notice of
+        its own), and gives up once the wait set by XstartWaiting is over.
+        Message thread. */
+    struct XPasswordWait : public juce::Timer
+    {
+        std::function<bool()> reported;
+        std::function<void (bool confirmed)> onEnd;
+
+        void XstartWaiting (int timeoutMs)
+        {
+            deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+            startTimer (C_passwordLookMs);
+        }
+
+        void timerCallback() override
+        {
+            const bool confirmed = reported && reported();
+
+            if (! confirmed && juce::Time::getMillisecondCounter() < deadline)
+                return;
+
+            stopTimer();
+
+            if (onEnd)
+                onEnd (confirmed);
+        }
+
+        juce::uint32 deadline = 0;
+    };
+
     struct XLogPoll;
 
     juce::String xgetDeviceName() const;
@@ -109,7 +142,7 @@ private:
     XRenameTimer renameTimer;
     juce::String pendingPassword;       ///< upper case; empty when clearing
     bool passwordPending = false;
-    XRenameTimer passwordTimer;
+    XPasswordWait passwordTimer;
     std::shared_ptr<XLogPoll> logPoll;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupGeneralScreen)

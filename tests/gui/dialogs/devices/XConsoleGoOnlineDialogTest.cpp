@@ -146,6 +146,22 @@ TEST_F (XGoOnlineDialogTest, RowsByKind)
     EXPECT_GT (countPixels ({ 362, 227, 26, 13 }, green), 10);
 }
 
+TEST_F (XGoOnlineDialogTest, ADeviceThatTakesPartWithoutABoxReadsNotMapped)
+{
+    // A wall volume control is compiled as taking part but names no box: its
+    // row is not mapped, in red, as an unmapped row of any kind.
+    auto record = xmakeRecord ({ { "Wall Volume Control", true, false, true, true, false, XNETLIST_NOT_COMPARED },
+                                 { "k0", true, true, true, true, false, XNETLIST_NOT_COMPARED } });
+    record.physicalNames.set (0, {});
+
+    auto& screen = fill (record);
+    EXPECT_EQ (screen.XgetPhysicalLabel (0)->getText(), "Device Not Mapped.");
+    EXPECT_EQ (screen.XgetPhysicalLabel (0)->findColour (juce::Label::textColourId), juce::Colours::red);
+    EXPECT_FALSE (screen.XgetTickBox (0)->isVisible());
+    EXPECT_FALSE (screen.XgetTickBox (0)->getToggleState());
+    EXPECT_EQ (screen.XgetPhysicalLabel (1)->getText(), "Box k0");
+}
+
 TEST_F (XGoOnlineDialogTest, UntickAsksWhenTheInitialLoadWasSet)
 {
     auto record = xmakeRecord ({
