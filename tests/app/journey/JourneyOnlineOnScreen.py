@@ -958,10 +958,10 @@ def rename_processor(app):
     app.shot("rename-question")
     asked = int(answer(step, devsim().ask("pelmor requests %d DevInfo" % DEVICE)))
     app.click_text(step, "Yes", 10, (question[0] - 100, question[1] + 30, 500, 120))
-    told = app.wait_text(step, "Device name set successful.", 30, MIDDLE)
+    told = app.wait_text(step, "Device name set successfully.", 30, MIDDLE)
     app.shot("renamed")
     app.key("Return")
-    app.wait_gone(step, "Device name set successful.", 30, (told[0] - 50, told[1] - 10, told[2] + 100, told[3] + 20))
+    app.wait_gone(step, "Device name set successfully.", 30, (told[0] - 50, told[1] - 10, told[2] + 100, told[3] + 20))
     if answer(step, devsim().ask("pelmor value %d /Dev/Name" % DEVICE)) != NEW_NAME:
         raise StepFailed("%s: devsim does not hold the name %s" % (step, NEW_NAME))
     app.click_text(step, "Done", 30, (label[0] - 100, label[1] + 400, 500, 200))
