@@ -449,7 +449,8 @@ class Roads:
         app.wait_text(step, "Load design and parameters to device", 60, (350, 400, 900, 150))
         # The projector's row names the address its IP dialog took.
         app.wait_text(step, PROJECTOR, 30, (350, 450, 900, 250))
-        app.click_text(step, "Ok", 30, (300, 650, 500, 120))
+        # Ok holds the keyboard as the list opens: Return presses it.
+        app.key("Return")
         app.wait_text(step, "Go Back to Design Mode", 60, TITLE_BAR)
         app.double_click(*centre(block))
         app.wait_text(step, "Input Select", 30, WORK_AREA)
