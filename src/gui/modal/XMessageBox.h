@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace juce { class Component; }
+
 //==============================================================================
 /**
     The ready-made message boxes. Titles and buttons are label rows in the
