@@ -1,6 +1,6 @@
 #include "XCanvasTestSupport.h"
 
-#include "../gui/XScriptedDialogPresenter.h"
+#include "../XScriptedDialogPresenter.h"
 
 #include <gui/text/XTextTables.h>
 #include <model/connectivity/XConnectivityComponent.h>

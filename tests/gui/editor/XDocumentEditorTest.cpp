@@ -1,6 +1,6 @@
 #include "XCanvasTestSupport.h"
 
-#include "../gui/XScriptedDialogPresenter.h"
+#include "../XScriptedDialogPresenter.h"
 
 #include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/editor/XDocumentEditor.h>

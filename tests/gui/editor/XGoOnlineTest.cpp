@@ -5,7 +5,7 @@
 #include "XWireTestSupport.h"
 
 #include <XFakeDeviceSeam.h>
-#include "../gui/XScriptedDialogPresenter.h"
+#include "../XScriptedDialogPresenter.h"
 
 #include "KavrelTestSupport.h"
 

@@ -5,7 +5,7 @@
 // panel; online it leaves the module for the device.
 
 #include "XWireTestSupport.h"
-#include "../gui/XListTestDevice.h"
+#include "../XListTestDevice.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <gui/editor/XControlPanelEditor.h>

@@ -2,7 +2,7 @@
 
 #include "XCanvasTestSupport.h"
 #include "XScopedShippedCatalogue.h"
-#include "../gui/XScriptedDialogPresenter.h"
+#include "../XScriptedDialogPresenter.h"
 
 #include <definitions/library/BinaryData.h>
 #include <gui/panels/XTopLevelSidePanel.h>

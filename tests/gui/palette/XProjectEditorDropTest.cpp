@@ -1,6 +1,6 @@
 #include "XPaletteTestSupport.h"
 
-#include "../gui/XScriptedDialogPresenter.h"
+#include "../XScriptedDialogPresenter.h"
 
 #include <XScopedObjectFactory.h>
 #include <definitions/library/BinaryData.h>

@@ -1,6 +1,6 @@
 #include "XDeviceSetupPagesTestSupport.h"
-#include "../gui/XClipCheck.h"
-#include "../gui/XScopedLanguage.h"
+#include "../XClipCheck.h"
+#include "../XScopedLanguage.h"
 
 #include <gui/dante/XDanteDeviceSetupChannelScreen.h>
 #include <gui/dante/XDanteDeviceSetupConfigScreen.h>

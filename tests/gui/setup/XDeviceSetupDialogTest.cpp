@@ -1,6 +1,6 @@
 #include "XNetworkViewTestSupport.h"
-#include "../gui/XClipCheck.h"
-#include "../gui/XScopedLanguage.h"
+#include "../XClipCheck.h"
+#include "../XScopedLanguage.h"
 
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>

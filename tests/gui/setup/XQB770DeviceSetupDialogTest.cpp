@@ -1,7 +1,7 @@
 #include "XQB770DeviceSetupTestSupport.h"
-#include "../gui/XClipCheck.h"
+#include "../XClipCheck.h"
 #include <gui/setup/device/XDeviceSetupScreen.h>
-#include "../gui/XScopedLanguage.h"
+#include "../XScopedLanguage.h"
 
 #include <proxy/qb770/XQB770Service.h>
 

@@ -1,6 +1,6 @@
 #include "XWallPlateTestSupport.h"
-#include "../gui/XClipCheck.h"
-#include "../gui/XScopedLanguage.h"
+#include "../XClipCheck.h"
+#include "../XScopedLanguage.h"
 
 #include <gui/text/XTextTables.h>
 

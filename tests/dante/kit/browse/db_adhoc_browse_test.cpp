@@ -1,7 +1,7 @@
-#include "../DanteBrowseRecorder.h"
-#include "../DanteDnsSdFake.h"
-#include "../DanteKitTestSupport.h"
-#include "../DanteTxtRecord.h"
+#include "../../DanteBrowseRecorder.h"
+#include "../../DanteDnsSdFake.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DanteTxtRecord.h"
 
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>

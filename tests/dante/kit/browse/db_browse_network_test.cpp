@@ -1,5 +1,5 @@
-#include "../DanteBrowseRecorder.h"
-#include "../DanteTxtRecord.h"
+#include "../../DanteBrowseRecorder.h"
+#include "../../DanteTxtRecord.h"
 
 #include <dante/kit/browse/db_browse_network.h>
 

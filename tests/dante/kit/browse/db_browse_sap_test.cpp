@@ -1,4 +1,4 @@
-#include "../DanteBrowseRecorder.h"
+#include "../../DanteBrowseRecorder.h"
 
 #include <dante/kit/browse/db_browse_sap.h>
 

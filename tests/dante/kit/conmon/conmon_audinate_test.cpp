@@ -1,4 +1,4 @@
-#include "../DanteKitTestSupport.h"
+#include "../../DanteKitTestSupport.h"
 
 #include <dante/kit/conmon/conmon_audinate.h>
 

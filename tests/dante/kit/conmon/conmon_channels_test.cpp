@@ -1,4 +1,4 @@
-#include "../DanteKitTestSupport.h"
+#include "../../DanteKitTestSupport.h"
 
 #include <dante/kit/aud/aud_event_loop.h>
 #include <dante/kit/conmon/conmon_channels.h>

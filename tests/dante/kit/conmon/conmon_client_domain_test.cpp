@@ -1,7 +1,7 @@
 // The conmon client's route through a domain manager, against a core whose
 // domain is managed and whose DDP packets the test keeps and answers.
-#include "../DanteKitTestSupport.h"
-#include "../DdpMessageBuilder.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DdpMessageBuilder.h"
 
 #include <dante/kit/aud/aud_event_loop.h>
 #include <dante/kit/conmon/conmon_audinate.h>

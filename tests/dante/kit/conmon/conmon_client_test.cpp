@@ -1,5 +1,5 @@
-#include "../DanteKitTestSupport.h"
-#include "../DanteLocalProcess.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DanteLocalProcess.h"
 
 #include <dante/kit/conmon/conmon_audinate.h>
 #include <dante/kit/conmon/conmon_client.h>

@@ -1,5 +1,5 @@
-#include "../DanteKitTestSupport.h"
-#include "../DdpMessageBuilder.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DdpMessageBuilder.h"
 
 #include <dante/kit/dapi/dapi.h>
 #include <dante/kit/dapi/dapi_domain_lookup.h>

@@ -1,5 +1,5 @@
-#include "../DdpMessageBuilder.h"
-#include "../DdpReadEverything.h"
+#include "../../DdpMessageBuilder.h"
+#include "../../DdpReadEverything.h"
 
 #include <gtest/gtest.h>
 

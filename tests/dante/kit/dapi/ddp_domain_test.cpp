@@ -1,5 +1,5 @@
-#include "../DanteKitTestSupport.h"
-#include "../DdpMessageBuilder.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DdpMessageBuilder.h"
 
 #include <dante/kit/dapi/ddp_bytes.h>
 #include <dante/kit/dapi/ddp_domain.h>

@@ -1,4 +1,4 @@
-#include "../DanteKitTestSupport.h"
+#include "../../DanteKitTestSupport.h"
 
 #include <dante/kit/dapi/ddp_domain.h>
 

@@ -1,4 +1,4 @@
-#include "../DanteKitTestSupport.h"
+#include "../../DanteKitTestSupport.h"
 
 #include <dante/kit/aud/aud_socket.h>
 #include <dante/kit/dgcp/dgcp2.h>

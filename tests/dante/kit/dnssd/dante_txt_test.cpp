@@ -1,4 +1,4 @@
-#include "../DanteTxtRecord.h"
+#include "../../DanteTxtRecord.h"
 
 #include <dante/kit/dnssd/dante_txt.h>
 

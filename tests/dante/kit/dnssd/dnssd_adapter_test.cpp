@@ -1,5 +1,5 @@
-#include "../DanteDnsSdFake.h"
-#include "../DanteTxtRecord.h"
+#include "../../DanteDnsSdFake.h"
+#include "../../DanteTxtRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the avahi mode of tests/network/RunInNetworkNamespace.sh (KAVREL_AVAHI_RIG
 // set): the test publishes through the namespace's daemon and looks itself up
 // through the kit's adapter.
-#include "../DanteKitTestSupport.h"
-#include "../DanteTxtRecord.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DanteTxtRecord.h"
 
 #include <dante/kit/platform/XDnsSdAdapter.h>
 

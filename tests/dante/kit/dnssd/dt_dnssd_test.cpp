@@ -1,4 +1,4 @@
-#include "../DanteDnsSdFake.h"
+#include "../../DanteDnsSdFake.h"
 
 #include <dante/kit/aud/aud_env.h>
 #include <dante/kit/dnssd/dt_dnssd.h>

@@ -2,7 +2,7 @@
 // what it asks, what it makes of answers, changes, goodbyes and a datagram
 // that cannot be read. The querier and its cache live as long as the process,
 // so each test uses names of its own.
-#include "../DanteKitTestSupport.h"
+#include "../../DanteKitTestSupport.h"
 
 #include <KavrelTestSupport.h>
 

@@ -1,5 +1,5 @@
-#include "../DanteKitTestSupport.h"
-#include "../DdpMessageBuilder.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DdpMessageBuilder.h"
 
 #include <dante/kit/aud/aud_socket.h>
 #include <dante/kit/domain/dante_domain_handler_link.h>

@@ -1,7 +1,7 @@
 // Golden bytes here are authored from the protocol's layouts: fields the kit
 // does not read are zero.
 
-#include "../DanteKitTestSupport.h"
+#include "../../DanteKitTestSupport.h"
 
 #include <dante/kit/routing/arcp.h>
 

@@ -1,7 +1,7 @@
-#include "../DanteDnsSdFake.h"
-#include "../DanteKitTestSupport.h"
-#include "../DanteRoutingSim.h"
-#include "../DanteTxtRecord.h"
+#include "../../DanteDnsSdFake.h"
+#include "../../DanteKitTestSupport.h"
+#include "../../DanteRoutingSim.h"
+#include "../../DanteTxtRecord.h"
 
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/dapi/dapi.h>
