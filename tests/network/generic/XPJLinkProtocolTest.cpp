@@ -12,7 +12,7 @@ namespace
     /** The PJLink definition of the shipped protocol library. */
     std::unique_ptr<XGenericProtocolDefinition> xshippedPJLink()
     {
-        const auto library = juce::File (KAVREL_GENERIC_FIXTURE_DIR).getChildFile ("../../../resources/embedded/libraries/KavrelGenericProtocolConf.xml");
+        const auto library = juce::File (KAVREL_RESOURCE_DIR).getChildFile ("libraries/KavrelGenericProtocolConf.xml");
         auto root = juce::parseXML (library.loadFileAsString());
 
         if (root == nullptr || root->getChildByName ("LIBRARY") == nullptr)
