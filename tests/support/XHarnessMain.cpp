@@ -2,9 +2,19 @@
 
 #include "XScreenCapture.h"
 
+#include <gui/twins/XGUIConstant.h>
+#include <gui/widgets/XMouseMoveEventFilter.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+
+void XreleaseHarnessGUI()
+{
+    delete XMouseMoveEventFilter::C_Singleton;
+    XMouseMoveEventFilter::C_Singleton = nullptr;
+    XGUIConstant::XreleaseConstant();
+}
 
 int main (int argc, char* argv[])
 {

@@ -36,6 +36,11 @@ struct XHarnessProgram
 /** Each harness program defines this once; the shared main() calls it first. */
 XHarnessProgram XdescribeHarnessProgram();
 
+/** Releases what the canvas views made for the whole run: the mouse-move
+    filter, whose timer must go while the message thread still exists, and the
+    twins' shared constants. For the end of run, after the harness has gone. */
+void XreleaseHarnessGUI();
+
 //==============================================================================
 /** Runs the message loop for harness until a command of its control input, or
     the input's end, stops it; without control, until the harness stops it. */

@@ -654,10 +654,7 @@ XHarnessProgram XdescribeHarnessProgram()
         XComponentSelectionPanel::XdeleteInstance();
         XDefinitionLibraryManager::XcleanupLibraries();
 
-        // The filter's timer must go while the message thread still exists.
-        delete XMouseMoveEventFilter::C_Singleton;
-        XMouseMoveEventFilter::C_Singleton = nullptr;
-        XGUIConstant::XreleaseConstant();
+        XreleaseHarnessGUI();
         return 0;
     };
     return program;

@@ -16,7 +16,6 @@
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
@@ -333,9 +332,7 @@ XHarnessProgram XdescribeHarnessProgram()
             XrunHarnessLoop (harness, control);
         }
 
-        delete XMouseMoveEventFilter::C_Singleton;
-        XMouseMoveEventFilter::C_Singleton = nullptr;
-        XGUIConstant::XreleaseConstant();
+        XreleaseHarnessGUI();
         return 0;
     };
     return program;

@@ -15,7 +15,6 @@
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <base/settings/XSystemSetting.h>
 #include <model/container/XModelRegistration.h>
@@ -442,9 +441,7 @@ XHarnessProgram XdescribeHarnessProgram()
         }
 
         dataFolder.getFile().deleteRecursively();
-        delete XMouseMoveEventFilter::C_Singleton;
-        XMouseMoveEventFilter::C_Singleton = nullptr;
-        XGUIConstant::XreleaseConstant();
+        XreleaseHarnessGUI();
         return 0;
     };
     return program;

@@ -18,7 +18,6 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUISizableComponent.h>
 #include <gui/widgets/XBaseInputTextBox.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/component/XNamedComponent.h>
@@ -580,9 +579,7 @@ XHarnessProgram XdescribeHarnessProgram()
         }
 
         XDefinitionLibraryManager::XcleanupLibraries();
-        delete XMouseMoveEventFilter::C_Singleton;
-        XMouseMoveEventFilter::C_Singleton = nullptr;
-        XGUIConstant::XreleaseConstant();
+        XreleaseHarnessGUI();
         return 0;
     };
     return program;

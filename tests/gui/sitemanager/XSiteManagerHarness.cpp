@@ -16,7 +16,6 @@
 #include <gui/sitemanager/XSchedulerEditor.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XBaseTableComponent.h>
 #include <gui/windows/XTreeItems.h>
 #include <gui/windows/XDesktopWatcher.h>
@@ -377,9 +376,7 @@ XHarnessProgram XdescribeHarnessProgram()
             XrunHarnessLoop (harness, control);
         }
 
-        delete XMouseMoveEventFilter::C_Singleton;
-        XMouseMoveEventFilter::C_Singleton = nullptr;
-        XGUIConstant::XreleaseConstant();
+        XreleaseHarnessGUI();
         dataFolder.getFile().deleteRecursively();
         return 0;
     };
