@@ -1,7 +1,6 @@
 #include "XDeviceSetupGeneralScreen.h"
 
 #include <base/core/XLogger.h>
-#include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
