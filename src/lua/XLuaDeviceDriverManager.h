@@ -3,7 +3,7 @@
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaDeviceDriverProcessor.h"
 #include "XLuaDriverApprovalSeam.h"
-#include "XLuaHostCall.h"
+#include "XLuaListenerList.h"
 
 #include <base/parameters/XUniqueID.h>
 
@@ -23,7 +23,10 @@ class XLuaDeviceDriverDefinition;
     device address, numbered with a processor id from a pool (the first is 1,
     released ids come back first). It relays every driver's events to its own
     listeners (the DSP proxy manager, the driver editor), and its static
-    members are the 30 host functions that driver scripts call.
+    members are the 30 host functions that driver scripts call, which forward
+    to the host function families (XLuaConsoleHostFunctions,
+    XLuaTCPHostFunctions, XLuaUDPHostFunctions, XLuaURLHostFunctions,
+    XLuaHTTPHostFunctions).
 
     Registering starts a driver and returns at once: the script runs on the
     driver's own thread. Unregistering and clearing wait for the drivers'
@@ -162,14 +165,20 @@ public:
 
     ~XLuaDeviceDriverManager() override;
 
+    //==============================================================================
+    /** The processor under id in the id map, when it is the one whose thread
+        calls: a driver reaches only itself. Null otherwise. The host
+        functions find their processor so; any thread. */
+    static XLuaDeviceDriverProcessor* XgetCallingProcessor (int id);
+
+    /** XgetCallingProcessor of the first argument, when the arguments are of
+        the kinds XLuaHostCall::XhasArguments reads from kinds; null otherwise. */
+    static XLuaDeviceDriverProcessor* XgetCallingProcessor (lua_State* state, const char* kinds);
+
 private:
     friend class XLuaDeviceDriverProcessor;
 
     XLuaDeviceDriverManager() = default;
-
-    /** The processor under id in the id map, when it is the one whose thread
-        calls: a driver reaches only itself. Null otherwise. */
-    static XLuaDeviceDriverProcessor* xfindCallingProcessor (int id);
 
     /** Asks the user, on the message thread, whether processor's script may
         run; an answer of yes allows the text and starts the driver again.
@@ -196,35 +205,6 @@ private:
     bool xwaitForAbandoned (int timeoutMs);
 
     static int xaddressKey (const juce::String& address);
-
-    /** The close functions of the driver's objects: (processor id, object id)
-        closes the object under the id in the processor's map, or writes one of
-        the two texts and the id to the console. One boolean result. */
-    template <typename Object>
-    static int xcloseObject (lua_State* state, juce::HashMap<int, Object*> XLuaDeviceDriverProcessor::* map,
-                             XUnique32BitID XLuaDeviceDriverProcessor::* ids, XLuaDeviceDriverProcessor::XSource source,
-                             const char* notFound, const char* empty)
-    {
-        return XLuaHostCall::Xinvoke (state, [=] (lua_State* s, XLuaHostCall::XResults& results)
-        {
-            auto* processor = XLuaHostCall::XhasArguments (s, "nn") ? xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1))
-                                                                     : nullptr;
-            const int id = XLuaHostCall::XtoInteger (s, 2);
-
-            if (processor == nullptr || processor->xfindObject (processor->*map, id, notFound, empty) == nullptr)
-                return results.XaddBoolean (false);
-
-            processor->xcloseObject (processor->*map, processor->*ids, source, id);
-            results.XaddBoolean (true);
-        });
-    }
-
-    /** The four URL requests: a GET or the general form, blocking or queued. */
-    static int xurlRequest (lua_State* state, bool get, bool background);
-
-    /** The three JSON value functions, by XLuaJsonValue::XKind and the two
-        console texts of a missing client. */
-    static int xjsonGet (lua_State* state, int kind, const char* notFound, const char* empty);
 
     juce::CriticalSection managerLock;
     XUnique32BitID processorIDs;
