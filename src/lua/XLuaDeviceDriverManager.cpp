@@ -26,8 +26,6 @@ namespace
     std::atomic<XLuaDriverApprovalSeam*> xLuaDriverManagerApprovalSeam { nullptr };
     juce::CriticalSection xLuaDriverManagerCreateLock;
 
-    constexpr int xLuaDriverManagerReapSliceMs = 10;
-
     constexpr const char* xLuaDriverManagerRefused =
         "*** Error *** The Lua driver script was not allowed to run on this computer\n";
 }
@@ -73,39 +71,12 @@ XLuaDeviceDriverManager::~XLuaDeviceDriverManager()
 {
     XclearAllLuaDeviceDriverProcessing();
     xwaitForAbandoned (XLuaDeviceDriverProcessor::C_stopLimitMs);
-
-    // Never freed under a running thread.
-    for (auto& processor : abandoned)
-        processor.release();
 }
 
 bool XLuaDeviceDriverManager::xwaitForAbandoned (int timeoutMs)
 {
     const juce::ScopedLock sl (managerLock);
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
-
-    for (auto& processor : abandoned)
-        while (! processor->XhasThreadEnded() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (xLuaDriverManagerReapSliceMs);
-
-    xreapAbandoned();
-    return abandoned.empty();
-}
-
-void XLuaDeviceDriverManager::xreapAbandoned()
-{
-    for (auto i = abandoned.begin(); i != abandoned.end();)
-    {
-        if (! (*i)->XhasThreadEnded())
-        {
-            ++i;
-            continue;
-        }
-
-        XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager->xreapAbandoned: the thread of the Lua driver for "
-                                       + (*i)->XgetDeviceAddress() + " has ended; the driver is deleted");
-        i = abandoned.erase (i);
-    }
+    return abandoned.XwaitForAll (timeoutMs);
 }
 
 void XLuaDeviceDriverManager::XsetApprovalSeam (XLuaDriverApprovalSeam* seam) noexcept
@@ -125,7 +96,7 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const juce::St
                                                                   juce::String& errorText)
 {
     const juce::ScopedLock sl (managerLock);
-    xreapAbandoned();
+    abandoned.Xreap();
     const int key = xaddressKey (address);
 
     if (key == 0 || addressMap.contains (key) || definition == nullptr)
@@ -178,7 +149,7 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const juce::
 
     addressMap.remove (key);
     xremoveProcessor (processor, XLuaDeviceDriverProcessor::C_stopLimitMs);
-    xreapAbandoned();
+    abandoned.Xreap();
     return true;
 }
 
@@ -202,7 +173,7 @@ void XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
     for (auto* processor : all)
         xremoveProcessor (processor, (int) (end - juce::jmin (end, juce::Time::getMillisecondCounter())));
 
-    xreapAbandoned();
+    abandoned.Xreap();
     C_debugMode = false;
 }
 
@@ -227,7 +198,7 @@ void XLuaDeviceDriverManager::xremoveProcessor (XLuaDeviceDriverProcessor* proce
         XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager->xremoveProcessor: the thread of the Lua driver for "
                                        + processor->XgetDeviceAddress() + " did not end within "
                                        + juce::String (timeoutMs) + " ms; it is left to end by itself");
-        abandoned.emplace_back (processor);
+        abandoned.Xadd (std::unique_ptr<XLuaDeviceDriverProcessor> (processor));
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XLuaAbandonedDrivers.h"
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaDeviceDriverProcessor.h"
 #include "XLuaDriverApprovalSeam.h"
@@ -34,8 +35,8 @@ class XLuaDeviceDriverDefinition;
     of their Lua code, but never longer than
     XLuaDeviceDriverProcessor::C_stopLimitMs in all: a thread still running
     then is stuck outside the driver; it is logged, tells nobody any more and
-    keeps its processor alive until it ends, when the next registration,
-    unregistration or clearing deletes it.
+    keeps its processor alive (XLuaAbandonedDrivers) until it ends, when the
+    next registration, unregistration or clearing deletes it.
 
     Locks: the manager lock guards the address map and the pool; the id map
     has a lock of its own, which the host functions take to find their
@@ -196,10 +197,6 @@ private:
         out of the address map. */
     void xremoveProcessor (XLuaDeviceDriverProcessor* processor, int timeoutMs);
 
-    /** Deletes the abandoned processors whose threads have ended. Under the
-        manager lock. */
-    void xreapAbandoned();
-
     /** Waits up to timeoutMs for the abandoned threads to end, reaps them;
         true when none is left. */
     bool xwaitForAbandoned (int timeoutMs);
@@ -216,7 +213,7 @@ private:
     XLuaListenerList listeners;
 
     /** Processors whose stop gave up on their threads, until the threads end. */
-    std::vector<std::unique_ptr<XLuaDeviceDriverProcessor>> abandoned;
+    XLuaAbandonedDrivers abandoned;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaDeviceDriverManager)
 };

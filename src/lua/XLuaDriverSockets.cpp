@@ -21,6 +21,36 @@ namespace
         server->stopThread (xLuaSocketServerStopLimitMs);
         delete server;
     }
+
+    /** A server on port in servers, under id, listening to driver and not
+        started yet; null, with invalid or failed and the port on the console,
+        when port is no port or cannot be opened. */
+    template <typename Server>
+    Server* xLuaSocketOpenServer (XLuaDriverObjectMap<Server>& servers, XLuaNetworkListener& driver,
+                                  const XLuaDriverConsoleLog& log, int port, int& id, const char* invalid, const char* failed)
+    {
+        if (port < 1)
+        {
+            log (invalid + juce::String (port));
+            return nullptr;
+        }
+
+        // No port beyond 16 bits exists; the socket layer would wrap it.
+        bool ok = false;
+        auto server = port <= xLuaSocketHighestPort ? std::make_unique<Server> (port, ok) : nullptr;
+
+        if (! ok)
+        {
+            log (failed + juce::String (port));
+            return nullptr;
+        }
+
+        auto* opened = server.get();
+        id = servers.Xadd (std::move (server));
+        opened->XsetServerID (id);
+        opened->XaddLuaListener (&driver);
+        return opened;
+    }
 }
 
 //==============================================================================
@@ -46,28 +76,16 @@ XLuaDriverSockets::~XLuaDriverSockets() = default;
 //==============================================================================
 int XLuaDriverSockets::XopenTCPServer (int port, int idleTimeout)
 {
-    if (port < 1)
+    int id = 0;
+
+    if (auto* opened = xLuaSocketOpenServer (tcpServers, driver, log, port, id,
+                                             "XTCPServerSetup: Error setup TCP server at Port : ",
+                                             "XTCPServerSetup: Error creating TCP Server Port : "))
     {
-        log ("XTCPServerSetup: Error setup TCP server at Port : " + juce::String (port));
-        return 0;
+        opened->processorIdleLimit = idleTimeout;
+        opened->startThread();
     }
 
-    // No port beyond 16 bits exists; the socket layer would wrap it.
-    bool ok = false;
-    auto server = port <= xLuaSocketHighestPort ? std::make_unique<XTCPLuaServer> (port, ok) : nullptr;
-
-    if (! ok)
-    {
-        log ("XTCPServerSetup: Error creating TCP Server Port : " + juce::String (port));
-        return 0;
-    }
-
-    auto* opened = server.get();
-    const int id = tcpServers.Xadd (std::move (server));
-    opened->XsetServerID (id);
-    opened->XaddLuaListener (&driver);
-    opened->processorIdleLimit = idleTimeout;
-    opened->startThread();
     return id;
 }
 
@@ -138,27 +156,13 @@ bool XLuaDriverSockets::XsendTCPClientMessage (int clientId, const void* data, i
 //==============================================================================
 int XLuaDriverSockets::XopenUDPServer (int port)
 {
-    if (port < 1)
-    {
-        log ("XUDPServerSetup: Invalid UDP Server Port : " + juce::String (port));
-        return 0;
-    }
+    int id = 0;
 
-    // No port beyond 16 bits exists; the socket layer would wrap it.
-    bool ok = false;
-    auto server = port <= xLuaSocketHighestPort ? std::make_unique<XUDPLuaServer> (port, ok) : nullptr;
+    if (auto* opened = xLuaSocketOpenServer (udpServers, driver, log, port, id,
+                                             "XUDPServerSetup: Invalid UDP Server Port : ",
+                                             "XUDPServerSetup: Error creating UDP Server Port : "))
+        opened->startThread();
 
-    if (! ok)
-    {
-        log ("XUDPServerSetup: Error creating UDP Server Port : " + juce::String (port));
-        return 0;
-    }
-
-    auto* opened = server.get();
-    const int id = udpServers.Xadd (std::move (server));
-    opened->XsetServerID (id);
-    opened->XaddLuaListener (&driver);
-    opened->startThread();
     return id;
 }
 

@@ -15,6 +15,24 @@ namespace
         client->XcancelAllRequests();
         delete client;
     }
+
+    /** A new client in clients, under the reply limit and connect time-out of
+        limits and the transfer time-out setTransferLimit sets, reporting to
+        driver; its id. */
+    template <typename Client, typename SetTransferLimit>
+    int xLuaWebOpenClient (XLuaDriverObjectMap<Client>& clients, XURLConnectionListener& driver,
+                           const XLuaDriverLimits& limits, SetTransferLimit setTransferLimit)
+    {
+        auto client = std::make_unique<Client>();
+        client->maximumBodySize = limits.replyBytes;
+        client->connectTimeoutMs = limits.httpConnectMs;
+        setTransferLimit (*client);
+        auto* opened = client.get();
+        const int id = clients.Xadd (std::move (client));
+        opened->XsetConnectionID (id);
+        opened->XaddListener (&driver);
+        return id;
+    }
 }
 
 //==============================================================================
@@ -39,15 +57,10 @@ XLuaDriverWebClients::~XLuaDriverWebClients() = default;
 //==============================================================================
 int XLuaDriverWebClients::XopenURLClient()
 {
-    auto client = std::make_unique<XURLClientConnection>();
-    client->maximumBodySize = limits.replyBytes;
-    client->connectTimeoutMs = limits.httpConnectMs;
-    client->totalTimeoutMs = limits.httpTransferMs;
-    auto* opened = client.get();
-    const int id = urlClients.Xadd (std::move (client));
-    opened->XsetConnectionID (id);
-    opened->XaddListener (&driver);
-    return id;
+    return xLuaWebOpenClient (urlClients, driver, limits, [this] (XURLClientConnection& client)
+    {
+        client.totalTimeoutMs = limits.httpTransferMs;
+    });
 }
 
 bool XLuaDriverWebClients::XcloseURLClient (int clientId)
@@ -127,15 +140,10 @@ bool XLuaDriverWebClients::XpickJson (int clientId, const juce::String& key, XLu
 //==============================================================================
 int XLuaDriverWebClients::XopenHTTPClient()
 {
-    auto client = std::make_unique<XURLCurlClientConnection>();
-    client->maximumBodySize = limits.replyBytes;
-    client->connectTimeoutMs = limits.httpConnectMs;
-    client->transferTimeoutMs = limits.httpTransferMs;
-    auto* opened = client.get();
-    const int id = httpClients.Xadd (std::move (client));
-    opened->XsetConnectionID (id);
-    opened->XaddListener (&driver);
-    return id;
+    return xLuaWebOpenClient (httpClients, driver, limits, [this] (XURLCurlClientConnection& client)
+    {
+        client.transferTimeoutMs = limits.httpTransferMs;
+    });
 }
 
 bool XLuaDriverWebClients::XcloseHTTPClient (int clientId)

@@ -8,13 +8,13 @@
 
 namespace
 {
-    using Kind = XLuaDriverEvent::Kind;
-    using Source = XLuaDriverSource;
+    using XQueueKind = XLuaDriverEvent::Kind;
+    using XQueueSource = XLuaDriverSource;
     using Work = XLuaDriverEventQueue::XWork;
 
     XLuaDriverEvent xMessage (int serverId, const char* text = "")
     {
-        auto event = XLuaDriverEvent::Xmake (Kind::udpMessage, Source::udpServer, serverId);
+        auto event = XLuaDriverEvent::Xmake (XQueueKind::udpMessage, XQueueSource::udpServer, serverId);
         event.text = text;
         return event;
     }
@@ -27,14 +27,14 @@ TEST (XLuaDriverEventQueue, TakesEventsOnlyFromOpenSourcesAndForgetsAClosedSourc
     XLuaDriverEventQueue queue;
     EXPECT_FALSE (queue.Xpost (xMessage (1), false));
 
-    queue.XopenSource (Source::udpServer, 1, &xDummy);
-    queue.XopenSource (Source::udpServer, 2, &xDummy);
+    queue.XopenSource (XQueueSource::udpServer, 1, &xDummy);
+    queue.XopenSource (XQueueSource::udpServer, 2, &xDummy);
     EXPECT_TRUE (queue.Xpost (xMessage (1, "a"), false));
     EXPECT_TRUE (queue.Xpost (xMessage (2, "b"), false));
     EXPECT_TRUE (queue.Xpost (xMessage (1, "c"), false));
-    EXPECT_TRUE (queue.Xpost (XLuaDriverEvent::Xmake (Kind::uiUpdated, Source::none, 0), false));
+    EXPECT_TRUE (queue.Xpost (XLuaDriverEvent::Xmake (XQueueKind::uiUpdated, XQueueSource::none, 0), false));
 
-    queue.XcloseSource (Source::udpServer, 1);
+    queue.XcloseSource (XQueueSource::udpServer, 1);
     EXPECT_FALSE (queue.Xpost (xMessage (1), false));
 
     XLuaDriverTimer timer;
@@ -46,7 +46,7 @@ TEST (XLuaDriverEventQueue, TakesEventsOnlyFromOpenSourcesAndForgetsAClosedSourc
     queue.XworkDone();
 
     ASSERT_TRUE (queue.XwaitForWork (timer, work, event));
-    EXPECT_EQ (event.kind, Kind::uiUpdated);
+    EXPECT_EQ (event.kind, XQueueKind::uiUpdated);
     queue.XworkDone();
     EXPECT_TRUE (queue.XwaitUntilIdle (0));
 }
@@ -54,7 +54,7 @@ TEST (XLuaDriverEventQueue, TakesEventsOnlyFromOpenSourcesAndForgetsAClosedSourc
 TEST (XLuaDriverEventQueue, AStartComesFirstThenTheEventsThenADueTick)
 {
     XLuaDriverEventQueue queue;
-    queue.XopenSource (Source::udpServer, 1, &xDummy);
+    queue.XopenSource (XQueueSource::udpServer, 1, &xDummy);
     queue.Xpost (xMessage (1, "a"), false);
     queue.XrequestStart();
 
@@ -79,7 +79,7 @@ TEST (XLuaDriverEventQueue, AStartComesFirstThenTheEventsThenADueTick)
 TEST (XLuaDriverEventQueue, AStopEmptiesTheQueueRefusesEventsCancelsTheBlockingCallAndEndsTheThread)
 {
     XLuaDriverEventQueue queue;
-    queue.XopenSource (Source::udpServer, 1, &xDummy);
+    queue.XopenSource (XQueueSource::udpServer, 1, &xDummy);
     queue.Xpost (xMessage (1), false);
 
     int cancels = 0;
@@ -91,7 +91,7 @@ TEST (XLuaDriverEventQueue, AStopEmptiesTheQueueRefusesEventsCancelsTheBlockingC
     EXPECT_EQ (cancels, 1);
     queue.XendBlocking();
 
-    EXPECT_FALSE (queue.Xpost (XLuaDriverEvent::Xmake (Kind::uiUpdated, Source::none, 0), false));
+    EXPECT_FALSE (queue.Xpost (XLuaDriverEvent::Xmake (XQueueKind::uiUpdated, XQueueSource::none, 0), false));
     EXPECT_FALSE (queue.XbeginBlocking ([] {}));
 
     XLuaDriverTimer timer;
@@ -104,13 +104,13 @@ TEST (XLuaDriverEventQueue, AStopEmptiesTheQueueRefusesEventsCancelsTheBlockingC
     queue.XrequestStart();
     EXPECT_FALSE (queue.XisStopRequested());
     EXPECT_FALSE (queue.Xpost (xMessage (1), false));
-    EXPECT_TRUE (queue.Xpost (XLuaDriverEvent::Xmake (Kind::uiUpdated, Source::none, 0), false));
+    EXPECT_TRUE (queue.Xpost (XLuaDriverEvent::Xmake (XQueueKind::uiUpdated, XQueueSource::none, 0), false));
 }
 
 TEST (XLuaDriverEventQueue, ASenderWaitingForRoomGivesUpWhenItsSourceCloses)
 {
     XLuaDriverEventQueue queue;
-    queue.XopenSource (Source::udpServer, 1, &xDummy);
+    queue.XopenSource (XQueueSource::udpServer, 1, &xDummy);
 
     for (int i = 0; i < XLuaDriverEventQueue::C_limit; ++i)
         ASSERT_TRUE (queue.Xpost (xMessage (1), false));
@@ -120,7 +120,7 @@ TEST (XLuaDriverEventQueue, ASenderWaitingForRoomGivesUpWhenItsSourceCloses)
     auto sent = std::async (std::launch::async, [&queue] { return queue.Xpost (xMessage (1), true); });
     EXPECT_EQ (sent.wait_for (std::chrono::milliseconds (100)), std::future_status::timeout);
 
-    queue.XcloseSource (Source::udpServer, 1);
+    queue.XcloseSource (XQueueSource::udpServer, 1);
     ASSERT_EQ (sent.wait_for (std::chrono::seconds (5)), std::future_status::ready);
     EXPECT_FALSE (sent.get());
     EXPECT_TRUE (queue.XwaitUntilIdle (0));
