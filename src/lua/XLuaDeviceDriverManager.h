@@ -4,6 +4,7 @@
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaDeviceDriverProcessor.h"
 #include "XLuaDriverApprovalSeam.h"
+#include "XLuaHostCall.h"
 #include "XLuaListenerList.h"
 
 #include <base/parameters/XUniqueID.h>
@@ -175,6 +176,19 @@ public:
     /** XgetCallingProcessor of the first argument, when the arguments are of
         the kinds XLuaHostCall::XhasArguments reads from kinds; null otherwise. */
     static XLuaDeviceDriverProcessor* XgetCallingProcessor (lua_State* state, const char* kinds);
+
+    /** The host functions of (processor id, object id) with one boolean
+        result: act (processor, object id) on the calling processor, false
+        without one. */
+    template <typename Act>
+    static int XcallOnObject (lua_State* state, Act act)
+    {
+        return XLuaHostCall::Xinvoke (state, [act] (lua_State* s, XLuaHostCall::XResults& results)
+        {
+            auto* processor = XgetCallingProcessor (s, "nn");
+            results.XaddBoolean (processor != nullptr && act (*processor, XLuaHostCall::XtoInteger (s, 2)));
+        });
+    }
 
 private:
     friend class XLuaDeviceDriverProcessor;

@@ -41,10 +41,9 @@ int XLuaHTTPHostFunctions::XHTTPClientSetup (lua_State* state)
 
 int XLuaHTTPHostFunctions::XHTTPClientClose (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
+    return XLuaDeviceDriverManager::XcallOnObject (state, [] (XLuaDeviceDriverProcessor& processor, int id)
     {
-        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (s, "nn");
-        results.XaddBoolean (processor != nullptr && processor->XgetWebClients().XcloseHTTPClient (XLuaHostCall::XtoInteger (s, 2)));
+        return processor.XgetWebClients().XcloseHTTPClient (id);
     });
 }
 

@@ -24,10 +24,9 @@ int XLuaTCPHostFunctions::XTCPServerSetup (lua_State* state)
 
 int XLuaTCPHostFunctions::XTCPServerClose (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
+    return XLuaDeviceDriverManager::XcallOnObject (state, [] (XLuaDeviceDriverProcessor& processor, int id)
     {
-        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (s, "nn");
-        results.XaddBoolean (processor != nullptr && processor->XgetSockets().XcloseTCPServer (XLuaHostCall::XtoInteger (s, 2)));
+        return processor.XgetSockets().XcloseTCPServer (id);
     });
 }
 
@@ -67,19 +66,17 @@ int XLuaTCPHostFunctions::XTCPClientSetup (lua_State* state)
 
 int XLuaTCPHostFunctions::XTCPClientClose (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
+    return XLuaDeviceDriverManager::XcallOnObject (state, [] (XLuaDeviceDriverProcessor& processor, int id)
     {
-        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (s, "nn");
-        results.XaddBoolean (processor != nullptr && processor->XgetSockets().XcloseTCPClient (XLuaHostCall::XtoInteger (s, 2)));
+        return processor.XgetSockets().XcloseTCPClient (id);
     });
 }
 
 int XLuaTCPHostFunctions::XTCPClientIsConnected (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
+    return XLuaDeviceDriverManager::XcallOnObject (state, [] (XLuaDeviceDriverProcessor& processor, int id)
     {
-        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (s, "nn");
-        results.XaddBoolean (processor != nullptr && processor->XgetSockets().XisTCPClientConnected (XLuaHostCall::XtoInteger (s, 2)));
+        return processor.XgetSockets().XisTCPClientConnected (id);
     });
 }
 

@@ -25,10 +25,9 @@ int XLuaUDPHostFunctions::XUDPServerSetup (lua_State* state)
 
 int XLuaUDPHostFunctions::XUDPServerClose (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
+    return XLuaDeviceDriverManager::XcallOnObject (state, [] (XLuaDeviceDriverProcessor& processor, int id)
     {
-        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (s, "nn");
-        results.XaddBoolean (processor != nullptr && processor->XgetSockets().XcloseUDPServer (XLuaHostCall::XtoInteger (s, 2)));
+        return processor.XgetSockets().XcloseUDPServer (id);
     });
 }
 

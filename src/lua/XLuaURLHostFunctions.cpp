@@ -36,10 +36,9 @@ int XLuaURLHostFunctions::XURLClientSetup (lua_State* state)
 
 int XLuaURLHostFunctions::XURLClientClose (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
+    return XLuaDeviceDriverManager::XcallOnObject (state, [] (XLuaDeviceDriverProcessor& processor, int id)
     {
-        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (s, "nn");
-        results.XaddBoolean (processor != nullptr && processor->XgetWebClients().XcloseURLClient (XLuaHostCall::XtoInteger (s, 2)));
+        return processor.XgetWebClients().XcloseURLClient (id);
     });
 }
 
