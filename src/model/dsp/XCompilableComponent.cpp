@@ -1,4 +1,5 @@
 #include "XCompilableComponent.h"
+#include "XModuleParameterFile.h"
 
 #include <model/component/XComponentXML.h>
 
@@ -53,6 +54,21 @@ void XCompilableComponent::xnotifyCurrentValueUpdated (unsigned int key, bool al
     for (int i = moduleListeners.size(); --i >= 0;)
         if (auto* listener = moduleListeners[i])
             listener->XcurrentValueUpdatedHandler (key, all);
+}
+
+bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, juce::String& message)
+{
+    return XModuleParameterFile::Xwrite (*this, file, message);
+}
+
+bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& file, juce::String& message)
+{
+    if (! XModuleParameterFile::Xread (*this, file, message))
+        return false;
+
+    xnotifyCurrentValueUpdated (0, true);
+    XpropagateParentModifiedState (true);
+    return true;
 }
 
 //==============================================================================

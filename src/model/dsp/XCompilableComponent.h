@@ -198,7 +198,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Module parameter file (".dspxml") */
+    /** @name Module parameter file (".dspxml", written and read by XModuleParameterFile) */
     /** @{ */
     /** Writes the current values to file through "temp_DSPParameter.xml" in the
         data folder. False with message set on failure. */

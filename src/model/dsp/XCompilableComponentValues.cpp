@@ -18,8 +18,6 @@
 
 namespace
 {
-    constexpr int noPresetDataRow = 71;
-    const char* const noValuesCode = "DSP0010\n";
     constexpr juce::uint8 compilableComponentValuesWholeModuleChannel = 255;
 
     const char* const compilableComponentValuesDefinitionMissing = "XCompilableComponent::xreGenerateCurrentValueList: Module definition not found";
@@ -39,11 +37,6 @@ namespace
             default:                                     return false;
         }
     }
-}
-
-juce::String XModuleValueImport::XnoValuesMessage()
-{
-    return XComponentPrompt::XmessageText (noPresetDataRow) + noValuesCode;
 }
 
 //==============================================================================
@@ -254,72 +247,9 @@ void XCompilableComponent::xcreateEmptyPreset (juce::uint16 presetID)
 }
 
 //==============================================================================
-XModuleValueImport::XOutcome XModuleValueImport::XtakeCurrentValues (XCompilableComponent& module, juce::XmlElement& root)
-{
-    auto* dsp = module.XgetDSPModuleDefinition();
-
-    if (dsp == nullptr)
-        return XNOTHING;
-
-    for (auto* values : root.getChildIterator())
-    {
-        if (! values->getTagName().equalsIgnoreCase (C_elementName))
-            continue;
-
-        if (values->getStringAttribute (C_definitionNameAttribute) != dsp->XgetName()
-            || values->getIntAttribute (C_numInAttribute) != module.numInGroups
-            || values->getIntAttribute (C_numOutAttribute) != module.numOutGroups
-            || values->getIntAttribute (C_numAuxAttribute) != module.numBands)
-            return XMISMATCH;
-
-        for (auto* child : values->getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase (XModulePreset::C_elementName))
-                continue;
-
-            auto preset = std::make_unique<XModulePreset>();
-            preset->objectID = XModulePreset::C_objectID;
-            preset->owner = &module;
-            preset->XobjectInitialize();
-            preset->guiObjectID = XOBJECT_ID_NONE;
-
-            if (preset->XloadXML (child) && preset->presetID == XModulePreset::C_currentValuePresetID)
-            {
-                module.currentValues = std::move (preset);
-                return XTAKEN;
-            }
-        }
-    }
-
-    return XNOTHING;
-}
-
 void XCompilableComponent::XimportCurrentValueFromResource (const juce::String& resourceName, juce::String& errorText)
 {
-    if (XgetDSPModuleDefinition() == nullptr || currentValues == nullptr)
-    {
-        errorText = XModuleValueImport::XnoValuesMessage();
-        return;
-    }
-
-    int size = 0;
-    const char* bytes = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
-    juce::XmlDocument document (bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String());
-    auto root = document.getDocumentElement();
-
-    if (root == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XimportCurrentValueFromResource: Cannot Parse XML from resource:"
-                                       + resourceName + " *** Error : " + document.getLastParseError());
-        return;
-    }
-
-    switch (XModuleValueImport::XtakeCurrentValues (*this, *root))
-    {
-        case XModuleValueImport::XTAKEN:     break;
-        case XModuleValueImport::XMISMATCH:  errorText = XComponentPrompt::XmessageText (XModuleValueImport::C_mismatchRow); break;
-        case XModuleValueImport::XNOTHING:   errorText = XModuleValueImport::XnoValuesMessage(); break;
-    }
+    XModuleValueImport::XtakeFromResource (*this, resourceName, errorText);
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "XDSPCompilableComponent.h"
+#include "XModuleCostFormula.h"
 
 #include <model/compilable/XCompilableLink.h>
 #include <model/component/XComponentXML.h>
@@ -152,6 +153,40 @@ bool XDSPCompilableComponent::XreConstructIOPointsFromDefinition()
             listener->XmoduleResourceUpdateRequestHandler (this);
 
     return true;
+}
+
+//==============================================================================
+void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity,
+                                                        int samplingRate)
+{
+    xtakeDefinition();
+
+    if (moduleDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcalculateModuleResource: Connot obtain module definition!");
+        return;
+    }
+
+    XModuleCostFormula::XShape shape;
+    shape.family = XgetDSPDeviceType() == 1 ? 1 : 0;
+    shape.definitionID = (int) moduleDefinition->XgetDefinitionID();
+    shape.channels = numInGroups;
+    shape.aux = numOutGroups;
+    shape.bands = bandCount;
+
+    const auto cost = XModuleCostFormula::Xcompute (moduleDefinition->XgetResource(), shape, samplingRate);
+    mipsCost = cost.mips;
+
+    if (mipsCapacity != 0)
+        mipsPercentage = (double) mipsCost / (double) mipsCapacity * 100.0;
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+    {
+        memoryCost[i] = cost.memory[i];
+
+        if (memoryCapacity != nullptr && memoryCapacity[i] != 0)
+            memoryPercentage[i] = (double) memoryCost[i] / (double) memoryCapacity[i] * 100.0;
+    }
 }
 
 //==============================================================================

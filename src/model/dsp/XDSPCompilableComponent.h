@@ -200,18 +200,8 @@ public:
         (KavrelDSPSamplingRate), and the percentages of the given capacities;
         a percentage of capacity 0 keeps its value. Beyond a hard-coded table
         its largest row is used, logged. Logged and nothing changed without a
-        definition. */
+        definition. The figures are XModuleCostFormula's. */
     void XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity, int samplingRate);
-
-    static constexpr int C_roomCombinerRows = 32;
-    static constexpr int C_firRows = 12;
-    /** Hard-coded costs per family: room combiner (id 125) by channel count
-        1-32, FIR (ids 65, 66) per channel by band selection 1-12. */
-    static const juce::uint32 C_roomCombinerMIPs[2][C_roomCombinerRows];
-    static const juce::uint32 C_roomCombinerDM[2][C_roomCombinerRows];
-    static const juce::uint32 C_firMIPs[2][C_firRows];
-    static const juce::uint32 C_firDM[2][C_firRows];
-    static const juce::uint32 C_firPM[2][C_firRows];
 
     //==============================================================================
     XDSPModuleDefinition* moduleDefinition = nullptr;   ///< not owned; may be null

@@ -1,8 +1,9 @@
 // The design of the processor as a whole: module and parameter look-ups in
 // its first schematic, presets and the third-party control configurations
-// across its schematics.
+// across its schematics, and its design file.
 
 #include "XPelmorDSPDevice.h"
+#include "XPelmorDesignFile.h"
 
 #include <model/compilable/XDSP3rdPartyControlList.h>
 #include <model/dsp/XDSPModuleComponent.h>
@@ -161,4 +162,15 @@ bool XPelmorDSPDevice::XremovePresetValues (juce::uint16 preset)
 void XPelmorDSPDevice::XfillDevicePresetList (juce::Array<XModuleValue*>& values, juce::uint16 preset)
 {
     pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XfillSchematicPresetList (values, preset, compName); });
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XexportSchematic (const juce::File& target)
+{
+    return XPelmorDesignFile::Xwrite (*this, target);
+}
+
+bool XPelmorDSPDevice::XimportSchematic (const juce::File& source, juce::String& message)
+{
+    return XPelmorDesignFile::Xread (*this, source, message);
 }
