@@ -1,42 +1,22 @@
-// The current values of a module: their generation from the definition, the
-// packaged values of a definition, and the operations that move values between
+// The current values of a module: their generation from the definition and
+// the operations that move values between
 // current values, stored presets and the copy buffer.
 
 #include "XCompilableComponent.h"
 #include "XDSPLiveValueSource.h"
 #include "XModuleValueImport.h"
-
-#include <model/component/XComponentPrompt.h>
+#include "XParameterPlaces.h"
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/library/BinaryData.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <cmath>
 
-
 namespace
 {
-    constexpr juce::uint8 compilableComponentValuesWholeModuleChannel = 255;
-
     const char* const compilableComponentValuesDefinitionMissing = "XCompilableComponent::xreGenerateCurrentValueList: Module definition not found";
     const char* const compilableComponentValuesParameterMissing = "XCompilableComponent::xreGenerateCurrentValueList: Not able to locate parameter Definition for ID:";
-
-    /** Whether the policy makes a value at channel index i (i == channels: the
-        module as a whole) and aux j, and its channel byte. */
-    bool policyCreates (int policy, int i, int j, int channels, juce::uint8& channel)
-    {
-        switch (policy)
-        {
-            case XParameterDefinition::XDUP_MODULE:      channel = compilableComponentValuesWholeModuleChannel; return i == channels && j == 0;
-            case XParameterDefinition::XDUP_CHANNEL:     channel = (juce::uint8) i;    return i < channels && j == 0;
-            case XParameterDefinition::XDUP_AUX:         channel = compilableComponentValuesWholeModuleChannel; return i == channels;
-            case XParameterDefinition::XDUP_AUX_CHNL0:   channel = 0;                  return i == channels;
-            case XParameterDefinition::XDUP_CHANNEL_AUX: channel = (juce::uint8) i;    return i < channels;
-            default:                                     return false;
-        }
-    }
 }
 
 //==============================================================================
@@ -111,7 +91,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                 juce::uint8 channel = 0;
 
                 if (parameter->XisNonCurrentValue()
-                    || ! policyCreates (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
+                    || ! XParameterPlaces::XpolicySelects (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
                 juce::var value = XgetBandDefaultValue (*dsp, *parameter, j);
@@ -203,7 +183,7 @@ void XCompilableComponent::xspreadWholeModuleValues()
 
             for (int j = 0; j < aux; ++j)
             {
-                const auto shared = XModuleValue::XmakeKey (parameter->XgetModuleType(), compilableComponentValuesWholeModuleChannel,
+                const auto shared = XModuleValue::XmakeKey (parameter->XgetModuleType(), XParameterPlaces::C_wholeModuleChannel,
                                                             (juce::uint8) j, (juce::uint8) id);
                 const auto* stored = preset.XgetValue (shared);
 
