@@ -9,14 +9,8 @@ class XCompilableComponent;
     The module parameter file (".dspxml"): one module's current values, saved
     to be taken by another module of the same kind and shape.
 
-    @code
-    <KAVREL>
-    <KAVREL_HEADER XML_TYPE="12" .../>
-    <DSP_PARAMETER  DSP_DEF_NAME="PEQ____0" NUM_IN_GROUP="2" NUM_OUT_GROUP="0" NUM_AUX="4">
-    <PRESET DEF_ID="230000" ID="1000">...</PRESET>
-    </DSP_PARAMETER>
-    </KAVREL>
-    @endcode
+    The file is the common header with file type 12 around one DSP_PARAMETER
+    element, the form XModuleValueImport reads.
 
     Holds nothing: it reads the module's identity and current values and, on
     a read, replaces them. Telling the module's listeners is the module's

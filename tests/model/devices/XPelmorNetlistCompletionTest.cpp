@@ -55,15 +55,7 @@ TEST (XPelmorNetlistCompletion, EachNetworkInputTakesTheNextEntryOfItsKindFromTh
     auto source = XmakePelmorDevice<XPelmorDSPDevice> (plain);
     source->mappedDeviceID = 0x0102030405060708;
 
-    auto* logicPort = new XSystemNetworkLogicIO();
-    logicPort->ioInOut = XIO_OUTPUT;
-    logicPort->ioTypeIndex = 6;
-    auto* controlPort = new XSystemNetworkControlIO();
-    controlPort->ioInOut = XIO_OUTPUT;
-    controlPort->ioTypeIndex = 9;
-    const int logicAt = source->outputPoints.size();
-    source->outputPoints.add (logicPort);
-    source->outputPoints.add (controlPort);
+    const int logicAt = XaddNetworkPorts (*source);
 
     // In order: an uncabled logic input, a control input fed by the control
     // port, an audio point (no entry), a logic input fed by the logic port,
