@@ -1,5 +1,6 @@
 #include "XCompilableComponent.h"
 #include "XModuleParameterFile.h"
+#include "XSignalGraphWalk.h"
 
 #include <model/component/XComponentXML.h>
 
@@ -259,4 +260,45 @@ bool XCompilableComponent::XreConstructIOPointsFromDefinition()
     }
 
     return true;
+}
+
+//==============================================================================
+void XCompilableComponent::XresetCompileState()
+{
+    XSignalGraphWalk::XresetCompileState (*this);
+}
+
+bool XCompilableComponent::xfindInputHopCount (int& highest)
+{
+    return XSignalGraphWalk::XfindInputHopCount (*this, highest);
+}
+
+bool XCompilableComponent::XcompileObject()
+{
+    return XSignalGraphWalk::XcompileObject (*this);
+}
+
+void XCompilableComponent::XsetComponentInputHopCount (int index, int hopCount)
+{
+    XSignalGraphWalk::XsetInputHopCount (*this, index, hopCount);
+}
+
+void XCompilableComponent::XsetComponentInputIOBuffer (int index, uint16_t buffer)
+{
+    XSignalGraphWalk::XsetInputIOBuffer (*this, index, buffer);
+}
+
+void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& highestAudio, juce::uint16& highestLogic)
+{
+    XSignalGraphWalk::XassignIOBuffer (*this, hopCount, highestAudio, highestLogic);
+}
+
+void XCompilableComponent::XreleaseAllInputPointIOBuffers()
+{
+    XSignalGraphWalk::XreleaseInputBuffers (*this);
+}
+
+bool XCompilableComponent::XcheckLinkLoop (XComponent* origin, bool flag, unsigned int pass)
+{
+    return XSignalGraphWalk::XcheckLinkLoop (*this, origin, flag, pass);
 }

@@ -9,8 +9,6 @@
 
 class XDSPKavrelNetlist;
 class XDSPKavrelPreset;
-class XDSPOstrevinPreset;
-class XDSPPelmorPreset;
 class XDSPKavrel3rdPartyControlConfig;
 
 //==============================================================================
@@ -26,6 +24,12 @@ class XDSPKavrel3rdPartyControlConfig;
     per-compile reset, the sequence builder, the module's record and its
     parameter records in the netlist image, and its records in the preset and
     third-party control images.
+
+    The module keeps the state and the methods callers name; the work is its
+    collaborators': XModuleCostFormula (the cost), XModuleNetlistRecord (the
+    netlist record), XModuleParameterRecords (parameter and third-party
+    records), XModulePresetWalk (preset records) and XParameterPlaces (the
+    places they all walk).
 
     @code
     <COMPONENT DEF_ID="5" ... NUM_FRQ="0" CORE="1" MIPS="12.5" Memory="1 0 0 0 0 0 0 ">

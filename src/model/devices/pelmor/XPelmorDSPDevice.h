@@ -35,6 +35,10 @@ class XSchematicContainer;
     schematic (slots 1 to 24; Dante 31, preset trigger 32, network logic 33,
     network control 34).
 
+    Its design file is XPelmorDesignFile's, the netlist parts only the
+    project knows at push time XPelmorNetlistCompletion's, and the walks over
+    its schematics XDeviceSchematics'.
+
     @code
     <PELMOR_DSP_DEVICE DEF_ID="701001" ... SCHEDULE_OPTION="TRUE" GLIVEN_ID="3 7">
     <SCHEMATIC ...>...</SCHEMATIC> ...points...

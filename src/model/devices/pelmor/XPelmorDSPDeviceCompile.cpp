@@ -24,6 +24,7 @@
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 
+#include <algorithm>
 
 void XPelmorDSPDevice::xgenerateDeviceCardConfigInfo (XDSPKavrelNetlist* netlist)
 {
