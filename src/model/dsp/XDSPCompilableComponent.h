@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XDSPModuleComponent.h"
+#include "XModuleCostFormula.h"
 #include "XModulePresetWalk.h"
 
 #include <definitions/modules/XDSPModuleDefinition.h>
@@ -172,6 +173,17 @@ public:
         its largest row is used, logged. Logged and nothing changed without a
         definition. The figures are XModuleCostFormula's. */
     void XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity, int samplingRate);
+
+    static constexpr int C_roomCombinerRows = XModuleCostFormula::C_roomCombinerRows;
+    static constexpr int C_firRows = XModuleCostFormula::C_firRows;
+    /** Hard-coded costs per family, the formula's own tables: room combiner
+        (id 125) by channel count 1-32, FIR (ids 65, 66) per channel by band
+        selection 1-12. */
+    static constexpr const juce::uint32 (&C_roomCombinerMIPs)[2][C_roomCombinerRows] = XModuleCostFormula::C_roomCombinerMIPs;
+    static constexpr const juce::uint32 (&C_roomCombinerDM)[2][C_roomCombinerRows] = XModuleCostFormula::C_roomCombinerDM;
+    static constexpr const juce::uint32 (&C_firMIPs)[2][C_firRows] = XModuleCostFormula::C_firMIPs;
+    static constexpr const juce::uint32 (&C_firDM)[2][C_firRows] = XModuleCostFormula::C_firDM;
+    static constexpr const juce::uint32 (&C_firPM)[2][C_firRows] = XModuleCostFormula::C_firPM;
 
     //==============================================================================
     XDSPModuleDefinition* moduleDefinition = nullptr;   ///< not owned; may be null
