@@ -1,6 +1,7 @@
 #include "XControlSchematicContainer.h"
 
 #include <model/dsp/XModulePreset.h>
+#include <model/dsp/XParameterPlaces.h>
 #include <model/logic/XCTLCompilableComponent.h>
 
 #include <base/core/XLogger.h>
@@ -21,31 +22,12 @@ namespace
     constexpr int controlSchematicNetlistMessageInternalError = 71;
     constexpr int controlSchematicNetlistMessageReachedMaximum = 164;
 
-    constexpr juce::uint8 controlSchematicNetlistAllChannels = 0xFF;
-
     const char* const controlSchematicNetlistDefinitionMissing
         = "XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed";
 
     bool controlSchematicNetlistIsMeter (juce::uint8 moduleType) noexcept
     {
         return moduleType == 1 || moduleType == 5 || moduleType == 9;
-    }
-
-    /** Whether pass (c, a) of a block of I inputs writes a parameter of this
-        policy, and on which channel byte: the per-input passes c < I carry
-        the channel parameters, the final pass c == I the rest. */
-    bool policySelects (XParameterDefinition::XDuplicatePolicy policy, int c, int a, int inputs, juce::uint8& channel)
-    {
-        switch (policy)
-        {
-            case XParameterDefinition::XDUP_MODULE:       channel = controlSchematicNetlistAllChannels;         return c == inputs && a == 0;
-            case XParameterDefinition::XDUP_CHANNEL:      channel = (juce::uint8) c;     return c < inputs && a == 0;
-            case XParameterDefinition::XDUP_AUX:          channel = controlSchematicNetlistAllChannels;         return c == inputs;
-            case XParameterDefinition::XDUP_AUX_CHNL0:    channel = 0;                   return c == inputs;
-            case XParameterDefinition::XDUP_CHANNEL_AUX:  channel = (juce::uint8) c;     return c < inputs;
-            case XParameterDefinition::XDUP_NONE:
-            default:                                                                     return false;
-        }
     }
 
     /** Adds one to counter; false when it had already reached limit. */
@@ -95,7 +77,7 @@ namespace
 
                     juce::uint8 channel = 0;
 
-                    if (! policySelects (parameter->XgetDuplicatePolicy(), c, a, inputs, channel))
+                    if (! XParameterPlaces::XpolicySelects (parameter->XgetDuplicatePolicy(), c, a, inputs, channel))
                         continue;
 
                     if (! controlSchematicNetlistCountWithin (parameterCount, maximumParameters))

@@ -1,4 +1,6 @@
 #include "XCompilableComponent.h"
+#include "XModuleParameterFile.h"
+#include "XSignalGraphWalk.h"
 
 #include <model/component/XComponentXML.h>
 
@@ -53,6 +55,21 @@ void XCompilableComponent::xnotifyCurrentValueUpdated (unsigned int key, bool al
     for (int i = moduleListeners.size(); --i >= 0;)
         if (auto* listener = moduleListeners[i])
             listener->XcurrentValueUpdatedHandler (key, all);
+}
+
+bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, juce::String& message)
+{
+    return XModuleParameterFile::Xwrite (*this, file, message);
+}
+
+bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& file, juce::String& message)
+{
+    if (! XModuleParameterFile::Xread (*this, file, message))
+        return false;
+
+    xnotifyCurrentValueUpdated (0, true);
+    XpropagateParentModifiedState (true);
+    return true;
 }
 
 //==============================================================================
@@ -243,4 +260,45 @@ bool XCompilableComponent::XreConstructIOPointsFromDefinition()
     }
 
     return true;
+}
+
+//==============================================================================
+void XCompilableComponent::XresetCompileState()
+{
+    XSignalGraphWalk::XresetCompileState (*this);
+}
+
+bool XCompilableComponent::xfindInputHopCount (int& highest)
+{
+    return XSignalGraphWalk::XfindInputHopCount (*this, highest);
+}
+
+bool XCompilableComponent::XcompileObject()
+{
+    return XSignalGraphWalk::XcompileObject (*this);
+}
+
+void XCompilableComponent::XsetComponentInputHopCount (int index, int hopCount)
+{
+    XSignalGraphWalk::XsetInputHopCount (*this, index, hopCount);
+}
+
+void XCompilableComponent::XsetComponentInputIOBuffer (int index, uint16_t buffer)
+{
+    XSignalGraphWalk::XsetInputIOBuffer (*this, index, buffer);
+}
+
+void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& highestAudio, juce::uint16& highestLogic)
+{
+    XSignalGraphWalk::XassignIOBuffer (*this, hopCount, highestAudio, highestLogic);
+}
+
+void XCompilableComponent::XreleaseAllInputPointIOBuffers()
+{
+    XSignalGraphWalk::XreleaseInputBuffers (*this);
+}
+
+bool XCompilableComponent::XcheckLinkLoop (XComponent* origin, bool flag, unsigned int pass)
+{
+    return XSignalGraphWalk::XcheckLinkLoop (*this, origin, flag, pass);
 }

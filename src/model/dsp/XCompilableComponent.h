@@ -35,6 +35,11 @@ class XUniqueLogicIOBufferID;
 
     The concrete class writes the element's tags around XupdateXML.
 
+    How the current values follow from the definition is
+    XCurrentValueGeneration's, the packaged values XModuleValueImport's and
+    the parameter file XModuleParameterFile's; the module decides when, keeps
+    the values and tells its listeners.
+
     Module listeners are told of value and band changes, the last registered
     first. Message thread only; the IO-buffer pools are published for the one
     compile that runs.
@@ -198,7 +203,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Module parameter file (".dspxml") */
+    /** @name Module parameter file (".dspxml", written and read by XModuleParameterFile) */
     /** @{ */
     /** Writes the current values to file through "temp_DSPParameter.xml" in the
         data folder. False with message set on failure. */
@@ -234,7 +239,7 @@ public:
         The schematic compile resets every module, walks from every source
         and every module without a connected input, then assigns buffers hop
         count by hop count in execution order, with the pools installed by an
-        XCompilePoolScope. */
+        XCompilePoolScope. The rules are XSignalGraphWalk's. */
     /** @{ */
     /** Puts the compile state of the module, its points and its output wires
         back: output hop count -1, no flags but "input hop count known" for a
@@ -304,10 +309,6 @@ public:
     static void XregisterClasses();
 
 protected:
-    /** The connected compilable input at index for the named step; logged
-        with the step's name and null when there is none. */
-    XCompilableIO* xconnectedInputAt (int index, const char* step);
-
     /** Tells every module listener, last first. */
     void xnotifyCurrentValueUpdated (unsigned int key, bool all);
 

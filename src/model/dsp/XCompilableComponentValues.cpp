@@ -1,78 +1,35 @@
-// The current values of a module: their generation from the definition, the
-// packaged values of a definition, and the operations that move values between
+// The current values of a module: their generation from the definition and
+// the operations that move values between
 // current values, stored presets and the copy buffer.
 
 #include "XCompilableComponent.h"
 #include "XDSPLiveValueSource.h"
 #include "XModuleValueImport.h"
-
-#include <model/component/XComponentPrompt.h>
+#include "XCurrentValueGeneration.h"
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/library/BinaryData.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <cmath>
 
-
 namespace
 {
-    constexpr int noPresetDataRow = 71;
-    const char* const noValuesCode = "DSP0010\n";
-    constexpr juce::uint8 compilableComponentValuesWholeModuleChannel = 255;
-
     const char* const compilableComponentValuesDefinitionMissing = "XCompilableComponent::xreGenerateCurrentValueList: Module definition not found";
-    const char* const compilableComponentValuesParameterMissing = "XCompilableComponent::xreGenerateCurrentValueList: Not able to locate parameter Definition for ID:";
-
-    /** Whether the policy makes a value at channel index i (i == channels: the
-        module as a whole) and aux j, and its channel byte. */
-    bool policyCreates (int policy, int i, int j, int channels, juce::uint8& channel)
-    {
-        switch (policy)
-        {
-            case XParameterDefinition::XDUP_MODULE:      channel = compilableComponentValuesWholeModuleChannel; return i == channels && j == 0;
-            case XParameterDefinition::XDUP_CHANNEL:     channel = (juce::uint8) i;    return i < channels && j == 0;
-            case XParameterDefinition::XDUP_AUX:         channel = compilableComponentValuesWholeModuleChannel; return i == channels;
-            case XParameterDefinition::XDUP_AUX_CHNL0:   channel = 0;                  return i == channels;
-            case XParameterDefinition::XDUP_CHANNEL_AUX: channel = (juce::uint8) i;    return i < channels;
-            default:                                     return false;
-        }
-    }
-}
-
-juce::String XModuleValueImport::XnoValuesMessage()
-{
-    return XComponentPrompt::XmessageText (noPresetDataRow) + noValuesCode;
 }
 
 //==============================================================================
 void XCompilableComponent::xcomputeShape (int& channels, int& aux, int& parameters) const
 {
-    // A value key holds the channel and the aux index in one byte each, so a
-    // larger count read from a file could only repeat keys (and walk billions
-    // of them); the shape stops where the keys do.
-    channels = juce::jlimit (1, 255, numInGroups);
-    aux = juce::jlimit (1, 256, numOutGroups > 0 ? numOutGroups : numBands);
-    auto* dsp = XgetDSPModuleDefinition();
-    parameters = dsp != nullptr ? dsp->XgetParameterIDs().size() : 0;
+    const auto shape = XCurrentValueGeneration::XshapeOf (numInGroups, numOutGroups, numBands, XgetDSPModuleDefinition());
+    channels = shape.channels;
+    aux = shape.aux;
+    parameters = shape.parameters;
 }
 
-// Equalizer bands start an octave apart around the default, each further band
-// in the next free octave (1 kHz, 500 Hz, 2 kHz, 250 Hz ...): one added later
-// never lands on a band already there.
 juce::var XCompilableComponent::XgetBandDefaultValue (const XDSPModuleDefinition& dsp, const XParameterDefinition& parameter, int aux)
 {
-    const auto& fallback = parameter.XgetDefaultValue();
-
-    if (aux <= 0 || ! dsp.XisMultiFrequency() || dsp.XgetCategory1() != "EQUALIZERS"
-        || parameter.XgetDuplicatePolicy() != XParameterDefinition::XDUP_CHANNEL_AUX
-        || ! parameter.XgetUnit().trim().equalsIgnoreCase ("Hz") || ! fallback.isInt())
-        return fallback;
-
-    const int octave = (aux % 2 == 1) ? -(aux + 1) / 2 : aux / 2;
-    const auto raw = (juce::int64) std::llround ((double) (int) fallback * std::pow (2.0, octave));
-    return (int) juce::jlimit ((juce::int64) parameter.XgetMinimum(), (juce::int64) parameter.XgetMaximum(), raw);
+    return XCurrentValueGeneration::XbandDefault (dsp, parameter, aux);
 }
 
 void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDevice, juce::uint64 physicalDeviceID)
@@ -85,11 +42,9 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
         return;
     }
 
-    int channels = 0, aux = 0, parameters = 0;
-    xcomputeShape (channels, aux, parameters);
-
-    const bool inPlace = currentValues != nullptr && channels == generatedChannels && aux == generatedAux
-                         && parameters == generatedParameters;
+    const auto shape = XCurrentValueGeneration::XshapeOf (numInGroups, numOutGroups, numBands, dsp);
+    const bool inPlace = currentValues != nullptr && shape.channels == generatedChannels && shape.aux == generatedAux
+                         && shape.parameters == generatedParameters;
     std::unique_ptr<XModulePreset> fresh;
 
     if (! inPlace)
@@ -100,88 +55,42 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
 
     const bool fromLiveDevice = fromDevice && physicalDeviceID != 0;
     auto* liveSource = fromLiveDevice && ! reset ? XDSPLiveValueSource::XgetSource() : nullptr;
+    XCurrentValueGeneration::XLiveValue live;
 
-    for (int i = 0; i <= channels; ++i)
+    if (liveSource != nullptr)
     {
-        for (int j = 0; j < aux; ++j)
+        live = [this, dsp, liveSource, physicalDeviceID] (const XParameterDefinition& parameter, int id,
+                                                          juce::uint8 channel, int aux, juce::var& value)
         {
-            for (auto id : dsp->XgetParameterIDs())
-            {
-                auto* parameter = dsp->XgetParameter (id);
+            XDSPKavrelParameterID address;
+            address.XsetDevicePhysicalID (physicalDeviceID);
+            address.XsetModulePermID (componentID);
+            address.XsetModuleDefinitionName (dsp->XgetName());
+            address.XsetDSPModType (parameter.XgetModuleType());
+            address.XsetDSPChannelID (channel);
+            address.XsetDSPAuxID ((unsigned char) aux);
+            address.XsetDSPParamID ((unsigned char) id);
+            address.dspType = XgetDSPDeviceType();
+            address.processType = (XPelmorProcessType) XdeterminePelmorProcessType (parameter.XgetValueType());
 
-                if (parameter == nullptr)
-                {
-                    XLogger::Xlog (XLOG_ERROR, compilableComponentValuesParameterMissing + juce::String ((int) id));
-                    continue;
-                }
-
-                juce::uint8 channel = 0;
-
-                if (parameter->XisNonCurrentValue()
-                    || ! policyCreates (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
-                    continue;
-
-                juce::var value = XgetBandDefaultValue (*dsp, *parameter, j);
-                bool live = false;
-
-                if (liveSource != nullptr)
-                {
-                    XDSPKavrelParameterID address;
-                    address.XsetDevicePhysicalID (physicalDeviceID);
-                    address.XsetModulePermID (componentID);
-                    address.XsetModuleDefinitionName (dsp->XgetName());
-                    address.XsetDSPModType (parameter->XgetModuleType());
-                    address.XsetDSPChannelID (channel);
-                    address.XsetDSPAuxID ((unsigned char) j);
-                    address.XsetDSPParamID ((unsigned char) id);
-                    address.dspType = XgetDSPDeviceType();
-                    address.processType = (XPelmorProcessType) XdeterminePelmorProcessType (parameter->XgetValueType());
-
-                    live = liveSource->XgetLiveValue (physicalDeviceID, address.XgenerateProxyKey(), value);
-                }
-
-                const auto key = XModuleValue::XmakeKey (parameter->XgetModuleType(), channel, (juce::uint8) j, (juce::uint8) id);
-
-                if (inPlace)
-                {
-                    // A parameter the device gave no value for keeps the
-                    // design's: taking the default would undo what the
-                    // designer tuned.
-                    if (! currentValues->XhasValue (key) || reset || live)
-                        currentValues->XsetValue (key, value);
-                }
-                else if (auto kept = currentValues != nullptr ? currentValues->XreleaseValue (key) : nullptr)
-                {
-                    if (reset)
-                        kept->XsetValue (value);
-
-                    fresh->XaddValue (std::move (kept));
-                }
-                else
-                {
-                    fresh->XsetValue (key, value);
-                }
-            }
-        }
+            return liveSource->XgetLiveValue (physicalDeviceID, address.XgenerateProxyKey(), value);
+        };
     }
+
+    XCurrentValueGeneration::Xgenerate (*dsp, shape, currentValues.get(), fresh.get(), reset, live);
 
     if (inPlace)
         return;
 
     currentValues = std::move (fresh);
-    generatedChannels = channels;
-    generatedAux = aux;
-    generatedParameters = parameters;
+    generatedChannels = shape.channels;
+    generatedAux = shape.aux;
+    generatedParameters = shape.parameters;
 
     // Stored presets follow the new shape downwards only: they never gain keys.
     for (auto& preset : presets)
-    {
-        if (preset == nullptr)
-            continue;
-
-        for (auto it = preset->values.begin(); it != preset->values.end();)
-            it = currentValues->values.count (it->first) == 0 ? preset->values.erase (it) : std::next (it);
-    }
+        if (preset != nullptr)
+            XCurrentValueGeneration::XpruneTo (*currentValues, *preset);
 }
 
 void XCompilableComponent::xspreadWholeModuleValues()
@@ -191,53 +100,14 @@ void XCompilableComponent::xspreadWholeModuleValues()
     if (dsp == nullptr)
         return;
 
-    int channels = 0, aux = 0, parameters = 0;
-    xcomputeShape (channels, aux, parameters);
-
-    auto spread = [&] (XModulePreset& preset)
-    {
-        for (auto id : dsp->XgetParameterIDs())
-        {
-            auto* parameter = dsp->XgetParameter (id);
-
-            if (parameter == nullptr)
-                continue;
-
-            const auto policy = parameter->XgetDuplicatePolicy();
-
-            if (policy != XParameterDefinition::XDUP_CHANNEL && policy != XParameterDefinition::XDUP_CHANNEL_AUX)
-                continue;
-
-            for (int j = 0; j < aux; ++j)
-            {
-                const auto shared = XModuleValue::XmakeKey (parameter->XgetModuleType(), compilableComponentValuesWholeModuleChannel,
-                                                            (juce::uint8) j, (juce::uint8) id);
-                const auto* stored = preset.XgetValue (shared);
-
-                if (stored == nullptr)
-                    continue;
-
-                const auto value = stored->value;
-
-                for (int c = 0; c < channels; ++c)
-                {
-                    const auto own = XModuleValue::XmakeKey (parameter->XgetModuleType(), (juce::uint8) c, (juce::uint8) j, (juce::uint8) id);
-
-                    if (! preset.XhasValue (own))
-                        preset.XsetValue (own, value);
-                }
-
-                preset.XremoveValue (shared);
-            }
-        }
-    };
+    const auto shape = XCurrentValueGeneration::XshapeOf (numInGroups, numOutGroups, numBands, dsp);
 
     if (currentValues != nullptr)
-        spread (*currentValues);
+        XCurrentValueGeneration::XspreadWholeModuleValues (*dsp, shape, *currentValues);
 
     for (auto& preset : presets)
         if (preset != nullptr)
-            spread (*preset);
+            XCurrentValueGeneration::XspreadWholeModuleValues (*dsp, shape, *preset);
 }
 
 void XCompilableComponent::xcreateEmptyPreset (juce::uint16 presetID)
@@ -254,72 +124,9 @@ void XCompilableComponent::xcreateEmptyPreset (juce::uint16 presetID)
 }
 
 //==============================================================================
-XModuleValueImport::XOutcome XModuleValueImport::XtakeCurrentValues (XCompilableComponent& module, juce::XmlElement& root)
-{
-    auto* dsp = module.XgetDSPModuleDefinition();
-
-    if (dsp == nullptr)
-        return XNOTHING;
-
-    for (auto* values : root.getChildIterator())
-    {
-        if (! values->getTagName().equalsIgnoreCase (C_elementName))
-            continue;
-
-        if (values->getStringAttribute (C_definitionNameAttribute) != dsp->XgetName()
-            || values->getIntAttribute (C_numInAttribute) != module.numInGroups
-            || values->getIntAttribute (C_numOutAttribute) != module.numOutGroups
-            || values->getIntAttribute (C_numAuxAttribute) != module.numBands)
-            return XMISMATCH;
-
-        for (auto* child : values->getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase (XModulePreset::C_elementName))
-                continue;
-
-            auto preset = std::make_unique<XModulePreset>();
-            preset->objectID = XModulePreset::C_objectID;
-            preset->owner = &module;
-            preset->XobjectInitialize();
-            preset->guiObjectID = XOBJECT_ID_NONE;
-
-            if (preset->XloadXML (child) && preset->presetID == XModulePreset::C_currentValuePresetID)
-            {
-                module.currentValues = std::move (preset);
-                return XTAKEN;
-            }
-        }
-    }
-
-    return XNOTHING;
-}
-
 void XCompilableComponent::XimportCurrentValueFromResource (const juce::String& resourceName, juce::String& errorText)
 {
-    if (XgetDSPModuleDefinition() == nullptr || currentValues == nullptr)
-    {
-        errorText = XModuleValueImport::XnoValuesMessage();
-        return;
-    }
-
-    int size = 0;
-    const char* bytes = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
-    juce::XmlDocument document (bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String());
-    auto root = document.getDocumentElement();
-
-    if (root == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XimportCurrentValueFromResource: Cannot Parse XML from resource:"
-                                       + resourceName + " *** Error : " + document.getLastParseError());
-        return;
-    }
-
-    switch (XModuleValueImport::XtakeCurrentValues (*this, *root))
-    {
-        case XModuleValueImport::XTAKEN:     break;
-        case XModuleValueImport::XMISMATCH:  errorText = XComponentPrompt::XmessageText (XModuleValueImport::C_mismatchRow); break;
-        case XModuleValueImport::XNOTHING:   errorText = XModuleValueImport::XnoValuesMessage(); break;
-    }
+    XModuleValueImport::XtakeFromResource (*this, resourceName, errorText);
 }
 
 //==============================================================================
@@ -375,7 +182,7 @@ void XCompilableComponent::XresetNoPresetValueParamToModule (juce::uint8 channel
 
             if (parameter == nullptr)
             {
-                XLogger::Xlog (XLOG_ERROR, compilableComponentValuesParameterMissing + juce::String ((int) id));
+                XLogger::Xlog (XLOG_ERROR, XCurrentValueGeneration::C_parameterMissingLog + juce::String ((int) id));
                 continue;
             }
 

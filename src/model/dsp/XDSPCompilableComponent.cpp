@@ -1,4 +1,7 @@
 #include "XDSPCompilableComponent.h"
+#include "XModuleCostFormula.h"
+#include "XModuleNetlistRecord.h"
+#include "XModuleParameterRecords.h"
 
 #include <model/compilable/XCompilableLink.h>
 #include <model/component/XComponentXML.h>
@@ -152,6 +155,40 @@ bool XDSPCompilableComponent::XreConstructIOPointsFromDefinition()
             listener->XmoduleResourceUpdateRequestHandler (this);
 
     return true;
+}
+
+//==============================================================================
+void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity,
+                                                        int samplingRate)
+{
+    xtakeDefinition();
+
+    if (moduleDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcalculateModuleResource: Connot obtain module definition!");
+        return;
+    }
+
+    XModuleCostFormula::XShape shape;
+    shape.family = XgetDSPDeviceType() == 1 ? 1 : 0;
+    shape.definitionID = (int) moduleDefinition->XgetDefinitionID();
+    shape.channels = numInGroups;
+    shape.aux = numOutGroups;
+    shape.bands = bandCount;
+
+    const auto cost = XModuleCostFormula::Xcompute (moduleDefinition->XgetResource(), shape, samplingRate);
+    mipsCost = cost.mips;
+
+    if (mipsCapacity != 0)
+        mipsPercentage = (double) mipsCost / (double) mipsCapacity * 100.0;
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+    {
+        memoryCost[i] = cost.memory[i];
+
+        if (memoryCapacity != nullptr && memoryCapacity[i] != 0)
+            memoryPercentage[i] = (double) memoryCost[i] / (double) memoryCapacity[i] * 100.0;
+    }
 }
 
 //==============================================================================
@@ -336,4 +373,71 @@ void XDSPCompilableComponent::XreMapOtherIOBuffers (std::map<juce::int16, juce::
         if (auto* point = connectedOutput (*this, i))
             enterBuffer (*point, audioMap, audioCounter, logicMap, logicCounter,
                          "XDSPCompilableComponent::XreMapOtherIOBuffers: Invalid point type!");
+}
+
+//==============================================================================
+XDSPModuleDefinition* XDSPCompilableComponent::xcurrentDefinition()
+{
+    xtakeDefinition();
+    return moduleDefinition;
+}
+
+void XDSPCompilableComponent::xparameterWalkShape (int& channels, int& aux)
+{
+    const auto dspType = XgetDSPDeviceType();
+
+    if (dspType == 1)
+    {
+        channels = juce::jmax (1, numInGroups);
+    }
+    else if (dspType == 0)
+    {
+        // A physical IO module may connect fewer channels than its points
+        // suggest; its parameters follow the channels really connected.
+        const auto physicalIn = XgetPhysicalInputConnection();
+        const auto physicalOut = XgetPhysicalOutputConnection();
+
+        if (physicalIn != numInPoints && physicalIn > 0)
+            channels = physicalIn;
+        else if (physicalOut != numOutPoints && physicalOut > 0)
+            channels = physicalOut;
+        else
+            channels = juce::jmax (1, numInGroups);
+    }
+    else
+    {
+        channels = 0;
+    }
+
+    aux = numOutGroups > 0 ? numOutGroups : juce::jmax (1, bandCount);
+}
+
+//==============================================================================
+juce::uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPKavrelNetlist* netlist, bool remap,
+                                                         std::map<juce::int16, juce::int16>& audioMap,
+                                                         std::map<juce::int16, juce::int16>& logicMap)
+{
+    return XModuleNetlistRecord::Xwrite (*this, netlist, remap, audioMap, logicMap);
+}
+
+bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount,
+                                                  XDSPKavrelNetlist* netlist)
+{
+    return XModuleParameterRecords::XwriteNetlistParameters (*this, parameterCount, meterCount, netlist);
+}
+
+bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage)
+{
+    XPresetWalk walk;
+    return walk.Xwrite (*this, presetNumber, presetImage);
+}
+
+bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage, XPresetWalk& walk)
+{
+    return walk.Xwrite (*this, presetNumber, presetImage);
+}
+
+bool XDSPCompilableComponent::Xwrite3rdPartyControlConfigData (XDSPKavrel3rdPartyControlConfig* configImage)
+{
+    return XModuleParameterRecords::XwriteThirdPartyConfigurations (*this, configImage);
 }

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "XDSPModuleComponent.h"
+#include "XModuleCostFormula.h"
+#include "XModulePresetWalk.h"
 
-#include <base/images/XDSPPelmorPreset.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <map>
-#include <string>
-#include <vector>
 
 class XDSPKavrelNetlist;
 class XDSPKavrelPreset;
-class XDSPOstrevinPreset;
-class XDSPPelmorPreset;
 class XDSPKavrel3rdPartyControlConfig;
 
 //==============================================================================
@@ -28,6 +25,12 @@ class XDSPKavrel3rdPartyControlConfig;
     per-compile reset, the sequence builder, the module's record and its
     parameter records in the netlist image, and its records in the preset and
     third-party control images.
+
+    The module keeps the state and the methods callers name; the work is its
+    collaborators': XModuleCostFormula (the cost), XModuleNetlistRecord (the
+    netlist record), XModuleParameterRecords (parameter and third-party
+    records), XModulePresetWalk (preset records) and XParameterPlaces (the
+    places they all walk).
 
     @code
     <COMPONENT DEF_ID="5" ... NUM_FRQ="0" CORE="1" MIPS="12.5" Memory="1 0 0 0 0 0 0 ">
@@ -146,41 +149,9 @@ public:
     */
     bool XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage);
 
-    /** The places of the module's preset records, their targets and the
-        values the named presets hold there: the same for every preset of one
-        compile, so a compile walks the module once, at its first preset, and
-        keeps the walk for the rest (the definition, shape, stored presets and
-        image stay as they were meanwhile). Made with named set to the preset
-        numbers the compile writes, in their order; image set back to null
-        before each further module makes the walk serve that one (its memory
-        is kept). */
-    struct XPresetWalk
-    {
-        struct XPlace
-        {
-            juce::int32 key = 0;                        ///< the value's key in a stored preset
-            size_t targetOffset = 0, targetLength = 0;  ///< newer family: the target's bytes in targets
-            bool noPreset = false;
-            int missingParameter = -1;                  ///< 0 or more: an id the definition has no parameter for
-        };
-
-        const std::vector<juce::uint16>* named = nullptr;
-        std::vector<XPlace> places;
-        std::string targets;
-        std::vector<juce::int32> values;        ///< named preset by place: the value held there
-        std::vector<bool> held;                 ///< the same: whether the preset holds a value there
-        bool direct = false;                    ///< newer family, every parameter found: entries instead of values and held
-        std::vector<XDSPPelmorPreset::XTargetValue> entries;   ///< direct: each named preset's values, in place order
-        std::vector<size_t> entryStarts;        ///< direct: where each named preset's entries start, and their end
-        std::vector<const XModulePreset*> presets;  ///< each named preset of the module, or null
-        std::vector<const XModuleValue*> found;     ///< named preset by place: the value held there, or null
-        std::vector<size_t> byKey;                  ///< the places a preset may hold, in ascending key order
-        size_t nextNamed = 0;                   ///< the named preset expected next
-        std::vector<XDSPPelmorPreset::XTargetValue> pending;   ///< newer family: values gathered for one write
-        XDSPKavrelPreset* image = nullptr;      ///< the image walked for, null: not walked yet
-        XDSPOstrevinPreset* ostrevin = nullptr; ///< the image as the older family's, or null
-        XDSPPelmorPreset* pelmor = nullptr;     ///< the image as the newer family's, or null
-    };
+    /** The walk of a module's preset places kept across the presets of one
+        compile (see XModulePresetWalk). */
+    using XPresetWalk = XModulePresetWalk;
 
     /** XwritePresetData with the places taken from walk (walked first when it
         is still empty). */
@@ -200,18 +171,19 @@ public:
         (KavrelDSPSamplingRate), and the percentages of the given capacities;
         a percentage of capacity 0 keeps its value. Beyond a hard-coded table
         its largest row is used, logged. Logged and nothing changed without a
-        definition. */
+        definition. The figures are XModuleCostFormula's. */
     void XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity, int samplingRate);
 
-    static constexpr int C_roomCombinerRows = 32;
-    static constexpr int C_firRows = 12;
-    /** Hard-coded costs per family: room combiner (id 125) by channel count
-        1-32, FIR (ids 65, 66) per channel by band selection 1-12. */
-    static const juce::uint32 C_roomCombinerMIPs[2][C_roomCombinerRows];
-    static const juce::uint32 C_roomCombinerDM[2][C_roomCombinerRows];
-    static const juce::uint32 C_firMIPs[2][C_firRows];
-    static const juce::uint32 C_firDM[2][C_firRows];
-    static const juce::uint32 C_firPM[2][C_firRows];
+    static constexpr int C_roomCombinerRows = XModuleCostFormula::C_roomCombinerRows;
+    static constexpr int C_firRows = XModuleCostFormula::C_firRows;
+    /** Hard-coded costs per family, the formula's own tables: room combiner
+        (id 125) by channel count 1-32, FIR (ids 65, 66) per channel by band
+        selection 1-12. */
+    static constexpr const juce::uint32 (&C_roomCombinerMIPs)[2][C_roomCombinerRows] = XModuleCostFormula::C_roomCombinerMIPs;
+    static constexpr const juce::uint32 (&C_roomCombinerDM)[2][C_roomCombinerRows] = XModuleCostFormula::C_roomCombinerDM;
+    static constexpr const juce::uint32 (&C_firMIPs)[2][C_firRows] = XModuleCostFormula::C_firMIPs;
+    static constexpr const juce::uint32 (&C_firDM)[2][C_firRows] = XModuleCostFormula::C_firDM;
+    static constexpr const juce::uint32 (&C_firPM)[2][C_firRows] = XModuleCostFormula::C_firPM;
 
     //==============================================================================
     XDSPModuleDefinition* moduleDefinition = nullptr;   ///< not owned; may be null
@@ -233,33 +205,21 @@ public:
     /** The names of the seven memory kinds, "Data Mem A" to "External Mem". */
     static const juce::String C_memoryKindName[XDSPModuleResource::C_numMemoryKinds];
 
-protected:
-    /** The physical word of a point of group 1 of an IO module; false with
-        nothing to write for an unknown device type. */
-    bool xphysicalWord (bool inputSide, int ioType, int channel, int index, juce::uint16& word);
-
-    /** Resets one point list for a compile; false for a bad wire. */
-    bool xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage);
-
-    /** The channel count (C) and aux count (A) of the parameter walk: places
-        i = 0 to C (C itself for the module as a whole) by j = 0 to A - 1. */
+    //==============================================================================
+    /** The channel count (C) and aux count (A) of the walk over the module's
+        parameter places (XParameterPlaces). C: on DSP type 1 the input groups
+        (at least 1); on type 0 the physical channels really connected when
+        they differ from the points, else the input groups (at least 1); 0 on
+        any other type. A: the output groups, else the bands (at least 1). */
     void xparameterWalkShape (int& channels, int& aux);
-
-    /** Whether a parameter of the duplicate policy has a place at channel
-        index i and aux j of a walk over channels, and its channel byte. */
-    static bool xpolicySelects (int policy, int i, int j, int channels, juce::uint8& channel) noexcept;
-
-    /** Whether a parameter of the hardware's channel-limited kinds (mic
-        preamp, logic output, USB control) has no place at channel index i:
-        beyond the module's limits, which are 0 on every other module. */
-    bool xoutsideChannelLimits (const XDSPParameterDefinition& parameter, int i) const noexcept;
 
     /** The definition taken afresh from the module's definition; null when it
         is no DSP module definition. */
     XDSPModuleDefinition* xcurrentDefinition();
 
-    /** Fills walk with the places of the module's preset records in image. */
-    void xwalkPresetPlaces (XDSPModuleDefinition& def, XDSPKavrelPreset& image, XPresetWalk& walk);
+protected:
+    /** Resets one point list for a compile; false for a bad wire. */
+    bool xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage);
 
 private:
     void xtakeDefinition();

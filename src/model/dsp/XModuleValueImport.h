@@ -34,6 +34,11 @@ struct XModuleValueImport
         module's values change only on XTAKEN. */
     static XOutcome XtakeCurrentValues (XCompilableComponent& module, juce::XmlElement& root);
 
+    /** Replaces the module's current values by those packaged as the embedded
+        resource resourceName (see XCompilableComponent::XimportCurrentValueFromResource
+        for the messages). The module's listeners are not told. */
+    static void XtakeFromResource (XCompilableComponent& module, const juce::String& resourceName, juce::String& errorText);
+
     /** Message row 71 in the current language, "DSP0010" and a line feed. */
     static juce::String XnoValuesMessage();
 

@@ -496,15 +496,7 @@ TEST (XPelmorDSPDevicePush, NetworkInputsTakeTheirSourcesFirstSixtyFourOnly)
     source->mappedDeviceID = 0x0102030405060708;
 
     // The source's ports: a logic port at index 6 and a control port at index 9.
-    auto* logicPort = new XSystemNetworkLogicIO();
-    logicPort->ioInOut = XIO_OUTPUT;
-    logicPort->ioTypeIndex = 6;
-    auto* controlPort = new XSystemNetworkControlIO();
-    controlPort->ioInOut = XIO_OUTPUT;
-    controlPort->ioTypeIndex = 9;
-    const int logicAt = source->outputPoints.size();
-    source->outputPoints.add (logicPort);
-    source->outputPoints.add (controlPort);
+    const int logicAt = XaddNetworkPorts (*source);
 
     // 70 logic inputs, the 65th and the 70th cabled; then two control inputs,
     // the second cabled.

@@ -86,3 +86,17 @@ juce::StringArray XcardModulesOfSlot (XSchematicContainer& schematic, unsigned i
 
     return found;
 }
+
+int XaddNetworkPorts (XPelmorDSPDevice& source)
+{
+    auto* logicPort = new XSystemNetworkLogicIO();
+    logicPort->ioInOut = XIO_OUTPUT;
+    logicPort->ioTypeIndex = 6;
+    auto* controlPort = new XSystemNetworkControlIO();
+    controlPort->ioInOut = XIO_OUTPUT;
+    controlPort->ioTypeIndex = 9;
+    const int logicAt = source.outputPoints.size();
+    source.outputPoints.add (logicPort);
+    source.outputPoints.add (controlPort);
+    return logicAt;
+}

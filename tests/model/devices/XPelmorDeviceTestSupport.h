@@ -92,3 +92,8 @@ bool XisWellFormed (const juce::String& text);
 /** The card modules of a schematic's slot (with inputsOnly a network card's
     output companion left out), as "<object id>/<points>" in child order. */
 juce::StringArray XcardModulesOfSlot (XSchematicContainer& schematic, unsigned int slot, bool inputsOnly = true);
+
+/** Gives source, after its points, a network logic output port of port index
+    6 and a network control output port of port index 9; the logic port's
+    index among source's outputs (the control port's is the next). */
+int XaddNetworkPorts (XPelmorDSPDevice& source);

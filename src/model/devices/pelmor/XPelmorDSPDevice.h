@@ -35,6 +35,10 @@ class XSchematicContainer;
     schematic (slots 1 to 24; Dante 31, preset trigger 32, network logic 33,
     network control 34).
 
+    Its design file is XPelmorDesignFile's, the netlist parts only the
+    project knows at push time XPelmorNetlistCompletion's, and the walks over
+    its schematics XDeviceSchematics'.
+
     @code
     <PELMOR_DSP_DEVICE DEF_ID="701001" ... SCHEDULE_OPTION="TRUE" GLIVEN_ID="3 7">
     <SCHEMATIC ...>...</SCHEMATIC> ...points...
@@ -245,7 +249,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Design file (XPelmorDSPDeviceDesignFile.cpp) */
+    /** @name Design file (written and read by XPelmorDesignFile) */
     /** @{ */
     /** Writes the design file (header type 1, the first schematic without its
         option-card modules, the built-in control device, footer) to target
@@ -260,6 +264,11 @@ public:
         converted to the device's sampling rate, and the built-in control
         device taken from the file (none when it holds none). */
     bool XimportSchematic (const juce::File& source, juce::String& message);
+
+    /** Makes a control device of kind, reads it from element and, when that
+        succeeds, makes it the built-in one with its pages pointed at this
+        device. False (nothing kept) when it cannot be made or read. */
+    bool xadoptControlDevice (KavrelObjectID kind, juce::XmlElement& element);
     /** @} */
 
     //==============================================================================
@@ -307,7 +316,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Push (XPelmorDSPDevicePush.cpp) */
+    /** @name Push (XPelmorDSPDeviceCompile.cpp; the netlist's last parts from XPelmorNetlistCompletion) */
     /** @{ */
     /** Completes the netlist with the network tables (and, for the
         controller, the generic protocols and Lua drivers its control logic
@@ -316,20 +325,6 @@ public:
         images are released whatever happens. */
     bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
                                        bool skipDante, juce::String& message) override;
-
-    /** The 64 network-logic and 64 network-control entries of netlist from
-        the cables at this device's inputs; unconnected and unused entries are
-        zero. */
-    void xfillNetworkConfiguration (XDSPKavrelNetlist& netlist);
-
-    /** The controller's generic protocols (through the protocol file) and Lua
-        driver list into netlist. */
-    void xfillControllerProtocols (XDSPKavrelNetlist& netlist);
-
-    /** The generic-protocol file of a push: the data folder, "/", the mapped
-        device id and "temp_ControlGenericProtocol.xml". Created readable by
-        the user only, removed once its bytes are in the netlist. */
-    juce::File xgetProtocolFile() const;
     /** @} */
 
     //==============================================================================
@@ -390,20 +385,6 @@ protected:
     /** Places the built-in Dante card of the definition (by the device's rate)
         in slot 31, its point count clamped to the board. */
     void xplaceDefaultDanteCard (XSchematicContainer& schematic);
-
-    /** The card modules of the device's slot cards, its Dante card (its own
-        choice, or the definition's built-in one for rate at its full count),
-        its network cards and the trigger card, put into schematic. */
-    void xrestoreCardModules (XSchematicContainer& schematic, KavrelDSPSamplingRate rate);
-
-    /** Drops the built-in control device and takes the first
-        PELMOR_CONTROL_DEVICE of the file source instead, when it reads. */
-    void xloadOwnControlDevice (const juce::File& source);
-
-    /** Makes a control device of kind, reads it from element and, when that
-        succeeds, makes it the built-in one with its pages pointed at this
-        device. False (nothing kept) when it cannot be made or read. */
-    bool xadoptControlDevice (KavrelObjectID kind, juce::XmlElement& element);
 
     /** A new, initialised CAN controller owned by this device. */
     std::unique_ptr<XCANControllerContainer> xmakeCANController();

@@ -5,6 +5,7 @@
 
 #include "XPelmorDSPDevice.h"
 
+#include <model/devices/XDeviceSchematics.h>
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
@@ -45,7 +46,7 @@ namespace
 //==============================================================================
 XSchematicContainer* XPelmorDSPDevice::XgetFirstSchematic() const
 {
-    return children.isEmpty() ? nullptr : dynamic_cast<XSchematicContainer*> (children.getFirst());
+    return XDeviceSchematics (children).XgetFirst();
 }
 
 KavrelDSPSamplingRate XPelmorDSPDevice::XgetComponentSamplingRate()

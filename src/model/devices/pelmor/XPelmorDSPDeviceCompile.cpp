@@ -1,8 +1,10 @@
-// The processor's compile: the four images, the touch-panel file of its
-// control devices, the parts of the netlist that describe the device itself,
-// and the check against what the box already runs.
+// The processor's compile and push: the four images, the touch-panel file of
+// its control devices, the parts of the netlist that describe the device
+// itself, the check against what the box already runs, and the one load
+// command that carries the images to the box.
 
 #include "XPelmorDSPDevice.h"
+#include "XPelmorNetlistCompletion.h"
 
 #include <model/component/XComponentPrompt.h>
 #include <model/container/XProjectContainer.h>
@@ -22,6 +24,7 @@
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 
+#include <algorithm>
 
 void XPelmorDSPDevice::xgenerateDeviceCardConfigInfo (XDSPKavrelNetlist* netlist)
 {
@@ -61,7 +64,9 @@ void XPelmorDSPDevice::xgenerateDeviceCardConfigInfo (XDSPKavrelNetlist* netlist
 //==============================================================================
 namespace
 {
-    constexpr int pelmorDSPDeviceCompileLiteralDevice = 12, pelmorDSPDeviceCompileLiteralNotMapped = 15, pelmorDSPDeviceCompileLiteralNoDesign = 69;
+    constexpr int pelmorDSPDeviceCompileLiteralDevice = 12, pelmorDSPDeviceCompileLiteralNotMapped = 15,
+                  pelmorDSPDeviceCompileLiteralLoadError = 67, pelmorDSPDeviceCompileLiteralNoCompiledData = 68,
+                  pelmorDSPDeviceCompileLiteralNoDesign = 69;
 
     juce::String pelmorDSPDeviceCompileText (int row)
     {
@@ -71,6 +76,12 @@ namespace
     void pelmorDSPDeviceCompileAppendRow (juce::String& message, int row, const juce::String& name)
     {
         message << pelmorDSPDeviceCompileText (row) << name << "\n";
+    }
+
+    void appendNotMapped (juce::String& message, const juce::String& name)
+    {
+        message << pelmorDSPDeviceCompileText (pelmorDSPDeviceCompileLiteralDevice) << name
+                << pelmorDSPDeviceCompileText (pelmorDSPDeviceCompileLiteralNotMapped) << "\n";
     }
 
     bool pelmorDSPDeviceCompileIsProcessorBox (const XPhysicalDevice* device)
@@ -155,7 +166,7 @@ bool XPelmorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Arra
     if (! pelmorDSPDeviceCompileIsProcessorBox (physicalDevice))
     {
         pelmorDSPDeviceCompileLogCompileRefusal ("not bound to a processor of the family", name);
-        message << pelmorDSPDeviceCompileText (pelmorDSPDeviceCompileLiteralDevice) << name << pelmorDSPDeviceCompileText (pelmorDSPDeviceCompileLiteralNotMapped) << "\n";
+        appendNotMapped (message, name);
         return false;
     }
 
@@ -327,5 +338,67 @@ bool XPelmorDSPDevice::XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce
             if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
                 schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID);
 
+    return true;
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
+                                                     bool skipDante, juce::String& message)
+{
+    auto* box = mappedPhysicalDevice;
+
+    if (mappedDeviceID == 0 || box == nullptr)
+    {
+        XreleaseImages();
+        appendNotMapped (message, compName);
+        return false;
+    }
+
+    auto* project = pelmorDSPDeviceCompileProjectOf (owner);
+    const auto protocolFile = XPelmorNetlistCompletion::XprotocolFile (mappedDeviceID);
+
+    if (netlistImage != nullptr)
+        XPelmorNetlistCompletion::XfillNetworkConfiguration (inputPoints, *netlistImage);
+
+    // The protocol file of an earlier push must not be taken for this one's.
+    protocolFile.deleteFile();
+
+    if (netlistImage != nullptr && controllerRole && project != nullptr)
+        XPelmorNetlistCompletion::XfillControllerProtocols (*project, protocolFile, *netlistImage);
+
+    const juce::String projectPath = project != nullptr ? project->filePath : juce::String();
+    bool pushed = false;
+
+    if (box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::pelmorDSP)
+        appendNotMapped (message, compName);
+    else if (netlistImage == nullptr || presetImage == nullptr || schematicImage == nullptr || thirdPartyImage == nullptr)
+        pelmorDSPDeviceCompileAppendRow (message, pelmorDSPDeviceCompileLiteralNoCompiledData, compName);
+    else if (std::none_of (children.begin(), children.end(),
+                          [] (XBaseObject* child) { return dynamic_cast<XSchematicContainer*> (child) != nullptr; }))
+        pelmorDSPDeviceCompileAppendRow (message, pelmorDSPDeviceCompileLiteralNoDesign, compName);
+    else
+    {
+        devices.add (box);
+
+        // The values hold counted references: the images outlive the device's
+        // own references while the pool thread loads them.
+        const juce::Array<juce::var> values { juce::var (netlistImage.get()), juce::var (schematicImage.get()),
+                                              juce::var (presetImage.get()), juce::var (thirdPartyImage.get()),
+                                              juce::var (! associatedDevices.isEmpty()), juce::var (compName),
+                                              juce::var (projectPath) };
+
+        pushed = box->XgetProxyClass() == KavrelProxyClass::pelmorDSP
+                 && box->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values);
+
+        if (! pushed)
+            pelmorDSPDeviceCompileAppendRow (message, pelmorDSPDeviceCompileLiteralLoadError, compName);
+    }
+
+    XreleaseImages();
+
+    if (! pushed)
+        return false;
+
+    XOstrevinDevice::XpushProjectToPhysicalDevice (devices, false, skipDante, message);
     return true;
 }

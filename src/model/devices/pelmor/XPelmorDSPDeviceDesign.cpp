@@ -1,26 +1,17 @@
 // The design of the processor as a whole: module and parameter look-ups in
 // its first schematic, presets and the third-party control configurations
-// across its schematics.
+// across its schematics (through XDeviceSchematics), and its design file.
 
 #include "XPelmorDSPDevice.h"
+#include "XPelmorDesignFile.h"
 
 #include <model/compilable/XDSP3rdPartyControlList.h>
+#include <model/devices/XDeviceSchematics.h>
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
-
-namespace
-{
-    template <typename Visit>
-    void pelmorDSPDeviceDesignForEachSchematic (const juce::Array<XBaseObject*>& children, Visit&& visit)
-    {
-        for (auto* child : children)
-            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-                visit (*schematic);
-    }
-}
 
 juce::String XPelmorDSPDevice::XgetDSPModuleName (juce::uint16 module)
 {
@@ -48,9 +39,7 @@ void XPelmorDSPDevice::XgetDSPModuleParameterRange (juce::uint16 module, juce::u
 
 bool XPelmorDSPDevice::XhasPresetDefined (juce::uint16 preset)
 {
-    bool defined = false;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.XhasPresetDefined (preset); });
-    return defined;
+    return XDeviceSchematics (children).XhasPresetDefined (preset);
 }
 
 bool XPelmorDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
@@ -60,45 +49,27 @@ bool XPelmorDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
 
 bool XPelmorDSPDevice::Xset3rdPartyControlConfig (int key, juce::uint16 module, juce::String& name)
 {
-    bool set = true;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
-    {
-        set = set && schematic.Xset3rdPartyControlConfig (key, module, name, thirdPartyNames, thirdPartyConfigCount);
-    });
-    return set;
+    return XDeviceSchematics (children).Xset3rdPartyControlConfig (key, module, name, thirdPartyNames, thirdPartyConfigCount);
 }
 
 bool XPelmorDSPDevice::Xremove3rdPartyControlConfig (int key, juce::uint16 module)
 {
-    bool removed = true;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
-    {
-        removed = removed && schematic.Xremove3rdPartyControlConfig (key, module, thirdPartyNames, thirdPartyConfigCount);
-    });
-    return removed;
+    return XDeviceSchematics (children).Xremove3rdPartyControlConfig (key, module, thirdPartyNames, thirdPartyConfigCount);
 }
 
 void XPelmorDSPDevice::XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list)
 {
-    int position = 0;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
-    {
-        schematic.XfillSchematic3rdPartyControlConfigList (list, position, componentID, compName);
-    });
+    XDeviceSchematics (children).XfillConfigList (list, (juce::uint16) componentID, compName);
 }
 
 void XPelmorDSPDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
 {
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.Xcheck3rdPartyControlConfigCount (count); });
+    XDeviceSchematics (children).XaddConfigCount (count);
 }
 
 void XPelmorDSPDevice::Xregenerate3rdPartyControlNameChecker()
 {
-    thirdPartyNames.XclearNames();
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
-    {
-        schematic.Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
-    });
+    XDeviceSchematics (children).XregenerateNames (thirdPartyNames);
 }
 
 void XPelmorDSPDevice::XrecountThirdPartyConfigurations()
@@ -110,9 +81,7 @@ void XPelmorDSPDevice::XrecountThirdPartyConfigurations()
 
 bool XPelmorDSPDevice::Xhas3rdPartyConfigDefined()
 {
-    bool defined = false;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.Xhas3rdPartyConfigDefined(); });
-    return defined;
+    return XDeviceSchematics (children).Xhas3rdPartyConfigDefined();
 }
 
 //==============================================================================
@@ -131,34 +100,38 @@ bool XPelmorDSPDevice::XactivateDevicePreset (bool online, juce::uint16 preset)
         return box->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_RECALL_PRESET, { juce::var ((int) preset) });
     }
 
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XapplyOfflinePreset (preset); });
+    XDeviceSchematics (children).XapplyOfflinePreset (preset);
     return true;
 }
 
 bool XPelmorDSPDevice::XsetCurrentValueToPreset (juce::uint16 preset)
 {
-    bool stored = true;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { stored = stored && schematic.XsetCurrentValueToPreset (preset); });
-    return stored;
+    return XDeviceSchematics (children).XsetCurrentValueToPreset (preset);
 }
 
 bool XPelmorDSPDevice::XcopyPresetValues (juce::uint16 source, juce::uint16 destination)
 {
-    bool copied = true;
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
-    {
-        copied = copied && schematic.XcopyPresetValues (source, destination);
-    });
-    return copied;
+    return XDeviceSchematics (children).XcopyPresetValues (source, destination);
 }
 
 bool XPelmorDSPDevice::XremovePresetValues (juce::uint16 preset)
 {
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XremovePresetValues (preset); });
+    XDeviceSchematics (children).XremovePresetValues (preset);
     return true;
 }
 
 void XPelmorDSPDevice::XfillDevicePresetList (juce::Array<XModuleValue*>& values, juce::uint16 preset)
 {
-    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XfillSchematicPresetList (values, preset, compName); });
+    XDeviceSchematics (children).XfillPresetList (values, preset, compName);
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XexportSchematic (const juce::File& target)
+{
+    return XPelmorDesignFile::Xwrite (*this, target);
+}
+
+bool XPelmorDSPDevice::XimportSchematic (const juce::File& source, juce::String& message)
+{
+    return XPelmorDesignFile::Xread (*this, source, message);
 }

@@ -1,3 +1,8 @@
+// The signal-graph walk of a schematic compile: hop counts from the sources
+// downstream, then buffers hop count by hop count, given back as soon as every
+// reader of an output has been placed.
+
+#include "XSignalGraphWalk.h"
 #include "XCompilableComponent.h"
 
 #include <model/compilable/XCompilableLink.h>
@@ -9,6 +14,28 @@ namespace
     XCompilableIO* compilableAt (const juce::Array<XIO*>& list, int index)
     {
         return XCompilableIO::XcompilableOf (XConnectivityComponent::XgetPointAt (list, index));
+    }
+
+    /** The connected compilable input at index for the named step; logged
+        with the step's name and null when there is none. */
+    XCompilableIO* connectedInputAt (XCompilableComponent& module, int index, const char* step)
+    {
+        if (index < 0 || index >= module.numInPoints)
+        {
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XCompilableComponent::") + step + ": Invalid Input point index!");
+            return nullptr;
+        }
+
+        auto* point = compilableAt (module.inputPoints, index);
+
+        if (point == nullptr || ! point->ioConnected)
+        {
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XCompilableComponent::") + step
+                                           + ": Invalid Input point or non connected input point!");
+            return nullptr;
+        }
+
+        return point;
     }
 }
 
@@ -31,36 +58,36 @@ XCompilePoolScope::~XCompilePoolScope()
 }
 
 //==============================================================================
-void XCompilableComponent::XresetCompileState()
+void XSignalGraphWalk::XresetCompileState (XCompilableComponent& module)
 {
-    outputHopCount = -1;
-    maxInputHopCount = 0;
-    inputHopCountKnown = numInPoints == 0;
-    compiled = false;
-    readyForAssignment = false;
-    outputBuffersReleased = false;
+    module.outputHopCount = -1;
+    module.maxInputHopCount = 0;
+    module.inputHopCountKnown = module.numInPoints == 0;
+    module.compiled = false;
+    module.readyForAssignment = false;
+    module.outputBuffersReleased = false;
 
-    for (auto* list : { &inputPoints, &outputPoints })
+    for (auto* list : { &module.inputPoints, &module.outputPoints })
         for (auto* point : *list)
             if (auto* compilable = XCompilableIO::XcompilableOf (point))
                 compilable->XresetCompileState();
 }
 
-bool XCompilableComponent::xfindInputHopCount (int& highest)
+bool XSignalGraphWalk::XfindInputHopCount (XCompilableComponent& module, int& highest)
 {
-    if (XisSource())
+    if (module.XisSource())
     {
-        maxInputHopCount = 0;
-        inputHopCountKnown = true;
+        module.maxInputHopCount = 0;
+        module.inputHopCountKnown = true;
     }
-    else if (! inputHopCountKnown)
+    else if (! module.inputHopCountKnown)
     {
-        maxInputHopCount = 0;
-        inputHopCountKnown = true;
+        module.maxInputHopCount = 0;
+        module.inputHopCountKnown = true;
 
-        for (int i = 0; i < numInPoints; ++i)
+        for (int i = 0; i < module.numInPoints; ++i)
         {
-            auto* point = compilableAt (inputPoints, i);
+            auto* point = compilableAt (module.inputPoints, i);
 
             if (point == nullptr || ! point->ioConnected)
                 continue;
@@ -68,7 +95,7 @@ bool XCompilableComponent::xfindInputHopCount (int& highest)
             if (! point->XisInput())
             {
                 XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
-                inputHopCountKnown = false;
+                module.inputHopCountKnown = false;
                 return false;
             }
 
@@ -76,77 +103,57 @@ bool XCompilableComponent::xfindInputHopCount (int& highest)
             // comes back here.
             if (point->hopCount < 0)
             {
-                inputHopCountKnown = false;
+                module.inputHopCountKnown = false;
                 return false;
             }
 
-            maxInputHopCount = juce::jmax (maxInputHopCount, point->hopCount);
+            module.maxInputHopCount = juce::jmax (module.maxInputHopCount, point->hopCount);
         }
     }
 
-    highest = maxInputHopCount;
+    highest = module.maxInputHopCount;
     return true;
 }
 
-bool XCompilableComponent::XcompileObject()
+bool XSignalGraphWalk::XcompileObject (XCompilableComponent& module)
 {
-    if (compiled)
+    if (module.compiled)
         return true;
 
     int highest = 0;
 
-    if (! xfindInputHopCount (highest))
+    if (! XfindInputHopCount (module, highest))
         return false;
 
-    outputHopCount = highest + 1;
+    module.outputHopCount = highest + 1;
 
-    if (outputPoints.isEmpty())
+    if (module.outputPoints.isEmpty())
     {
-        compiled = true;
+        module.compiled = true;
         return true;
     }
 
     // Every output's hop count reaches every downstream input before any
     // downstream module is walked, so a module fed twice from here sees both.
-    for (auto* point : outputPoints)
+    for (auto* point : module.outputPoints)
         if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && compilable->ioConnected)
-            compilable->XsetOutputHopCount (outputHopCount);
+            compilable->XsetOutputHopCount (module.outputHopCount);
 
-    compiled = true;
+    module.compiled = true;
     juce::Array<unsigned short> visited;
 
-    for (auto* point : outputPoints)
+    for (auto* point : module.outputPoints)
         if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && compilable->ioConnected)
             if (! compilable->XcompileDestinationObject (visited))
-                compiled = false;
+                module.compiled = false;
 
-    return compiled;
+    return module.compiled;
 }
 
 //==============================================================================
-XCompilableIO* XCompilableComponent::xconnectedInputAt (int index, const char* step)
+void XSignalGraphWalk::XsetInputHopCount (XCompilableComponent& module, int index, int hopCount)
 {
-    if (index < 0 || index >= numInPoints)
-    {
-        XLogger::Xlog (XLOG_ERROR, juce::String ("XCompilableComponent::") + step + ": Invalid Input point index!");
-        return nullptr;
-    }
-
-    auto* point = compilableAt (inputPoints, index);
-
-    if (point == nullptr || ! point->ioConnected)
-    {
-        XLogger::Xlog (XLOG_ERROR, juce::String ("XCompilableComponent::") + step
-                                       + ": Invalid Input point or non connected input point!");
-        return nullptr;
-    }
-
-    return point;
-}
-
-void XCompilableComponent::XsetComponentInputHopCount (int index, int hopCount)
-{
-    if (auto* point = xconnectedInputAt (index, "XsetComponentInputHopCount"))
+    if (auto* point = connectedInputAt (module, index, "XsetComponentInputHopCount"))
     {
         if (point->XisInput())
             point->hopCount = hopCount;
@@ -155,52 +162,53 @@ void XCompilableComponent::XsetComponentInputHopCount (int index, int hopCount)
     }
 }
 
-void XCompilableComponent::XsetComponentInputIOBuffer (int index, uint16_t buffer)
+void XSignalGraphWalk::XsetInputIOBuffer (XCompilableComponent& module, int index, juce::uint16 buffer)
 {
-    if (auto* point = xconnectedInputAt (index, "XsetComponentInputIOBuffer"))
+    if (auto* point = connectedInputAt (module, index, "XsetComponentInputIOBuffer"))
         point->XassignPointAndLinkIOBuffer (buffer);
 }
 
 //==============================================================================
-void XCompilableComponent::XassignIOBuffer (int hopCount, juce::uint16& highestAudio, juce::uint16& highestLogic)
+void XSignalGraphWalk::XassignIOBuffer (XCompilableComponent& module, int hopCount, juce::uint16& highestAudio,
+                                        juce::uint16& highestLogic)
 {
-    if (outputHopCount != hopCount)
+    if (module.outputHopCount != hopCount)
         return;
 
-    if (! readyForAssignment)
+    if (! module.readyForAssignment)
     {
         XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XassignIOBuffer: Module not ready for assignment");
         return;
     }
 
     // Connected inputs got their buffer when their source was assigned.
-    for (auto* point : inputPoints)
+    for (auto* point : module.inputPoints)
         if (auto* compilable = XCompilableIO::XcompilableOf (point); compilable != nullptr && ! compilable->ioConnected)
-            compilable->XassignPointAndLinkIOBuffer (XgetEmptyInputIOBuffer (compilable->ioPointType, highestAudio, highestLogic));
+            compilable->XassignPointAndLinkIOBuffer (module.XgetEmptyInputIOBuffer (compilable->ioPointType, highestAudio, highestLogic));
 
     // Outputs are numbered before any input buffer goes back, so no output
     // shares a buffer with an input of its own module.
-    for (auto* point : outputPoints)
+    for (auto* point : module.outputPoints)
         if (auto* compilable = XCompilableIO::XcompilableOf (point))
         {
             const auto buffer = compilable->ioConnected
-                                    ? XgetNextIOBuffer (compilable->ioPointType, highestAudio, highestLogic)
-                                    : XgetEmptyOutputIOBuffer (compilable->ioPointType, highestAudio, highestLogic);
+                                    ? module.XgetNextIOBuffer (compilable->ioPointType, highestAudio, highestLogic)
+                                    : module.XgetEmptyOutputIOBuffer (compilable->ioPointType, highestAudio, highestLogic);
             compilable->XassignPointAndLinkIOBuffer (buffer);
-            outputBuffersReleased = false;
+            module.outputBuffersReleased = false;
         }
 
-    XreleaseAllInputPointIOBuffers();
+    module.XreleaseAllInputPointIOBuffers();
 }
 
-void XCompilableComponent::XreleaseAllInputPointIOBuffers()
+void XSignalGraphWalk::XreleaseInputBuffers (XCompilableComponent& module)
 {
-    if (outputBuffersReleased)
+    if (module.outputBuffersReleased)
         return;
 
-    outputBuffersReleased = true;
+    module.outputBuffersReleased = true;
 
-    for (auto* point : outputPoints)
+    for (auto* point : module.outputPoints)
     {
         auto* compilable = XCompilableIO::XcompilableOf (point);
 
@@ -210,15 +218,15 @@ void XCompilableComponent::XreleaseAllInputPointIOBuffers()
         // A reader still to be placed needs this buffer.
         if (! compilable->XisAllOutputLinkReleased())
         {
-            outputBuffersReleased = false;
+            module.outputBuffersReleased = false;
             continue;
         }
 
-        XreleaseIOBuffer (compilable->ioPointType, compilable->ioBuffer);
+        module.XreleaseIOBuffer (compilable->ioPointType, compilable->ioBuffer);
         compilable->bufferReleased = true;
     }
 
-    for (auto* point : inputPoints)
+    for (auto* point : module.inputPoints)
     {
         auto* compilable = XCompilableIO::XcompilableOf (point);
 
@@ -256,17 +264,17 @@ void XCompilableComponent::XreleaseAllInputPointIOBuffers()
 }
 
 //==============================================================================
-bool XCompilableComponent::XcheckLinkLoop (XComponent* origin, bool flag, unsigned int pass)
+bool XSignalGraphWalk::XcheckLinkLoop (XCompilableComponent& module, XComponent* origin, bool flag, unsigned int pass)
 {
-    if (linkLoopMark == pass)
+    if (module.linkLoopMark == pass)
         return true;
 
-    linkLoopMark = pass;
+    module.linkLoopMark = pass;
 
-    if (origin == this)
+    if (origin == &module)
         return false;
 
-    for (auto* point : outputPoints)
+    for (auto* point : module.outputPoints)
     {
         if (point == nullptr)
             continue;

@@ -1,6 +1,7 @@
 // The module parameter file (".dspxml"): one module's current values, moved
 // between modules of the same kind and shape.
 
+#include "XModuleParameterFile.h"
 #include "XCompilableComponent.h"
 #include "XModuleValueImport.h"
 
@@ -27,7 +28,7 @@ namespace
     }
 }
 
-bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, juce::String& message)
+bool XModuleParameterFile::Xwrite (const XCompilableComponent& module, const juce::File& file, juce::String& message)
 {
     std::unique_ptr<juce::FileOutputStream> stream;
 
@@ -38,9 +39,9 @@ bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, ju
         return false;
     };
 
-    auto* dsp = XgetDSPModuleDefinition();
+    auto* dsp = module.XgetDSPModuleDefinition();
 
-    if (dsp == nullptr || currentValues == nullptr)
+    if (dsp == nullptr || module.currentValues == nullptr)
         return fail ("DSP0009");
 
     const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
@@ -72,13 +73,13 @@ bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, ju
     // The definition name goes out verbatim: definition names are plain codes.
     if (! XXMLUtility::XappendText (stream.get(), "\n<" + XModuleValueImport::C_elementName + " ")
         || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_definitionNameAttribute, dsp->XgetName()))
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numInAttribute, juce::String (numInGroups)))
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numOutAttribute, juce::String (numOutGroups)))
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numAuxAttribute, juce::String (numBands)))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numInAttribute, juce::String (module.numInGroups)))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numOutAttribute, juce::String (module.numOutGroups)))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numAuxAttribute, juce::String (module.numBands)))
         || ! XXMLUtility::XappendText (stream.get(), ">"))
         return fail ("DSP0004");
 
-    if (! currentValues->XupdateXML (stream.get(), true, false, true))
+    if (! module.currentValues->XupdateXML (stream.get(), true, false, true))
         return fail ("DSP0005");
 
     if (! XXMLUtility::XappendText (stream.get(), "\n</" + XModuleValueImport::C_elementName + ">\n"))
@@ -103,9 +104,9 @@ bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, ju
     return true;
 }
 
-bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& file, juce::String& message)
+bool XModuleParameterFile::Xread (XCompilableComponent& module, const juce::File& file, juce::String& message)
 {
-    if (XgetDSPModuleDefinition() == nullptr || currentValues == nullptr || file.getFullPathName().isEmpty()
+    if (module.XgetDSPModuleDefinition() == nullptr || module.currentValues == nullptr || file.getFullPathName().isEmpty()
         || ! file.existsAsFile())
     {
         message = internalError ("DSP0010");
@@ -127,11 +128,9 @@ bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& file, 
         return false;
     }
 
-    switch (XModuleValueImport::XtakeCurrentValues (*this, *root))
+    switch (XModuleValueImport::XtakeCurrentValues (module, *root))
     {
         case XModuleValueImport::XTAKEN:
-            xnotifyCurrentValueUpdated (0, true);
-            XpropagateParentModifiedState (true);
             return true;
 
         case XModuleValueImport::XMISMATCH:

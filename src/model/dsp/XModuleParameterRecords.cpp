@@ -1,10 +1,14 @@
 // The parameter records of a compilable DSP module in the netlist: the value
 // each parameter has when the processor loads the design, the module's entry
-// in the netlist's module lists and, on the older family, its name.
+// in the netlist's module lists and, on the older family, its name; and the
+// records of its third-party control configurations.
 
+#include "XModuleParameterRecords.h"
 #include "XDSPCompilableComponent.h"
+#include "XParameterPlaces.h"
 
 #include <base/core/XLogger.h>
+#include <base/images/XDSPKavrel3rdPartyControlConfig.h>
 #include <base/images/XDSPOstrevinNetlist.h>
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
@@ -15,8 +19,6 @@
 
 namespace
 {
-    constexpr juce::uint8 dspCompilableComponentParamsWholeModuleChannel = 255;
-
     /** The limits of one netlist, by the family's processor. */
     struct DspCompilableComponentParamsXNetlistLimits
     {
@@ -47,75 +49,15 @@ namespace
     const char* const dspCompilableComponentParamsDefinitionMissing = "XDSPCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed";
     const char* const dspCompilableComponentParamsParameterMissing = "XDSPCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:";
     const char* const unknownNetlist = "XDSPCompilableComponent::XwriteNetlistParam: Cannot determine what netlist to write to";
+    const char* const configDefinitionMissing = "XDSPCompilableComponent::Xwrite3rdPartyControlConfigData: Cannot obtain Module Definition. 3rd party control config build failed";
     const char* const moduleListFull = "XDSPCompilableComponent::XwriteNetlistParam: Cannot write module ID or name. Netlist build failed";
 }
 
 //==============================================================================
-XDSPModuleDefinition* XDSPCompilableComponent::xcurrentDefinition()
+bool XModuleParameterRecords::XwriteNetlistParameters (XDSPCompilableComponent& module, juce::uint32& parameterCount,
+                                                       juce::uint32& meterCount, XDSPKavrelNetlist* netlist)
 {
-    xtakeDefinition();
-    return moduleDefinition;
-}
-
-void XDSPCompilableComponent::xparameterWalkShape (int& channels, int& aux)
-{
-    const auto dspType = XgetDSPDeviceType();
-
-    if (dspType == 1)
-    {
-        channels = juce::jmax (1, numInGroups);
-    }
-    else if (dspType == 0)
-    {
-        // A physical IO module may connect fewer channels than its points
-        // suggest; its parameters follow the channels really connected.
-        const auto physicalIn = XgetPhysicalInputConnection();
-        const auto physicalOut = XgetPhysicalOutputConnection();
-
-        if (physicalIn != numInPoints && physicalIn > 0)
-            channels = physicalIn;
-        else if (physicalOut != numOutPoints && physicalOut > 0)
-            channels = physicalOut;
-        else
-            channels = juce::jmax (1, numInGroups);
-    }
-    else
-    {
-        channels = 0;
-    }
-
-    aux = numOutGroups > 0 ? numOutGroups : juce::jmax (1, bandCount);
-}
-
-bool XDSPCompilableComponent::xpolicySelects (int policy, int i, int j, int channels, juce::uint8& channel) noexcept
-{
-    const bool wholeModule = i == channels;
-
-    switch (policy)
-    {
-        case XParameterDefinition::XDUP_MODULE:       channel = dspCompilableComponentParamsWholeModuleChannel; return wholeModule && j == 0;
-        case XParameterDefinition::XDUP_CHANNEL:      channel = (juce::uint8) i;    return ! wholeModule && j == 0;
-        case XParameterDefinition::XDUP_AUX:          channel = dspCompilableComponentParamsWholeModuleChannel; return wholeModule;
-        case XParameterDefinition::XDUP_AUX_CHNL0:    channel = 0;                  return wholeModule;
-        case XParameterDefinition::XDUP_CHANNEL_AUX:  channel = (juce::uint8) i;    return ! wholeModule;
-        default:                                      return false;
-    }
-}
-
-bool XDSPCompilableComponent::xoutsideChannelLimits (const XDSPParameterDefinition& parameter, int i) const noexcept
-{
-    // Only the hardware module has channel limits; elsewhere these parameters
-    // have no channel to act on.
-    return (parameter.XisMicPreParam() && i >= firstChannelLimit)
-        || (parameter.XisHWLogicOutParam() && i >= secondChannelLimit)
-        || (parameter.XisUSBControlParam() && (i % 2 != 0 || i >= firstChannelLimit));
-}
-
-//==============================================================================
-bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount,
-                                                  XDSPKavrelNetlist* netlist)
-{
-    auto* def = xcurrentDefinition();
+    auto* def = module.xcurrentDefinition();
 
     if (def == nullptr)
     {
@@ -129,15 +71,15 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
         return false;
     }
 
-    const auto dspType = XgetDSPDeviceType();
+    const auto dspType = module.XgetDSPDeviceType();
     const auto limits = dspCompilableComponentParamsLimitsOf (dspType);
     auto* ostrevin = dspType == 0 ? dynamic_cast<XDSPOstrevinNetlist*> (netlist) : nullptr;
     auto* pelmor = dspType == 1 ? dynamic_cast<XDSPPelmorNetlist*> (netlist) : nullptr;
-    const auto id = (juce::uint16) componentID;
+    const auto id = (juce::uint16) module.componentID;
     const auto& name = def->XgetName();
 
     int channels = 0, aux = 0;
-    xparameterWalkShape (channels, aux);
+    module.xparameterWalkShape (channels, aux);
     std::string target;
 
     for (int i = 0; ! def->XgetParameterIDs().isEmpty() && i <= channels; ++i)
@@ -157,12 +99,12 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 if (parameter->XisNonCurrentValue())
                     continue;
 
-                if (xoutsideChannelLimits (*parameter, i))
+                if (XParameterPlaces::XoutsideChannelLimits (*parameter, i, module.firstChannelLimit, module.secondChannelLimit))
                     continue;
 
                 juce::uint8 channel = 0;
 
-                if (! xpolicySelects (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
+                if (! XParameterPlaces::XpolicySelects (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
                 if (! dspCompilableComponentParamsCountWithin (parameterCount, limits.parameters))
@@ -172,7 +114,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 const auto auxByte = (juce::uint8) j;
                 const auto parameterByte = (juce::uint8) p;
                 const auto key = XModuleValue::XmakeKey (moduleType, channel, auxByte, parameterByte);
-                const auto* current = currentValues != nullptr ? currentValues->XgetValue (key) : nullptr;
+                const auto* current = module.currentValues != nullptr ? module.currentValues->XgetValue (key) : nullptr;
                 const auto& value = current != nullptr ? current->value : parameter->XgetDefaultValue();
 
                 if (ostrevin != nullptr)
@@ -188,7 +130,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 else if (pelmor != nullptr)
                 {
                     const auto valueType = parameter->XgetValueType();
-                    XDSPKavrelParameterID::XwriteProtocolTarget (target, (XPelmorProcessType) XdeterminePelmorProcessType (valueType),
+                    XDSPKavrelParameterID::XwriteProtocolTarget (target, (XPelmorProcessType) module.XdeterminePelmorProcessType (valueType),
                                                                  name, id, moduleType, channel, auxByte, parameterByte);
                     bool written = false;
 
@@ -202,7 +144,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                     {
                         const auto text = XUtility::XconvertVarDataValueToString (value, valueType);
                         written = pelmor->XwriteParameterTarget (juce::String::fromUTF8 (target.data(), (int) target.size()),
-                                                                 text.isEmpty() ? C_spaceString : text);
+                                                                 text.isEmpty() ? XCompilableComponent::C_spaceString : text);
                     }
 
                     if (! written)
@@ -222,7 +164,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
 
     if (netlist->XgetCoreCount() > 0)
     {
-        if (! netlist->XwriteNextPermID (id) || ! netlist->XwriteNextDynamicID (sequenceNumber))
+        if (! netlist->XwriteNextPermID (id) || ! netlist->XwriteNextDynamicID (module.sequenceNumber))
         {
             XLogger::Xlog (XLOG_ERROR, moduleListFull);
             return false;
@@ -233,6 +175,72 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
     {
         XLogger::Xlog (XLOG_ERROR, moduleListFull);
         return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool XModuleParameterRecords::XwriteThirdPartyConfigurations (XDSPCompilableComponent& module,
+                                                              XDSPKavrel3rdPartyControlConfig* configImage)
+{
+    if (module.thirdPartyList == nullptr || module.thirdPartyList->configurations.empty())
+        return true;
+
+    auto* def = module.xcurrentDefinition();
+
+    if (def == nullptr || configImage == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, configDefinitionMissing);
+        return false;
+    }
+
+    auto* ostrevin = dynamic_cast<XDSPOstrevin3rdPartyControlConfig*> (configImage);
+    auto* pelmor = dynamic_cast<XDSPPelmor3rdPartyControlConfig*> (configImage);
+    const auto id = (juce::uint16) module.componentID;
+
+    for (const auto& entry : module.thirdPartyList->configurations)
+    {
+        const auto& config = *entry.second;
+        const auto& address = config.description;
+        // Parameter ids are signed bytes in the definition.
+        auto* parameter = dynamic_cast<XDSPParameterDefinition*> (def->XgetParameter ((int) (juce::int8) address.dspParamID));
+
+        if (parameter == nullptr)
+            return false;
+
+        const auto moduleType = parameter->XgetModuleType();
+        const auto flags = XDSPKavrel3rdPartyControlConfig::XcomputeControlFlags (parameter->XisThirdPartyToggle(),
+                                                                                   parameter->XisThirdPartyIncrement(),
+                                                                                   parameter->XgetThirdPartyType(),
+                                                                                   moduleType);
+        const auto stringType = parameter->XgetThirdPartyStringType();
+        const auto decimals = (juce::uint8) parameter->XgetDisplayDecimals();
+        const auto scale = XDSPKavrel3rdPartyControlConfig::XcomputeScale (parameter->XgetPrecision());
+
+        if (ostrevin != nullptr)
+        {
+            if (! ostrevin->XwriteOstrevinNextConfigValue (config.name, flags, stringType, decimals, scale,
+                                                           parameter->XgetMinimum(), parameter->XgetMaximum(), id,
+                                                           address.dspChannelID, address.dspAuxID, address.dspParamID))
+                return false;
+        }
+        else if (pelmor != nullptr)
+        {
+            const auto target = XDSPKavrel3rdPartyControlConfig::XcomputeProtocolTarget (parameter->XgetValueType(),
+                                                                                         def->XgetName(), id, moduleType,
+                                                                                         address.dspChannelID,
+                                                                                         address.dspAuxID,
+                                                                                         address.dspParamID);
+
+            if (! pelmor->XwritePelmorNextConfigValue (config.name, flags, stringType, decimals, scale,
+                                                       parameter->XgetMinimum(), parameter->XgetMaximum(), target))
+                return false;
+        }
+        else
+        {
+            return false;
+        }
     }
 
     return true;

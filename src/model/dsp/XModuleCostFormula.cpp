@@ -1,4 +1,4 @@
-#include "XDSPCompilableComponent.h"
+#include "XModuleCostFormula.h"
 
 #include <base/core/XLogger.h>
 
@@ -12,10 +12,10 @@ namespace
         return n <= 1 ? 0u : (juce::uint32) (6 * n * n + 60 * n + 314);
     }
 
-    constexpr int firTaps[XDSPCompilableComponent::C_firRows] = { 127, 255, 383, 511, 639, 767, 1023, 2047, 3071, 4095, 4095, 4095 };
+    constexpr int firTaps[XModuleCostFormula::C_firRows] = { 127, 255, 383, 511, 639, 767, 1023, 2047, 3071, 4095, 4095, 4095 };
 }
 
-const juce::uint32 XDSPCompilableComponent::C_roomCombinerMIPs[2][C_roomCombinerRows] =
+const juce::uint32 XModuleCostFormula::C_roomCombinerMIPs[2][C_roomCombinerRows] =
 {
     { 0, 3515, 5213, 7175, 9401, 11891, 14645, 17663, 20945, 24491, 28301, 32375, 36713, 41315, 46181, 51311,
       57600, 63000, 69000, 75600, 82200, 88800, 96000, 103800, 111000, 118800, 127200, 135600, 144600, 153600, 162600, 172200 },
@@ -31,16 +31,16 @@ const juce::uint32 XDSPCompilableComponent::C_roomCombinerMIPs[2][C_roomCombiner
     roomCombinerMemory (25), roomCombinerMemory (26), roomCombinerMemory (27), roomCombinerMemory (28), roomCombinerMemory (29), \
     roomCombinerMemory (30), roomCombinerMemory (31), roomCombinerMemory (32) }
 
-const juce::uint32 XDSPCompilableComponent::C_roomCombinerDM[2][C_roomCombinerRows] = { KAVREL_RC_DM, KAVREL_RC_DM };
+const juce::uint32 XModuleCostFormula::C_roomCombinerDM[2][C_roomCombinerRows] = { KAVREL_RC_DM, KAVREL_RC_DM };
 #undef KAVREL_RC_DM
 
 #define KAVREL_FIR(a, b) { a * firTaps[0] + b, a * firTaps[1] + b, a * firTaps[2] + b, a * firTaps[3] + b, a * firTaps[4] + b, \
     a * firTaps[5] + b, a * firTaps[6] + b, a * firTaps[7] + b, a * firTaps[8] + b, a * firTaps[9] + b, a * firTaps[10] + b, \
     a * firTaps[11] + b }
 
-const juce::uint32 XDSPCompilableComponent::C_firMIPs[2][C_firRows] = { {}, KAVREL_FIR (32, 514) };
-const juce::uint32 XDSPCompilableComponent::C_firDM[2][C_firRows]   = { {}, KAVREL_FIR (1, 20) };
-const juce::uint32 XDSPCompilableComponent::C_firPM[2][C_firRows]   = { {}, KAVREL_FIR (1, 7) };
+const juce::uint32 XModuleCostFormula::C_firMIPs[2][C_firRows] = { {}, KAVREL_FIR (32, 514) };
+const juce::uint32 XModuleCostFormula::C_firDM[2][C_firRows]   = { {}, KAVREL_FIR (1, 20) };
+const juce::uint32 XModuleCostFormula::C_firPM[2][C_firRows]   = { {}, KAVREL_FIR (1, 7) };
 #undef KAVREL_FIR
 
 namespace
@@ -69,30 +69,21 @@ namespace
     }
 }
 
-void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity,
-                                                        int samplingRate)
+XModuleCostFormula::XCost XModuleCostFormula::Xcompute (const XDSPModuleResource& cost, const XShape& shape, int samplingRate)
 {
-    xtakeDefinition();
-
-    if (moduleDefinition == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcalculateModuleResource: Connot obtain module definition!");
-        return;
-    }
-
-    const auto& cost = moduleDefinition->XgetResource();
-    const int f = XgetDSPDeviceType() == 1 ? 1 : 0;
-    const auto id = (KavrelObjectID) moduleDefinition->XgetDefinitionID();
+    XCost result;
+    const int f = shape.family == 1 ? 1 : 0;
+    const auto id = (KavrelObjectID) shape.definitionID;
     const bool roomCombiner = id == roomCombinerID, fir = id == firID || id == firSecondID;
-    const int bands = bandCount;
+    const int bands = shape.bands;
 
-    juce::int64 n = numInGroups;
+    juce::int64 n = shape.channels;
 
     if (! cost.channelOnly[f])
     {
         // Capped at each step so that no product can leave 64 bits.
         auto capped = [] (juce::int64 x, juce::int64 y) { return juce::jmin<juce::int64> (0x7FFFFFFF, x * y); };
-        n = capped (capped (numInGroups, juce::jmax (1, numOutGroups)), juce::jmax (1, bands));
+        n = capped (capped (shape.channels, juce::jmax (1, shape.aux)), juce::jmax (1, bands));
     }
 
     const bool single = (n == 0 || n == 1) && bands <= 1;
@@ -105,24 +96,21 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacit
     const auto formulaMips = saturated ((juce::int64) cost.mipsFirstChannel[f] + cost.mipsBase[f] + (n - 1) * cost.mipsAddChannel[f]);
 
     if (single)
-        mipsCost = saturated ((juce::int64) cost.mipsFirstChannel[f] + cost.mipsBase[f]);
+        result.mips = saturated ((juce::int64) cost.mipsFirstChannel[f] + cost.mipsBase[f]);
     else if (! cost.mipsHardcode[f])
-        mipsCost = formulaMips;
+        result.mips = formulaMips;
     else if (roomCombiner)
-        mipsCost = C_roomCombinerMIPs[f][roomRow()];
+        result.mips = C_roomCombinerMIPs[f][roomRow()];
     else if (fir)
-        mipsCost = saturated (C_firMIPs[f][firRow()] * n);
+        result.mips = saturated (C_firMIPs[f][firRow()] * n);
     else
     {
         // No table for this kind: its figures are the only cost it has.
         XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcalculateModuleResource: No hard-coded MIPS for module:" + juce::String (id));
-        mipsCost = formulaMips;
+        result.mips = formulaMips;
     }
 
-    mipsCost = saturated ((juce::int64) mipsCost * rateFactor (samplingRate));
-
-    if (mipsCapacity != 0)
-        mipsPercentage = (double) mipsCost / (double) mipsCapacity * 100.0;
+    result.mips = saturated ((juce::int64) result.mips * rateFactor (samplingRate));
 
     for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
     {
@@ -146,9 +134,8 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacit
         if ((value & 1u) != 0)
             ++value;
 
-        memoryCost[i] = value;
-
-        if (memoryCapacity != nullptr && memoryCapacity[i] != 0)
-            memoryPercentage[i] = (double) value / (double) memoryCapacity[i] * 100.0;
+        result.memory[i] = value;
     }
+
+    return result;
 }
