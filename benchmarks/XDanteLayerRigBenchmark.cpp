@@ -8,7 +8,7 @@
 // wait of the posting thread while 64 subscriptions are posted to the Dante
 // thread.
 
-#include "../tests/dantelayer/XDanteLayerRig.h"
+#include "../tests/proxy/dante/XDanteLayerRig.h"
 #include "XDanteBenchRegistration.h"
 
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 //
 // Run it through tests/dante/RunInDanteNamespace.sh.
 
-#include "../tests/dantelayer/XDanteLayerRig.h"
-#include "../tests/dantelayer/XDanteProxyTestRecorders.h"
+#include "../tests/proxy/dante/XDanteLayerRig.h"
+#include "../tests/proxy/dante/XDanteProxyTestRecorders.h"
 #include "XDanteBenchRegistration.h"
 
 #include <proxy/core/XDeviceProxyManager.h>

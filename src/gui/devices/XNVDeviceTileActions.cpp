@@ -14,7 +14,6 @@
 #include <gui/setup/device/XDeviceWithDanteSetupDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
-#include <network/pelmor/service/XPelmorService.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
@@ -55,12 +54,6 @@ namespace
     {
         static XNVDeviceTileActions::XRecoveryBootSender sender;
         return sender;
-    }
-
-    bool xNVDeviceTileActionsSendToDevice (XDeviceID& identity)
-    {
-        auto* service = XPelmorService::XgetInstance();
-        return service != nullptr && service->XsendDeviceFirmwareUpgradeSetRequest (&identity, XPELMOR_UPGRADE_8);
     }
 }
 
@@ -301,7 +294,7 @@ bool XNVDeviceTileActions::XrequestRecoveryBoot (XOstrevinPhysicalDevice& device
     }
 
     auto send = xNVDeviceTileActionsSender() ? xNVDeviceTileActionsSender()
-                                             : XRecoveryBootSender (&xNVDeviceTileActionsSendToDevice);
+                                             : XRecoveryBootSender (proxy->XgetRecoveryBootRequest());
 
     std::thread ([copy, send]
     {

@@ -14,7 +14,6 @@
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XMessageBox.h>
-#include <network/serial/XSerialPort.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
@@ -358,7 +357,7 @@ void XNVOstrevinDeviceGUIComponent::xstartUSBRecovery()
 
     recoveryFirmwarePath = file.getFullPathName();
 
-    const auto ports = XSerialPort::getSerialPortPaths();
+    const auto ports = XOstrevinPhysicalDevice::XgetSerialPorts();
 
     if (ports.size() == 0)
     {
@@ -380,7 +379,7 @@ void XNVOstrevinDeviceGUIComponent::xcontinueUSBRecovery()
         return;
 
     const int row = XAsyncUserSelectionDialog::XgetInstance()->selectedIndex;
-    const auto ports = XSerialPort::getSerialPortPaths();
+    const auto ports = XOstrevinPhysicalDevice::XgetSerialPorts();
     const auto port = row >= 0 && row < ports.size() ? ports.getAllValues()[row] : juce::String();
     juce::File file (recoveryFirmwarePath.isNotEmpty() && juce::File::isAbsolutePath (recoveryFirmwarePath)
                          ? juce::File (recoveryFirmwarePath) : juce::File());

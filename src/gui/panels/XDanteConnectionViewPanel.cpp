@@ -1,8 +1,6 @@
 #include "XDanteConnectionViewPanel.h"
 
 #include <base/core/XLogger.h>
-#include <dante/XDanteBase.h>
-#include <dante/XDanteConmonProcessor.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dante/XDanteViewEditors.h>
@@ -142,7 +140,7 @@ XDanteConnectionViewPanel::XDanteConnectionViewPanel()
     interfaceLabel->setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
     addAndMakeVisible (*interfaceLabel);
 
-    XDanteBase::XgetInstance()->XaddCMMNetworkListener (this);
+    XDanteHostInterfaces::XaddListener (this);
 
     // The devices the manager holds already are listed as if announced now.
     auto* manager = XPhysicalDeviceManager::XgetInstance();
@@ -185,8 +183,7 @@ XDanteConnectionViewPanel::~XDanteConnectionViewPanel()
         }
     }
 
-    if (auto* dante = XDanteBase::XgetExistingInstance())
-        dante->XremoveCMMNetworkListener (this);
+    XDanteHostInterfaces::XremoveListener (this);
 
     transmitterEditor.reset();
     receiverEditor.reset();
@@ -589,23 +586,15 @@ void XDanteConnectionViewPanel::comboBoxChanged (juce::ComboBox* box)
     // The kit's configuration client belongs to the Dante thread; the choice
     // travels by name, since the list may have changed during the question.
     juce::Component::SafePointer<juce::Component> self (this);
-    auto apply = [self, chosen]
-    {
-        juce::String failure;
-        const bool sent = XDanteConmonProcessor::XgetInstance()->XsetConmonManagerInterface (chosen, failure);
 
+    XDanteHostInterfaces::XchoosePrimaryInterface (chosen, [self] (bool sent, const juce::String& failure)
+    {
         juce::MessageManager::callAsync ([self, sent, failure]
         {
             if (auto* panel = dynamic_cast<XDanteConnectionViewPanel*> (self.getComponent()))
                 panel->xshowChoiceResult (sent, failure);
         });
-    };
-
-    auto* dante = XDanteBase::XgetExistingInstance();
-
-    // Without the Dante thread nothing else drives the kit: the request is made here.
-    if (dante == nullptr || ! dante->XpostCommand (apply))
-        apply();
+    });
 }
 
 void XDanteConnectionViewPanel::xshowChoiceResult (bool sent, const juce::String& failure)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <dante/XDanteProcessorListener.h>
 #include <gui/dante/XDanteConnectionPanelListener.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/container/XBaseContainer.h>
+#include <proxy/dante/XDanteHostInterfaces.h>
 #include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,7 +39,7 @@ class XDanteConnectionViewPanel : public XBaseContainer,
                                   public XPhysicalDeviceStatusListener,
                                   public XPhysicalDanteDeviceOnlineListener,
                                   public XScrollWindowListener,
-                                  public XDanteCMMNetworkListener,
+                                  public XDanteHostInterfaceListener,
                                   public juce::Component,
                                   public juce::Button::Listener,
                                   public juce::ComboBox::Listener

@@ -16,8 +16,8 @@
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/windows/XScrollWindow.h>
-#include <network/ostrevin/XOstrevinService.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxyManager.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
 #include <proxy/core/XProxyProcessorPool.h>
@@ -171,7 +171,7 @@ void XNetworkViewPanel::buttonClicked (juce::Button* button)
     {
         // Offline editing has no interface to ask on.
         if (! XSystemSetting::XgetSettings().offlineMode)
-            XOstrevinService::XsendDeviceInfoRequest();
+            XOstrevinDeviceProxyManager::XrequestDeviceInformation();
     }
 }
 

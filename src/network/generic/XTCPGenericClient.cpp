@@ -55,6 +55,19 @@ XTCPGenericClientConnection* XTCPGenericClient::xlend (XTCPGenericClientConnecti
     return connection;
 }
 
+XTCPGenericClientConnection* XTCPGenericClient::xdetach (std::map<juce::String, XTCPGenericClientConnection*>::iterator pooled)
+{
+    auto* connection = pooled->second;
+    pool.erase (pooled);
+    connection->connected = false;
+
+    if (connection->XgetActiveUses() == 0)
+        return connection;
+
+    retiring.add (connection);
+    return nullptr;
+}
+
 XTCPGenericClientConnection* XTCPGenericClient::xlendPooled (const juce::String& key, const XGenericProtocolDescription* protocol,
                                                               bool closeWhenIdle)
 {
@@ -76,6 +89,8 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
     const auto key = xkey (ip, port);
     const char* const notRunning = "XTCPGenericClient->xgetConnection: TCP client service NOT running or exiting!";
     created = false;
+    XTCPGenericClientConnection* closed = nullptr;
+    bool backingOff = false;
 
     {
         const juce::ScopedLock sl (lock);
@@ -86,12 +101,25 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
             return nullptr;
         }
 
-        if (pool.count (key) != 0)
+        const auto pooled = pool.find (key);
+
+        // A connection closed by the device (a refused password) would only
+        // leave the pool at the next tick, and a command sent meanwhile would
+        // be lost: the command gets a fresh connection now.
+        if (pooled != pool.end() && create && ! pooled->second->XisConnected() && pooled->second->XgetProtocol() == protocol)
+            closed = xdetach (pooled);
+        else if (pooled != pool.end())
             return xlendPooled (key, protocol, closeWhenIdle);
 
-        if (backOff.count (key) != 0 || ! create)
-            return nullptr;
+        backingOff = backOff.count (key) != 0 || ! create;
     }
+
+    // Closing waits for the connection's reader: never under the lock.
+    if (closed != nullptr)
+        xretire (closed);
+
+    if (backingOff)
+        return nullptr;
 
     if (! portCheck.Xadmit (ip, port))
         return nullptr;
@@ -231,29 +259,37 @@ bool XTCPGenericClient::XsendStartupMessage (const juce::String& ip, int port, c
 
 void XTCPGenericClient::XsetPassword (const juce::String& ip, int port, const juce::String& password)
 {
-    const juce::ScopedLock sl (lock);
-    const auto key = xkey (ip, port);
-    const auto known = passwords.find (key);
-
-    if ((known == passwords.end() ? juce::String() : known->second) == password)
-        return;
-
-    if (password.isEmpty())
-        passwords.erase (key);
-    else
-        passwords[key] = password;
+    XTCPGenericClientConnection* idle = nullptr;
 
     {
-        const juce::ScopedLock rl (refusedLock);
-        refused.erase (key);
+        const juce::ScopedLock sl (lock);
+        const auto key = xkey (ip, port);
+        const auto known = passwords.find (key);
+
+        if ((known == passwords.end() ? juce::String() : known->second) == password)
+            return;
+
+        if (password.isEmpty())
+            passwords.erase (key);
+        else
+            passwords[key] = password;
+
+        {
+            const juce::ScopedLock rl (refusedLock);
+            refused.erase (key);
+        }
+
+        // A connection greeted with the old password answers with the old
+        // digest: it leaves the pool now, so that the very next request greets
+        // a fresh one rather than finding none until the tick.
+        const auto pooled = pool.find (key);
+
+        if (pooled != pool.end())
+            idle = xdetach (pooled);
     }
 
-    // A connection greeted with the old password answers with the old
-    // digest: the next request greets a fresh one.
-    const auto pooled = pool.find (key);
-
-    if (pooled != pool.end())
-        pooled->second->connected = false;
+    if (idle != nullptr)
+        xretire (idle);
 }
 
 //==============================================================================
@@ -360,6 +396,15 @@ void XTCPGenericClient::XtimerCallback()
             }
         }
 
+        for (int i = retiring.size(); --i >= 0;)
+        {
+            if (retiring.getUnchecked (i)->XgetActiveUses() == 0)
+            {
+                removed.addIfNotAlreadyThere (retiring.getUnchecked (i));
+                retiring.remove (i);
+            }
+        }
+
         for (auto entry = backOff.begin(); entry != backOff.end();)
         {
             if (entry->second <= 1)
@@ -392,6 +437,7 @@ void XTCPGenericClient::XstopClient()
                                 for (auto& entry : pool)
                                     current.add (entry.second);
 
+                                current.addArray (retiring);
                                 return current;
                             },
                             [this]
@@ -400,6 +446,10 @@ void XTCPGenericClient::XstopClient()
 
                                 for (auto& entry : pool)
                                     if (entry.second->XgetActiveUses() > 0)
+                                        return true;
+
+                                for (auto* connection : retiring)
+                                    if (connection->XgetActiveUses() > 0)
                                         return true;
 
                                 return false;
@@ -411,6 +461,11 @@ void XTCPGenericClient::XstopClient()
     {
         const juce::ScopedLock sl (lock);
         stopped.swap (pool);
+
+        for (int i = 0; i < retiring.size(); ++i)
+            stopped.emplace ("retiring " + juce::String (i), retiring.getUnchecked (i));
+
+        retiring.clear();
     }
 
     for (auto& entry : stopped)

@@ -57,9 +57,10 @@ public:
     /** The connection to ip:port for protocol, holding one use of it (give it
         back with XgiveBackConnection); its close-when-idle flag becomes
         closeWhenIdle and its reader runs. A pooled connection of another
-        protocol is refused (logged); one no longer connected gives none.
-        Without a pooled connection and unless the address backs off, one is
-        made when create is set (created is then true, whatever the outcome).
+        protocol is refused (logged); one no longer connected gives none, or,
+        when create is set, leaves the pool for a fresh one. Without a pooled
+        connection and unless the address backs off, one is made when create
+        is set (created is then true, whatever the outcome).
         Null when not running. */
     XTCPGenericClientConnection* xgetConnection (const juce::String& ip, int port, const XGenericProtocolDescription* protocol,
                                                  bool closeWhenIdle, bool create, bool& created);
@@ -134,9 +135,15 @@ private:
     XTCPGenericClientConnection* xlendPooled (const juce::String& key, const XGenericProtocolDescription* protocol, bool closeWhenIdle);
     void xretire (XTCPGenericClientConnection* connection);
 
+    /** Takes a pooled connection out of the pool, not connected: returned
+        when nobody uses it (retire it outside the lock), else kept among the
+        retiring until the tick finds it unused. Under the lock. */
+    XTCPGenericClientConnection* xdetach (std::map<juce::String, XTCPGenericClientConnection*>::iterator pooled);
+
     XTCPRemotePortCheck portCheck { "XTCPGenericClient" };
     mutable juce::CriticalSection lock;
     std::map<juce::String, XTCPGenericClientConnection*> pool;
+    juce::Array<XTCPGenericClientConnection*> retiring;     ///< out of the pool, still in use
     std::map<juce::String, int> backOff;
     std::map<juce::String, juce::String> passwords;
     juce::CriticalSection refusedLock;          ///< after the lock, never before; taken under a connection's socket lock

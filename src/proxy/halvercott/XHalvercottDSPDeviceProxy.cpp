@@ -11,7 +11,13 @@
 
 std::atomic<int> XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs { 5000 };
 
-XHalvercottDSPDeviceProxy::XHalvercottDSPDeviceProxy (XDeviceID* id) : XHalvercottDeviceProxy (id)
+XHalvercottDSPDeviceProxy::XHalvercottDSPDeviceProxy (XDeviceID* id)
+    : XHalvercottDSPDeviceProxy (id, *XHalvercottService::XgetInstance())
+{
+}
+
+XHalvercottDSPDeviceProxy::XHalvercottDSPDeviceProxy (XDeviceID* id, XHalvercottService& service)
+    : XHalvercottDeviceProxy (id), halvercottService (service)
 {
 }
 
@@ -91,7 +97,7 @@ bool XHalvercottDSPDeviceProxy::xcheckDSPDeviceOnlineAction()
     juce::var list;
     juce::String body;
 
-    if (! XHalvercottService::XgetInstance()->XsendControlListRequest (identity.get(), list, body))
+    if (! halvercottService.XsendControlListRequest (identity.get(), list, body))
     {
         XLogger::Xlog (XLOG_ERROR, "XHalvercottDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!");
         return false;
@@ -228,7 +234,7 @@ bool XHalvercottDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
         const auto userValues = held->XgetUserValueCount();
         juce::String value;
 
-        if (XHalvercottService::XgetInstance()->XsendDSPRead (identity.get(), halvercott->targetPath, value))
+        if (halvercottService.XsendDSPRead (identity.get(), halvercott->targetPath, value))
             XDSPProxyManager::XapplyNetworkValue (*held, value, userValues);
         else
             XLogger::Xlog (XLOG_ERROR, "XHalvercottDSPDeviceProxy->XupdateAllDSPValueFromNetwork: error reading or applying Target : "

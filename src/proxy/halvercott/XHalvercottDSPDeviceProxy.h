@@ -9,6 +9,7 @@
 #include <mutex>
 
 class XDSPProxy;
+class XHalvercottService;
 class XPelmorDeviceDefinition;
 
 //==============================================================================
@@ -47,8 +48,13 @@ public:
     static constexpr KavrelObjectID C_objectID = 300016;
 
     /** Takes ownership of identity (an XHalvercottDeviceID for anything to
-        reach a device); offline. */
+        reach a device); offline. The requests go through the process's
+        XHalvercottService. */
     explicit XHalvercottDSPDeviceProxy (XDeviceID* identity);
+
+    /** The same, the requests going through service, which must outlive the
+        proxy. */
+    XHalvercottDSPDeviceProxy (XDeviceID* identity, XHalvercottService& service);
 
     /** Gives back the uses held on the DSP proxies made. */
     ~XHalvercottDSPDeviceProxy() override;
@@ -94,6 +100,7 @@ public:
     static constexpr int C_maxControlValues = 4096;
 
 private:
+    XHalvercottService& halvercottService;
     std::atomic<bool> refreshBusy { false };
     std::recursive_mutex refreshLock;
     mutable std::mutex imageLock;      // guards controlListImage

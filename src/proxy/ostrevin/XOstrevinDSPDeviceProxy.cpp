@@ -99,7 +99,7 @@ bool XOstrevinDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
     const auto preset = (juce::uint16) (int) a1;
     XOstrevinProxyRequest<XOstrevinCPUCommandMessage> request (XOSTREVIN_CPU_RECALL_PRESET, preset);
 
-    if (XostrevinProxyAcknowledged (identity.get(), request))
+    if (XostrevinProxyAcknowledged (ostrevinService, identity.get(), request))
         return true;
 
     XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XsendDevicePresetRecallRequest: Error sending TCP preset recall message to device!");

@@ -182,7 +182,7 @@ bool XOstrevinDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetli
     XOstrevinProxyRequest<XOstrevinCPUPresetEnableMaskMessage> maskRequest (XOSTREVIN_CPU_LOAD_PRESET_ENABLE_MASK);
     maskRequest.Xpayload().presets.XcopyFrom (mask, count);
 
-    if (! XostrevinProxyAcknowledged (identity.get(), maskRequest))
+    if (! XostrevinProxyAcknowledged (ostrevinService, identity.get(), maskRequest))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XloadPresetMaskToDevice: Error writing Preset mask to device!");
         xOstrevinPushLog ("error loading preset mask");

@@ -55,7 +55,11 @@ namespace
 const char* const XOstrevinDeviceProxy::C_usbLoadNotAvailable
     = "USB firmware recovery is not available in this version of the application.";
 
-XOstrevinDeviceProxy::XOstrevinDeviceProxy (XDeviceID* id) : XDeviceProxy (id)
+XOstrevinDeviceProxy::XOstrevinDeviceProxy (XDeviceID* id) : XOstrevinDeviceProxy (id, *XOstrevinService::XgetInstance())
+{
+}
+
+XOstrevinDeviceProxy::XOstrevinDeviceProxy (XDeviceID* id, XOstrevinService& service) : XDeviceProxy (id), ostrevinService (service)
 {
 }
 
@@ -498,7 +502,7 @@ juce::String XOstrevinDeviceProxy::XgetDeviceTimeZone() const
 bool XOstrevinDeviceProxy::xsendSimpleCommand (juce::uint16 command, juce::uint16 parameter)
 {
     XOstrevinProxyRequest<XOstrevinCPUCommandMessage> request (command, parameter);
-    return XostrevinProxyAcknowledged (identity.get(), request);
+    return XostrevinProxyAcknowledged (ostrevinService, identity.get(), request);
 }
 
 bool XOstrevinDeviceProxy::xsetDeviceName (const juce::String& name)
@@ -527,7 +531,7 @@ bool XOstrevinDeviceProxy::xsetDevicePassword (const juce::String& password)
     XOstrevinProxyRequest<XOstrevinCPUPasswordMessage> request (XOSTREVIN_CPU_SET_PASSWORD);
     request.Xpayload().password.XsetText (password);
 
-    if (identity != nullptr && XostrevinProxyAcknowledged (identity.get(), request))
+    if (identity != nullptr && XostrevinProxyAcknowledged (ostrevinService, identity.get(), request))
         return true;
 
     XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XsendDevicePasswordChangeRequest: Error sending TCP password change message to device!");
@@ -555,7 +559,7 @@ bool XOstrevinDeviceProxy::xsetDeviceEthernet (XKavrelNetworkConfig* config)
     fill (p.dante1, config->danteIPAddress[0], config->danteGateway[0], config->danteSubnetMask[0], config->danteDHCP[0]);
     fill (p.dante2, config->danteIPAddress[1], config->danteGateway[1], config->danteSubnetMask[1], config->danteDHCP[1]);
 
-    if (identity != nullptr && XostrevinProxyAcknowledged (identity.get(), request))
+    if (identity != nullptr && XostrevinProxyAcknowledged (ostrevinService, identity.get(), request))
         return true;
 
     XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XsendDeviceEthernetSetupRequest: Error sending IP setup message to device!");

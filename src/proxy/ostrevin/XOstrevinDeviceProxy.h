@@ -12,6 +12,7 @@ class XObjectDefinition;
 class XDeviceModelDefinition;
 class XKavrelNetworkConfig;
 class XOstrevinDeviceID;
+class XOstrevinService;
 
 //==============================================================================
 /**
@@ -41,8 +42,13 @@ class XOstrevinDeviceID;
 class XOstrevinDeviceProxy : public XDeviceProxy
 {
 public:
-    /** Takes ownership of identity. */
+    /** Takes ownership of identity; the exchanges go through the process's
+        XOstrevinService. */
     explicit XOstrevinDeviceProxy (XDeviceID* identity);
+
+    /** Takes ownership of identity; the exchanges go through service, which
+        must outlive the proxy. */
+    XOstrevinDeviceProxy (XDeviceID* identity, XOstrevinService& service);
     ~XOstrevinDeviceProxy() override;
 
     /** Every test and USB member back to idle, then the device proxy's reset. */
@@ -234,6 +240,10 @@ public:
     static constexpr int C_udpRepeatedTestTicks = 4;
 
 protected:
+    /** The service this line's exchanges go through, given when the proxy
+        was built. */
+    XOstrevinService& ostrevinService;
+
     /** The held identity of this line, or null; change it only under the device mutex. */
     XOstrevinDeviceID* xostrevinIdentity() const noexcept;
 

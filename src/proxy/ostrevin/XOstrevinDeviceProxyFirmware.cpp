@@ -52,7 +52,7 @@ bool XOstrevinDeviceProxy::XloadFirmwareFile (XKavrelFirmware* firmware, juce::S
 
 bool XOstrevinDeviceProxy::xsendFirmwareRunCommand()
 {
-    auto client = XOstrevinService::XgetInstance()->xgetTCPClient();
+    auto client = ostrevinService.xgetTCPClient();
     bool sent = false;
 
     if (client != nullptr)
@@ -194,7 +194,7 @@ bool XOstrevinDeviceProxy::xloadAndroidDeviceFirmware (XKavrelFirmware* firmware
     {
         request.XloadCommand (XOSTREVIN_CPU_LOAD_TABLET_FIRMWARE, 0);
         sent = request.XloadData ("AndroidApp.zip", firmware->firmwareData.get(), size)
-                && XOstrevinService::XgetInstance()->xgetTCPClient() != nullptr
+                && ostrevinService.xgetTCPClient() != nullptr
                 && XOstrevinService::xtcpSendExtendedMessageCommandAndGetReply (identity.get(), &request, &reply);
     }
 

@@ -61,9 +61,7 @@ bool XOstrevinDeviceProxy::xperformTCPTest()
 bool XOstrevinDeviceProxy::xperformUDPTest()
 {
     udpTestState = 1;
-    auto* service = XOstrevinService::XgetInstance();
-
-    if (service->xgetUDPClient() == nullptr)
+    if (ostrevinService.xgetUDPClient() == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XperformUdpTest: UDP Client not available. Send Aborted!");
         udpTestState = 3;
@@ -73,7 +71,7 @@ bool XOstrevinDeviceProxy::xperformUDPTest()
 
     XOstrevinProxyRequest<XOstrevinCPUCommandMessage> request (XOSTREVIN_CPU_UDP_TEST);
 
-    if (! service->xudpSendCommandToAllInterfaces (identity.get(), &request))
+    if (! ostrevinService.xudpSendCommandToAllInterfaces (identity.get(), &request))
         xOstrevinMaintenanceUDPFailure();
 
     udpRequestSendTime = xOstrevinMaintenanceNowMs();
@@ -109,7 +107,7 @@ juce::String XOstrevinDeviceProxy::XgetUDPTestInterface() const
 bool XOstrevinDeviceProxy::xperformUDPTestOnInterface (const juce::String& localInterface)
 {
     udpTestState = 1;
-    auto client = XOstrevinService::XgetInstance()->xgetUDPClient();
+    auto client = ostrevinService.xgetUDPClient();
 
     if (client == nullptr)
     {
@@ -219,7 +217,7 @@ void XOstrevinDeviceProxy::XtimerCallback()
 
 bool XOstrevinDeviceProxy::xsendUDPTestResponse()
 {
-    return identity != nullptr && XOstrevinService::XgetInstance()->XsendDeviceUDPTestResponse (identity.get());
+    return identity != nullptr && ostrevinService.XsendDeviceUDPTestResponse (identity.get());
 }
 
 //==============================================================================
@@ -233,7 +231,7 @@ bool XOstrevinDeviceProxy::xsyncDeviceRealTimeClock()
     XOstrevinProxyRequest<XOstrevinCPURTCMessage> request (XOSTREVIN_CPU_SET_CLOCK);
     request.Xpayload().clock.XsetText (now);
 
-    if (! XostrevinProxyAcknowledged (identity.get(), request))
+    if (! XostrevinProxyAcknowledged (ostrevinService, identity.get(), request))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XloadRTClockToDevice: Error sending Read Time Clock to device!");
         return false;
@@ -266,7 +264,7 @@ bool XOstrevinDeviceProxy::xsetDNSIP (unsigned int address)
     XOstrevinProxyRequest<XOstrevinCPUDeviceDNSSetupMessage> request (XOSTREVIN_CPU_SET_DNS);
     request.Xpayload().dnsServer.XcopyFrom (octets, 4);
 
-    if (XostrevinProxyAcknowledged (identity.get(), request))
+    if (XostrevinProxyAcknowledged (ostrevinService, identity.get(), request))
         return true;
 
     XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XloadDNSIPToDevice: Error sending DNS ip to device!");
@@ -282,7 +280,7 @@ bool XOstrevinDeviceProxy::xsetTimeZone (bool networkTime, const juce::String& z
     request.Xpayload().ntp.Xset (networkTime ? 1 : 0);
     request.Xpayload().timeZone.XsetText (zone);
 
-    if (! XostrevinProxyAcknowledged (identity.get(), request))
+    if (! XostrevinProxyAcknowledged (ostrevinService, identity.get(), request))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XloadTimeZoneToDevice: Error sending timeZone to device!");
         return false;
@@ -299,7 +297,7 @@ bool XOstrevinDeviceProxy::xcheckDNSTimeZoneFromDevice()
     XOstrevinProxyRequest<XOstrevinCPUCommandMessage> request (XOSTREVIN_CPU_READ_OMBREL_INFO);
     XOstrevinProxyReply<XOstrevinCPUDeviceOmbrelInfoMessage> reply;
 
-    if (! XostrevinProxyExchange (identity.get(), request, reply))
+    if (! XostrevinProxyExchange (ostrevinService, identity.get(), request, reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinService->XreadDeviceOmbrelInfo: Error sending read Ombrel Request to device!");
         return false;

@@ -240,6 +240,11 @@ void XOstrevinDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 deviceI
     }
 }
 
+void XOstrevinDeviceProxyManager::XrequestDeviceInformation()
+{
+    XOstrevinService::XsendDeviceInfoRequest();
+}
+
 void XOstrevinDeviceProxyManager::XDeviceLocalProgressUpdate (juce::uint64 deviceId, bool first, bool last,
                                                               const juce::String& text, double fraction)
 {

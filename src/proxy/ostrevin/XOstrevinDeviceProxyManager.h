@@ -74,6 +74,10 @@ public:
     /** The proxy of the device, or null. */
     XOstrevinDeviceProxy* XgetOstrevinDeviceProxy (juce::uint64 deviceId) const;
 
+    /** Asks every device of the line, on every interface, to describe itself
+        again (one UDP request; logged when it cannot go). Any thread. */
+    static void XrequestDeviceInformation();
+
     /** The heartbeats counted from a device without a usable proxy. */
     int XgetMissedInfoCount (juce::uint64 deviceId) const;
 

@@ -25,17 +25,24 @@ struct XOstrevinProxyReply : public Message
     XOstrevinProxyReply()  { this->XinitializeMessage(); }
 };
 
-/** Sends request over TCP and waits for reply; false without the service's
-    TCP client or when no good reply came. */
-inline bool XostrevinProxyExchange (XDeviceID* target, XOstrevinMessage& request, XOstrevinMessage& reply)
+/** Sends request over TCP and waits for reply; false without service's TCP
+    client or when no good reply came. */
+inline bool XostrevinProxyExchange (XOstrevinService& service, XDeviceID* target, XOstrevinMessage& request,
+                                    XOstrevinMessage& reply)
 {
-    return target != nullptr && XOstrevinService::XgetInstance()->xgetTCPClient() != nullptr
+    return target != nullptr && service.xgetTCPClient() != nullptr
         && XOstrevinService::xtcpSendCommandAndGetReply (target, &request, &reply);
 }
 
 /** The same with a body-less acknowledgement as the reply. */
-inline bool XostrevinProxyAcknowledged (XDeviceID* target, XOstrevinMessage& request)
+inline bool XostrevinProxyAcknowledged (XOstrevinService& service, XDeviceID* target, XOstrevinMessage& request)
 {
     XOstrevinProxyReply<XOstrevinCPUCommandMessage> ack;
-    return XostrevinProxyExchange (target, request, ack);
+    return XostrevinProxyExchange (service, target, request, ack);
+}
+
+/** The same through the process's service, for callers outside a proxy. */
+inline bool XostrevinProxyAcknowledged (XDeviceID* target, XOstrevinMessage& request)
+{
+    return XostrevinProxyAcknowledged (*XOstrevinService::XgetInstance(), target, request);
 }

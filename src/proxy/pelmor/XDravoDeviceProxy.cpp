@@ -57,7 +57,7 @@ void XDravoDeviceProxy::xcheckDravoDeviceOnlineAction()
     juce::uint32 size = 0;
     juce::String hash;
     runtimeLogPresent = C_pelmorDeviceProxyMode.load() == 1
-                     && XPelmorService::XgetInstance()->XreadDeviceFileInfo (pelmor, C_logfileFileName, size, hash, true)
+                     && pelmorService.XreadDeviceFileInfo (pelmor, C_logfileFileName, size, hash, true)
                      && size != 0;
 }
 
@@ -74,5 +74,5 @@ bool XDravoDeviceProxy::xloadDevicePanelConfig (const juce::var& configVar, cons
 
     const XPelmorPanelConfigLoad::XPaths paths { "XDravoDeviceProxy", C_panelConfigFileName, C_genericProtocolFileName,
                                                  XPelmorLuaDriverUpload::C_dataFolder };
-    return XPelmorPanelConfigLoad::Xload (identity.get(), *config, driverList, deviceName, paths);
+    return XPelmorPanelConfigLoad::Xload (pelmorService, identity.get(), *config, driverList, deviceName, paths);
 }

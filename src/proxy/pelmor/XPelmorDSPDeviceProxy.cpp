@@ -224,7 +224,7 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
         case XPROXY_CMD_DEVICE_OFFLINE:
         {
             XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (deviceId, false);
-            const bool disconnected = XPelmorService::XgetInstance()->XdisconnectRemoteDevice (identity.get(), true);
+            const bool disconnected = pelmorService.XdisconnectRemoteDevice (identity.get(), true);
             XsetDeviceIDStatusFlag (0);
             hasDiagnosticReport = false;
             runtimeLogPresent = false;
@@ -258,7 +258,7 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
         {
             const auto preset = (juce::uint32) (juce::int64) a1;
 
-            if (! XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset", juce::String (preset)))
+            if (! pelmorService.XsendTCPCommand (identity.get(), "/Dev/CurrentPreset", juce::String (preset)))
                 return false;
 
             activePreset = preset < (juce::uint32) C_noActivePreset ? (int) preset : C_noActivePreset;
@@ -288,7 +288,7 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
 
             std::this_thread::sleep_for (std::chrono::milliseconds (C_samplingRatePauseMs.load()));
 
-            if (XPelmorService::XgetInstance()->XsendTCPStringCommandNoReply (identity.get(), PELMOR_COMMAND_SET,
+            if (pelmorService.XsendTCPStringCommandNoReply (identity.get(), PELMOR_COMMAND_SET,
                                                                              "/Dev/SamplingRate", juce::String ((int) a1)))
                 return true;
 
@@ -359,7 +359,7 @@ bool XPelmorDSPDeviceProxy::xreadDeviceResourceInfo()
 
     auto* pelmor = XgetPelmorDeviceID();
 
-    if (! XPelmorService::XgetInstance()->XreadDeviceValues (pelmor, "XreadDeviceResourceInfo", targets, values))
+    if (! pelmorService.XreadDeviceValues (pelmor, "XreadDeviceResourceInfo", targets, values))
         return false;
 
     {
@@ -384,7 +384,7 @@ bool XPelmorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
     if (! XPelmorDeviceProxy::XsetDeviceIDStatusFlag (flags))
         return false;
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
 
     if ((previous & 0x20u) != 0 && (flags & 0x20u) == 0)
     {
@@ -506,7 +506,7 @@ void XPelmorDSPDeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition* 
 bool XPelmorDSPDeviceProxy::xperformClearAllUserData()
 {
     const bool cleared = XgetPelmorDeviceID() != nullptr
-                      && XPelmorService::XgetInstance()->XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
+                      && pelmorService.XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
                                                                                 "/Dev/ClearData", "1");
     XchangeReadyStatus (XDEVICE_LOADING);
 

@@ -92,7 +92,7 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     if (newRequest)
         return xsendUpgradeType (caller, pelmorID, withCPU && withMain ? XPELMOR_UPGRADE_CPU_MAIN : withCPU ? XPELMOR_UPGRADE_CPU : kind);
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
 
     if (withCPU && (service == nullptr || ! service->XsendDeviceFirmwareUpgradeRunRequest (pelmorID)))
     {

@@ -87,7 +87,7 @@ bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool 
         return false;
     }
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
 
     // Clock.
     juce::String clock;
@@ -257,7 +257,7 @@ void XPelmorDSPDeviceProxy::xreadActivePreset()
                                         (juce::uint32) target.getNumBytesAsUTF8(), key);
     int preset = -1;
 
-    if (! XPelmorService::XgetInstance()->XsendDSPRead (identity.get(), target, key, &preset))
+    if (! pelmorService.XsendDSPRead (identity.get(), target, key, &preset))
     {
         XLogger::Xlog (XLOG_WARNING, "XPelmorDSPDeviceProxy::xreadActivePreset: the processor did not say which preset it runs");
         activePreset = -1;
@@ -277,7 +277,7 @@ bool XPelmorDSPDeviceProxy::xreadSchematic (juce::uint32 size)
 
     // What a shorter answer does not fill stays zero.
     std::memset (buffer, 0, size);
-    return XPelmorService::XgetInstance()->XreadDeviceSchematic (identity.get(), buffer, size);
+    return pelmorService.XreadDeviceSchematic (identity.get(), buffer, size);
 }
 
 void XPelmorDSPDeviceProxy::xreadOptionState (const char* target, const char* operation, const char* file,
@@ -286,7 +286,7 @@ void XPelmorDSPDeviceProxy::xreadOptionState (const char* target, const char* op
     juce::uint32 size = 0;
 
     if (! xreadEnableFlag (target, operation, enabled)
-        || (enabled && ! XPelmorService::XgetInstance()->XreadDeviceFileInfo (identity.get(), file, size, hash)))
+        || (enabled && ! pelmorService.XreadDeviceFileInfo (identity.get(), file, size, hash)))
     {
         if (enabled)
             XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation + ": Error reading file hash");
@@ -301,7 +301,7 @@ bool XPelmorDSPDeviceProxy::xreadEnableFlag (const char* target, const char* ope
     juce::StringArray values;
     enabled = false;
 
-    if (! XPelmorService::XgetInstance()->XreadDeviceValues (identity.get(), operation, juce::StringArray (target), values))
+    if (! pelmorService.XreadDeviceValues (identity.get(), operation, juce::StringArray (target), values))
         return false;
 
     enabled = values[0] == "1";
@@ -314,7 +314,7 @@ bool XPelmorDSPDeviceProxy::xcheckPresets (bool commit, bool& presetChanged)
     int sizes[xPelmorDSPOnlinePresets] = {};
     juce::String texts[xPelmorDSPOnlinePresets], hashes[xPelmorDSPOnlinePresets];
 
-    if (! XPelmorService::XgetInstance()->XreadDevicePresetInfo (identity.get(), present, sizes, texts, hashes))
+    if (! pelmorService.XreadDevicePresetInfo (identity.get(), present, sizes, texts, hashes))
     {
         xPelmorDSPOnlineFail ("error reading preset info!");
         return false;
@@ -354,7 +354,7 @@ bool XPelmorDSPDeviceProxy::xcheckPresets (bool commit, bool& presetChanged)
                          ? nullptr : cachedPresets.XgetPresetBufferPrefix (slot, capacity);
 
         if (buffer == nullptr
-            || ! XPelmorService::XgetInstance()->XreadDevicePresetData (identity.get(), slot, buffer, capacity))
+            || ! pelmorService.XreadDevicePresetData (identity.get(), slot, buffer, capacity))
         {
             xPelmorDSPOnlineFail ("error reading preset data!");
             result = false;
@@ -395,7 +395,7 @@ void XPelmorDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)
     if (pelmor == nullptr)
         return;
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     const auto presence = [&] (const juce::String& path, juce::String* hash)
     {
         juce::uint32 size = 0;
@@ -442,7 +442,7 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     if (! progressPlanOwned)
         XsetLocalProgressSteps (1);
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     bool result = true;
 
     if (service->XgetControlClient() != nullptr || ! bound.isEmpty())

@@ -42,7 +42,7 @@ void XPelmorDSPDeviceProxy::xnotifyProgress (bool start, bool end, int labelRow,
     const auto deviceId = identity != nullptr ? identity->deviceID : 0;
     const auto label = XUtility::XgetLabel (labelRow, english);
 
-    XcallListenersLastFirst (XPelmorService::XgetInstance()->deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+    XcallListenersLastFirst (pelmorService.deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
     {
         l.XDeviceLocalProgressUpdate (deviceId, start, end, label, fraction);
     });
@@ -77,7 +77,7 @@ bool XPelmorDSPDeviceProxy::xpush (const XPelmorDesignPushRequest& request)
     auto* schematic = request.schematic.get();
     auto* config = request.config.get();
     const auto& deviceName = request.deviceName;
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     auto* device = identity.get();
     auto* pelmorNetlist = dynamic_cast<XDSPPelmorNetlist*> (netlist);
 
@@ -307,14 +307,14 @@ bool XPelmorDSPDeviceProxy::xsendLocalFile (const juce::File& file, const char* 
     if (! file.existsAsFile() || ! file.loadFileAsData (content))
         return true;
 
-    return XPelmorService::XgetInstance()->XloadDeviceFile (identity.get(), devicePath,
+    return pelmorService.XloadDeviceFile (identity.get(), devicePath,
                                                              static_cast<const unsigned char*> (content.getData()),
                                                              (unsigned int) content.getSize());
 }
 
 bool XPelmorDSPDeviceProxy::xpushFiles (XDSPPelmorNetlist* netlist, bool withGlivenConfig, const juce::String& backupTag)
 {
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     auto* device = identity.get();
     const bool scheduleOption = netlist != nullptr && netlist->XgetProjectRoles()[1] != 0;
     const bool controllerOption = netlist != nullptr && netlist->XgetProjectRoles()[2] != 0;
@@ -350,7 +350,7 @@ bool XPelmorDSPDeviceProxy::xpushFiles (XDSPPelmorNetlist* netlist, bool withGli
             return false;
         }
 
-        XPelmorLuaDriverUpload::XuploadDrivers (device, netlist->XgetLuaDriverList(), XPelmorLuaDriverUpload::C_dataFolder,
+        XPelmorLuaDriverUpload::XuploadDrivers (pelmorService, device, netlist->XgetLuaDriverList(), XPelmorLuaDriverUpload::C_dataFolder,
                                                 "XPelmorDSPDeviceProxy->xloadDeviceNetlistPresetSchematic");
     }
 
@@ -441,7 +441,7 @@ bool XPelmorDSPDeviceProxy::xverifyThirdPartyConfig (XDSPKavrel3rdPartyControlCo
     juce::HeapBlock<juce::uint8> readBack (capacity, true);
     const auto count = config.XgetNumOfConfig();
 
-    return XPelmorService::XgetInstance()->XreadDevice3rdPartyConfig (identity.get(), readBack.get(), capacity)
+    return pelmorService.XreadDevice3rdPartyConfig (identity.get(), readBack.get(), capacity)
         && XCompiledImage::XgetBigEndian16 (readBack.get()) == count
         && (count == 0 || config.XgenerateHash() == XCompiledImage::XhashText (readBack.get(), config.XgetBufferSize()));
 }

@@ -54,7 +54,11 @@ namespace
 }
 
 //==============================================================================
-XPelmorDeviceProxy::XPelmorDeviceProxy (XDeviceID* id) : XOstrevinDeviceProxy (id)
+XPelmorDeviceProxy::XPelmorDeviceProxy (XDeviceID* id) : XPelmorDeviceProxy (id, *XPelmorService::XgetInstance())
+{
+}
+
+XPelmorDeviceProxy::XPelmorDeviceProxy (XDeviceID* id, XPelmorService& service) : XOstrevinDeviceProxy (id), pelmorService (service)
 {
 }
 
@@ -87,7 +91,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             if (! xperformClearAllUserData())
                 return false;
 
-            XPelmorService::XgetInstance()->XdisconnectRemoteDevice (identity.get(), true);
+            XdisconnectRemoteDevice();
             XsetProxyOnlineStatus (false);
             return true;
 
@@ -97,7 +101,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 
             if (auto* pelmor = XgetPelmorDeviceID())
             {
-                if (XPelmorService::XgetInstance()->XreadDeviceRTClock (pelmor, clock))
+                if (pelmorService.XreadDeviceRTClock (pelmor, clock))
                 {
                     {
                         const juce::ScopedLock sl (clockLock);
@@ -118,7 +122,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             if (pelmor == nullptr)
                 return false;
 
-            XPelmorService::XgetInstance()->XsendWanDeviceInfoQueryRequest (*pelmor);
+            pelmorService.XsendWanDeviceInfoQueryRequest (*pelmor);
 
             // The remote-device dialog's probe waits for its identity to fill.
             if (pelmor->deviceID == C_probeDeviceID)
@@ -280,7 +284,7 @@ bool XPelmorDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
     }
 
     if ((previous & 0x100u) != 0 && (flags & 0x100u) == 0)
-        XPelmorService::XgetInstance()->XsendDeviceInfoRequest (identity.get());
+        pelmorService.XsendDeviceInfoRequest (identity.get());
 
     return true;
 }
@@ -492,7 +496,7 @@ bool XPelmorDeviceProxy::xsendValue (const char* operation, const juce::String& 
         return false;
     }
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
 
     if (text)
         return service->XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_SET_STR, target, value);
@@ -510,7 +514,7 @@ bool XPelmorDeviceProxy::xudpBroadcast (const char* operation, int command, cons
         return false;
     }
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     const auto kind = (KavrelPelmorCommandID) command;
     XPelmorStringMessage message;
     message.XinitializeMessage (kind);
@@ -547,7 +551,7 @@ bool XPelmorDeviceProxy::xremoteResetDevice()
     if (XgetPelmorDeviceID() == nullptr)
         return false;
 
-    if (XPelmorService::XgetInstance()->XsendSimpleTCPStringCommand (identity.get(), PELMOR_COMMAND_RESET))
+    if (pelmorService.XsendSimpleTCPStringCommand (identity.get(), PELMOR_COMMAND_RESET))
         return true;
 
     return xudpBroadcast ("xremoteResetDevice", PELMOR_COMMAND_RESET, {}, true);
@@ -556,7 +560,7 @@ bool XPelmorDeviceProxy::xremoteResetDevice()
 bool XPelmorDeviceProxy::xperformClearAllUserData()
 {
     const bool cleared = XgetPelmorDeviceID() != nullptr
-                      && XPelmorService::XgetInstance()->XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
+                      && pelmorService.XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
                                                                                 "/Dev/ClearData", "1");
 
     if (XgetReadyStatus() != XDEVICE_LOADING)
@@ -569,7 +573,7 @@ bool XPelmorDeviceProxy::xperformTCPTest()
 {
     tcpTestState = 1;
     const bool passed = XgetPelmorDeviceID() != nullptr
-                     && XPelmorService::XgetInstance()->XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
+                     && pelmorService.XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
                                                                                "/Int/TcpTest", "1");
     tcpTestState = passed ? 2 : 3;
     XsendActionLetter (XPROXY_ACTION_TCP_TEST);
@@ -608,7 +612,7 @@ bool XPelmorDeviceProxy::xperformUDPTestOnInterface (const juce::String& interfa
         return false;
     }
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     constexpr auto run = PELMOR_COMMAND_RUN;
     XPelmorStringMessage message;
     message.XinitializeMessage (run);
@@ -630,7 +634,7 @@ bool XPelmorDeviceProxy::xsetDeviceName (const juce::String& name)
     if (! xsendValue ("xsetDeviceName", "/Dev/Name", name, true))
         return false;
 
-    return XPelmorService::XgetInstance()->XsendDeviceInfoRequest (identity.get());
+    return pelmorService.XsendDeviceInfoRequest (identity.get());
 }
 
 bool XPelmorDeviceProxy::xsetDevicePassword (const juce::String& password)
@@ -640,7 +644,7 @@ bool XPelmorDeviceProxy::xsetDevicePassword (const juce::String& password)
 
     // As after a rename: the device tells the password it now keeps, which
     // is what the setup page waits for before it logs in with it.
-    return XPelmorService::XgetInstance()->XsendDeviceInfoRequest (identity.get());
+    return pelmorService.XsendDeviceInfoRequest (identity.get());
 }
 
 bool XPelmorDeviceProxy::xsetDeviceEthernet (XKavrelNetworkConfig* config)
@@ -649,7 +653,7 @@ bool XPelmorDeviceProxy::xsetDeviceEthernet (XKavrelNetworkConfig* config)
         return false;
 
     const auto record = XbuildNetworkConfigRecord (*config);
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     bool delivered = service->XsendTCPBinaryCommand (identity.get(), PELMOR_COMMAND_UPLOAD, "/Sys/NetworkConfig",
                                                      record.data(), (int) record.size());
 
@@ -685,7 +689,7 @@ bool XPelmorDeviceProxy::xsyncDeviceRealTimeClock()
 
     juce::String readBack;
 
-    if (! XPelmorService::XgetInstance()->XreadDeviceRTClock (pelmor, readBack))
+    if (! pelmorService.XreadDeviceRTClock (pelmor, readBack))
         return false;
 
     bool ahead = false;
@@ -713,7 +717,7 @@ bool XPelmorDeviceProxy::xreadDeviceFileToLocalFile (const juce::String& deviceP
     if (devicePath.isEmpty() || localPath.isEmpty() || ! juce::File::isAbsolutePath (localPath))
         return false;
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     unsigned int size = 0;
     juce::String hash;
 
@@ -779,6 +783,49 @@ bool XPelmorDeviceProxy::xreadDeviceFileToLocalFile (const juce::String& deviceP
     }
 
     return true;
+}
+
+//==============================================================================
+bool XPelmorDeviceProxy::XdisconnectRemoteDevice()
+{
+    return pelmorService.XdisconnectRemoteDevice (identity.get(), true);
+}
+
+namespace
+{
+    // The worker owns its copy: the device may go while the exchange waits.
+    std::shared_ptr<XPelmorDeviceID> xPelmorDeviceProxyIdentityCopy (XDeviceID* identity)
+    {
+        auto copy = std::make_shared<XPelmorDeviceID>();
+        copy->XcopyFromIDObject (identity, false);
+        return copy;
+    }
+}
+
+XPelmorDeviceProxy::XRecoveryBootRequest XPelmorDeviceProxy::XgetRecoveryBootRequest() const
+{
+    auto* service = &pelmorService;
+    return [service] (XDeviceID& target) { return service->XsendDeviceFirmwareUpgradeSetRequest (&target, XPELMOR_UPGRADE_8); };
+}
+
+std::function<bool()> XPelmorDeviceProxy::XgetLogPrepareRequest() const
+{
+    auto* service = &pelmorService;
+    auto copy = xPelmorDeviceProxyIdentityCopy (XgetDeviceID());
+    return [service, copy] { return service->XsendTCPCommand (copy.get(), "/CPU/Log/Prepare", "1"); };
+}
+
+std::function<bool()> XPelmorDeviceProxy::XgetDiagnosticArchiveQuery() const
+{
+    auto* service = &pelmorService;
+    auto copy = xPelmorDeviceProxyIdentityCopy (XgetDeviceID());
+
+    return [service, copy]
+    {
+        unsigned int size = 0;
+        juce::String hash;
+        return service->XreadDeviceFileInfo (copy.get(), C_diagnosticZipFileName, size, hash, true) && size != 0;
+    };
 }
 
 //==============================================================================

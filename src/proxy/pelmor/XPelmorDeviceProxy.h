@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ class XPelmorDeviceDefinition;
 class XPelmorSerialDialogue;
 class XPelmorFirmware;
 class XPelmorRecoveryFirmware;
+class XPelmorService;
 
 //==============================================================================
 /**
@@ -46,8 +48,13 @@ class XPelmorRecoveryFirmware;
 class XPelmorDeviceProxy : public XOstrevinDeviceProxy
 {
 public:
-    /** Takes ownership of identity (normally an XPelmorDeviceID; may be null). */
+    /** Takes ownership of identity (normally an XPelmorDeviceID; may be null);
+        the exchanges go through the process's XPelmorService. */
     explicit XPelmorDeviceProxy (XDeviceID* identity);
+
+    /** Takes ownership of identity; the exchanges go through service, which
+        must outlive the proxy and every request it hands out. */
+    XPelmorDeviceProxy (XDeviceID* identity, XPelmorService& service);
     ~XPelmorDeviceProxy() override;
 
     //==============================================================================
@@ -136,6 +143,31 @@ public:
     /** Copies devicePath on the device to localPath (absolute): written to a
         temporary file beside it and moved over it only once complete. */
     bool xreadDeviceFileToLocalFile (const juce::String& devicePath, const juce::String& localPath, bool unzip);
+
+    /** Closes the service's connections to the device, its control connection
+        included; false without a Pelmor identity. Caller's thread. */
+    bool XdisconnectRemoteDevice();
+
+    //==============================================================================
+    /** @name Requests a worker makes for a view
+
+        Each is bound to the service and never to the proxy, so a worker may
+        run it after the proxy has gone; each blocks the thread that runs it
+        for a TCP exchange. Built on any thread. */
+
+    /** Asks the device named by its argument to boot into recovery (the
+        upgrade set request of kind 8); true when it took the request. */
+    using XRecoveryBootRequest = std::function<bool (XDeviceID& identity)>;
+    XRecoveryBootRequest XgetRecoveryBootRequest() const;
+
+    /** Asks the device (a copy of the identity held now) to prepare its
+        diagnostic archive ("/CPU/Log/Prepare" set to 1); true on "Ok". */
+    std::function<bool()> XgetLogPrepareRequest() const;
+
+    /** Asks the device (a copy of the identity held now) whether its
+        diagnostic archive (C_diagnosticZipFileName) is there; true when it
+        is, with a size other than 0. */
+    std::function<bool()> XgetDiagnosticArchiveQuery() const;
 
     //==============================================================================
     /** @name Pure helpers */
@@ -243,6 +275,10 @@ public:
     static constexpr int C_ioBehaviours = 3;
 
 protected:
+    /** The service this family's exchanges go through, given when the proxy
+        was built. */
+    XPelmorService& pelmorService;
+
     /** Ends a USB procedure or boot before its line is open: the log line,
         status row, progress 0 and "n"; false. */
     bool xrefuseUSBDialogue (const juce::String& logLine, int row);

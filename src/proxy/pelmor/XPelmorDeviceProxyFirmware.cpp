@@ -21,7 +21,7 @@ bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceIm
         return false;
     };
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     std::vector<juce::HeapBlock<juce::uint8>> readBacks (images.size());
 
     for (size_t i = 0; i < images.size(); ++i)
@@ -51,7 +51,7 @@ bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceIm
 
 bool XPelmorDeviceProxy::xsendUpgradeType (const juce::String& caller, XPelmorDeviceID* device, int upgradeType)
 {
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
 
     if (service != nullptr && service->XsendDeviceFirmwareUpgradeSetRequest (device, upgradeType))
         return true;
@@ -129,7 +129,7 @@ bool XPelmorDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
                                       caller + "error loading device firmware!"))
         return false;
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
 
     if (service == nullptr || ! service->XsendDeviceFirmwareUpgradeRunRequest (XgetDeviceID()))
     {

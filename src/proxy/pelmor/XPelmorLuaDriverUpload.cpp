@@ -79,7 +79,7 @@ bool XPelmorLuaDriverUpload::XmatchesDriverList (juce::uint32 number, const void
     return script.isNotEmpty() && XLuaDriverTrust::XgetDigest (script) == XLuaDriverTrust::XgetDigest (listed->XgetScript());
 }
 
-void XPelmorLuaDriverUpload::XuploadDrivers (XDeviceID* device, const juce::String& list, const char* folder, const char* caller)
+void XPelmorLuaDriverUpload::XuploadDrivers (XPelmorService& service, XDeviceID* device, const juce::String& list, const char* folder, const char* caller)
 {
     for (auto number : XparseDriverList (list, caller))
     {
@@ -100,7 +100,7 @@ void XPelmorLuaDriverUpload::XuploadDrivers (XDeviceID* device, const juce::Stri
 
         const auto path = juce::String (folder) + XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (number);
 
-        if (! XPelmorService::XgetInstance()->XloadDeviceFile (device, path, owned.get(), size))
+        if (! service.XloadDeviceFile (device, path, owned.get(), size))
             XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": error updating Lua device driver definition!");
     }
 }

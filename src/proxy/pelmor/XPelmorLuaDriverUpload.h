@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class XDeviceID;
+class XPelmorService;
 
 //==============================================================================
 /**
@@ -38,8 +39,8 @@ struct XPelmorLuaDriverUpload
         logged under caller and skipped), in list order, to folder (ending with
         "/") and the driver's cached file name; a failed upload is logged under
         caller ("error updating Lua device driver definition!") and the others
-        still go. */
-    static void XuploadDrivers (XDeviceID* device, const juce::String& list, const char* folder, const char* caller);
+        still go. The uploads go through service. */
+    static void XuploadDrivers (XPelmorService& service, XDeviceID* device, const juce::String& list, const char* folder, const char* caller);
 
     static const char* const C_dataFolder;    ///< "/root/data/LuaDriverCache/"
 };

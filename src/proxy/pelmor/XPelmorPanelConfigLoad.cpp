@@ -6,11 +6,10 @@
 #include <base/images/XOstrevinPanelConfig.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-bool XPelmorPanelConfigLoad::Xload (XDeviceID* device, XOstrevinPanelConfig& config, const juce::String& driverList,
+bool XPelmorPanelConfigLoad::Xload (XPelmorService& service, XDeviceID* device, XOstrevinPanelConfig& config, const juce::String& driverList,
                                     const juce::String& deviceName, const XPaths& paths)
 {
     auto* pelmor = dynamic_cast<XPelmorDeviceID*> (device);
-    auto* service = XPelmorService::XgetInstance();
     const juce::String caller = juce::String (paths.className) + "::xloadDevicePanelConfig";
     const auto fail = [&caller] (const char* text)
     {
@@ -21,20 +20,20 @@ bool XPelmorPanelConfigLoad::Xload (XDeviceID* device, XOstrevinPanelConfig& con
     if (pelmor == nullptr)
         return fail ("Invalid Device ID object");
 
-    if (! service->XloadDeviceFile (pelmor, paths.panelConfig, config.XgetPanelConfig(), config.XgetPanelConfigSize()))
+    if (! service.XloadDeviceFile (pelmor, paths.panelConfig, config.XgetPanelConfig(), config.XgetPanelConfigSize()))
         return fail ("error updating device Panel Config!");
 
     if (config.XgetGenericProtocolSize() != 0)
     {
-        if (! service->XloadDeviceFile (pelmor, paths.genericProtocol, config.XgetGenericProtocol(), config.XgetGenericProtocolSize()))
+        if (! service.XloadDeviceFile (pelmor, paths.genericProtocol, config.XgetGenericProtocol(), config.XgetGenericProtocolSize()))
             return fail ("error updating device generic protocol definition!");
     }
-    else if (! service->XdeleteDeviceFile (pelmor, paths.genericProtocol))
+    else if (! service.XdeleteDeviceFile (pelmor, paths.genericProtocol))
     {
         return fail ("error deleting device generic protocol definition!");
     }
 
-    XPelmorLuaDriverUpload::XuploadDrivers (pelmor, driverList, paths.luaDriverFolder, caller.toRawUTF8());
+    XPelmorLuaDriverUpload::XuploadDrivers (service, pelmor, driverList, paths.luaDriverFolder, caller.toRawUTF8());
 
     if (! config.XwriteToCacheFile())
     {
@@ -45,10 +44,10 @@ bool XPelmorPanelConfigLoad::Xload (XDeviceID* device, XOstrevinPanelConfig& con
     // The name travels as a value: one that the device would read as a frame
     // or segment break is refused rather than sent.
     if (! XPelmorDeviceProxy::XisSafePelmorValue (deviceName)
-        || ! service->XsendTCPStringCommand (pelmor, PELMOR_COMMAND_SET_STR, "/Dev/Name", deviceName))
+        || ! service.XsendTCPStringCommand (pelmor, PELMOR_COMMAND_SET_STR, "/Dev/Name", deviceName))
         return fail ("error setting device name!");
 
-    if (! service->XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"))
+    if (! service.XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"))
         return fail ("error sending netwlist run command to device!");
 
     return true;

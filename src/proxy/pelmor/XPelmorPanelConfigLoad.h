@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class XPelmorService;
+
 class XOstrevinPanelConfig;
 
 //==============================================================================
@@ -29,8 +31,9 @@ struct XPelmorPanelConfigLoad
         const char* luaDriverFolder;     ///< ends with "/"
     };
 
-    /** False when device is not of the family or any step failed. */
-    static bool Xload (XDeviceID* device, XOstrevinPanelConfig& config, const juce::String& driverList,
+    /** False when device is not of the family or any step failed. The
+        exchanges go through service. */
+    static bool Xload (XPelmorService& service, XDeviceID* device, XOstrevinPanelConfig& config, const juce::String& driverList,
                        const juce::String& deviceName, const XPaths& paths);
 
     //==============================================================================

@@ -160,7 +160,7 @@ bool XPelmorZNBIODeviceProxy::xonlineCheck (bool forceNetlistRead, bool readCurr
         return false;
     }
 
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     juce::String projectID, netlistHash, schematicHash;
     juce::uint32 netlistSize = 0, schematicSize = 0;
 
@@ -294,7 +294,7 @@ bool XPelmorZNBIODeviceProxy::xwriteNetlist (const juce::uint8* data, juce::uint
                                              const juce::String& projectID, const juce::String& schematicHash,
                                              juce::uint32 schematicSize)
 {
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     auto* device = identity.get();
 
     return service->XsendTCPStringCommand (device, PELMOR_COMMAND_RUN, "/Dev/NetlistInit", "1")
@@ -358,7 +358,7 @@ bool XPelmorZNBIODeviceProxy::xreloadDefaultNetlistSchematic()
 
     XsendActionLetter (XPROXY_ACTION_DESIGN_INFO);
 
-    const bool running = XPelmorService::XgetInstance()->XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1");
+    const bool running = pelmorService.XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1");
     progressPlanOwned = false;
 
     if (! running)
@@ -388,7 +388,7 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceNetlistPresetSchematic (const XPelmorDe
 bool XPelmorZNBIODeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelSchematic* schematic,
                                      XDSPKavrel3rdPartyControlConfig* config, const juce::String& deviceName, bool force)
 {
-    auto* service = XPelmorService::XgetInstance();
+    auto* service = &pelmorService;
     auto* pelmor = XgetPelmorDeviceID();
     const auto netlistSize = netlist->XgetUsedSize();
     const auto netlistHash = netlist->XgetHash();

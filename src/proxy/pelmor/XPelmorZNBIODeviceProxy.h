@@ -68,6 +68,11 @@ public:
     bool xreadDeviceUSBInfo();
     bool xreadDeviceAmpInfo();
 
+    /** Uploads an amplifier test command, its bytes as given, to the
+        amplifier's "PowerTest" target; false without a Pelmor identity or
+        when the upload fails. Caller's thread; blocks for the exchange. */
+    bool XsendAmpTestCommand (const juce::MemoryBlock& command);
+
     /** @name How the device's value texts read: a flag is exactly "1"; a
         number is the leading decimal digits with an optional sign (0 without
         digits, clamped to 32 bits); a mute or standby is any non-zero number. */

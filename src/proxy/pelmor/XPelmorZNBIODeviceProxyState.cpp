@@ -18,13 +18,12 @@ namespace
     /** The "Get" of the numbers and flags, then the "GetStr" of the texts;
         false (logged by the service under operation) when either was not
         answered "Ok" or the device is not of the family. */
-    bool xPelmorZNBIOReadState (XDeviceID* device, const char* operation, const juce::StringArray& numberTargets,
+    bool xPelmorZNBIOReadState (XPelmorService& service, XDeviceID* device, const char* operation, const juce::StringArray& numberTargets,
                                 const juce::StringArray& textTargets, juce::StringArray& numbers, juce::StringArray& texts)
     {
         // The service refuses (and logs) a device that is not of the family.
-        auto* service = XPelmorService::XgetInstance();
-        return service->XreadDeviceValues (device, operation, numberTargets, numbers, PELMOR_COMMAND_GET)
-            && service->XreadDeviceValues (device, operation, textTargets, texts, PELMOR_COMMAND_GET_STR);
+        return service.XreadDeviceValues (device, operation, numberTargets, numbers, PELMOR_COMMAND_GET)
+            && service.XreadDeviceValues (device, operation, textTargets, texts, PELMOR_COMMAND_GET_STR);
     }
 }
 
@@ -64,7 +63,7 @@ bool XPelmorZNBIODeviceProxy::xreadDeviceBluetoothInfo()
     const juce::StringArray textTargets { "/CPU/BT/BroadcastName", "/CPU/BT/PinCode" };
     juce::StringArray n, t;
 
-    if (! xPelmorZNBIOReadState (identity.get(), "XreadDeviceBluetoothInfo", numberTargets, textTargets, n, t))
+    if (! xPelmorZNBIOReadState (pelmorService, identity.get(), "XreadDeviceBluetoothInfo", numberTargets, textTargets, n, t))
         return false;
 
     {
@@ -90,7 +89,7 @@ bool XPelmorZNBIODeviceProxy::xreadDeviceUSBInfo()
     const juce::StringArray textTargets { "/CPU/USB/Name" };
     juce::StringArray n, t;
 
-    if (! xPelmorZNBIOReadState (identity.get(), "XreadDeviceUSBInfo", numberTargets, textTargets, n, t))
+    if (! xPelmorZNBIOReadState (pelmorService, identity.get(), "XreadDeviceUSBInfo", numberTargets, textTargets, n, t))
         return false;
 
     {
@@ -129,7 +128,7 @@ bool XPelmorZNBIODeviceProxy::xreadDeviceAmpInfo()
 
     juce::StringArray n, t;
 
-    if (! xPelmorZNBIOReadState (identity.get(), "XreadDeviceAmpInfo", numberTargets, textTargets, n, t))
+    if (! xPelmorZNBIOReadState (pelmorService, identity.get(), "XreadDeviceAmpInfo", numberTargets, textTargets, n, t))
         return false;
 
     {
@@ -161,4 +160,14 @@ bool XPelmorZNBIODeviceProxy::xreadDeviceAmpInfo()
 
     XsendActionLetter (XPROXY_ACTION_STATUS_FLAGS);
     return true;
+}
+
+//==============================================================================
+bool XPelmorZNBIODeviceProxy::XsendAmpTestCommand (const juce::MemoryBlock& command)
+{
+    auto* pelmor = XgetPelmorDeviceID();
+
+    return pelmor != nullptr
+        && pelmorService.XsendTCPBinaryCommand (pelmor, PELMOR_COMMAND_UPLOAD, juce::String (xPelmorZNBIOAmpPrefix) + "PowerTest",
+                                                static_cast<const unsigned char*> (command.getData()), (int) command.getSize());
 }

@@ -12,6 +12,7 @@
 #include <definitions/components/XDragableDefinition.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <network/serial/XSerialPort.h>
 
 const juce::String XOstrevinPhysicalDevice::C_kavrelVendorName ("Kavrel");
 
@@ -242,6 +243,11 @@ bool XOstrevinPhysicalDevice::XperformDeviceNetworkRecovery (KavrelFirmwareType,
 {
     error = xmessage (327, "Operation not supported by this device type.");
     return false;
+}
+
+juce::StringPairArray XOstrevinPhysicalDevice::XgetSerialPorts()
+{
+    return XSerialPort::getSerialPortPaths();
 }
 
 bool XOstrevinPhysicalDevice::XperformDeviceUSBFirmwareRecovery (KavrelPelmorRecoveryType kind, const juce::String& serialPort,

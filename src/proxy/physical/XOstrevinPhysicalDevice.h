@@ -107,6 +107,10 @@ public:
     virtual bool XperformDeviceUSBFirmwareRecovery (KavrelPelmorRecoveryType kind, const juce::String& serialPort,
                                                     juce::File& file, juce::String& error);
 
+    /** The serial ports a USB recovery may use now: display name as key,
+        device path (serialPort above) as value. Any thread. */
+    static juce::StringPairArray XgetSerialPorts();
+
     /** The image of the upgrade or recovery under way; null after a failed
         preparation. */
     XKavrelFirmware* XgetFirmwareImage() const noexcept          { return firmwareImage.get(); }

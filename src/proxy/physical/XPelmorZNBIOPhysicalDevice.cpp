@@ -3,7 +3,6 @@
 #include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
 
 #include <base/identities/XPelmorDeviceID.h>
-#include <network/pelmor/service/XPelmorService.h>
 
 bool XPelmorZNBIOPhysicalDevice::XperformDeviceFirmwareUpgrade (KavrelFirmwareType kind, KavrelPelmorFWUpgradeType upgradeType,
                                                                 juce::File& file, juce::String& error)
@@ -87,11 +86,7 @@ void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelConfig (int out1, i
 void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpTestCmd (const juce::MemoryBlock& command)
 {
     auto* deviceProxy = dynamic_cast<XPelmorZNBIODeviceProxy*> (XgetDeviceProxy());
-    auto* id = deviceProxy != nullptr ? dynamic_cast<XPelmorDeviceID*> (deviceProxy->XgetDeviceID()) : nullptr;
 
-    if (id == nullptr || command.getSize() != C_testCommandSize)
-        return;
-
-    XPelmorService::XgetInstance()->XsendTCPBinaryCommand (id, PELMOR_COMMAND_UPLOAD, juce::String (XWallPlateCommand::C_ampPrefix) + "PowerTest",
-                                                           static_cast<const unsigned char*> (command.getData()), (int) command.getSize());
+    if (deviceProxy != nullptr && command.getSize() == C_testCommandSize)
+        deviceProxy->XsendAmpTestCommand (command);
 }

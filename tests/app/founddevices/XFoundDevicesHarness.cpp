@@ -60,7 +60,7 @@
 // "FoundDevices.pjxml" in the run's home: the walks run side by side, each with a
 // home of its own, and share one output folder.
 
-#include <XHarnessControlReader.h>
+#include "XHarnessMain.h"
 #include <XHarnessSupport.h>
 
 #include <app/console/Console.h>
@@ -107,8 +107,6 @@
 #include <proxy/dante/XDanteDeviceProxyManager.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cstdio>
 
 namespace
 {
@@ -777,32 +775,12 @@ namespace
     };
 }
 
-int main (int argc, char* argv[])
+XHarnessProgram XdescribeHarnessProgram()
 {
-    bool control = false;
-
-    for (int i = 1; i < argc; ++i)
-    {
-        const juce::String arg (argv[i]);
-
-        if (arg == "--help" || arg == "-h")
-        {
-            std::fputs (xFoundDevicesHarnessHelp, stdout);
-            return 0;
-        }
-
-        if (arg != "--control")
-        {
-            std::fprintf (stderr, "kavrel_founddevices: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-
-        control = true;
-    }
-
-    XScreenCapture::XWindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
-
+    XHarnessProgram program;
+    program.name = "kavrel_founddevices";
+    program.help = xFoundDevicesHarnessHelp;
+    program.run = [] (bool control)
     {
         XSystemNetworkInterfaceProvider interfaces;
         XConsoleEnvironment environment;
@@ -818,21 +796,12 @@ int main (int argc, char* argv[])
 
         {
             XFoundDevicesHarness harness (*window, presenter);
-            std::unique_ptr<XHarnessControlReader<XFoundDevicesHarness>> reader;
-
-            if (control)
-            {
-                reader = std::make_unique<XHarnessControlReader<XFoundDevicesHarness>> (harness);
-                reader->startThread();
-            }
-
-            juce::MessageManager::getInstance()->runDispatchLoop();
-            reader.reset();
+            XrunHarnessLoop (harness, control);
         }
 
         window.reset();
         XreleaseConsoleSingletons();
-    }
-
-    return 0;
+        return 0;
+    };
+    return program;
 }

@@ -27,7 +27,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/container/XUndoableContainer.h>
 
-#include "XHarnessControlReader.h"
+#include "XHarnessMain.h"
 #include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -594,25 +594,19 @@ namespace
 
 }
 
-int main (int argc, char* argv[])
+XHarnessProgram XdescribeHarnessProgram()
 {
-    bool control = false;
-    auto mode = XCanvasHarnessMode::blocks;
-    int simplifyCount = 0;
+    static auto mode = XCanvasHarnessMode::blocks;
+    static int simplifyCount = 0;
 
-    for (int i = 1; i < argc; ++i)
+    XHarnessProgram program;
+    program.name = "kavrel_canvas";
+    program.help = xCanvasHarnessHelp;
+    program.readOption = [] (int& i, int argc, char* argv[])
     {
         const juce::String arg (argv[i]);
 
-        if (arg == "--help" || arg == "-h")
-        {
-            std::fputs (xCanvasHarnessHelp, stdout);
-            return 0;
-        }
-
-        if (arg == "--control")
-            control = true;
-        else if (arg == "--title-block")
+        if (arg == "--title-block")
             mode = XCanvasHarnessMode::titleBlock;
         else if (arg == "--dsp")
             mode = XCanvasHarnessMode::dsp;
@@ -621,61 +615,47 @@ int main (int argc, char* argv[])
         else if (arg == "--simplify-count" && i + 1 < argc)
             simplifyCount = juce::String (argv[++i]).getIntValue();
         else
-        {
-            std::fprintf (stderr, "kavrel_canvas: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
+            return false;
 
-    // Before JUCE's first window, and kept until the end: there may be no
-    // window manager to have made its atoms.
-    XScreenCapture::XWindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
-    XModelRegistration::XregisterClasses();
-
-    // Schematics show the real block, point and wire views, from the shipped catalogues.
-    if (mode == XCanvasHarnessMode::dsp || mode == XCanvasHarnessMode::logic)
+        return true;
+    };
+    program.run = [] (bool control)
     {
-        XGUITwinRegistration::XregisterClasses();
+        XModelRegistration::XregisterClasses();
 
-        auto load = [] (const char* resource, auto& library)
+        // Schematics show the real block, point and wire views, from the shipped catalogues.
+        if (mode == XCanvasHarnessMode::dsp || mode == XCanvasHarnessMode::logic)
         {
-            int size = 0;
+            XGUITwinRegistration::XregisterClasses();
 
-            if (const char* shipped = BinaryData::getNamedResource (resource, size))
-                library.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
-        };
+            auto load = [] (const char* resource, auto& library)
+            {
+                int size = 0;
 
-        load ("KavrelDSPComponentConf_xml", XDefinitionLibraryManager::C_Singleton.dspLibrary);
-        load ("KavrelCTLComponentConf_xml", XDefinitionLibraryManager::C_Singleton.ctlLibrary);
-    }
+                if (const char* shipped = BinaryData::getNamedResource (resource, size))
+                    library.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
+            };
 
-    XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &xCanvasHarnessMakeTwin);
-    XGUIConstant::XinitializeConstant();
-    XSystemSetting::XgetSettings().editingSimplifyCount = simplifyCount;
-
-    {
-        XCanvasHarness harness (mode);
-        std::unique_ptr<XHarnessControlReader<XCanvasHarness>> reader;
-
-        if (control)
-        {
-            reader = std::make_unique<XHarnessControlReader<XCanvasHarness>> (harness);
-            reader->startThread();
+            load ("KavrelDSPComponentConf_xml", XDefinitionLibraryManager::C_Singleton.dspLibrary);
+            load ("KavrelCTLComponentConf_xml", XDefinitionLibraryManager::C_Singleton.ctlLibrary);
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoop();
-        reader.reset();
-    }
+        XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &xCanvasHarnessMakeTwin);
+        XGUIConstant::XinitializeConstant();
+        XSystemSetting::XgetSettings().editingSimplifyCount = simplifyCount;
 
-    // The editors' property feed makes the side panels on first use.
-    XObjectPropertyPanel::XdeleteInstance();
-    XComponentSelectionPanel::XdeleteInstance();
-    XDefinitionLibraryManager::XcleanupLibraries();
+        {
+            XCanvasHarness harness (mode);
+            XrunHarnessLoop (harness, control);
+        }
 
-    // The filter's timer must go while the message thread still exists.
-    delete XMouseMoveEventFilter::C_Singleton;
-    XMouseMoveEventFilter::C_Singleton = nullptr;
-    XGUIConstant::XreleaseConstant();
-    return 0;
+        // The editors' property feed makes the side panels on first use.
+        XObjectPropertyPanel::XdeleteInstance();
+        XComponentSelectionPanel::XdeleteInstance();
+        XDefinitionLibraryManager::XcleanupLibraries();
+
+        XreleaseHarnessGUI();
+        return 0;
+    };
+    return program;
 }

@@ -16,7 +16,6 @@
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
@@ -24,12 +23,10 @@
 #include <model/drawing/XDrawingPageButtonComponent.h>
 #include <model/panel/XControlPanelContainer.h>
 
-#include "../XHarnessControlReader.h"
+#include "XHarnessMain.h"
 #include "../XHarnessSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cstdio>
 
 namespace
 {
@@ -317,53 +314,26 @@ namespace
     };
 }
 
-int main (int argc, char* argv[])
+XHarnessProgram XdescribeHarnessProgram()
 {
-    bool controlInput = false;
-
-    for (int i = 1; i < argc; ++i)
+    XHarnessProgram program;
+    program.name = "kavrel_controls";
+    program.help = xControlsHarnessHelp;
+    program.run = [] (bool control)
     {
-        const juce::String arg (argv[i]);
+        XModelRegistration::XregisterClasses();
+        XGUITwinRegistration::XregisterClasses();
+        XEditorRegistration::XregisterClasses();
+        XObjectFactory::XgetInstance().XregisterClass ("XGUIControlDialComponent", &xControlsHarnessMakeWidget);
+        XGUIConstant::XinitializeConstant();
 
-        if (arg == "--help" || arg == "-h")
         {
-            std::fputs (xControlsHarnessHelp, stdout);
-            return 0;
+            XControlsHarness harness;
+            XrunHarnessLoop (harness, control);
         }
 
-        if (arg != "--control")
-        {
-            std::fprintf (stderr, "kavrel_controls: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-
-        controlInput = true;
-    }
-
-    XScreenCapture::XWindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
-    XModelRegistration::XregisterClasses();
-    XGUITwinRegistration::XregisterClasses();
-    XEditorRegistration::XregisterClasses();
-    XObjectFactory::XgetInstance().XregisterClass ("XGUIControlDialComponent", &xControlsHarnessMakeWidget);
-    XGUIConstant::XinitializeConstant();
-
-    {
-        XControlsHarness harness;
-        std::unique_ptr<XHarnessControlReader<XControlsHarness>> reader;
-
-        if (controlInput)
-        {
-            reader = std::make_unique<XHarnessControlReader<XControlsHarness>> (harness);
-            reader->startThread();
-        }
-
-        juce::MessageManager::getInstance()->runDispatchLoop();
-        reader.reset();
-    }
-
-    delete XMouseMoveEventFilter::C_Singleton;
-    XMouseMoveEventFilter::C_Singleton = nullptr;
-    XGUIConstant::XreleaseConstant();
-    return 0;
+        XreleaseHarnessGUI();
+        return 0;
+    };
+    return program;
 }

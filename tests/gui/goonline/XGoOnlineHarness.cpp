@@ -15,24 +15,21 @@
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <base/settings/XSystemSetting.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XPelmorBaseDevice.h>
 
-#include "XHarnessControlReader.h"
+#include "XHarnessMain.h"
 #include "XHarnessSupport.h"
 #include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
-
 
 namespace
 {
@@ -421,61 +418,31 @@ namespace
 
 }
 
-int main (int argc, char* argv[])
+XHarnessProgram XdescribeHarnessProgram()
 {
-    bool control = false;
-
-    for (int i = 1; i < argc; ++i)
+    XHarnessProgram program;
+    program.name = "kavrel_goonline";
+    program.help = xGoOnlineHarnessHelp;
+    program.run = [] (bool control)
     {
-        const juce::String arg (argv[i]);
+        // The settings go to a folder of this run, not the user's.
+        juce::TemporaryFile dataFolder;
+        dataFolder.getFile().createDirectory();
+        auto& settings = XSystemSetting::XgetSettings();
+        settings.dataFolder = dataFolder.getFile().getFullPathName();
+        settings.skipDante = false;
 
-        if (arg == "--help" || arg == "-h")
+        XModelRegistration::XregisterClasses();
+        XGUIConstant::XinitializeConstant();
+
         {
-            std::fputs (xGoOnlineHarnessHelp, stdout);
-            return 0;
+            XGoOnlineHarness harness;
+            XrunHarnessLoop (harness, control);
         }
 
-        if (arg == "--control")
-        {
-            control = true;
-        }
-        else
-        {
-            std::fprintf (stderr, "kavrel_goonline: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-
-    XScreenCapture::XWindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
-
-    // The settings go to a folder of this run, not the user's.
-    juce::TemporaryFile dataFolder;
-    dataFolder.getFile().createDirectory();
-    auto& settings = XSystemSetting::XgetSettings();
-    settings.dataFolder = dataFolder.getFile().getFullPathName();
-    settings.skipDante = false;
-
-    XModelRegistration::XregisterClasses();
-    XGUIConstant::XinitializeConstant();
-
-    {
-        XGoOnlineHarness harness;
-        std::unique_ptr<XHarnessControlReader<XGoOnlineHarness>> reader;
-
-        if (control)
-        {
-            reader = std::make_unique<XHarnessControlReader<XGoOnlineHarness>> (harness);
-            reader->startThread();
-        }
-
-        juce::MessageManager::getInstance()->runDispatchLoop();
-        reader.reset();
-    }
-
-    dataFolder.getFile().deleteRecursively();
-    delete XMouseMoveEventFilter::C_Singleton;
-    XMouseMoveEventFilter::C_Singleton = nullptr;
-    XGUIConstant::XreleaseConstant();
-    return 0;
+        dataFolder.getFile().deleteRecursively();
+        XreleaseHarnessGUI();
+        return 0;
+    };
+    return program;
 }

@@ -18,19 +18,17 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUISizableComponent.h>
 #include <gui/widgets/XBaseInputTextBox.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/component/XNamedComponent.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
 
-#include "XHarnessControlReader.h"
+#include "XHarnessMain.h"
 #include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -545,69 +543,44 @@ namespace
 
 }
 
-int main (int argc, char* argv[])
+XHarnessProgram XdescribeHarnessProgram()
 {
-    bool control = false;
-
-    for (int i = 1; i < argc; ++i)
+    XHarnessProgram program;
+    program.name = "kavrel_panels";
+    program.help = xPanelsHarnessHelp;
+    program.readOption = [] (int& i, int, char* argv[])
     {
-        const juce::String arg (argv[i]);
+        if (juce::String (argv[i]) != "--schematic")
+            return false;
 
-        if (arg == "--help" || arg == "-h")
-        {
-            std::fputs (xPanelsHarnessHelp, stdout);
-            return 0;
-        }
-
-        if (arg == "--control")
-        {
-            control = true;
-        }
-        else if (arg == "--schematic")
-        {
-            xPanelsHarnessSchematic = true;
-        }
-        else
-        {
-            std::fprintf (stderr, "kavrel_panels: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-
-    XScreenCapture::XWindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
-    XModelRegistration::XregisterClasses();
-    XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &xPanelsHarnessMakeTwin);
-    XObjectFactory::XgetInstance().XregisterClass ("XDrawingRectangleComponent", &xPanelsHarnessMakeBlock);
-    XGUIConstant::XinitializeConstant();
-
-    // The real module views, and the palette's DSP tree from the shipped catalogue.
-    if (xPanelsHarnessSchematic)
+        xPanelsHarnessSchematic = true;
+        return true;
+    };
+    program.run = [] (bool control)
     {
-        XGUITwinRegistration::XregisterClasses();
-        int size = 0;
+        XModelRegistration::XregisterClasses();
+        XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &xPanelsHarnessMakeTwin);
+        XObjectFactory::XgetInstance().XregisterClass ("XDrawingRectangleComponent", &xPanelsHarnessMakeBlock);
+        XGUIConstant::XinitializeConstant();
 
-        if (const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size))
-            XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
-    }
-
-    {
-        XPanelsHarness harness;
-        std::unique_ptr<XHarnessControlReader<XPanelsHarness>> reader;
-
-        if (control)
+        // The real module views, and the palette's DSP tree from the shipped catalogue.
+        if (xPanelsHarnessSchematic)
         {
-            reader = std::make_unique<XHarnessControlReader<XPanelsHarness>> (harness);
-            reader->startThread();
+            XGUITwinRegistration::XregisterClasses();
+            int size = 0;
+
+            if (const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size))
+                XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoop();
-        reader.reset();
-    }
+        {
+            XPanelsHarness harness;
+            XrunHarnessLoop (harness, control);
+        }
 
-    XDefinitionLibraryManager::XcleanupLibraries();
-    delete XMouseMoveEventFilter::C_Singleton;
-    XMouseMoveEventFilter::C_Singleton = nullptr;
-    XGUIConstant::XreleaseConstant();
-    return 0;
+        XDefinitionLibraryManager::XcleanupLibraries();
+        XreleaseHarnessGUI();
+        return 0;
+    };
+    return program;
 }

@@ -16,7 +16,6 @@
 #include <gui/sitemanager/XSchedulerEditor.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
-#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XBaseTableComponent.h>
 #include <gui/windows/XTreeItems.h>
 #include <gui/windows/XDesktopWatcher.h>
@@ -29,13 +28,12 @@
 #include <model/project/XProjectScheduleComponent.h>
 #include <model/project/XProjectThirdPartyControlComponent.h>
 
-#include "XHarnessControlReader.h"
+#include "XHarnessMain.h"
 #include "XListTestDevice.h"
 #include "XHarnessSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdio>
 #include <map>
 
 namespace
@@ -356,61 +354,31 @@ namespace
     };
 }
 
-int main (int argc, char* argv[])
+XHarnessProgram XdescribeHarnessProgram()
 {
-    bool control = false;
-
-    for (int i = 1; i < argc; ++i)
+    XHarnessProgram program;
+    program.name = "kavrel_sitemanager";
+    program.help = xSiteManagerHarnessHelp;
+    program.run = [] (bool control)
     {
-        const juce::String arg (argv[i]);
+        // The settings go to a folder of this run, not the user's.
+        juce::TemporaryFile dataFolder;
+        dataFolder.getFile().createDirectory();
+        XSystemSetting::XgetSettings().dataFolder = dataFolder.getFile().getFullPathName();
 
-        if (arg == "--help" || arg == "-h")
+        XModelRegistration::XregisterClasses();
+        XGUITwinRegistration::XregisterClasses();
+        XEditorRegistration::XregisterClasses();
+        XGUIConstant::XinitializeConstant();
+
         {
-            std::fputs (xSiteManagerHarnessHelp, stdout);
-            return 0;
+            XSiteManagerHarness harness;
+            XrunHarnessLoop (harness, control);
         }
 
-        if (arg == "--control")
-        {
-            control = true;
-        }
-        else
-        {
-            std::fprintf (stderr, "kavrel_sitemanager: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-
-    XScreenCapture::XWindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
-
-    // The settings go to a folder of this run, not the user's.
-    juce::TemporaryFile dataFolder;
-    dataFolder.getFile().createDirectory();
-    XSystemSetting::XgetSettings().dataFolder = dataFolder.getFile().getFullPathName();
-
-    XModelRegistration::XregisterClasses();
-    XGUITwinRegistration::XregisterClasses();
-    XEditorRegistration::XregisterClasses();
-    XGUIConstant::XinitializeConstant();
-
-    {
-        XSiteManagerHarness harness;
-        std::unique_ptr<XHarnessControlReader<XSiteManagerHarness>> reader;
-
-        if (control)
-        {
-            reader = std::make_unique<XHarnessControlReader<XSiteManagerHarness>> (harness);
-            reader->startThread();
-        }
-
-        juce::MessageManager::getInstance()->runDispatchLoop();
-        reader.reset();
-    }
-
-    delete XMouseMoveEventFilter::C_Singleton;
-    XMouseMoveEventFilter::C_Singleton = nullptr;
-    XGUIConstant::XreleaseConstant();
-    dataFolder.getFile().deleteRecursively();
-    return 0;
+        XreleaseHarnessGUI();
+        dataFolder.getFile().deleteRecursively();
+        return 0;
+    };
+    return program;
 }

@@ -302,7 +302,7 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
     ASSERT_TRUE (device->XpushProjectToPhysicalDevice (none, false, true, message)) << message;
     powerOn->XupdateNetworkDSPValue (powerOn->actionValue);
 
-    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { client->XtimerCallback(); return lamp->XisLit(); }, 20000)) << projector.recorded().toString();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { client->XtimerCallback(); return lamp->XisLit(); }, 20000)) << projector.recorded().toString() << "\nLOG:" << log.text();
     EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_AVAILABLE; }, 10000));
     EXPECT_FALSE (log.contains ("Right0ne")) << "the password was logged";
     device.reset();
@@ -350,4 +350,34 @@ TEST_F (XNetworkTest, PJLinkCommandAfterARestartAnswersTheNewGreeting)
     client.XgiveBackConnection (connection);
     client.XstopClient();
     EXPECT_FALSE (log.contains ("Rest4rted")) << "the password was logged";
+}
+
+TEST_F (XNetworkTest, PJLinkCommandRightAfterAPasswordChangeGoesOutOnAFreshConnection)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const auto* definition = dynamic_cast<const XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (2000001));
+    ASSERT_NE (definition, nullptr);
+    const auto* protocol = &definition->XgetProtocolDescription();
+
+    XScriptedPeer projector ({ "pjlink", "--at", "127.0.0.24:4352", "--password", "Right0ne" }, true, C_projectorStartMs);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
+
+    XTCPGenericClient client;
+    client.XstartClient();
+    client.XsetPassword ("127.0.0.24", 4352, "Wr0ngPassw0rd");
+
+    // The refused connection is closed by the projector and stays pooled
+    // until the next tick, which has not come yet.
+    EXPECT_FALSE (client.XsendMessage ("127.0.0.24", 4352, protocol, true, "%1POWR ?\r", 9));
+    EXPECT_EQ (client.XgetConnectionCount(), 1);
+
+    // The designer pushes the right password and presses Power On at once.
+    client.XsetPassword ("127.0.0.24", 4352, "Right0ne");
+    EXPECT_TRUE (client.XsendMessage ("127.0.0.24", 4352, protocol, true, "%1POWR 1\r", 9)) << log.text();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return xprojectorLines (projector).contains ("%1POWR 1"); }, 10000))
+        << projector.recorded().toString();
+    EXPECT_FALSE (log.contains ("Failed to get connection")) << log.text();
+
+    client.XstopClient();
 }

@@ -198,3 +198,31 @@ TEST_F (XPelmorDeviceProxyRigTest, EveryHeartBeatKeepsAnOnlineDeviceAliveAndANew
     devsim.pelmor ("knob 0 status " + std::to_string (before));
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return XDeviceID::XreadShared (proxy->XgetDeviceID()->deviceStatusFlag) == before; }));
 }
+
+TEST_F (XPelmorDeviceProxyRigTest, TheRequestsAViewTakesReachTheDeviceAfterTheirProxyHasGone)
+{
+    auto* heard = device0();
+    ASSERT_NE (heard, nullptr);
+
+    auto identity = std::make_unique<XPelmorDeviceID>();
+    identity->XcopyFromIDObject (heard->XgetDeviceID(), false);
+    XPelmorDeviceID target;
+    target.XcopyFromIDObject (identity.get(), false);
+
+    auto proxy = std::make_unique<XPelmorDeviceProxy> (identity.release(), *service);
+    const auto prepare = proxy->XgetLogPrepareRequest();
+    const auto archive = proxy->XgetDiagnosticArchiveQuery();
+    const auto boot = proxy->XgetRecoveryBootRequest();
+    proxy.reset();
+
+    EXPECT_FALSE (offThread (archive)) << "no archive on the device yet";
+    EXPECT_TRUE (offThread (prepare));
+    EXPECT_EQ (devsim.pelmor ("value 0 /CPU/Log/Prepare"), "1");
+
+    const unsigned char bytes[] = { 0x1f, 0x8b, 0x08 };
+    ASSERT_TRUE (offThread ([&] { return service->XloadDeviceFile (&target, XPelmorDeviceProxy::C_diagnosticZipFileName, bytes, 3); }));
+    EXPECT_TRUE (offThread (archive));
+
+    EXPECT_TRUE (offThread ([&] { return boot (target); }));
+    EXPECT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("value 0 /Dev/FirmwareRun") == "8"; }));
+}

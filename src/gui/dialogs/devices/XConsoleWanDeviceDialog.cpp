@@ -9,7 +9,6 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
-#include <network/pelmor/service/XPelmorService.h>
 #include <proxy/core/XProxyProcessorPool.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 
@@ -211,8 +210,8 @@ void XConsoleWanDeviceScreen::changeListenerCallback (juce::ChangeBroadcaster* s
     probe->removeChangeListener (this);
     auto* identity = probe->XgetDeviceID();
 
-    if (auto* service = XPelmorService::XgetInstance(); service != nullptr && identity != nullptr)
-        service->XdisconnectRemoteDevice (identity, true);
+    if (identity != nullptr)
+        probe->XdisconnectRemoteDevice();
 
     probe->XsetProxyOnlineStatus (false);
 

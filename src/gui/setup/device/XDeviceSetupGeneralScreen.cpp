@@ -1,7 +1,6 @@
 #include "XDeviceSetupGeneralScreen.h"
 
 #include <base/core/XLogger.h>
-#include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -10,7 +9,6 @@
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/widgets/XFileSelectionBox.h>
-#include <network/pelmor/service/XPelmorService.h>
 #include <proxy/physical/XDSPPhysicalDevice.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
@@ -616,9 +614,7 @@ void XDeviceSetupGeneralScreen::xrequestLog()
     if (auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (pelmor->XgetDeviceProxy()))
     {
         // A TCP exchange: made on a worker so the dialog keeps responding.
-        auto identity = std::make_shared<XPelmorDeviceID>();
-        identity->XcopyFromIDObject (proxy->XgetDeviceID(), false);
-        std::thread ([identity] { XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/CPU/Log/Prepare", "1"); }).detach();
+        std::thread (proxy->XgetLogPrepareRequest()).detach();
     }
 
     startTimer (1000);
@@ -638,18 +634,13 @@ void XDeviceSetupGeneralScreen::timerCallback()
     if (proxy == nullptr || logPoll->outstanding.exchange (true))
         return;
 
-    auto identity = std::make_shared<XPelmorDeviceID>();
-    identity->XcopyFromIDObject (proxy->XgetDeviceID(), false);
+    auto query = proxy->XgetDiagnosticArchiveQuery();
     auto poll = logPoll;
     juce::Component::SafePointer<XDeviceSetupGeneralScreen> screen (this);
 
-    std::thread ([identity, poll, screen]
+    std::thread ([query, poll, screen]
     {
-        unsigned int size = 0;
-        juce::String hash;
-        const bool available = XPelmorService::XgetInstance()->XreadDeviceFileInfo (identity.get(), XPelmorDeviceProxy::C_diagnosticZipFileName,
-                                                                                    size, hash, true)
-                                && size != 0;
+        const bool available = query();
         juce::MessageManager::callAsync ([poll, screen, available]
         {
             poll->outstanding = false;
