@@ -1,6 +1,12 @@
 #include "XLuaDeviceDriverManager.h"
 
+#include "XLuaConsoleHostFunctions.h"
 #include "XLuaDriverTrust.h"
+#include "XLuaHTTPHostFunctions.h"
+#include "XLuaHostCall.h"
+#include "XLuaTCPHostFunctions.h"
+#include "XLuaUDPHostFunctions.h"
+#include "XLuaURLHostFunctions.h"
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
@@ -19,8 +25,6 @@ namespace
     std::atomic<XLuaDeviceDriverManager*> xLuaDriverManagerInstance { nullptr };
     std::atomic<XLuaDriverApprovalSeam*> xLuaDriverManagerApprovalSeam { nullptr };
     juce::CriticalSection xLuaDriverManagerCreateLock;
-
-    constexpr int xLuaDriverManagerReapSliceMs = 10;
 
     constexpr const char* xLuaDriverManagerRefused =
         "*** Error *** The Lua driver script was not allowed to run on this computer\n";
@@ -67,39 +71,12 @@ XLuaDeviceDriverManager::~XLuaDeviceDriverManager()
 {
     XclearAllLuaDeviceDriverProcessing();
     xwaitForAbandoned (XLuaDeviceDriverProcessor::C_stopLimitMs);
-
-    // Never freed under a running thread.
-    for (auto& processor : abandoned)
-        processor.release();
 }
 
 bool XLuaDeviceDriverManager::xwaitForAbandoned (int timeoutMs)
 {
     const juce::ScopedLock sl (managerLock);
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
-
-    for (auto& processor : abandoned)
-        while (! processor->XhasThreadEnded() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (xLuaDriverManagerReapSliceMs);
-
-    xreapAbandoned();
-    return abandoned.empty();
-}
-
-void XLuaDeviceDriverManager::xreapAbandoned()
-{
-    for (auto i = abandoned.begin(); i != abandoned.end();)
-    {
-        if (! (*i)->XhasThreadEnded())
-        {
-            ++i;
-            continue;
-        }
-
-        XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager->xreapAbandoned: the thread of the Lua driver for "
-                                       + (*i)->XgetDeviceAddress() + " has ended; the driver is deleted");
-        i = abandoned.erase (i);
-    }
+    return abandoned.XwaitForAll (timeoutMs);
 }
 
 void XLuaDeviceDriverManager::XsetApprovalSeam (XLuaDriverApprovalSeam* seam) noexcept
@@ -119,7 +96,7 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const juce::St
                                                                   juce::String& errorText)
 {
     const juce::ScopedLock sl (managerLock);
-    xreapAbandoned();
+    abandoned.Xreap();
     const int key = xaddressKey (address);
 
     if (key == 0 || addressMap.contains (key) || definition == nullptr)
@@ -172,7 +149,7 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const juce::
 
     addressMap.remove (key);
     xremoveProcessor (processor, XLuaDeviceDriverProcessor::C_stopLimitMs);
-    xreapAbandoned();
+    abandoned.Xreap();
     return true;
 }
 
@@ -196,7 +173,7 @@ void XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
     for (auto* processor : all)
         xremoveProcessor (processor, (int) (end - juce::jmin (end, juce::Time::getMillisecondCounter())));
 
-    xreapAbandoned();
+    abandoned.Xreap();
     C_debugMode = false;
 }
 
@@ -221,7 +198,7 @@ void XLuaDeviceDriverManager::xremoveProcessor (XLuaDeviceDriverProcessor* proce
         XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager->xremoveProcessor: the thread of the Lua driver for "
                                        + processor->XgetDeviceAddress() + " did not end within "
                                        + juce::String (timeoutMs) + " ms; it is left to end by itself");
-        abandoned.emplace_back (processor);
+        abandoned.Xadd (std::unique_ptr<XLuaDeviceDriverProcessor> (processor));
         return;
     }
 
@@ -239,7 +216,7 @@ void XLuaDeviceDriverManager::XUIUpdated (const juce::String& address, const juc
         processor->XUIUpdatedHandler (objectName, valueText);
 }
 
-XLuaDeviceDriverProcessor* XLuaDeviceDriverManager::xfindCallingProcessor (int id)
+XLuaDeviceDriverProcessor* XLuaDeviceDriverManager::XgetCallingProcessor (int id)
 {
     auto* manager = xLuaDriverManagerInstance.load();
     auto* calling = XLuaDeviceDriverProcessor::C_running;
@@ -249,6 +226,11 @@ XLuaDeviceDriverProcessor* XLuaDeviceDriverManager::xfindCallingProcessor (int i
 
     const juce::ScopedLock il (manager->idMapLock);
     return manager->idMap[id] == calling ? calling : nullptr;
+}
+
+XLuaDeviceDriverProcessor* XLuaDeviceDriverManager::XgetCallingProcessor (lua_State* state, const char* kinds)
+{
+    return XLuaHostCall::XhasArguments (state, kinds) ? XgetCallingProcessor (XLuaHostCall::XtoInteger (state, 1)) : nullptr;
 }
 
 //==============================================================================
@@ -384,3 +366,41 @@ const std::vector<XLuaDeviceDriverManager::XHostFunction>& XLuaDeviceDriverManag
 
     return functions;
 }
+
+//==============================================================================
+// The host functions live with their families; the manager's members are the
+// names the scripts know.
+int XLuaDeviceDriverManager::XStartTimer (lua_State* state)                  { return XLuaConsoleHostFunctions::XStartTimer (state); }
+int XLuaDeviceDriverManager::XStopTimer (lua_State* state)                   { return XLuaConsoleHostFunctions::XStopTimer (state); }
+int XLuaDeviceDriverManager::XSleep (lua_State* state)                       { return XLuaConsoleHostFunctions::XSleep (state); }
+int XLuaDeviceDriverManager::XConsoleLog (lua_State* state)                  { return XLuaConsoleHostFunctions::XConsoleLog (state); }
+int XLuaDeviceDriverManager::XUIUpdateRequest (lua_State* state)             { return XLuaConsoleHostFunctions::XUIUpdateRequest (state); }
+int XLuaDeviceDriverManager::XUIGetStatus (lua_State* state)                 { return XLuaConsoleHostFunctions::XUIGetStatus (state); }
+
+int XLuaDeviceDriverManager::XUDPServerSetup (lua_State* state)              { return XLuaUDPHostFunctions::XUDPServerSetup (state); }
+int XLuaDeviceDriverManager::XUDPServerClose (lua_State* state)              { return XLuaUDPHostFunctions::XUDPServerClose (state); }
+int XLuaDeviceDriverManager::XUDPClientSendMessage (lua_State* state)        { return XLuaUDPHostFunctions::XUDPClientSendMessage (state); }
+
+int XLuaDeviceDriverManager::XTCPServerSetup (lua_State* state)              { return XLuaTCPHostFunctions::XTCPServerSetup (state); }
+int XLuaDeviceDriverManager::XTCPServerClose (lua_State* state)              { return XLuaTCPHostFunctions::XTCPServerClose (state); }
+int XLuaDeviceDriverManager::XTCPServerReplyMessage (lua_State* state)       { return XLuaTCPHostFunctions::XTCPServerReplyMessage (state); }
+int XLuaDeviceDriverManager::XTCPClientSetup (lua_State* state)              { return XLuaTCPHostFunctions::XTCPClientSetup (state); }
+int XLuaDeviceDriverManager::XTCPClientClose (lua_State* state)              { return XLuaTCPHostFunctions::XTCPClientClose (state); }
+int XLuaDeviceDriverManager::XTCPClientIsConnected (lua_State* state)        { return XLuaTCPHostFunctions::XTCPClientIsConnected (state); }
+int XLuaDeviceDriverManager::XTCPClientSendMessage (lua_State* state)        { return XLuaTCPHostFunctions::XTCPClientSendMessage (state); }
+
+int XLuaDeviceDriverManager::XURLClientSetup (lua_State* state)              { return XLuaURLHostFunctions::XURLClientSetup (state); }
+int XLuaDeviceDriverManager::XURLClientClose (lua_State* state)              { return XLuaURLHostFunctions::XURLClientClose (state); }
+int XLuaDeviceDriverManager::XURLSendGetRequest (lua_State* state)           { return XLuaURLHostFunctions::XURLSendGetRequest (state); }
+int XLuaDeviceDriverManager::XURLSendBackgroundGetRequest (lua_State* state) { return XLuaURLHostFunctions::XURLSendBackgroundGetRequest (state); }
+int XLuaDeviceDriverManager::XURLSendRequest (lua_State* state)              { return XLuaURLHostFunctions::XURLSendRequest (state); }
+int XLuaDeviceDriverManager::XURLSendBackgroundRequest (lua_State* state)    { return XLuaURLHostFunctions::XURLSendBackgroundRequest (state); }
+int XLuaDeviceDriverManager::XURLJsonGetString (lua_State* state)            { return XLuaURLHostFunctions::XURLJsonGetString (state); }
+int XLuaDeviceDriverManager::XURLJsonGetInteger (lua_State* state)           { return XLuaURLHostFunctions::XURLJsonGetInteger (state); }
+int XLuaDeviceDriverManager::XURLJsonGetDouble (lua_State* state)            { return XLuaURLHostFunctions::XURLJsonGetDouble (state); }
+
+int XLuaDeviceDriverManager::XHTTPClientSetup (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPClientSetup (state); }
+int XLuaDeviceDriverManager::XHTTPClientClose (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPClientClose (state); }
+int XLuaDeviceDriverManager::XHTTPSetPassword (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPSetPassword (state); }
+int XLuaDeviceDriverManager::XHTTPSendRequest (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPSendRequest (state); }
+int XLuaDeviceDriverManager::XHTTPSendBackgroundRequest (lua_State* state)   { return XLuaHTTPHostFunctions::XHTTPSendBackgroundRequest (state); }

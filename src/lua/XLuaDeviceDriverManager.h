@@ -1,9 +1,11 @@
 #pragma once
 
+#include "XLuaAbandonedDrivers.h"
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaDeviceDriverProcessor.h"
 #include "XLuaDriverApprovalSeam.h"
 #include "XLuaHostCall.h"
+#include "XLuaListenerList.h"
 
 #include <base/parameters/XUniqueID.h>
 
@@ -23,7 +25,10 @@ class XLuaDeviceDriverDefinition;
     device address, numbered with a processor id from a pool (the first is 1,
     released ids come back first). It relays every driver's events to its own
     listeners (the DSP proxy manager, the driver editor), and its static
-    members are the 30 host functions that driver scripts call.
+    members are the 30 host functions that driver scripts call, which forward
+    to the host function families (XLuaConsoleHostFunctions,
+    XLuaTCPHostFunctions, XLuaUDPHostFunctions, XLuaURLHostFunctions,
+    XLuaHTTPHostFunctions).
 
     Registering starts a driver and returns at once: the script runs on the
     driver's own thread. Unregistering and clearing wait for the drivers'
@@ -31,8 +36,8 @@ class XLuaDeviceDriverDefinition;
     of their Lua code, but never longer than
     XLuaDeviceDriverProcessor::C_stopLimitMs in all: a thread still running
     then is stuck outside the driver; it is logged, tells nobody any more and
-    keeps its processor alive until it ends, when the next registration,
-    unregistration or clearing deletes it.
+    keeps its processor alive (XLuaAbandonedDrivers) until it ends, when the
+    next registration, unregistration or clearing deletes it.
 
     Locks: the manager lock guards the address map and the pool; the id map
     has a lock of its own, which the host functions take to find their
@@ -162,14 +167,33 @@ public:
 
     ~XLuaDeviceDriverManager() override;
 
+    //==============================================================================
+    /** The processor under id in the id map, when it is the one whose thread
+        calls: a driver reaches only itself. Null otherwise. The host
+        functions find their processor so; any thread. */
+    static XLuaDeviceDriverProcessor* XgetCallingProcessor (int id);
+
+    /** XgetCallingProcessor of the first argument, when the arguments are of
+        the kinds XLuaHostCall::XhasArguments reads from kinds; null otherwise. */
+    static XLuaDeviceDriverProcessor* XgetCallingProcessor (lua_State* state, const char* kinds);
+
+    /** The host functions of (processor id, object id) with one boolean
+        result: act (processor, object id) on the calling processor, false
+        without one. */
+    template <typename Act>
+    static int XcallOnObject (lua_State* state, Act act)
+    {
+        return XLuaHostCall::Xinvoke (state, [act] (lua_State* s, XLuaHostCall::XResults& results)
+        {
+            auto* processor = XgetCallingProcessor (s, "nn");
+            results.XaddBoolean (processor != nullptr && act (*processor, XLuaHostCall::XtoInteger (s, 2)));
+        });
+    }
+
 private:
     friend class XLuaDeviceDriverProcessor;
 
     XLuaDeviceDriverManager() = default;
-
-    /** The processor under id in the id map, when it is the one whose thread
-        calls: a driver reaches only itself. Null otherwise. */
-    static XLuaDeviceDriverProcessor* xfindCallingProcessor (int id);
 
     /** Asks the user, on the message thread, whether processor's script may
         run; an answer of yes allows the text and starts the driver again.
@@ -187,44 +211,11 @@ private:
         out of the address map. */
     void xremoveProcessor (XLuaDeviceDriverProcessor* processor, int timeoutMs);
 
-    /** Deletes the abandoned processors whose threads have ended. Under the
-        manager lock. */
-    void xreapAbandoned();
-
     /** Waits up to timeoutMs for the abandoned threads to end, reaps them;
         true when none is left. */
     bool xwaitForAbandoned (int timeoutMs);
 
     static int xaddressKey (const juce::String& address);
-
-    /** The close functions of the driver's objects: (processor id, object id)
-        closes the object under the id in the processor's map, or writes one of
-        the two texts and the id to the console. One boolean result. */
-    template <typename Object>
-    static int xcloseObject (lua_State* state, juce::HashMap<int, Object*> XLuaDeviceDriverProcessor::* map,
-                             XUnique32BitID XLuaDeviceDriverProcessor::* ids, XLuaDeviceDriverProcessor::XSource source,
-                             const char* notFound, const char* empty)
-    {
-        return XLuaHostCall::Xinvoke (state, [=] (lua_State* s, XLuaHostCall::XResults& results)
-        {
-            auto* processor = XLuaHostCall::XhasArguments (s, "nn") ? xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1))
-                                                                     : nullptr;
-            const int id = XLuaHostCall::XtoInteger (s, 2);
-
-            if (processor == nullptr || processor->xfindObject (processor->*map, id, notFound, empty) == nullptr)
-                return results.XaddBoolean (false);
-
-            processor->xcloseObject (processor->*map, processor->*ids, source, id);
-            results.XaddBoolean (true);
-        });
-    }
-
-    /** The four URL requests: a GET or the general form, blocking or queued. */
-    static int xurlRequest (lua_State* state, bool get, bool background);
-
-    /** The three JSON value functions, by XLuaJsonValue::XKind and the two
-        console texts of a missing client. */
-    static int xjsonGet (lua_State* state, int kind, const char* notFound, const char* empty);
 
     juce::CriticalSection managerLock;
     XUnique32BitID processorIDs;
@@ -236,7 +227,7 @@ private:
     XLuaListenerList listeners;
 
     /** Processors whose stop gave up on their threads, until the threads end. */
-    std::vector<std::unique_ptr<XLuaDeviceDriverProcessor>> abandoned;
+    XLuaAbandonedDrivers abandoned;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaDeviceDriverManager)
 };

@@ -2,21 +2,13 @@
 
 #include "XLuaDeviceDriverManager.h"
 #include "XLuaDriverTrust.h"
-#include "native/XThreadCPUClock.h"
 
 #include <base/core/XLogger.h>
-#include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <network/http/XURLClientConnection.h>
-#include <network/http/XURLCurlClientConnection.h>
-#include <network/tcp/XTCPControllerClient.h>
-#include <network/tcp/XTCPServer.h>
-#include <network/udp/XUDPClient.h>
-#include <network/udp/XUDPControllerServer.h>
 
 #include <lua5.3/lua.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,14 +23,6 @@ const char* const XLuaDeviceDriverProcessor::C_initErrorHead = "*** Error *** er
 
 namespace
 {
-    constexpr int xLuaDriverIdleSliceMs = 50;
-    constexpr int xLuaDriverRoomSliceMs = 20;
-    constexpr int xLuaDriverServerStopLimitMs = 120000;
-    constexpr int xLuaDriverHaltOverruns = 3;
-
-    // Room kept in a cut console entry for the note of what was cut.
-    constexpr int xLuaDriverCutRoom = 40;
-
     constexpr const char* xLuaDriverNotAllowed =
         "*** Error *** This Lua driver script has not been allowed to run on this computer; waiting for the user\n";
     constexpr const char* xLuaDriverNoState = "not enough memory";
@@ -51,13 +35,10 @@ namespace
     {
         return juce::Time::getMillisecondCounterHiRes();
     }
-}
 
-namespace
-{
-    void xLuaDriverPushValue (lua_State* state, const XLuaDeviceDriverProcessor::XCall::XValue& value)
+    void xLuaDriverPushValue (lua_State* state, const XLuaDriverCall::XValue& value)
     {
-        using Kind = XLuaDeviceDriverProcessor::XCall::XValue::Kind;
+        using Kind = XLuaDriverCall::XValue::Kind;
 
         switch (value.kind)
         {
@@ -68,12 +49,12 @@ namespace
         }
     }
 
-    /** Argument: the XCall. Pushes the global and its arguments and calls it;
-        errors leave by a long jump to the caller's protected call, so nothing
-        here has a destructor. */
+    /** Argument: the XLuaDriverCall. Pushes the global and its arguments and
+        calls it; errors leave by a long jump to the caller's protected call,
+        so nothing here has a destructor. */
     int xLuaDriverCallGlobal (lua_State* state)
     {
-        const auto& call = *static_cast<const XLuaDeviceDriverProcessor::XCall*> (lua_touserdata (state, 1));
+        const auto& call = *static_cast<const XLuaDriverCall*> (lua_touserdata (state, 1));
         lua_settop (state, 0);
         lua_getglobal (state, call.name);
 
@@ -111,18 +92,6 @@ namespace
 }
 
 //==============================================================================
-XLuaDriverLimits XLuaDriverLimits::XfromSettings()
-{
-    const auto& settings = XSystemSetting::XgetSettings();
-    XLuaDriverLimits limits;
-    limits.memoryBytes = (size_t) juce::jmax (1, settings.luaDriverMemoryLimitMB) * 1024u * 1024u;
-    limits.cpuMs = juce::jmax (1, settings.luaDriverCPULimitMs);
-    limits.sleepMs = juce::jmax (1, settings.luaDriverSleepLimitMs);
-    limits.replyBytes = (juce::int64) juce::jmax (1, settings.luaDriverReplyLimitMB) * 1024 * 1024;
-    return limits;
-}
-
-//==============================================================================
 XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& address,
                                                       const XLuaDeviceDriverDefinition& definition,
                                                       const XDeviceGenericParameterID* parameters,
@@ -141,7 +110,10 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& addres
 
           return names;
       }()),
-      limits (driverLimits)
+      limits (driverLimits),
+      sockets (queue, *this, [this] (const juce::String& text) { XConsoleLog (text); }),
+      webClients (queue, *this, limits, [this] (const juce::String& text) { XConsoleLog (text); }),
+      budget (limits.cpuMs, [this] { return queue.XisStopRequested(); })
 {
     if (parameters != nullptr)
         deviceParameters.XcopyFromDeviceIDObject (const_cast<XDeviceGenericParameterID*> (parameters));
@@ -162,18 +134,10 @@ XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
 void XLuaDeviceDriverProcessor::XstartProcessor (int id)
 {
     processorID = id;
-
-    {
-        const std::lock_guard<std::mutex> lock (queueMutex);
-        stopping = false;
-        stopRequested = false;
-        startPending = true;
-    }
+    queue.XrequestStart();
 
     if (! isThreadRunning())
         startThread();
-
-    workChanged.notify_all();
 }
 
 bool XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
@@ -197,38 +161,9 @@ bool XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
     return true;
 }
 
-void XLuaDeviceDriverProcessor::xrequestStop()
-{
-    std::function<void()> cancel;
-
-    {
-        const std::lock_guard<std::mutex> lock (queueMutex);
-        stopping = true;
-        stopRequested = true;
-        startPending = false;
-        openSources.clear();
-        queue.clear();
-        cancel = cancelBlocking;
-        cancelInProgress = cancel != nullptr;
-    }
-
-    // Cancelling waits for the client's own thread, which may be queueing an
-    // event: never under the queue lock.
-    if (cancel)
-        cancel();
-
-    {
-        const std::lock_guard<std::mutex> lock (queueMutex);
-        cancelInProgress = false;
-    }
-
-    workChanged.notify_all();
-    roomAvailable.notify_all();
-}
-
 void XLuaDeviceDriverProcessor::xsignalStop()
 {
-    xrequestStop();
+    queue.XrequestStop();
     signalThreadShouldExit();
     notify();   // wakes an XSleep
 }
@@ -251,77 +186,49 @@ bool XLuaDeviceDriverProcessor::XstopProcessor (int timeoutMs)
 
     const juce::ScopedLock sl (processorLock);
     xcleanupAllServersAndClients();
-    timerRunning = false;
+    timer.Xpause();
     return true;
 }
 
 bool XLuaDeviceDriverProcessor::XwaitUntilIdle (int timeoutMs) const
 {
-    std::unique_lock<std::mutex> lock (queueMutex);
-    return workChanged.wait_for (lock, std::chrono::milliseconds (timeoutMs),
-                                 [this] { return ! startPending && ! running && queue.empty(); });
+    return queue.XwaitUntilIdle (timeoutMs);
 }
 
 //==============================================================================
 void XLuaDeviceDriverProcessor::run()
 {
     C_running = this;
-    std::unique_lock<std::mutex> lock (queueMutex);
+    XLuaDriverEventQueue::XWork work;
+    XLuaDriverEvent event;
 
-    while (! threadShouldExit() && ! stopping)
+    while (queue.XwaitForWork (timer, work, event))
     {
-        if (startPending)
+        switch (work)
         {
-            startPending = false;
-            running = true;
-            lock.unlock();
-            xstart();
-            lock.lock();
-            running = false;
-            workChanged.notify_all();
-            continue;
-        }
+            case XLuaDriverEventQueue::XWork::start:
+                xstart();
+                break;
 
-        if (! queue.empty())
-        {
-            auto event = std::move (queue.front());
-            queue.pop_front();
-            running = true;
-            roomAvailable.notify_all();
-            lock.unlock();
-
+            case XLuaDriverEventQueue::XWork::event:
             {
                 const juce::ScopedLock sl (processorLock);
 
                 if (sandbox != nullptr && ! halted)
                     xdispatch (event);
+
+                break;
             }
 
-            lock.lock();
-            running = false;
-            workChanged.notify_all();
-            continue;
+            case XLuaDriverEventQueue::XWork::timerTick:
+                xtimerTick();
+                break;
         }
 
-        const double now = xLuaDriverNowMs();
-
-        if (timerRunning && now >= nextTickMs)
-        {
-            running = true;
-            lock.unlock();
-            xtimerTick();
-            lock.lock();
-            running = false;
-            workChanged.notify_all();
-            continue;
-        }
-
-        const double slice = timerRunning ? juce::jlimit (1.0, (double) xLuaDriverIdleSliceMs, nextTickMs - now)
-                                          : (double) xLuaDriverIdleSliceMs;
-        workChanged.wait_for (lock, std::chrono::microseconds ((juce::int64) (slice * 1000.0)));
+        event = {};
+        queue.XworkDone();
     }
 
-    lock.unlock();
     C_running = nullptr;
 }
 
@@ -333,19 +240,14 @@ void XLuaDeviceDriverProcessor::xstart()
     // A stop's wake-up that no sleep took must not cut the next sleep short.
     wait (0);
 
-    {
-        const juce::ScopedLock cl (consoleLock);
-        console.clear();
-    }
-
+    console.Xclear();
     XConsoleLog (C_startBanner);
     XConsoleLog (" Lua Processor ID : " + juce::String (processorID.load()) + "\n");
 
-    replyCallback = false;
-    timerRunning = false;
-    cpuOverruns = 0;
+    timer.Xpause();
+    budget.XresetOverruns();
     lastFailure.clear();
-    urlBackgroundReplies.clear();
+    webClients.XforgetReplies();
     sandbox.reset();
 
     const auto script = xchosenScript();
@@ -360,8 +262,7 @@ void XLuaDeviceDriverProcessor::xstart()
     }
 
     awaitingApproval = false;
-    sandbox = std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::driver, limits.memoryBytes,
-                                             static_cast<XLuaSandbox::XBudget*> (this), C_hookPeriod);
+    sandbox = std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::driver, limits.memoryBytes, &budget, C_hookPeriod);
     auto* state = sandbox->XgetState();
 
     bool registered = false;
@@ -394,8 +295,7 @@ void XLuaDeviceDriverProcessor::xstart()
     }
 
     sandbox->XresetHook();
-    cpuMeter.XrestartAt (callbackStartCPU);
-    cpuLimitHit = false;
+    budget.XbeginCallback();
 
     if (lua_pcall (state, 0, 0, 0) != LUA_OK)
     {
@@ -403,6 +303,23 @@ void XLuaDeviceDriverProcessor::xstart()
         return;
     }
 
+    const auto table = xparameterTable();
+    const auto address = deviceAddress.toStdString();
+    XCall call;
+    call.name = "LuaDriverInitialization";
+    call.integer (processorID.load());
+    call.text (address);
+    call.table = &table;
+
+    if (! xcall (call, nullptr, C_initErrorHead))
+        return;
+
+    // Appended without telling the listeners: they see it with the next write.
+    console.XappendQuietly (C_startComplete);
+}
+
+std::vector<XLuaDriverCall::XEntry> XLuaDeviceDriverProcessor::xparameterTable() const
+{
     // The device parameters by the names of the definition's descriptions;
     // kinds the script has no use for get no entry.
     std::vector<XCall::XEntry> table;
@@ -454,19 +371,7 @@ void XLuaDeviceDriverProcessor::xstart()
         entry.value.size = entry.bytes.size();
     }
 
-    const auto address = deviceAddress.toStdString();
-    XCall call;
-    call.name = "LuaDriverInitialization";
-    call.integer (processorID.load());
-    call.text (address);
-    call.table = &table;
-
-    if (! xcall (call, nullptr, C_initErrorHead))
-        return;
-
-    // Appended without telling the listeners: they see it with the next write.
-    const juce::ScopedLock cl (consoleLock);
-    console << C_startComplete;
+    return table;
 }
 
 //==============================================================================
@@ -474,8 +379,7 @@ bool XLuaDeviceDriverProcessor::xcall (XCall& call, const char* unknownError, co
 {
     auto* state = sandbox->XgetState();
     sandbox->XresetHook();
-    cpuMeter.XrestartAt (callbackStartCPU);
-    cpuLimitHit = false;
+    budget.XbeginCallback();
 
     lua_pushcfunction (state, &xLuaDriverCallGlobal);
     lua_pushlightuserdata (state, &call);
@@ -483,7 +387,7 @@ bool XLuaDeviceDriverProcessor::xcall (XCall& call, const char* unknownError, co
     if (lua_pcall (state, 1, 0, 0) == LUA_OK)
     {
         lua_settop (state, 0);
-        cpuOverruns = 0;
+        budget.XcallEnded (true);
         return true;
     }
 
@@ -499,7 +403,7 @@ void XLuaDeviceDriverProcessor::xcallFailed (const char* head, const char* unkno
     lua_settop (state, 0);
 
     // A stop cuts the running code short; that is no fault of the script.
-    if (stopRequested)
+    if (queue.XisStopRequested())
         return;
 
     juce::String entry;
@@ -518,13 +422,7 @@ void XLuaDeviceDriverProcessor::xcallFailed (const char* head, const char* unkno
         xlogError (entry.trimEnd());
     }
 
-    if (! cpuLimitHit)
-    {
-        cpuOverruns = 0;
-        return;
-    }
-
-    if (++cpuOverruns >= xLuaDriverHaltOverruns)
+    if (budget.XcallEnded (false))
         xhalt();
 }
 
@@ -534,25 +432,10 @@ void XLuaDeviceDriverProcessor::xhalt()
     XConsoleLog (xLuaDriverHaltText);
     xlogError (juce::String (xLuaDriverHaltText).trimEnd());
     xcleanupAllServersAndClients();
-    timerRunning = false;
+    timer.Xpause();
 
     // The callers are done with the state: nothing runs in it any more.
     sandbox.reset();
-}
-
-const char* XLuaDeviceDriverProcessor::XcheckBudget (long long)
-{
-    if (stopRequested)
-        return "Lua driver stopped";
-
-    const double used = cpuMeter.XgetMilliseconds() - callbackStartCPU;
-
-    if (used <= (double) limits.cpuMs)
-        return nullptr;
-
-    cpuLimitHit = true;
-    std::snprintf (budgetText, sizeof (budgetText), "callback ran longer than its CPU time limit of %d ms", limits.cpuMs);
-    return budgetText;
 }
 
 void XLuaDeviceDriverProcessor::xlogError (const juce::String& text) const
@@ -561,17 +444,14 @@ void XLuaDeviceDriverProcessor::xlogError (const juce::String& text) const
 }
 
 //==============================================================================
-void XLuaDeviceDriverProcessor::xstartTimer (int interval)
+void XLuaDeviceDriverProcessor::XstartLuaTimer (int interval)
 {
-    timerInterval = interval;
-    timerRunning = true;
-    nextTickMs = xLuaDriverNowMs() + interval;
+    timer.Xstart (interval, xLuaDriverNowMs());
 }
 
-void XLuaDeviceDriverProcessor::xstopTimer()
+void XLuaDeviceDriverProcessor::XstopLuaTimer()
 {
-    timerInterval = 0;
-    timerRunning = false;
+    timer.Xstop();
 }
 
 void XLuaDeviceDriverProcessor::xtimerTick()
@@ -580,7 +460,7 @@ void XLuaDeviceDriverProcessor::xtimerTick()
 
     if (sandbox == nullptr || halted)
     {
-        timerRunning = false;
+        timer.Xpause();
         return;
     }
 
@@ -588,20 +468,11 @@ void XLuaDeviceDriverProcessor::xtimerTick()
     call.name = "LuaTimerCallback";
     xcall (call, "Unknown Error when trying to call LuaTimerHandler\n");
 
-    // The next tick comes one whole interval after this one returned; an
-    // interval the callback set applies at once.
-    if (timerInterval > 0 && ! halted)
-    {
-        timerRunning = true;
-        nextTickMs = xLuaDriverNowMs() + timerInterval;
-    }
-    else
-    {
-        timerRunning = false;
-    }
+    // An interval the callback set applies at once.
+    timer.XafterTick (xLuaDriverNowMs(), ! halted);
 }
 
-void XLuaDeviceDriverProcessor::xsleep (int milliseconds)
+void XLuaDeviceDriverProcessor::XsleepFor (int milliseconds)
 {
     if (milliseconds > 0 && ! threadShouldExit())
         wait (milliseconds);
@@ -610,44 +481,20 @@ void XLuaDeviceDriverProcessor::xsleep (int milliseconds)
 //==============================================================================
 void XLuaDeviceDriverProcessor::XConsoleLog (const juce::String& text)
 {
-    juce::String whole;
-
-    // One entry adds at most what one trim takes away, so the console never
-    // holds more than C_consoleLimit characters after a write.
-    const int length = text.length();
-    const auto entry = length <= C_consoleEntryLimit
-                     ? text
-                     : text.substring (0, C_consoleEntryLimit - xLuaDriverCutRoom) + " ... ["
-                           + juce::String (length - (C_consoleEntryLimit - xLuaDriverCutRoom)) + " more characters]\n";
-
-    {
-        const juce::ScopedLock cl (consoleLock);
-        console << entry;
-
-        if (console.length() > C_consoleLimit)
-            console = console.substring (C_consoleDrop);
-
-        whole = console;
-    }
-
-    xtellListeners ([&whole] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverConsoleLogUpdated (whole); });
+    auto whole = console.Xappend (text);
+    XtellListeners ([&whole] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverConsoleLogUpdated (whole); });
 }
 
 void XLuaDeviceDriverProcessor::XclearConsoleLog()
 {
-    {
-        const juce::ScopedLock cl (consoleLock);
-        console.clear();
-    }
-
+    console.Xclear();
     juce::String empty;
-    xtellListeners ([&empty] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverConsoleLogUpdated (empty); });
+    XtellListeners ([&empty] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverConsoleLogUpdated (empty); });
 }
 
 juce::String XLuaDeviceDriverProcessor::XgetConsoleText() const
 {
-    const juce::ScopedLock cl (consoleLock);
-    return console;
+    return console.XgetText();
 }
 
 void XLuaDeviceDriverProcessor::XaddDataUpdatedListener (XLuaDeviceDriverListener* listener)
@@ -660,86 +507,7 @@ void XLuaDeviceDriverProcessor::XremoveDataUpdatedListener (XLuaDeviceDriverList
     listeners.Xremove (listener);
 }
 
-//==============================================================================
-void XLuaDeviceDriverProcessor::xopenSource (XSource source, int id, void* object)
-{
-    const std::lock_guard<std::mutex> lock (queueMutex);
-    openSources[{ (int) source, id }] = object;
-}
-
-void XLuaDeviceDriverProcessor::xcloseSource (XSource source, int id)
-{
-    {
-        const std::lock_guard<std::mutex> lock (queueMutex);
-        openSources.erase ({ (int) source, id });
-
-        for (auto i = queue.begin(); i != queue.end();)
-            i = (i->source == source && i->sourceId == id) ? queue.erase (i) : i + 1;
-    }
-
-    roomAvailable.notify_all();
-    workChanged.notify_all();
-}
-
-void* XLuaDeviceDriverProcessor::xfindSource (XSource source, int id) const
-{
-    const auto found = openSources.find ({ (int) source, id });
-    return found != openSources.end() ? found->second : nullptr;
-}
-
-bool XLuaDeviceDriverProcessor::xpost (XEvent&& event, bool mayWait)
-{
-    std::unique_lock<std::mutex> lock (queueMutex);
-
-    auto accepted = [this, &event]
-    {
-        return ! stopping && (event.source == XSource::none || xfindSource (event.source, event.sourceId) != nullptr);
-    };
-
-    if (! accepted())
-        return false;
-
-    // A busy driver slows its senders down; a sender that is asked to stop,
-    // or whose source closes, gives up.
-    while (mayWait && (int) queue.size() >= C_queueLimit)
-    {
-        if (juce::Thread::currentThreadShouldExit())
-            return false;
-
-        roomAvailable.wait_for (lock, std::chrono::milliseconds (xLuaDriverRoomSliceMs));
-
-        if (! accepted())
-            return false;
-    }
-
-    queue.push_back (std::move (event));
-    lock.unlock();
-    workChanged.notify_all();
-    return true;
-}
-
-bool XLuaDeviceDriverProcessor::xbeginBlocking (std::function<void()> cancel)
-{
-    const std::lock_guard<std::mutex> lock (queueMutex);
-
-    if (stopping)
-        return false;
-
-    cancelBlocking = std::move (cancel);
-    return true;
-}
-
-void XLuaDeviceDriverProcessor::xendBlocking()
-{
-    std::unique_lock<std::mutex> lock (queueMutex);
-
-    // A stop may be cancelling the operation right now, through the object it
-    // ran on: that object must outlive the cancel.
-    workChanged.wait (lock, [this] { return ! cancelInProgress; });
-    cancelBlocking = nullptr;
-}
-
-void XLuaDeviceDriverProcessor::xtellListeners (const std::function<void (XLuaDeviceDriverListener&)>& call)
+void XLuaDeviceDriverProcessor::XtellListeners (const std::function<void (XLuaDeviceDriverListener&)>& call)
 {
     // An abandoned driver's thread tells nobody any more: its listeners may
     // be gone by the time it gets on.
@@ -757,60 +525,144 @@ juce::String XLuaDeviceDriverProcessor::xchosenScript() const
 }
 
 //==============================================================================
-namespace
-{
-    /** The TCP and UDP servers of a driver end alike. */
-    template <typename Server>
-    void xLuaDriverEndServer (Server* server, XLuaNetworkListener* driver)
-    {
-        server->XremoveLuaListener (driver);
-        server->XstopServer();
-        server->stopThread (xLuaDriverServerStopLimitMs);
-        delete server;
-    }
+// What the transports, the URL and HTTP clients and the DSP proxies report is
+// queued here, on their threads, and becomes one protected call of the
+// script's callback on the driver's own thread.
 
-    /** So do the URL and HTTP clients: a request in progress is cancelled,
-        which their threads see within one wait slice. */
-    template <typename Client>
-    void xLuaDriverEndWebClient (Client* client, XURLConnectionListener* driver)
-    {
-        client->XremoveListener (driver);
-        client->XcancelAllRequests();
-        delete client;
-    }
+void XLuaDeviceDriverProcessor::XtcpLuaConnectionCreatedHandler (int serverId, int connectionId, XTCPProcessor*, int)
+{
+    queue.Xpost (XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::connectionCreated, XLuaDriverSource::tcpServer,
+                                         serverId, connectionId), false);
 }
 
-void XLuaDeviceDriverProcessor::xend (XTCPLuaServer* server)             { xLuaDriverEndServer (server, this); }
-void XLuaDeviceDriverProcessor::xend (XUDPLuaServer* server)             { xLuaDriverEndServer (server, this); }
-void XLuaDeviceDriverProcessor::xend (XURLClientConnection* client)
+void XLuaDeviceDriverProcessor::XtcpLuaConnectionRemovedHandler (int serverId, int connectionId, XTCPProcessor*, int)
 {
-    urlBackgroundReplies.erase (client->XgetConnectionID());
-    xLuaDriverEndWebClient (client, this);
+    // Comes from the network tick on the message thread: it never waits.
+    queue.Xpost (XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::connectionClosed, XLuaDriverSource::tcpServer,
+                                         serverId, connectionId), false);
 }
 
-void XLuaDeviceDriverProcessor::xend (XURLCurlClientConnection* client)  { xLuaDriverEndWebClient (client, this); }
-
-void XLuaDeviceDriverProcessor::xend (XTCPLuaClient* client)
+void XLuaDeviceDriverProcessor::XtcpLuaMessageHandler (int serverId, int connectionId, juce::MemoryBlock& data,
+                                                       unsigned int length)
 {
-    client->XstopClient();
-    client->XremoveListener (this);
-    delete client;
+    auto event = XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::tcpServerMessage, XLuaDriverSource::tcpServer,
+                                         serverId, connectionId);
+    event.bytes.append (data.getData(), juce::jmin ((size_t) length, data.getSize()));
+    queue.Xpost (std::move (event), true);
+}
+
+void XLuaDeviceDriverProcessor::XtcpLuaClientMessageHandler (int clientId, void* data, int length)
+{
+    auto event = XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::tcpClientMessage, XLuaDriverSource::tcpClient, clientId);
+
+    if (data != nullptr && length > 0)
+        event.bytes.append (data, (size_t) length);
+
+    queue.Xpost (std::move (event), true);
+}
+
+void XLuaDeviceDriverProcessor::XudpLuaMessageHandler (int serverId, juce::MemoryBlock& data, unsigned int length)
+{
+    auto event = XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::udpMessage, XLuaDriverSource::udpServer, serverId);
+    event.bytes.append (data.getData(), juce::jmin ((size_t) length, data.getSize()));
+    queue.Xpost (std::move (event), true);
+}
+
+void XLuaDeviceDriverProcessor::XURLCompleted (int clientId, juce::String, bool, int statusCode, bool& jsonParsed,
+                                               juce::String reply)
+{
+    auto event = XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::urlReply, XLuaDriverSource::urlClient, clientId);
+    event.text = reply;
+    event.number = statusCode;
+    event.flag = jsonParsed;
+
+    // The client's thread reports one reply at a time and sets its value just
+    // before: the value of this very reply travels with it. The client cannot
+    // go while its thread is in here.
+    queue.XwithSource (XLuaDriverSource::urlClient, clientId, [&event] (void* object)
+    {
+        if (auto* client = static_cast<XURLClientConnection*> (object))
+            event.value = client->XgetBackgroundJsonResult();
+    });
+
+    queue.Xpost (std::move (event), true);
+}
+
+void XLuaDeviceDriverProcessor::XHTTPAsyncMessageHandler (int clientId, int number, juce::String reply)
+{
+    auto event = XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::httpReply, XLuaDriverSource::httpClient, clientId);
+    event.text = reply;
+    event.number = number;
+    queue.Xpost (std::move (event), true);
+}
+
+void XLuaDeviceDriverProcessor::XUIUpdatedHandler (const juce::String& objectName, const juce::String& valueText)
+{
+    auto event = XLuaDriverEvent::Xmake (XLuaDriverEvent::Kind::uiUpdated, XLuaDriverSource::none, 0);
+    event.text = objectName;
+    event.secondText = valueText;
+    queue.Xpost (std::move (event), true);
+}
+
+void XLuaDeviceDriverProcessor::xdispatch (XLuaDriverEvent& event)
+{
+    std::string text, secondText;
+    auto call = event.XmakeCall (text, secondText);
+
+    if (event.XisReply())
+        webClients.XbeginReplyCallback (event.kind == XLuaDriverEvent::Kind::urlReply, event.sourceId, event.value);
+
+    xcall (call, XLuaDriverEvent::XgetCallback (event.kind).unknownError);
+    webClients.XendReplyCallback();
+}
+
+//==============================================================================
+bool XLuaDeviceDriverProcessor::XUDPClientSendMessage (const juce::String& address, int port, int localPort,
+                                                       const void* data, int size)
+{
+    return sockets.XUDPClientSendMessage (address, port, localPort, data, size);
+}
+
+bool XLuaDeviceDriverProcessor::XTCPServerReplyMessage (int serverId, int connectionId, const void* data, int size)
+{
+    return sockets.XTCPServerReplyMessage (serverId, connectionId, data, size);
+}
+
+int XLuaDeviceDriverProcessor::XTCPClientSetup (const juce::String& address, int port, int idlePeriod)
+{
+    return sockets.XTCPClientSetup (address, port, idlePeriod);
+}
+
+juce::String XLuaDeviceDriverProcessor::XURLSendRequest (int clientId, const juce::String& url, const juce::String& method,
+                                                         const juce::String& headers, const juce::String& body,
+                                                         int& status, bool& jsonFlag)
+{
+    return webClients.XsendURLRequest (clientId, false, url, method, headers, body, status, jsonFlag,
+                                       "XLuaDeviceDriverProcessor::XURLSendRequest: Error cannot find client ID : ",
+                                       "XLuaDeviceDriverProcessor::XURLSendRequest: Error detected null URL client object for client ID : ");
+}
+
+bool XLuaDeviceDriverProcessor::XURLSendBackgroundRequest (int clientId, const juce::String& url,
+                                                           const juce::String& method, const juce::String& headers,
+                                                           const juce::String& body)
+{
+    return webClients.XqueueURLRequest (clientId, url, method, headers, body);
+}
+
+juce::String XLuaDeviceDriverProcessor::XHTTPSendRequest (int clientId, const juce::String& url, const juce::String& method,
+                                                          const juce::String& header, const juce::String& body, int& status)
+{
+    return webClients.XHTTPSendRequest (clientId, url, method, header, body, status);
+}
+
+bool XLuaDeviceDriverProcessor::XHTTPSendAsyncRequest (int clientId, const juce::String& url, const juce::String& method,
+                                                       const juce::String& header, const juce::String& body)
+{
+    return webClients.XHTTPSendAsyncRequest (clientId, url, method, header, body);
 }
 
 void XLuaDeviceDriverProcessor::xcleanupAllServersAndClients()
 {
-    // Each object leaves the sources before it stops, so nothing of a
-    // closing object is queued any more.
-    xcloseAll (tcpServers, tcpServerIDs, XSource::tcpServer);
-    xcloseAll (tcpClients, tcpClientIDs, XSource::tcpClient);
-    xcloseAll (udpServers, udpServerIDs, XSource::udpServer);
-
-    if (udpClient != nullptr)
-    {
-        udpClient->XstopClient();
-        udpClient.reset();
-    }
-
-    xcloseAll (urlClients, urlClientIDs, XSource::urlClient);
-    xcloseAll (httpClients, httpClientIDs, XSource::httpClient);
+    sockets.XcloseAll();
+    webClients.XcloseAll();
 }

@@ -1,8 +1,9 @@
 // The host functions of the Lua timer, the sleep, the driver console and the
 // user-interface objects of the driven device.
 
-#include "XLuaDeviceDriverManager.h"
+#include "XLuaConsoleHostFunctions.h"
 
+#include "XLuaDeviceDriverManager.h"
 #include "XLuaHostCall.h"
 
 #include <base/core/XLogger.h>
@@ -26,7 +27,7 @@ namespace
     }
 }
 
-int XLuaDeviceDriverManager::XStartTimer (lua_State* state)
+int XLuaConsoleHostFunctions::XStartTimer (lua_State* state)
 {
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaConsoleResults& results)
     {
@@ -34,7 +35,7 @@ int XLuaDeviceDriverManager::XStartTimer (lua_State* state)
             return results.XaddBoolean (false);
 
         const int interval = XLuaHostCall::XtoInteger (s, 2);
-        auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
+        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
             return results.XaddBoolean (false);
@@ -46,26 +47,27 @@ int XLuaDeviceDriverManager::XStartTimer (lua_State* state)
                                     + juce::String (XLuaDeviceDriverProcessor::C_minimumTimerInterval)
                                     + ". Timer ignored!");
         else
-            processor->xstartTimer (interval);
+            processor->XstartLuaTimer (interval);
 
         results.XaddBoolean (true);
     });
 }
 
-int XLuaDeviceDriverManager::XStopTimer (lua_State* state)
+int XLuaConsoleHostFunctions::XStopTimer (lua_State* state)
 {
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaConsoleResults& results)
     {
-        auto* processor = XLuaHostCall::XisNumber (s, 1) ? xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
+        auto* processor = XLuaHostCall::XisNumber (s, 1)
+                            ? XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
 
         if (processor != nullptr)
-            processor->xstopTimer();
+            processor->XstopLuaTimer();
 
         results.XaddBoolean (processor != nullptr);
     });
 }
 
-int XLuaDeviceDriverManager::XSleep (lua_State* state)
+int XLuaConsoleHostFunctions::XSleep (lua_State* state)
 {
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaConsoleResults& results)
     {
@@ -73,13 +75,13 @@ int XLuaDeviceDriverManager::XSleep (lua_State* state)
             return results.XaddBoolean (false);
 
         int milliseconds = XLuaHostCall::XtoInteger (s, 2);
-        auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
+        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
             return results.XaddBoolean (false);
 
         // A driver that sleeps holds up only itself, and not for long.
-        const int limit = processor->limits.sleepMs;
+        const int limit = processor->XgetLimits().sleepMs;
 
         if (milliseconds > limit)
         {
@@ -89,12 +91,12 @@ int XLuaDeviceDriverManager::XSleep (lua_State* state)
             milliseconds = limit;
         }
 
-        processor->xsleep (milliseconds);
+        processor->XsleepFor (milliseconds);
         results.XaddBoolean (true);
     });
 }
 
-int XLuaDeviceDriverManager::XConsoleLog (lua_State* state)
+int XLuaConsoleHostFunctions::XConsoleLog (lua_State* state)
 {
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaConsoleResults& results)
     {
@@ -102,22 +104,22 @@ int XLuaDeviceDriverManager::XConsoleLog (lua_State* state)
             return results.XaddBoolean (false);
 
         const auto text = XLuaHostCall::XtoUTF8Text (s, 2);
-        auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
+        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
             return results.XaddBoolean (false);
 
-        if (C_debugMode)
+        if (XLuaDeviceDriverManager::C_debugMode)
             processor->XConsoleLog (text);
 
-        if (C_kavrelDesignerLogMode)
+        if (XLuaDeviceDriverManager::C_kavrelDesignerLogMode)
             XLogger::Xlog (XLOG_ERROR, "Lua Log : " + text);
 
         results.XaddBoolean (true);
     });
 }
 
-int XLuaDeviceDriverManager::XUIUpdateRequest (lua_State* state)
+int XLuaConsoleHostFunctions::XUIUpdateRequest (lua_State* state)
 {
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaConsoleResults& results)
     {
@@ -126,7 +128,7 @@ int XLuaDeviceDriverManager::XUIUpdateRequest (lua_State* state)
 
         const auto name = XLuaHostCall::XtoLatin1Text (s, 2);
         const auto valueText = XLuaHostCall::XtoLatin1Text (s, 3);
-        auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
+        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
             return results.XaddBoolean (false);
@@ -138,12 +140,12 @@ int XLuaDeviceDriverManager::XUIUpdateRequest (lua_State* state)
         id.protocolID = processor->XgetDefinitionID();
 
         juce::var value (valueText);
-        processor->xtellListeners ([&id, &value] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataUpdated (&id, value, true); });
+        processor->XtellListeners ([&id, &value] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataUpdated (&id, value, true); });
         results.XaddBoolean (true);
     });
 }
 
-int XLuaDeviceDriverManager::XUIGetStatus (lua_State* state)
+int XLuaConsoleHostFunctions::XUIGetStatus (lua_State* state)
 {
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaConsoleResults& results)
     {
@@ -151,7 +153,7 @@ int XLuaDeviceDriverManager::XUIGetStatus (lua_State* state)
             return results.XaddText ({});
 
         const auto name = XLuaHostCall::XtoLatin1Text (s, 2);
-        auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
+        auto* processor = XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
             return results.XaddText ({});
@@ -160,7 +162,7 @@ int XLuaDeviceDriverManager::XUIGetStatus (lua_State* state)
         xLuaConsoleMakeObjectID (*processor, name, id);
 
         juce::var value;
-        processor->xtellListeners ([&id, &value] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataGetState (&id, value); });
+        processor->XtellListeners ([&id, &value] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataGetState (&id, value); });
         results.XaddText (value.toString());
     });
 }

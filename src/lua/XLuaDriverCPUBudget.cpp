@@ -1,0 +1,41 @@
+#include "XLuaDriverCPUBudget.h"
+
+#include <cstdio>
+#include <utility>
+
+XLuaDriverCPUBudget::XLuaDriverCPUBudget (int limitMs, std::function<bool()> stop)
+    : cpuMs (limitMs), stopRequested (std::move (stop))
+{
+}
+
+void XLuaDriverCPUBudget::XbeginCallback() noexcept
+{
+    meter.XrestartAt (callbackStartMs);
+    limitHit = false;
+}
+
+bool XLuaDriverCPUBudget::XcallEnded (bool succeeded) noexcept
+{
+    if (succeeded || ! limitHit)
+    {
+        overruns = 0;
+        return false;
+    }
+
+    return ++overruns >= C_haltOverruns;
+}
+
+const char* XLuaDriverCPUBudget::XcheckBudget (long long)
+{
+    if (stopRequested())
+        return "Lua driver stopped";
+
+    const double used = meter.XgetMilliseconds() - callbackStartMs;
+
+    if (used <= (double) cpuMs)
+        return nullptr;
+
+    limitHit = true;
+    std::snprintf (text, sizeof (text), "callback ran longer than its CPU time limit of %d ms", cpuMs);
+    return text;
+}

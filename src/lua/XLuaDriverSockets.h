@@ -1,0 +1,75 @@
+#pragma once
+
+#include "XLuaDriverObjectMap.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+class XLuaNetworkListener;
+class XTCPLuaClient;
+class XTCPLuaServer;
+class XUDPClient;
+class XUDPLuaServer;
+
+//==============================================================================
+/**
+    The sockets one Lua driver opened: its TCP servers, TCP clients and UDP
+    servers, each kind under ids of its own pool, and the one UDP client that
+    sends the driver's datagrams (made on the first send).
+
+    Every server and client reports to the driver (the listener it was made
+    with), whose handlers only queue; a failure of the script's request is a
+    console text, as the host functions' rules give it.
+
+    The driver's thread, under the processor lock, or with that thread ended.
+*/
+class XLuaDriverSockets
+{
+public:
+    XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& driver, XLuaDriverConsoleLog consoleLog);
+    ~XLuaDriverSockets();
+
+    //==============================================================================
+    /** A listening TCP server on port, its connections closed after
+        idleTimeout of silence; its id, 0 (with a console text) on failure. */
+    int XopenTCPServer (int port, int idleTimeout);
+
+    bool XcloseTCPServer (int serverId);
+
+    /** Sends size bytes of data on one connection of a server. */
+    bool XTCPServerReplyMessage (int serverId, int connectionId, const void* data, int size);
+
+    /** A TCP client of address:port, started; its id, 0 on failure. */
+    int XTCPClientSetup (const juce::String& address, int port, int idlePeriod);
+
+    bool XcloseTCPClient (int clientId);
+
+    /** Whether the client is connected; the question never connects. */
+    bool XisTCPClientConnected (int clientId);
+
+    bool XsendTCPClientMessage (int clientId, const void* data, int size);
+
+    //==============================================================================
+    /** A UDP server listening on port; its id, 0 (with a console text) on failure. */
+    int XopenUDPServer (int port);
+
+    bool XcloseUDPServer (int serverId);
+
+    /** Sends a datagram from localPort to address:port. */
+    bool XUDPClientSendMessage (const juce::String& address, int port, int localPort, const void* data, int size);
+
+    //==============================================================================
+    /** Closes every server and client, the kinds in a fixed order. */
+    void XcloseAll();
+
+private:
+    XLuaNetworkListener& driver;
+    const XLuaDriverConsoleLog log;
+    XLuaDriverObjectMap<XTCPLuaServer> tcpServers;
+    XLuaDriverObjectMap<XTCPLuaClient> tcpClients;
+    XLuaDriverObjectMap<XUDPLuaServer> udpServers;
+    std::unique_ptr<XUDPClient> udpClient;
+
+    JUCE_DECLARE_NON_COPYABLE (XLuaDriverSockets)
+};

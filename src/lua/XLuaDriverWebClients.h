@@ -1,0 +1,105 @@
+#pragma once
+
+#include "XLuaDriverLimits.h"
+#include "XLuaDriverObjectMap.h"
+#include "XLuaJsonValue.h"
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+class XURLClientConnection;
+class XURLConnectionListener;
+class XURLCurlClientConnection;
+
+//==============================================================================
+/**
+    The web clients one Lua driver opened: URL clients (the framework's web
+    streams) and HTTP clients (libcurl), each kind under ids of its own pool,
+    with the reply limits and time-outs of the driver.
+
+    A blocking request waits on the driver's thread, marked on the queue so
+    that a stop cancels it; a background request runs on the client's own
+    thread, which reports to the driver (the listener the client was made
+    with) and only queues.
+
+    The JSON value a script reads is, inside a reply callback, that of the
+    reply being reported (handed over with XbeginReplyCallback), otherwise that
+    of the client's last blocking request.
+
+    The driver's thread, under the processor lock, or with that thread ended.
+*/
+class XLuaDriverWebClients
+{
+public:
+    XLuaDriverWebClients (XLuaDriverEventQueue& queue, XURLConnectionListener& driver, const XLuaDriverLimits& limits,
+                          XLuaDriverConsoleLog consoleLog);
+    ~XLuaDriverWebClients();
+
+    //==============================================================================
+    /** A new URL client; its id, 0 when none is left. */
+    int XopenURLClient();
+
+    /** Closes the client; its last reply value goes with it. */
+    bool XcloseURLClient (int clientId);
+
+    /** A blocking request of a URL client (a plain GET, or a request with
+        method, headers and body), with the console texts of a missing client. */
+    juce::String XsendURLRequest (int clientId, bool get, const juce::String& url, const juce::String& method,
+                                  const juce::String& headers, const juce::String& body, int& status, bool& jsonFlag,
+                                  const char* notFound, const char* empty);
+
+    /** Queues a GET, refused while the same URL text waits. */
+    bool XqueueURLGetRequest (int clientId, const juce::String& url);
+
+    /** Queues a request with method, headers and body. */
+    bool XqueueURLRequest (int clientId, const juce::String& url, const juce::String& method,
+                           const juce::String& headers, const juce::String& body);
+
+    /** The value under key of the client's JSON reply, as kind; false when
+        the client or the value is missing. */
+    bool XpickJson (int clientId, const juce::String& key, XLuaJsonValue::XKind kind, juce::var& value,
+                    const char* notFound, const char* empty);
+
+    //==============================================================================
+    /** A new HTTP client; its id, 0 when none is left. */
+    int XopenHTTPClient();
+
+    bool XcloseHTTPClient (int clientId);
+
+    /** text is the user name, a colon and the password. */
+    bool XsetHTTPCredentials (int clientId, const juce::String& userAndPassword);
+
+    /** A blocking request: the reply, status 200 when a body arrived whole,
+        else the empty text and 400. */
+    juce::String XHTTPSendRequest (int clientId, const juce::String& url, const juce::String& method,
+                                   const juce::String& header, const juce::String& body, int& status);
+
+    /** Hands a request to the client's thread; refused while one runs. */
+    bool XHTTPSendAsyncRequest (int clientId, const juce::String& url, const juce::String& method,
+                                const juce::String& header, const juce::String& body);
+
+    //==============================================================================
+    /** A reply callback begins: for a URL reply, its value is the client's
+        reply value until the next. */
+    void XbeginReplyCallback (bool urlReply, int clientId, const juce::var& replyValue);
+    void XendReplyCallback() noexcept           { inReplyCallback = false; }
+
+    /** Forgets the reply values (a new start). */
+    void XforgetReplies();
+
+    /** Closes every client, URL clients first. */
+    void XcloseAll();
+
+private:
+    const XLuaDriverLimits& limits;
+    XLuaDriverEventQueue& queue;
+    XURLConnectionListener& driver;
+    const XLuaDriverConsoleLog log;
+    XLuaDriverObjectMap<XURLClientConnection> urlClients;
+    XLuaDriverObjectMap<XURLCurlClientConnection> httpClients;
+    std::map<int, juce::var> deliveredReplies;   ///< the reply each URL client last reported
+    bool inReplyCallback = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XLuaDriverWebClients)
+};
