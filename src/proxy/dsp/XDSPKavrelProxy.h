@@ -1,25 +1,28 @@
 #pragma once
 
 #include "XDSPKavrelProxyListener.h"
+#include "XDSPKavrelTransport.h"
 #include "XDSPProxy.h"
 
 #include <base/core/KavrelTypes.h>
 
+#include <memory>
+
 class XDSPKavrelParameterID;
+class XDSPProxyManager;
 
 //==============================================================================
 /**
     The DSP proxy of a parameter of one of the maker's own processors (object
-    id 310001). By the parameter's DSP type a value goes out as the Pelmor
-    line's text commands ("Set", "SetStr"; read with "Get", "GetStr") on the
-    device's control connection, or as the Ostrevin line's binary DSP write
-    and read frames over TCP.
+    id 310001). Its values go out through the transport of the parameter's
+    product line (XDSPKavrelTransport), which the DSP proxy manager chose when
+    it built the proxy; a proxy built without one sends nothing.
 
-    The device is found through the Ostrevin, then the Pelmor device proxy
-    manager and cached until XclearDeviceIDCache. Control-logic and string
-    values convert by the value data type that the DSP proxy manager's cache
-    gives for the parameter. The I/O mutex keeps one proxy's exchanges from
-    overlapping on the wire; it is never held with the state mutex.
+    The device is found through the manager's lines (XDSPKavrelLines) and
+    cached until XclearDeviceIDCache. Control-logic and string values convert
+    by the value data type that the DSP proxy manager's cache gives for the
+    parameter. The I/O mutex keeps one proxy's exchanges from overlapping on
+    the wire; it is never held with the state mutex.
 
     Threads: reads and writes on pool threads; the command strings and the
     subscription notices on the message thread.
@@ -27,7 +30,9 @@ class XDSPKavrelParameterID;
 class XDSPKavrelProxy : public XDSPProxy
 {
 public:
-    XDSPKavrelProxy();
+    /** Built by manager, which owns it and outlives it, for the line of
+        transport (null: a DSP type of neither line). */
+    XDSPKavrelProxy (const XDSPProxyManager& manager, std::shared_ptr<XDSPKavrelTransport> transport);
     ~XDSPKavrelProxy() override;
 
     /** Copies a maker parameter (logged and kept otherwise), looks the device
@@ -39,9 +44,8 @@ public:
     void XclearDeviceIDCache() override;
     XDSPKavrelProxy* XasKavrelProxy() noexcept override   { return this; }
 
-    /** The Pelmor text ("Set" or "Get" with the target) without its frame
-        bytes, or the Ostrevin frame in hexadecimal pairs each followed by a
-        blank. */
+    /** The line's text of the message (XDSPKavrelTransport); the text stays
+        as it was on a proxy without a line. */
     void XobtainDSPWriteCommandString (juce::var value, juce::String& text) override;
     void XobtainDSPReadCommandString (juce::String& text) override;
 
@@ -56,13 +60,21 @@ public:
 
     KavrelValueDataType XgetValueDataType() const noexcept   { return valueDataType; }
 
+    /** Whether the device's subscriptions carry this proxy's live value. */
+    bool XfollowsBySubscription();
+
+    /** The line this proxy talks through, or null. */
+    const std::shared_ptr<XDSPKavrelTransport>& XgetTransport() const noexcept   { return transport; }
+
 protected:
     bool xDSPWrite() override;
     bool xDSPRead() override;
 
 private:
     XDSPKavrelParameterID* xparameter() const;
-    bool xbuildOstrevinFrame (bool write, int intValue, XDeviceID& device, juce::MemoryBlock& frame) const;
+
+    const XDSPProxyManager& manager;
+    const std::shared_ptr<XDSPKavrelTransport> transport;
 
     juce::CriticalSection ioMutex;
     juce::CriticalSection listenerLock;

@@ -19,8 +19,6 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
-#include <network/ostrevin/XOstrevinService.h>
-#include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 
 #include <algorithm>
@@ -35,26 +33,22 @@ namespace
     constexpr int xDSPProxyManagerDefaultPeriodMs = 5000;
     constexpr int xDSPProxyManagerTickMs = 1000;
 
-    /** A maker parameter of the newer line whose module type (bit 3 aside) is
-        1: its proxy takes part in the device's subscriptions. */
-    bool xDSPProxyManagerSubscribes (XDSPParameterID* parameter)
-    {
-        auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (parameter);
-        return kavrel != nullptr && kavrel->dspType == 1 && (kavrel->XgetDSPModType() & ~8) == 1;
-    }
-
-    /** The Pelmor unsubscription of one run of collected proxies of one device. */
+    /** The unsubscription of one run of collected proxies of one device, on
+        their line; the line lives as long as the send needs it. */
     struct XDSPProxyManagerUnsubscription
     {
         XDeviceID* device = nullptr;
+        std::shared_ptr<XDSPKavrelTransport> line;
         juce::StringArray targets;
     };
 
-    /** Adds target to the last unsubscription when it is device's, else starts one. */
-    void xDSPProxyManagerAddUnsubscription (std::vector<XDSPProxyManagerUnsubscription>& list, XDeviceID* device, const juce::String& target)
+    /** Adds target to the last unsubscription when it is device's on line,
+        else starts one. */
+    void xDSPProxyManagerAddUnsubscription (std::vector<XDSPProxyManagerUnsubscription>& list, XDeviceID* device,
+                                            const std::shared_ptr<XDSPKavrelTransport>& line, const juce::String& target)
     {
-        if (list.empty() || list.back().device != device)
-            list.push_back ({ device, {} });
+        if (list.empty() || list.back().device != device || list.back().line != line)
+            list.push_back ({ device, line, {} });
 
         list.back().targets.add (target);
     }
@@ -88,13 +82,9 @@ XDSPProxyManager::~XDSPProxyManager()
     if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
         timer->XremoveTimerListener (this);
 
+    kavrelLines.XforEachLine ([this] (XDSPKavrelTransport& line) { line.XstopReportingTo (*this); });
+
     // At exit the services may be gone already, or never have been made.
-    if (auto* service = XPelmorService::XgetExistingInstance())
-        service->dspListeners.XremoveListener (this);
-
-    if (auto* service = XOstrevinService::XgetExistingInstance())
-        service->dspListeners.XremoveListener (this);
-
     if (auto* service = XGenericDSPService::XgetExistingInstance())
         service->dspListeners.XremoveListener (this);
 
@@ -182,14 +172,12 @@ std::unique_ptr<XDSPProxy> XDSPProxyManager::xmakeProxy (juce::uint64 deviceId, 
     std::unique_ptr<XDSPProxy> made;
     bool online = false;
 
-    if (dynamic_cast<XDSPKavrelParameterID*> (parameter) != nullptr)
+    if (auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (parameter))
     {
-        made = std::make_unique<XDSPKavrelProxy>();
+        made = std::make_unique<XDSPKavrelProxy> (*this, kavrelLines.XgetTransport (*kavrel));
 
-        if (auto* device = XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (deviceId))
+        if (auto* device = kavrelLines.XfindDeviceProxy (deviceId))
             online = device->XisDeviceOnline();
-        else if (auto* pelmor = XPelmorDeviceProxyManager::XgetInstance()->XgetDeviceProxy (deviceId))
-            online = pelmor->XisDeviceOnline();
     }
     else if (dynamic_cast<XDSPHalvercottParameterID*> (parameter) != nullptr)
     {
@@ -243,8 +231,9 @@ XDSPProxy* XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceId, XDSPParam
         {
             devices[device];
 
-            if (kavrel != nullptr && kavrel->dspType == 0)
-                XOstrevinService::XaddInterestedDSPBroadcastDeviceID (deviceId);
+            if (kavrel != nullptr)
+                if (auto line = kavrelLines.XgetTransport (*kavrel))
+                    line->XsetDeviceFollowed (device, true);
         }
     }
 
@@ -270,8 +259,8 @@ XDSPProxy* XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceId, XDSPParam
         {
             slot = std::move (made);
 
-            if (xDSPProxyManagerSubscribes (parameter))
-                if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (slot.get()))
+            if (auto* maker = slot->XasKavrelProxy())
+                if (maker->XfollowsBySubscription())
                     maker->XaddSubscriptionListener (this);
         }
 
@@ -642,6 +631,11 @@ void XDSPProxyManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id,
     xrelease (proxy);
 }
 
+void XDSPProxyManager::XsendSubscriptionMessage (XDeviceID* device, const juce::StringArray& targets, bool subscribe)
+{
+    kavrelLines.XforEachLine ([&] (XDSPKavrelTransport& line) { line.XsendSubscription (device, targets, subscribe); });
+}
+
 void XDSPProxyManager::XDSPSubscriptionStateChangedHandler (juce::uint64 deviceId, const juce::String& target, bool subscribed)
 {
     const juce::ScopedLock sl (managerMutex);
@@ -773,9 +767,9 @@ void XDSPProxyManager::xcleanup()
                     {
                         dropped.push_back (kavrel->controlString);
 
-                        if (xDSPProxyManagerSubscribes (kavrel))
+                        if (maker->XfollowsBySubscription())
                             if (auto* device = maker->XgetDeviceIDCache())
-                                xDSPProxyManagerAddUnsubscription (unsubscriptions, device, kavrel->controlString);
+                                xDSPProxyManagerAddUnsubscription (unsubscriptions, device, maker->XgetTransport(), kavrel->controlString);
                     }
                 }
 
@@ -792,15 +786,11 @@ void XDSPProxyManager::xcleanup()
             if (! dropped.empty())
                 xDSPProxyManagerRemoveTargets (entry.second.subscriptions, dropped);
 
-            if (proxies.empty())
-            {
-                XOstrevinService::XremoveInterestedDSPBroadcastDeviceID ((long long) entry.first);
+            const bool followed = ! proxies.empty();
+            kavrelLines.XforEachLine ([&] (XDSPKavrelTransport& line) { line.XsetDeviceFollowed (entry.first, followed); });
+
+            if (! followed)
                 emptied.push_back (entry.first);
-            }
-            else
-            {
-                XOstrevinService::XaddInterestedDSPBroadcastDeviceID ((long long) entry.first);
-            }
         }
 
         for (auto device : emptied)
@@ -811,15 +801,10 @@ void XDSPProxyManager::xcleanup()
     // the send waits on the device's connection, so not on the message thread.
     for (auto& unsubscription : unsubscriptions)
     {
-        XProxyProcessorPool::XsubmitTaskToPool ([device = unsubscription.device, sent = std::move (unsubscription.targets)]
+        XProxyProcessorPool::XsubmitTaskToPool ([device = unsubscription.device, line = std::move (unsubscription.line),
+                                                 sent = std::move (unsubscription.targets)]
         {
-            juce::StringArray copy (sent);
-            juce::Array<juce::String*> list;
-
-            for (auto& target : copy)
-                list.add (&target);
-
-            XPelmorService::XgetInstance()->XsendDSPUnsubscriptionMessage (device, list);
+            line->XsendSubscription (device, sent, false);
         });
     }
 

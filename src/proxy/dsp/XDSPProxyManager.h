@@ -6,6 +6,7 @@
 #include <network/core/XNetworkTimerManager.h>
 #include <network/services/XServiceListeners.h>
 
+#include "XDSPKavrelLines.h"
 #include "XDSPKavrelProxyListener.h"
 
 #include <functional>
@@ -144,6 +145,14 @@ public:
     /** The device's subscription targets, in order. */
     juce::StringArray XgetSubscriptionTargets (juce::int64 deviceId) const;
 
+    /** Subscribes (or unsubscribes) targets on device through each line that
+        carries subscriptions. Waits on the device's connection. */
+    void XsendSubscriptionMessage (XDeviceID* device, const juce::StringArray& targets, bool subscribe);
+
+    /** The maker's product lines the maker parameters' proxies talk through;
+        made with the manager, living as long as it. */
+    const XDSPKavrelLines& XgetKavrelLines() const noexcept     { return kavrelLines; }
+
     //==============================================================================
     /** Clears the periodic-read flag and sets the countdown from the settings'
         thirdPartyPeriodicRead (seconds; 5000 ms when not above 0). */
@@ -230,6 +239,7 @@ private:
 
     static constexpr size_t C_retiredSlice = 4096;
 
+    XDSPKavrelLines kavrelLines;
     mutable juce::CriticalSection managerMutex;
     std::unordered_map<juce::uint64, XDeviceEntry> devices;   // guarded by managerMutex
     juce::HashMap<juce::int64, KavrelValueDataType> paramDataTypeCache;

@@ -3,21 +3,6 @@
 #include "XDSPProxy.h"
 #include "XDSPProxyManager.h"
 
-#include <network/pelmor/service/XPelmorService.h>
-
-namespace
-{
-    juce::Array<juce::String*> xProxyDSPSeamPointers (juce::StringArray& targets)
-    {
-        juce::Array<juce::String*> list;
-
-        for (auto& target : targets)
-            list.add (&target);
-
-        return list;
-    }
-}
-
 XProxyDSPSeam::~XProxyDSPSeam()
 {
     if (XDSPProxySeam::XgetSeam() == this)
@@ -31,14 +16,12 @@ XDSPProxyHandle* XProxyDSPSeam::XgetDSPProxyObject (juce::int64 device, XDSPPara
 
 void XProxyDSPSeam::XsendDSPSubscriptionMessage (XDeviceID* device, const juce::StringArray& targets)
 {
-    juce::StringArray copy (targets);
-    XPelmorService::XgetInstance()->XsendDSPSubscriptionMessage (device, xProxyDSPSeamPointers (copy));
+    XDSPProxyManager::XgetInstance()->XsendSubscriptionMessage (device, targets, true);
 }
 
 void XProxyDSPSeam::XsendDSPUnsubscriptionMessage (XDeviceID* device, const juce::StringArray& targets)
 {
-    juce::StringArray copy (targets);
-    XPelmorService::XgetInstance()->XsendDSPUnsubscriptionMessage (device, xProxyDSPSeamPointers (copy));
+    XDSPProxyManager::XgetInstance()->XsendSubscriptionMessage (device, targets, false);
 }
 
 void XProxyDSPSeam::XinstallSeam()

@@ -6,7 +6,7 @@
 /**
     The control widgets' way to the DSP proxies: the DSP proxy manager hands
     out the proxies (made on first request, one per device and parameter key)
-    and the Pelmor service carries the live subscriptions.
+    and sends the live subscriptions through its product lines.
 
     The application installs the one instance at start-up (XinstallSeam).
     Message thread only.

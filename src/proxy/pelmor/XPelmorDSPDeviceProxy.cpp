@@ -307,20 +307,17 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
     if (command != XPROXY_LOAD_DSP_DESIGN && command != XPROXY_FORCE_LOAD_DSP_DESIGN)
         return XPelmorDeviceProxy::XperformRemoteCommand (command, a1, a2, a3, a4, a5, a6, a7);
 
-    const juce::var args[] { a1, a2, a3, a4, a5, a6, a7 };
-    return xpushDesignCommand (args, command == XPROXY_FORCE_LOAD_DSP_DESIGN);
-}
+    const juce::var values[XPelmorDesignPushRequest::C_commandValueCount] { a1, a2, a3, a4, a5, a6, a7 };
+    XPelmorDesignPushRequest request;
 
-bool XPelmorDSPDeviceProxy::xpushDesignCommand (const juce::var* args, bool force)
-{
-    auto* netlist = dynamic_cast<XDSPKavrelNetlist*> (args[0].getObject());
-    auto* schematic = dynamic_cast<XDSPKavrelSchematic*> (args[1].getObject());
-    auto* preset = dynamic_cast<XDSPKavrelPreset*> (args[2].getObject());
-    auto* config = dynamic_cast<XDSPKavrel3rdPartyControlConfig*> (args[3].getObject());
-
-    if (netlist == nullptr || schematic == nullptr || preset == nullptr || config == nullptr)
+    if (! XPelmorDesignPushRequest::XfromCommandValues (values, command == XPROXY_FORCE_LOAD_DSP_DESIGN, request))
         return false;
 
+    return XpushDesign (request);
+}
+
+bool XPelmorDSPDeviceProxy::XpushDesign (const XPelmorDesignPushRequest& request)
+{
     for (;;)
     {
         {
@@ -339,8 +336,7 @@ bool XPelmorDSPDeviceProxy::xpushDesignCommand (const juce::var* args, bool forc
     // Every push waits a little, admitted or not.
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
 
-    const bool pushed = xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, (bool) args[4],
-                                                           args[5].toString(), args[6].toString(), force);
+    const bool pushed = xloadDeviceNetlistPresetSchematic (request);
 
     {
         const std::lock_guard<std::mutex> lock (xPelmorDSPProxyLoadingLock);

@@ -2,6 +2,7 @@
 
 #include <proxy/dsp/XHeldDSPProxies.h>
 #include "XPelmorCurrentValueTargets.h"
+#include "XPelmorDesignPushRequest.h"
 #include "XPelmorDeviceProxy.h"
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
@@ -52,6 +53,9 @@ struct XPelmorDesignCopy
                                   netlist, schematic, presets, config,
                                   juce::var (false), juce::var ("Hall"), juce::var (projectPath));
     @endcode
+
+    The command's values are read once, into an XPelmorDesignPushRequest;
+    the push itself (XpushDesign) sees only the request.
 
     Threads: pooled commands 6, 7 and 13 to 15 of one processor run one after
     another in the order they were queued, so a late "went offline" never
@@ -146,14 +150,16 @@ public:
 
     //==============================================================================
     /** @name Design push */
+    /** Runs the push of request once one of the C_maxConcurrentPushes places
+        is free, and records its outcome in the local status bit
+        C_pushFailedBit. Pool thread: it waits for the place. */
+    bool XpushDesign (const XPelmorDesignPushRequest& request);
+
     /** Loads what the device lacks of a design, verifies it by reading it back,
         records it in the caches and the identity, sets power-on preset and name,
         starts the netlist when it was loaded and reads the values. Ready status
         1 on success. */
-    virtual bool xloadDeviceNetlistPresetSchematic (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset,
-                                                    XDSPKavrelSchematic* schematic, XDSPKavrel3rdPartyControlConfig* config,
-                                                    bool withGlivenConfig, const juce::String& deviceName,
-                                                    const juce::String& backupTag, bool force);
+    virtual bool xloadDeviceNetlistPresetSchematic (const XPelmorDesignPushRequest& request);
 
     /** Pushes running now in the whole application. */
     static int XgetConcurrentPushes();
@@ -245,14 +251,10 @@ private:
         failed read leaves it unknown. */
     void xreadActivePreset();
     void xreadOptionState (const char* target, const char* operation, const char* file, bool& enabled, juce::String& hash);
-    bool xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
-                XDSPKavrel3rdPartyControlConfig* config, bool withGlivenConfig, const juce::String& deviceName,
-                const juce::String& backupTag, bool force);
-    bool xverifyPush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
-                      XDSPKavrel3rdPartyControlConfig* config, bool needDesign);
+    bool xpush (const XPelmorDesignPushRequest& request);
+    bool xverifyPush (const XPelmorDesignPushRequest& request, bool needDesign);
     bool xpushFiles (XDSPPelmorNetlist* netlist, bool withGlivenConfig, const juce::String& backupTag);
     bool xsendLocalFile (const juce::File& file, const char* devicePath);
-    bool xpushDesignCommand (const juce::var* args, bool force);
     void xnotifyProgress (bool start, bool end, int labelRow, const char* english, double fraction);
 
     // Ordered commands: a ticket each, served one after the other.

@@ -48,12 +48,9 @@ void XPelmorDSPDeviceProxy::xnotifyProgress (bool start, bool end, int labelRow,
     });
 }
 
-bool XPelmorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset,
-                                                               XDSPKavrelSchematic* schematic, XDSPKavrel3rdPartyControlConfig* config,
-                                                               bool withGlivenConfig, const juce::String& deviceName,
-                                                               const juce::String& backupTag, bool force)
+bool XPelmorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (const XPelmorDesignPushRequest& request)
 {
-    if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
+    if (request.netlist == nullptr || request.preset == nullptr || request.schematic == nullptr || request.config == nullptr)
     {
         xPelmorDSPPushLog ("Null netlist, preset, schematic or config passed in!");
         return false;
@@ -65,7 +62,7 @@ bool XPelmorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetlist
         return false;
     }
 
-    const bool pushed = xpush (netlist, preset, schematic, config, withGlivenConfig, deviceName, backupTag, force);
+    const bool pushed = xpush (request);
 
     if (! pushed)
         xclearProgressPlan();
@@ -73,10 +70,13 @@ bool XPelmorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetlist
     return pushed;
 }
 
-bool XPelmorDSPDeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
-                                   XDSPKavrel3rdPartyControlConfig* config, bool withGlivenConfig,
-                                   const juce::String& deviceName, const juce::String& backupTag, bool force)
+bool XPelmorDSPDeviceProxy::xpush (const XPelmorDesignPushRequest& request)
 {
+    auto* netlist = request.netlist.get();
+    auto* preset = request.preset.get();
+    auto* schematic = request.schematic.get();
+    auto* config = request.config.get();
+    const auto& deviceName = request.deviceName;
     auto* service = &pelmorService;
     auto* device = identity.get();
     auto* pelmorNetlist = dynamic_cast<XDSPPelmorNetlist*> (netlist);
@@ -87,7 +87,7 @@ bool XPelmorDSPDeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset*
     const auto& schematicHash = schematic->XgetHash();
     bool needDesign = true;
 
-    if (! force)
+    if (! request.force)
     {
         // The device's project id goes to a local: the image is shared.
         juce::String projectID = schematic->XgetProjectID(), deviceNetlistHash, deviceSchematicHash;
@@ -238,10 +238,10 @@ bool XPelmorDSPDeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset*
         xnotifyProgress (false, true, 697, "Loading Project Group List", 1.0);
     }
 
-    if (! xpushFiles (pelmorNetlist, withGlivenConfig, backupTag))
+    if (! xpushFiles (pelmorNetlist, request.withGlivenConfig, request.backupTag))
         return false;
 
-    if (! xverifyPush (netlist, preset, schematic, config, needDesign))
+    if (! xverifyPush (request, needDesign))
         return false;
 
     if (! cachedNetlist.XwriteToCacheFile() || ! cachedSchematic.XwriteToCacheFile() || ! cachedPresets.XwriteToCacheFile()
@@ -401,9 +401,13 @@ bool XPelmorDSPDeviceProxy::xpushFiles (XDSPPelmorNetlist* netlist, bool withGli
     return true;
 }
 
-bool XPelmorDSPDeviceProxy::xverifyPush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
-                                         XDSPKavrel3rdPartyControlConfig* config, bool needDesign)
+bool XPelmorDSPDeviceProxy::xverifyPush (const XPelmorDesignPushRequest& request, bool needDesign)
 {
+    auto* netlist = request.netlist.get();
+    auto* preset = request.preset.get();
+    auto* schematic = request.schematic.get();
+    auto* config = request.config.get();
+
     if (! xcheckDSPDeviceOnlineAction (needDesign, false, false)
         || cachedNetlist.XgetHash() != netlist->XgetHash() || cachedSchematic.XgetHash() != schematic->XgetHash())
     {

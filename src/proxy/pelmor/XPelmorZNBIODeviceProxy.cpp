@@ -368,11 +368,9 @@ bool XPelmorZNBIODeviceProxy::xreloadDefaultNetlistSchematic()
 }
 
 //==============================================================================
-bool XPelmorZNBIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset,
-                                                                 XDSPKavrelSchematic* schematic, XDSPKavrel3rdPartyControlConfig* config,
-                                                                 bool, const juce::String& deviceName, const juce::String&, bool force)
+bool XPelmorZNBIODeviceProxy::xloadDeviceNetlistPresetSchematic (const XPelmorDesignPushRequest& request)
 {
-    if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
+    if (request.netlist == nullptr || request.preset == nullptr || request.schematic == nullptr || request.config == nullptr)
     {
         xPelmorZNBIOLog (xPelmorZNBIOPushPrefix, "Null netlist, preset, schematic or config passed in!");
         return false;
@@ -384,7 +382,7 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetli
         return false;
     }
 
-    return xpush (netlist, schematic, config, deviceName, force);
+    return xpush (request.netlist.get(), request.schematic.get(), request.config.get(), request.deviceName, request.force);
 }
 
 bool XPelmorZNBIODeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelSchematic* schematic,

@@ -45,10 +45,7 @@ public:
         reading them back, records the netlist, names the device, starts the
         netlist and reads the values. The preset must be given but is not
         loaded; the schematic only lends its hash, size and project id. */
-    bool xloadDeviceNetlistPresetSchematic (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset,
-                                            XDSPKavrelSchematic* schematic, XDSPKavrel3rdPartyControlConfig* config,
-                                            bool withGlivenConfig, const juce::String& deviceName,
-                                            const juce::String& backupTag, bool force) override;
+    bool xloadDeviceNetlistPresetSchematic (const XPelmorDesignPushRequest& request) override;
 
     /** A ".xfw" package (kind 4): the CPU image, and the main-board and
         front-panel images whose versions differ from the device's, each

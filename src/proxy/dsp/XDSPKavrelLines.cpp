@@ -1,0 +1,48 @@
+#include "XDSPKavrelLines.h"
+
+#include <proxy/core/XDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDSPTransport.h>
+#include <proxy/pelmor/XPelmorDSPTransport.h>
+
+#include <base/parameters/XDSPKavrelParameterID.h>
+
+XDSPKavrelLines::XDSPKavrelLines()
+    : lines { XOstrevinDSPTransport::XmakeTransport(), XPelmorDSPTransport::XmakeTransport() }
+{
+}
+
+XDSPKavrelLines::~XDSPKavrelLines() = default;
+
+std::shared_ptr<XDSPKavrelTransport> XDSPKavrelLines::XgetTransport (const XDSPKavrelParameterID& parameter) const
+{
+    for (auto& line : lines)
+        if ((int) line->XgetLine() == parameter.dspType)
+            return line;
+
+    return nullptr;
+}
+
+XDeviceProxy* XDSPKavrelLines::XfindDeviceProxy (juce::uint64 deviceId) const
+{
+    for (auto& line : lines)
+        if (auto* proxy = line->XfindDeviceProxy (deviceId))
+            return proxy;
+
+    return nullptr;
+}
+
+XDeviceID* XDSPKavrelLines::XfindDeviceID (juce::uint64 deviceId) const
+{
+    for (auto& line : lines)
+        if (auto* proxy = line->XfindDeviceProxy (deviceId))
+            if (auto* identity = proxy->XgetDeviceID())
+                return identity;
+
+    return nullptr;
+}
+
+void XDSPKavrelLines::XforEachLine (const std::function<void (XDSPKavrelTransport&)>& visit) const
+{
+    for (auto& line : lines)
+        visit (*line);
+}
