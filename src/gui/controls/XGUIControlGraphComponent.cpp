@@ -321,14 +321,38 @@ void XGUIControlGraphComponent::resized()
     XGUIControlComponent::resized();
 
     const int x = plotWidth + 70;
-    magnitudeToggle.setBounds (x, 30, 70, 20);
+    // The toggles take their frames' inner width: at 70 px "Magnitude" was cut.
+    magnitudeToggle.setBounds (x - 4, 30, 78, 20);
     maxGainBox.setBounds (x, 70, 70, 20);
     minGainBox.setBounds (x, 110, 70, 20);
-    phaseToggle.setBounds (x, 145, 70, 20);
+    phaseToggle.setBounds (x - 4, 145, 78, 20);
 
     xdrawControlThumb();
     xarrangeThumbs();
     repaint();
+}
+
+XDrawnTexts XGUIControlGraphComponent::xgainCaptions() const
+{
+    const juce::Font font (XLookAndFeel::C_fontSizeLarge);
+    const int x = plotWidth + 70;
+    return { { XLabelText::XgetText (XLABEL_MAX_GAIN), font, { x, 50, 70, 20 }, getLocalBounds(), juce::Justification::centredLeft, 1 },
+             { XLabelText::XgetText (XLABEL_MIN_GAIN), font, { x, 90, 70, 20 }, getLocalBounds(), juce::Justification::centredLeft, 1 } };
+}
+
+XDrawnTexts XGUIControlGraphComponent::XgetDrawnTexts() const
+{
+    auto texts = xgainCaptions();
+
+    for (auto* toggle : { &magnitudeToggle, &phaseToggle })
+    {
+        auto caption = XLookAndFeel::XtoggleCaption (*toggle);
+        caption.box += toggle->getPosition();
+        caption.clip = toggle->getBounds();
+        texts.push_back (caption);
+    }
+
+    return texts;
 }
 
 void XGUIControlGraphComponent::moved()
@@ -862,9 +886,9 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
     g.setColour (C_yellow);
     g.drawRoundedRectangle ((float) (W + 65), 140.0f, 80.0f, 30.0f, 5.0f, 1.0f);
     g.setColour (C_lightGrey);
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-    g.drawText (XLabelText::XgetText (XLABEL_MAX_GAIN), W + 70, 50, 70, 20, juce::Justification::centredLeft, true);
-    g.drawText (XLabelText::XgetText (XLABEL_MIN_GAIN), W + 70, 90, 70, 20, juce::Justification::centredLeft, true);
+
+    for (const auto& caption : xgainCaptions())
+        caption.Xdraw (g);
 
     if (W > 0 && H > 0)
     {
