@@ -6,6 +6,7 @@
 
 #include <gui/controls/XControlGraphThumb.h>
 #include <model/component/XExpandableComponent.h>
+#include <model/widgets/XControlDialComponent.h>
 
 #include <algorithm>
 
@@ -220,6 +221,58 @@ TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBa
     }
 
     EXPECT_TRUE (saveGalleryPicture ("GEQ____0_peak_over_thumbs.png", picture));
+}
+
+TEST (XModulePanelGraphs, AGraphicEqualizersPeakStandsOverTheFaderThatRaisedItWhateverItsBandCount)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    for (const int bands : { 10, 15, 31 })
+    {
+        XGraphPanel panel ("GEQ____0", bands);
+        ASSERT_NE (panel.display, nullptr);
+        auto* view = graphViewsOf (panel, 1).front();
+        auto& module = *panel.modules.handed.getFirst();
+
+        for (const int band : { 0, bands / 2, bands - 1 })
+        {
+            // Channel 2's fader of the band, as the page lays it out.
+            juce::Rectangle<int> fader;
+
+            for (auto* child : panel.page->children)
+                if (auto* dial = dynamic_cast<XControlDialComponent*> (child); dial != nullptr && dial->perChFreq)
+                    if (auto* binding = dial->parameterIDs.getFirst();
+                        binding != nullptr && binding->XgetDSPChannelID() == 1 && binding->XgetDSPAuxID() == band)
+                        fader = { dial->compX, dial->compY, dial->compWidth, dial->compHeight };
+
+            ASSERT_FALSE (fader.isEmpty()) << bands << " bands, band " << band + 1;
+
+            // The band raised 12 dB: the column where the curve is drawn highest.
+            ASSERT_TRUE (module.XsetCurrentValue (0, 1, (juce::uint8) band, 0, 120));
+            const auto picture = view->createComponentSnapshot (view->getLocalBounds(), false);
+            ASSERT_TRUE (module.XsetCurrentValue (0, 1, (juce::uint8) band, 0, 0));
+            int peak = -1, highest = picture.getHeight();
+
+            for (int x = XGUIControlGraphComponent::C_plotLeft; x < XGUIControlGraphComponent::C_plotLeft + view->plotWidth; ++x)
+            {
+                if (const int top = topmostRowOf (picture, x, XGUIControlGraphComponent::C_red, 120); top >= 0 && top < highest)
+                {
+                    highest = top;
+                    peak = x;
+                }
+            }
+
+            ASSERT_GE (peak, 0) << bands << " bands, band " << band + 1;
+            const int onPage = view->getX() + peak;
+            EXPECT_TRUE (onPage >= fader.getX() && onPage < fader.getRight())
+                << bands << " bands: band " << band + 1 << " peaks at x " << onPage << ", its fader spans " << fader.toString();
+
+            if (bands == 31 && band == bands / 2)
+                EXPECT_TRUE (saveGalleryPicture ("GEQ____0_over_its_faders.png", panel.display->createComponentSnapshot (
+                    { 0, 0, panel.page->containerWidth, view->getBottom() + 200 }, false)));
+        }
+    }
 }
 
 namespace
