@@ -191,8 +191,11 @@ void XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int i
         if (auto* expandable = dynamic_cast<XExpandableComponent*> (object))
             xexpandTemplate (*expandable, run);
 
-    if (frequencies > 1)
+    if (frequencies > 0)
+    {
         xspanGraphicEqualizerGraphs (frequencies);
+        xplaceGraphsBesideTheirBands();
+    }
 
     lastInputCount = inputs;
     lastOutputCount = outputs;
@@ -275,6 +278,49 @@ void XExpandableControlPanelContainer::xspanGraphicEqualizerGraphs (int bands)
         const int plotWidth = (last - first) * 30 / (highest - lowest);
         graph->compX = juce::jmax (0, first - plotWidth * lowest / 30 - plotLeft);
         graph->compWidth = plotWidth + sidePanel;
+    }
+}
+
+void XExpandableControlPanelContainer::xplaceGraphsBesideTheirBands()
+{
+    // A template places a graph right of the most bands its strip can hold;
+    // a module with fewer bands would show the gap between, and a one-band
+    // equalizer's graph would open beyond the window's edge.
+    constexpr int gap = 10;
+
+    for (auto* child : children)
+    {
+        auto* graph = dynamic_cast<XControlGraphComponent*> (child);
+
+        if (graph == nullptr)
+            continue;
+
+        const int top = graph->compY, bottom = graph->compY + graph->compHeight;
+        int left = std::numeric_limits<int>::max(), right = -1;
+        bool beside = true;
+
+        for (auto* other : children)
+        {
+            auto* placed = dynamic_cast<XExpandableComponent*> (other);
+
+            if (placed == nullptr || other == graph || placed->compY >= bottom || placed->compY + placed->compHeight <= top)
+                continue;
+
+            // The band copies of its own strip move it; anything else right
+            // of it keeps it where its template put it.
+            if (placed->perChFreq)
+            {
+                left = juce::jmin (left, placed->compX);
+                right = juce::jmax (right, placed->compX + placed->compWidth);
+            }
+            else if (placed->compX >= graph->compX)
+            {
+                beside = false;
+            }
+        }
+
+        if (beside && right >= 0 && left < graph->compX)
+            graph->compX = right + gap;
     }
 }
 

@@ -90,6 +90,10 @@ private:
         its plot from the first band's fader to the last. */
     void xspanGraphicEqualizerGraphs (int bands);
 
+    /** Moves each graph that stands right of its strip's bands to stand
+        just right of the last of them. */
+    void xplaceGraphsBesideTheirBands();
+
     /** Detached from the proxies, offline on module, refreshed, views told. */
     void xgoOffline (XControlBaseComponent& control, XCompilableComponent* module);
 };
