@@ -247,6 +247,39 @@ TEST (XModulePanelGallery, EveryOtherPanelShowsEachOfItsControlsAndTextsWholeFor
     EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
 }
 
+TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizerOpenAsWideAsAFullHDWorkspaceHolds)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // A 1920 px screen less its two side panels (250 px each, as the console
+    // lays them out) holds the schematic's window maximised, 4 px inside it;
+    // a module's window keeps 4 px inside that and is its page 4 px wider.
+    constexpr int room = 1920 - 2 * 250 - 4 - 4, frame = 4;
+    struct Case { const char* code; int channels, bands; };
+    const Case cases[] = { { "XOVER2_0", 1, 0 }, { "XOVER3_0", 1, 0 }, { "XOVER4_0", 1, 0 },
+                           { "MatrixM0", 16, 0 }, { "PEQ____0", 8, 8 }, { "DEQ____0", 8, 4 } };
+
+    for (const auto& c : cases)
+    {
+        Modules modules (membersOf (c.code, catalogueKinds()), c.channels, c.bands);
+        ASSERT_FALSE (modules.handed.isEmpty()) << c.code;
+        auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
+            XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
+        const auto resource = XExpandableControlPanelContainer::C_templatePrefix + c.code + XExpandableControlPanelContainer::C_templateSuffix;
+        ASSERT_TRUE (page != nullptr && page->XloadContainerXMLFromResource (resource.toRawUTF8())) << c.code;
+        expandFor (*page, modules.handed);
+
+        EXPECT_LE (page->containerWidth + frame, room) << c.code << " at " << c.channels << " channels";
+
+        // An equalizer's channel is one strip of its band controls with its
+        // graph beside them, 330 px under the title: not a graph over the
+        // bands, 600 px a channel and two thirds of its width empty.
+        if (c.bands > 0)
+            EXPECT_LE (page->containerHeight, 44 + c.channels * 330 + 10) << c.code;
+    }
+}
+
 TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
 {
     XGalleryScope scope;
