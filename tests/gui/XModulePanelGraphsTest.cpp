@@ -460,6 +460,80 @@ TEST (XModulePanelGraphs, TheFirstOrderAllPassAndTheDynamicEqualizerDrawTheirGra
     ASSERT_NE (bands->xgetThumb (0, 1), nullptr);
 }
 
+namespace
+{
+    /** A left-button event on the thumb at (x, y), pressed at down. */
+    juce::MouseEvent leftButtonOn (XControlGraphThumb& thumb, juce::Point<float> at, juce::Point<float> down)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &thumb, &thumb, juce::Time(), down, juce::Time(), 1, false);
+    }
+
+    /** Presses the thumb at offset from its middle and drags it dx to the right. */
+    void pressAndDrag (XControlGraphThumb& thumb, int offset, float dx)
+    {
+        const juce::Point<float> down ((float) (thumb.getWidth() / 2 + offset), (float) (thumb.getHeight() / 2));
+        thumb.mouseDown (leftButtonOn (thumb, down, down));
+        thumb.mouseDrag (leftButtonOn (thumb, down + juce::Point<float> (dx, 0.0f), down));
+        thumb.mouseUp (leftButtonOn (thumb, down + juce::Point<float> (dx, 0.0f), down));
+    }
+
+    /** Whether the picture of the thumb shows its lime handle around x. */
+    bool limeAt (const juce::Image& picture, int x, int y)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        return x >= 0 && x < pixels.width && near (pixels.getPixelColour (x, y).withAlpha (1.0f), juce::Colour (0xFF00FF00), 120)
+            && pixels.getPixelColour (x, y).getAlpha() > 0x40;
+    }
+}
+
+TEST (XModulePanelGraphs, AnAllPassOffersItsAngleHandlesOnlyWhereItHasAnAngleAndTheyTurnIt)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // By phase: 90 degrees, its handles at 55 x 90 / 179.9 + 30 px; the right
+    // one dragged 22 px out turns it by 22 / 55 of 179.9 degrees.
+    XGraphPanel byPhase ("APF2SP_0", 1);
+    ASSERT_NE (byPhase.display, nullptr);
+    auto* module = byPhase.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, 1, 900));
+    auto* view = byPhase.viewOf (1);
+    ASSERT_NE (view, nullptr);
+    auto* thumb = view->xgetThumb (3, 0);
+    ASSERT_NE (thumb, nullptr);
+    pressAndDrag (*thumb, 0, 0.0f);
+    ASSERT_TRUE (thumb->selected);
+    EXPECT_EQ (thumb->sliderOffset, 57);
+    const auto handles = thumb->createComponentSnapshot (thumb->getLocalBounds(), false);
+    EXPECT_TRUE (limeAt (handles, thumb->getWidth() / 2 + 57, thumb->getHeight() / 2 - 5));
+    EXPECT_TRUE (limeAt (handles, thumb->getWidth() / 2 - 57, thumb->getHeight() / 2 - 5));
+    pressAndDrag (*thumb, 57, 22.0f);
+    juce::var stored;
+    ASSERT_TRUE (module->XgetCurrentValue (0, 1, 0, 1, stored));
+    EXPECT_NEAR ((int) stored, 1603, 4);
+
+    // Set by its frequency alone, the first order has no angle: a selected
+    // thumb shows no handles, and a press where one would be moves nothing.
+    XGraphPanel firstOrder ("APF1___0", 1);
+    ASSERT_NE (firstOrder.display, nullptr);
+    auto* plain = firstOrder.viewOf (1);
+    ASSERT_NE (plain, nullptr);
+    auto* knob = plain->xgetThumb (3, 0);
+    ASSERT_NE (knob, nullptr);
+    pressAndDrag (*knob, 0, 0.0f);
+    ASSERT_TRUE (knob->selected);
+    EXPECT_EQ (knob->getWidth(), XControlGraphThumb::C_selectedWidth);
+    EXPECT_FALSE (knob->hitTest (knob->getWidth() / 2 + 50, knob->getHeight() / 2));
+    const auto before = firstOrder.modules.handed.getFirst()->XgetCurrentValue (0, 1, 0, 0, stored) ? (int) stored : -1;
+    pressAndDrag (*knob, 0, 0.0f);
+    ASSERT_TRUE (firstOrder.modules.handed.getFirst()->XgetCurrentValue (0, 1, 0, 0, stored));
+    EXPECT_EQ ((int) stored, before);
+}
+
 TEST (XModulePanelGraphs, AMatrixKeepsItsChannelLabelsInViewWhileItScrolls)
 {
     XGalleryScope scope;

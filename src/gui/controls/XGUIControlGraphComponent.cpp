@@ -1177,7 +1177,7 @@ void XGUIControlGraphComponent::xdrawControlThumb()
 
             int x = xfrequencyToX (f);
 
-            if (thumb->selected && XControlGraphThumb::XhasSlider (kind))
+            if (thumb->selected && thumb->withSlider)
                 xrefreshSliderValue (*thumb);
 
             x = juce::jlimit (C_plotLeft, C_plotLeft + juce::jmax (0, plotWidth), x);
@@ -1213,14 +1213,17 @@ void XGUIControlGraphComponent::xselectControlThumb (KavrelControlGraphType grap
 
             if (t == graphType && i == band)
             {
-                if (XControlGraphThumb::XhasSlider (thumb->kind))
+                // A slider the module has no value for would move nothing.
+                thumb->withSlider = XControlGraphThumb::XhasSlider (thumb->kind)
+                                 && xgetBand (t, thumb->kind == 4 ? XControlGraphID::XGRAPH_PARAM_ANGLE : XControlGraphID::XGRAPH_PARAM_BAND, i) != nullptr;
+
+                if (thumb->withSlider)
                     xrefreshSliderValue (*thumb);
 
                 if (! thumb->selected)
                 {
                     thumb->selected = true;
-                    thumb->thumbWidth = XControlGraphThumb::XhasSlider (thumb->kind) ? XControlGraphThumb::C_selectedSliderWidth
-                                                                                     : XControlGraphThumb::C_selectedWidth;
+                    thumb->thumbWidth = thumb->withSlider ? XControlGraphThumb::C_selectedSliderWidth : XControlGraphThumb::C_selectedWidth;
                     thumb->thumbHeight = XControlGraphThumb::C_size;
                     thumb->toFront (false);
                     thumb->xplaceOnPosition();
