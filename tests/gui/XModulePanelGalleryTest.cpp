@@ -262,13 +262,9 @@ TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizer
 
     for (const auto& c : cases)
     {
-        Modules modules (membersOf (c.code, catalogueKinds()), c.channels, c.bands);
-        ASSERT_FALSE (modules.handed.isEmpty()) << c.code;
-        auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
-            XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
-        const auto resource = XExpandableControlPanelContainer::C_templatePrefix + c.code + XExpandableControlPanelContainer::C_templateSuffix;
-        ASSERT_TRUE (page != nullptr && page->XloadContainerXMLFromResource (resource.toRawUTF8())) << c.code;
-        expandFor (*page, modules.handed);
+        XGraphPanel panel (c.code, c.bands, c.channels);
+        ASSERT_NE (panel.display, nullptr) << c.code;
+        const auto& page = panel.page;
 
         EXPECT_LE (page->containerWidth + frame, room) << c.code << " at " << c.channels << " channels";
 
