@@ -15,6 +15,7 @@
 #include <gui/controls/XValueTextFit.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/twins/XGUIComponent.h>
+#include <gui/windows/XScrollWindow.h>
 #include <model/component/XSizableComponent.h>
 #include <model/widgets/XControlDialComponent.h>
 #include <model/widgets/XControlGraphComponent.h>
@@ -254,8 +255,10 @@ TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizer
 
     // A 1920 px screen less its two side panels (250 px each, as the console
     // lays them out) holds the schematic's window maximised, 4 px inside it;
-    // a module's window keeps 4 px inside that and is its page 4 px wider.
-    constexpr int room = 1920 - 2 * 250 - 4 - 4, frame = 4;
+    // a module's window keeps 4 px inside that and is its page 4 px wider,
+    // and a scroll bar's wider still where the page is taller than the 900 px
+    // the room has below the bars.
+    constexpr int room = 1920 - 2 * 250 - 4 - 4, frame = 4, roomHeight = 900;
     struct Case { const char* code; int channels, bands; };
     const Case cases[] = { { "XOVER2_0", 1, 0 }, { "XOVER3_0", 1, 0 }, { "XOVER4_0", 1, 0 },
                            { "MatrixM0", 16, 0 }, { "PEQ____0", 8, 8 }, { "DEQ____0", 8, 4 } };
@@ -266,7 +269,8 @@ TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizer
         ASSERT_NE (panel.display, nullptr) << c.code;
         const auto& page = panel.page;
 
-        EXPECT_LE (page->containerWidth + frame, room) << c.code << " at " << c.channels << " channels";
+        const int bar = page->containerHeight > roomHeight ? XScrollWindow::C_scrollBarThickness : 0;
+        EXPECT_LE (page->containerWidth + frame + bar, room) << c.code << " at " << c.channels << " channels";
 
         // An equalizer's channel is one strip of its band controls with its
         // graph beside them, 330 px under the title: not a graph over the

@@ -203,10 +203,10 @@ def knob_frequency(app, knob):
 def crossover_panel(app):
     step = "a 3-way crossover: its bands on one plot, its knob set by hand, its crossings in order"
     # The graphic equalizer's window, still open over the schematic, closes
-    # first: its title bar, which it moves along to show its graph whole,
-    # runs just under the schematic's.
+    # first: its graph, over its band faders, ends with its Magnitude toggle
+    # near the schematic's right edge.
     app.wait_for(step, "the graphic equalizer's panel closed",
-                 lambda: not app.find("Graphic Equalizer", (CANVAS[0], 50, CANVAS[2], 40))
+                 lambda: not app.find("Magnitude", (CANVAS[0], 60, CANVAS[2], 300))
                  or close_window(app, (540, 50, 810, 40)), 30)
     window = app.wait_text(step, "Network Logic", 30, CANVAS)
     found = app.wait_text(step, "3-Way Crossover", 30, PALETTE, whole=True)
