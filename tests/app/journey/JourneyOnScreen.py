@@ -255,7 +255,7 @@ def open_module_panel(app):
     block = drop_module(app, step, "Parametric Equalizer", EQ_AT)
     app.shot("module-placed")
     app.double_click(centre(block)[0], centre(block)[1] + 20)
-    # The panel: the band's strip under the equalizer's response graph.
+    # The panel: the band's strip beside the equalizer's response graph.
     band = app.wait_text(step, "Band 1", 30, CANVAS)
     app.wait_text(step, "Bypass", 10, CANVAS)
     app.wait_for(step, "the band's gain of 0.0dB", lambda: band_gain(app, band) == "0.0dB", 30)
