@@ -321,11 +321,10 @@ void XGUIControlGraphComponent::resized()
     XGUIControlComponent::resized();
 
     const int x = plotWidth + 70;
-    // The toggles take their frames' inner width: at 70 px "Magnitude" was cut.
-    magnitudeToggle.setBounds (x - 4, 30, 78, 20);
+    magnitudeToggle.setBounds (x, 30, 70, 20);
     maxGainBox.setBounds (x, 70, 70, 20);
     minGainBox.setBounds (x, 110, 70, 20);
-    phaseToggle.setBounds (x - 4, 145, 78, 20);
+    phaseToggle.setBounds (x, 145, 70, 20);
 
     xdrawControlThumb();
     xarrangeThumbs();

@@ -226,23 +226,23 @@ void XLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button
 
 namespace
 {
-    /** The framework's caption size of a tick box, and the tick's width. */
-    float xLookAndFeelToggleFontSize (const juce::ToggleButton& button)   { return juce::jmin (15.0f, (float) button.getHeight() * 0.75f); }
-    float xLookAndFeelTickWidth (const juce::ToggleButton& button)        { return xLookAndFeelToggleFontSize (button) * 1.1f; }
+    /** The tick beside a caption of font: as wide as the framework draws it. */
+    float xLookAndFeelTickWidth (const juce::Font& font)   { return font.getHeight() * 1.1f; }
 }
 
 XDrawnText XLookAndFeel::XtoggleCaption (const juce::ToggleButton& button)
 {
-    const float full = xLookAndFeelToggleFontSize (button);
-    const auto box = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (xLookAndFeelTickWidth (button)) + 5).withTrimmedRight (2);
-    XDrawnText caption { button.getButtonText(), juce::Font (full), box, button.getLocalBounds(), juce::Justification::centredLeft, 1 };
+    const float full = juce::jmin (15.0f, (float) button.getHeight() * 0.75f);
+    XDrawnText caption { button.getButtonText(), juce::Font (full), {}, button.getLocalBounds(), juce::Justification::centredLeft, 1 };
 
     // Squeezed, "Magnitude" lost its end to an ellipsis in a graph's 70 px
-    // toggle: smaller letters keep their shape and the whole word.
+    // toggle: smaller letters, with their tick, keep their shape and the
+    // whole word.
     for (float scale = 1.0f; scale >= 0.75f - 0.001f; scale -= 0.05f)
     {
         caption.font = juce::Font (full * scale);
-        caption.maximumLines = XDrawnText::XlinesIn (box, caption.font);
+        caption.box = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (xLookAndFeelTickWidth (caption.font)) + 5).withTrimmedRight (2);
+        caption.maximumLines = XDrawnText::XlinesIn (caption.box, caption.font);
 
         if (caption.XfitsWhole())
             break;
@@ -260,7 +260,8 @@ void XLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butt
         g.drawRect (0, 0, button.getWidth(), button.getHeight());
     }
 
-    const float tick = xLookAndFeelTickWidth (button);
+    const auto caption = XtoggleCaption (button);
+    const float tick = xLookAndFeelTickWidth (caption.font);
     drawTickBox (g, button, 4.0f, ((float) button.getHeight() - tick) * 0.5f, tick, tick, button.getToggleState(),
                  button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 
@@ -269,7 +270,7 @@ void XLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butt
     if (! button.isEnabled())
         g.setOpacity (0.5f);
 
-    XtoggleCaption (button).Xdraw (g);
+    caption.Xdraw (g);
 
     if (button.hasKeyboardFocus (true) && button.isEnabled())
         XdrawFocusMark (g, button.getLocalBounds().toFloat());

@@ -117,7 +117,8 @@ public:
 
     /** The caption drawToggleButton draws beside the tick, in the button's
         coordinates: at the framework's size, or smaller down to three
-        quarters of it where that size would squeeze or cut it. */
+        quarters of it, the tick with it, where that size would squeeze or
+        cut it. */
     static XDrawnText XtoggleCaption (const juce::ToggleButton& button);
 
     /** The mark of the control that holds the keyboard: area tinted with
