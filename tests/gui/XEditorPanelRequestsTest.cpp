@@ -440,6 +440,24 @@ TEST_F (XEditorPanelRequestsTest, RefusedModuleRequestsAreLoggedAndShown)
     panel.reset();
 }
 
+TEST_F (XEditorPanelRequestsTest, AModuleWindowTallerThanItsRoomShowsItsPagesWholeWidthBesideItsScrollBar)
+{
+    panel->setBounds (0, 0, 1600, 600);
+    panel->resized();
+    XRequestsTestModule filter ("HPF24__0", 4, 0, 0);
+    panel->XeditDSPParameterRequest (40, &filter);
+    auto* page = pageOf (40);
+    ASSERT_NE (page, nullptr);
+    auto* window = panel->childControlWindows[40];
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (window->XgetScrollWindow(), nullptr);
+    ASSERT_GT (page->containerHeight, window->getHeight());
+
+    // It scrolls down only: its bar stands beside the page, not over its right edge.
+    window->resized();
+    EXPECT_GE (window->XgetScrollWindow()->getMaximumVisibleWidth(), page->containerWidth);
+}
+
 TEST_F (XEditorPanelRequestsTest, AWindowAskedForComesToTheFrontSelectedWhetherNewOpenOrClosed)
 {
     XRequestsTestContainer zone;

@@ -15,6 +15,7 @@
 #include <gui/controls/XValueTextFit.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/twins/XGUIComponent.h>
+#include <gui/windows/XScrollWindow.h>
 #include <model/component/XSizableComponent.h>
 #include <model/widgets/XControlDialComponent.h>
 #include <model/widgets/XControlGraphComponent.h>
@@ -245,6 +246,38 @@ TEST (XModulePanelGallery, EveryOtherPanelShowsEachOfItsControlsAndTextsWholeFor
     EXPECT_GT (share.pictures, 200);
     EXPECT_GE (share.largest, 32);
     EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
+}
+
+TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizerOpenAsWideAsAFullHDWorkspaceHolds)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // A 1920 px screen less its two side panels (250 px each, as the console
+    // lays them out) holds the schematic's window maximised, 4 px inside it;
+    // a module's window keeps 4 px inside that and is its page 4 px wider,
+    // and a scroll bar's wider still where the page is taller than the 900 px
+    // the room has below the bars.
+    constexpr int room = 1920 - 2 * 250 - 4 - 4, frame = 4, roomHeight = 900;
+    struct Case { const char* code; int channels, bands; };
+    const Case cases[] = { { "XOVER2_0", 1, 0 }, { "XOVER3_0", 1, 0 }, { "XOVER4_0", 1, 0 },
+                           { "MatrixM0", 16, 0 }, { "PEQ____0", 8, 8 }, { "DEQ____0", 8, 4 } };
+
+    for (const auto& c : cases)
+    {
+        XGraphPanel panel (c.code, c.bands, c.channels);
+        ASSERT_NE (panel.display, nullptr) << c.code;
+        const auto& page = panel.page;
+
+        const int bar = page->containerHeight > roomHeight ? XScrollWindow::C_scrollBarThickness : 0;
+        EXPECT_LE (page->containerWidth + frame + bar, room) << c.code << " at " << c.channels << " channels";
+
+        // An equalizer's channel is one strip of its band controls with its
+        // graph beside them, 330 px under the title: not a graph over the
+        // bands, 600 px a channel and two thirds of its width empty.
+        if (c.bands > 0)
+            EXPECT_LE (page->containerHeight, 44 + c.channels * 330 + 10) << c.code;
+    }
 }
 
 TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)

@@ -6,6 +6,7 @@
 
 #include <gui/controls/XControlGraphThumb.h>
 #include <model/component/XExpandableComponent.h>
+#include <model/widgets/XControlDialComponent.h>
 
 #include <algorithm>
 
@@ -222,6 +223,58 @@ TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBa
     EXPECT_TRUE (saveGalleryPicture ("GEQ____0_peak_over_thumbs.png", picture));
 }
 
+TEST (XModulePanelGraphs, AGraphicEqualizersPeakStandsOverTheFaderThatRaisedItWhateverItsBandCount)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    for (const int bands : { 10, 15, 31 })
+    {
+        XGraphPanel panel ("GEQ____0", bands);
+        ASSERT_NE (panel.display, nullptr);
+        auto* view = graphViewsOf (panel, 1).front();
+        auto& module = *panel.modules.handed.getFirst();
+
+        for (const int band : { 0, bands / 2, bands - 1 })
+        {
+            // Channel 2's fader of the band, as the page lays it out.
+            juce::Rectangle<int> fader;
+
+            for (auto* child : panel.page->children)
+                if (auto* dial = dynamic_cast<XControlDialComponent*> (child); dial != nullptr && dial->perChFreq)
+                    if (auto* binding = dial->parameterIDs.getFirst();
+                        binding != nullptr && binding->XgetDSPChannelID() == 1 && binding->XgetDSPAuxID() == band)
+                        fader = { dial->compX, dial->compY, dial->compWidth, dial->compHeight };
+
+            ASSERT_FALSE (fader.isEmpty()) << bands << " bands, band " << band + 1;
+
+            // The band raised 12 dB: the column where the curve is drawn highest.
+            ASSERT_TRUE (module.XsetCurrentValue (0, 1, (juce::uint8) band, 0, 120));
+            const auto picture = view->createComponentSnapshot (view->getLocalBounds(), false);
+            ASSERT_TRUE (module.XsetCurrentValue (0, 1, (juce::uint8) band, 0, 0));
+            int peak = -1, highest = picture.getHeight();
+
+            for (int x = XGUIControlGraphComponent::C_plotLeft; x < XGUIControlGraphComponent::C_plotLeft + view->plotWidth; ++x)
+            {
+                if (const int top = topmostRowOf (picture, x, XGUIControlGraphComponent::C_red, 120); top >= 0 && top < highest)
+                {
+                    highest = top;
+                    peak = x;
+                }
+            }
+
+            ASSERT_GE (peak, 0) << bands << " bands, band " << band + 1;
+            const int onPage = view->getX() + peak;
+            EXPECT_TRUE (onPage >= fader.getX() && onPage < fader.getRight())
+                << bands << " bands: band " << band + 1 << " peaks at x " << onPage << ", its fader spans " << fader.toString();
+
+            if (bands == 31 && band == bands / 2)
+                EXPECT_TRUE (saveGalleryPicture ("GEQ____0_over_its_faders.png", panel.display->createComponentSnapshot (
+                    { 0, 0, panel.page->containerWidth, view->getBottom() + 200 }, false)));
+        }
+    }
+}
+
 namespace
 {
     /** The view of the dial of channel bound to parameter, of dial type. */
@@ -405,6 +458,80 @@ TEST (XModulePanelGraphs, TheFirstOrderAllPassAndTheDynamicEqualizerDrawTheirGra
     ASSERT_TRUE (bands->xresponseAt (0, 3000.0, magnitude, phase));
     EXPECT_NEAR (magnitude, 9.0, 0.2);
     ASSERT_NE (bands->xgetThumb (0, 1), nullptr);
+}
+
+namespace
+{
+    /** A left-button event on the thumb at (x, y), pressed at down. */
+    juce::MouseEvent leftButtonOn (XControlGraphThumb& thumb, juce::Point<float> at, juce::Point<float> down)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &thumb, &thumb, juce::Time(), down, juce::Time(), 1, false);
+    }
+
+    /** Presses the thumb at offset from its middle and drags it dx to the right. */
+    void pressAndDrag (XControlGraphThumb& thumb, int offset, float dx)
+    {
+        const juce::Point<float> down ((float) (thumb.getWidth() / 2 + offset), (float) (thumb.getHeight() / 2));
+        thumb.mouseDown (leftButtonOn (thumb, down, down));
+        thumb.mouseDrag (leftButtonOn (thumb, down + juce::Point<float> (dx, 0.0f), down));
+        thumb.mouseUp (leftButtonOn (thumb, down + juce::Point<float> (dx, 0.0f), down));
+    }
+
+    /** Whether the picture of the thumb shows its lime handle around x. */
+    bool limeAt (const juce::Image& picture, int x, int y)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        return x >= 0 && x < pixels.width && near (pixels.getPixelColour (x, y).withAlpha (1.0f), juce::Colour (0xFF00FF00), 120)
+            && pixels.getPixelColour (x, y).getAlpha() > 0x40;
+    }
+}
+
+TEST (XModulePanelGraphs, AnAllPassOffersItsAngleHandlesOnlyWhereItHasAnAngleAndTheyTurnIt)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // By phase: 90 degrees, its handles at 55 x 90 / 179.9 + 30 px; the right
+    // one dragged 22 px out turns it by 22 / 55 of 179.9 degrees.
+    XGraphPanel byPhase ("APF2SP_0", 1);
+    ASSERT_NE (byPhase.display, nullptr);
+    auto* module = byPhase.modules.handed.getFirst();
+    ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, 1, 900));
+    auto* view = byPhase.viewOf (1);
+    ASSERT_NE (view, nullptr);
+    auto* thumb = view->xgetThumb (3, 0);
+    ASSERT_NE (thumb, nullptr);
+    pressAndDrag (*thumb, 0, 0.0f);
+    ASSERT_TRUE (thumb->selected);
+    EXPECT_EQ (thumb->sliderOffset, 57);
+    const auto handles = thumb->createComponentSnapshot (thumb->getLocalBounds(), false);
+    EXPECT_TRUE (limeAt (handles, thumb->getWidth() / 2 + 57, thumb->getHeight() / 2 - 5));
+    EXPECT_TRUE (limeAt (handles, thumb->getWidth() / 2 - 57, thumb->getHeight() / 2 - 5));
+    pressAndDrag (*thumb, 57, 22.0f);
+    juce::var stored;
+    ASSERT_TRUE (module->XgetCurrentValue (0, 1, 0, 1, stored));
+    EXPECT_NEAR ((int) stored, 1603, 4);
+
+    // Set by its frequency alone, the first order has no angle: a selected
+    // thumb shows no handles, and a press where one would be moves nothing.
+    XGraphPanel firstOrder ("APF1___0", 1);
+    ASSERT_NE (firstOrder.display, nullptr);
+    auto* plain = firstOrder.viewOf (1);
+    ASSERT_NE (plain, nullptr);
+    auto* knob = plain->xgetThumb (3, 0);
+    ASSERT_NE (knob, nullptr);
+    pressAndDrag (*knob, 0, 0.0f);
+    ASSERT_TRUE (knob->selected);
+    EXPECT_EQ (knob->getWidth(), XControlGraphThumb::C_selectedWidth);
+    EXPECT_FALSE (knob->hitTest (knob->getWidth() / 2 + 50, knob->getHeight() / 2));
+    const auto before = firstOrder.modules.handed.getFirst()->XgetCurrentValue (0, 1, 0, 0, stored) ? (int) stored : -1;
+    pressAndDrag (*knob, 0, 0.0f);
+    ASSERT_TRUE (firstOrder.modules.handed.getFirst()->XgetCurrentValue (0, 1, 0, 0, stored));
+    EXPECT_EQ ((int) stored, before);
 }
 
 TEST (XModulePanelGraphs, AMatrixKeepsItsChannelLabelsInViewWhileItScrolls)

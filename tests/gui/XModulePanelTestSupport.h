@@ -52,11 +52,11 @@ namespace XModulePanelTestSupport
         return out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out);
     }
 
-    /** A module panel expanded for four channels of one module, painted once. */
+    /** A module panel expanded for four (or channels) channels of one module, painted once. */
     struct XGraphPanel
     {
-        XGraphPanel (const juce::String& code, int bands)
-            : modules (membersOf (code, catalogueKinds()), 4, bands)
+        XGraphPanel (const juce::String& code, int bands, int channels = 4)
+            : modules (membersOf (code, catalogueKinds()), channels, bands)
         {
             if (modules.handed.isEmpty())
                 return;

@@ -27,7 +27,8 @@ namespace
 
 XControlGraphThumb::XControlGraphThumb (int thumbKind, int type, juce::uint8 thumbBand, const juce::String& text,
                                         XGUIControlGraphComponent* view, bool isInactive)
-    : kind (thumbKind), graphType (type), band (thumbBand), label (text), inactive (isInactive), owner (view)
+    : kind (thumbKind), graphType (type), band (thumbBand), label (text), inactive (isInactive),
+      withSlider (XhasSlider (thumbKind)), owner (view)
 {
     setFill (juce::FillType (juce::Colours::transparentBlack));
     setSize (thumbWidth, thumbHeight);
@@ -100,7 +101,7 @@ bool XControlGraphThumb::hitTest (int x, int y)
     if (xControlGraphThumbWithin (p, cx, cy, selected ? xControlGraphThumbGrabRadius : thumbHeight / 2))
         return true;
 
-    return selected && XhasSlider (kind)
+    return selected && withSlider
         && (xControlGraphThumbWithin (p, cx + sliderOffset, cy, xControlGraphThumbGrabRadius)
             || xControlGraphThumbWithin (p, cx - sliderOffset, cy, xControlGraphThumbGrabRadius));
 }
@@ -128,7 +129,7 @@ void XControlGraphThumb::mouseDown (const juce::MouseEvent& e)
         bool grabKnob = true;
         sliderDrag = false;
 
-        if (XhasSlider (kind) && ! xControlGraphThumbWithin (p, cx, cy, xControlGraphThumbGrabRadius))
+        if (withSlider && ! xControlGraphThumbWithin (p, cx, cy, xControlGraphThumbGrabRadius))
         {
             if (xControlGraphThumbWithin (p, cx + sliderOffset, cy, xControlGraphThumbGrabRadius))
             {
@@ -268,7 +269,7 @@ void XControlGraphThumb::paint (juce::Graphics& g)
         g.setColour (pressed && ! sliderDrag ? xpressedColour() : lime);
         xControlGraphThumbDisc (g, cx, cy, 40);
 
-        if (XhasSlider (kind))
+        if (withSlider)
         {
             g.setColour (sliderDrag ? xpressedColour() : lime);
             xControlGraphThumbDisc (g, cx + sliderOffset, cy, 20);
@@ -302,7 +303,7 @@ void XControlGraphThumb::paint (juce::Graphics& g)
             line (14, 0, 10, -4);    line (14, 0, 10, 4);
         }
 
-        if (XhasSlider (kind))
+        if (withSlider)
         {
             g.setColour (XGUIControlGraphComponent::C_lightGrey);
             g.setFont (juce::Font (XLookAndFeel::C_fontSizeTinny));

@@ -88,6 +88,10 @@ public:
     int restingSize = 40;               ///< width and height while unselected
     bool pressed = false, firstDragPending = false, selected = false, markedForUpdate = true;
     bool sliderDrag = false, rightHandle = false;
+    /** Whether the thumb shows and takes its slider's handles: a kind with a
+        slider whose value the module has (a first-order all-pass set by its
+        frequency alone has no angle to set). The view keeps it. */
+    bool withSlider;
     double sliderValue = 0.0;
     int sliderOffset = 50;              ///< pixels from the centre to each handle
     int sliderOffsetAtPress = 50;

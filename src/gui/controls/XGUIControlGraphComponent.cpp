@@ -331,6 +331,29 @@ void XGUIControlGraphComponent::resized()
     repaint();
 }
 
+XDrawnTexts XGUIControlGraphComponent::xgainCaptions() const
+{
+    const juce::Font font (XLookAndFeel::C_fontSizeLarge);
+    const int x = plotWidth + 70;
+    return { { XLabelText::XgetText (XLABEL_MAX_GAIN), font, { x, 50, 70, 20 }, getLocalBounds(), juce::Justification::centredLeft, 1 },
+             { XLabelText::XgetText (XLABEL_MIN_GAIN), font, { x, 90, 70, 20 }, getLocalBounds(), juce::Justification::centredLeft, 1 } };
+}
+
+XDrawnTexts XGUIControlGraphComponent::XgetDrawnTexts() const
+{
+    auto texts = xgainCaptions();
+
+    for (auto* toggle : { &magnitudeToggle, &phaseToggle })
+    {
+        auto caption = XLookAndFeel::XtoggleCaption (*toggle);
+        caption.box += toggle->getPosition();
+        caption.clip = toggle->getBounds();
+        texts.push_back (caption);
+    }
+
+    return texts;
+}
+
 void XGUIControlGraphComponent::moved()
 {
     XGUIControlComponent::moved();
@@ -862,9 +885,9 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
     g.setColour (C_yellow);
     g.drawRoundedRectangle ((float) (W + 65), 140.0f, 80.0f, 30.0f, 5.0f, 1.0f);
     g.setColour (C_lightGrey);
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-    g.drawText (XLabelText::XgetText (XLABEL_MAX_GAIN), W + 70, 50, 70, 20, juce::Justification::centredLeft, true);
-    g.drawText (XLabelText::XgetText (XLABEL_MIN_GAIN), W + 70, 90, 70, 20, juce::Justification::centredLeft, true);
+
+    for (const auto& caption : xgainCaptions())
+        caption.Xdraw (g);
 
     if (W > 0 && H > 0)
     {
@@ -1153,7 +1176,7 @@ void XGUIControlGraphComponent::xdrawControlThumb()
 
             int x = xfrequencyToX (f);
 
-            if (thumb->selected && XControlGraphThumb::XhasSlider (kind))
+            if (thumb->selected && thumb->withSlider)
                 xrefreshSliderValue (*thumb);
 
             x = juce::jlimit (C_plotLeft, C_plotLeft + juce::jmax (0, plotWidth), x);
@@ -1189,14 +1212,17 @@ void XGUIControlGraphComponent::xselectControlThumb (KavrelControlGraphType grap
 
             if (t == graphType && i == band)
             {
-                if (XControlGraphThumb::XhasSlider (thumb->kind))
+                // A slider the module has no value for would move nothing.
+                thumb->withSlider = XControlGraphThumb::XhasSlider (thumb->kind)
+                                 && xgetBand (t, thumb->kind == 4 ? XControlGraphID::XGRAPH_PARAM_ANGLE : XControlGraphID::XGRAPH_PARAM_BAND, i) != nullptr;
+
+                if (thumb->withSlider)
                     xrefreshSliderValue (*thumb);
 
                 if (! thumb->selected)
                 {
                     thumb->selected = true;
-                    thumb->thumbWidth = XControlGraphThumb::XhasSlider (thumb->kind) ? XControlGraphThumb::C_selectedSliderWidth
-                                                                                     : XControlGraphThumb::C_selectedWidth;
+                    thumb->thumbWidth = thumb->withSlider ? XControlGraphThumb::C_selectedSliderWidth : XControlGraphThumb::C_selectedWidth;
                     thumb->thumbHeight = XControlGraphThumb::C_size;
                     thumb->toFront (false);
                     thumb->xplaceOnPosition();

@@ -57,6 +57,9 @@ public:
     /** The curves' lines again, over the thumbs. */
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+
+    /** The side panel's captions: the two gain captions and the toggles'. */
+    XDrawnTexts XgetDrawnTexts() const override;
     void moved() override;
     void mouseDown (const juce::MouseEvent& e) override;
 
@@ -209,6 +212,8 @@ private:
     void xwriteEditingAttributes();
     void xupdateZeroLine();
     void xrefreshSliderValue (XControlGraphThumb& thumb);
+    /** "Max Gain" and "Min Gain" in their places beside the plot. */
+    XDrawnTexts xgainCaptions() const;
     void xpaintScales (juce::Graphics& g);
     void xpaintCurves (juce::Graphics& g);
     void xdeleteThumb (int graphType, int band);

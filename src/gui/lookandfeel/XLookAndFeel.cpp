@@ -224,10 +224,53 @@ void XLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button
         XdrawFocusMark (g, button.getLocalBounds().toFloat());
 }
 
+namespace
+{
+    /** The tick beside a caption of font: as wide as the framework draws it. */
+    float xLookAndFeelTickWidth (const juce::Font& font)   { return font.getHeight() * 1.1f; }
+}
+
+XDrawnText XLookAndFeel::XtoggleCaption (const juce::ToggleButton& button)
+{
+    const float full = juce::jmin (15.0f, (float) button.getHeight() * 0.75f);
+    XDrawnText caption { button.getButtonText(), juce::Font (full), {}, button.getLocalBounds(), juce::Justification::centredLeft, 1 };
+
+    // Squeezed, "Magnitude" lost its end to an ellipsis in a graph's 70 px
+    // toggle: smaller letters, with their tick, keep their shape and the
+    // whole word.
+    for (float scale = 1.0f; scale >= 0.75f - 0.001f; scale -= 0.05f)
+    {
+        caption.font = juce::Font (full * scale);
+        caption.box = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (xLookAndFeelTickWidth (caption.font)) + 5).withTrimmedRight (2);
+        caption.maximumLines = XDrawnText::XlinesIn (caption.box, caption.font);
+
+        if (caption.XfitsWhole())
+            break;
+    }
+
+    return caption;
+}
+
 void XLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
                                      bool shouldDrawButtonAsDown)
 {
-    juce::LookAndFeel_V3::drawToggleButton (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    if (button.hasKeyboardFocus (true))
+    {
+        g.setColour (button.findColour (juce::TextEditor::focusedOutlineColourId));
+        g.drawRect (0, 0, button.getWidth(), button.getHeight());
+    }
+
+    const auto caption = XtoggleCaption (button);
+    const float tick = xLookAndFeelTickWidth (caption.font);
+    drawTickBox (g, button, 4.0f, ((float) button.getHeight() - tick) * 0.5f, tick, tick, button.getToggleState(),
+                 button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+
+    g.setColour (button.findColour (juce::ToggleButton::textColourId));
+
+    if (! button.isEnabled())
+        g.setOpacity (0.5f);
+
+    caption.Xdraw (g);
 
     if (button.hasKeyboardFocus (true) && button.isEnabled())
         XdrawFocusMark (g, button.getLocalBounds().toFloat());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/twins/XDrawnText.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -108,10 +110,16 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    /** A tick box as the framework draws it, its focus frame drawn as the
-        buttons' focus mark. */
+    /** A tick box as the framework draws it, its caption whole
+        (XtoggleCaption) and its focus frame drawn as the buttons' focus mark. */
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
                            bool shouldDrawButtonAsDown) override;
+
+    /** The caption drawToggleButton draws beside the tick, in the button's
+        coordinates: at the framework's size, or smaller down to three
+        quarters of it, the tick with it, where that size would squeeze or
+        cut it. */
+    static XDrawnText XtoggleCaption (const juce::ToggleButton& button);
 
     /** The mark of the control that holds the keyboard: area tinted with
         C_focusMarkColour and a 3 px bar of it along the foot. */

@@ -433,10 +433,12 @@ XControlPanel* XEditorPanel::xbuildControlWindow (unsigned short id, juce::Point
 
     const auto stored = xstoredPosition (place);
     XComponentEditingAttributes* attributes = nullptr;
+    bool sizedNow = false;
 
     if (modules.size() == 1)
     {
         const bool hadAttributes = module->editingAttributes != nullptr;
+        sizedNow = ! hadAttributes;
         attributes = dynamic_cast<XComponentEditingAttributes*> (hadAttributes ? module->editingAttributes.get()
                                                                                : module->XcreateEditingAttributes());
 
@@ -460,6 +462,16 @@ XControlPanel* XEditorPanel::xbuildControlWindow (unsigned short id, juce::Point
     childControlDevices.set (key, device);
     addAndMakeVisible (window);
     window->XsetDisplay (display);
+
+    // A page taller than the window's room scrolls down; the bar would take
+    // its width from the page, which would then scroll sideways by as much.
+    if (attributes != nullptr && sizedNow && window->XgetScrollWindow() != nullptr)
+    {
+        window->XupdateMaximumPanelSize();
+
+        if (attributes->editorHeight > window->XgetMaximumSize().y)
+            attributes->editorWidth += window->XgetScrollWindow()->getScrollBarThickness();
+    }
 
     if (attributes != nullptr)
     {

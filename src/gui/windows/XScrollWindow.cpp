@@ -4,7 +4,7 @@
 
 XScrollWindow::XScrollWindow()
 {
-    setScrollBarThickness (12);
+    setScrollBarThickness (C_scrollBarThickness);
 }
 
 XScrollWindow::~XScrollWindow()

@@ -28,6 +28,9 @@ class XScrollWindow  : public juce::Viewport
 {
 public:
     XScrollWindow();
+
+    /** The width of its scroll bars, in pixels. */
+    static constexpr int C_scrollBarThickness = 12;
     ~XScrollWindow() override;
 
     /** Stores colour and turns the fill on. */

@@ -7,6 +7,7 @@
 #include <model/widgets/XControlGraphComponent.h>
 
 #include <base/core/XLogger.h>
+#include <base/parameters/XControlGraphID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -190,6 +191,12 @@ void XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int i
         if (auto* expandable = dynamic_cast<XExpandableComponent*> (object))
             xexpandTemplate (*expandable, run);
 
+    if (frequencies > 0)
+    {
+        xspanGraphicEqualizerGraphs (frequencies);
+        xplaceGraphsBesideTheirBands();
+    }
+
     lastInputCount = inputs;
     lastOutputCount = outputs;
     lastFrequencyCount = frequencies;
@@ -212,6 +219,111 @@ void XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int i
 }
 
 //==============================================================================
+void XExpandableControlPanelContainer::xspanGraphicEqualizerGraphs (int bands)
+{
+    // A graphic equalizer's bands lie evenly on a logarithmic axis, as its
+    // faders do along their row: a plot from the first fader's middle to the
+    // last sets each band's thumb over its own fader, however many bands the
+    // module has, instead of a fixed 460 px plot beside a row four times as wide.
+    constexpr int graphType = 7, plotLeft = 30, sidePanel = 150;
+
+    for (auto* child : children)
+    {
+        auto* graph = dynamic_cast<XControlGraphComponent*> (child);
+
+        if (graph == nullptr || graph->graphIDs[(size_t) graphType] == nullptr)
+            continue;
+
+        // Its channel's faders: the row of band faders nearest below it.
+        auto isFader = [graph] (XBaseObject* other)
+        {
+            auto* fader = dynamic_cast<XControlBaseComponent*> (other);
+            return fader != nullptr && fader != graph && fader->perChFreq && fader->useAux
+                && fader->compY >= graph->compY + graph->compHeight ? fader : nullptr;
+        };
+
+        int row = std::numeric_limits<int>::max();
+
+        for (auto* other : children)
+            if (auto* fader = isFader (other))
+                row = juce::jmin (row, fader->compY);
+
+        int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
+
+        for (auto* other : children)
+        {
+            if (auto* fader = isFader (other); fader != nullptr && fader->compY == row)
+            {
+                const int middle = fader->compX + fader->compWidth / 2;
+                first = juce::jmin (first, middle);
+                last = juce::jmax (last, middle);
+            }
+        }
+
+        if (first >= last)
+            continue;
+
+        // The axis spans the 31 third octaves of 20 Hz to 20 kHz, ten to a
+        // decade; the first and last bands stand on thirds lowest and highest
+        // of them (a 10-band module's 31.5 Hz and 16 kHz are thirds 2 and 29).
+        int lowest = XControlGraphID::XgetGEQFrequencyIndex (bands, 0);
+        int highest = XControlGraphID::XgetGEQFrequencyIndex (bands, bands - 1);
+
+        if (lowest < 0 || highest <= lowest)
+        {
+            lowest = 0;
+            highest = 30;
+        }
+
+        const int plotWidth = (last - first) * 30 / (highest - lowest);
+        graph->compX = juce::jmax (0, first - plotWidth * lowest / 30 - plotLeft);
+        graph->compWidth = plotWidth + sidePanel;
+    }
+}
+
+void XExpandableControlPanelContainer::xplaceGraphsBesideTheirBands()
+{
+    // A template places a graph right of the most bands its strip can hold;
+    // a module with fewer bands would show the gap between, and a one-band
+    // equalizer's graph would open beyond the window's edge.
+    constexpr int gap = 10;
+
+    for (auto* child : children)
+    {
+        auto* graph = dynamic_cast<XControlGraphComponent*> (child);
+
+        if (graph == nullptr)
+            continue;
+
+        const int top = graph->compY, bottom = graph->compY + graph->compHeight;
+        int left = std::numeric_limits<int>::max(), right = -1;
+        bool beside = true;
+
+        for (auto* other : children)
+        {
+            auto* placed = dynamic_cast<XExpandableComponent*> (other);
+
+            if (placed == nullptr || other == graph || placed->compY >= bottom || placed->compY + placed->compHeight <= top)
+                continue;
+
+            // The band copies of its own strip move it; anything else right
+            // of it keeps it where its template put it.
+            if (placed->perChFreq)
+            {
+                left = juce::jmin (left, placed->compX);
+                right = juce::jmax (right, placed->compX + placed->compWidth);
+            }
+            else if (placed->compX >= graph->compX)
+            {
+                beside = false;
+            }
+        }
+
+        if (beside && right >= 0 && left < graph->compX)
+            graph->compX = right + gap;
+    }
+}
+
 void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& templ, const Expansion& run)
 {
     auto* templControl = dynamic_cast<XControlBaseComponent*> (&templ);

@@ -86,6 +86,14 @@ private:
     bool xbindChannel (XControlBaseComponent& control, const XExpandableComponent& templ, const Expansion& run,
                        bool perIn, bool perOut, bool perFreq, int i, int j, int inner);
 
+    /** Lays each graphic equalizer's graph over its channel's band faders,
+        its plot from the first band's fader to the last. */
+    void xspanGraphicEqualizerGraphs (int bands);
+
+    /** Moves each graph that stands right of its strip's bands to stand
+        just right of the last of them. */
+    void xplaceGraphsBesideTheirBands();
+
     /** Detached from the proxies, offline on module, refreshed, views told. */
     void xgoOffline (XControlBaseComponent& control, XCompilableComponent* module);
 };

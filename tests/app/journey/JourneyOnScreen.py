@@ -40,8 +40,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (PROJECT_BAR, STARTUP, App, Devsim, StepFailed, centre, labels_in, read_figure,  # noqa: E402
-                         run_steps, scroll_sideways, walk_main)
+from AppOnScreen import (PROJECT_BAR, STARTUP, App, Devsim, StepFailed, centre, labels_in, normal, read_figure,  # noqa: E402
+                         read_labels, run_steps, scroll_sideways, walk_main)
 
 # Where the project view keeps its parts on a 1600x1000 screen.
 PALETTE = (0, 60, 250, 940)
@@ -250,18 +250,27 @@ def band_gain(app, band):
     return None
 
 
+def band_label(app, step):
+    """The box of the panel's "Band 1" label, read box by box: on the row of
+    the channel's label and the graph's top, a reading of the whole row runs
+    the words together. Small type reads "Band 1" as "Band L" now and then."""
+    return app.wait_for(step, 'the panel\'s "Band 1" label', lambda: next(
+        (box for text, box in read_labels(app.settled(), CANVAS) if re.fullmatch(r"ban[a-z]?[1il]", normal(text))), None), 30)
+
+
 def open_module_panel(app):
     step = "a parametric EQ in the schematic, its panel opened and a gain changed"
     block = drop_module(app, step, "Parametric Equalizer", EQ_AT)
     app.shot("module-placed")
     app.double_click(centre(block)[0], centre(block)[1] + 20)
-    # The panel: the band's strip under the equalizer's response graph.
-    band = app.wait_text(step, "Band 1", 30, CANVAS)
+    # The panel: the band's strip beside the equalizer's response graph.
+    band = band_label(app, step)
     app.wait_text(step, "Bypass", 10, CANVAS)
     app.wait_for(step, "the band's gain of 0.0dB", lambda: band_gain(app, band) == "0.0dB", 30)
     app.shot("module-panel")
     # The band's gain slider stands under its name: its knob is dragged up.
-    app.drag((centre(band)[0], band[1] + 76), (centre(band)[0], band[1] + 36))
+    # Its knob, at 0 dB, stands 86 px under the top of the label's box.
+    app.drag((centre(band)[0], band[1] + 86), (centre(band)[0], band[1] + 46))
     app.gain = app.wait_for(step, "a band gain other than 0.0dB",
                             lambda: (lambda g: g if g and g != "0.0dB" else None)(band_gain(app, band)), 30)
     app.shot("gain-changed")
@@ -501,7 +510,7 @@ def save_and_reopen(app):
         raise StepFailed("%s: the input card's first channel is not shown wired after reopening" % step)
     # The gain changed in the panel is the gain the panel shows again.
     app.double_click(centre(eq)[0], centre(eq)[1] + 20)
-    band = app.wait_text(step, "Band 1", 30, CANVAS)
+    band = band_label(app, step)
     app.wait_for(step, "the band's gain of %s" % app.gain, lambda: band_gain(app, band) == app.gain, 30)
     app.shot("reopened-panel")
 

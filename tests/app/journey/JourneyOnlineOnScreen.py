@@ -695,10 +695,10 @@ def online_panel(app):
 def band_label(app, step):
     """The box of the panel's "Band 1" label, over the band's fader."""
     # The panel fills the view from its top left corner; the band's label
-    # stands over its fader, below the response graph. Small type reads
-    # "Band 1" as "Band L" now and then.
+    # stands over its fader at the top of the channel's strip, left of the
+    # response graph. Small type reads "Band 1" as "Band L" now and then.
     def found():
-        for text, box in read_labels(app.settled(), (CANVAS[0], CANVAS[1] + 250, 500, 150)):
+        for text, box in read_labels(app.settled(), (CANVAS[0], CANVAS[1], 500, 150)):
             if re.fullmatch(r"ban[a-z]?[1il]", normal(text)):
                 return box
         return None

@@ -202,9 +202,12 @@ def knob_frequency(app, knob):
 
 def crossover_panel(app):
     step = "a 3-way crossover: its bands on one plot, its knob set by hand, its crossings in order"
-    # The graphic equalizer's window, still open over the schematic, closes first.
+    # The graphic equalizer's window, still open over the schematic, closes
+    # first: its graph, over its band faders, ends with its Magnitude toggle
+    # near the schematic's right edge.
     app.wait_for(step, "the graphic equalizer's panel closed",
-                 lambda: not app.find("Magnitude", (540, 60, 500, 300)) or close_window(app, (540, 50, 810, 40)), 30)
+                 lambda: not app.find("Magnitude", (CANVAS[0], 60, CANVAS[2], 300))
+                 or close_window(app, (540, 50, 810, 40)), 30)
     window = app.wait_text(step, "Network Logic", 30, CANVAS)
     found = app.wait_text(step, "3-Way Crossover", 30, PALETTE, whole=True)
     drop = (window[0] + CROSSOVER_DROP[0], window[1] + CROSSOVER_DROP[1])
@@ -257,6 +260,16 @@ def crossover_panel(app):
                  lambda: not app.find("Magnitude", panel) or close_window(app, title_bar), 30)
 
 
+def box_value(app, box):
+    """The number (as written) that the value box (x, y, w, h) reads now, or
+    None: its light figures on their dark ground, enlarged."""
+    x, y, w, h = box
+    picture = ImageOps.invert(app.settled().convert("L").crop((x, y, x + w, y + h)))
+    picture = ImageOps.expand(picture.resize((w * 4, h * 4), Image.LANCZOS), 20, 255)
+    found = re.search(r"(-?\d+\.\d)\s*dB", tesseract(picture, "7"), re.IGNORECASE)
+    return found.group(1) if found else None
+
+
 def number_dragged(app, step, panel):
     """Drags the number of the value box above the caption "Input Mute" (the
     input gain's, at 0.0 dB) well up, and reads the gain's top, 12.0 dB, in
@@ -266,12 +279,15 @@ def number_dragged(app, step, panel):
     boxes = [box for text, box in labels if mute and normal(text) == normal("0.0dB") and box[1] < mute[1]]
     if not boxes:
         raise StepFailed('%s: no value box reading 0.0dB above "Input Mute"' % step)
-    at = centre(max(boxes, key=lambda box: box[1]))
+    dragged = max(boxes, key=lambda box: box[1])
+    at = centre(dragged)
     app.drag(at, (at[0], at[1] - 40))
 
     def raised():
+        # The box is read in the page's labels or, its light figures being
+        # small in a matrix's narrow column, on its own, enlarged.
         return any(normal(text) == normal("12.0dB") and abs(centre(box)[1] - at[1]) < 10
-                   for text, box in read_labels(app.settled(), panel))
+                   for text, box in read_labels(app.settled(), panel)) or box_value(app, dragged) == "12.0"
 
     app.wait_for(step, "the dragged value box reading 12.0dB", raised, 30)
     app.shot("matrix-mixer-gain-dragged")
