@@ -100,6 +100,10 @@ class Road:
     def first_start(self, app):
         step = "first start into the network view"
         into_network_view(app, step)
+        # The tiles stand in their devices' order: one found later can take
+        # the place of one already shown, so both are read once both are there.
+        app.wait_text(step, "Ostrevin Site Manager", 60, TILES)
+        app.wait_text(step, "Pelmor Brask1 Processor", 60, TILES)
         self.box = app.wait_text(step, "Ostrevin Site Manager", 60, TILES)
         self.processor = app.wait_text(step, "Pelmor Brask1 Processor", 60, TILES)
         app.shot("network-view")
