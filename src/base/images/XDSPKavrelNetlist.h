@@ -152,6 +152,10 @@ protected:
         the operation's name) or an image without buffer. */
     juce::uint8* headerFor (juce::uint32 core, const char* operation);
 
+    /** Writes the low width (1, 2 or 4) bytes of value big-endian at offset
+        of the core's header; nothing for a core headerFor refuses. */
+    void setHeaderField (juce::uint32 core, const char* operation, juce::uint32 offset, int width, juce::uint32 value);
+
     /** Logs "XDSPKavrelNetlist::<operation>: Invalid core number :<core>". */
     static void logInvalidCore (const char* operation, juce::uint32 core);
 
