@@ -38,6 +38,16 @@ void XDSPKavrelNetlist::allocateBuffer (juce::uint32 total)
     totalSize = total;
 }
 
+bool XDSPKavrelNetlist::reallocateFor (juce::uint32 area, juce::uint32 total)
+{
+    if (buffer != nullptr && coreAreaSize == area && totalSize == total)
+        return false;
+
+    allocateBuffer (total);
+    coreAreaSize = area;
+    return true;
+}
+
 void XDSPKavrelNetlist::logInvalidCore (const char* operation, juce::uint32 core)
 {
     XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": Invalid core number :" + juce::String (core));
