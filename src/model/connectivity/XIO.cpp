@@ -7,7 +7,6 @@
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XXMLUtility.h>
-#include <base/utilities/XUtility.h>
 #include <export/XDxfDocWriter.h>
 
 #include <cstring>
@@ -307,12 +306,8 @@ bool XIO::xloadKindXML (const XPointKind& kind, juce::XmlElement* element)
         if (! child->getTagName().equalsIgnoreCase (kind.linkElementName))
             continue;
 
-        const auto* idText = XComponentXML::XfindValue (child, XBaseObject::C_objectIDTag);
-
-        if (idText == nullptr)
-            continue;
-
-        const auto id = (KavrelObjectID) XUtility::XatoiText (*idText);
+        // A child without an id is passed over as one with the none id is.
+        const auto id = (KavrelObjectID) XComponentXML::XreadInt (child, XBaseObject::C_objectIDTag, XOBJECT_ID_NONE);
 
         if (id == XOBJECT_ID_NONE)
             continue;
