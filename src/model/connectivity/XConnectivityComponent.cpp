@@ -394,3 +394,14 @@ void XConnectivityComponent::XgetOutputPointLabelList (int first, juce::Array<ju
         out.add (point != nullptr ? const_cast<juce::String*> (&point->XgetDisplayLabel()) : nullptr);
     }
 }
+
+XIO* XConnectivityComponent::xinOrOutPoint (XComponent* source, const juce::Array<XIO*>*& points) const
+{
+    auto* point = dynamic_cast<XIO*> (source);
+
+    if (point == nullptr || (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_OUTPUT))
+        return nullptr;
+
+    points = point->ioInOut == XIO_INPUT ? &inputPoints : &outputPoints;
+    return point;
+}

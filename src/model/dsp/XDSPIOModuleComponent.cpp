@@ -114,12 +114,13 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentPostLabelChangeProcessi
                                                                                   XComponent* requester,
                                                                                   juce::String& newLabel)
 {
-    auto* point = dynamic_cast<XIO*> (source);
+    const juce::Array<XIO*>* list = nullptr;
+    auto* point = xinOrOutPoint (source, list);
 
-    if (point == nullptr || (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_OUTPUT))
+    if (point == nullptr)
         return true;
 
-    const auto& points = point->ioInOut == XIO_INPUT ? inputPoints : outputPoints;
+    const auto& points = *list;
     auto* device = dynamic_cast<XComponent*> (owner);
 
     if (! points.contains (point) || xhasPhysicalSide() || device == nullptr)
