@@ -106,13 +106,10 @@ void XConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
     else
         XLogger::Xlog (XLOG_ERROR, "XNamedComponent::XobjectClone: Invalid object type!");
 
-    auto* component = dynamic_cast<XConnectivityComponent*> (target);
+    auto* component = XBaseObject::XcloneTarget<XConnectivityComponent> (target, "XConnectivityComponent::XobjectClone: Invalid object type!");
 
     if (component == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XConnectivityComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     component->xsetAllowedTags (allowedInputTags, allowedOutputTags, allowedInOutTags, numAllowedTags);
     component->numInPoints = numInPoints;

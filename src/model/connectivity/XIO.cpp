@@ -119,13 +119,10 @@ void XIO::XobjectClone (XBaseObject* target, bool deep)
 {
     XComponent::XobjectClone (target, deep);
 
-    auto* point = dynamic_cast<XIO*> (target);
+    auto* point = XBaseObject::XcloneTarget<XIO> (target, "XIO::XobjectClone: Invalid object type!");
 
     if (point == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XobjectClone: Invalid object type!");
         return;
-    }
 
     point->ioPointType = ioPointType;
     point->ioInOut = ioInOut;

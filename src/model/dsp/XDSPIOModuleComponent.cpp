@@ -28,13 +28,10 @@ void XDSPIOModuleComponent::XobjectInitialize()
 void XDSPIOModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XDSPCompilableComponent::XobjectClone (target, copy);
-    auto* module = dynamic_cast<XDSPIOModuleComponent*> (target);
+    auto* module = XBaseObject::XcloneTarget<XDSPIOModuleComponent> (target, "XDSPIOModuleComponent::XobjectClone: Invalid object type!");
 
     if (module == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPIOModuleComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     module->physicalInputConnections = physicalInputConnections;
     module->physicalOutputConnections = physicalOutputConnections;

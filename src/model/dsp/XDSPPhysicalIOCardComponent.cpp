@@ -54,13 +54,10 @@ void XDSPPhysicalIOCardComponent::XobjectInitialize()
 void XDSPPhysicalIOCardComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XDSPModuleComponent::XobjectClone (target, copy);
-    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (target);
+    auto* card = XBaseObject::XcloneTarget<XDSPPhysicalIOCardComponent> (target, "XDSPPhysicalIOCardComponent::XobjectClone: Invalid object type!");
 
     if (card == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPPhysicalIOCardComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     card->ioType = ioType;
     card->slot = slot;
