@@ -1,4 +1,5 @@
 #include "XBaseObject.h"
+#include "XLogger.h"
 
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>
@@ -74,4 +75,9 @@ bool XBaseObject::XprintDXFAttribute (juce::OutputStream*, juce::Point<int>*, ju
 void XBaseObject::XreMapObjectID (KavrelObjectID newID)
 {
     objectID = newID;
+}
+
+void XBaseObject::xlogRefusedCloneTarget (const char* text)
+{
+    XLogger::Xlog (XLOG_ERROR, text);
 }

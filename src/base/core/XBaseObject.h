@@ -83,6 +83,19 @@ public:
         @see XObjectFactory */
     static XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, XObjectExtra extra);
 
+    /** A clone's target as a T, or null after logging text at ERROR: every
+        class copies its own fields only into its own kind. */
+    template <class T>
+    static T* XcloneTarget (XBaseObject* target, const char* text)
+    {
+        auto* typed = dynamic_cast<T*> (target);
+
+        if (typed == nullptr)
+            xlogRefusedCloneTarget (text);
+
+        return typed;
+    }
+
     //==============================================================================
     KavrelObjectID objectID = XOBJECT_ID_NONE;
     XBaseObject* owner = nullptr;           ///< not owned; components call up to it
@@ -96,4 +109,7 @@ public:
     static const juce::String C_equalQuote;  ///< "=\""
     static const juce::String C_endQuote;    ///< "\""
     static const juce::String C_objectIDTag; ///< " DEF_ID=\""
+
+private:
+    static void xlogRefusedCloneTarget (const char* text);
 };

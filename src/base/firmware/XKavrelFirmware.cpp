@@ -63,11 +63,8 @@ const juce::String XKavrelFirmware::C_refusedFileText ("The firmware file is ref
 //==============================================================================
 bool XKavrelFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& file, juce::String& message)
 {
-    if (! XisExistingFile (file))
-    {
-        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
+    if (xisMissing (file, message))
         return false;
-    }
 
     juce::String reason;
     auto stream = XopenForWholeRead (file, "XKavrelFirmware::XloadFirmwareFile", &reason);
@@ -149,6 +146,15 @@ juce::String XKavrelFirmware::XliteralText (LiteralRow row)
 bool XKavrelFirmware::XisExistingFile (const juce::File& file)
 {
     return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+}
+
+bool XKavrelFirmware::xisMissing (const juce::File& file, juce::String& message)
+{
+    if (XisExistingFile (file))
+        return false;
+
+    message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
+    return true;
 }
 
 std::unique_ptr<juce::FileInputStream> XKavrelFirmware::XopenForWholeRead (const juce::File& file, const char* caller,

@@ -97,6 +97,10 @@ protected:
     /** A path that is not empty and names an existing file that is no folder. */
     static bool XisExistingFile (const juce::File& file);
 
+    /** True, with message set to the file-not-found text and the file's path,
+        when file does not exist (XisExistingFile). */
+    static bool xisMissing (const juce::File& file, juce::String& message);
+
     /** Opens file for a whole read. Null when it cannot be opened, or when it
         is larger than C_maxFileBytes: then reason, when given, says so, as
         the log line under caller's name does. */

@@ -118,26 +118,32 @@ XPelmorFirmware::XPelmorFirmware()
     firmwareType = XFIRMWARE_PELMOR;
 }
 
-bool XPelmorFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& file, juce::String& message)
+bool XPelmorFirmware::xreadWholeFile (const juce::File& file, const char* caller, juce::HeapBlock<juce::uint8>& data,
+                                      juce::uint32& size, juce::String& message)
 {
-    if (! XisExistingFile (file))
-    {
-        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
-        return false;
-    }
-
-    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadFirmwareFile", message);
+    auto stream = XopenFirmwareFile (file, caller, message);
 
     if (stream == nullptr)
         return false;
 
-    firmwareSize = (juce::uint32) stream->getTotalLength();
+    size = (juce::uint32) stream->getTotalLength();
 
-    if (! XreadIntoBuffer (*stream, firmwareData, firmwareSize))
+    if (! XreadIntoBuffer (*stream, data, size))
     {
         message = C_cannotReadText;
         return false;
     }
+
+    return true;
+}
+
+bool XPelmorFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& file, juce::String& message)
+{
+    if (xisMissing (file, message))
+        return false;
+
+    if (! xreadWholeFile (file, "XPelmorFirmware::XloadFirmwareFile", firmwareData, firmwareSize, message))
+        return false;
 
     // The unzip only ever enlarges its block; start empty so the block's size is the image's.
     firmwareImage.reset();
@@ -171,11 +177,8 @@ bool XPelmorFirmware::XvalidateFirmwareData (juce::uint16 bootID, juce::uint8 ki
 //==============================================================================
 bool XPelmorFirmware::XisFirmwareIncludeCPUAndMain (juce::uint16 bootID, juce::File& file, juce::String& message)
 {
-    if (! XisExistingFile (file))
-    {
-        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
+    if (xisMissing (file, message))
         return false;
-    }
 
     cpuVersion.clear();
     mainBoardVersion.clear();
@@ -235,11 +238,8 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
                                                       KavrelPelmorFWUpgradeType newUpgradeType, juce::File& file,
                                                       juce::String& message)
 {
-    if (! XisExistingFile (file))
-    {
-        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
+    if (xisMissing (file, message))
         return false;
-    }
 
     upgradeType = newUpgradeType;
 
@@ -251,19 +251,11 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
         return false;
     }
 
-    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain", message);
-
-    if (stream == nullptr)
-        return false;
-
-    const auto packageSize = (juce::uint32) stream->getTotalLength();
+    juce::uint32 packageSize = 0;
     juce::HeapBlock<juce::uint8> package;
 
-    if (! XreadIntoBuffer (*stream, package, packageSize))
-    {
-        message = C_cannotReadText;
+    if (! xreadWholeFile (file, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain", package, packageSize, message))
         return false;
-    }
 
     juce::String refusal;
     PelmorFirmwareBudget budget (packageSize, refusal);
@@ -325,28 +317,12 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
 //==============================================================================
 bool XPelmorFirmware::XloadXFWFirmwareFile (KavrelPelmorFWUpgradeType newUpgradeType, juce::File& file, juce::String& message)
 {
-    if (! XisExistingFile (file))
-    {
-        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
+    if (xisMissing (file, message))
         return false;
-    }
 
     upgradeType = newUpgradeType;
 
-    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadXFWFirmwareFile", message);
-
-    if (stream == nullptr)
-        return false;
-
-    xfwSize = (juce::uint32) stream->getTotalLength();
-
-    if (! XreadIntoBuffer (*stream, xfwData, xfwSize))
-    {
-        message = C_cannotReadText;
-        return false;
-    }
-
-    return true;
+    return xreadWholeFile (file, "XPelmorFirmware::XloadXFWFirmwareFile", xfwData, xfwSize, message);
 }
 
 bool XPelmorFirmware::XloadDataFromPlainZipFirmwareFile (KavrelFirmwareType type, juce::File& file,
@@ -355,24 +331,11 @@ bool XPelmorFirmware::XloadDataFromPlainZipFirmwareFile (KavrelFirmwareType type
     // The object stays kind 4 whatever the caller names.
     juce::ignoreUnused (type);
 
-    if (! XisExistingFile (file))
-    {
-        message = XliteralText (XLITERAL_FILE_NOT_FOUND) + file.getFullPathName();
-        return false;
-    }
-
-    auto stream = XopenFirmwareFile (file, "XPelmorFirmware::XloadDataFromPlainZipFirmwareFile", message);
-
-    if (stream == nullptr)
+    if (xisMissing (file, message))
         return false;
 
-    firmwareSize = (juce::uint32) stream->getTotalLength();
-
-    if (! XreadIntoBuffer (*stream, firmwareData, firmwareSize))
-    {
-        message = C_cannotReadText;
+    if (! xreadWholeFile (file, "XPelmorFirmware::XloadDataFromPlainZipFirmwareFile", firmwareData, firmwareSize, message))
         return false;
-    }
 
     upgradeType = newUpgradeType;
     return true;

@@ -179,5 +179,10 @@ private:
     static std::unique_ptr<juce::FileInputStream> XopenFirmwareFile (const juce::File& file, const char* caller,
                                                                      juce::String& message);
 
+    /** Reads file whole into data, size its length: XopenFirmwareFile under
+        caller, then XreadIntoBuffer; false with message set when either fails. */
+    static bool xreadWholeFile (const juce::File& file, const char* caller, juce::HeapBlock<juce::uint8>& data,
+                                juce::uint32& size, juce::String& message);
+
     JUCE_DECLARE_NON_COPYABLE (XPelmorFirmware)
 };

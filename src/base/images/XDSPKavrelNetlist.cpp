@@ -38,6 +38,16 @@ void XDSPKavrelNetlist::allocateBuffer (juce::uint32 total)
     totalSize = total;
 }
 
+bool XDSPKavrelNetlist::reallocateFor (juce::uint32 area, juce::uint32 total)
+{
+    if (buffer != nullptr && coreAreaSize == area && totalSize == total)
+        return false;
+
+    allocateBuffer (total);
+    coreAreaSize = area;
+    return true;
+}
+
 void XDSPKavrelNetlist::logInvalidCore (const char* operation, juce::uint32 core)
 {
     XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": Invalid core number :" + juce::String (core));
@@ -131,65 +141,32 @@ juce::uint16 XDSPKavrelNetlist::XgetNetlistPos (juce::uint32 core)
 }
 
 //==============================================================================
-void XDSPKavrelNetlist::XsetHeaderNumOfModule (juce::uint32 core, juce::uint16 value)
+void XDSPKavrelNetlist::setHeaderField (juce::uint32 core, const char* operation, juce::uint32 offset,
+                                        int width, juce::uint32 value)
 {
-    if (auto* h = headerFor (core, "XsetHeaderNumOfModule"))
-        CE::XputBigEndian16 (h + 0, value);
+    auto* h = headerFor (core, operation);
+
+    if (h == nullptr)
+        return;
+
+    if (width == 4)
+        CE::XputBigEndian32 (h + offset, value);
+    else if (width == 2)
+        CE::XputBigEndian16 (h + offset, (juce::uint16) value);
+    else
+        h[offset] = (juce::uint8) value;
 }
 
-void XDSPKavrelNetlist::XsetHeaderNumOfAudioIOBuffer (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfAudioIOBuffer"))
-        CE::XputBigEndian16 (h + 2, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfIOPin (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfIOPin"))
-        CE::XputBigEndian16 (h + 4, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfIIR (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfIIR"))
-        CE::XputBigEndian16 (h + 6, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfEQ (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfEQ"))
-        CE::XputBigEndian16 (h + 8, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfBand (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfBand"))
-        CE::XputBigEndian16 (h + 10, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfInterCoreAudioBuffer (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfInterCoreAudioBuffer"))
-        CE::XputBigEndian16 (h + 14, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfFIR (juce::uint32 core, juce::uint32 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfFIR"))
-        CE::XputBigEndian32 (h + 16, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderNumOfLogicIOBuffer (juce::uint32 core, juce::uint16 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderNumOfLogicIOBuffer"))
-        CE::XputBigEndian16 (h + 20, value);
-}
-
-void XDSPKavrelNetlist::XsetHeaderSamplingRate (juce::uint32 core, juce::uint8 value)
-{
-    if (auto* h = headerFor (core, "XsetHeaderSamplingRate"))
-        h[23] = value;
-}
+void XDSPKavrelNetlist::XsetHeaderNumOfModule (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfModule", 0, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfAudioIOBuffer (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfAudioIOBuffer", 2, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfIOPin (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfIOPin", 4, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfIIR (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfIIR", 6, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfEQ (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfEQ", 8, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfBand (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfBand", 10, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfInterCoreAudioBuffer (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfInterCoreAudioBuffer", 14, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfFIR (juce::uint32 core, juce::uint32 value) { setHeaderField (core, "XsetHeaderNumOfFIR", 16, 4, value); }
+void XDSPKavrelNetlist::XsetHeaderNumOfLogicIOBuffer (juce::uint32 core, juce::uint16 value) { setHeaderField (core, "XsetHeaderNumOfLogicIOBuffer", 20, 2, value); }
+void XDSPKavrelNetlist::XsetHeaderSamplingRate (juce::uint32 core, juce::uint8 value) { setHeaderField (core, "XsetHeaderSamplingRate", 23, 1, value); }
 
 //==============================================================================
 bool XDSPKavrelNetlist::writeNextModuleID (juce::uint16& fillIndex, juce::uint32 section,

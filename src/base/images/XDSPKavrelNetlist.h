@@ -148,9 +148,18 @@ protected:
     /** Frees the buffer and allocates total bytes of 0xFF. */
     void allocateBuffer (juce::uint32 total);
 
+    /** Gives the image a buffer of total bytes of 0xFF whose first area bytes
+        are the cores, unless it has one of that layout already; true when it
+        made a new one. */
+    bool reallocateFor (juce::uint32 area, juce::uint32 total);
+
     /** The bytes of the core's header, or null for an invalid core (logged with
         the operation's name) or an image without buffer. */
     juce::uint8* headerFor (juce::uint32 core, const char* operation);
+
+    /** Writes the low width (1, 2 or 4) bytes of value big-endian at offset
+        of the core's header; nothing for a core headerFor refuses. */
+    void setHeaderField (juce::uint32 core, const char* operation, juce::uint32 offset, int width, juce::uint32 value);
 
     /** Logs "XDSPKavrelNetlist::<operation>: Invalid core number :<core>". */
     static void logInvalidCore (const char* operation, juce::uint32 core);

@@ -38,15 +38,10 @@ void XDSPOstrevinNetlist::XreAllocateMemory (juce::uint32 cores)
         return;
     }
 
-    const auto area = cores * C_coreSize;
-    const auto total = area + C_sectionAreaSize;
-
-    if (buffer != nullptr && coreAreaSize == area && totalSize == total)
+    if (! reallocateFor (cores * C_coreSize, cores * C_coreSize + C_sectionAreaSize))
         return;
 
-    allocateBuffer (total);
-    coreAreaSize = area;
-    usedSize = total;
+    usedSize = totalSize;
     coreHeaderPosition[0] = 0;
     coreTrailerPosition[0] = C_coreSize - C_coreTrailerSize;
 }

@@ -28,14 +28,9 @@ void XDSPPelmorNetlist::XreAllocateMemory (juce::uint32 cores)
         return;
     }
 
-    const auto area = cores * C_coreSize;
-    const auto total = area + C_sectionAreaSize;
-
-    if (buffer != nullptr && coreAreaSize == area && totalSize == total)
+    if (! reallocateFor (cores * C_coreSize, cores * C_coreSize + C_sectionAreaSize))
         return;
 
-    allocateBuffer (total);
-    coreAreaSize = area;
     usedSize = 0;
 
     for (juce::uint32 core = 0; core < (juce::uint32) C_maxCores; ++core)

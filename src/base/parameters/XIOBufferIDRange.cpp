@@ -48,3 +48,36 @@ juce::uint16 XIOBufferIDRange::XrefuseCategoryID (const char* className, const c
     XLogger::Xlog (XLOG_ERROR, juce::String (className) + "::" + operation + ": Should not be called. Error");
     return C_noID;
 }
+
+//==============================================================================
+XIOBufferIDPool::XIOBufferIDPool (const char* name, juce::uint32 emptyInput)
+    : kindName (name),
+      emptyInputID (XIOBufferIDRange::XtoID (emptyInput)),
+      emptyOutputID (XIOBufferIDRange::XtoID (emptyInput + 1))
+{
+    const auto firstGeneral = emptyInput + 2;
+
+    if (firstGeneral <= C_lastGeneralIOBufferID)
+        general.XsetRange (firstGeneral, (juce::uint32) C_lastGeneralIOBufferID + 1 - firstGeneral);
+}
+
+juce::uint16 XIOBufferIDPool::XgetNextIOBufferID()
+{
+    return general.XtakeCategoryID (kindName, "XgetNextIOBufferID");
+}
+
+void XIOBufferIDPool::XreleaseIOBufferID (juce::uint16 id)
+{
+    general.Xrelease (id);
+}
+
+juce::uint16 XIOBufferIDPool::XgetLargestIOBufferID()
+{
+    const auto id = general.XfindLowestFree();
+
+    if (id != C_invalidIOBufferID)
+        return id;
+
+    XLogger::Xlog (XLOG_ERROR, juce::String (kindName) + "::XgetLargestIOBufferID: Object ID exceed maximum count");
+    return 0;
+}

@@ -65,3 +65,56 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XIOBufferIDRange)
 };
+
+//==============================================================================
+/**
+    What the audio and the logic IO buffer id pools share: one id each for an
+    unconnected input and an unconnected output, and the general ids from two
+    above the empty input up to C_lastGeneralIOBufferID for the signals that
+    modules produce. The physical blocks before them are the kinds' own.
+
+    Every id is 16 bits; 0xFFFF (C_invalidIOBufferID) means "none". The
+    messages it logs are headed by the name of the pool kind it was made for.
+    Compile thread only.
+*/
+class XIOBufferIDPool
+{
+public:
+    virtual ~XIOBufferIDPool() = default;
+
+    //==============================================================================
+    /** The lowest general id not in use, now in use; C_invalidIOBufferID, logged
+        as "<pool kind>::XgetNextIOBufferID: Object ID exceed maximum count",
+        when every id up to 0xFFF3 is taken. */
+    juce::uint16 XgetNextIOBufferID();
+
+    /** Gives a general id back; ids not in use are ignored. */
+    void XreleaseIOBufferID (juce::uint16 id);
+
+    /** The lowest general id not in use, left free (one more than the largest
+        in use while the ids are dense); 0, logged, when none is left. */
+    juce::uint16 XgetLargestIOBufferID();
+
+    /** The fixed ids of an unconnected input and output buffer. */
+    juce::uint16 XgetEmptyInputIOBufferID() const noexcept   { return emptyInputID; }
+    juce::uint16 XgetEmptyOutputIOBufferID() const noexcept  { return emptyOutputID; }
+
+    //==============================================================================
+    static constexpr juce::uint16 C_invalidIOBufferID = XIOBufferIDRange::C_noID;
+    /** The highest general id. */
+    static constexpr juce::uint16 C_lastGeneralIOBufferID = 0xFFF3;
+
+protected:
+    /** kindName heads the logged messages (a string literal). emptyInput is a
+        32-bit sum of device counts; the empty output follows it and the
+        general ids start two above it. Sums beyond 16 bits leave the empty
+        ids at C_invalidIOBufferID and no general id. */
+    XIOBufferIDPool (const char* kindName, juce::uint32 emptyInput);
+
+private:
+    const char* const kindName;
+    juce::uint16 emptyInputID, emptyOutputID;
+    XIOBufferIDRange general;
+
+    JUCE_DECLARE_NON_COPYABLE (XIOBufferIDPool)
+};

@@ -17,10 +17,10 @@
     Every id is 16 bits; 0xFFFF (C_invalidIOBufferID) means "none".
     @see XUniqueOstrevinAudioIOBufferID, XUniquePelmorAudioIOBufferID
 */
-class XUniqueAudioIOBufferID
+class XUniqueAudioIOBufferID : public XIOBufferIDPool
 {
 public:
-    virtual ~XUniqueAudioIOBufferID() = default;
+    ~XUniqueAudioIOBufferID() override = default;
 
     //==============================================================================
     /** The lowest free id of the device's analog inputs; C_invalidIOBufferID
@@ -31,40 +31,14 @@ public:
     virtual juce::uint16 XgetNextAnalogOutputID() = 0;
     virtual juce::uint16 XgetNextNetworkOutputID() = 0;
 
-    //==============================================================================
-    /** The lowest general id not in use, now in use; C_invalidIOBufferID, logged
-        as "XUniqueAudioIOBufferID::XgetNextIOBufferID: Object ID exceed maximum
-        count", when every id up to 0xFFF3 is taken. */
-    juce::uint16 XgetNextIOBufferID();
-
-    /** Gives a general id back; ids not in use are ignored. */
-    void XreleaseIOBufferID (juce::uint16 id);
-
-    /** The lowest general id not in use, left free (one more than the largest
-        in use while the ids are dense); 0, logged, when none is left. */
-    juce::uint16 XgetLargestIOBufferID();
-
-    /** The fixed ids of an unconnected input and output buffer. */
-    juce::uint16 XgetEmptyInputIOBufferID() const noexcept   { return emptyInputID; }
-    juce::uint16 XgetEmptyOutputIOBufferID() const noexcept  { return emptyOutputID; }
-
-    //==============================================================================
-    static constexpr juce::uint16 C_invalidIOBufferID = XIOBufferIDRange::C_noID;
-    /** The highest general id. */
-    static constexpr juce::uint16 C_lastGeneralIOBufferID = 0xFFF3;
-
 protected:
-    /** emptyInput is a 32-bit sum of device counts; the empty output follows it
-        and the general ids start two above it. Sums beyond 16 bits leave the
-        empty ids at C_invalidIOBufferID and no general id. */
-    explicit XUniqueAudioIOBufferID (juce::uint32 emptyInput);
+    /** A pool whose empty input id is emptyInput (see XIOBufferIDPool). */
+    explicit XUniqueAudioIOBufferID (juce::uint32 emptyInput)
+        : XIOBufferIDPool ("XUniqueAudioIOBufferID", emptyInput) {}
 
     XIOBufferIDRange analogInputs, networkInputs, analogOutputs, networkOutputs;
 
 private:
-    juce::uint16 emptyInputID, emptyOutputID;
-    XIOBufferIDRange general;
-
     JUCE_DECLARE_NON_COPYABLE (XUniqueAudioIOBufferID)
 };
 

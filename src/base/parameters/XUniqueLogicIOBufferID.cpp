@@ -1,47 +1,9 @@
 #include "XUniqueLogicIOBufferID.h"
-#include <base/core/XLogger.h>
 
 namespace
 {
     constexpr const char* uniqueLogicIOBufferIDOstrevinClass = "XUniqueOstrevinLogicIOBufferID";
     constexpr const char* uniqueLogicIOBufferIDPelmorClass = "XUniquePelmorLogicIOBufferID";
-}
-
-//==============================================================================
-XUniqueLogicIOBufferID::XUniqueLogicIOBufferID (juce::uint32 emptyInput)
-    : emptyInputID (XIOBufferIDRange::XtoID (emptyInput)),
-      emptyOutputID (XIOBufferIDRange::XtoID (emptyInput + 1))
-{
-    const auto firstGeneral = emptyInput + 2;
-
-    if (firstGeneral <= C_lastGeneralIOBufferID)
-        general.XsetRange (firstGeneral, (juce::uint32) C_lastGeneralIOBufferID + 1 - firstGeneral);
-}
-
-juce::uint16 XUniqueLogicIOBufferID::XgetNextIOBufferID()
-{
-    const auto id = general.XtakeLowestFree();
-
-    if (id == C_invalidIOBufferID)
-        XLogger::Xlog (XLOG_ERROR, "XUniqueLogicIOBufferID::XgetNextIOBufferID: Object ID exceed maximum count");
-
-    return id;
-}
-
-void XUniqueLogicIOBufferID::XreleaseIOBufferID (juce::uint16 id)
-{
-    general.Xrelease (id);
-}
-
-juce::uint16 XUniqueLogicIOBufferID::XgetLargestIOBufferID()
-{
-    const auto id = general.XfindLowestFree();
-
-    if (id != C_invalidIOBufferID)
-        return id;
-
-    XLogger::Xlog (XLOG_ERROR, "XUniqueLogicIOBufferID::XgetLargestIOBufferID: Object ID exceed maximum count");
-    return 0;
 }
 
 //==============================================================================

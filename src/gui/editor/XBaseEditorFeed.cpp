@@ -53,6 +53,17 @@ namespace
         auto* device = dynamic_cast<XBaseDevice*> (model);
         return device != nullptr && device->XisDSPDevice() && xBaseEditorFeedWithDevice (model, std::forward<Call> (call));
     }
+
+    /** A preset change on the DSP device a device view stands for, which is
+        then marked modified; failure is logged when the view holds none. */
+    template <typename Call>
+    void xBaseEditorFeedDevicePreset (XComponent* model, Call&& call, const char* failure)
+    {
+        if (xBaseEditorFeedWithDSPDevice (model, std::forward<Call> (call)))
+            model->XpropagateParentModifiedState (true);
+        else
+            XLogger::Xlog (XLOG_DEBUG, failure);
+    }
 }
 
 namespace
@@ -223,12 +234,8 @@ void XSelectableDisplay::XguiComponentCopyValueToPresetRequestHandler (unsigned 
         }
         else if (dynamic_cast<XOstrevinDeviceGUIComponent*> (twin) != nullptr)
         {
-            if (xBaseEditorFeedWithDSPDevice (twin->model, [preset] (auto& device) { device.XsetCurrentValueToPreset (preset); }))
-                twin->model->XpropagateParentModifiedState (true);
-            else
-            {
-                XLogger::Xlog (XLOG_DEBUG, "XOstrevinDeviceGUIComponent::XcopyValueToPreset: Invalid data model");
-            }
+            xBaseEditorFeedDevicePreset (twin->model, [preset] (auto& device) { device.XsetCurrentValueToPreset (preset); },
+                                         "XOstrevinDeviceGUIComponent::XcopyValueToPreset: Invalid data model");
         }
     }
 
@@ -293,12 +300,8 @@ void XSelectableDisplay::XguiComponentRemovePresetRequestHandler (unsigned short
         }
         else if (dynamic_cast<XOstrevinDeviceGUIComponent*> (twin) != nullptr)
         {
-            if (xBaseEditorFeedWithDSPDevice (twin->model, [preset] (auto& device) { device.XremovePresetValues (preset); }))
-                twin->model->XpropagateParentModifiedState (true);
-            else
-            {
-                XLogger::Xlog (XLOG_DEBUG, "XOstrevinDeviceGUIComponent::XremovePreset: Invalid data model");
-            }
+            xBaseEditorFeedDevicePreset (twin->model, [preset] (auto& device) { device.XremovePresetValues (preset); },
+                                         "XOstrevinDeviceGUIComponent::XremovePreset: Invalid data model");
         }
     }
 

@@ -325,14 +325,9 @@ bool XControlPanelEditor::XdropOrPasteComponentToContainer (XSizableComponent* o
 
 bool XControlPanelEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    auto* data = XEditorPlacement::XacceptedDrop (*this, editing, details);
-
-    if (data == nullptr)
-        return false;
-
-    const auto kind = data->kind;
-    return kind == DRAG_TYPE_CONTROL || kind == DRAG_TYPE_COMPONENTS || kind == DRAG_TYPE_3RD_PARTY_CONTROL
-           || kind == DRAG_TYPE_LUA_CONTROL || kind == DRAG_TYPE_PRESET;
+    return XEditorPlacement::XacceptsKind (*this, editing, details,
+                                           { DRAG_TYPE_CONTROL, DRAG_TYPE_COMPONENTS, DRAG_TYPE_3RD_PARTY_CONTROL,
+                                             DRAG_TYPE_LUA_CONTROL, DRAG_TYPE_PRESET });
 }
 
 XSizableComponent* XControlPanelEditor::xcreatePresetButton (XBaseObject* object)

@@ -9,6 +9,8 @@
 #include <model/component/XSizableComponent.h>
 #include <model/container/XBaseContainer.h>
 
+#include <algorithm>
+
 void XEditorPlacement::XfitIntoSheet (XSizableComponent& object, int w, int h)
 {
     int x = object.compX, y = object.compY;
@@ -40,6 +42,21 @@ XDragAndDropData* XEditorPlacement::XacceptedDrop (const XSelectableDisplay& edi
         return nullptr;
 
     return XDragAndDropData::XfromVar (details.description);
+}
+
+bool XEditorPlacement::XacceptsKind (const XSelectableDisplay& editor, bool editing,
+                                     const juce::DragAndDropTarget::SourceDetails& details,
+                                     std::initializer_list<XDragAndDropType> kinds)
+{
+    auto* data = XacceptedDrop (editor, editing, details);
+    return data != nullptr && std::find (kinds.begin(), kinds.end(), data->kind) != kinds.end();
+}
+
+XDragAndDropData* XEditorPlacement::XacceptedPayloadDrop (const XSelectableDisplay& editor, bool editing,
+                                                         const juce::DragAndDropTarget::SourceDetails& details)
+{
+    auto* data = XacceptedDrop (editor, editing, details);
+    return data != nullptr && data->payload != nullptr ? data : nullptr;
 }
 
 void XEditorPlacement::XbeginDrop (XSelectableDisplay& editor)

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <gui/widgets/XDragAndDropData.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <initializer_list>
 
 class XBaseEditor;
 class XBaseObject;
 class XObjectDefinition;
 class XSelectableDisplay;
 class XSizableComponent;
-class XDragAndDropData;
 
 //==============================================================================
 /**
@@ -30,6 +33,17 @@ struct XEditorPlacement
         drop supported and an XDragAndDropData in the description; else null. */
     static XDragAndDropData* XacceptedDrop (const XSelectableDisplay& editor, bool editing,
                                             const juce::DragAndDropTarget::SourceDetails& details);
+
+    /** Whether the editor may take the drop (XacceptedDrop) and its drag is
+        of one of kinds. */
+    static bool XacceptsKind (const XSelectableDisplay& editor, bool editing,
+                              const juce::DragAndDropTarget::SourceDetails& details,
+                              std::initializer_list<XDragAndDropType> kinds);
+
+    /** The drag data of a drop the editor may take that carries a payload;
+        else null. */
+    static XDragAndDropData* XacceptedPayloadDrop (const XSelectableDisplay& editor, bool editing,
+                                                   const juce::DragAndDropTarget::SourceDetails& details);
 
     /** The start of every palette drop: the display is announced as selected,
         the selection cleared and new twins are selected as they appear. */

@@ -43,16 +43,15 @@ XProjectEditor::~XProjectEditor()
 
 bool XProjectEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    auto* data = XEditorPlacement::XacceptedDrop (*this, editing, details);
-    return data != nullptr && (data->kind == DRAG_TYPE_DEVICE || data->kind == DRAG_TYPE_SYSTEM_COMPONENT
-                               || data->kind == DRAG_TYPE_IO_POINTS);
+    return XEditorPlacement::XacceptsKind (*this, editing, details,
+                                           { DRAG_TYPE_DEVICE, DRAG_TYPE_SYSTEM_COMPONENT, DRAG_TYPE_IO_POINTS });
 }
 
 void XProjectEditor::itemDropped (const SourceDetails& details)
 {
-    auto* data = XEditorPlacement::XacceptedDrop (*this, editing, details);
+    auto* data = XEditorPlacement::XacceptedPayloadDrop (*this, editing, details);
 
-    if (data == nullptr || data->payload == nullptr)
+    if (data == nullptr)
         return;
 
     auto* dropped = data->payload.Xget<XObjectDefinition>();

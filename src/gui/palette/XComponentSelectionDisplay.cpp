@@ -29,6 +29,20 @@ namespace
         return leaf != nullptr && leaf->dragKind != DRAG_TYPE_PRESET ? dynamic_cast<XDragableDefinition*> (leaf->payload.Xget<XObjectDefinition>()) : nullptr;
     }
 
+    /** Calls visit with every definition of lib that is neither hidden nor
+        removed, in the library's order. */
+    template <typename Visit>
+    void xComponentSelectionForEachListed (KavrelDefintionLibraryType lib, Visit&& visit)
+    {
+        for (auto id : XDefinitionLibraryManager::XgetDefinitionIDList (lib))
+        {
+            auto* definition = XDefinitionLibraryManager::XgetDefinition ((juce::uint32) id);
+
+            if (definition != nullptr && ! definition->XisHidden() && ! definition->XisRemoved())
+                visit (definition);
+        }
+    }
+
     XTreeBranchItem* xComponentSelectionMakeBranch (const juce::String& text, int level, int order)
     {
         auto* branch = new XTreeBranchItem();
@@ -350,36 +364,31 @@ void XComponentSelectionDisplay::xcreateTopLevelDeviceItems (XTreeBranchItem* pa
     if (parent == nullptr)
         return;
 
-    for (auto id : XDefinitionLibraryManager::XgetDefinitionIDList (lib))
+    xComponentSelectionForEachListed (lib, [&] (XObjectDefinition* definition)
     {
-        auto* definition = XDefinitionLibraryManager::XgetDefinition ((juce::uint32) id);
-
-        if (definition == nullptr || definition->XisHidden() || definition->XisRemoved())
-            continue;
-
         const auto& first = firstCategoryFirst ? definition->XgetCategory1() : definition->XgetCategory2();
         const auto& second = firstCategoryFirst ? definition->XgetCategory2() : definition->XgetCategory1();
 
         if (first == "HIDDEN" || second == "HIDDEN")
-            continue;
+            return;
 
         // A display filter for the maker's own staff, never an authorisation.
         if ((first == "SUPER_USER" || second == "SUPER_USER") && ! XSystemSetting::XgetSettings().superUser)
-            continue;
+            return;
 
         if (lib == KAVREL_DEF_LIB_DSP)
             if (auto* module = dynamic_cast<XDSPModuleDefinition*> (definition))
                 if (module->XisObsolete())
-                    continue;
+                    return;
 
         if (! xComponentSelectionShownHere (*definition, false))
-            continue;
+            return;
 
         if (exclude.contains (first))
-            continue;
+            return;
 
         xaddDefinitionLeaf (parent, *definition, type, first, second, addToSearch, true, searchList);
-    }
+    });
 }
 
 void XComponentSelectionDisplay::xcreateCategoryDeviceItems (XTreeBranchItem* parent, KavrelDefintionLibraryType lib,
@@ -389,24 +398,19 @@ void XComponentSelectionDisplay::xcreateCategoryDeviceItems (XTreeBranchItem* pa
     if (parent == nullptr)
         return;
 
-    for (auto id : XDefinitionLibraryManager::XgetDefinitionIDList (lib))
+    xComponentSelectionForEachListed (lib, [&] (XObjectDefinition* definition)
     {
-        auto* definition = XDefinitionLibraryManager::XgetDefinition ((juce::uint32) id);
-
-        if (definition == nullptr || definition->XisHidden() || definition->XisRemoved())
-            continue;
-
         const auto& first = definition->XgetCategory1();
         const auto& second = definition->XgetCategory2();
 
         if (first == "HIDDEN" || second == "HIDDEN" || first != category)
-            continue;
+            return;
 
         if (! xComponentSelectionShownHere (*definition, true))
-            continue;
+            return;
 
         xaddDefinitionLeaf (parent, *definition, type, first, second, true, true, searchList);
-    }
+    });
 }
 
 void XComponentSelectionDisplay::xsortTree (XTreeBranchItem* root, bool open)

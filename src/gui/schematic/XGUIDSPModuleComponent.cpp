@@ -380,30 +380,41 @@ bool XGUIDSPModuleComponent::XupdatePropertyAttributes (KavrelPropertyID id, juc
     return false;
 }
 
-bool XGUIDSPModuleComponent::xloadEchoCancellerConfig()
+template <typename Load>
+bool XGUIDSPModuleComponent::xsetCoefficientsFromFile (int parameter, juce::MemoryBlock& block, Load&& load)
 {
-    if (! XMessageBox::XshowOkCancelMessage ("Please select the config file for ADI AEC."))
-        return false;
-
     juce::File file;
 
     if (! xchooseFile (XLabelText::XgetText (XLABEL_SELECT_THE_COEFFICIENT_FILE), "*", false, file) || xGUIDSPModuleFileTooLarge (file))
         return false;
 
-    juce::MemoryBlock block;
     juce::String error;
 
-    if (! XUtility::XloadAECADIConfigFromFile (file, block, error))
+    if (! load (file, block, error))
     {
         XMessageBox::XshowWarningMessage (error);
         return false;
     }
 
-    if (! xGUIDSPModuleSetParameter (*XgetDSPModel(), xGUIDSPModuleAECParameter, block))
+    if (! xGUIDSPModuleSetParameter (*XgetDSPModel(), parameter, block))
     {
         XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (407));
         return false;
     }
+
+    return true;
+}
+
+bool XGUIDSPModuleComponent::xloadEchoCancellerConfig()
+{
+    if (! XMessageBox::XshowOkCancelMessage ("Please select the config file for ADI AEC."))
+        return false;
+
+    juce::MemoryBlock block;
+
+    if (! xsetCoefficientsFromFile (xGUIDSPModuleAECParameter, block, [] (const juce::File& file, juce::MemoryBlock& b, juce::String& error)
+                                    { return XUtility::XloadAECADIConfigFromFile (file, b, error); }))
+        return false;
 
     XMessageBox::XshowInfoMessage ("Imported config file successfully.");
     return true;
@@ -424,25 +435,11 @@ bool XGUIDSPModuleComponent::xreloadFIRCoefficients()
     if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (405) + juce::String (maximum) + XTextTables::XlookupMessage (406)))
         return false;
 
-    juce::File file;
-
-    if (! xchooseFile (XLabelText::XgetText (XLABEL_SELECT_THE_COEFFICIENT_FILE), "*", false, file) || xGUIDSPModuleFileTooLarge (file))
-        return false;
-
     juce::MemoryBlock block;
-    juce::String error;
 
-    if (! XUtility::XloadFIRCoefficientFromFile (file, block, maximum, error))
-    {
-        XMessageBox::XshowWarningMessage (error);
+    if (! xsetCoefficientsFromFile (xGUIDSPModuleFIRParameter, block, [maximum] (const juce::File& file, juce::MemoryBlock& b, juce::String& error)
+                                    { return XUtility::XloadFIRCoefficientFromFile (file, b, maximum, error); }))
         return false;
-    }
-
-    if (! xGUIDSPModuleSetParameter (*module, xGUIDSPModuleFIRParameter, block))
-    {
-        XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (407));
-        return false;
-    }
 
     XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (408) + juce::String ((int) (block.getSize() / 4)));
     return true;

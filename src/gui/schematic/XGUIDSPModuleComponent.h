@@ -76,6 +76,12 @@ private:
         the choice. */
     bool xchooseFile (const juce::String& title, const juce::String& pattern, bool save, juce::File& chosen);
 
+    /** Asks for a coefficient file, reads it with load (file, block, error)
+        and sets it as parameter of the module; each refusal is shown. True
+        when the module took block. */
+    template <typename Load>
+    bool xsetCoefficientsFromFile (int parameter, juce::MemoryBlock& block, Load&& load);
+
     JUCE_DECLARE_NON_COPYABLE (XGUIDSPModuleComponent)
 };
 

@@ -434,10 +434,7 @@ void XGUIConnectivityComponent::XsetSelectState (bool state)
     if (state == selected)
         return;
 
-    selected = state;
-    xsetThumbVisible (state);
-    setMouseCursor (state ? juce::MouseCursor::UpDownLeftRightResizeCursor : juce::MouseCursor::NormalCursor);
-    repaint();
+    XGUINamedComponent::XsetSelectState (state);
 
     for (auto* list : { &inputPoints, &outputPoints })
         for (int i = 0; i < list->size() && i < C_maxPoints; ++i)

@@ -83,13 +83,10 @@ void XDeviceIOCard::XobjectClone (XBaseObject* target, bool copy)
 {
     XBaseObject::XobjectClone (target, copy);
 
-    auto* card = dynamic_cast<XDeviceIOCard*> (target);
+    auto* card = XBaseObject::XcloneTarget<XDeviceIOCard> (target, "XDeviceIOCard::XobjectClone: Invalid object type!");
 
     if (card == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDeviceIOCard::XobjectClone: Invalid object type!");
         return;
-    }
 
     card->cardDefinition = cardDefinition;
     card->totalInputPoints = totalInputPoints;

@@ -74,13 +74,10 @@ XDSP3rdPartyConfigData* XDSP3rdPartyControlList::XgetConfig (juce::int32 key) co
 void XDSP3rdPartyControlList::XobjectClone (XBaseObject* target, bool copy)
 {
     XBaseObject::XobjectClone (target, copy);
-    auto* list = dynamic_cast<XDSP3rdPartyControlList*> (target);
+    auto* list = XBaseObject::XcloneTarget<XDSP3rdPartyControlList> (target, "XDSP3rdPartyControlList::XobjectClone: Invalid object type!");
 
     if (list == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyControlList::XobjectClone: Invalid object type!");
         return;
-    }
 
     list->maximumConfigurations = maximumConfigurations;
 

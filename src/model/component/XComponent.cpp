@@ -102,13 +102,10 @@ void XComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XBaseObject::XobjectClone (target, copy);
 
-    auto* component = dynamic_cast<XComponent*> (target);
+    auto* component = XBaseObject::XcloneTarget<XComponent> (target, "XComponent::XobjectClone: Invalid object type!");
 
     if (component == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     component->definition = definition;
     component->nonEditable = nonEditable;

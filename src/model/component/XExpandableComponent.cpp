@@ -51,13 +51,10 @@ void XExpandableComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XSizableComponent::XobjectClone (target, copy);
 
-    auto* expandable = dynamic_cast<XExpandableComponent*> (target);
+    auto* expandable = XBaseObject::XcloneTarget<XExpandableComponent> (target, "XExpandableComponent::XobjectClone: Invalid object type!");
 
     if (expandable == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XExpandableComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     expandable->dynMaxOffset = dynMaxOffset;
     expandable->dynInputMax = dynInputMax;

@@ -33,13 +33,10 @@ void XNamedComponent::XobjectClone (XBaseObject* target, bool)
 {
     XSizableComponent::XobjectClone (target, false);
 
-    auto* named = dynamic_cast<XNamedComponent*> (target);
+    auto* named = XBaseObject::XcloneTarget<XNamedComponent> (target, "XNamedComponent::XobjectClone: Invalid object type!");
 
     if (named == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XNamedComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     named->compName = compName;
 }

@@ -70,13 +70,10 @@ void XSizableComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XComponent::XobjectClone (target, copy);
 
-    auto* sizable = dynamic_cast<XSizableComponent*> (target);
+    auto* sizable = XBaseObject::XcloneTarget<XSizableComponent> (target, "XSizableComponent::XobjectClone: Invalid object type!");
 
     if (sizable == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XSizableComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     sizable->compX = compX;
     sizable->compY = compY;

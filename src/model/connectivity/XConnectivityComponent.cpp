@@ -106,13 +106,10 @@ void XConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
     else
         XLogger::Xlog (XLOG_ERROR, "XNamedComponent::XobjectClone: Invalid object type!");
 
-    auto* component = dynamic_cast<XConnectivityComponent*> (target);
+    auto* component = XBaseObject::XcloneTarget<XConnectivityComponent> (target, "XConnectivityComponent::XobjectClone: Invalid object type!");
 
     if (component == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XConnectivityComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     component->xsetAllowedTags (allowedInputTags, allowedOutputTags, allowedInOutTags, numAllowedTags);
     component->numInPoints = numInPoints;
@@ -393,4 +390,15 @@ void XConnectivityComponent::XgetOutputPointLabelList (int first, juce::Array<ju
         auto* point = XgetPointAt (outputPoints, i);
         out.add (point != nullptr ? const_cast<juce::String*> (&point->XgetDisplayLabel()) : nullptr);
     }
+}
+
+XIO* XConnectivityComponent::xinOrOutPoint (XComponent* source, const juce::Array<XIO*>*& points) const
+{
+    auto* point = dynamic_cast<XIO*> (source);
+
+    if (point == nullptr || (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_OUTPUT))
+        return nullptr;
+
+    points = point->ioInOut == XIO_INPUT ? &inputPoints : &outputPoints;
+    return point;
 }

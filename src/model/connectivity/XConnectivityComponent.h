@@ -176,6 +176,10 @@ public:
     static const juce::String C_oldOutputElementName;   ///< "OUT"
 
 protected:
+    /** The point source is when it is an input or an output point, with the
+        list (inputs or outputs) it belongs in; null otherwise. */
+    XIO* xinOrOutPoint (XComponent* source, const juce::Array<XIO*>*& points) const;
+
     /** Whether a count read from a file (attribute tag) lies in 0 to most;
         when not it is logged under method, naming the value, the bound and
         the object, and the caller refuses the file. */

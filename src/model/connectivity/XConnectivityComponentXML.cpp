@@ -8,7 +8,6 @@
 #include <model/system/XSystemIO.h>
 #include <base/core/XLogger.h>
 #include <base/core/XObjectCast.h>
-#include <base/utilities/XUtility.h>
 
 #include <memory>
 
@@ -128,12 +127,8 @@ bool XConnectivityComponent::xloadCurrentPoints (juce::XmlElement& element)
         if (list < 0)
             continue;
 
-        const auto* idText = XComponentXML::XfindValue (child, XBaseObject::C_objectIDTag);
-
-        if (idText == nullptr)
-            continue;
-
-        const auto id = (KavrelObjectID) XUtility::XatoiText (*idText);
+        // A child without an id is passed over as one with the none id is.
+        const auto id = (KavrelObjectID) XComponentXML::XreadInt (child, XBaseObject::C_objectIDTag, XOBJECT_ID_NONE);
 
         if (id == XOBJECT_ID_NONE)
             continue;

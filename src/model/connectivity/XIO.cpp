@@ -7,7 +7,6 @@
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XXMLUtility.h>
-#include <base/utilities/XUtility.h>
 #include <export/XDxfDocWriter.h>
 
 #include <cstring>
@@ -120,13 +119,10 @@ void XIO::XobjectClone (XBaseObject* target, bool deep)
 {
     XComponent::XobjectClone (target, deep);
 
-    auto* point = dynamic_cast<XIO*> (target);
+    auto* point = XBaseObject::XcloneTarget<XIO> (target, "XIO::XobjectClone: Invalid object type!");
 
     if (point == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XobjectClone: Invalid object type!");
         return;
-    }
 
     point->ioPointType = ioPointType;
     point->ioInOut = ioInOut;
@@ -307,12 +303,8 @@ bool XIO::xloadKindXML (const XPointKind& kind, juce::XmlElement* element)
         if (! child->getTagName().equalsIgnoreCase (kind.linkElementName))
             continue;
 
-        const auto* idText = XComponentXML::XfindValue (child, XBaseObject::C_objectIDTag);
-
-        if (idText == nullptr)
-            continue;
-
-        const auto id = (KavrelObjectID) XUtility::XatoiText (*idText);
+        // A child without an id is passed over as one with the none id is.
+        const auto id = (KavrelObjectID) XComponentXML::XreadInt (child, XBaseObject::C_objectIDTag, XOBJECT_ID_NONE);
 
         if (id == XOBJECT_ID_NONE)
             continue;

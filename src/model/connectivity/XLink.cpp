@@ -92,13 +92,10 @@ void XLink::XobjectClone (XBaseObject* target, bool copy)
 {
     XComponent::XobjectClone (target, copy);
 
-    auto* link = dynamic_cast<XLink*> (target);
+    auto* link = XBaseObject::XcloneTarget<XLink> (target, "XLink::XobjectClone: Invalid object type!");
 
     if (link == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XLink::XobjectClone: Invalid object type!");
         return;
-    }
 
     link->linkSourceCompID = linkSourceCompID;
     link->linkDestCompID = linkDestCompID;

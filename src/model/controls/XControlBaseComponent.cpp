@@ -128,13 +128,10 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XDragableComponent::XobjectClone (target, copy);
 
-    auto* control = dynamic_cast<XControlBaseComponent*> (target);
+    auto* control = XBaseObject::XcloneTarget<XControlBaseComponent> (target, "XControlBaseComponent::XobjectClone: Invalid object type!");
 
     if (control == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     control->periodicBroadcast = periodicBroadcast;
     control->onlineDisabled = onlineDisabled;

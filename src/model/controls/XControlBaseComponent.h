@@ -496,3 +496,19 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
 };
+
+//==============================================================================
+/*
+    The persistence a widget kind overrides, written once for the widgets
+    that share it: initialisation, clone, its web files (the widget's
+    object-list entry, then its HTML block), its XML attributes and its
+    property rows. Used inside the class, in a public section.
+*/
+#define XCONTROL_DECLARE_WIDGET_PERSISTENCE \
+    void XobjectInitialize() override; \
+    void XobjectClone (XBaseObject* target, bool copy) override; \
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js, \
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override; \
+    bool XloadXMLAttribute (juce::XmlElement* element) override; \
+    bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override; \
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;

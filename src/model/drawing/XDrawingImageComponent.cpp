@@ -18,13 +18,10 @@ void XDrawingImageComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XExpandableComponent::XobjectClone (target, copy);
 
-    auto* image = dynamic_cast<XDrawingImageComponent*> (target);
+    auto* image = XBaseObject::XcloneTarget<XDrawingImageComponent> (target, "XDrawingImageComponent::XobjectClone: Invalid object type!");
 
     if (image == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDrawingImageComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     image->imageName = imageName;
     image->imageData = imageData;   // shared: neither side changes a block in place

@@ -25,13 +25,10 @@ void XDrawingLabelComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XExpandableComponent::XobjectClone (target, copy);
 
-    auto* label = dynamic_cast<XDrawingLabelComponent*> (target);
+    auto* label = XBaseObject::XcloneTarget<XDrawingLabelComponent> (target, "XDrawingLabelComponent::XobjectClone: Invalid object type!");
 
     if (label == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDrawingLabelComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     label->labelText = labelText;
     label->dynamicLabelText = dynamicLabelText;

@@ -29,13 +29,10 @@ void XDrawingLineComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XExpandableComponent::XobjectClone (target, copy);
 
-    auto* line = dynamic_cast<XDrawingLineComponent*> (target);
+    auto* line = XBaseObject::XcloneTarget<XDrawingLineComponent> (target, "XDrawingLineComponent::XobjectClone: Invalid object type!");
 
     if (line == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDrawingLineComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     line->lineType = lineType;
     line->lineThickness = lineThickness;

@@ -26,13 +26,10 @@ void XDrawingPageButtonComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XExpandableComponent::XobjectClone (target, copy);
 
-    auto* button = dynamic_cast<XDrawingPageButtonComponent*> (target);
+    auto* button = XBaseObject::XcloneTarget<XDrawingPageButtonComponent> (target, "XDrawingPageButtonComponent::XobjectClone: Invalid object type!");
 
     if (button == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDrawingPageButtonComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     button->pageName = pageName;
     button->buttonLabel = buttonLabel;

@@ -21,13 +21,10 @@ void XDrawingWebBrowserComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XExpandableComponent::XobjectClone (target, copy);
 
-    auto* browser = dynamic_cast<XDrawingWebBrowserComponent*> (target);
+    auto* browser = XBaseObject::XcloneTarget<XDrawingWebBrowserComponent> (target, "XDrawingWebBrowserComponent::XobjectClone: Invalid object type!");
 
     if (browser == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDrawingWebBrowserComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     browser->homeUrl = homeUrl;
 }

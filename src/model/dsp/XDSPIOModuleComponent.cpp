@@ -28,13 +28,10 @@ void XDSPIOModuleComponent::XobjectInitialize()
 void XDSPIOModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XDSPCompilableComponent::XobjectClone (target, copy);
-    auto* module = dynamic_cast<XDSPIOModuleComponent*> (target);
+    auto* module = XBaseObject::XcloneTarget<XDSPIOModuleComponent> (target, "XDSPIOModuleComponent::XobjectClone: Invalid object type!");
 
     if (module == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPIOModuleComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     module->physicalInputConnections = physicalInputConnections;
     module->physicalOutputConnections = physicalOutputConnections;
@@ -114,12 +111,13 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentPostLabelChangeProcessi
                                                                                   XComponent* requester,
                                                                                   juce::String& newLabel)
 {
-    auto* point = dynamic_cast<XIO*> (source);
+    const juce::Array<XIO*>* list = nullptr;
+    auto* point = xinOrOutPoint (source, list);
 
-    if (point == nullptr || (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_OUTPUT))
+    if (point == nullptr)
         return true;
 
-    const auto& points = point->ioInOut == XIO_INPUT ? inputPoints : outputPoints;
+    const auto& points = *list;
     auto* device = dynamic_cast<XComponent*> (owner);
 
     if (! points.contains (point) || xhasPhysicalSide() || device == nullptr)

@@ -76,13 +76,10 @@ std::unique_ptr<XDSP3rdPartyControlList> XDSPModuleComponent::xmakeThirdPartyLis
 void XDSPModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XCompilableComponent::XobjectClone (target, copy);
-    auto* module = dynamic_cast<XDSPModuleComponent*> (target);
+    auto* module = XBaseObject::XcloneTarget<XDSPModuleComponent> (target, "XDSPModuleComponent::XobjectClone: Invalid object type!");
 
     if (module == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPModuleComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     module->valid = valid;
     module->bandCount = bandCount;

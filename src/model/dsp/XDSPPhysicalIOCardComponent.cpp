@@ -54,13 +54,10 @@ void XDSPPhysicalIOCardComponent::XobjectInitialize()
 void XDSPPhysicalIOCardComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XDSPModuleComponent::XobjectClone (target, copy);
-    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (target);
+    auto* card = XBaseObject::XcloneTarget<XDSPPhysicalIOCardComponent> (target, "XDSPPhysicalIOCardComponent::XobjectClone: Invalid object type!");
 
     if (card == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPPhysicalIOCardComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     card->ioType = ioType;
     card->slot = slot;
@@ -172,12 +169,13 @@ bool XDSPPhysicalIOCardComponent::XtriggerConnectivityComponentPostLabelChangePr
                                                                                         XComponent* requester,
                                                                                         juce::String& newLabel)
 {
-    auto* point = dynamic_cast<XIO*> (source);
+    const juce::Array<XIO*>* list = nullptr;
+    auto* point = xinOrOutPoint (source, list);
 
-    if (point == nullptr || (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_OUTPUT))
+    if (point == nullptr)
         return true;
 
-    const auto& points = point->ioInOut == XIO_INPUT ? inputPoints : outputPoints;
+    const auto& points = *list;
     int before = 0;
     bool found = false;
 

@@ -394,13 +394,10 @@ void XModulePreset::XcopyPreset (const XModulePreset* source)
 void XModulePreset::XobjectClone (XBaseObject* target, bool copy)
 {
     XBaseObject::XobjectClone (target, copy);
-    auto* preset = dynamic_cast<XModulePreset*> (target);
+    auto* preset = XBaseObject::XcloneTarget<XModulePreset> (target, "XModulePreset::XobjectClone: Invalid object type!");
 
     if (preset == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XModulePreset::XobjectClone: Invalid object type!");
         return;
-    }
 
     preset->presetID = presetID;
     preset->values.reserve (preset->values.size() + values.size());

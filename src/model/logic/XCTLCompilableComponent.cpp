@@ -93,13 +93,10 @@ void XCTLCompilableComponent::XobjectInitialize()
 void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XCTLModuleComponent::XobjectClone (target, copy);
-    auto* block = dynamic_cast<XCTLCompilableComponent*> (target);
+    auto* block = XBaseObject::XcloneTarget<XCTLCompilableComponent> (target, "XCTLCompilableComponent::XobjectClone: Invalid object type!");
 
     if (block == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     const auto count = (size_t) tableEntries (juce::jmax (numInPoints, numOutPoints, block->numInPoints, block->numOutPoints));
 

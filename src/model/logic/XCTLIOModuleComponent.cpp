@@ -131,3 +131,8 @@ void XCTLIOModuleComponent::xforwardRaw (juce::int64 raw)
     // 0: the proxy keeps its own pacing.
     parameterProxy->XupdateNetwork (value, false, 0);
 }
+
+bool XCTLIOModuleComponent::xisValueReceived() const
+{
+    return parameterProxy->XisValueReceived();
+}

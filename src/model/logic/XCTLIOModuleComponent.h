@@ -112,6 +112,69 @@ protected:
         online. */
     void xforwardRaw (juce::int64 raw);
 
+    /** True when the proxy (not null) holds a value the device reported. */
+    bool xisValueReceived() const;
+
+    /** One pass of a block whose value is a bool or a double, under the block
+        lock; with a proxy:
+        - an input set and changed in this pass that differs from last (NaN
+          differs from everything) goes to the output and is reported by
+          text; then forward hands last to the device, also for an equal
+          input when forwardEveryInput;
+        - a value the device reported, when fromDevice turns it into one, goes
+          to the output, reported when it differs or the output was unset, and
+          is handed back through forward.
+        Then the flag is lowered. */
+    template <class Value, class Text, class Forward, class FromDevice>
+    void xexchangeValue (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
+                         juce::Array<juce::String*>& targets, juce::StringArray& texts,
+                         Value& last, bool forwardEveryInput, Text text, Forward forward, FromDevice fromDevice)
+    {
+        const juce::ScopedLock sl (XgetBlockLock());
+
+        if (parameterProxy != nullptr)
+        {
+            const int input = XgetInputBuffer (0), output = XgetOutputBuffer (0);
+
+            if (input > 0 && setFlags[input] != 0 && changedFlags[input] != 0)
+            {
+                const auto v = static_cast<Value> (*values[input]);
+                const bool differs = ! (v == last);
+
+                if (differs)
+                {
+                    last = v;
+                    *values[output] = v;
+                    setFlags[output] = changedFlags[output] = 1;
+                    xreport (targets, texts, outputTarget, text (v));
+                }
+
+                if (differs || forwardEveryInput)
+                    forward (last);
+            }
+
+            Value v {};
+
+            if (xisValueReceived() && fromDevice (v))
+            {
+                const Value remembered = last;
+                last = v;
+                *values[output] = v;
+
+                if (setFlags[output] == 0 || ! (v == remembered))
+                {
+                    changedFlags[output] = 1;
+                    xreport (targets, texts, outputTarget, text (v));
+                }
+
+                setFlags[output] = 1;
+                forward (last);
+            }
+        }
+
+        XCTLCompilableComponent::XprocessControlModule (values, setFlags, changedFlags, n, targets, texts);
+    }
+
     XDSPProxyHandle* parameterProxy = nullptr;
     juce::String outputTarget;
 

@@ -61,45 +61,13 @@ void XCTLLogicIOModuleComponent::XprocessControlModule (juce::var** values, juce
                                                         juce::uint8* changedFlags, int n,
                                                         juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-
-    if (parameterProxy != nullptr)
-    {
-        const int input = XgetInputBuffer (0), output = XgetOutputBuffer (0);
-
-        if (input > 0 && setFlags[input] != 0 && changedFlags[input] != 0)
-        {
-            const bool v = (bool) *values[input];
-
-            if (v != lastState)
-            {
-                lastState = v;
-                *values[output] = v;
-                setFlags[output] = changedFlags[output] = 1;
-                xreport (targets, texts, outputTarget, logicText (v));
-            }
-
-            xforwardRaw (lastState ? dspMaximum : dspMinimum);
-        }
-
-        if (parameterProxy->XisValueReceived())
-        {
-            const bool remembered = lastState;
-            const auto device = parameterProxy->XcopyProxyValue();
-            const bool v = (juce::int64) device != (juce::int64) dspMinimum;
-            lastState = v;
-            *values[output] = v;
-
-            if (setFlags[output] == 0 || v != remembered)
-            {
-                changedFlags[output] = 1;
-                xreport (targets, texts, outputTarget, logicText (v));
-            }
-
-            setFlags[output] = 1;
-            xforwardRaw (lastState ? dspMaximum : dspMinimum);
-        }
-    }
-
-    XCTLIOModuleComponent::XprocessControlModule (values, setFlags, changedFlags, n, targets, texts);
+    // The state goes to the device on every written input, a repeat included.
+    xexchangeValue (values, setFlags, changedFlags, n, targets, texts, lastState, true, logicText,
+                    [this] (bool state) { xforwardRaw (state ? dspMaximum : dspMinimum); },
+                    [this] (bool& state)
+                    {
+                        // Only the DSP minimum reads off.
+                        state = (juce::int64) parameterProxy->XcopyProxyValue() != (juce::int64) dspMinimum;
+                        return true;
+                    });
 }

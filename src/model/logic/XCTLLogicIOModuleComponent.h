@@ -27,8 +27,7 @@ public:
         raises the flag. */
     void XinitializeProcessControl() override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
 private:
     bool lastState = false;

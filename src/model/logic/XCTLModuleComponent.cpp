@@ -72,13 +72,10 @@ void XCTLModuleComponent::XobjectInitialize()
 void XCTLModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XCompilableComponent::XobjectClone (target, copy);
-    auto* block = dynamic_cast<XCTLModuleComponent*> (target);
+    auto* block = XBaseObject::XcloneTarget<XCTLModuleComponent> (target, "XCTLModuleComponent::XobjectClone: Invalid object type!");
 
     if (block == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCTLModuleComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     block->compiledID = compiledID;
 

@@ -206,3 +206,31 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XCTLModuleComponent)
 };
+
+//==============================================================================
+/*
+    The evaluation overrides a block kind declares, written once so that the
+    long signatures above stay the only spelling of them. A kind names the
+    ones it overrides inside its class:
+
+    @code
+    class XCTLNOT____CComponent final : public XCTLCompilableComponent
+    {
+    public:
+        XCTL_DECLARE_BLOCK_EVALUATION       // initialise, clean up, one pass
+        XCTL_DECLARE_BLOCK_NETWORK_UPDATE   // when it takes network updates
+    ...
+    @endcode
+*/
+#define XCTL_DECLARE_BLOCK_PASS \
+    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n, \
+                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+
+#define XCTL_DECLARE_BLOCK_EVALUATION \
+    void XinitializeProcessControl() override; \
+    void XcleanupProcessControl() override; \
+    XCTL_DECLARE_BLOCK_PASS
+
+#define XCTL_DECLARE_BLOCK_NETWORK_UPDATE \
+    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter, \
+                                        juce::String value) override;

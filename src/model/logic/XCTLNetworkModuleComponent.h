@@ -131,13 +131,11 @@ public:
     /** True while a chunk waits or "Tx" changed; the flag does not count. */
     bool XneedToProcessModule (const juce::uint8* changedFlags) override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
     /** Channel 255 only: 4 the idle time-out (also of a running server), 3 the
         destination; any of them raises the flag. */
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
     /** The server's events; public for the transport and for tests. */
     XCTLTCPServerListener& XgetServerListener() noexcept   { return *this; }
@@ -220,8 +218,7 @@ public:
     /** True while a datagram waits. */
     bool XneedToProcessModule (const juce::uint8* changedFlags) override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 };
 
 /** UDP server and client block (800007, "BUDPIO_C"): what reaches input 0
@@ -240,8 +237,7 @@ public:
     /** True while a datagram waits, the flag is raised or an input changed. */
     bool XneedToProcessModule (const juce::uint8* changedFlags) override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
 private:
     juce::String txTarget, remoteAddress;
@@ -275,8 +271,7 @@ public:
     /** Always true. */
     bool XneedToProcessModule (const juce::uint8* changedFlags) override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
     /** The client's events; public for the transport and for tests. */
     XCTLTCPClientListener& XgetClientListener() noexcept   { return *this; }
@@ -317,8 +312,7 @@ public:
     void XinitializeProcessControl() override;
     void XcleanupProcessControl() override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
 private:
     juce::String valueTarget, remoteAddress;

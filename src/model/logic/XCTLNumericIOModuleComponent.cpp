@@ -5,8 +5,6 @@
 
 #include <definitions/modules/XParameterDefinition.h>
 
-#include <cmath>
-
 bool XCTLNumericIOModuleComponent::XcheckDSPRange (XControlBaseComponent* control)
 {
     return control != nullptr;
@@ -45,54 +43,25 @@ void XCTLNumericIOModuleComponent::XprocessControlModule (juce::var** values, ju
                                                           juce::uint8* changedFlags, int n,
                                                           juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
+    xexchangeValue (values, setFlags, changedFlags, n, targets, texts, lastValue, false,
+                    [] (double x) { return juce::String (x); },
+                    [this] (double x)
+                    {
+                        juce::int64 raw = 0;
 
-    if (parameterProxy != nullptr)
-    {
-        const int input = XgetInputBuffer (0), output = XgetOutputBuffer (0);
+                        if (xrawFromDisplay (x, raw))
+                            xforwardRaw (raw);
+                    },
+                    [this] (double& x)
+                    {
+                        // A zero-width DSP range has nothing to map back.
+                        const double dspWidth = (double) dspMaximum - (double) dspMinimum;
 
-        if (input > 0 && setFlags[input] != 0 && changedFlags[input] != 0)
-        {
-            const double x = (double) *values[input];
+                        if (dspWidth == 0.0)
+                            return false;
 
-            // NaN differs from everything, itself included.
-            if (! (x == lastValue))
-            {
-                lastValue = x;
-                *values[output] = x;
-                setFlags[output] = changedFlags[output] = 1;
-                xreport (targets, texts, outputTarget, juce::String (x));
-
-                juce::int64 raw = 0;
-
-                if (xrawFromDisplay (lastValue, raw))
-                    xforwardRaw (raw);
-            }
-        }
-
-        const double dspWidth = (double) dspMaximum - (double) dspMinimum;
-
-        if (parameterProxy->XisValueReceived() && dspWidth != 0.0)
-        {
-            const double remembered = lastValue;
-            const auto a = (juce::int64) parameterProxy->XcopyProxyValue();
-            const double v = uiMinimum + (uiMaximum - uiMinimum) * ((double) a - (double) dspMinimum) / dspWidth;
-            lastValue = v;
-            *values[output] = v;
-
-            if (setFlags[output] == 0 || ! (v == remembered))
-            {
-                changedFlags[output] = 1;
-                xreport (targets, texts, outputTarget, juce::String (v));
-            }
-
-            setFlags[output] = 1;
-            juce::int64 raw = 0;
-
-            if (xrawFromDisplay (lastValue, raw))
-                xforwardRaw (raw);
-        }
-    }
-
-    XCTLIOModuleComponent::XprocessControlModule (values, setFlags, changedFlags, n, targets, texts);
+                        const auto a = (juce::int64) parameterProxy->XcopyProxyValue();
+                        x = uiMinimum + (uiMaximum - uiMinimum) * ((double) a - (double) dspMinimum) / dspWidth;
+                        return true;
+                    });
 }

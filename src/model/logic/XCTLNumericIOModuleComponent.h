@@ -28,8 +28,7 @@ public:
 
     void XinitializeProcessControl() override;
 
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
 private:
     double lastValue = 0.0;

@@ -78,13 +78,10 @@ void XControlPanelContainer::XobjectClone (XBaseObject* target, bool)
 {
     XNamedComponent::XobjectClone (target, false);
 
-    auto* page = dynamic_cast<XControlPanelContainer*> (target);
+    auto* page = XBaseObject::XcloneTarget<XControlPanelContainer> (target, "XControlPanelContainer::XobjectClone: Invalid object type!");
 
     if (page == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XControlPanelContainer::XobjectClone: Invalid object type!");
         return;
-    }
 
     page->password = password;
     page->autoLogout = autoLogout;

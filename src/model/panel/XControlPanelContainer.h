@@ -203,6 +203,18 @@ public:
     static void XregisterClasses();
 
 protected:
+    /** Offers count page sizes from the kind's static tables (not owned) and
+        takes the first for the page. */
+    void xofferPageSizes (int count, const juce::String* names, const int* widths, const int* heights) noexcept
+    {
+        containerWidth = widths[0];
+        containerHeight = heights[0];
+        numPageSizes = count;
+        pageSizeNames = names;
+        pageSizeWidths = widths;
+        pageSizeHeights = heights;
+    }
+
     /** "\n<NAME", XupdateXML, "\n</NAME>": the element of a page kind. */
     bool xupdatePageXML (const juce::String& elementName, juce::OutputStream* stream, bool full, bool second, bool third);
 

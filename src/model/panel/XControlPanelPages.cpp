@@ -74,12 +74,7 @@ bool XControlPanelPCContainer::XallowComponentPaste (unsigned int mask)     { re
 //==============================================================================
 XControlPanelTouchContainer::XControlPanelTouchContainer()
 {
-    containerWidth = C_allowWidthList[0];
-    containerHeight = C_allowHeightList[0];
-    numPageSizes = 1;
-    pageSizeNames = C_allowSizeNames;
-    pageSizeWidths = C_allowWidthList;
-    pageSizeHeights = C_allowHeightList;
+    xofferPageSizes (1, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
 }
 
 bool XControlPanelTouchContainer::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
@@ -100,12 +95,7 @@ bool XControlPanelWebContainer::XallowComponentPaste (unsigned int mask)    { re
 //==============================================================================
 XControlPanelLuaContainer::XControlPanelLuaContainer()
 {
-    containerWidth = C_allowWidthList[0];
-    containerHeight = C_allowHeightList[0];
-    numPageSizes = XControlPanelGlivenSizes::C_numSizes;
-    pageSizeNames = C_allowSizeNames;
-    pageSizeWidths = C_allowWidthList;
-    pageSizeHeights = C_allowHeightList;
+    xofferPageSizes (XControlPanelGlivenSizes::C_numSizes, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
     containerKind = XSELECTION_LUA_CONTROL_PANEL;
 }
 
@@ -135,12 +125,7 @@ bool XControlPanelLuaContainer::XupdatePropertyAttributes (KavrelPropertyID id, 
 //==============================================================================
 XPelmorControlPanelContainer::XPelmorControlPanelContainer()
 {
-    containerWidth = C_allowWidthList[0];
-    containerHeight = C_allowHeightList[0];
-    numPageSizes = XControlPanelGlivenSizes::C_numSizes;
-    pageSizeNames = C_allowSizeNames;
-    pageSizeWidths = C_allowWidthList;
-    pageSizeHeights = C_allowHeightList;
+    xofferPageSizes (XControlPanelGlivenSizes::C_numSizes, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
 }
 
 bool XPelmorControlPanelContainer::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)

@@ -22,13 +22,10 @@ void XProjectPreset::XobjectClone (XBaseObject* target, bool copy)
 {
     XComponent::XobjectClone (target, copy);
 
-    auto* preset = dynamic_cast<XProjectPreset*> (target);
+    auto* preset = XBaseObject::XcloneTarget<XProjectPreset> (target, "XProjectPreset::XobjectClone: Invalid object type!");
 
     if (preset == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XProjectPreset::XobjectClone: Invalid object type!");
         return;
-    }
 
     preset->presetName = presetName;
     preset->presetID = presetID;

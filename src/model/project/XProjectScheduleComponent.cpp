@@ -48,13 +48,10 @@ void XProjectScheduleComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XNamedComponent::XobjectClone (target, copy);
 
-    auto* entry = dynamic_cast<XProjectScheduleComponent*> (target);
+    auto* entry = XBaseObject::XcloneTarget<XProjectScheduleComponent> (target, "XProjectScheduleComponent::XobjectClone: Invalid object type!");
 
     if (entry == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XProjectScheduleComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     entry->presetID = presetID;
     entry->startTime = startTime;

@@ -12,13 +12,10 @@ void XProjectThirdPartyControlComponent::XobjectClone (XBaseObject* target, bool
 {
     XNamedComponent::XobjectClone (target, copy);
 
-    auto* entry = dynamic_cast<XProjectThirdPartyControlComponent*> (target);
+    auto* entry = XBaseObject::XcloneTarget<XProjectThirdPartyControlComponent> (target, "XProjectThirdPartyControlComponent::XobjectClone: Invalid object type!");
 
     if (entry == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XProjectThirdPartyControlComponent::XobjectClone: Invalid object type!");
         return;
-    }
 
     entry->parameter.XcopyFromIDObject (&parameter);
 }

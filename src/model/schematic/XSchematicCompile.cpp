@@ -3,6 +3,7 @@
 // netlist's size and hash, and the debug dump a setting asks for.
 
 #include "XSchematicContainer.h"
+#include "XSchematicBufferPools.h"
 
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
@@ -10,20 +11,15 @@
 
 #include <base/core/XLogger.h>
 #include <base/images/XDSPKavrelNetlist.h>
-#include <base/parameters/XUniqueAudioIOBufferID.h>
-#include <base/parameters/XUniqueLogicIOBufferID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 #include <vector>
 
 namespace
 {
-    constexpr int schematicCompileOstrevinFamily = 0, schematicCompilePelmorFamily = 1;
-
     constexpr int schematicCompileMessageInternalError = 71;
     constexpr int messagePresetFailed = 94;
     constexpr int messageConfigFailed = 157;
@@ -100,36 +96,15 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
         return failWith ("XSchematicContainer::XcompileSchematic: Null device or netlist passed in. Abort!",
                          XUtility::XgetMessage (schematicCompileMessageInternalError, "Internal Error. Code=") + "SCH0003\n");
 
-    const auto audioIO = device->XgetDeviceMaxAudioIO();
-    const auto networkIO = device->XgetDeviceMaxNetworkAudioIO();
-    const auto logicIO = device->XgetDeviceMaxLogicIO();
-    const auto controlIO = device->XgetDeviceMaxControlIO();
-    const auto triggerIO = device->XgetDeviceMaxTriggerIO();
-    const auto reservedIO = device->XgetDeviceMaxReservedIO();
-
-    XUniqueOstrevinAudioIOBufferID ostrevinAudio (audioIO, networkIO, reservedIO);
-    XUniqueOstrevinLogicIOBufferID ostrevinLogic (logicIO, controlIO, triggerIO);
-    XUniquePelmorAudioIOBufferID pelmorAudio;
-    XUniquePelmorLogicIOBufferID pelmorLogic;
-
+    XSchematicBufferPools pools (device);
     xupdatePhysicalIOCardIOBufferPosition();
 
     juce::uint16 audioMax = 0, logicMax = 0;
     XBufferMap audioMap, logicMap;
-    std::optional<XCompilePoolScope> pools;
+    pools.Xopen (dspType, audioMax, logicMax);
 
-    if (dspType == schematicCompileOstrevinFamily)
+    if (dspType == XSchematicBufferPools::C_pelmorFamily)
     {
-        pools.emplace (ostrevinAudio, ostrevinLogic);
-        audioMax = ostrevinAudio.XgetLargestIOBufferID();
-        logicMax = ostrevinLogic.XgetLargestIOBufferID();
-    }
-    else if (dspType == schematicCompilePelmorFamily)
-    {
-        pools.emplace (pelmorAudio, pelmorLogic);
-        audioMax = pelmorAudio.XgetLargestIOBufferID();
-        logicMax = pelmorLogic.XgetLargestIOBufferID();
-
         for (auto* map : { &audioMap, &logicMap })
         {
             (*map)[pelmorEmptyInput] = pelmorEmptyInput;
@@ -165,7 +140,7 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
 
     if (project != nullptr && project->presetContainer != nullptr)
     {
-        const int slots = dspType == schematicCompileOstrevinFamily ? ostrevinPresetSlots : pelmorPresetSlots;
+        const int slots = dspType == XSchematicBufferPools::C_ostrevinFamily ? ostrevinPresetSlots : pelmorPresetSlots;
         const auto presetFailed = [&] (const char* logLine)
         {
             return failWith (logLine, XUtility::XgetMessage (messagePresetFailed, "Error Generating DSP module preset data"));

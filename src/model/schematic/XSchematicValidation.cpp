@@ -3,21 +3,16 @@
 // every placed module.
 
 #include "XSchematicContainer.h"
+#include "XSchematicBufferPools.h"
 
 #include <model/devices/XBaseDevice.h>
 
 #include <base/core/XLogger.h>
-#include <base/parameters/XUniqueAudioIOBufferID.h>
-#include <base/parameters/XUniqueLogicIOBufferID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 
-#include <optional>
-
 namespace
 {
-    constexpr int schematicValidationOstrevinFamily = 0, schematicValidationPelmorFamily = 1;
-
     constexpr int schematicValidationMessageInternalError = 71;
     constexpr int messageModuleType = 122;
     constexpr int messageNotSupportedByModel = 123;
@@ -82,36 +77,12 @@ namespace
 //==============================================================================
 bool XSchematicContainer::XvalidateSchematic (XBaseDevice* device, KavrelResultStatus& status, juce::String& message)
 {
-    const juce::uint16 audioIO = device != nullptr ? device->XgetDeviceMaxAudioIO() : 0;
-    const juce::uint16 networkIO = device != nullptr ? device->XgetDeviceMaxNetworkAudioIO() : 0;
-    const juce::uint16 reservedIO = device != nullptr ? device->XgetDeviceMaxReservedIO() : 0;
-    const juce::uint16 logicIO = device != nullptr ? device->XgetDeviceMaxLogicIO() : 0;
-    const juce::uint16 controlIO = device != nullptr ? device->XgetDeviceMaxControlIO() : 0;
-    const juce::uint16 triggerIO = device != nullptr ? device->XgetDeviceMaxTriggerIO() : 0;
-
-    XUniqueOstrevinAudioIOBufferID ostrevinAudio (audioIO, networkIO, reservedIO);
-    XUniqueOstrevinLogicIOBufferID ostrevinLogic (logicIO, controlIO, triggerIO);
-    XUniquePelmorAudioIOBufferID pelmorAudio;
-    XUniquePelmorLogicIOBufferID pelmorLogic;
-
+    XSchematicBufferPools pools (device);
     xupdatePhysicalIOCardIOBufferPosition();
 
     juce::uint16 audioMax = 0, logicMax = 0;
-    std::optional<XCompilePoolScope> pools;
 
-    if (dspType == schematicValidationPelmorFamily)
-    {
-        pools.emplace (pelmorAudio, pelmorLogic);
-        audioMax = pelmorAudio.XgetLargestIOBufferID();
-        logicMax = pelmorLogic.XgetLargestIOBufferID();
-    }
-    else if (dspType == schematicValidationOstrevinFamily)
-    {
-        pools.emplace (ostrevinAudio, ostrevinLogic);
-        audioMax = ostrevinAudio.XgetLargestIOBufferID();
-        logicMax = ostrevinLogic.XgetLargestIOBufferID();
-    }
-    else
+    if (! pools.Xopen (dspType, audioMax, logicMax))
     {
         // No family, no pools: the modules could hand out no buffers.
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XvalidateSchematic: Invalid DSP type :" + juce::String (dspType));
@@ -140,7 +111,7 @@ bool XSchematicContainer::XvalidateDSPModules (XBaseDevice* device, XPhysicalDev
         return false;
     }
 
-    return checkModules (children, device->XgetDevicePhysicalProcessorName(), dspType == schematicValidationPelmorFamily, samplingRate,
+    return checkModules (children, device->XgetDevicePhysicalProcessorName(), dspType == XSchematicBufferPools::C_pelmorFamily, samplingRate,
                          message);
 }
 

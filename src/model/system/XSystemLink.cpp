@@ -39,13 +39,10 @@ void XSystemLink::XobjectClone (XBaseObject* target, bool)
 {
     XLink::XobjectClone (target, false);
 
-    auto* cable = dynamic_cast<XSystemLink*> (target);
+    auto* cable = XBaseObject::XcloneTarget<XSystemLink> (target, "XSystemLink::XobjectClone: Invalid object type!");
 
     if (cable == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XSystemLink::XobjectClone: Invalid object type!");
         return;
-    }
 
     cable->cableID = cableID;
     cable->cableType = cableType;

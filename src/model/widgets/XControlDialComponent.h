@@ -22,14 +22,7 @@ public:
     ~XControlDialComponent() override = default;
 
     //==============================================================================
-    void XobjectInitialize() override;
-    void XobjectClone (XBaseObject* target, bool copy) override;
-    /** The widget's object-list entry, then its HTML block. */
-    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
-    bool XloadXMLAttribute (juce::XmlElement* element) override;
-    bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;
-    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
+    XCONTROL_DECLARE_WIDGET_PERSISTENCE
     bool XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value) override;
 
     //==============================================================================

@@ -26,17 +26,10 @@ public:
     ~XControlPresetButtonComponent() override;
 
     //==============================================================================
-    /** Defaults, then joins the project's preset container (the factory sets
-        the owner first). */
-    void XobjectInitialize() override;
-    void XobjectClone (XBaseObject* target, bool copy) override;
-    /** The widget's object-list entry, then its HTML block. */
-    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
-    bool XloadXMLAttribute (juce::XmlElement* element) override;
-    bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;
-    /** The base rows less the range rows. */
-    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
+    /** The initialisation sets the defaults, then joins the project's preset
+        container (the factory sets the owner first); the property rows are
+        the base rows less the range rows. */
+    XCONTROL_DECLARE_WIDGET_PERSISTENCE
     bool XisPresetButtonControl() const override    { return true; }
 
     //==============================================================================

@@ -55,12 +55,7 @@ struct XControlWidgetRules
     template <class T>
     static T* XcloneTarget (XBaseObject* target, const char* text)
     {
-        auto* typed = dynamic_cast<T*> (target);
-
-        if (typed == nullptr)
-            XLogger::Xlog (XLOG_ERROR, text);
-
-        return typed;
+        return XBaseObject::XcloneTarget<T> (target, text);
     }
 
     XControlWidgetRules() = delete;

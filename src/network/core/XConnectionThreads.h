@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "XNetworkTimerManager.h"
+
 //==============================================================================
 /**
     The stop of a TCP client's connection threads: asks the thread of every
@@ -28,4 +30,19 @@ void XstopConnectionThreads (Current&& current, InUse&& inUse, int stopLimitMs, 
 
         juce::Thread::sleep (pauseMs);
     }
+}
+
+//==============================================================================
+/**
+    The start of a client's stop: listener leaves the network tick, then
+    running is lowered under lock, so that no tick or request starts new work
+    while the connections are stopped.
+*/
+inline void XleaveTickAndHalt (XNetworkTimerListener* listener, const juce::CriticalSection& lock, bool& running)
+{
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (listener);
+
+    const juce::ScopedLock sl (lock);
+    running = false;
 }

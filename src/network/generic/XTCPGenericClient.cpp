@@ -421,13 +421,7 @@ void XTCPGenericClient::XtimerCallback()
 
 void XTCPGenericClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
-        timer->XremoveTimerListener (this);
-
-    {
-        const juce::ScopedLock sl (lock);
-        running = false;
-    }
+    XleaveTickAndHalt (this, lock, running);
 
     XstopConnectionThreads ([this]
                             {

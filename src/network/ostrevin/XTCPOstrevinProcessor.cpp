@@ -122,19 +122,13 @@ void XTCPOstrevinProcessor::run()
 
         if (step == XStreamStep::needMore)
         {
-            const int n = XSocketIO::XreadAvailable (*socket, bytes + held, (int) (received.getSize() - held), readSliceMs);
+            const int n = xreadOrPause (bytes + held, (int) (received.getSize() - held), readSliceMs);
 
             if (n == XSocketIO::XREAD_CLOSED)
-            {
-                xcloseSocket();
                 break;
-            }
 
             if (n == XSocketIO::XREAD_NOTHING)
-            {
-                wait (readSliceMs);
                 continue;
-            }
 
             held += (size_t) n;
 

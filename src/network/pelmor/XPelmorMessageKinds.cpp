@@ -19,6 +19,35 @@ namespace
 
         return end;
     }
+
+    /*  The field at readPosition up to the first a or b, which the read passes
+        over; an empty field gives no data, and a frame that ends first ends the
+        read there with none. Always true: a missing terminator is no error. */
+    bool readField (const unsigned char* frame, juce::uint32 frameLength, juce::uint32& readPosition,
+                    unsigned char a, unsigned char b, const unsigned char*& data, juce::uint32& length) noexcept
+    {
+        const auto* start = frame + readPosition;
+        const auto* end = frame + frameLength;
+        const auto* terminator = find (start, end, a, b);
+
+        data = nullptr;
+        length = 0;
+
+        if (terminator == end)
+        {
+            readPosition = frameLength;
+            return true;
+        }
+
+        if (terminator > start)
+        {
+            data = start;
+            length = (juce::uint32) (terminator - start);
+        }
+
+        readPosition = (juce::uint32) (terminator - frame) + 1;
+        return true;
+    }
 }
 
 //==============================================================================
@@ -73,27 +102,7 @@ bool XPelmorNumericMessage::xwriteData (const juce::String& data)
 
 bool XPelmorNumericMessage::xreadData (const unsigned char*& data, juce::uint32& length)
 {
-    const auto* start = frame + readPosition;
-    const auto* end = frame + frameLength;
-    const auto* terminator = find (start, end, pelmorMessageKindsSemicolon, C_frameEnd);
-
-    data = nullptr;
-    length = 0;
-
-    if (terminator == end)
-    {
-        readPosition = frameLength;
-        return true;
-    }
-
-    if (terminator > start)
-    {
-        data = start;
-        length = (juce::uint32) (terminator - start);
-    }
-
-    readPosition = (juce::uint32) (terminator - frame) + 1;
-    return true;
+    return readField (frame, frameLength, readPosition, pelmorMessageKindsSemicolon, C_frameEnd, data, length);
 }
 
 //==============================================================================
@@ -118,27 +127,7 @@ bool XPelmorStringMessage::xwriteData (const juce::String& data)
 
 bool XPelmorStringMessage::xreadData (const unsigned char*& data, juce::uint32& length)
 {
-    const auto* start = frame + readPosition;
-    const auto* end = frame + frameLength;
-    const auto* terminator = find (start, end, pelmorMessageKindsZero, pelmorMessageKindsZero);
-
-    data = nullptr;
-    length = 0;
-
-    if (terminator == end)
-    {
-        readPosition = frameLength;
-        return true;
-    }
-
-    if (terminator > start)
-    {
-        data = start;
-        length = (juce::uint32) (terminator - start);
-    }
-
-    readPosition = (juce::uint32) (terminator - frame) + 1;
-    return true;
+    return readField (frame, frameLength, readPosition, pelmorMessageKindsZero, pelmorMessageKindsZero, data, length);
 }
 
 //==============================================================================

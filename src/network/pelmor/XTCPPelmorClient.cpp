@@ -2,6 +2,7 @@
 #include "XPelmorFrameRules.h"
 
 #include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XConnectionThreads.h>
 #include <network/core/XNetworkTimerManager.h>
 
 #include <base/core/XLogger.h>
@@ -348,13 +349,7 @@ void XTCPPelmorClient::XdeactivateConnections()
 
 void XTCPPelmorClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
-        timer->XremoveTimerListener (this);
-
-    {
-        const juce::ScopedLock sl (lock);
-        running = false;
-    }
+    XleaveTickAndHalt (this, lock, running);
 
     stopSignal.signal();
 
@@ -409,6 +404,22 @@ void XTCPPelmorClient::XstopClient()
     }
 }
 
+namespace
+{
+    /*  Takes every key under which connections holds connection out of it. */
+    void removeKeysOf (juce::HashMap<int, XTCPPelmorClientConnection*>& connections, XTCPPelmorClientConnection* connection)
+    {
+        juce::Array<int> keys;
+
+        for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
+            if (i.getValue() == connection)
+                keys.add (i.getKey());
+
+        for (auto key : keys)
+            connections.remove (key);
+    }
+}
+
 bool XTCPPelmorClient::xisUnheld (XTCPPelmorClientConnection& connection)
 {
     const juce::ScopedLock cl (connection.countLock);
@@ -417,14 +428,7 @@ bool XTCPPelmorClient::xisUnheld (XTCPPelmorClientConnection& connection)
 
 void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)
 {
-    juce::Array<int> keys;
-
-    for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
-        if (i.getValue() == connection)
-            keys.add (i.getKey());
-
-    for (auto key : keys)
-        connections.remove (key);
+    removeKeysOf (connections, connection);
 
     detached.removeAllInstancesOf (connection);
 
@@ -438,14 +442,7 @@ void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)
 
 void XTCPPelmorClient::xdetach (XTCPPelmorClientConnection* connection)
 {
-    juce::Array<int> keys;
-
-    for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
-        if (i.getValue() == connection)
-            keys.add (i.getKey());
-
-    for (auto key : keys)
-        connections.remove (key);
+    removeKeysOf (connections, connection);
 
     detached.addIfNotAlreadyThere (connection);
 }

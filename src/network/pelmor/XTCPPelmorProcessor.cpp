@@ -42,8 +42,8 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
 
     auto readInto = [&] (juce::uint32 at) -> int
     {
-        return XSocketIO::XreadAvailable (*socket, static_cast<unsigned char*> (request.getData()) + at,
-                                          (int) juce::jmin (request.getSize() - at, (size_t) INT_MAX), readSliceMs);
+        return xreadOrPause (static_cast<unsigned char*> (request.getData()) + at,
+                             (int) juce::jmin (request.getSize() - at, (size_t) INT_MAX), readSliceMs);
     };
 
     while (! threadShouldExit() && ! stopped && socket->isConnected())
@@ -55,16 +55,10 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
                 const int n = readInto (0);
 
                 if (n == XSocketIO::XREAD_CLOSED)
-                {
-                    xcloseSocket();
                     break;
-                }
 
                 if (n == XSocketIO::XREAD_NOTHING)
-                {
-                    wait (readSliceMs);
                     continue;
-                }
 
                 buffered = (juce::uint32) n;
             }
@@ -114,15 +108,12 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
 
                 if (n == XSocketIO::XREAD_CLOSED)
                 {
-                    xcloseSocket();
                     const juce::ScopedLock pl (processorLock);
                     stopped = true;
                     break;
                 }
 
-                if (n == XSocketIO::XREAD_NOTHING)
-                    wait (readSliceMs);
-                else
+                if (n != XSocketIO::XREAD_NOTHING)
                     buffered += (juce::uint32) n;
             }
 

@@ -1,5 +1,6 @@
 #include "XTCPClient.h"
 #include "XTCPConnectionPool.h"
+#include <network/core/XConnectionThreads.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/core/XSocketIO.h>
 
@@ -375,13 +376,7 @@ void XTCPClient::XtimerCallback()
 
 void XTCPClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
-        timer->XremoveTimerListener (this);
-
-    {
-        const juce::ScopedLock sl (lock);
-        running = false;
-    }
+    XleaveTickAndHalt (this, lock, running);
 
     // Exchanges waiting for an answer end now instead of after their time-out.
     XinactivateAllConnections();

@@ -200,13 +200,7 @@ void XTCPControllerClientBase::XtimerCallback()
 
 void XTCPControllerClientBase::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
-        timer->XremoveTimerListener (this);
-
-    {
-        const juce::ScopedLock sl (lock);
-        running = false;
-    }
+    XleaveTickAndHalt (this, lock, running);
 
     XstopConnectionThreads ([this]
                             {

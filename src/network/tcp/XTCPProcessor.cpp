@@ -111,6 +111,18 @@ void XTCPProcessor::xcloseSocket()
         socket->close();
 }
 
+int XTCPProcessor::xreadOrPause (void* buffer, int maxBytes, int waitMs)
+{
+    const int n = XSocketIO::XreadAvailable (*socket, buffer, maxBytes, waitMs);
+
+    if (n == XSocketIO::XREAD_CLOSED)
+        xcloseSocket();
+    else if (n == XSocketIO::XREAD_NOTHING)
+        wait (waitMs);
+
+    return n;
+}
+
 bool XTCPProcessor::XwriteToConnection (const void* data, unsigned int length, int waitMs)
 {
     const juce::ScopedLock wl (writeLock);
@@ -135,21 +147,15 @@ void XTCPControllerProcessor::run()
 
     while (! threadShouldExit() && ! stopped && socket != nullptr && socket->isConnected())
     {
-        const int n = XSocketIO::XreadAvailable (*socket, message.getData(), C_blockSize, readSliceMs);
+        const int n = xreadOrPause (message.getData(), C_blockSize, readSliceMs);
 
+        // A peer that has gone ends the thread; the next idle check removes
+        // the processor.
         if (n == XSocketIO::XREAD_CLOSED)
-        {
-            // The peer has gone: the thread ends and the next idle check
-            // removes the processor.
-            xcloseSocket();
             break;
-        }
 
         if (n == XSocketIO::XREAD_NOTHING)
-        {
-            wait (readSliceMs);
             continue;
-        }
 
         if (XLogger::C_networkCapture)
             XLogger::XnetworkCapture (peer, port, XCAPTURE_RECEIVE, static_cast<unsigned char*> (message.getData()), (unsigned int) n);

@@ -66,6 +66,12 @@ protected:
     /** Closes the socket after its peer has gone. */
     void xcloseSocket();
 
+    /** One read of what the socket holds into buffer, waiting up to waitMs
+        (XSocketIO::XreadAvailable): the count read; XREAD_CLOSED with the
+        socket closed when the peer has gone; XREAD_NOTHING after a further
+        pause of waitMs when nothing came. Processor thread. */
+    int xreadOrPause (void* buffer, int maxBytes, int waitMs);
+
     std::unique_ptr<juce::StreamingSocket> socket;
     const int port;
     const juce::String peer;

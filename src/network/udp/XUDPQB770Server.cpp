@@ -17,40 +17,18 @@ XUDPQB770Server::~XUDPQB770Server()
 
 void XUDPQB770Server::run()
 {
-    if (! xhasSocket())
-    {
-        XLogger::Xlog (XLOG_ERROR, "XUDPQB770Server->run: Not able to run UDP Server Thread on port " + juce::String (port));
-        return;
-    }
-
-    xbeginReceiving();
     unsigned char data[C_readSize];
 
-    while (! threadShouldExit() && ! stopped)
+    // Wait and read errors are passed over in silence: the bridges answer
+    // again on the next broadcast.
+    xrunReceiveLoop ("XUDPQB770Server", data, C_readSize, [this, &data] (int received, const juce::String& senderIP, int senderPort)
     {
-        try
-        {
-            // Wait and read errors are passed over in silence: the bridges
-            // answer again on the next broadcast.
-            if (xwaitForDatagram (idleWaitMs) != 1 || stopped)
-                continue;
+        if (received != C_answerSize)
+            return;
 
-            juce::String senderIP;
-            int senderPort = 0;
+        if (XLogger::C_networkCapture)
+            XLogger::XnetworkCapture (C_serverName, port, XCAPTURE_RECEIVE, data, C_answerSize);
 
-            if (xreadDatagram (data, C_readSize, senderIP, senderPort) != C_answerSize)
-                continue;
-
-            if (XLogger::C_networkCapture)
-                XLogger::XnetworkCapture (C_serverName, port, XCAPTURE_RECEIVE, data, C_answerSize);
-
-            xassignProcessor (XNETWORK_PROTOCOL_QB770, data, C_answerSize, senderIP, senderPort);
-        }
-        catch (...)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XUDPQB770Server->run: Exception detected! Skipping message...");
-        }
-    }
-
-    xendReceiving();
+        xassignProcessor (XNETWORK_PROTOCOL_QB770, data, C_answerSize, senderIP, senderPort);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XLogger.h>
 #include <network/core/XCallGate.h>
 #include <network/core/XNetworkListeners.h>
 #include "XUDPPortTable.h"
@@ -188,6 +189,44 @@ protected:
 
     /** Unregisters from the network timer; every receive loop ends with it. */
     void xendReceiving();
+
+    /** The plain receive loop of a server named name (its log lines' prefix):
+        refused, logged, without a socket; otherwise between xbeginReceiving
+        and xendReceiving, every datagram read into data (capacity bytes) goes
+        to handle (received, senderIP, senderPort), received as xreadDatagram
+        gives it. An exception is logged and the next datagram read. Receive
+        thread. */
+    template <typename Handle>
+    void xrunReceiveLoop (const char* name, unsigned char* data, int capacity, Handle&& handle)
+    {
+        if (! xhasSocket())
+        {
+            XLogger::Xlog (XLOG_ERROR, juce::String (name) + "->run: Not able to run UDP Server Thread on port " + juce::String (port));
+            return;
+        }
+
+        xbeginReceiving();
+
+        while (! threadShouldExit() && ! stopped)
+        {
+            try
+            {
+                if (xwaitForDatagram (idleWaitMs) != 1 || stopped)
+                    continue;
+
+                juce::String senderIP;
+                int senderPort = 0;
+                const int received = xreadDatagram (data, capacity, senderIP, senderPort);
+                handle (received, senderIP, senderPort);
+            }
+            catch (...)
+            {
+                XLogger::Xlog (XLOG_ERROR, juce::String (name) + "->run: Exception detected! Skipping message...");
+            }
+        }
+
+        xendReceiving();
+    }
 
     /** The common send, with the class prefix of its log lines. */
     bool xsend (const char* prefix, juce::String& ip, int port, void* data, unsigned int size);

@@ -89,6 +89,24 @@ public:
         shut-down or the drop. Off a worker it just sleeps and gives true. */
     static bool XpauseUnlessEnding (int ms);
 
+    /** Asks attempt() up to attempts times, pausing pauseMs between tries
+        (XpauseUnlessEnding: an ending worker stops retrying); true as soon as
+        one try succeeds. */
+    template <typename Attempt>
+    static bool XretryWithPause (int attempts, int pauseMs, Attempt&& attempt)
+    {
+        for (int i = 0; i < attempts; ++i)
+        {
+            if (attempt())
+                return true;
+
+            if (! XpauseUnlessEnding (pauseMs))
+                break;
+        }
+
+        return false;
+    }
+
     /** Queues one command with the first count (0 to 8) of args; false when
         the count is invalid or the pool is shutting down. */
     bool Xsubmit (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count);

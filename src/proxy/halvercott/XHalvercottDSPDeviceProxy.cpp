@@ -52,18 +52,12 @@ bool XHalvercottDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command
 
     XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (deviceId, true);
 
-    for (int attempt = 0; attempt < 3; ++attempt)
+    if (XProxyProcessorPool::XretryWithPause (3, C_onlineRetryPauseMs.load(), [this] { return xcheckDSPDeviceOnlineAction(); }))
     {
-        if (xcheckDSPDeviceOnlineAction())
-        {
-            if (readyStatus.exchange (XDEVICE_READY) != XDEVICE_READY)
-                XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+        if (readyStatus.exchange (XDEVICE_READY) != XDEVICE_READY)
+            XsendActionLetter (XPROXY_ACTION_READY_STATUS);
 
-            return true;
-        }
-
-        if (! XProxyProcessorPool::XpauseUnlessEnding (C_onlineRetryPauseMs.load()))
-            break;
+        return true;
     }
 
     XLogger::Xlog (XLOG_ERROR, "XHalvercottDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.");

@@ -202,19 +202,14 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
         {
             XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (deviceId, true);
 
-            for (int attempt = 0; attempt < 3; ++attempt)
+            if (XProxyProcessorPool::XretryWithPause (3, C_onlineRetryPauseMs.load(),
+                                                      [this] { return xcheckDSPDeviceOnlineAction (false, true, true); }))
             {
-                if (xcheckDSPDeviceOnlineAction (false, true, true))
-                {
-                    // An empty device stays "No Data" until a design is pushed.
-                    if (! designAbsent)
-                        XchangeReadyStatus (XDEVICE_READY);
+                // An empty device stays "No Data" until a design is pushed.
+                if (! designAbsent)
+                    XchangeReadyStatus (XDEVICE_READY);
 
-                    return true;
-                }
-
-                if (! XProxyProcessorPool::XpauseUnlessEnding (C_onlineRetryPauseMs.load()))
-                    break;
+                return true;
             }
 
             xPelmorDSPProxyLog ("->XperformRemoteCommand: Online Full Read action failed after all retry.");

@@ -10,14 +10,7 @@
 #include <gui/text/XTextTables.h>
 
 XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::C_Singleton = nullptr;
-std::unique_ptr<XDeviceSetupGeneralScreen> XDeviceForceDanteSetupDialog::C_generalScreen;
-std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_generalScroll;
-std::unique_ptr<XDeviceSetupNetworkScreen> XDeviceForceDanteSetupDialog::C_networkScreen;
-std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_networkScroll;
-std::unique_ptr<XDeviceSetupCardConfigScreen> XDeviceForceDanteSetupDialog::C_cardConfigScreen;
-std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_cardConfigScroll;
-std::unique_ptr<XDeviceSetupResourceScreen> XDeviceForceDanteSetupDialog::C_resourceScreen;
-std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_resourceScroll;
+XDEVICE_SETUP_DEFINE_COMMON_PAGES (XDeviceForceDanteSetupDialog)
 std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> XDeviceForceDanteSetupDialog::C_danteNetworkScreen;
 std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_danteNetworkScroll;
 
@@ -28,10 +21,7 @@ namespace
 
 XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()
 {
-    XmakePage (C_generalScreen, C_generalScroll);
-    XmakePage (C_networkScreen, C_networkScroll);
-    XmakePage (C_cardConfigScreen, C_cardConfigScroll);
-    XmakePage (C_resourceScreen, C_resourceScroll);
+    XmakeCommonPages<XDeviceForceDanteSetupDialog>();
     XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
 
     // Built once: the dialog reopens on the tab last shown.
@@ -61,12 +51,9 @@ XDeviceSetupScreen* XDeviceForceDanteSetupDialog::XgetScreen (int tabIndex) cons
 {
     switch (tabIndex)
     {
-        case 0:     return C_generalScreen.get();
-        case 1:     return C_networkScreen.get();
-        case 2:     return C_cardConfigScreen.get();
         case 3:     return C_resourceScreen.get();
         case 4:     return C_danteNetworkScreen.get();
-        default:    return nullptr;
+        default:    return XgetDeviceScreen<XDeviceForceDanteSetupDialog> (tabIndex, nullptr);
     }
 }
 

@@ -4,10 +4,6 @@
 
 #include <memory>
 
-class XDeviceSetupGeneralScreen;
-class XDeviceSetupNetworkScreen;
-class XDeviceSetupCardConfigScreen;
-class XDeviceSetupResourceScreen;
 class XDeviceSetupForceDanteNetworkScreen;
 
 //==============================================================================
@@ -45,14 +41,7 @@ public:
     XDeviceSetupScreen* XgetScreen (int tabIndex) const override;
 
     static XDeviceForceDanteSetupDialog* C_Singleton;
-    static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
-    static std::unique_ptr<XScrollWindow> C_generalScroll;
-    static std::unique_ptr<XDeviceSetupNetworkScreen> C_networkScreen;
-    static std::unique_ptr<XScrollWindow> C_networkScroll;
-    static std::unique_ptr<XDeviceSetupCardConfigScreen> C_cardConfigScreen;
-    static std::unique_ptr<XScrollWindow> C_cardConfigScroll;
-    static std::unique_ptr<XDeviceSetupResourceScreen> C_resourceScreen;
-    static std::unique_ptr<XScrollWindow> C_resourceScroll;
+    XDEVICE_SETUP_DECLARE_COMMON_PAGES
     static std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> C_danteNetworkScreen;
     static std::unique_ptr<XScrollWindow> C_danteNetworkScroll;
 

@@ -4,13 +4,6 @@
 
 #include <memory>
 
-class XDeviceSetupGeneralScreen;
-class XDeviceSetupNetworkScreen;
-class XDeviceSetupCardConfigScreen;
-class XDeviceSetupResourceScreen;
-class XDeviceSetupBluetoothScreen;
-class XDeviceSetupUSBScreen;
-class XDeviceSetupTarpaAmpScreen;
 
 //==============================================================================
 /**
@@ -54,20 +47,8 @@ public:
     XDeviceSetupScreen* XgetScreen (int tabIndex) const override;
 
     static XDeviceSetupDialog* C_Singleton;
-    static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
-    static std::unique_ptr<XScrollWindow> C_generalScroll;
-    static std::unique_ptr<XDeviceSetupNetworkScreen> C_networkScreen;
-    static std::unique_ptr<XScrollWindow> C_networkScroll;
-    static std::unique_ptr<XDeviceSetupCardConfigScreen> C_cardConfigScreen;
-    static std::unique_ptr<XScrollWindow> C_cardConfigScroll;
-    static std::unique_ptr<XDeviceSetupResourceScreen> C_resourceScreen;
-    static std::unique_ptr<XScrollWindow> C_resourceScroll;
-    static std::unique_ptr<XDeviceSetupBluetoothScreen> C_bluetoothScreen;
-    static std::unique_ptr<XScrollWindow> C_bluetoothScroll;
-    static std::unique_ptr<XDeviceSetupUSBScreen> C_usbScreen;
-    static std::unique_ptr<XScrollWindow> C_usbScroll;
-    static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen;
-    static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
+    XDEVICE_SETUP_DECLARE_COMMON_PAGES
+    XDEVICE_SETUP_DECLARE_MODEL_PAGES
 
 private:
     XDeviceSetupScreen* modelScreen = nullptr;

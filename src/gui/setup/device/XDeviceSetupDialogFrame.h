@@ -10,6 +10,14 @@
 #include <memory>
 #include <vector>
 
+class XDeviceSetupGeneralScreen;
+class XDeviceSetupNetworkScreen;
+class XDeviceSetupCardConfigScreen;
+class XDeviceSetupResourceScreen;
+class XDeviceSetupBluetoothScreen;
+class XDeviceSetupUSBScreen;
+class XDeviceSetupTarpaAmpScreen;
+
 //==============================================================================
 /**
     What the three tabbed setup dialogs of a device (the ordinary one, the one
@@ -143,6 +151,55 @@ protected:
         model and for a device without proxy); returns the model's page. */
     XDeviceSetupScreen* XaddDevicePages (const XProxyPhysicalDevice* device, const XDevicePages& devicePages);
 
+    /** XaddDevicePages with the device pages of Dialog, a dialog that holds
+        them as XDEVICE_SETUP_DEVICE_PAGES names them. */
+    template <class Dialog>
+    XDeviceSetupScreen* XaddDevicePagesOf (const XProxyPhysicalDevice* device)
+    {
+        return XaddDevicePages (device, { Dialog::C_generalScroll.get(), Dialog::C_networkScroll.get(),
+                                          Dialog::C_cardConfigScroll.get(), Dialog::C_bluetoothScreen.get(),
+                                          Dialog::C_bluetoothScroll.get(), Dialog::C_usbScreen.get(),
+                                          Dialog::C_usbScroll.get(), Dialog::C_tarpaAmpScreen.get(),
+                                          Dialog::C_tarpaAmpScroll.get(), Dialog::C_resourceScreen.get(),
+                                          Dialog::C_resourceScroll.get() });
+    }
+
+    /** Makes the four pages every dialog has (XDEVICE_SETUP_DECLARE_COMMON_PAGES)
+        of Dialog. */
+    template <class Dialog>
+    void XmakeCommonPages()
+    {
+        XmakePage (Dialog::C_generalScreen, Dialog::C_generalScroll);
+        XmakePage (Dialog::C_networkScreen, Dialog::C_networkScroll);
+        XmakePage (Dialog::C_cardConfigScreen, Dialog::C_cardConfigScroll);
+        XmakePage (Dialog::C_resourceScreen, Dialog::C_resourceScroll);
+    }
+
+    /** Makes the three pages a model may get as its fourth tab
+        (XDEVICE_SETUP_DECLARE_MODEL_PAGES) of Dialog. */
+    template <class Dialog>
+    void XmakeModelPages()
+    {
+        XmakePage (Dialog::C_bluetoothScreen, Dialog::C_bluetoothScroll);
+        XmakePage (Dialog::C_usbScreen, Dialog::C_usbScroll);
+        XmakePage (Dialog::C_tarpaAmpScreen, Dialog::C_tarpaAmpScroll);
+    }
+
+    /** The page of the device tabs 0 to 2 of Dialog, then fourth for tab 3;
+        null for another index. */
+    template <class Dialog>
+    static XDeviceSetupScreen* XgetDeviceScreen (int tabIndex, XDeviceSetupScreen* fourth)
+    {
+        switch (tabIndex)
+        {
+            case 0:     return Dialog::C_generalScreen.get();
+            case 1:     return Dialog::C_networkScreen.get();
+            case 2:     return Dialog::C_cardConfigScreen.get();
+            case 3:     return fourth;
+            default:    return nullptr;
+        }
+    }
+
     XProxyPhysicalDevice* boundDevice = nullptr;    ///< not owned
     int currentTab = -1;                            ///< the tab whose page is active
     bool building = true;                           ///< tab changes are ignored while set
@@ -159,3 +216,46 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialogFrame)
 };
+
+//==============================================================================
+/*
+    The static page members of a setup dialog, declared in its class and
+    defined in its file: the four pages every dialog has, and the three a
+    model may get as its fourth tab. Written once so that every dialog holds
+    the same pages under the same names.
+*/
+#define XDEVICE_SETUP_DECLARE_COMMON_PAGES \
+    static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen; \
+    static std::unique_ptr<XScrollWindow> C_generalScroll; \
+    static std::unique_ptr<XDeviceSetupNetworkScreen> C_networkScreen; \
+    static std::unique_ptr<XScrollWindow> C_networkScroll; \
+    static std::unique_ptr<XDeviceSetupCardConfigScreen> C_cardConfigScreen; \
+    static std::unique_ptr<XScrollWindow> C_cardConfigScroll; \
+    static std::unique_ptr<XDeviceSetupResourceScreen> C_resourceScreen; \
+    static std::unique_ptr<XScrollWindow> C_resourceScroll;
+
+#define XDEVICE_SETUP_DECLARE_MODEL_PAGES \
+    static std::unique_ptr<XDeviceSetupBluetoothScreen> C_bluetoothScreen; \
+    static std::unique_ptr<XScrollWindow> C_bluetoothScroll; \
+    static std::unique_ptr<XDeviceSetupUSBScreen> C_usbScreen; \
+    static std::unique_ptr<XScrollWindow> C_usbScroll; \
+    static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen; \
+    static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
+
+#define XDEVICE_SETUP_DEFINE_COMMON_PAGES(Dialog) \
+    std::unique_ptr<XDeviceSetupGeneralScreen> Dialog::C_generalScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_generalScroll; \
+    std::unique_ptr<XDeviceSetupNetworkScreen> Dialog::C_networkScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_networkScroll; \
+    std::unique_ptr<XDeviceSetupCardConfigScreen> Dialog::C_cardConfigScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_cardConfigScroll; \
+    std::unique_ptr<XDeviceSetupResourceScreen> Dialog::C_resourceScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_resourceScroll;
+
+#define XDEVICE_SETUP_DEFINE_MODEL_PAGES(Dialog) \
+    std::unique_ptr<XDeviceSetupBluetoothScreen> Dialog::C_bluetoothScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_bluetoothScroll; \
+    std::unique_ptr<XDeviceSetupUSBScreen> Dialog::C_usbScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_usbScroll; \
+    std::unique_ptr<XDeviceSetupTarpaAmpScreen> Dialog::C_tarpaAmpScreen; \
+    std::unique_ptr<XScrollWindow> Dialog::C_tarpaAmpScroll;

@@ -16,20 +16,8 @@
 #include <gui/text/XTextTables.h>
 
 XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::C_Singleton = nullptr;
-std::unique_ptr<XDeviceSetupGeneralScreen> XDeviceWithDanteSetupDialog::C_generalScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_generalScroll;
-std::unique_ptr<XDeviceSetupNetworkScreen> XDeviceWithDanteSetupDialog::C_networkScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_networkScroll;
-std::unique_ptr<XDeviceSetupCardConfigScreen> XDeviceWithDanteSetupDialog::C_cardConfigScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_cardConfigScroll;
-std::unique_ptr<XDeviceSetupResourceScreen> XDeviceWithDanteSetupDialog::C_resourceScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_resourceScroll;
-std::unique_ptr<XDeviceSetupBluetoothScreen> XDeviceWithDanteSetupDialog::C_bluetoothScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_bluetoothScroll;
-std::unique_ptr<XDeviceSetupUSBScreen> XDeviceWithDanteSetupDialog::C_usbScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_usbScroll;
-std::unique_ptr<XDeviceSetupTarpaAmpScreen> XDeviceWithDanteSetupDialog::C_tarpaAmpScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_tarpaAmpScroll;
+XDEVICE_SETUP_DEFINE_COMMON_PAGES (XDeviceWithDanteSetupDialog)
+XDEVICE_SETUP_DEFINE_MODEL_PAGES (XDeviceWithDanteSetupDialog)
 std::unique_ptr<XDanteDeviceSetupGeneralScreen> XDeviceWithDanteSetupDialog::C_danteGeneralScreen;
 std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteGeneralScroll;
 std::unique_ptr<XDanteDeviceSetupNetworkScreen> XDeviceWithDanteSetupDialog::C_danteNetworkScreen;
@@ -46,13 +34,8 @@ namespace
 
 XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
 {
-    XmakePage (C_generalScreen, C_generalScroll);
-    XmakePage (C_networkScreen, C_networkScroll);
-    XmakePage (C_cardConfigScreen, C_cardConfigScroll);
-    XmakePage (C_resourceScreen, C_resourceScroll);
-    XmakePage (C_bluetoothScreen, C_bluetoothScroll);
-    XmakePage (C_usbScreen, C_usbScroll);
-    XmakePage (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XmakeCommonPages<XDeviceWithDanteSetupDialog>();
+    XmakeModelPages<XDeviceWithDanteSetupDialog>();
     XmakePage (C_danteGeneralScreen, C_danteGeneralScroll);
     XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
     XmakePage (C_danteConfigScreen, C_danteConfigScroll);
@@ -77,14 +60,7 @@ void XDeviceWithDanteSetupDialog::XdeleteInstance()                        { xDe
 
 XDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetScreen (int tabIndex) const
 {
-    switch (tabIndex)
-    {
-        case 0:     return C_generalScreen.get();
-        case 1:     return C_networkScreen.get();
-        case 2:     return C_cardConfigScreen.get();
-        case 3:     return modelScreen;
-        default:    return nullptr;
-    }
+    return XgetDeviceScreen<XDeviceWithDanteSetupDialog> (tabIndex, modelScreen);
 }
 
 XDanteDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetDanteScreen (int tabIndex) const
@@ -160,10 +136,7 @@ void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     // Clearing the tabs deactivates the page bound to an earlier device, and
     // the first tab added activates the General page.
     clearTabs();
-    modelScreen = XaddDevicePages (device, { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(),
-                                             C_bluetoothScreen.get(), C_bluetoothScroll.get(), C_usbScreen.get(), C_usbScroll.get(),
-                                             C_tarpaAmpScreen.get(), C_tarpaAmpScroll.get(), C_resourceScreen.get(),
-                                             C_resourceScroll.get() });
+    modelScreen = XaddDevicePagesOf<XDeviceWithDanteSetupDialog> (device);
     XaddPage (XTextTables::XlookupLabel (186), C_danteGeneralScroll.get());
     XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
     XaddPage (XTextTables::XlookupLabel (354), C_danteConfigScroll.get());

@@ -59,13 +59,10 @@ void XDravoDevice::XobjectInitialize()
 void XDravoDevice::XobjectClone (XBaseObject* target, bool deep)
 {
     XPelmorBaseDevice::XobjectClone (target, deep);
-    auto* other = dynamic_cast<XDravoDevice*> (target);
+    auto* other = XBaseObject::XcloneTarget<XDravoDevice> (target, "XDravoDevice::XobjectClone: Invalid object type!");
 
     if (other == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDravoDevice::XobjectClone: Invalid object type!");
         return;
-    }
 
     other->devicePassword = devicePassword;
     other->controlPassword = controlPassword;

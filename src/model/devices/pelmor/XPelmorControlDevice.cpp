@@ -66,13 +66,10 @@ void XPelmorControlDevice::XobjectInitialize()
 void XPelmorControlDevice::XobjectClone (XBaseObject* target, bool deep)
 {
     XPelmorBaseDevice::XobjectClone (target, deep);
-    auto* other = dynamic_cast<XPelmorControlDevice*> (target);
+    auto* other = XBaseObject::XcloneTarget<XPelmorControlDevice> (target, "XPelmorControlDevice::XobjectClone: Invalid object type!");
 
     if (other == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorControlDevice::XobjectClone: Invalid object type!");
         return;
-    }
 
     other->panelPassword = panelPassword;
     other->loadPassword = loadPassword;

@@ -21,10 +21,7 @@
 class XCTLExtractorBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
 protected:
     /** Reads the channel settings from the current values; channels is sized. */
@@ -44,8 +41,7 @@ private:
 class XCTLBEXTRA_CComponent final : public XCTLExtractorBlock
 {
 public:
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
     /** Bytes from to to of x (both counted from 0), cut at its end. */
     static juce::MemoryBlock Xextract (const juce::MemoryBlock& x, int from, int to);
@@ -60,8 +56,7 @@ private:
 class XCTLBEXVAR_CComponent final : public XCTLExtractorBlock
 {
 public:
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     void xreadSettings (int channels) override;
@@ -82,10 +77,7 @@ private:
 class XCTLBCOMB__CComponent final : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
 private:
     XCTLTargetList inputTargets;
@@ -104,12 +96,8 @@ private:
 class XCTLBIF____CComponent final : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     juce::String inputTarget, matchedTarget;

@@ -15,15 +15,11 @@ template <class Kind>
 class XCTLConstantBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
     /** Parameter 0 on an existing channel replaces its constant; on 255 it
         only raises the flag. */
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     XCTLTargetList constantTargets;

@@ -22,12 +22,8 @@ public:
 
     XCTLConverterBlock (Kind in, Kind out) noexcept : inputKind (in), outputKind (out) {}
 
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 protected:
     /** The starting input (output) of channel c; void when the kind starts

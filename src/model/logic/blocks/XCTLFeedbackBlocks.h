@@ -22,15 +22,13 @@ public:
     void XcleanupProcessControl() override;
 
     /** The output half, at the start of a pass. */
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_PASS
 
     /** The input half, after every other block of the pass. */
     void XpostProcessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
                                     juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
 
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     using Value = typename Kind::Value;
@@ -56,15 +54,11 @@ template <class Kind>
 class XCTLStorageBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
     /** Parameter 2 on channel 255 or an existing channel raises the flag; its
         value changes nothing here. */
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     using Value = typename Kind::Value;

@@ -30,13 +30,9 @@ template <class Kind>
 class XCTLDelayBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
+    XCTL_DECLARE_BLOCK_EVALUATION
     bool XneedToProcessModule (const juce::uint8* changedFlags) override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     using Value = typename Kind::Value;
@@ -60,12 +56,8 @@ template <class Kind>
 class XCTLHolderBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     using Value = typename Kind::Value;
@@ -87,11 +79,8 @@ template <class Kind>
 class XCTLQueueBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
+    XCTL_DECLARE_BLOCK_EVALUATION
     bool XneedToProcessModule (const juce::uint8* changedFlags) override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
 
 private:
     using Value = typename Kind::Value;
@@ -120,10 +109,7 @@ template <class Kind, bool selectsInput>
 class XCTLSelectorBlock : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
 private:
     using Value = typename Kind::Value;
@@ -161,12 +147,8 @@ class XCTLBOUTSELCComponent final : public XCTLSelectorBlock<XCTLBytesKind, fals
 class XCTLNIF____CComponent final : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     juce::String inputTarget, matchedTarget;

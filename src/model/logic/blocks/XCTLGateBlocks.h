@@ -16,10 +16,7 @@
 class XCTLCombiningGate : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
 protected:
     /** The result before the first input, and one input folded in. */
@@ -61,10 +58,7 @@ class XCTLXOR____CComponent final : public XCTLCombiningGate
 class XCTLNOT____CComponent final : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
 private:
     XCTLTargetList inputTargets, outputTargets;

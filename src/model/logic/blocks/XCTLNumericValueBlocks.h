@@ -13,12 +13,8 @@
 class XCTLNRCONV_CComponent final : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
     /** The converted value of a on the range r2..r5. */
     static double Xconvert (double a, double r2, double r3, double r4, double r5) noexcept;
@@ -53,10 +49,7 @@ public:
 
     explicit XCTLArithmeticBlock (Operation o) noexcept : operation (o) {}
 
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
 
 private:
     bool xhasFirstOperand() const noexcept  { return operation == Operation::subtract || operation == Operation::divide; }
@@ -105,12 +98,8 @@ public:
 class XCTLNINC___CComponent final : public XCTLCompilableComponent
 {
 public:
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     juce::String stateTargets[3], resultTarget;

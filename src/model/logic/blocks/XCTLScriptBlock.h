@@ -29,12 +29,8 @@ public:
     XCTLULUA___CComponent() = default;
     ~XCTLULUA___CComponent() override;
 
-    void XinitializeProcessControl() override;
-    void XcleanupProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_EVALUATION
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
     static const char* const C_stackMessage;
     static const char* const C_loadMessage;

@@ -14,6 +14,14 @@ namespace
         return XCTLValues::XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (0, 255, 0, parameter));
     }
 
+    /*  A button's output takes its current state, which is reported. */
+    void showCurrent (XCTLEvaluationPass& pass, int output, bool current, bool& outState, juce::String& outTarget)
+    {
+        pass.Xwrite (output, current);
+        outState = current;
+        pass.XreportBool (outTarget, outState);
+    }
+
     int ctlUserInterfaceBlocksParseInt (const juce::String& text)
     {
         return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
@@ -37,11 +45,7 @@ void XCTLUIMBTN_CComponent::XprocessControlModule (juce::var** values, juce::uin
     XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
 
     if (currentState != outState)
-    {
-        pass.Xwrite (XgetOutputBuffer (0), currentState);
-        outState = currentState;
-        pass.XreportBool (outTarget, outState);
-    }
+        showCurrent (pass, XgetOutputBuffer (0), currentState, outState, outTarget);
 
     XCTLCompilableComponent::XprocessControlModule (values, setFlags, changedFlags, n, targets, texts);
 }
@@ -89,18 +93,12 @@ void XCTLUIBTN__CComponent::XprocessControlModule (juce::var** values, juce::uin
 
     if (currentState != outState && ! uiOnly)
     {
-        pass.Xwrite (o, currentState);
-        outState = currentState;
-        pass.XreportBool (outTarget, outState);
+        showCurrent (pass, o, currentState, outState, outTarget);
     }
     else if (! inputSet)
     {
         if (XisProcessingNeeded())
-        {
-            pass.Xwrite (o, currentState);
-            outState = currentState;
-            pass.XreportBool (outTarget, outState);
-        }
+            showCurrent (pass, o, currentState, outState, outTarget);
     }
     else
     {

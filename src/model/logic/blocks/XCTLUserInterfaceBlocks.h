@@ -19,10 +19,8 @@ class XCTLUIMBTN_CComponent final : public XCTLCompilableComponent
 {
 public:
     void XinitializeProcessControl() override;
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_PASS
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     juce::String outTarget, currentTarget;
@@ -36,10 +34,8 @@ class XCTLUIBTN__CComponent final : public XCTLCompilableComponent
 public:
     void XinitializeProcessControl() override;
     bool XneedToProcessModule (const juce::uint8*) override     { return true; }
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_PASS
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
 private:
     juce::String inTarget, outTarget, currentTarget;
@@ -59,10 +55,8 @@ class XCTLSliderBlock : public XCTLCompilableComponent
 public:
     void XinitializeProcessControl() override;
     bool XneedToProcessModule (const juce::uint8*) override     { return true; }
-    void XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags, int n,
-                                juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
-    void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
-                                        juce::String value) override;
+    XCTL_DECLARE_BLOCK_PASS
+    XCTL_DECLARE_BLOCK_NETWORK_UPDATE
 
     /** The value at position p of the range a..b. */
     static double XvalueAt (int p, double a, double b) noexcept;

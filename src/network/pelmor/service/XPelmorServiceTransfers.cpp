@@ -60,13 +60,17 @@ namespace
         return size / XPelmorService::C_chunkSize + (size % XPelmorService::C_chunkSize != 0 ? 1u : 0u);
     }
 
-    /** The first segment of an attached reply; false when there is none. */
-    bool pelmorServiceTransfersFirstSegment (XPelmorMessage& answer, const juce::MemoryBlock& reply, int length,
-                       const unsigned char*& target, juce::uint32& targetLength,
-                       const unsigned char*& data, juce::uint32& dataLength)
+    /** The data of the first segment of an attached reply, which must name
+        target; false when there is none or it names another. */
+    bool pelmorServiceTransfersDataFor (XPelmorMessage& answer, const juce::MemoryBlock& reply, int length,
+                                        const char* target, const unsigned char*& data, juce::uint32& dataLength)
     {
+        const unsigned char* replyTarget = nullptr;
+        juce::uint32 targetLength = 0;
+
         return answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
-            && answer.XinterpretNextSegment (target, targetLength, data, dataLength);
+            && answer.XinterpretNextSegment (replyTarget, targetLength, data, dataLength)
+            && XPelmorAddressing::Xequals (replyTarget, targetLength, target);
     }
 }
 
@@ -154,13 +158,11 @@ bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, 
     }
 
     XPelmorBinaryMessage answer;
-    const unsigned char* replyTarget = nullptr;
     const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
+    juce::uint32 dataLength = 0;
 
     // The answer must name the image asked for and fit the caller's buffer.
-    const bool readable = pelmorServiceTransfersFirstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
-                       && XPelmorAddressing::Xequals (replyTarget, targetLength, target.toRawUTF8())
+    const bool readable = pelmorServiceTransfersDataFor (answer, reply, length, target.toRawUTF8(), data, dataLength)
                        && data != nullptr && dataLength <= capacity && (! currentValue || dataLength >= 1);
 
     if (! readable)
@@ -232,14 +234,12 @@ bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pres
         return false;
 
     XPelmorBinaryMessage answer;
-    const unsigned char* replyTarget = nullptr;
     const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
+    juce::uint32 dataLength = 0;
 
     // A directory that cannot be read is refused with the arrays reset; one
     // without data holds no preset.
-    if (! pelmorServiceTransfersFirstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
-        || ! XPelmorAddressing::Xequals (replyTarget, targetLength, target))
+    if (! pelmorServiceTransfersDataFor (answer, reply, length, target, data, dataLength))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDevicePresetInfo: Unreadable preset directory");
         return false;
@@ -330,13 +330,11 @@ bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& pat
         }
 
         XPelmorBinaryMessage answer;
-        const unsigned char* replyTarget = nullptr;
         const unsigned char* data = nullptr;
-        juce::uint32 targetLength = 0, dataLength = 0;
+        juce::uint32 dataLength = 0;
 
         // A chunk is taken only whole and only for the range asked for.
-        if (! pelmorServiceTransfersFirstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
-            || ! XPelmorAddressing::Xequals (replyTarget, targetLength, target.toRawUTF8())
+        if (! pelmorServiceTransfersDataFor (answer, reply, length, target.toRawUTF8(), data, dataLength)
             || data == nullptr || dataLength != end - start)
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFile: Error reading back firmware data");
