@@ -413,7 +413,7 @@ bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
     {
         for (int i = 0; i < interfaces; ++i)
         {
-            const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->interfaceOnline[i];
+            const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->XgetDanteInterfaceOnline (i);
             xcallDante (danteStatusListeners, [i, up] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, up); });
         }
 
@@ -451,26 +451,26 @@ bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
     auto* d = XgetDanteProxy();
     const bool inRange = channel >= 0 && channel < XDanteDeviceProxy::C_numChannels;
     const auto c = (size_t) juce::jlimit (0, XDanteDeviceProxy::C_numChannels - 1, channel);
-    auto text = [&] (const juce::StringArray XDanteDeviceProxy::* table) { return d != nullptr && inRange ? (d->*table)[channel] : empty; };
+    auto text = [&] (const juce::StringArray& (XDanteDeviceProxy::* table) () const noexcept) { return d != nullptr && inRange ? (d->*table)()[channel] : empty; };
 
     if (letter == "v" || letter == "E")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (upper, channel, text (&XDanteDeviceProxy::txName)); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (upper, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelNames)); });
     else if (letter == "w" || letter == "F")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (upper, channel, text (&XDanteDeviceProxy::txLabel)); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (upper, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelLabels)); });
     else if (letter == "x")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->txSamplingRate[c] : 0); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteTransmitSamplingRates()[c] : 0); });
     else if (letter == "y" || letter == "G")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (upper, channel, d == nullptr || ! inRange || d->txMuted[c]); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (upper, channel, d == nullptr || ! inRange || d->XgetDanteTransmitMuteStates()[c]); });
     else if (letter == "z" || letter == "H")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (upper, channel, d != nullptr && inRange && d->txEnabled[c]); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (upper, channel, d != nullptr && inRange && d->XgetDanteTransmitEnableStates()[c]); });
     else if (letter == "A" || letter == "I")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (letter == "I", channel, text (&XDanteDeviceProxy::rxName)); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (letter == "I", channel, text (&XDanteDeviceProxy::XgetDanteReceiveChannelNames)); });
     else if (letter == "B")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->rxSamplingRate[c] : 0); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteReceiveSamplingRates()[c] : 0); });
     else if (letter == "C" || letter == "J")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (letter == "J", channel, d == nullptr || ! inRange || d->rxMuted[c]); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (letter == "J", channel, d == nullptr || ! inRange || d->XgetDanteReceiveMuteStates()[c]); });
     else if (letter == "D" || letter == "K")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (letter == "K", channel, text (&XDanteDeviceProxy::rxConnection)); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (letter == "K", channel, text (&XDanteDeviceProxy::XgetDanteReceiveConnectionNames)); });
     else
         return false;
 
@@ -486,25 +486,25 @@ XDanteDeviceProxy* XProxyPhysicalDevice::XgetDanteProxy() const
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteReceiveChannelNames() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->rxName : nullptr;
+    return d != nullptr ? &d->XgetDanteReceiveChannelNames() : nullptr;
 }
 
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteTransmitChannelNames() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->txName : nullptr;
+    return d != nullptr ? &d->XgetDanteTransmitChannelNames() : nullptr;
 }
 
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteTransmitChannelLabels() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->txLabel : nullptr;
+    return d != nullptr ? &d->XgetDanteTransmitChannelLabels() : nullptr;
 }
 
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteReceiveConnectionNames() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->rxConnection : nullptr;
+    return d != nullptr ? &d->XgetDanteReceiveConnectionNames() : nullptr;
 }
 
 void XProxyPhysicalDevice::XconfigSetDeviceTransmitChannelMute (int channel, bool mute)
@@ -612,37 +612,37 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceIp (int interface) const
 bool XProxyPhysicalDevice::XgetDanteInterfaceOnline (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteInterfaceOnline") && d != nullptr && d->interfaceOnline[interface];
+    return xinterfaceValid (interface, "XgetDanteInterfaceOnline") && d != nullptr && d->XgetDanteInterfaceOnline (interface);
 }
 
 int XProxyPhysicalDevice::XgetDanteInterfaceSpeed (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteInterfaceSpeed") && d != nullptr ? (int) d->interfaceSpeed[interface] : 0;
+    return xinterfaceValid (interface, "XgetDanteInterfaceSpeed") && d != nullptr ? d->XgetDanteInterfaceSpeed (interface) : 0;
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockState (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockState", true) && d != nullptr ? (int) d->clockState[interface] : 0;
+    return xinterfaceValid (interface, "XgetDanteDeviceClockState", true) && d != nullptr ? (int) d->XgetDanteClockState (interface) : 0;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockStateName (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName", true) && d != nullptr ? d->clockStateName[interface] : juce::String();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName", true) && d != nullptr ? d->XgetDanteClockStateName (interface) : juce::String();
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockServoState() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockServoState : 6;
+    return d != nullptr ? (int) d->XgetDanteClockServoState() : 6;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockServoStateName() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->clockServoStateName : juce::String();
+    return d != nullptr ? d->XgetDanteClockServoStateName() : juce::String();
 }
 
 bool XProxyPhysicalDevice::XgetDanteDeviceClockPreferredMaster() const
@@ -702,49 +702,49 @@ bool XProxyPhysicalDevice::XgetDanteTransmitChannelMuteState (int channel) const
 int XProxyPhysicalDevice::XgetDanteDeviceClockDrift() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockDrift : 0;
+    return d != nullptr ? (int) d->XgetDanteClockDrift() : 0;
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockMaxDrift() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockMaxDrift : 0;
+    return d != nullptr ? (int) d->XgetDanteClockMaxDrift() : 0;
 }
 
 juce::uint16 XProxyPhysicalDevice::XgetDanteDeviceClockCapabilityFlag() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->clockCapabilityFlag : (juce::uint16) 0;
+    return d != nullptr ? d->XgetDanteClockCapabilityFlag() : (juce::uint16) 0;
 }
 
 const bool* XProxyPhysicalDevice::XgetDanteTransmitChannelMuteStates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->txMuted.data() : nullptr;
+    return d != nullptr ? d->XgetDanteTransmitMuteStates().data() : nullptr;
 }
 
 const bool* XProxyPhysicalDevice::XgetDanteTransmitChannelEnableStates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->txEnabled.data() : nullptr;
+    return d != nullptr ? d->XgetDanteTransmitEnableStates().data() : nullptr;
 }
 
 const int* XProxyPhysicalDevice::XgetDanteTransmitChannelSamplingRates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->txSamplingRate.data() : nullptr;
+    return d != nullptr ? d->XgetDanteTransmitSamplingRates().data() : nullptr;
 }
 
 const bool* XProxyPhysicalDevice::XgetDanteReceiveChannelMuteStates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->rxMuted.data() : nullptr;
+    return d != nullptr ? d->XgetDanteReceiveMuteStates().data() : nullptr;
 }
 
 const int* XProxyPhysicalDevice::XgetDanteReceiveChannelSamplingRates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->rxSamplingRate.data() : nullptr;
+    return d != nullptr ? d->XgetDanteReceiveSamplingRates().data() : nullptr;
 }
 
 void XProxyPhysicalDevice::XsendDeviceIdentify()
@@ -793,34 +793,34 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceDNS (int interface) cons
 juce::uint16 XProxyPhysicalDevice::XgetDanteInterfaceFlags (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteInterfaceFlags") && d != nullptr ? d->interfaceFlags[interface] : (juce::uint16) 0;
+    return xinterfaceValid (interface, "XgetDanteInterfaceFlags") && d != nullptr ? d->XgetDanteInterfaceFlags (interface) : (juce::uint16) 0;
 }
 
-juce::uint32 XProxyPhysicalDevice::xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface,
+juce::uint32 XProxyPhysicalDevice::xinterfaceCount (juce::uint32 (XDanteDeviceProxy::* table) (int) const noexcept, int interface,
                                                     const char* getter) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, getter) && d != nullptr ? (d->*table)[interface] : 0;
+    return xinterfaceValid (interface, getter) && d != nullptr ? (d->*table) (interface) : 0;
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceTxUtil (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::txUtilisation, interface, "XgetDanteInterfaceTxUtil");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceTxUtilisation, interface, "XgetDanteInterfaceTxUtil");
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceRxUtil (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::rxUtilisation, interface, "XgetDanteInterfaceRxUtil");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceRxUtilisation, interface, "XgetDanteInterfaceRxUtil");
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceTxError (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::txErrors, interface, "XgetDanteInterfaceTxError");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceTxErrors, interface, "XgetDanteInterfaceTxError");
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceRxError (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::rxErrors, interface, "XgetDanteInterfaceRxError");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceRxErrors, interface, "XgetDanteInterfaceRxError");
 }
 
 juce::Array<juce::uint64> XProxyPhysicalDevice::XgetDanteDeviceAvailableSRate() const
@@ -844,25 +844,25 @@ juce::Array<juce::uint64> XProxyPhysicalDevice::XgetDanteDeviceAvailabeEnc() con
 juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceUnicastLatency() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->unicastLatency : 0;
+    return d != nullptr ? d->XgetDanteUnicastLatency() : 0;
 }
 
 juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceLatencyMin() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->latencyMinimum : 0;
+    return d != nullptr ? d->XgetDanteLatencyMinimum() : 0;
 }
 
 juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceLatencyFPP() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->latencyFramesPerPacket : 0;
+    return d != nullptr ? d->XgetDanteLatencyFramesPerPacket() : 0;
 }
 
 void XProxyPhysicalDevice::XenableDanteIfstatPeriodicQuery (bool enable)
 {
     if (auto* d = XgetDanteProxy())
-        d->statisticsPolling = enable;
+        d->XsetStatisticsPolling (enable);
 }
 
 void XProxyPhysicalDevice::XsendDeviceIfstatClearError()

@@ -233,7 +233,7 @@ private:
     template <typename Fn> void xcallDante (juce::Array<XPhysicalDanteDeviceStatusListener*>& list, Fn&& fn);
     const XDanteDeviceID* xdanteIdentity() const;
     bool xinterfaceValid (int interface, const char* getter, bool sharedClockText = false) const;
-    juce::uint32 xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface, const char* getter) const;
+    juce::uint32 xinterfaceCount (juce::uint32 (XDanteDeviceProxy::* table) (int) const noexcept, int interface, const char* getter) const;
     bool xdispatchDante (const juce::String& message);
     void xattach (XDeviceProxy* p);
     void xdetach (XDeviceProxy* p);
