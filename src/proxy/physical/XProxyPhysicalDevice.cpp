@@ -301,180 +301,243 @@ void XProxyPhysicalDevice::actionListenerCallback (const juce::String& message)
     if (proxy == nullptr)
         return;
 
-    if (message == "a" || message == "j" || message == "k")
-    {
-        sendChangeMessage();
-        return;
-    }
+    // The letters of the device's own state come bare; a message of the
+    // wrong form, or none of the letters, is handed on below.
+    XProxyAction action;
+    const bool decoded = XBaseProxy::XdecodeActionMessage (message, action);
 
-    if (message == "b")
-    {
-        const int status = proxy->XgetReadyStatus();
-
-        if (status != lastReadyStatus)
-        {
-            lastReadyStatus = status;
-            xcallStatus ([this, status] (XPhysicalDeviceStatusListener& l) { l.XdeviceReadyStatusChangedHandler (this, status); });
-        }
-
-        return;
-    }
-
-    if (message == "c" || message == "O")
-    {
-        const bool online = proxy->XisDeviceOnline();
-
-        if (online != lastOnlineStatus)
-        {
-            lastOnlineStatus = online;
-            xcallStatus ([this, online] (XPhysicalDeviceStatusListener& l) { l.XdeviceOnlineStatusChangedHandler (this, online); });
-        }
-
-        return;
-    }
-
-    if (message == "d")
-    {
-        const auto name = proxy->XgetDeviceName();
-
-        if (name != compName)
-            XsetName (name);
-
-        sendChangeMessage();
-        return;
-    }
-
-    if (message == "e")
-    {
-        xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceStatusFlagChangedHandler (this); });
-        return;
-    }
-
-    if (message == "f")
-    {
-        xcallStatus ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceLocalStatusFlagChangedHandler (this); });
-        return;
-    }
-
-    if (message == "g" || message == "h")
-    {
-        xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceNetworkTestResultChangedHandler (this); });
-        return;
-    }
-
-    if (message == "i")
+    if (decoded && ! action.hasValue && xdispatchDevice (action.type))
         return;
 
     if (XgetDanteSource() == nullptr)
         return;
 
-    if (! xdispatchDante (message))
+    if (! decoded || ! xdispatchDante (action))
         XComponent::actionListenerCallback (message);
 }
 
-bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
+bool XProxyPhysicalDevice::xdispatchDevice (XProxyActionType type)
 {
-    auto* dante = xdanteIdentity();
-    auto* source = XgetDanteSource();
-    const juce::String empty;
-
-    if (message == "p")
+    switch (type)
     {
-        const auto name = dante != nullptr ? dante->deviceName : empty;
-        const auto vendor = dante != nullptr ? dante->danteVendor : empty;
-        const auto model = dante != nullptr ? dante->danteModelName : empty;
-        xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteIdentityChangedHandler (name, vendor, model); });
-        return true;
-    }
+        case XPROXY_ACTION_DEVICE_ID_CHANGED:
+        case XPROXY_ACTION_VERSION_CHANGED:
+        case XPROXY_ACTION_NETWORK_SETTINGS:
+            sendChangeMessage();
+            return true;
 
-    if (message == "q")
-    {
-        const bool online = source->XisDeviceOnline();
-        xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l)
+        case XPROXY_ACTION_READY_STATUS:
         {
-            if (auto* follower = dynamic_cast<XPhysicalDanteDeviceOnlineListener*> (&l))
-                follower->XdeviceDanteDeviceOnlineStatusChangedHandler (this, online);
-        });
-        sendChangeMessage();
-        return true;
-    }
+            const int status = proxy->XgetReadyStatus();
 
-    const int interfaces = XgetDanteNumOfInterface();
+            if (status != lastReadyStatus)
+            {
+                lastReadyStatus = status;
+                xcallStatus ([this, status] (XPhysicalDeviceStatusListener& l) { l.XdeviceReadyStatusChangedHandler (this, status); });
+            }
 
-    if (message == "r")
-    {
-        for (int i = 0; i < interfaces; ++i)
-            xcallDante (danteStatusListeners, [i] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceChangedHandler (i); });
-
-        return true;
-    }
-
-    if (message == "s")
-    {
-        for (int i = 0; i < interfaces; ++i)
-        {
-            const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->XgetDanteInterfaceOnline (i);
-            xcallDante (danteStatusListeners, [i, up] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, up); });
+            return true;
         }
 
-        sendChangeMessage();
-        return true;
+        case XPROXY_ACTION_ONLINE_STATUS:
+        case XPROXY_ACTION_QB770_ONLINE:
+        {
+            const bool online = proxy->XisDeviceOnline();
+
+            if (online != lastOnlineStatus)
+            {
+                lastOnlineStatus = online;
+                xcallStatus ([this, online] (XPhysicalDeviceStatusListener& l) { l.XdeviceOnlineStatusChangedHandler (this, online); });
+            }
+
+            return true;
+        }
+
+        case XPROXY_ACTION_NAME_CHANGED:
+        {
+            const auto name = proxy->XgetDeviceName();
+
+            if (name != compName)
+                XsetName (name);
+
+            sendChangeMessage();
+            return true;
+        }
+
+        case XPROXY_ACTION_STATUS_FLAGS:
+            xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceStatusFlagChangedHandler (this); });
+            return true;
+
+        case XPROXY_ACTION_LOCAL_PROGRESS:
+            xcallStatus ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceLocalStatusFlagChangedHandler (this); });
+            return true;
+
+        case XPROXY_ACTION_TCP_TEST:
+        case XPROXY_ACTION_UDP_TEST:
+            xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceNetworkTestResultChangedHandler (this); });
+            return true;
+
+        case XPROXY_ACTION_DESIGN_INFO:
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+bool XProxyPhysicalDevice::xdispatchDante (const XProxyAction& action)
+{
+    const juce::String empty;
+
+    // The device-wide letters come bare, the channel letters and the
+    // statistics letter with "@" and their number.
+    if (! action.hasValue)
+    {
+        auto* dante = xdanteIdentity();
+        auto* source = XgetDanteSource();
+        const int interfaces = XgetDanteNumOfInterface();
+
+        switch (action.type)
+        {
+            case XPROXY_ACTION_DANTE_IDENTITY:
+            {
+                const auto name = dante != nullptr ? dante->deviceName : empty;
+                const auto vendor = dante != nullptr ? dante->danteVendor : empty;
+                const auto model = dante != nullptr ? dante->danteModelName : empty;
+                xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteIdentityChangedHandler (name, vendor, model); });
+                return true;
+            }
+
+            case XPROXY_ACTION_DANTE_ONLINE:
+            {
+                const bool online = source->XisDeviceOnline();
+                xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l)
+                {
+                    if (auto* follower = dynamic_cast<XPhysicalDanteDeviceOnlineListener*> (&l))
+                        follower->XdeviceDanteDeviceOnlineStatusChangedHandler (this, online);
+                });
+                sendChangeMessage();
+                return true;
+            }
+
+            case XPROXY_ACTION_DANTE_INTERFACES:
+                for (int i = 0; i < interfaces; ++i)
+                    xcallDante (danteStatusListeners, [i] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceChangedHandler (i); });
+
+                return true;
+
+            case XPROXY_ACTION_DANTE_INTERFACE_ONLINE:
+                for (int i = 0; i < interfaces; ++i)
+                {
+                    const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->XgetDanteInterfaceOnline (i);
+                    xcallDante (danteStatusListeners, [i, up] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, up); });
+                }
+
+                sendChangeMessage();
+                return true;
+
+            case XPROXY_ACTION_DANTE_DETAIL:
+            case XPROXY_ACTION_DANTE_LATENCY:
+            case XPROXY_ACTION_DANTE_CLOCKING:
+                xcallDante (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); });
+                return true;
+
+            case XPROXY_ACTION_DANTE_IO_COUNT:
+            {
+                const int inputs = XgetDanteNumOfInput(), outputs = XgetDanteNumOfOutput();
+                xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteNumberIOChangedHandler (inputs, outputs); });
+                return true;
+            }
+
+            default:
+                return false;
+        }
     }
 
-    if (message == "t" || message == "L" || message == "M")
+    if (action.type == XPROXY_ACTION_DANTE_STATISTICS)
     {
         xcallDante (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); });
         return true;
     }
 
-    if (message == "u")
-    {
-        const int inputs = XgetDanteNumOfInput(), outputs = XgetDanteNumOfOutput();
-        xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteNumberIOChangedHandler (inputs, outputs); });
-        return true;
-    }
-
-    juce::String letter;
-    int channel = 0;
-    XUtility::XbreakActionEventString (message, letter, channel);
-
-    if (letter == "N")
-    {
-        xcallDante (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); });
-        return true;
-    }
-
-    // The listeners get the value the proxy now holds; upper-case letters
-    // confirm a change this application asked for.
+    // The listeners get the value the proxy now holds with the change; the
+    // flagged letters confirm a change this application asked for.
     auto list = [this] (auto&& fn) { xcallDante (danteStatusListeners, fn); };
-    const bool upper = letter.length() == 1 && juce::CharacterFunctions::isUpperCase (letter[0]);
+    const int channel = action.value;
     auto* d = XgetDanteProxy();
     const bool inRange = channel >= 0 && channel < XDanteDeviceProxy::C_numChannels;
     const auto c = (size_t) juce::jlimit (0, XDanteDeviceProxy::C_numChannels - 1, channel);
     auto text = [&] (const juce::StringArray& (XDanteDeviceProxy::* table) () const noexcept) { return d != nullptr && inRange ? (d->*table)()[channel] : empty; };
 
-    if (letter == "v" || letter == "E")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (upper, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelNames)); });
-    else if (letter == "w" || letter == "F")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (upper, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelLabels)); });
-    else if (letter == "x")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteTransmitSamplingRates()[c] : 0); });
-    else if (letter == "y" || letter == "G")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (upper, channel, d == nullptr || ! inRange || d->XgetDanteTransmitMuteStates()[c]); });
-    else if (letter == "z" || letter == "H")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (upper, channel, d != nullptr && inRange && d->XgetDanteTransmitEnableStates()[c]); });
-    else if (letter == "A" || letter == "I")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (letter == "I", channel, text (&XDanteDeviceProxy::XgetDanteReceiveChannelNames)); });
-    else if (letter == "B")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteReceiveSamplingRates()[c] : 0); });
-    else if (letter == "C" || letter == "J")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (letter == "J", channel, d == nullptr || ! inRange || d->XgetDanteReceiveMuteStates()[c]); });
-    else if (letter == "D" || letter == "K")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (letter == "K", channel, text (&XDanteDeviceProxy::XgetDanteReceiveConnectionNames)); });
-    else
-        return false;
+    switch (action.type)
+    {
+        case XPROXY_ACTION_TX_NAME:
+        case XPROXY_ACTION_TX_NAME_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_TX_NAME_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelNames)); });
+            return true;
+        }
 
-    return true;
+        case XPROXY_ACTION_TX_LABEL:
+        case XPROXY_ACTION_TX_LABEL_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_TX_LABEL_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelLabels)); });
+            return true;
+        }
+
+        case XPROXY_ACTION_TX_SAMPLING:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteTransmitSamplingRates()[c] : 0); });
+            return true;
+
+        case XPROXY_ACTION_TX_MUTE:
+        case XPROXY_ACTION_TX_MUTE_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_TX_MUTE_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (confirmed, channel, d == nullptr || ! inRange || d->XgetDanteTransmitMuteStates()[c]); });
+            return true;
+        }
+
+        case XPROXY_ACTION_TX_ENABLE:
+        case XPROXY_ACTION_TX_ENABLE_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_TX_ENABLE_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (confirmed, channel, d != nullptr && inRange && d->XgetDanteTransmitEnableStates()[c]); });
+            return true;
+        }
+
+        case XPROXY_ACTION_RX_NAME:
+        case XPROXY_ACTION_RX_NAME_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_RX_NAME_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteReceiveChannelNames)); });
+            return true;
+        }
+
+        case XPROXY_ACTION_RX_SAMPLING:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteReceiveSamplingRates()[c] : 0); });
+            return true;
+
+        case XPROXY_ACTION_RX_MUTE:
+        case XPROXY_ACTION_RX_MUTE_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_RX_MUTE_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (confirmed, channel, d == nullptr || ! inRange || d->XgetDanteReceiveMuteStates()[c]); });
+            return true;
+        }
+
+        case XPROXY_ACTION_RX_CONNECTION:
+        case XPROXY_ACTION_RX_CONNECTION_FLAGGED:
+        {
+            const bool confirmed = action.type == XPROXY_ACTION_RX_CONNECTION_FLAGGED;
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteReceiveConnectionNames)); });
+            return true;
+        }
+
+        default:
+            return false;
+    }
 }
 
 //==============================================================================

@@ -234,7 +234,10 @@ private:
     const XDanteDeviceID* xdanteIdentity() const;
     bool xinterfaceValid (int interface, const char* getter, bool sharedClockText = false) const;
     juce::uint32 xinterfaceCount (juce::uint32 (XDanteDeviceProxy::* table) (int) const noexcept, int interface, const char* getter) const;
-    bool xdispatchDante (const juce::String& message);
+    /** The bare letters of the device's own state; false for any other. */
+    bool xdispatchDevice (XProxyActionType type);
+    /** The Dante letters; false for any other, or one of the wrong form. */
+    bool xdispatchDante (const XProxyAction& action);
     void xattach (XDeviceProxy* p);
     void xdetach (XDeviceProxy* p);
 
