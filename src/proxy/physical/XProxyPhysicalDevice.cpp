@@ -468,24 +468,19 @@ bool XProxyPhysicalDevice::xdispatchDante (const XProxyAction& action)
     const bool inRange = channel >= 0 && channel < XDanteDeviceProxy::C_numChannels;
     const auto c = (size_t) juce::jlimit (0, XDanteDeviceProxy::C_numChannels - 1, channel);
     auto text = [&] (const juce::StringArray& (XDanteDeviceProxy::* table) () const noexcept) { return d != nullptr && inRange ? (d->*table)()[channel] : empty; };
+    const bool confirmed = action.type >= XPROXY_ACTION_TX_NAME_FLAGGED && action.type <= XPROXY_ACTION_RX_CONNECTION_FLAGGED;
 
     switch (action.type)
     {
         case XPROXY_ACTION_TX_NAME:
         case XPROXY_ACTION_TX_NAME_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_TX_NAME_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelNames)); });
             return true;
-        }
 
         case XPROXY_ACTION_TX_LABEL:
         case XPROXY_ACTION_TX_LABEL_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_TX_LABEL_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelLabels)); });
             return true;
-        }
 
         case XPROXY_ACTION_TX_SAMPLING:
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteTransmitSamplingRates()[c] : 0); });
@@ -493,27 +488,18 @@ bool XProxyPhysicalDevice::xdispatchDante (const XProxyAction& action)
 
         case XPROXY_ACTION_TX_MUTE:
         case XPROXY_ACTION_TX_MUTE_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_TX_MUTE_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (confirmed, channel, d == nullptr || ! inRange || d->XgetDanteTransmitMuteStates()[c]); });
             return true;
-        }
 
         case XPROXY_ACTION_TX_ENABLE:
         case XPROXY_ACTION_TX_ENABLE_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_TX_ENABLE_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (confirmed, channel, d != nullptr && inRange && d->XgetDanteTransmitEnableStates()[c]); });
             return true;
-        }
 
         case XPROXY_ACTION_RX_NAME:
         case XPROXY_ACTION_RX_NAME_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_RX_NAME_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteReceiveChannelNames)); });
             return true;
-        }
 
         case XPROXY_ACTION_RX_SAMPLING:
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteReceiveSamplingRates()[c] : 0); });
@@ -521,19 +507,13 @@ bool XProxyPhysicalDevice::xdispatchDante (const XProxyAction& action)
 
         case XPROXY_ACTION_RX_MUTE:
         case XPROXY_ACTION_RX_MUTE_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_RX_MUTE_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (confirmed, channel, d == nullptr || ! inRange || d->XgetDanteReceiveMuteStates()[c]); });
             return true;
-        }
 
         case XPROXY_ACTION_RX_CONNECTION:
         case XPROXY_ACTION_RX_CONNECTION_FLAGGED:
-        {
-            const bool confirmed = action.type == XPROXY_ACTION_RX_CONNECTION_FLAGGED;
             list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteReceiveConnectionNames)); });
             return true;
-        }
 
         default:
             return false;

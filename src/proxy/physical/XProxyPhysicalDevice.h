@@ -42,7 +42,9 @@ public:
     to 320015); the id decides the network-view tile and the size. The family
     operations (firmware, recovery, network setup) belong to later work.
 
-    Action letters of either proxy become listener calls here:
+    Action letters of either proxy are decoded once here
+    (XBaseProxy::XdecodeActionMessage) and become listener calls that carry
+    the value they announce:
     "a", "j", "k" a change message; "b" and "c"/"O" the ready and online state,
     edge-triggered; "d" the name; "e" status flags; "f" local status; "g"/"h"
     test results; Dante letters ("p" to "z", "A" to "N") go to the Dante
