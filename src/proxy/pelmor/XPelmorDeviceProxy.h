@@ -188,9 +188,13 @@ public:
         test states are the line's common ones) */
     std::atomic<int> udpTestResult { 0 };       ///< 0 when a test starts, -1 when it cannot
     std::atomic<juce::int64> udpTestSendTime { 0 };   ///< ms since 1970
+    std::atomic<int> udpTestRequestsSent { 0 };
     std::atomic<int> udpTestReplies { 0 };
+    std::atomic<int> udpTestLost { 0 };
     std::atomic<int> udpTestProbeAge { -1 };    ///< -1: no probe outstanding
     std::atomic<bool> udpTestContinuous { false };
+    std::atomic<bool> udpTestRunning { false };
+    juce::String udpTestInterface;
     static constexpr int C_udpDelayBuckets = 13;
     std::atomic<int> udpTestDelayCounts[C_udpDelayBuckets] {};
 
@@ -244,6 +248,7 @@ public:
 
     //==============================================================================
     juce::String deviceFirmwarePath { "/root/tmp/Firmware.zip" };
+    bool runtimeLogPresent = false;
 
     static const char* const C_logfileFileName;         ///< "/root/tmp/kavrel_runtime.log"
     static const char* const C_diagnosticZipFileName;   ///< "/root/tmp/kavrel_log.tar.gz"
@@ -267,16 +272,6 @@ public:
     static constexpr int C_ioBehaviours = 3;
 
 protected:
-    /** The UDP test's own counters and interface; the manager's reply
-        handler shares the fields above. */
-    std::atomic<int> udpTestRequestsSent { 0 };
-    std::atomic<int> udpTestLost { 0 };
-    std::atomic<bool> udpTestRunning { false };
-    juce::String udpTestInterface;
-
-    /** Whether the device holds a runtime log to fetch. */
-    bool runtimeLogPresent = false;
-
     /** The service this family's exchanges go through, given when the proxy
         was built. */
     XPelmorService& pelmorService;

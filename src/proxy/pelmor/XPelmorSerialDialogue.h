@@ -109,10 +109,10 @@ public:
     /** The ratio-scaled pause the whole procedure takes, in milliseconds. */
     int XgetPollPauseMs() const noexcept   { return pollPauseMs; }
 
-private:
-    /** The bauds the line was opened at, in order (for the logs). */
+    /** The bauds the line was opened at, in order (for logs and tests). */
     juce::Array<int> openedAt;
 
+private:
     /** Hands text on to the sink and keeps it, unless empty, for the log
         line of a failure. */
     void xreport (const juce::String& text, double progress, bool letter);
