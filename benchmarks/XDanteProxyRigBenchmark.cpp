@@ -144,7 +144,7 @@ namespace
             {
                 desk = manager->XfindDeviceProxy ("dante-01");
                 stage = manager->XfindDeviceProxy ("dante-02");
-                return desk != nullptr && stage != nullptr && desk->announced && desk->XisOnline()
+                return desk != nullptr && stage != nullptr && desk->XisAnnounced() && desk->XisOnline()
                     && desk->XgetDanteReceiveChannelName (channels - 1).isNotEmpty()
                     && stage->XgetDanteTransmitChannelName (channels - 1).isNotEmpty();
             }, 60);

@@ -80,7 +80,7 @@ namespace
     void BM_DanteViewFullRepaint64Devices (benchmark::State& state)
     {
         auto* manager = XPhysicalDeviceManager::XgetInstance();
-        manager->deviceListSaving = false;
+        manager->XsetDeviceListSaving (false);
         auto panel = std::make_unique<XDanteConnectionViewPanel>();
         panel->setSize (1900, 1000);
         std::vector<std::unique_ptr<XDeviceProxy>> proxies;
@@ -117,7 +117,7 @@ namespace
         for (auto _ : state)
         {
             auto* manager = XPhysicalDeviceManager::XgetInstance();
-            manager->deviceListSaving = false;
+            manager->XsetDeviceListSaving (false);
             auto panel = std::make_unique<XDanteConnectionViewPanel>();
             panel->setSize (1900, 1000);
             std::vector<std::unique_ptr<XDeviceProxy>> proxies;

@@ -223,7 +223,7 @@ namespace
         {
             auto* physical = XPhysicalDeviceManager::XgetInstance();
             physical->XlistenToProxyManagers (true);
-            physical->addedListeners.XaddListener (&views);
+            physical->XgetAddedListeners().XaddListener (&views);
             views.added = 0;
             timed.clear();
 
@@ -239,7 +239,7 @@ namespace
             service->deviceListeners.XremoveAllListeners();
             service->XstopService();
             service->XstopClient();
-            XPhysicalDeviceManager::XgetInstance()->addedListeners.XremoveListener (&views);
+            XPhysicalDeviceManager::XgetInstance()->XgetAddedListeners().XremoveListener (&views);
             XProxyShutdown::XdeleteManagers();
             XNetworkThreadCleanupManager::XgetInstance()->XwaitUntilIdle (30000);
         }
@@ -352,7 +352,7 @@ namespace
 
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
             cpu += XgetProcessCPUSeconds() - cpuBefore;
-            writes += XPhysicalDeviceManager::XgetInstance()->deviceListWrites.load();
+            writes += XPhysicalDeviceManager::XgetInstance()->XgetDeviceListWrites();
             handling += r.timed.discoveryHandlingMs();
             state.SetIterationTime (wall.count());
             r.stop();
@@ -511,7 +511,7 @@ namespace
             state.SetIterationTime (wall.count());
 
             auto* physical = XPhysicalDeviceManager::XgetInstance();
-            writes = physical->deviceListWrites.load();
+            writes = physical->XgetDeviceListWrites();
             devices = physical->XgetNumDevices();
 
             // The console's shut-down: the services leave their managers first.

@@ -41,7 +41,7 @@ KAVREL_FUZZ_TARGET (DeviceListRestore)
     const auto file = XFuzzScope::writeDataFile (XDeviceListRestore::C_fileName, data, size);
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
-    physical->deviceListSaving = false;
+    physical->XsetDeviceListSaving (false);
 
     physical->XlistenToProxyManagers (true);
 

@@ -32,7 +32,7 @@ KAVREL_FUZZ_TARGET (QB770Reply)
 
     auto* service = XQB770Service::XgetInstance();
     auto* manager = XQB770DeviceProxyManager::XgetInstance();
-    service->deviceListeners.XaddListener (manager);
+    service->XgetDeviceListeners().XaddListener (manager);
     const juce::String other (identity.deviceIPText == "203.0.113.1" ? "203.0.113.2" : "203.0.113.1");
     service->XdeliverReply (data, size, other);
     XfuzzCheck (manager->XgetNumDeviceProxies() == 0, "a reply from another address made a proxy");
@@ -41,7 +41,7 @@ KAVREL_FUZZ_TARGET (QB770Reply)
     service->XdeliverReply (data, size, identity.deviceIPText);
     XfuzzCheck (manager->XgetNumDeviceProxies() <= 1, "one bridge made two proxies");
 
-    service->deviceListeners.XremoveListener (manager);
+    service->XgetDeviceListeners().XremoveListener (manager);
     XQB770DeviceProxyManager::XdeleteInstance();
     return 0;
 }

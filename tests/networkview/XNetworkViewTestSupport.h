@@ -55,9 +55,9 @@ protected:
         XNVDeviceGUIComponent::XregisterClasses();
 
         auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
-        pelmor->addedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
-        pelmor->removedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
-        XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+        pelmor->XgetAddedProxyListeners().XaddListener (XPhysicalDeviceManager::XgetInstance());
+        pelmor->XgetRemovedProxyListeners().XaddListener (XPhysicalDeviceManager::XgetInstance());
+        XPhysicalDeviceManager::XgetInstance()->XsetDeviceListSaving (false);
     }
 
     void TearDown() override

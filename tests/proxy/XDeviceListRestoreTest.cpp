@@ -189,7 +189,7 @@ TEST_F (XPelmorProxyTest, RestoredDevicesBecomeOfflinePhysicalDevicesAndTheListI
     // "Pelmor_Control" names no model of the line: restored, but no proxy.
     EXPECT_EQ (physical->XgetDevice (11), nullptr);
     EXPECT_EQ (physical->XgetDevice (10), nullptr);
-    EXPECT_EQ (physical->deviceListWrites.load(), 1);
+    EXPECT_EQ (physical->XgetDeviceListWrites(), 1);
     EXPECT_TRUE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (20));
     EXPECT_FALSE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (21));
 
@@ -260,13 +260,13 @@ TEST_F (XPelmorProxyTest, FiveHundredRestoredDevicesAreWrittenOnceAndTheShutDown
     } views;
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
-    physical->addedListeners.XaddListener (&views);
+    physical->XgetAddedListeners().XaddListener (&views);
 
     XNetworkStartup::XconnectDeviceManagers();
     XNetworkStartup::XrestoreDevices();
 
     EXPECT_EQ (physical->XgetNumDevices(), count);
-    EXPECT_EQ (physical->deviceListWrites.load(), 1);
+    EXPECT_EQ (physical->XgetDeviceListWrites(), 1);
     int online = 0;
 
     for (auto id : physical->XgetDeviceIds())
@@ -288,7 +288,7 @@ TEST_F (XPelmorProxyTest, FiveHundredRestoredDevicesAreWrittenOnceAndTheShutDown
 
     EXPECT_EQ (entries, count);
     EXPECT_EQ (remote, count / 10);
-    physical->addedListeners.XremoveListener (&views);
+    physical->XgetAddedListeners().XremoveListener (&views);
 
     // The console's shut-down order from the network services to the proxy
     // managers; the reaper then ends what they handed it.

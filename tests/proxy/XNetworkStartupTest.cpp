@@ -78,14 +78,14 @@ TEST (XNetworkStartup, ManagersJoinTheListsOfTheObjectsThatFeedThem)
 
     XNetworkStartup::XconnectDeviceManagers();
 
-    EXPECT_TRUE (XQB770Service::XgetInstance()->deviceListeners.XcontainsListener (XQB770DeviceProxyManager::XgetInstance()));
+    EXPECT_TRUE (XQB770Service::XgetInstance()->XgetDeviceListeners().XcontainsListener (XQB770DeviceProxyManager::XgetInstance()));
     EXPECT_TRUE (XDanteBase::XgetInstance()->XgetNetworkListeners().contains (XDanteDeviceProxyManager::XgetInstance()));
     EXPECT_TRUE (XOstrevinService::XgetInstance()->deviceListeners.XcontainsListener (XOstrevinDeviceProxyManager::XgetInstance()));
     EXPECT_TRUE (XPelmorService::XgetInstance()->deviceListeners.XcontainsListener (XPelmorDeviceProxyManager::XgetInstance()));
     EXPECT_EQ ((int) XPelmorDeviceProxy::C_pelmorDeviceProxyMode, 1);
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
-    EXPECT_TRUE (physical->deviceListSaving);
+    EXPECT_TRUE (physical->XisDeviceListSaving());
 
     for (XDeviceProxyManager* manager : { (XDeviceProxyManager*) XDanteDeviceProxyManager::XgetInstance(),
                                           (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
@@ -93,13 +93,13 @@ TEST (XNetworkStartup, ManagersJoinTheListsOfTheObjectsThatFeedThem)
                                           (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance(),
                                           (XDeviceProxyManager*) XHalvercottDeviceProxyManager::XgetInstance() })
     {
-        EXPECT_EQ (manager->addedProxyListeners.XgetListeners(), juce::Array<XProxyListener*> { physical });
-        EXPECT_EQ (manager->removedProxyListeners.XgetListeners(), juce::Array<XProxyListener*> { physical });
+        EXPECT_EQ (manager->XgetAddedProxyListeners().XgetListeners(), juce::Array<XProxyListener*> { physical });
+        EXPECT_EQ (manager->XgetRemovedProxyListeners().XgetListeners(), juce::Array<XProxyListener*> { physical });
     }
 
     // A second wiring appends nothing.
     XNetworkStartup::XconnectDeviceManagers();
-    EXPECT_EQ (XOstrevinDeviceProxyManager::XgetInstance()->addedProxyListeners.XgetListeners().size(), 1);
+    EXPECT_EQ (XOstrevinDeviceProxyManager::XgetInstance()->XgetAddedProxyListeners().XgetListeners().size(), 1);
     EXPECT_EQ (XDanteBase::XgetInstance()->XgetNetworkListeners().size(), 1);
 }
 

@@ -50,10 +50,10 @@ namespace
             XPelmorProxyTest::SetUp();
             XSystemSetting::XgetSettings().offlineTolerance = 3;
             auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
-            pelmor->addedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
-            pelmor->removedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
-            XPhysicalDeviceManager::XgetInstance()->addedListeners.XaddListener (&views);
-            XPhysicalDeviceManager::XgetInstance()->removedListeners.XaddListener (&views);
+            pelmor->XgetAddedProxyListeners().XaddListener (XPhysicalDeviceManager::XgetInstance());
+            pelmor->XgetRemovedProxyListeners().XaddListener (XPhysicalDeviceManager::XgetInstance());
+            XPhysicalDeviceManager::XgetInstance()->XgetAddedListeners().XaddListener (&views);
+            XPhysicalDeviceManager::XgetInstance()->XgetRemovedListeners().XaddListener (&views);
         }
 
         void TearDown() override
@@ -102,7 +102,7 @@ TEST_F (XPhysicalDeviceManagerTest, HeartBeatBringsADeviceThatTheListKeepsUntilR
     EXPECT_EQ (device->objectID, 320008);
     EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410008);
     EXPECT_TRUE (views.events.isEmpty());     // told only once "P" is handled
-    const int writesBefore = physical->deviceListWrites.load();
+    const int writesBefore = physical->XgetDeviceListWrites();
     EXPECT_TRUE (physical->XisDeviceListWritePending());
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return listText().contains ("ID=\"112394521950\""); }));
     EXPECT_EQ (views.events, juce::StringArray ({ "added " }));
@@ -116,10 +116,10 @@ TEST_F (XPhysicalDeviceManagerTest, HeartBeatBringsADeviceThatTheListKeepsUntilR
     // The burst of the device's arrival was written once; changes that leave
     // the list's text as it was write nothing.
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
-    EXPECT_EQ (physical->deviceListWrites.load() - writesBefore, 1);
+    EXPECT_EQ (physical->XgetDeviceListWrites() - writesBefore, 1);
     physical->XproxyUpdatedHandler (proxy);
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
-    EXPECT_EQ (physical->deviceListWrites.load() - writesBefore, 1);
+    EXPECT_EQ (physical->XgetDeviceListWrites() - writesBefore, 1);
 
     EXPECT_FALSE (physical->XremoveOfflinePhysicalDevice (id));
     EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XremoveOfflineProxy: Device is ONLINE! Device ID:112394521950"));

@@ -66,7 +66,7 @@ namespace
 
     XNewProjectSource xnewProjectFind (XPhysicalDeviceManager& manager, juce::uint64 id)
     {
-        const juce::ScopedLock sl (manager.deviceLock);
+        const juce::ScopedLock sl (manager.XgetDeviceLock());
         XNewProjectSource source;
         source.device = manager.XgetDevice (id);
 

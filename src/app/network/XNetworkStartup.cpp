@@ -108,12 +108,12 @@ void XNetworkStartup::XstopNetworkServices()
 
     auto* bridges = XQB770Service::XgetInstance();
     bridges->XstopService();
-    bridges->deviceListeners.XremoveAllListeners();
+    bridges->XgetDeviceListeners().XremoveAllListeners();
 }
 
 void XNetworkStartup::XconnectDeviceManagers()
 {
-    XQB770Service::XgetInstance()->deviceListeners.XaddListener (XQB770DeviceProxyManager::XgetInstance());
+    XQB770Service::XgetInstance()->XgetDeviceListeners().XaddListener (XQB770DeviceProxyManager::XgetInstance());
 
     auto* dante = XDanteDeviceProxyManager::XgetInstance();
     XDanteBase::XgetInstance()->XaddNetworkListener (dante);
@@ -134,11 +134,11 @@ void XNetworkStartup::XconnectDeviceManagers()
                                           (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance(),
                                           (XDeviceProxyManager*) XHalvercottDeviceProxyManager::XgetInstance() })
     {
-        manager->addedProxyListeners.XaddListener (physical);
-        manager->removedProxyListeners.XaddListener (physical);
+        manager->XgetAddedProxyListeners().XaddListener (physical);
+        manager->XgetRemovedProxyListeners().XaddListener (physical);
     }
 
-    physical->deviceListSaving = true;
+    physical->XsetDeviceListSaving (true);
 }
 
 void XNetworkStartup::XrestoreDevices()
@@ -150,12 +150,12 @@ void XNetworkStartup::XrestoreDevices()
     // its own map lock only around its map. The list is written once at the
     // end instead of after every restored device.
     auto* physical = XPhysicalDeviceManager::XgetInstance();
-    physical->deviceListSaving = false;
+    physical->XsetDeviceListSaving (false);
 
     XDeviceListRestore::XProxyManagerTarget target;
     const bool restored = XDeviceListRestore::XrestoreDeviceListFile (file, target);
 
-    physical->deviceListSaving = true;
+    physical->XsetDeviceListSaving (true);
 
     // An unparsable list is left alone for the user to look at; the next
     // change of the devices replaces it.

@@ -184,7 +184,8 @@ void XDanteDeviceSetupChannelScreen::XpropertyDataChangedHandler (int propertyId
         physical->XconfigSetDeviceTransmitChannelLabel (channel, text);
 }
 
-void XDanteDeviceSetupChannelScreen::XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel)
+void XDanteDeviceSetupChannelScreen::XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel,
+                                                                           const XDanteChannelValue&)
 {
     if (channel >= C_maxRows)
     {
@@ -200,7 +201,8 @@ void XDanteDeviceSetupChannelScreen::XdanteConnectionInputModifiedHandler (Kavre
     receiveNames[channel]->XsetTextValue (names != nullptr ? (*names)[channel] : juce::String());
 }
 
-void XDanteDeviceSetupChannelScreen::XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel)
+void XDanteDeviceSetupChannelScreen::XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel,
+                                                                            const XDanteChannelValue&)
 {
     if (channel >= C_maxRows)
     {

@@ -26,8 +26,10 @@ public:
     void XdeActivateScreen() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override     { repaint(); }
     void buttonClicked (juce::Button* button) override;
-    void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel) override;
-    void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel) override;
+    void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel,
+                                               const XDanteChannelValue& value) override;
+    void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType type, XBaseDevice* reporter, int channel,
+                                                const XDanteChannelValue& value) override;
 
     /** A committed box: 1001 + r names receive channel r, 2001 + r labels
         transmit channel r. Names and labels of more than 31 characters are

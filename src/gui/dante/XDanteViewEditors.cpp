@@ -25,19 +25,16 @@ namespace
         return { first, juce::jmax (first, last) };
     }
 
-    juce::String xDanteViewEditorsEntry (const juce::StringArray* names, const juce::StringArray* preferred, int k)
+    /** What a transmit column shows: its label, else its name. */
+    juce::String xDanteViewEditorsTransmitEntry (const XDanteConnectionDetailDevice& device, int k)
     {
-        if (preferred != nullptr && juce::isPositiveAndBelow (k, preferred->size()) && (*preferred)[k].isNotEmpty())
-            return (*preferred)[k];
-
-        return names != nullptr && juce::isPositiveAndBelow (k, names->size()) ? (*names)[k] : juce::String();
+        const auto label = device.XgetTransmitChannelLabel (k);
+        return label.isNotEmpty() ? label : device.XgetTransmitChannelName (k);
     }
 
     juce::String xDanteViewEditorsConnection (const XDanteConnectionDetailDevice& device, int k)
     {
-        const auto* physical = device.mappedPhysicalDevice;
-        const auto* connections = physical != nullptr ? physical->XgetDanteReceiveConnectionNames() : nullptr;
-        return connections != nullptr && juce::isPositiveAndBelow (k, connections->size()) ? (*connections)[k] : juce::String();
+        return device.XgetReceiveConnectionName (k);
     }
 
     void xDanteViewEditorsFillPath (juce::Graphics& g, const juce::Path* shape, juce::Rectangle<float> area)
@@ -816,9 +813,6 @@ void XDanteHorTransmitterEditor::paint (juce::Graphics& g)
         g.setFont (12.0f);
         g.drawFittedText (device.headerLabel, block.x + 1, 1, block.width - 2, C_nameBarHeight, juce::Justification::centred, 2);
 
-        const auto* physical = device.mappedPhysicalDevice;
-        const auto* names = physical != nullptr ? physical->XgetDanteTransmitChannelNames() : nullptr;
-        const auto* labels = physical != nullptr ? physical->XgetDanteTransmitChannelLabels() : nullptr;
         const auto visible = xDanteViewEditorsVisibleChannels (block.x + C_channelOffset, block.numTransmit, clip.getX(), clip.getRight());
         const int listHeight = juce::jmax (0, h - 53);
 
@@ -834,7 +828,7 @@ void XDanteHorTransmitterEditor::paint (juce::Graphics& g)
                                     .translated ((float) x, (float) (30 + listHeight)));
                 g.setColour (XGUIConstant::C_danteIOLabelTextColour);
                 g.setFont (11.0f);
-                g.drawText (xDanteViewEditorsEntry (names, labels, k), 2, 0, listHeight - 4, C_channelPitch,
+                g.drawText (xDanteViewEditorsTransmitEntry (device, k), 2, 0, listHeight - 4, C_channelPitch,
                             juce::Justification::centredLeft, true);
             }
 
@@ -894,8 +888,6 @@ void XDanteVerReceiverEditor::paint (juce::Graphics& g)
             g.drawFittedText (device.headerLabel, 0, 0, block.height - 2, C_nameBarHeight, juce::Justification::centred, 2);
         }
 
-        const auto* physical = device.mappedPhysicalDevice;
-        const auto* names = physical != nullptr ? physical->XgetDanteReceiveChannelNames() : nullptr;
         const auto visible = xDanteViewEditorsVisibleChannels (block.y + C_channelOffset, block.numReceive, clip.getY(), clip.getBottom());
         const int listWidth = juce::jmax (0, w - 53);
         g.setFont (11.0f);
@@ -906,7 +898,7 @@ void XDanteVerReceiverEditor::paint (juce::Graphics& g)
             g.setColour (XGUIConstant::C_danteIOLabelBackgroundColour);
             g.fillRect (30, y, listWidth, C_channelPitch);
             g.setColour (XGUIConstant::C_danteIOLabelTextColour);
-            g.drawText (xDanteViewEditorsEntry (names, nullptr, k), 30, y, listWidth - 2, C_channelPitch, juce::Justification::centredRight, true);
+            g.drawText (device.XgetReceiveChannelName (k), 30, y, listWidth - 2, C_channelPitch, juce::Justification::centredRight, true);
 
             auto* point = XgetReceivePoint (device, k);
             const auto route = XgetReceiveRoute (device, k);

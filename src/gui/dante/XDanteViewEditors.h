@@ -69,8 +69,8 @@ public:
     void XcontainerUndoOperationEnd() override {}
 
     /** Device changes: gathered, handled on the next message-loop turn. */
-    void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType, XBaseDevice*, int) override   { triggerAsyncUpdate(); }
-    void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType, XBaseDevice*, int) override  { triggerAsyncUpdate(); }
+    void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType, XBaseDevice*, int, const XDanteChannelValue&) override   { triggerAsyncUpdate(); }
+    void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType, XBaseDevice*, int, const XDanteChannelValue&) override  { triggerAsyncUpdate(); }
     void XdanteDeviceDetailUpdatedHandler() override                                                          { triggerAsyncUpdate(); }
 
     /** Runs a gathered relayout now (tests, benchmarks). */

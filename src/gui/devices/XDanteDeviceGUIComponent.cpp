@@ -29,7 +29,7 @@ juce::Array<juce::int64> XDanteDeviceGUIComponent::XfindDanteCandidates (int inp
     if (manager == nullptr)
         return found;
 
-    const juce::ScopedLock sl (manager->deviceLock);
+    const juce::ScopedLock sl (manager->XgetDeviceLock());
 
     for (auto id : manager->XgetDeviceIds())
     {

@@ -170,7 +170,7 @@ XDeviceGUIComponent::XCandidate XDeviceGUIComponent::XlookupCandidate (juce::int
 
     // Names, MACs and online flags are copied while the map is locked; the
     // menu is built from the copies once the lock is released.
-    const juce::ScopedLock sl (manager->deviceLock);
+    const juce::ScopedLock sl (manager->XgetDeviceLock());
 
     if (auto* device = manager->XgetDevice ((juce::uint64) id))
     {

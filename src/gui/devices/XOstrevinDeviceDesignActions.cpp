@@ -194,7 +194,7 @@ void XOstrevinDeviceGUIComponent::xreadBackChosenDevice (int result)
 
     if (manager != nullptr)
     {
-        const juce::ScopedLock sl (manager->deviceLock);
+        const juce::ScopedLock sl (manager->XgetDeviceLock());
 
         if ((device = manager->XgetDevice ((juce::uint64) id)) != nullptr)
             online = device->XhasProxy() ? device->XisProxyOnline() : device->XisDeviceOnline();

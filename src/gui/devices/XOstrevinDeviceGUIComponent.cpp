@@ -134,7 +134,7 @@ bool XOstrevinDeviceGUIComponent::XhasCardConflict (XComponent* design, juce::in
     bool configurable = false, danteOption = false;
 
     {
-        const juce::ScopedLock sl (manager->deviceLock);
+        const juce::ScopedLock sl (manager->XgetDeviceLock());
         auto* physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) candidateId));
         auto* proxy = physical != nullptr ? physical->XgetPelmorProxy() : nullptr;
         auto* model = proxy != nullptr ? dynamic_cast<XCardBasedDeviceDefinition*> (proxy->XgetDeviceDefinitionCache()) : nullptr;
@@ -305,7 +305,7 @@ bool XOstrevinDeviceGUIComponent::xperformModelMapAction (int id, const char* lo
     auto* dialog = XDeviceCardConfigWarningDialog::XgetInstance();
 
     {
-        const juce::ScopedLock sl (manager->deviceLock);
+        const juce::ScopedLock sl (manager->XgetDeviceLock());
         auto* physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) mapCandidates.getUnchecked (index)));
 
         if (physical == nullptr)

@@ -144,8 +144,8 @@ XDanteConnectionViewPanel::XDanteConnectionViewPanel()
 
     // The devices the manager holds already are listed as if announced now.
     auto* manager = XPhysicalDeviceManager::XgetInstance();
-    manager->addedListeners.XaddListener (this);
-    manager->removedListeners.XaddListener (this);
+    manager->XgetAddedListeners().XaddListener (this);
+    manager->XgetRemovedListeners().XaddListener (this);
 
     for (auto id : manager->XgetDeviceIds())
         if (auto* device = manager->XgetDevice (id))
@@ -170,8 +170,8 @@ XDanteConnectionViewPanel::~XDanteConnectionViewPanel()
 {
     if (auto* manager = XPhysicalDeviceManager::XgetExistingInstance())
     {
-        manager->addedListeners.XremoveListener (this);
-        manager->removedListeners.XremoveListener (this);
+        manager->XgetAddedListeners().XremoveListener (this);
+        manager->XgetRemovedListeners().XremoveListener (this);
 
         for (auto id : manager->XgetDeviceIds())
         {

@@ -19,8 +19,8 @@ XNetworkViewDisplay::XNetworkViewDisplay (const juce::StringArray& interfaces)
     addAndMakeVisible (headerLabel);
 
     auto* manager = XPhysicalDeviceManager::XgetInstance();
-    manager->addedListeners.XaddListener (this);
-    manager->removedListeners.XaddListener (this);
+    manager->XgetAddedListeners().XaddListener (this);
+    manager->XgetRemovedListeners().XaddListener (this);
 }
 
 XNetworkViewDisplay::~XNetworkViewDisplay()
@@ -29,8 +29,8 @@ XNetworkViewDisplay::~XNetworkViewDisplay()
     // never make one just to leave it.
     if (auto* manager = XPhysicalDeviceManager::XgetExistingInstance())
     {
-        manager->addedListeners.XremoveListener (this);
-        manager->removedListeners.XremoveListener (this);
+        manager->XgetAddedListeners().XremoveListener (this);
+        manager->XgetRemovedListeners().XremoveListener (this);
     }
 
     stopTimer();

@@ -25,6 +25,7 @@ namespace
 XDanteConnectionDetailDevice::XDanteConnectionDetailDevice (XPhysicalDevice* device)
     : XDanteDevice (device)
 {
+    xtables();
 }
 
 XDanteConnectionDetailDevice::~XDanteConnectionDetailDevice()
@@ -61,16 +62,41 @@ void XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput (int, int inputs, i
 }
 
 //==============================================================================
-void XDanteConnectionDetailDevice::xnotifyInput (KavrelDanteConnectionChangeType change, int channel)
+const XDanteConnectionDetailDevice::XChannelTables& XDanteConnectionDetailDevice::xtables() const
 {
-    callDeviceListeners (connectionListeners, [&] (XDanteConnectionListener& l)
-                   { l.XdanteConnectionInputModifiedHandler (change, this, channel); });
+    if (tables.source != mappedPhysicalDevice)
+    {
+        auto copy = [] (const juce::StringArray* from) { return from != nullptr ? *from : juce::StringArray(); };
+        const auto* box = mappedPhysicalDevice;
+        tables.source = box;
+        tables.transmitNames = copy (box != nullptr ? box->XgetDanteTransmitChannelNames() : nullptr);
+        tables.transmitLabels = copy (box != nullptr ? box->XgetDanteTransmitChannelLabels() : nullptr);
+        tables.receiveNames = copy (box != nullptr ? box->XgetDanteReceiveChannelNames() : nullptr);
+        tables.receiveConnections = copy (box != nullptr ? box->XgetDanteReceiveConnectionNames() : nullptr);
+    }
+
+    return tables;
 }
 
-void XDanteConnectionDetailDevice::xnotifyOutput (KavrelDanteConnectionChangeType change, int channel)
+void XDanteConnectionDetailDevice::xkeep (juce::StringArray XChannelTables::* table, int channel, const juce::String& text)
+{
+    xtables();
+    auto& list = tables.*table;
+
+    if (juce::isPositiveAndBelow (channel, list.size()))
+        list.set (channel, text);
+}
+
+void XDanteConnectionDetailDevice::xnotifyInput (KavrelDanteConnectionChangeType change, int channel, const XDanteChannelValue& value)
 {
     callDeviceListeners (connectionListeners, [&] (XDanteConnectionListener& l)
-                   { l.XdanteConnectionOutputModifiedHandler (change, this, channel); });
+                   { l.XdanteConnectionInputModifiedHandler (change, this, channel, value); });
+}
+
+void XDanteConnectionDetailDevice::xnotifyOutput (KavrelDanteConnectionChangeType change, int channel, const XDanteChannelValue& value)
+{
+    callDeviceListeners (connectionListeners, [&] (XDanteConnectionListener& l)
+                   { l.XdanteConnectionOutputModifiedHandler (change, this, channel, value); });
 }
 
 void XDanteConnectionDetailDevice::XdeviceDanteIdentityChangedHandler (const juce::String& name, const juce::String&,
@@ -86,53 +112,57 @@ void XDanteConnectionDetailDevice::XdeviceDanteDeviceDetailChangedHandler()
     callDeviceListeners (detailListeners, [] (XDanteDetailListener& l) { l.XdanteDeviceDetailUpdatedHandler(); });
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const juce::String&)
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const juce::String& name)
 {
-    xnotifyOutput (confirmed ? XDANTE_TX_NAME_CONFIRMED : XDANTE_TX_NAME_CHANGED, channel);
+    xkeep (&XChannelTables::transmitNames, channel, name);
+    xnotifyOutput (confirmed ? XDANTE_TX_NAME_CONFIRMED : XDANTE_TX_NAME_CHANGED, channel, { name });
     sendChangeMessage();
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteTransmitLabelChanged (bool confirmed, int channel, const juce::String&)
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitLabelChanged (bool confirmed, int channel, const juce::String& label)
 {
-    xnotifyOutput (confirmed ? XDANTE_TX_LABEL_CONFIRMED : XDANTE_TX_LABEL_CHANGED, channel);
+    xkeep (&XChannelTables::transmitLabels, channel, label);
+    xnotifyOutput (confirmed ? XDANTE_TX_LABEL_CONFIRMED : XDANTE_TX_LABEL_CHANGED, channel, { label });
     sendChangeMessage();
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteTransmitEnabledChanged (bool confirmed, int channel, bool)
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitEnabledChanged (bool confirmed, int channel, bool enabled)
 {
-    xnotifyOutput (confirmed ? XDANTE_TX_ENABLED_CONFIRMED : XDANTE_TX_ENABLED_CHANGED, channel);
+    xnotifyOutput (confirmed ? XDANTE_TX_ENABLED_CONFIRMED : XDANTE_TX_ENABLED_CHANGED, channel, { {}, enabled });
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteTransmitMuteChanged (bool confirmed, int channel, bool)
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitMuteChanged (bool confirmed, int channel, bool muted)
 {
-    xnotifyOutput (confirmed ? XDANTE_TX_MUTE_CONFIRMED : XDANTE_TX_MUTE_CHANGED, channel);
+    xnotifyOutput (confirmed ? XDANTE_TX_MUTE_CONFIRMED : XDANTE_TX_MUTE_CHANGED, channel, { {}, muted });
     sendChangeMessage();
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteTransmitSamplingChanged (int channel, juce::uint64)
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitSamplingChanged (int channel, juce::uint64 rate)
 {
-    xnotifyOutput (XDANTE_TX_SAMPLING_CHANGED, channel);
+    xnotifyOutput (XDANTE_TX_SAMPLING_CHANGED, channel, { {}, false, rate });
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteReceiveNameChanged (bool confirmed, int channel, const juce::String&)
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveNameChanged (bool confirmed, int channel, const juce::String& name)
 {
-    xnotifyInput (confirmed ? XDANTE_RX_NAME_CONFIRMED : XDANTE_RX_NAME_CHANGED, channel);
+    xkeep (&XChannelTables::receiveNames, channel, name);
+    xnotifyInput (confirmed ? XDANTE_RX_NAME_CONFIRMED : XDANTE_RX_NAME_CHANGED, channel, { name });
     sendChangeMessage();
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteReceiveMuteChanged (bool confirmed, int channel, bool)
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveMuteChanged (bool confirmed, int channel, bool muted)
 {
-    xnotifyInput (confirmed ? XDANTE_RX_MUTE_CONFIRMED : XDANTE_RX_MUTE_CHANGED, channel);
+    xnotifyInput (confirmed ? XDANTE_RX_MUTE_CONFIRMED : XDANTE_RX_MUTE_CHANGED, channel, { {}, muted });
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteReceiveConnectionChanged (bool confirmed, int channel, const juce::String&)
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveConnectionChanged (bool confirmed, int channel, const juce::String& connection)
 {
-    xnotifyInput (confirmed ? XDANTE_RX_CONNECTION_CONFIRMED : XDANTE_RX_CONNECTION_CHANGED, channel);
+    xkeep (&XChannelTables::receiveConnections, channel, connection);
+    xnotifyInput (confirmed ? XDANTE_RX_CONNECTION_CONFIRMED : XDANTE_RX_CONNECTION_CHANGED, channel, { connection });
 }
 
-void XDanteConnectionDetailDevice::XdeviceDanteReceiveSamplingChanged (int channel, juce::uint64)
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveSamplingChanged (int channel, juce::uint64 rate)
 {
-    xnotifyInput (XDANTE_RX_SAMPLING_CHANGED, channel);
+    xnotifyInput (XDANTE_RX_SAMPLING_CHANGED, channel, { {}, false, rate });
 }
 
 //==============================================================================

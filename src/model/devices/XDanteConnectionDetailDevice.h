@@ -27,14 +27,27 @@ enum KavrelDanteConnectionChangeType : int
     XDANTE_TX_ENABLED_CONFIRMED
 };
 
+/** The value a channel-level change brings: the text of a name, label or
+    subscription, the flag of a mute or enable, the rate of a sampling
+    change; the other members stay at their defaults. */
+struct XDanteChannelValue
+{
+    juce::String text;
+    bool flag = false;
+    juce::uint64 rate = 0;
+};
+
 //==============================================================================
-/** Told of every channel-level change of a Dante device, on the message thread. */
+/** Told of every channel-level change of a Dante device, with the value the
+    device now holds, on the message thread. */
 class XDanteConnectionListener
 {
 public:
     virtual ~XDanteConnectionListener() = default;
-    virtual void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device, int channel) = 0;
-    virtual void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device, int channel) = 0;
+    virtual void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device, int channel,
+                                                       const XDanteChannelValue& value) = 0;
+    virtual void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device, int channel,
+                                                        const XDanteChannelValue& value) = 0;
 
     /** The device reported its identity, its Dante name perhaps another:
         subscriptions that named it, or name it now, read differently. */
@@ -53,7 +66,10 @@ public:
 /**
     A Dante device found on the network as the Dante views show it: it turns
     the physical device's Dante notifications into channel-level notifications
-    of its own, and carries the two Dante commands of those views.
+    of its own, each with the value it brings, and carries the two Dante
+    commands of those views. It keeps the channel texts the notifications
+    brought (taken from the device it is bound to when first asked), so
+    that the views paint from it rather than from the device.
 
     Listeners are not owned; a view removes itself before it goes. Each
     notification calls the listeners from the last registered to the first,
@@ -96,15 +112,15 @@ public:
         listeners are told, then a change message. */
     void XdeviceDanteIdentityChangedHandler (const juce::String& name, const juce::String&, const juce::String&) override;
     void XdeviceDanteDeviceDetailChangedHandler() override;
-    void XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const juce::String&) override;
-    void XdeviceDanteTransmitLabelChanged (bool confirmed, int channel, const juce::String&) override;
-    void XdeviceDanteTransmitEnabledChanged (bool confirmed, int channel, bool) override;
-    void XdeviceDanteTransmitMuteChanged (bool confirmed, int channel, bool) override;
-    void XdeviceDanteTransmitSamplingChanged (int channel, juce::uint64) override;
-    void XdeviceDanteReceiveNameChanged (bool confirmed, int channel, const juce::String&) override;
-    void XdeviceDanteReceiveMuteChanged (bool confirmed, int channel, bool) override;
-    void XdeviceDanteReceiveConnectionChanged (bool confirmed, int channel, const juce::String&) override;
-    void XdeviceDanteReceiveSamplingChanged (int channel, juce::uint64) override;
+    void XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const juce::String& name) override;
+    void XdeviceDanteTransmitLabelChanged (bool confirmed, int channel, const juce::String& label) override;
+    void XdeviceDanteTransmitEnabledChanged (bool confirmed, int channel, bool enabled) override;
+    void XdeviceDanteTransmitMuteChanged (bool confirmed, int channel, bool muted) override;
+    void XdeviceDanteTransmitSamplingChanged (int channel, juce::uint64 rate) override;
+    void XdeviceDanteReceiveNameChanged (bool confirmed, int channel, const juce::String& name) override;
+    void XdeviceDanteReceiveMuteChanged (bool confirmed, int channel, bool muted) override;
+    void XdeviceDanteReceiveConnectionChanged (bool confirmed, int channel, const juce::String& connection) override;
+    void XdeviceDanteReceiveSamplingChanged (int channel, juce::uint64 rate) override;
 
     //==============================================================================
     /** @name Commands of the Dante views
@@ -117,6 +133,15 @@ public:
     /** @} */
 
     //==============================================================================
+    /** @name The channel texts last reported; empty outside the channels */
+    /** @{ */
+    juce::String XgetTransmitChannelName (int channel) const            { return xtables().transmitNames[channel]; }
+    juce::String XgetTransmitChannelLabel (int channel) const           { return xtables().transmitLabels[channel]; }
+    juce::String XgetReceiveChannelName (int channel) const             { return xtables().receiveNames[channel]; }
+    juce::String XgetReceiveConnectionName (int channel) const          { return xtables().receiveConnections[channel]; }
+    /** @} */
+
+    //==============================================================================
     juce::String danteDeviceName;       ///< the physical device's Dante name when made
     juce::String headerLabel;           ///< what the Dante view's channel headers show for the device
 
@@ -124,8 +149,21 @@ public:
     static constexpr KavrelObjectID C_guiObjectID = 420001;
 
 private:
-    void xnotifyInput (KavrelDanteConnectionChangeType change, int channel);
-    void xnotifyOutput (KavrelDanteConnectionChangeType change, int channel);
+    struct XChannelTables
+    {
+        const XPhysicalDevice* source = nullptr;
+        juce::StringArray transmitNames, transmitLabels, receiveNames, receiveConnections;
+    };
+
+    /** The kept texts, taken afresh from the bound device when it is not
+        the one they were taken from. */
+    const XChannelTables& xtables() const;
+    void xkeep (juce::StringArray XChannelTables::* table, int channel, const juce::String& text);
+
+    void xnotifyInput (KavrelDanteConnectionChangeType change, int channel, const XDanteChannelValue& value);
+    void xnotifyOutput (KavrelDanteConnectionChangeType change, int channel, const XDanteChannelValue& value);
+
+    mutable XChannelTables tables;
 
     juce::Array<XDanteConnectionListener*> connectionListeners;     ///< not owned
     juce::Array<XDanteDetailListener*> detailListeners;             ///< not owned

@@ -220,7 +220,7 @@ void XDanteConnectionDetailContainer::xrunOnMessageThread (XBaseDevice* device,
 }
 
 void XDanteConnectionDetailContainer::XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change,
-                                                                         XBaseDevice* device, int channel)
+                                                                         XBaseDevice* device, int channel, const XDanteChannelValue&)
 {
     if (dynamic_cast<XDanteConnectionDetailDevice*> (device) == nullptr)
         return;
@@ -240,7 +240,7 @@ void XDanteConnectionDetailContainer::XdanteConnectionInputModifiedHandler (Kavr
 }
 
 void XDanteConnectionDetailContainer::XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change,
-                                                                          XBaseDevice* device, int channel)
+                                                                          XBaseDevice* device, int channel, const XDanteChannelValue&)
 {
     if (dynamic_cast<XDanteConnectionDetailDevice*> (device) == nullptr)
         return;

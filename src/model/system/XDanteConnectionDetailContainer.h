@@ -57,13 +57,13 @@ public:
         channel's cables; 0, 1, 2, 4 and 5 change nothing; others are logged.
         Any thread. */
     void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device,
-                                               int channel) override;
+                                               int channel, const XDanteChannelValue& value) override;
 
     /** A transmit-channel event: 7 (renamed) draws the cables that now match
         and takes away those that no longer do; 8 to 15 change nothing; others
         are logged. Any thread. */
     void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* device,
-                                                int channel) override;
+                                                int channel, const XDanteChannelValue& value) override;
 
     /** A device's Dante name may have changed: every cable is checked against
         the names as they are now. Any thread. */

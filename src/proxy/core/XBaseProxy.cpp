@@ -3,6 +3,7 @@
 #include "XProxyProcessorPool.h"
 
 #include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 namespace
 {
@@ -38,6 +39,26 @@ int XBaseProxy::XgetActionType (const juce::String& letter)
             return i;
 
     return -1;
+}
+
+bool XBaseProxy::XdecodeActionMessage (const juce::String& message, XProxyAction& action)
+{
+    const bool hasValue = message.indexOfChar ('@') > 0;
+    juce::String letter = message;
+    int value = 0;
+
+    if (hasValue)
+        XUtility::XbreakActionEventString (message, letter, value);
+
+    const int type = XgetActionType (letter);
+
+    if (type < 0)
+        return false;
+
+    action.type = (XProxyActionType) type;
+    action.value = value;
+    action.hasValue = hasValue;
+    return true;
 }
 
 //==============================================================================

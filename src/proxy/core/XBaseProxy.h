@@ -113,6 +113,11 @@ public:
     /** The action type of a letter text, or -1 when it is none of them. */
     static int XgetActionType (const juce::String& letter);
 
+    /** Decodes a message posted by XsendActionMessage or XsendActionLetter:
+        false when its letter is none of C_actionText. The number after "@"
+        reads as XUtility::XbreakActionEventString reads it. */
+    static bool XdecodeActionMessage (const juce::String& message, XProxyAction& action);
+
 protected:
     /** The common dispatch of the nine XprocessRemoteCommand overloads. */
     virtual bool xprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, const juce::var* args, int count);

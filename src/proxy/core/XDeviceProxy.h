@@ -116,15 +116,19 @@ public:
     int XgetReadyStatus() const noexcept                             { return readyStatus.load(); }
     void XsetReadyStatus (int status) noexcept                       { readyStatus = status; }
 
-    /** Seconds added to the offline tolerance (10 for a QB770 bridge). */
-    int onlineToleranceExtra = 0;
+    /** Seconds added to the offline tolerance (10 for a QB770 bridge and for
+        a device behind a wide-area link). */
+    int XgetOnlineToleranceExtra() const noexcept                    { return onlineToleranceExtra; }
+    void XsetOnlineToleranceExtra (int seconds) noexcept             { onlineToleranceExtra = seconds; }
 
     /** Serialises the family's exchanges with the device. */
-    juce::CriticalSection deviceMutex;
+    juce::CriticalSection& XgetDeviceMutex() const noexcept          { return deviceMutex; }
 
     static const juce::String C_defaultDeviceImageName;   ///< "device_default_png"
 
 protected:
+    int onlineToleranceExtra = 0;
+    mutable juce::CriticalSection deviceMutex;
     int xfullCountdown() const;
 
     std::unique_ptr<XDeviceID> identity;

@@ -67,8 +67,8 @@ public:
         the last added first; appended unless already listed, not owned. The
         manager's destruction tells nobody: at shut-down its listeners are
         already gone. */
-    XListenerList<XProxyListener> addedProxyListeners;
-    XListenerList<XProxyListener> removedProxyListeners;
+    XListenerList<XProxyListener>& XgetAddedProxyListeners() noexcept     { return addedProxyListeners; }
+    XListenerList<XProxyListener>& XgetRemovedProxyListeners() noexcept   { return removedProxyListeners; }
 
     /** Guards the map; held by every walk. */
     juce::CriticalSection& XgetLock() noexcept { return lock; }
@@ -116,6 +116,9 @@ protected:
                               const std::function<XDeviceID*()>& makeIdentity);
 
 private:
+    XListenerList<XProxyListener> addedProxyListeners;
+    XListenerList<XProxyListener> removedProxyListeners;
+
     mutable juce::CriticalSection lock;
     mutable std::shared_mutex mapAccess;   // changes: exclusive, inside lock; lookups: shared
     std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> proxies;   // guarded by lock and mapAccess

@@ -52,3 +52,12 @@ enum XProxyActionType : int
 
     XPROXY_ACTION_COUNT                  = 42
 };
+
+/** An action message decoded once where it is received: its type and, for
+    the letters sent with "@", the number after it. */
+struct XProxyAction
+{
+    XProxyActionType type = XPROXY_ACTION_DEVICE_ID_CHANGED;
+    int value = 0;
+    bool hasValue = false;      ///< the message carried "@" after its letter
+};

@@ -135,12 +135,70 @@ public:
     static bool XisUsableStaticAddress (juce::uint32 address, juce::uint32 mask);
 
     //==============================================================================
-    /** The manager's announcement flags. */
+    /** @name State the manager stored from the device's reports */
+    /** @{ */
+    bool XisAnnounced() const noexcept                                  { return announced; }
+    int XgetDeviceOnlineStatus() const noexcept                         { return deviceOnlineStatus; }
+
+    /** Interface n's link; false outside 0 and 1. */
+    bool XgetDanteInterfaceOnline (int n) const noexcept                { return xinterface (n) ? interfaceOnline[n] : false; }
+    juce::uint64 XgetDanteUnicastLatency() const noexcept               { return unicastLatency; }
+    juce::uint64 XgetDanteLatencyFramesPerPacket() const noexcept       { return latencyFramesPerPacket; }
+    juce::uint64 XgetDanteLatencyMinimum() const noexcept               { return latencyMinimum; }
+
+    /** The clock's state on port n (0 and 1) as number and as the Dante
+        layer's text; 0 and empty outside them. */
+    juce::int32 XgetDanteClockState (int n) const noexcept              { return xinterface (n) ? clockState[n] : 0; }
+    juce::String XgetDanteClockStateName (int n) const                  { return xinterface (n) ? clockStateName[n] : juce::String(); }
+    juce::int32 XgetDanteClockServoState() const noexcept               { return clockServoState; }
+    const juce::String& XgetDanteClockServoStateName() const noexcept   { return clockServoStateName; }
+    juce::int32 XgetDanteClockDrift() const noexcept                    { return clockDrift; }
+    juce::int32 XgetDanteClockMaxDrift() const noexcept                 { return clockMaxDrift; }
+    juce::uint16 XgetDanteClockCapabilityFlag() const noexcept          { return clockCapabilityFlag; }
+
+    /** Interface n's statistics; 0 outside 0 and 1. */
+    juce::uint32 XgetDanteInterfaceTxUtilisation (int n) const noexcept { return xinterface (n) ? txUtilisation[n] : 0; }
+    juce::uint32 XgetDanteInterfaceRxUtilisation (int n) const noexcept { return xinterface (n) ? rxUtilisation[n] : 0; }
+    juce::uint32 XgetDanteInterfaceTxErrors (int n) const noexcept      { return xinterface (n) ? txErrors[n] : 0; }
+    juce::uint32 XgetDanteInterfaceRxErrors (int n) const noexcept      { return xinterface (n) ? rxErrors[n] : 0; }
+    juce::uint16 XgetDanteInterfaceFlags (int n) const noexcept         { return xinterface (n) ? interfaceFlags[n] : (juce::uint16) 0; }
+
+    /** The whole channel tables, C_numChannels entries each, whatever the
+        device's channel counts. */
+    const juce::StringArray& XgetDanteTransmitChannelNames() const noexcept                 { return txName; }
+    const juce::StringArray& XgetDanteTransmitChannelLabels() const noexcept                { return txLabel; }
+    const juce::StringArray& XgetDanteReceiveChannelNames() const noexcept                  { return rxName; }
+    const juce::StringArray& XgetDanteReceiveConnectionNames() const noexcept               { return rxConnection; }
+    const std::array<int, C_numChannels>& XgetDanteTransmitSamplingRates() const noexcept   { return txSamplingRate; }
+    const std::array<int, C_numChannels>& XgetDanteReceiveSamplingRates() const noexcept    { return rxSamplingRate; }
+    const std::array<bool, C_numChannels>& XgetDanteTransmitEnableStates() const noexcept   { return txEnabled; }
+    const std::array<bool, C_numChannels>& XgetDanteTransmitMuteStates() const noexcept     { return txMuted; }
+    const std::array<bool, C_numChannels>& XgetDanteReceiveMuteStates() const noexcept      { return rxMuted; }
+
+    /** The PendingBit set of channel n; 0 outside the table. */
+    juce::uint16 XgetPendingBits (int n) const noexcept     { return n >= 0 && n < C_numChannels ? pending[(size_t) n] : (juce::uint16) 0; }
+    /** @} */
+
+    /** Whether the interface statistics are asked for while online; the
+        physical device's periodic statistics switch sets it. */
+    bool XisStatisticsPolling() const noexcept              { return statisticsPolling; }
+    void XsetStatisticsPolling (bool poll) noexcept         { statisticsPolling = poll; }
+
+    /** How the commands reach the Dante layer; tests put in their own. The
+        default posts to the Dante thread. */
+    using XDanteRequestPoster = std::function<bool (std::function<void()>)>;
+    static void XsetRequestPoster (XDanteRequestPoster poster);
+
+private:
+    // The manager stores every report of the Dante layer here and sends its
+    // change letter; nothing else writes these.
+    friend class XDanteDeviceProxyManager;
+
+    static bool xinterface (int n) noexcept                 { return n >= 0 && n < C_numInterfaces; }
+
     bool ioCountsReceived = false;
     bool identityReceived = false;
     bool announced = false;
-
-    /** Written by the physical device's periodic statistics switch. */
     bool statisticsPolling = false;
 
     int deviceOnlineStatus = 0;
@@ -162,12 +220,6 @@ public:
     std::array<bool, C_numChannels> txEnabled {}, txMuted {}, rxMuted {};
     std::array<juce::uint16, C_numChannels> pending {};
 
-    /** How the commands reach the Dante layer; tests put in their own. The
-        default posts to the Dante thread. */
-    using XDanteRequestPoster = std::function<bool (std::function<void()>)>;
-    static void XsetRequestPoster (XDanteRequestPoster poster);
-
-private:
     bool xcommandStart (const char* command) const;
     bool xchannelValid (const char* command, unsigned channel) const;
     bool xinterfaceValid (const char* getter, int n) const;

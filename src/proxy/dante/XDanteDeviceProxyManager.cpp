@@ -24,27 +24,6 @@ namespace
         return true;
     }
 
-    /** A channel value's report: a different value is stored and sent as
-        change; the same value confirms a pending request of bit. */
-    template <typename Field, typename Value>
-    void xDanteDeviceProxyManagerChannel (XDanteDeviceProxy& proxy, int channel, Field& field, const Value& value,
-                                          XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed)
-    {
-        if (xDanteDeviceProxyManagerStore (field, value))
-        {
-            proxy.XsendActionMessage (change, channel);
-            return;
-        }
-
-        auto& flags = proxy.pending[(size_t) channel];
-
-        if (bit != 0 && (flags & bit) != 0)
-        {
-            flags = (juce::uint16) (flags & ~bit);
-            proxy.XsendActionMessage (confirmed, channel);
-        }
-    }
-
     void xDanteDeviceProxyManagerAddress (juce::uint8* bytes, juce::uint32 value, bool& changed)
     {
         const juce::uint8 wanted[4] = { (juce::uint8) (value >> 24), (juce::uint8) (value >> 16),
@@ -64,6 +43,25 @@ namespace
     {
         proxy.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
         proxy.XsendActionLetter (XPROXY_ACTION_DANTE_IDENTITY);
+    }
+}
+
+template <typename Field, typename Value>
+void XDanteDeviceProxyManager::xstoreChannel (XDanteDeviceProxy& proxy, int channel, Field& field, const Value& value,
+                                              XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed)
+{
+    if (xDanteDeviceProxyManagerStore (field, value))
+    {
+        proxy.XsendActionMessage (change, channel);
+        return;
+    }
+
+    auto& flags = proxy.pending[(size_t) channel];
+
+    if (bit != 0 && (flags & bit) != 0)
+    {
+        flags = (juce::uint16) (flags & ~bit);
+        proxy.XsendActionMessage (confirmed, channel);
     }
 }
 
@@ -777,9 +775,9 @@ void XDanteDeviceProxyManager::XdeviceDanteTransmitChannelNameChangedHandler (co
         if (p == nullptr)
             return;
 
-        xDanteDeviceProxyManagerChannel (*p, channel, p->txName.getReference (channel), channelName, XPROXY_ACTION_TX_NAME,
+        xstoreChannel (*p, channel, p->txName.getReference (channel), channelName, XPROXY_ACTION_TX_NAME,
                                          XDanteDeviceProxy::pendingTxName, XPROXY_ACTION_TX_NAME_FLAGGED);
-        xDanteDeviceProxyManagerChannel (*p, channel, p->txLabel.getReference (channel), label, XPROXY_ACTION_TX_LABEL,
+        xstoreChannel (*p, channel, p->txLabel.getReference (channel), label, XPROXY_ACTION_TX_LABEL,
                                          XDanteDeviceProxy::pendingTxLabel, XPROXY_ACTION_TX_LABEL_FLAGGED);
     });
 }
@@ -795,10 +793,10 @@ void XDanteDeviceProxyManager::XdeviceDanteTransmitChannelInfoChangedHandler (co
             return;
 
         const auto c = (size_t) channel;
-        xDanteDeviceProxyManagerChannel (*p, channel, p->txSamplingRate[c], rate, XPROXY_ACTION_TX_SAMPLING, 0, XPROXY_ACTION_TX_SAMPLING);
-        xDanteDeviceProxyManagerChannel (*p, channel, p->txEnabled[c], enabled, XPROXY_ACTION_TX_ENABLE,
+        xstoreChannel (*p, channel, p->txSamplingRate[c], rate, XPROXY_ACTION_TX_SAMPLING, 0, XPROXY_ACTION_TX_SAMPLING);
+        xstoreChannel (*p, channel, p->txEnabled[c], enabled, XPROXY_ACTION_TX_ENABLE,
                                          XDanteDeviceProxy::pendingTxEnable, XPROXY_ACTION_TX_ENABLE_FLAGGED);
-        xDanteDeviceProxyManagerChannel (*p, channel, p->txMuted[c], muted, XPROXY_ACTION_TX_MUTE,
+        xstoreChannel (*p, channel, p->txMuted[c], muted, XPROXY_ACTION_TX_MUTE,
                                          XDanteDeviceProxy::pendingTxMute, XPROXY_ACTION_TX_MUTE_FLAGGED);
     });
 }
@@ -810,7 +808,7 @@ void XDanteDeviceProxyManager::XdeviceDanteReceiveChannelNameChangedHandler (con
         auto* p = m.xchannelTarget ("XdeviceDanteReceiveChannelNameChangedHandler", "XdeviceDanteReceiveChannelNameChanged", name, channel);
 
         if (p != nullptr)
-            xDanteDeviceProxyManagerChannel (*p, channel, p->rxName.getReference (channel), channelName, XPROXY_ACTION_RX_NAME,
+            xstoreChannel (*p, channel, p->rxName.getReference (channel), channelName, XPROXY_ACTION_RX_NAME,
                                              XDanteDeviceProxy::pendingRxName, XPROXY_ACTION_RX_NAME_FLAGGED);
     });
 }
@@ -824,7 +822,7 @@ void XDanteDeviceProxyManager::XdeviceDanteReceiveChannelConnectionChangedHandle
                                     name, channel);
 
         if (p != nullptr)
-            xDanteDeviceProxyManagerChannel (*p, channel, p->rxConnection.getReference (channel), connection, XPROXY_ACTION_RX_CONNECTION,
+            xstoreChannel (*p, channel, p->rxConnection.getReference (channel), connection, XPROXY_ACTION_RX_CONNECTION,
                                              XDanteDeviceProxy::pendingRxConnect, XPROXY_ACTION_RX_CONNECTION_FLAGGED);
     });
 }
@@ -839,8 +837,8 @@ void XDanteDeviceProxyManager::XdeviceDanteReceiveChannelInfoChangedHandler (con
             return;
 
         const auto c = (size_t) channel;
-        xDanteDeviceProxyManagerChannel (*p, channel, p->rxSamplingRate[c], rate, XPROXY_ACTION_RX_SAMPLING, 0, XPROXY_ACTION_RX_SAMPLING);
-        xDanteDeviceProxyManagerChannel (*p, channel, p->rxMuted[c], muted, XPROXY_ACTION_RX_MUTE,
+        xstoreChannel (*p, channel, p->rxSamplingRate[c], rate, XPROXY_ACTION_RX_SAMPLING, 0, XPROXY_ACTION_RX_SAMPLING);
+        xstoreChannel (*p, channel, p->rxMuted[c], muted, XPROXY_ACTION_RX_MUTE,
                                          XDanteDeviceProxy::pendingRxMute, XPROXY_ACTION_RX_MUTE_FLAGGED);
     });
 }

@@ -110,6 +110,12 @@ private:
 
     static juce::String xkey (const juce::String& name)   { return name.toLowerCase(); }
 
+    /** A channel value's report: a different value is stored and sent as
+        change; the same value confirms a pending request of bit. */
+    template <typename Field, typename Value>
+    static void xstoreChannel (XDanteDeviceProxy& proxy, int channel, Field& field, const Value& value,
+                               XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed);
+
     void xhandleOnline (const juce::String& name, bool online);
     void xhandleIdentity (const juce::String& name, const juce::String& vendor, juce::uint64 manufacturerId,
                           const juce::String& productType, juce::uint64 modelId, const juce::String& productVersion);

@@ -130,11 +130,6 @@ public:
     int XgetUseCount() const noexcept                        { return userCount.load(); }
     bool XisReadInFlight() const noexcept                    { return readInFlight.load(); }
 
-    /** Guards state and value; readers copy the value under it. Never taken
-        twice by one thread, and plain: a device's value read takes it twice
-        for each of thousands of values. */
-    mutable std::mutex stateMutex;
-
     /** The pause after a completed write before the controls re-read. */
     static constexpr int C_settleMs = 200;
 
@@ -197,6 +192,11 @@ protected:
     std::atomic<juce::uint32> userValuesAtRead { 0 };    ///< the count when the running read started
 
 private:
+    /** Guards state and value; readers copy the value under it. Never taken
+        twice by one thread, and plain: a device's value read takes it twice
+        for each of thousands of values. */
+    mutable std::mutex stateMutex;
+
     bool xtakeDeviceValue (const juce::var& value, bool sinceRequest, juce::uint32 userValuesAtRequest);
 
     friend class XDSPProxyManager;

@@ -202,9 +202,6 @@ public:
         31-50, 51-100, 101-500, 501-1000, 1001-2000, above. */
     static int XgetUDPDelayBucket (juce::int64 delayMs) noexcept;
 
-    /** Countdown base in seconds: 10 for a device behind a wide-area link. */
-    void XsetOnlineToleranceExtra (int seconds) noexcept          { onlineToleranceExtra = seconds; }
-
     //==============================================================================
     /** @name Firmware: network loads, the serial boot console, USB recovery */
 

@@ -521,7 +521,7 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
     }
 
     if (remote)
-        proxy->onlineToleranceExtra = 10;
+        proxy->XsetOnlineToleranceExtra (10);
 
     if (! added)
         proxy->XcheckAndUpdateDeviceID (info);
@@ -550,7 +550,7 @@ void XPelmorDeviceProxyManager::xtellProxyListeners (XDeviceProxy* proxy, bool a
 {
     xunderMessageManagerLock ([this, proxy, added]
     {
-        auto listeners = addedProxyListeners.XgetListeners();
+        auto listeners = XgetAddedProxyListeners().XgetListeners();
 
         for (int i = listeners.size(); --i >= 0;)
         {
@@ -586,7 +586,7 @@ void XPelmorDeviceProxyManager::xdropProxy (juce::int64 id, std::unique_ptr<XDev
             it = it->second == proxy.get() ? proxiesByNameHash.erase (it) : std::next (it);
     }
 
-    auto listeners = removedProxyListeners.XgetListeners();
+    auto listeners = XgetRemovedProxyListeners().XgetListeners();
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->XproxyRemovedHandler (proxy.get());

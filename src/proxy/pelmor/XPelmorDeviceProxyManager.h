@@ -103,11 +103,11 @@ public:
     /** The monotonic clock of the heartbeat windows, in ms. */
     static juce::int64 XgetMonotonicMs() noexcept;
 
+private:
     /** Longest wait for a proxy's failed commands to end before it is
         deleted; one that outlasts it leaves the proxy undeleted. */
     int removalWaitLimitMs = 30000;
 
-private:
     /** Runs fn under the message-manager lock; false when it cannot be had. */
     template <typename Fn>
     static bool xunderMessageManagerLock (Fn&& fn);

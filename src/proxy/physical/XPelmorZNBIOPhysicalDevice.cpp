@@ -27,7 +27,7 @@ XDeviceID* XPelmorZNBIOPhysicalDevice::xprepare (const XWallPlateCommand& comman
 
     if (record && pelmor != nullptr)
     {
-        const juce::ScopedLock sl (deviceProxy->deviceMutex);
+        const juce::ScopedLock sl (deviceProxy->XgetDeviceMutex());
         command.XapplyTo (*pelmor);
     }
 
@@ -53,7 +53,7 @@ std::shared_ptr<XPelmorDeviceID> XPelmorZNBIOPhysicalDevice::XprepareCommand (co
         return {};
 
     auto copy = std::make_shared<XPelmorDeviceID>();
-    const juce::ScopedLock sl (XgetDeviceProxy()->deviceMutex);
+    const juce::ScopedLock sl (XgetDeviceProxy()->XgetDeviceMutex());
     copy->XcopyFromIDObject (id, false);
     return copy;
 }

@@ -585,7 +585,7 @@ void XPhysicalDeviceManager::XlistenToProxyManagers (bool listen)
                            (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance(),
                            (XDeviceProxyManager*) XHalvercottDeviceProxyManager::XgetInstance() })
     {
-        for (auto* list : { &manager->addedProxyListeners, &manager->removedProxyListeners })
+        for (auto* list : { &manager->XgetAddedProxyListeners(), &manager->XgetRemovedProxyListeners() })
         {
             if (listen)
                 list->XaddListener (this);

@@ -100,22 +100,29 @@ public:
     //==============================================================================
     /** Views told of added devices and paired Dante modules, and of removed
         devices; each added once, not owned. */
-    XListenerList<XPhysicalDeviceListener> addedListeners;
-    XListenerList<XPhysicalDeviceListener> removedListeners;
+    XListenerList<XPhysicalDeviceListener>& XgetAddedListeners() noexcept      { return addedListeners; }
+    XListenerList<XPhysicalDeviceListener>& XgetRemovedListeners() noexcept    { return removedListeners; }
 
     /** Guards the device map; recursive (the restore holds it while the proxy
         managers call back in). */
-    mutable juce::CriticalSection deviceLock;
+    juce::CriticalSection& XgetDeviceLock() const noexcept                     { return deviceLock; }
 
     /** While set, every change rewrites the device list. */
-    std::atomic<bool> deviceListSaving { true };
+    bool XisDeviceListSaving() const noexcept                                  { return deviceListSaving.load(); }
+    void XsetDeviceListSaving (bool saving) noexcept                           { deviceListSaving = saving; }
 
     /** Number of device-list writes since the manager was made. */
-    std::atomic<int> deviceListWrites { 0 };
+    int XgetDeviceListWrites() const noexcept                                  { return deviceListWrites.load(); }
 
     static const char* const C_deviceListFileName;   ///< "Devices.xml"
 
 private:
+    XListenerList<XPhysicalDeviceListener> addedListeners;
+    XListenerList<XPhysicalDeviceListener> removedListeners;
+    mutable juce::CriticalSection deviceLock;
+    std::atomic<bool> deviceListSaving { true };
+    std::atomic<int> deviceListWrites { 0 };
+
     friend class XSingletonHolder<XPhysicalDeviceManager>;
     XPhysicalDeviceManager();
 

@@ -301,180 +301,223 @@ void XProxyPhysicalDevice::actionListenerCallback (const juce::String& message)
     if (proxy == nullptr)
         return;
 
-    if (message == "a" || message == "j" || message == "k")
-    {
-        sendChangeMessage();
-        return;
-    }
+    // The letters of the device's own state come bare; a message of the
+    // wrong form, or none of the letters, is handed on below.
+    XProxyAction action;
+    const bool decoded = XBaseProxy::XdecodeActionMessage (message, action);
 
-    if (message == "b")
-    {
-        const int status = proxy->XgetReadyStatus();
-
-        if (status != lastReadyStatus)
-        {
-            lastReadyStatus = status;
-            xcallStatus ([this, status] (XPhysicalDeviceStatusListener& l) { l.XdeviceReadyStatusChangedHandler (this, status); });
-        }
-
-        return;
-    }
-
-    if (message == "c" || message == "O")
-    {
-        const bool online = proxy->XisDeviceOnline();
-
-        if (online != lastOnlineStatus)
-        {
-            lastOnlineStatus = online;
-            xcallStatus ([this, online] (XPhysicalDeviceStatusListener& l) { l.XdeviceOnlineStatusChangedHandler (this, online); });
-        }
-
-        return;
-    }
-
-    if (message == "d")
-    {
-        const auto name = proxy->XgetDeviceName();
-
-        if (name != compName)
-            XsetName (name);
-
-        sendChangeMessage();
-        return;
-    }
-
-    if (message == "e")
-    {
-        xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceStatusFlagChangedHandler (this); });
-        return;
-    }
-
-    if (message == "f")
-    {
-        xcallStatus ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceLocalStatusFlagChangedHandler (this); });
-        return;
-    }
-
-    if (message == "g" || message == "h")
-    {
-        xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceNetworkTestResultChangedHandler (this); });
-        return;
-    }
-
-    if (message == "i")
+    if (decoded && ! action.hasValue && xdispatchDevice (action.type))
         return;
 
     if (XgetDanteSource() == nullptr)
         return;
 
-    if (! xdispatchDante (message))
+    if (! decoded || ! xdispatchDante (action))
         XComponent::actionListenerCallback (message);
 }
 
-bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
+bool XProxyPhysicalDevice::xdispatchDevice (XProxyActionType type)
 {
-    auto* dante = xdanteIdentity();
-    auto* source = XgetDanteSource();
-    const juce::String empty;
-
-    if (message == "p")
+    switch (type)
     {
-        const auto name = dante != nullptr ? dante->deviceName : empty;
-        const auto vendor = dante != nullptr ? dante->danteVendor : empty;
-        const auto model = dante != nullptr ? dante->danteModelName : empty;
-        xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteIdentityChangedHandler (name, vendor, model); });
-        return true;
-    }
+        case XPROXY_ACTION_DEVICE_ID_CHANGED:
+        case XPROXY_ACTION_VERSION_CHANGED:
+        case XPROXY_ACTION_NETWORK_SETTINGS:
+            sendChangeMessage();
+            return true;
 
-    if (message == "q")
-    {
-        const bool online = source->XisDeviceOnline();
-        xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l)
+        case XPROXY_ACTION_READY_STATUS:
         {
-            if (auto* follower = dynamic_cast<XPhysicalDanteDeviceOnlineListener*> (&l))
-                follower->XdeviceDanteDeviceOnlineStatusChangedHandler (this, online);
-        });
-        sendChangeMessage();
-        return true;
-    }
+            const int status = proxy->XgetReadyStatus();
 
-    const int interfaces = XgetDanteNumOfInterface();
+            if (status != lastReadyStatus)
+            {
+                lastReadyStatus = status;
+                xcallStatus ([this, status] (XPhysicalDeviceStatusListener& l) { l.XdeviceReadyStatusChangedHandler (this, status); });
+            }
 
-    if (message == "r")
-    {
-        for (int i = 0; i < interfaces; ++i)
-            xcallDante (danteStatusListeners, [i] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceChangedHandler (i); });
-
-        return true;
-    }
-
-    if (message == "s")
-    {
-        for (int i = 0; i < interfaces; ++i)
-        {
-            const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->interfaceOnline[i];
-            xcallDante (danteStatusListeners, [i, up] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, up); });
+            return true;
         }
 
-        sendChangeMessage();
-        return true;
+        case XPROXY_ACTION_ONLINE_STATUS:
+        case XPROXY_ACTION_QB770_ONLINE:
+        {
+            const bool online = proxy->XisDeviceOnline();
+
+            if (online != lastOnlineStatus)
+            {
+                lastOnlineStatus = online;
+                xcallStatus ([this, online] (XPhysicalDeviceStatusListener& l) { l.XdeviceOnlineStatusChangedHandler (this, online); });
+            }
+
+            return true;
+        }
+
+        case XPROXY_ACTION_NAME_CHANGED:
+        {
+            const auto name = proxy->XgetDeviceName();
+
+            if (name != compName)
+                XsetName (name);
+
+            sendChangeMessage();
+            return true;
+        }
+
+        case XPROXY_ACTION_STATUS_FLAGS:
+            xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceStatusFlagChangedHandler (this); });
+            return true;
+
+        case XPROXY_ACTION_LOCAL_PROGRESS:
+            xcallStatus ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceLocalStatusFlagChangedHandler (this); });
+            return true;
+
+        case XPROXY_ACTION_TCP_TEST:
+        case XPROXY_ACTION_UDP_TEST:
+            xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceNetworkTestResultChangedHandler (this); });
+            return true;
+
+        case XPROXY_ACTION_DESIGN_INFO:
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+bool XProxyPhysicalDevice::xdispatchDante (const XProxyAction& action)
+{
+    const juce::String empty;
+
+    // The device-wide letters come bare, the channel letters and the
+    // statistics letter with "@" and their number.
+    if (! action.hasValue)
+    {
+        auto* dante = xdanteIdentity();
+        auto* source = XgetDanteSource();
+        const int interfaces = XgetDanteNumOfInterface();
+
+        switch (action.type)
+        {
+            case XPROXY_ACTION_DANTE_IDENTITY:
+            {
+                const auto name = dante != nullptr ? dante->deviceName : empty;
+                const auto vendor = dante != nullptr ? dante->danteVendor : empty;
+                const auto model = dante != nullptr ? dante->danteModelName : empty;
+                xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteIdentityChangedHandler (name, vendor, model); });
+                return true;
+            }
+
+            case XPROXY_ACTION_DANTE_ONLINE:
+            {
+                const bool online = source->XisDeviceOnline();
+                xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l)
+                {
+                    if (auto* follower = dynamic_cast<XPhysicalDanteDeviceOnlineListener*> (&l))
+                        follower->XdeviceDanteDeviceOnlineStatusChangedHandler (this, online);
+                });
+                sendChangeMessage();
+                return true;
+            }
+
+            case XPROXY_ACTION_DANTE_INTERFACES:
+                for (int i = 0; i < interfaces; ++i)
+                    xcallDante (danteStatusListeners, [i] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceChangedHandler (i); });
+
+                return true;
+
+            case XPROXY_ACTION_DANTE_INTERFACE_ONLINE:
+                for (int i = 0; i < interfaces; ++i)
+                {
+                    const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->XgetDanteInterfaceOnline (i);
+                    xcallDante (danteStatusListeners, [i, up] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, up); });
+                }
+
+                sendChangeMessage();
+                return true;
+
+            case XPROXY_ACTION_DANTE_DETAIL:
+            case XPROXY_ACTION_DANTE_LATENCY:
+            case XPROXY_ACTION_DANTE_CLOCKING:
+                xcallDante (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); });
+                return true;
+
+            case XPROXY_ACTION_DANTE_IO_COUNT:
+            {
+                const int inputs = XgetDanteNumOfInput(), outputs = XgetDanteNumOfOutput();
+                xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteNumberIOChangedHandler (inputs, outputs); });
+                return true;
+            }
+
+            default:
+                return false;
+        }
     }
 
-    if (message == "t" || message == "L" || message == "M")
+    if (action.type == XPROXY_ACTION_DANTE_STATISTICS)
     {
         xcallDante (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); });
         return true;
     }
 
-    if (message == "u")
-    {
-        const int inputs = XgetDanteNumOfInput(), outputs = XgetDanteNumOfOutput();
-        xcallDante (danteStatusListeners, [&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteNumberIOChangedHandler (inputs, outputs); });
-        return true;
-    }
-
-    juce::String letter;
-    int channel = 0;
-    XUtility::XbreakActionEventString (message, letter, channel);
-
-    if (letter == "N")
-    {
-        xcallDante (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); });
-        return true;
-    }
-
-    // The listeners get the value the proxy now holds; upper-case letters
-    // confirm a change this application asked for.
+    // The listeners get the value the proxy now holds with the change; the
+    // flagged letters confirm a change this application asked for.
     auto list = [this] (auto&& fn) { xcallDante (danteStatusListeners, fn); };
-    const bool upper = letter.length() == 1 && juce::CharacterFunctions::isUpperCase (letter[0]);
+    const int channel = action.value;
     auto* d = XgetDanteProxy();
     const bool inRange = channel >= 0 && channel < XDanteDeviceProxy::C_numChannels;
     const auto c = (size_t) juce::jlimit (0, XDanteDeviceProxy::C_numChannels - 1, channel);
-    auto text = [&] (const juce::StringArray XDanteDeviceProxy::* table) { return d != nullptr && inRange ? (d->*table)[channel] : empty; };
+    auto text = [&] (const juce::StringArray& (XDanteDeviceProxy::* table) () const noexcept) { return d != nullptr && inRange ? (d->*table)()[channel] : empty; };
+    const bool confirmed = action.type >= XPROXY_ACTION_TX_NAME_FLAGGED && action.type <= XPROXY_ACTION_RX_CONNECTION_FLAGGED;
 
-    if (letter == "v" || letter == "E")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (upper, channel, text (&XDanteDeviceProxy::txName)); });
-    else if (letter == "w" || letter == "F")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (upper, channel, text (&XDanteDeviceProxy::txLabel)); });
-    else if (letter == "x")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->txSamplingRate[c] : 0); });
-    else if (letter == "y" || letter == "G")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (upper, channel, d == nullptr || ! inRange || d->txMuted[c]); });
-    else if (letter == "z" || letter == "H")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (upper, channel, d != nullptr && inRange && d->txEnabled[c]); });
-    else if (letter == "A" || letter == "I")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (letter == "I", channel, text (&XDanteDeviceProxy::rxName)); });
-    else if (letter == "B")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->rxSamplingRate[c] : 0); });
-    else if (letter == "C" || letter == "J")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (letter == "J", channel, d == nullptr || ! inRange || d->rxMuted[c]); });
-    else if (letter == "D" || letter == "K")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (letter == "K", channel, text (&XDanteDeviceProxy::rxConnection)); });
-    else
-        return false;
+    switch (action.type)
+    {
+        case XPROXY_ACTION_TX_NAME:
+        case XPROXY_ACTION_TX_NAME_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelNames)); });
+            return true;
 
-    return true;
+        case XPROXY_ACTION_TX_LABEL:
+        case XPROXY_ACTION_TX_LABEL_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteTransmitChannelLabels)); });
+            return true;
+
+        case XPROXY_ACTION_TX_SAMPLING:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteTransmitSamplingRates()[c] : 0); });
+            return true;
+
+        case XPROXY_ACTION_TX_MUTE:
+        case XPROXY_ACTION_TX_MUTE_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (confirmed, channel, d == nullptr || ! inRange || d->XgetDanteTransmitMuteStates()[c]); });
+            return true;
+
+        case XPROXY_ACTION_TX_ENABLE:
+        case XPROXY_ACTION_TX_ENABLE_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (confirmed, channel, d != nullptr && inRange && d->XgetDanteTransmitEnableStates()[c]); });
+            return true;
+
+        case XPROXY_ACTION_RX_NAME:
+        case XPROXY_ACTION_RX_NAME_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteReceiveChannelNames)); });
+            return true;
+
+        case XPROXY_ACTION_RX_SAMPLING:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->XgetDanteReceiveSamplingRates()[c] : 0); });
+            return true;
+
+        case XPROXY_ACTION_RX_MUTE:
+        case XPROXY_ACTION_RX_MUTE_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (confirmed, channel, d == nullptr || ! inRange || d->XgetDanteReceiveMuteStates()[c]); });
+            return true;
+
+        case XPROXY_ACTION_RX_CONNECTION:
+        case XPROXY_ACTION_RX_CONNECTION_FLAGGED:
+            list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (confirmed, channel, text (&XDanteDeviceProxy::XgetDanteReceiveConnectionNames)); });
+            return true;
+
+        default:
+            return false;
+    }
 }
 
 //==============================================================================
@@ -486,25 +529,25 @@ XDanteDeviceProxy* XProxyPhysicalDevice::XgetDanteProxy() const
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteReceiveChannelNames() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->rxName : nullptr;
+    return d != nullptr ? &d->XgetDanteReceiveChannelNames() : nullptr;
 }
 
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteTransmitChannelNames() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->txName : nullptr;
+    return d != nullptr ? &d->XgetDanteTransmitChannelNames() : nullptr;
 }
 
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteTransmitChannelLabels() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->txLabel : nullptr;
+    return d != nullptr ? &d->XgetDanteTransmitChannelLabels() : nullptr;
 }
 
 const juce::StringArray* XProxyPhysicalDevice::XgetDanteReceiveConnectionNames() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? &d->rxConnection : nullptr;
+    return d != nullptr ? &d->XgetDanteReceiveConnectionNames() : nullptr;
 }
 
 void XProxyPhysicalDevice::XconfigSetDeviceTransmitChannelMute (int channel, bool mute)
@@ -612,37 +655,37 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceIp (int interface) const
 bool XProxyPhysicalDevice::XgetDanteInterfaceOnline (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteInterfaceOnline") && d != nullptr && d->interfaceOnline[interface];
+    return xinterfaceValid (interface, "XgetDanteInterfaceOnline") && d != nullptr && d->XgetDanteInterfaceOnline (interface);
 }
 
 int XProxyPhysicalDevice::XgetDanteInterfaceSpeed (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteInterfaceSpeed") && d != nullptr ? (int) d->interfaceSpeed[interface] : 0;
+    return xinterfaceValid (interface, "XgetDanteInterfaceSpeed") && d != nullptr ? d->XgetDanteInterfaceSpeed (interface) : 0;
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockState (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockState", true) && d != nullptr ? (int) d->clockState[interface] : 0;
+    return xinterfaceValid (interface, "XgetDanteDeviceClockState", true) && d != nullptr ? (int) d->XgetDanteClockState (interface) : 0;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockStateName (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName", true) && d != nullptr ? d->clockStateName[interface] : juce::String();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName", true) && d != nullptr ? d->XgetDanteClockStateName (interface) : juce::String();
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockServoState() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockServoState : 6;
+    return d != nullptr ? (int) d->XgetDanteClockServoState() : 6;
 }
 
 juce::String XProxyPhysicalDevice::XgetDanteDeviceClockServoStateName() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->clockServoStateName : juce::String();
+    return d != nullptr ? d->XgetDanteClockServoStateName() : juce::String();
 }
 
 bool XProxyPhysicalDevice::XgetDanteDeviceClockPreferredMaster() const
@@ -702,49 +745,49 @@ bool XProxyPhysicalDevice::XgetDanteTransmitChannelMuteState (int channel) const
 int XProxyPhysicalDevice::XgetDanteDeviceClockDrift() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockDrift : 0;
+    return d != nullptr ? (int) d->XgetDanteClockDrift() : 0;
 }
 
 int XProxyPhysicalDevice::XgetDanteDeviceClockMaxDrift() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? (int) d->clockMaxDrift : 0;
+    return d != nullptr ? (int) d->XgetDanteClockMaxDrift() : 0;
 }
 
 juce::uint16 XProxyPhysicalDevice::XgetDanteDeviceClockCapabilityFlag() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->clockCapabilityFlag : (juce::uint16) 0;
+    return d != nullptr ? d->XgetDanteClockCapabilityFlag() : (juce::uint16) 0;
 }
 
 const bool* XProxyPhysicalDevice::XgetDanteTransmitChannelMuteStates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->txMuted.data() : nullptr;
+    return d != nullptr ? d->XgetDanteTransmitMuteStates().data() : nullptr;
 }
 
 const bool* XProxyPhysicalDevice::XgetDanteTransmitChannelEnableStates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->txEnabled.data() : nullptr;
+    return d != nullptr ? d->XgetDanteTransmitEnableStates().data() : nullptr;
 }
 
 const int* XProxyPhysicalDevice::XgetDanteTransmitChannelSamplingRates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->txSamplingRate.data() : nullptr;
+    return d != nullptr ? d->XgetDanteTransmitSamplingRates().data() : nullptr;
 }
 
 const bool* XProxyPhysicalDevice::XgetDanteReceiveChannelMuteStates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->rxMuted.data() : nullptr;
+    return d != nullptr ? d->XgetDanteReceiveMuteStates().data() : nullptr;
 }
 
 const int* XProxyPhysicalDevice::XgetDanteReceiveChannelSamplingRates() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->rxSamplingRate.data() : nullptr;
+    return d != nullptr ? d->XgetDanteReceiveSamplingRates().data() : nullptr;
 }
 
 void XProxyPhysicalDevice::XsendDeviceIdentify()
@@ -793,34 +836,34 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceDNS (int interface) cons
 juce::uint16 XProxyPhysicalDevice::XgetDanteInterfaceFlags (int interface) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, "XgetDanteInterfaceFlags") && d != nullptr ? d->interfaceFlags[interface] : (juce::uint16) 0;
+    return xinterfaceValid (interface, "XgetDanteInterfaceFlags") && d != nullptr ? d->XgetDanteInterfaceFlags (interface) : (juce::uint16) 0;
 }
 
-juce::uint32 XProxyPhysicalDevice::xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface,
+juce::uint32 XProxyPhysicalDevice::xinterfaceCount (juce::uint32 (XDanteDeviceProxy::* table) (int) const noexcept, int interface,
                                                     const char* getter) const
 {
     auto* d = XgetDanteProxy();
-    return xinterfaceValid (interface, getter) && d != nullptr ? (d->*table)[interface] : 0;
+    return xinterfaceValid (interface, getter) && d != nullptr ? (d->*table) (interface) : 0;
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceTxUtil (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::txUtilisation, interface, "XgetDanteInterfaceTxUtil");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceTxUtilisation, interface, "XgetDanteInterfaceTxUtil");
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceRxUtil (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::rxUtilisation, interface, "XgetDanteInterfaceRxUtil");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceRxUtilisation, interface, "XgetDanteInterfaceRxUtil");
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceTxError (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::txErrors, interface, "XgetDanteInterfaceTxError");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceTxErrors, interface, "XgetDanteInterfaceTxError");
 }
 
 juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceRxError (int interface) const
 {
-    return xinterfaceCount (&XDanteDeviceProxy::rxErrors, interface, "XgetDanteInterfaceRxError");
+    return xinterfaceCount (&XDanteDeviceProxy::XgetDanteInterfaceRxErrors, interface, "XgetDanteInterfaceRxError");
 }
 
 juce::Array<juce::uint64> XProxyPhysicalDevice::XgetDanteDeviceAvailableSRate() const
@@ -844,25 +887,25 @@ juce::Array<juce::uint64> XProxyPhysicalDevice::XgetDanteDeviceAvailabeEnc() con
 juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceUnicastLatency() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->unicastLatency : 0;
+    return d != nullptr ? d->XgetDanteUnicastLatency() : 0;
 }
 
 juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceLatencyMin() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->latencyMinimum : 0;
+    return d != nullptr ? d->XgetDanteLatencyMinimum() : 0;
 }
 
 juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceLatencyFPP() const
 {
     auto* d = XgetDanteProxy();
-    return d != nullptr ? d->latencyFramesPerPacket : 0;
+    return d != nullptr ? d->XgetDanteLatencyFramesPerPacket() : 0;
 }
 
 void XProxyPhysicalDevice::XenableDanteIfstatPeriodicQuery (bool enable)
 {
     if (auto* d = XgetDanteProxy())
-        d->statisticsPolling = enable;
+        d->XsetStatisticsPolling (enable);
 }
 
 void XProxyPhysicalDevice::XsendDeviceIfstatClearError()

@@ -42,7 +42,9 @@ public:
     to 320015); the id decides the network-view tile and the size. The family
     operations (firmware, recovery, network setup) belong to later work.
 
-    Action letters of either proxy become listener calls here:
+    Action letters of either proxy are decoded once here
+    (XBaseProxy::XdecodeActionMessage) and become listener calls that carry
+    the value they announce:
     "a", "j", "k" a change message; "b" and "c"/"O" the ready and online state,
     edge-triggered; "d" the name; "e" status flags; "f" local status; "g"/"h"
     test results; Dante letters ("p" to "z", "A" to "N") go to the Dante
@@ -233,8 +235,11 @@ private:
     template <typename Fn> void xcallDante (juce::Array<XPhysicalDanteDeviceStatusListener*>& list, Fn&& fn);
     const XDanteDeviceID* xdanteIdentity() const;
     bool xinterfaceValid (int interface, const char* getter, bool sharedClockText = false) const;
-    juce::uint32 xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface, const char* getter) const;
-    bool xdispatchDante (const juce::String& message);
+    juce::uint32 xinterfaceCount (juce::uint32 (XDanteDeviceProxy::* table) (int) const noexcept, int interface, const char* getter) const;
+    /** The bare letters of the device's own state; false for any other. */
+    bool xdispatchDevice (XProxyActionType type);
+    /** The Dante letters; false for any other, or one of the wrong form. */
+    bool xdispatchDante (const XProxyAction& action);
     void xattach (XDeviceProxy* p);
     void xdetach (XDeviceProxy* p);
 

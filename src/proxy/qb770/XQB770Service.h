@@ -77,10 +77,10 @@ public:
     void XdeliverReply (const juce::uint8* data, size_t size, const juce::String& senderIP);
 
     //==============================================================================
-    XListenerList<XQB770DeviceServiceListener> deviceListeners;
+    XListenerList<XQB770DeviceServiceListener>& XgetDeviceListeners() noexcept    { return deviceListeners; }
 
     /** Milliseconds since the last request; a request is due at C_discoveryPeriodMs. */
-    std::atomic<int> discoveryCountdown { 0 };
+    int XgetDiscoveryCountdown() const noexcept     { return discoveryCountdown.load(); }
 
     static const char C_discoverRequest[41];     ///< "0123456789" four times, sent without terminator
     static const juce::String C_broadcastIP;     ///< "255.255.255.255"
@@ -90,6 +90,9 @@ public:
     static constexpr int C_discoveryPeriodMs = 10000;
 
 private:
+    XListenerList<XQB770DeviceServiceListener> deviceListeners;
+    std::atomic<int> discoveryCountdown { 0 };
+
     XQB770Service();
     void run() override;
 

@@ -252,7 +252,7 @@ TEST_F (XDanteSetupTest, ChannelTabSendsOneCommandPerChannelAndFollowsTheReports
     EXPECT_EQ (box.calls, juce::StringArray ({ "txmute 4 1" }));
     EXPECT_EQ (screen.muteButtons[4]->getButtonText(), "Mute") << "until the device reports it";
     box.transmitMuted.set (4, true);
-    screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CONFIRMED, device.get(), 4);
+    screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CONFIRMED, device.get(), 4, {});
     EXPECT_EQ (screen.muteButtons[4]->getButtonText(), "UnMute");
 
     box.calls.clear();
@@ -270,8 +270,8 @@ TEST_F (XDanteSetupTest, ChannelTabSendsOneCommandPerChannelAndFollowsTheReports
     EXPECT_EQ (presenter.boxes.size(), 1u) << "32 characters refused";
 
     // Reports beyond the rows are ignored.
-    screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CHANGED, device.get(), 128);
-    screen.XdanteConnectionInputModifiedHandler (XDANTE_RX_NAME_CHANGED, device.get(), 200);
+    screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CHANGED, device.get(), 128, {});
+    screen.XdanteConnectionInputModifiedHandler (XDANTE_RX_NAME_CHANGED, device.get(), 200, {});
 }
 
 TEST_F (XDanteSetupTest, TheDialogIsTitledWithTheDeviceItSetsUpAndFollowsItsRename)

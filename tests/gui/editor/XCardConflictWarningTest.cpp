@@ -68,7 +68,7 @@ namespace
             XGUITwinRegistration::XregisterClasses();
             XGUIConstant::XinitializeConstant();
             XProxyDeviceSeam::XinstallSeam();
-            XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+            XPhysicalDeviceManager::XgetInstance()->XsetDeviceListSaving (false);
             dialog = XDeviceCardConfigWarningDialog::XgetInstance();
             screen = XDeviceCardConfigWarningDialog::C_warningScreen;
         }

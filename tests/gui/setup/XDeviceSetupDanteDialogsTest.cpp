@@ -156,16 +156,16 @@ TEST_F (XDeviceSetupDanteDialogsTest, EverySetupMakesANewDetailDeviceAndDeletesT
     auto* danteProxy = a.XgetDanteProxy();
     ASSERT_NE (danteProxy, nullptr);
     dialog->setCurrentTabIndex (XDeviceWithDanteSetupDialog::C_firstDanteTab + 1);
-    ASSERT_TRUE (danteProxy->statisticsPolling);
+    ASSERT_TRUE (danteProxy->XisStatisticsPolling());
     dialog->XsetupDevice (&a);
-    EXPECT_FALSE (danteProxy->statisticsPolling);
+    EXPECT_FALSE (danteProxy->XisStatisticsPolling());
 
     // Closed by the window (its close button or Escape) on that tab: the
     // page lets go at once, not at the next opening, as Done has it.
     dialog->setCurrentTabIndex (XDeviceWithDanteSetupDialog::C_firstDanteTab + 1);
-    ASSERT_TRUE (danteProxy->statisticsPolling);
+    ASSERT_TRUE (danteProxy->XisStatisticsPolling());
     EXPECT_TRUE (dialog->XcloseRequested());
-    EXPECT_FALSE (danteProxy->statisticsPolling);
+    EXPECT_FALSE (danteProxy->XisStatisticsPolling());
     EXPECT_EQ (dialog->XgetDevice(), nullptr);
     EXPECT_EQ (dialog->XgetDetailDevice(), nullptr);
 

@@ -34,7 +34,7 @@ namespace
         XSystemCanvasMappingTest()
         {
             XProxyDeviceSeam::XinstallSeam();
-            XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+            XPhysicalDeviceManager::XgetInstance()->XsetDeviceListSaving (false);
         }
 
         ~XSystemCanvasMappingTest() override

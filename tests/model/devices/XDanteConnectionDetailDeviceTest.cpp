@@ -12,12 +12,14 @@ namespace
     {
         XRecordingConnectionListener (juce::StringArray& l, const juce::String& n) : log (l), name (n) {}
 
-        void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* d, int channel) override
+        void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* d, int channel,
+                                                   const XDanteChannelValue&) override
         {
             record ("in", change, d, channel);
         }
 
-        void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* d, int channel) override
+        void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType change, XBaseDevice* d, int channel,
+                                                    const XDanteChannelValue&) override
         {
             record ("out", change, d, channel);
         }
@@ -98,6 +100,58 @@ TEST (XDanteConnectionDetailDevice, ChannelNotificationsCarryTheirKinds)
         messages = now;
     }
 
+    device->XremoveConnectionListener (&listener);
+}
+
+TEST (XDanteConnectionDetailDevice, ChannelNotificationsCarryTheirValueAndTheDeviceKeepsTheTexts)
+{
+    XDeviceScope scope;
+    auto& box = scope.seam.add (51);
+    box.transmitNames = { "01", "02", "03" };
+    box.transmitLabels = { "", "", "" };
+    box.receiveNames = { "01", "02" };
+    box.receiveConnections = { "", "" };
+    auto device = detailDevice (&box);
+
+    struct XValueListener : public XDanteConnectionListener
+    {
+        void XdanteConnectionInputModifiedHandler (KavrelDanteConnectionChangeType, XBaseDevice*, int, const XDanteChannelValue& v) override  { last = v; }
+        void XdanteConnectionOutputModifiedHandler (KavrelDanteConnectionChangeType, XBaseDevice*, int, const XDanteChannelValue& v) override { last = v; }
+        XDanteChannelValue last;
+    } listener;
+
+    device->XaddConnectionListener (&listener);
+    ASSERT_EQ (box.danteListeners.size(), 1);
+    auto& dante = *box.danteListeners[0];
+
+    // The box's own tables stay as they were: what the device shows after a
+    // notification is what the notification brought.
+    struct Case { std::function<void()> notify; const char* text; bool flag; juce::uint64 rate; std::function<juce::String()> kept; const char* expectedKept; };
+    const Case cases[] = {
+        { [&] { dante.XdeviceDanteTransmitNameChanged (false, 1, "Vox"); }, "Vox", false, 0, [&] { return device->XgetTransmitChannelName (1); }, "Vox" },
+        { [&] { dante.XdeviceDanteTransmitLabelChanged (true, 2, "Kick"); }, "Kick", false, 0, [&] { return device->XgetTransmitChannelLabel (2); }, "Kick" },
+        { [&] { dante.XdeviceDanteReceiveNameChanged (false, 0, "Talkback"); }, "Talkback", false, 0, [&] { return device->XgetReceiveChannelName (0); }, "Talkback" },
+        { [&] { dante.XdeviceDanteReceiveConnectionChanged (true, 1, "03@Stage"); }, "03@Stage", false, 0, [&] { return device->XgetReceiveConnectionName (1); }, "03@Stage" },
+        { [&] { dante.XdeviceDanteTransmitMuteChanged (false, 0, true); }, "", true, 0, [&] { return device->XgetTransmitChannelName (0); }, "01" },
+        { [&] { dante.XdeviceDanteReceiveMuteChanged (true, 1, true); }, "", true, 0, [&] { return device->XgetReceiveChannelName (1); }, "02" },
+        { [&] { dante.XdeviceDanteTransmitEnabledChanged (false, 2, true); }, "", true, 0, [&] { return device->XgetTransmitChannelName (2); }, "03" },
+        { [&] { dante.XdeviceDanteTransmitSamplingChanged (0, 48000); }, "", false, 48000, [&] { return device->XgetTransmitChannelLabel (0); }, "" },
+        { [&] { dante.XdeviceDanteReceiveSamplingChanged (1, 96000); }, "", false, 96000, [&] { return device->XgetReceiveConnectionName (0); }, "" },
+        { [&] { dante.XdeviceDanteTransmitNameChanged (false, 7, "Far"); }, "Far", false, 0, [&] { return device->XgetTransmitChannelName (7); }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        listener.last = { "unset", false, 1 };
+        c.notify();
+        EXPECT_EQ (listener.last.text, juce::String (c.text)) << c.text;
+        EXPECT_EQ (listener.last.flag, c.flag) << c.text;
+        EXPECT_EQ (listener.last.rate, c.rate) << c.text;
+        EXPECT_EQ (c.kept(), juce::String (c.expectedKept)) << c.text;
+    }
+
+    EXPECT_EQ (box.transmitNames[1], "02");
+    EXPECT_EQ (box.receiveConnections[1], "");
     device->XremoveConnectionListener (&listener);
 }
 

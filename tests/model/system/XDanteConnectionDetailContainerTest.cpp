@@ -92,12 +92,12 @@ namespace
 
         void inputEvent (int change, XDanteConnectionDetailDevice& d, int channel)
         {
-            container->XdanteConnectionInputModifiedHandler ((KavrelDanteConnectionChangeType) change, &d, channel);
+            container->XdanteConnectionInputModifiedHandler ((KavrelDanteConnectionChangeType) change, &d, channel, {});
         }
 
         void outputEvent (int change, XDanteConnectionDetailDevice& d, int channel)
         {
-            container->XdanteConnectionOutputModifiedHandler ((KavrelDanteConnectionChangeType) change, &d, channel);
+            container->XdanteConnectionOutputModifiedHandler ((KavrelDanteConnectionChangeType) change, &d, channel, {});
         }
 
         juce::ScopedJuceInitialiser_GUI messageThread;
@@ -268,7 +268,7 @@ TEST (XDanteConnectionDetailContainer, OtherReceiveEventsChangeNothing)
     EXPECT_EQ (rig.cables(), juce::StringArray { "tx:0>rx:0" });
 
     // Events of devices that are not connection-detail devices are ignored.
-    rig.container->XdanteConnectionInputModifiedHandler (XDANTE_RX_CONNECTION_CHANGED, nullptr, 0);
+    rig.container->XdanteConnectionInputModifiedHandler (XDANTE_RX_CONNECTION_CHANGED, nullptr, 0, {});
 }
 
 TEST (XDanteConnectionDetailContainer, EventsFromAWorkerThreadChangeCablesOnTheMessageThread)

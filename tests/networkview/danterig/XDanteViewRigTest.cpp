@@ -41,8 +41,8 @@ namespace
             XDanteDeviceProxyManager::XdeleteInstance();
             proxies = XDanteDeviceProxyManager::XgetInstance();
             auto* physical = XPhysicalDeviceManager::XgetInstance();
-            proxies->addedProxyListeners.XaddListener (physical);
-            proxies->removedProxyListeners.XaddListener (physical);
+            proxies->XgetAddedProxyListeners().XaddListener (physical);
+            proxies->XgetRemovedProxyListeners().XaddListener (physical);
 
             ASSERT_TRUE (XdanteRigStartLayer (standIn, proxies));
         }

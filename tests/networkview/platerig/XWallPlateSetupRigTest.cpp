@@ -140,7 +140,7 @@ TEST_F (XWallPlateSetupRigTest, BluetoothSettingsReachThePlateAndComeBackThrough
     // The read writes the identity on the proxy's pool thread, under its lock.
     EXPECT_TRUE (XpumpMessagesUntil ([&]
     {
-        const juce::ScopedLock sl (proxy->deviceMutex);
+        const juce::ScopedLock sl (proxy->XgetDeviceMutex());
         return proxy->XgetPelmorDeviceID()->deviceBTSupportedProfile == 2;
     }));
     EXPECT_EQ (page.profileBox.getText(), "HFP + A2DP + AVRCP");

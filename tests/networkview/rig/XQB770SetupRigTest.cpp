@@ -25,16 +25,16 @@ namespace
             ASSERT_EQ ("1", devsim.ok ("qb770 count"));
             XGUIConstant::XinitializeConstant();
             XSystemSetting::XgetSettings().offlineTolerance = 3;
-            XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+            XPhysicalDeviceManager::XgetInstance()->XsetDeviceListSaving (false);
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (true);
-            service->deviceListeners.XaddListener (XQB770DeviceProxyManager::XgetInstance());
+            service->XgetDeviceListeners().XaddListener (XQB770DeviceProxyManager::XgetInstance());
         }
 
         void TearDown() override
         {
             XQB770DeviceSetupDialog::XdeleteInstance();
             service->XstopService();
-            service->deviceListeners.XremoveListener (XQB770DeviceProxyManager::XgetInstance());
+            service->XgetDeviceListeners().XremoveListener (XQB770DeviceProxyManager::XgetInstance());
             pump (200);
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
             XPhysicalDeviceManager::XdeleteInstance();

@@ -39,7 +39,7 @@ TEST (XDeviceProxyManager, ReplacedAndClearedProxiesAreToldBeforeTheyAreDeleted)
     RecordingListener recorder;
     XDeviceProxyManager manager;
 
-    for (auto* list : { &manager.addedProxyListeners, &manager.removedProxyListeners })
+    for (auto* list : { &manager.XgetAddedProxyListeners(), &manager.XgetRemovedProxyListeners() })
     {
         list->XaddListener (physical);
         list->XaddListener (&recorder);
@@ -80,7 +80,7 @@ TEST (XDeviceProxyManager, ADeviceReportedOffTheMessageThreadIsAnnouncedUnderIts
     } check;
 
     auto* dante = XDanteDeviceProxyManager::XgetInstance();
-    dante->addedProxyListeners.XaddListener (&check);
+    dante->XgetAddedProxyListeners().XaddListener (&check);
 
     // As the Dante thread reports a device: identity, interface, link up,
     // channel counts (a proxy is announced once it has identity and counts).
@@ -100,7 +100,7 @@ TEST (XDeviceProxyManager, ADeviceReportedOffTheMessageThreadIsAnnouncedUnderIts
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     reporter.join();
-    dante->addedProxyListeners.XremoveListener (&check);
+    dante->XgetAddedProxyListeners().XremoveListener (&check);
 
     EXPECT_EQ (check.added.load(), 1);
     EXPECT_TRUE (check.lockedMessageManager.load()) << "told without the message thread's lock";

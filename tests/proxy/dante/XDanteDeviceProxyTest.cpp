@@ -111,9 +111,9 @@ TEST_F (XDanteDeviceProxyTest, EveryHandlerSendsTheLetterOfItsActionType)
     }
 
     EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (4), "Out 3@Desk");
-    EXPECT_EQ (proxy->txUtilisation[1], 64u);
-    EXPECT_EQ (proxy->txErrors[1], 2u);
-    EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (4)));
+    EXPECT_EQ (proxy->XgetDanteInterfaceTxUtilisation (1), 64u);
+    EXPECT_EQ (proxy->XgetDanteInterfaceTxErrors (1), 2u);
+    EXPECT_EQ (proxy->XgetDanteClockStateName (0), juce::String (conmon_audinate_port_state_string (4)));
     EXPECT_EQ (proxy->XgetDanteIdentity()->danteSubnetMask[0][3], 0);
     EXPECT_EQ (proxy->XgetDanteIdentity()->danteSubnetMask[0][2], 255);
 }
@@ -180,7 +180,7 @@ TEST_F (XDanteDeviceProxyTest, ReportsConfirmPendingValuesAndRefuseChannelsOutsi
 
     proxy->XconfigConnectDeviceReceiveChannel (3, "Stage", "Out 1");
     EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (3), "Out 1@Stage");
-    EXPECT_EQ (proxy->pending[3], XDanteDeviceProxy::pendingRxConnect);
+    EXPECT_EQ (proxy->XgetPendingBits (3), XDanteDeviceProxy::pendingRxConnect);
     EXPECT_EQ (posted.size(), 1u);
 
     // The same source again sends nothing.
@@ -189,14 +189,14 @@ TEST_F (XDanteDeviceProxyTest, ReportsConfirmPendingValuesAndRefuseChannelsOutsi
 
     manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 3, "Out 1@Stage");
     EXPECT_EQ (letters.drain(), juce::StringArray ({ "K@3" }));
-    EXPECT_EQ (proxy->pending[3], 0);
+    EXPECT_EQ (proxy->XgetPendingBits (3), 0);
     manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 3, "Out 1@Stage");
     EXPECT_TRUE (letters.drain().isEmpty());
 
     proxy->XconfigConnectDeviceReceiveChannel (5, "Stage", "Out 2");
     manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 5, "Out 9@Stage");
     EXPECT_EQ (letters.drain(), juce::StringArray ({ "D@5" }));
-    EXPECT_EQ (proxy->pending[5], XDanteDeviceProxy::pendingRxConnect) << "only the same value confirms";
+    EXPECT_EQ (proxy->XgetPendingBits (5), XDanteDeviceProxy::pendingRxConnect) << "only the same value confirms";
 
     // Outside the 128 channels: refused with the reason, no table touched.
     const auto before = posted.size();
@@ -215,7 +215,7 @@ TEST_F (XDanteDeviceProxyTest, ReportsConfirmPendingValuesAndRefuseChannelsOutsi
     manager->XdeviceDanteReceiveChannelNameChangedHandler ("Desk", 128, "x");
     EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XdeviceDanteReceiveChannelNameChanged: Invalid Out Channel 128"));
     manager->XdeviceDanteReceiveChannelNameChangedHandler ("Desk", 127, "Last");
-    EXPECT_EQ (proxy->rxName[127], "Last");
+    EXPECT_EQ (proxy->XgetDanteReceiveChannelNames()[127], "Last");
 
     // Getters check against the device's own counts.
     EXPECT_EQ (proxy->XgetDanteTransmitChannelName (8), juce::String());
@@ -238,7 +238,7 @@ TEST_F (XDanteDeviceProxyTest, ARefusedRequestPutsThePreviousValueBackAndSendsIt
     proxy->XconfigSetDeviceTransmitChannelMute (1, false);
     proxy->XconfigSetDeviceReceiveChannelName (0, "Talkback");
     ASSERT_EQ (posted.size(), 3u);
-    EXPECT_FALSE (proxy->txMuted[1]);
+    EXPECT_FALSE (proxy->XgetDanteTransmitMuteStates()[1]);
 
     // No Dante record of the name: each request is refused on the Dante side.
     for (auto& job : posted)
@@ -246,9 +246,9 @@ TEST_F (XDanteDeviceProxyTest, ARefusedRequestPutsThePreviousValueBackAndSendsIt
 
     EXPECT_EQ (letters.drain(), juce::StringArray ({ "D@2", "y@1", "A@0" }));
     EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (2), "Out 1@Stage");
-    EXPECT_TRUE (proxy->txMuted[1]);
-    EXPECT_EQ (proxy->rxName[0], juce::String());
-    EXPECT_EQ (proxy->pending[2] | proxy->pending[1] | proxy->pending[0], 0);
+    EXPECT_TRUE (proxy->XgetDanteTransmitMuteStates()[1]);
+    EXPECT_EQ (proxy->XgetDanteReceiveChannelNames()[0], juce::String());
+    EXPECT_EQ (proxy->XgetPendingBits (2) | proxy->XgetPendingBits (1) | proxy->XgetPendingBits (0), 0);
     EXPECT_TRUE (log.contains ("XDanteBase::XconfigConnectDeviceReceiveChannel: Cannot obtain destination device :Desk Or Channel Number:2"));
 }
 
@@ -370,37 +370,37 @@ TEST_F (XDanteDeviceProxyTest, AClockStatusReportedBeforeTheProxyIsShownByTheNew
 
     auto* proxy = makeDevice ("early-clock", 0x02000000000D);
     ASSERT_NE (proxy, nullptr);
-    EXPECT_EQ (proxy->clockServoState, 3);
-    EXPECT_EQ (proxy->clockServoStateName, juce::String (conmon_audinate_servo_state_string (3)));
-    EXPECT_TRUE (proxy->clockServoStateName.isNotEmpty());
+    EXPECT_EQ (proxy->XgetDanteClockServoState(), 3);
+    EXPECT_EQ (proxy->XgetDanteClockServoStateName(), juce::String (conmon_audinate_servo_state_string (3)));
+    EXPECT_TRUE (proxy->XgetDanteClockServoStateName().isNotEmpty());
     EXPECT_TRUE (proxy->XgetDanteIdentity()->danteClockPreferredMaster);
-    EXPECT_EQ (proxy->clockDrift, 12);
-    EXPECT_EQ (proxy->clockMaxDrift, 250);
-    EXPECT_EQ (proxy->clockState[0], 9);
-    EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (9)));
-    EXPECT_EQ (proxy->clockStateName[1], juce::String (conmon_audinate_port_state_string (3)));
+    EXPECT_EQ (proxy->XgetDanteClockDrift(), 12);
+    EXPECT_EQ (proxy->XgetDanteClockMaxDrift(), 250);
+    EXPECT_EQ (proxy->XgetDanteClockState (0), 9);
+    EXPECT_EQ (proxy->XgetDanteClockStateName (0), juce::String (conmon_audinate_port_state_string (9)));
+    EXPECT_EQ (proxy->XgetDanteClockStateName (1), juce::String (conmon_audinate_port_state_string (3)));
 
     // The physical device shows them in the Dante view and the setup dialog.
     XProxyPhysicalDevice physical (proxy);
     physical.objectID = 320007;
-    EXPECT_EQ (physical.XgetDanteDeviceClockStateName (0), proxy->clockStateName[0]);
-    EXPECT_EQ (physical.XgetDanteDeviceClockServoStateName(), proxy->clockServoStateName);
+    EXPECT_EQ (physical.XgetDanteDeviceClockStateName (0), proxy->XgetDanteClockStateName (0));
+    EXPECT_EQ (physical.XgetDanteDeviceClockServoStateName(), proxy->XgetDanteClockServoStateName());
 
     // A report for an existing proxy still goes straight to it.
     manager->XdeviceClockingStateUpdateHandler ("early-clock", 0, 6);
-    EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (6)));
+    EXPECT_EQ (proxy->XgetDanteClockStateName (0), juce::String (conmon_audinate_port_state_string (6)));
 
     // A proxy its identity made, its interfaces not told yet, keeps the clock.
     manager->XdeviceIdentityUpdateHandler ("Identity-First", "Kavrel", 7, "KV8", 9, "1.0");
     manager->XdeviceClockingStateUpdateHandler ("Identity-First", 0, 6);
     auto* identified = makeDevice ("Identity-First", 0x02000000000E);
     ASSERT_NE (identified, nullptr);
-    EXPECT_EQ (identified->clockStateName[0], juce::String (conmon_audinate_port_state_string (6)));
+    EXPECT_EQ (identified->XgetDanteClockStateName (0), juce::String (conmon_audinate_port_state_string (6)));
 
     // With its interfaces known, a port beyond them is still refused.
     XLogCapture log (XLOG_DEBUG);
     manager->XdeviceClockingStateUpdateHandler ("Identity-First", 1, 3);
-    EXPECT_TRUE (identified->clockStateName[1].isEmpty());
+    EXPECT_TRUE (identified->XgetDanteClockStateName (1).isEmpty());
     EXPECT_TRUE (log.contains ("XdeviceClockingStateUpdate: trying to set non-exists interface number : 1"));
 }
 
@@ -413,11 +413,11 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDant
     identity->XsetDanteDeviceAvailableSRate ({ 48000, 96000 });
     identity->XsetDanteDeviceAvailableEnc ({ 16, 24, 32 });
     identity->danteEnc = 24;
-    proxy->txUtilisation[0] = 1500;
-    proxy->rxErrors[1] = 4;
-    proxy->unicastLatency = 1000;
-    proxy->latencyMinimum = 250;
-    proxy->latencyFramesPerPacket = 16;
+    const juce::uint8 secondMac[6] = { 0x02, 0, 0, 0, 1, 2 };
+    manager->XdeviceInterfaceUpdateHandler ("Desk", 0x020000000002, 2, 1, secondMac, 0x0A000102);
+    manager->XdeviceIfstatUpdateHandler ("Desk", 0, (juce::uint64) 1500 << 32, 0, 0);
+    manager->XdeviceIfstatUpdateHandler ("Desk", 1, 0, 4, 0);
+    manager->XdeviceUnicastLatencyUpdateHandler ("Desk", 1000, 16, 250);
 
     XProxyPhysicalDevice physical (proxy);
     physical.objectID = 320007;
@@ -435,9 +435,9 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDant
     EXPECT_EQ (physical.XgetDanteDeviceLatencyFPP(), 16u);
 
     physical.XenableDanteIfstatPeriodicQuery (true);
-    EXPECT_TRUE (proxy->statisticsPolling);
+    EXPECT_TRUE (proxy->XisStatisticsPolling());
     physical.XenableDanteIfstatPeriodicQuery (false);
-    EXPECT_FALSE (proxy->statisticsPolling);
+    EXPECT_FALSE (proxy->XisStatisticsPolling());
 
     // Each command reaches the Dante layer as one request; the static
     // address travels with the gateway in its own place (no warning).
@@ -481,12 +481,14 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceGivesTheClockInterfaceAndChannel
     manager->XdeviceClockingDetailUpdateHandler ("Rack", 3, false, -7, 31, 0x0005);
     const juce::uint8 dns[4] = { 10, 0, 0, 53 };
     std::memcpy (proxy->XgetDanteIdentity()->danteDNS[1], dns, 4);
-    proxy->interfaceFlags[1] = 0x0102;
-    proxy->txMuted[2] = true;
-    proxy->txEnabled[3] = true;
-    proxy->txSamplingRate[0] = 48000;
-    proxy->rxMuted[1] = true;
-    proxy->rxSamplingRate[4] = 96000;
+    const juce::uint8 secondMac[6] = { 0x02, 0, 0, 0, 1, 3 };
+    manager->XdeviceInterfaceUpdateHandler ("Rack", 0x020000000003, 2, 1, secondMac, 0x0A000103);
+    manager->XdeviceIfstatUpdateHandler ("Rack", 1, 0, 0, 0x0102);
+    manager->XdeviceDanteTransmitChannelInfoChangedHandler ("Rack", 2, 0, false, true);
+    manager->XdeviceDanteTransmitChannelInfoChangedHandler ("Rack", 3, 0, true, true);
+    manager->XdeviceDanteTransmitChannelInfoChangedHandler ("Rack", 0, 48000, false, true);
+    manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Rack", 1, 0, true);
+    manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Rack", 4, 96000, true);
 
     XProxyPhysicalDevice physical (proxy);
     physical.objectID = 320007;
@@ -499,7 +501,7 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceGivesTheClockInterfaceAndChannel
     EXPECT_EQ (physical.XgetDanteInterfaceFlags (1), 0x0102);
 
     // The tables are the proxy's own.
-    EXPECT_EQ (physical.XgetDanteTransmitChannelMuteStates(), proxy->txMuted.data());
+    EXPECT_EQ (physical.XgetDanteTransmitChannelMuteStates(), proxy->XgetDanteTransmitMuteStates().data());
     EXPECT_TRUE (physical.XgetDanteTransmitChannelMuteStates()[2]);
     EXPECT_TRUE (physical.XgetDanteTransmitChannelEnableStates()[3]);
     EXPECT_EQ (physical.XgetDanteTransmitChannelSamplingRates()[0], 48000);

@@ -122,9 +122,9 @@ TEST_F (XDanteProxyRigTest, EveryDeviceIsAnnouncedOnceWithItsStateAndLeavesOffli
         EXPECT_EQ (p->XgetDeviceMacAddress()[5], (juce::uint8) i);
         EXPECT_EQ (p->XgetDeviceIPAddress()[0], 127);
         EXPECT_EQ (id->danteSRate, 48000u);
-        EXPECT_EQ (p->clockServoState, 4);
+        EXPECT_EQ (p->XgetDanteClockServoState(), 4);
         EXPECT_TRUE (p->XgetDanteTransmitChannelName (0).isNotEmpty());
-        EXPECT_EQ (p->deviceOnlineStatus, 1);
+        EXPECT_EQ (p->XgetDeviceOnlineStatus(), 1);
     }
 
     EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
@@ -158,7 +158,7 @@ TEST_F (XDanteProxyRigTest, ChannelCommandsReachTheDeviceAndComeBackConfirmedOrR
     ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.subscription (3); }) == wanted; }, 10));
     relay ("dante-01", XDanteStatusBody::change (0x0102));
     EXPECT_TRUE (pumpUntil ([&] { return lettersHave ("K@2"); }, 10)) << letters.letters.joinIntoString (" ");
-    EXPECT_EQ (desk->pending[2], 0);
+    EXPECT_EQ (desk->XgetPendingBits (2), 0);
 
     // Names: an empty name gives the channel its default.
     desk->XconfigSetDeviceReceiveChannelName (0, "Talkback");
@@ -185,7 +185,7 @@ TEST_F (XDanteProxyRigTest, ChannelCommandsReachTheDeviceAndComeBackConfirmedOrR
     EXPECT_EQ (desk->XgetDanteReceiveConnectionName (3), juce::String (wanted));
     ASSERT_TRUE (pumpUntil ([&] { return lettersHave ("D@3"); }, 10)) << letters.letters.joinIntoString (" ");
     EXPECT_EQ (desk->XgetDanteReceiveConnectionName (3), juce::String());
-    EXPECT_EQ (desk->pending[3] & XDanteDeviceProxy::pendingRxConnect, 0);
+    EXPECT_EQ (desk->XgetPendingBits (3) & XDanteDeviceProxy::pendingRxConnect, 0);
     EXPECT_EQ (at ([] (XDevsimDanteRouter& r) { return r.subscription (4); }), "-");
 
     // Outside the tables nothing is sent.
@@ -265,7 +265,7 @@ TEST_F (XDanteProxyRigTest, SixtyFourSubscriptionsFromTheMessageThreadWhileStatu
     {
         const auto wanted = stage->XgetDanteTransmitChannelName (i) + "@dante-02";
         EXPECT_EQ (desk->XgetDanteReceiveConnectionName (i), wanted) << i;
-        EXPECT_EQ (desk->pending[(size_t) i], 0) << i;
+        EXPECT_EQ (desk->XgetPendingBits (i), 0) << i;
         EXPECT_EQ (sims[0]->with ([i] (XDevsimDanteRouter& r) { return r.subscription (i + 1); }), wanted.toStdString()) << i;
     }
 }

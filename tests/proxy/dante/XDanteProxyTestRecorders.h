@@ -19,8 +19,8 @@ struct XDanteProxyTestAnnouncements : public XProxyListener
     {
         XDanteDeviceProxyManager::XdeleteInstance();
         auto* manager = XDanteDeviceProxyManager::XgetInstance();
-        manager->addedProxyListeners.XaddListener (this);
-        manager->removedProxyListeners.XaddListener (this);
+        manager->XgetAddedProxyListeners().XaddListener (this);
+        manager->XgetRemovedProxyListeners().XaddListener (this);
         return manager;
     }
 };

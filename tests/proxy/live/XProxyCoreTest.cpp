@@ -452,6 +452,35 @@ TEST (XBaseProxy, TheFortyTwoActionLettersMapBothWays)
     EXPECT_EQ (XBaseProxy::XgetActionType ("Q"), -1);
 }
 
+TEST (XBaseProxy, AnActionMessageIsDecodedIntoItsTypeAndNumber)
+{
+    struct Case { const char* message; bool decoded; XProxyActionType type; int value; bool hasValue; };
+    const Case cases[] = {
+        { "v@3",    true,  XPROXY_ACTION_TX_NAME,             3, true },
+        { "K@127",  true,  XPROXY_ACTION_RX_CONNECTION_FLAGGED, 127, true },
+        { "b@-5",   true,  XPROXY_ACTION_READY_STATUS,       -5, true },
+        { "q",      true,  XPROXY_ACTION_DANTE_ONLINE,        0, false },
+        { "P",      true,  XPROXY_ACTION_DEVICES_WAITING,     0, false },
+        { "Z",      false, XPROXY_ACTION_DEVICE_ID_CHANGED,   0, false },
+        { "vv@1",   false, XPROXY_ACTION_DEVICE_ID_CHANGED,   0, false },
+        { "@3",     false, XPROXY_ACTION_DEVICE_ID_CHANGED,   0, false },
+        { "",       false, XPROXY_ACTION_DEVICE_ID_CHANGED,   0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        XProxyAction action;
+        EXPECT_EQ (XBaseProxy::XdecodeActionMessage (c.message, action), c.decoded) << c.message;
+
+        if (! c.decoded)
+            continue;
+
+        EXPECT_EQ (action.type, c.type) << c.message;
+        EXPECT_EQ (action.value, c.value) << c.message;
+        EXPECT_EQ (action.hasValue, c.hasValue) << c.message;
+    }
+}
+
 TEST (XBaseProxy, ActionMessagesCarryTheLetterAndASignedNumber)
 {
     XBaseProxy proxy;

@@ -19,8 +19,8 @@ namespace
         {
             XOstrevinProxyTest::SetUp();
             manager = XOstrevinDeviceProxyManager::XgetInstance();
-            manager->addedProxyListeners.XaddListener (&listener);
-            manager->removedProxyListeners.XaddListener (&listener);
+            manager->XgetAddedProxyListeners().XaddListener (&listener);
+            manager->XgetRemovedProxyListeners().XaddListener (&listener);
         }
 
         void TearDown() override
@@ -89,8 +89,8 @@ TEST_F (XOstrevinDeviceProxyManagerTest, RepliesHandledAtOnceLeaveTheKeptProxyAn
         std::set<XDeviceProxy*> live;
     } heard;
 
-    manager->addedProxyListeners.XaddListener (&heard);
-    manager->removedProxyListeners.XaddListener (&heard);
+    manager->XgetAddedProxyListeners().XaddListener (&heard);
+    manager->XgetRemovedProxyListeners().XaddListener (&heard);
 
     for (juce::uint8 device = 10; device < 30; ++device)
     {
@@ -124,8 +124,8 @@ TEST_F (XOstrevinDeviceProxyManagerTest, RepliesHandledAtOnceLeaveTheKeptProxyAn
     }
 
     EXPECT_EQ (heard.live.size(), 20u);
-    manager->addedProxyListeners.XremoveListener (&heard);
-    manager->removedProxyListeners.XremoveListener (&heard);
+    manager->XgetAddedProxyListeners().XremoveListener (&heard);
+    manager->XgetRemovedProxyListeners().XremoveListener (&heard);
 }
 
 TEST_F (XOstrevinDeviceProxyManagerTest, AnUnknownModelGetsNoProxy)

@@ -382,8 +382,8 @@ TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)
 
     XLogCapture log (XLOG_DEBUG);
     auto* manager = XPelmorDeviceProxyManager::XgetInstance();
-    manager->addedProxyListeners.XaddListener (&recorder);
-    manager->removedProxyListeners.XaddListener (&recorder);
+    manager->XgetAddedProxyListeners().XaddListener (&recorder);
+    manager->XgetRemovedProxyListeners().XaddListener (&recorder);
     constexpr juce::uint64 id = 0x001A2B3C4D5E;
 
     auto unknown = brask (id, "Mystery");
@@ -400,7 +400,7 @@ TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)
     auto* proxy = manager->XgetPelmorDeviceProxy (id);
     ASSERT_NE (proxy, nullptr);
     EXPECT_TRUE (manager->XisRemoteDevice (id));
-    EXPECT_EQ (proxy->onlineToleranceExtra, 10);
+    EXPECT_EQ (proxy->XgetOnlineToleranceExtra(), 10);
     EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceCardID[0], 600100);
 
     // Two identical cards count twice.
@@ -438,8 +438,8 @@ TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)
     manager->xremoveDeviceProxy ((juce::int64) id);
     EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XremoveOfflineProxy: Device Not found! Device ID:66"));
 
-    manager->addedProxyListeners.XremoveListener (&recorder);
-    manager->removedProxyListeners.XremoveListener (&recorder);
+    manager->XgetAddedProxyListeners().XremoveListener (&recorder);
+    manager->XgetRemovedProxyListeners().XremoveListener (&recorder);
 }
 
 TEST_F (XPelmorProxyTest, ARepeatedReportOfADeviceWithCardsChangesNothingAndANewCardIsAChange)

@@ -119,8 +119,8 @@ TEST_F (XPhysicalDeviceFamiliesTest, TheManagerMakesTheClassOfEachProxyWithItsTi
 {
     auto* physical = XPhysicalDeviceManager::XgetInstance();
     auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
-    pelmor->addedProxyListeners.XaddListener (physical);
-    pelmor->removedProxyListeners.XaddListener (physical);
+    pelmor->XgetAddedProxyListeners().XaddListener (physical);
+    pelmor->XgetRemovedProxyListeners().XaddListener (physical);
 
     // Pelmor-line models arrive by heartbeat and get the proxy class their model names.
     // The classes are what the project devices' pushes check before they
@@ -535,9 +535,9 @@ TEST_F (XPhysicalDeviceFamiliesTest, AControlDeviceHeardByHeartbeatShowsItsTileL
 {
     auto* physical = XPhysicalDeviceManager::XgetInstance();
     auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
-    pelmor->addedProxyListeners.XaddListener (physical);
-    pelmor->removedProxyListeners.XaddListener (physical);
-    physical->deviceListSaving = false;
+    pelmor->XgetAddedProxyListeners().XaddListener (physical);
+    pelmor->XgetRemovedProxyListeners().XaddListener (physical);
+    physical->XsetDeviceListSaving (false);
 
     // Its heartbeat makes the control proxy on the newer line's identity.
     constexpr juce::uint64 id = 0x001A2B3C4F10;

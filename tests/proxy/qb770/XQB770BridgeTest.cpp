@@ -34,13 +34,13 @@ namespace
         {
             XSystemSetting::XgetSettings().offlineTolerance = 3;
             manager = XQB770DeviceProxyManager::XgetInstance();
-            manager->addedProxyListeners.XaddListener (&listener);
-            service->deviceListeners.XaddListener (manager);
+            manager->XgetAddedProxyListeners().XaddListener (&listener);
+            service->XgetDeviceListeners().XaddListener (manager);
         }
 
         void TearDown() override
         {
-            service->deviceListeners.XremoveListener (manager);
+            service->XgetDeviceListeners().XremoveListener (manager);
             XQB770DeviceProxyManager::XdeleteInstance();
             XNetworkTest::TearDown();
         }
@@ -172,7 +172,7 @@ TEST_F (XQB770BridgeTest, TheServiceRunsItsDiscoveryThreadUntilStopped)
     EXPECT_TRUE (service->XisServiceRunning());
 
     // The first request goes out at once; the countdown then restarts.
-    ASSERT_TRUE (XwaitUntil ([&] { return service->discoveryCountdown.load() < XQB770Service::C_discoveryPeriodMs; }));
+    ASSERT_TRUE (XwaitUntil ([&] { return service->XgetDiscoveryCountdown() < XQB770Service::C_discoveryPeriodMs; }));
 
     service->XstopService();
     EXPECT_FALSE (service->XisServiceRunning());

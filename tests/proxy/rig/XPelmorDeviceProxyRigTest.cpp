@@ -87,7 +87,7 @@ TEST_F (XPelmorDeviceProxyRigTest, HeartBeatBringsAProxyAndAPhysicalDeviceInTheL
     } views;
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
-    physical->addedListeners.XaddListener (&views);
+    physical->XgetAddedListeners().XaddListener (&views);
 
     ASSERT_NE (device0(), nullptr);
     auto* device = physical->XgetDevice (XDevsim::deviceID (0));
@@ -99,7 +99,7 @@ TEST_F (XPelmorDeviceProxyRigTest, HeartBeatBringsAProxyAndAPhysicalDeviceInTheL
     const auto list = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile ("Devices.xml");
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return list.loadFileAsString().contains ("ID=\"" + juce::String (XDevsim::deviceID (0)) + "\""); }));
 
-    physical->addedListeners.XremoveListener (&views);
+    physical->XgetAddedListeners().XremoveListener (&views);
 }
 
 TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)

@@ -72,7 +72,7 @@ const XCardBasedDeviceDefinition* XDeviceCardConfigWarningScreen::xlookupModel (
     if (physicalDeviceId == 0 || manager == nullptr)
         return nullptr;
 
-    const juce::ScopedLock sl (manager->deviceLock);
+    const juce::ScopedLock sl (manager->XgetDeviceLock());
     auto* physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) physicalDeviceId));
     auto* proxy = physical != nullptr ? physical->XgetPelmorProxy() : nullptr;
 

@@ -129,7 +129,7 @@ void XDeviceSetupBluetoothScreen::xupdateBluetoothInfo()
     if (auto* pelmor = proxy != nullptr ? dynamic_cast<XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr)
     {
         // The proxy writes these together on its pool thread.
-        const juce::ScopedLock sl (proxy->deviceMutex);
+        const juce::ScopedLock sl (proxy->XgetDeviceMutex());
         radioOn = pelmor->deviceBTEnabled;
         pairingOn = pelmor->deviceBTPairing;
         ledOn = pelmor->deviceBTLED;

@@ -100,7 +100,7 @@ void XDeviceSetupTarpaAmpScreen::XactivateScreen (XProxyPhysicalDevice* newDevic
     if (auto* proxy = device->XgetDeviceProxy())
         if (auto* identity = proxy->XgetDeviceID())
         {
-            const juce::ScopedLock sl (proxy->deviceMutex);
+            const juce::ScopedLock sl (proxy->XgetDeviceMutex());
             statusWord = identity->deviceStatusFlag;
         }
 
@@ -163,7 +163,7 @@ void XDeviceSetupTarpaAmpScreen::XdeviceStatusFlagChangedHandler (XPhysicalDevic
 
         if (identity != nullptr)
         {
-            const juce::ScopedLock sl (proxy->deviceMutex);
+            const juce::ScopedLock sl (proxy->XgetDeviceMutex());
             statusWord = identity->deviceStatusFlag;
         }
         else
@@ -186,7 +186,7 @@ void XDeviceSetupTarpaAmpScreen::xupdateAmpInfo()
     if (auto* pelmor = proxy != nullptr ? dynamic_cast<XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr)
     {
         // One snapshot: the proxy writes the whole group under this lock.
-        const juce::ScopedLock sl (proxy->deviceMutex);
+        const juce::ScopedLock sl (proxy->XgetDeviceMutex());
 
         for (int n = 0; n < C_channels; ++n)
         {

@@ -85,7 +85,7 @@ void XDeviceSetupUSBScreen::xupdateUSBInfo()
 
     if (auto* pelmor = proxy != nullptr ? dynamic_cast<XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr)
     {
-        const juce::ScopedLock sl (proxy->deviceMutex);
+        const juce::ScopedLock sl (proxy->XgetDeviceMutex());
         portOn = pelmor->deviceUSBEnabled;
         storedName = pelmor->deviceUSBName;
         type = pelmor->deviceUSBID;

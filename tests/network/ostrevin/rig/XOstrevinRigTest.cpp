@@ -393,13 +393,13 @@ namespace
             ASSERT_EQ ("2", devsim.ok ("qb770 count"));
             XSystemSetting::XgetSettings().offlineTolerance = 3;
             manager = XQB770DeviceProxyManager::XgetInstance();
-            service->deviceListeners.XaddListener (manager);
+            service->XgetDeviceListeners().XaddListener (manager);
         }
 
         void TearDown() override
         {
             service->XstopService();
-            service->deviceListeners.XremoveListener (manager);
+            service->XgetDeviceListeners().XremoveListener (manager);
             XQB770DeviceProxyManager::XdeleteInstance();
             devsim.ok ("qb770 knob all size 0");
             devsim.ok ("qb770 knob all silent 0");

@@ -91,10 +91,10 @@ TEST_F (XDanteProxyConmonRig, ConmonCommandsReachTheDeviceAsTheirBodies)
     ASSERT_TRUE (pumpUntil ([&]
     {
         desk = manager->XfindDeviceProxy ("dante-01");
-        return desk != nullptr && desk->announced && desk->XisOnline()
+        return desk != nullptr && desk->XisAnnounced() && desk->XisOnline()
             && XdanteRigAskDevsim ("dante conmon 1 peers") != "ok 0";
     }, 120)) << (desk == nullptr ? juce::String ("no proxy")
-                                 : "announced " + juce::String ((int) desk->announced) + " online " + juce::String ((int) desk->XisOnline())
+                                 : "announced " + juce::String ((int) desk->XisAnnounced()) + " online " + juce::String ((int) desk->XisOnline())
                                        + " rate " + juce::String ((juce::int64) desk->XgetDanteIdentity()->danteSRate) + " "
                                        + XdanteRigAskDevsim ("dante conmon 1 peers"));
 
