@@ -27,8 +27,8 @@ class XPelmorDeviceID;
 class XPelmorControlChannel
 {
 public:
-    /** controlClient is the service's pool, read at every call. */
-    explicit XPelmorControlChannel (const std::unique_ptr<XTCPPelmorClient>& controlClient) : controlClient (controlClient) {}
+    /** pool is the service's control client pool, read at every call. */
+    explicit XPelmorControlChannel (const std::unique_ptr<XTCPPelmorClient>& pool) : controlClient (pool) {}
 
     //==============================================================================
     /** @name The exchange */

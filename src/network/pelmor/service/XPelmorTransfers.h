@@ -23,8 +23,8 @@ class XPelmorControlChannel;
 class XPelmorTransfers
 {
 public:
-    XPelmorTransfers (XPelmorControlChannel& channel, const XListenerList<XPelmorDeviceServiceListener>& deviceListeners)
-        : channel (channel), deviceListeners (deviceListeners) {}
+    XPelmorTransfers (XPelmorControlChannel& controlChannel, const XListenerList<XPelmorDeviceServiceListener>& listeners)
+        : channel (controlChannel), deviceListeners (listeners) {}
 
     /** @name Transfers (see XPelmorService) */
     bool XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size);

@@ -18,7 +18,7 @@ class XPelmorControlChannel;
 class XPelmorValueReader
 {
 public:
-    explicit XPelmorValueReader (XPelmorControlChannel& channel) : channel (channel) {}
+    explicit XPelmorValueReader (XPelmorControlChannel& controlChannel) : channel (controlChannel) {}
 
     /** @name Values (see XPelmorService) */
     bool XsendDSPWrite (XDeviceID* device, const juce::String& target, int value);
