@@ -52,6 +52,14 @@ enum XOstrevinProgressLabel : int
     the application itself only while both the device-server and the
     answer-requests flags are set; the start-up leaves the first clear.
 
+    The service owns two collaborators and forwards to them: the frame
+    receiver (XOstrevinFrameReceiver: every received UDP frame, to the
+    listener lists) and the device responder (XOstrevinDeviceResponder: the
+    device role, with its XOstrevinBulkReceiver). Its own files hold the
+    endpoints, the thread and sends (XOstrevinService.cpp), the TCP exchanges
+    and transfers (XOstrevinServiceExchange.cpp) and the device operations
+    (XOstrevinServiceOperations.cpp).
+
     Threads: the service thread; the UDP processor threads of the servers
     (XudpMessageHandler, several at once) and the filter on the 10006 server's
     thread; the callers' threads for sends, exchanges and operations (proxy
