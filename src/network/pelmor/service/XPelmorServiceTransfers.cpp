@@ -1,6 +1,7 @@
-#include "XPelmorTransfers.h"
+// Image and file transfers over the control connection, with their progress.
+
+#include "XPelmorService.h"
 #include "XPelmorAddressing.h"
-#include "XPelmorControlChannel.h"
 #include "XPelmorPresetDirectory.h"
 #include "XPelmorSegments.h"
 
@@ -56,7 +57,7 @@ namespace
 
     unsigned int chunkCount (unsigned int size)
     {
-        return size / XPelmorTransfers::C_chunkSize + (size % XPelmorTransfers::C_chunkSize != 0 ? 1u : 0u);
+        return size / XPelmorService::C_chunkSize + (size % XPelmorService::C_chunkSize != 0 ? 1u : 0u);
     }
 
     /** The first segment of an attached reply; false when there is none. */
@@ -70,7 +71,7 @@ namespace
 }
 
 //==============================================================================
-void XPelmorTransfers::xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress)
+void XPelmorService::xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress)
 {
     const auto text = labelText (labelRow);
 
@@ -80,13 +81,13 @@ void XPelmorTransfers::xnotifyProgress (juce::uint64 deviceId, bool started, boo
     });
 }
 
-bool XPelmorTransfers::xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char*,
+bool XPelmorService::xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char*,
                                  const unsigned char* data, unsigned int size)
 {
     const auto id = device != nullptr ? device->deviceID : 0;
     xnotifyProgress (id, true, false, labelRow, 0.0);
 
-    const bool loaded = channel.XsendTCPBinaryCommand (device, PELMOR_COMMAND_UPLOAD, XPelmorMessage::C_systemTarget[target], data, (int) size);
+    const bool loaded = XsendTCPBinaryCommand (device, PELMOR_COMMAND_UPLOAD, XPelmorMessage::C_systemTarget[target], data, (int) size);
 
     if (loaded)
         xnotifyProgress (id, false, true, labelRow, 1.0);
@@ -94,28 +95,28 @@ bool XPelmorTransfers::xloadImage (XDeviceID* device, KavrelSystemTargetID targe
     return loaded;
 }
 
-bool XPelmorTransfers::XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorService::XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_NETLIST, loadingNetlist.row, "XloadDeviceNetlist", data, size);
 }
 
-bool XPelmorTransfers::XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorService::XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_SCHEMATIC, loadingSchematic.row, "XloadDeviceSchematic", data, size);
 }
 
-bool XPelmorTransfers::XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorService::XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_3RD_PARTY_CONFIG, loading3rdParty.row, "XloadDevice3rdPartyConfig", data, size);
 }
 
-bool XPelmorTransfers::XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorService::XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_SLOT_INFO, loadingCardConfig.row, "XloadDeviceCardConfigInfo", data, size);
 }
 
 //==============================================================================
-bool XPelmorTransfers::xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name,
+bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name,
                                  const char* readBackText, unsigned char* buffer, unsigned int& size, bool currentValue)
 {
     const juce::String operation (name);
@@ -141,7 +142,7 @@ bool XPelmorTransfers::xreadImage (XDeviceID* device, const juce::String& target
 
     juce::MemoryBlock reply (currentValue ? PelmorServiceTransfersC_replyBlockSize : juce::jmax (PelmorServiceTransfersC_replyBlockSize, (size_t) capacity));
     unsigned int replyLength = 0;
-    const int length = channel.Xexchange (*pelmor, request, reply, replyLength);
+    const int length = xexchange (*pelmor, request, reply, replyLength);
 
     if (currentValue)
         size = 0;
@@ -179,25 +180,25 @@ bool XPelmorTransfers::xreadImage (XDeviceID* device, const juce::String& target
     return true;
 }
 
-bool XPelmorTransfers::XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+bool XPelmorService::XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_NETLIST], readingNetlist.row,
                        "XreadDeviceNetlist", "Error reading back Netlist data", buffer, capacity, false);
 }
 
-bool XPelmorTransfers::XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size)
+bool XPelmorService::XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_SCHEMATIC], readingSchematic.row,
                        "XreadDeviceSchematic", "Error reading back Schematic data", buffer, size, false);
 }
 
-bool XPelmorTransfers::XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+bool XPelmorService::XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_3RD_PARTY_CONFIG], reading3rdParty.row,
                        "XreadDevice3rdPartyConfig", "Error reading back 3rd party config data", buffer, capacity, false);
 }
 
-bool XPelmorTransfers::XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity)
+bool XPelmorService::XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity)
 {
     if (index >= XPelmorPresetDirectory::C_presetCount)
     {
@@ -209,13 +210,13 @@ bool XPelmorTransfers::XreadDevicePresetData (XDeviceID* device, unsigned short 
                        "XreadDevicePresetData", "Error reading back preset data", buffer, capacity, false);
 }
 
-bool XPelmorTransfers::XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size)
+bool XPelmorService::XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_CURRENT_VALUE], readingCurrentValue.row,
                        "XreadDeviceCurrentDSPValue", "Error reading back current DSP value data", buffer, size, true);
 }
 
-bool XPelmorTransfers::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes)
+bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes)
 {
     XPelmorPresetDirectory::Xreset (present, sizes, texts, hashes);
 
@@ -225,7 +226,7 @@ bool XPelmorTransfers::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pr
     XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
 
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
-    const int length = channel.Xrequest (device, request, reply, "XreadDevicePresetInfo");
+    const int length = xrequest (device, request, reply, "XreadDevicePresetInfo");
 
     if (length < 0)
         return false;
@@ -249,7 +250,7 @@ bool XPelmorTransfers::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pr
 }
 
 //==============================================================================
-bool XPelmorTransfers::XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size)
+bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size)
 {
     const auto id = device != nullptr ? device->deviceID : 0;
     xnotifyProgress (id, true, false, loadingFile.row, 0.0);
@@ -274,7 +275,7 @@ bool XPelmorTransfers::XloadDeviceFile (XDeviceID* device, const juce::String& p
         message.XresetMessage (PELMOR_COMMAND_UPLOAD_FILE);
 
         if (! XPelmorSegments::XaddBytes (message, PELMOR_COMMAND_UPLOAD_FILE, chunkTarget (path, start, end, size), data + start, end - start)
-            || ! channel.XsendAndGetReply (device, &message, reply, replyLength))
+            || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorService->XloadDeviceFile: Error sending message");
             return false;
@@ -287,7 +288,7 @@ bool XPelmorTransfers::XloadDeviceFile (XDeviceID* device, const juce::String& p
     return true;
 }
 
-bool XPelmorTransfers::XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
+bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
 {
     juce::MemoryBlock reply ((size_t) C_chunkSize + PelmorServiceTransfersC_replyBlockSize);
     XPelmorBinaryMessage request;
@@ -320,7 +321,7 @@ bool XPelmorTransfers::XreadDeviceFile (XDeviceID* device, const juce::String& p
 
         request.XresetMessage (PELMOR_COMMAND_DOWNLOAD_FILE);
         XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD_FILE, target);
-        const int length = channel.Xexchange (*pelmor, request, reply, replyLength);
+        const int length = xexchange (*pelmor, request, reply, replyLength);
 
         if (! pelmorServiceTransfersIsOk (reply, length))
         {
@@ -350,7 +351,7 @@ bool XPelmorTransfers::XreadDeviceFile (XDeviceID* device, const juce::String& p
     return true;
 }
 
-bool XPelmorTransfers::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
+bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
                                           bool optional)
 {
     XPelmorStringMessage request;
@@ -360,7 +361,7 @@ bool XPelmorTransfers::XreadDeviceFileInfo (XDeviceID* device, const juce::Strin
     hash = {};
 
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
-    const int length = channel.Xrequest (device, request, reply, "XreadDeviceFileInfo", optional ? XLOG_DEBUG : XLOG_WARNING);
+    const int length = xrequest (device, request, reply, "XreadDeviceFileInfo", optional ? XLOG_DEBUG : XLOG_WARNING);
 
     if (length < 0)
         return false;
@@ -397,7 +398,7 @@ bool XPelmorTransfers::XreadDeviceFileInfo (XDeviceID* device, const juce::Strin
     return sizeSeen && hashSeen;
 }
 
-bool XPelmorTransfers::XdeleteDeviceFile (XDeviceID* device, const juce::String& path)
+bool XPelmorService::XdeleteDeviceFile (XDeviceID* device, const juce::String& path)
 {
     XPelmorStringMessage message;
     message.XinitializeMessage (PELMOR_COMMAND_DELETE_FILE);
@@ -406,7 +407,7 @@ bool XPelmorTransfers::XdeleteDeviceFile (XDeviceID* device, const juce::String&
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
     unsigned int replyLength = 0;
 
-    if (! channel.XsendAndGetReply (device, &message, reply, replyLength))
+    if (! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->XdeleteDeviceFile: Error sending file delete message");
         return false;
