@@ -1,5 +1,4 @@
 #include "XOstrevinService.h"
-#include "XOstrevinServiceReceiveSlot.h"
 #include "XUDPOstrevinServer.h"
 
 #include <network/tcp/XTCPClient.h>
@@ -12,6 +11,11 @@
 
 std::atomic<juce::String (*) (int)> XOstrevinService::C_labelText { nullptr };
 std::atomic<int> XOstrevinService::C_busyRetryPauseMs { 2000 };
+
+const juce::String XOstrevinService::C_receivingBulkLoadFileName[XOSTREVIN_BULK_KIND_COUNT] = {
+    "TempNetlistReceiveBuffer",     "TempSchematicReceiveBuffer", "TempDigitalUpgradeReceiveBuffer",
+    "TempPresetReceiveBuffer",      "TempFileReceiveBuffer",      "TempPanelMiniReceiveBuffer"
+};
 
 namespace
 {
@@ -49,8 +53,6 @@ namespace
 //==============================================================================
 XOstrevinService::XOstrevinService() : juce::Thread ("Ostrevin Network Service")
 {
-    for (auto& slot : receiveSlots)
-        slot = std::make_unique<XReceiveSlot>();
 }
 
 XOstrevinService::~XOstrevinService()
@@ -282,6 +284,35 @@ void XOstrevinService::xsendSystemHeartBeat()
 
     if (! xudpSendCommand (nullptr, copy.get()))
         XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xsendSystemHeartBeat: Error writing UDP message to remote");
+}
+
+//==============================================================================
+void XOstrevinService::XudpMessageHandler (juce::MemoryBlock& frame, unsigned int size, unsigned char* status)
+{
+    frameReceiver.XhandleFrame (frame, size, status);
+}
+
+void XOstrevinService::XanswerDeviceInfoRequest()
+{
+    if (answerRequests)
+        xsendSystemDeviceInfo();
+}
+
+void XOstrevinService::XanswerUDPTest()
+{
+    XsendDeviceUDPTestResponse (nullptr);
+}
+
+void XOstrevinService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsigned int length,
+                                           juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status)
+{
+    deviceResponder.XanswerRequest (request, length, reply, replyLength, status);
+}
+
+unsigned char XOstrevinService::xhandleBulkDataLoadMessage (XOstrevinBulkLoadType kind, XOstrevinBulkLoadAction action,
+                                                            XOstrevinCPUDataLoadMessage* data)
+{
+    return deviceResponder.XreceiveBulk (kind, action, data);
 }
 
 //==============================================================================

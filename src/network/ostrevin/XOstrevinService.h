@@ -3,7 +3,10 @@
 #include <base/core/XLiveInstance.h>
 #include "XOstrevinCPUCommand.h"
 #include "XOstrevinCPUDeviceInfo.h"
+#include "XOstrevinDeviceResponder.h"
+#include "XOstrevinFrameReceiver.h"
 #include "XOstrevinServiceListeners.h"
+#include "XOstrevinServiceStatus.h"
 
 #include <base/core/XListenerList.h>
 #include <network/core/XNetworkListeners.h>
@@ -19,43 +22,6 @@ class XUDPClient;
 class XUDPOstrevinServer;
 
 //==============================================================================
-/** The kinds of image the device role receives, each into its own file. */
-enum XOstrevinBulkLoadType : int
-{
-    XOSTREVIN_BULK_NETLIST          = 0,
-    XOSTREVIN_BULK_SCHEMATIC        = 1,
-    XOSTREVIN_BULK_DIGITAL_UPGRADE  = 2,
-    XOSTREVIN_BULK_PRESET           = 3,
-    XOSTREVIN_BULK_FILE             = 4,
-    XOSTREVIN_BULK_MINI_PANEL       = 5,
-
-    XOSTREVIN_BULK_KIND_COUNT       = 6
-};
-
-/** The three steps of a receive. */
-enum XOstrevinBulkLoadAction : int
-{
-    XOSTREVIN_BULK_BEGIN = 0,
-    XOSTREVIN_BULK_DATA  = 1,
-    XOSTREVIN_BULK_END   = 2
-};
-
-/** The outcome of a received request in the device role, also the reply's
-    result code; and of a received UDP frame. */
-enum XOstrevinServiceStatus : unsigned char
-{
-    XOSTREVIN_STATUS_DONE                 = 0,
-    XOSTREVIN_STATUS_CPU_RESULT_NOT_ZERO  = 128,   ///< UDP: a CPU frame carried a failure result
-    XOSTREVIN_STATUS_INVALID_DEVICE_INFO  = 129,   ///< UDP: device information of another device or address
-    XOSTREVIN_STATUS_UNEXPECTED_PAYLOAD   = 130,
-    XOSTREVIN_STATUS_UNEXPECTED_COMMAND   = 131,
-    XOSTREVIN_STATUS_ALREADY_RECEIVING    = 133,
-    XOSTREVIN_STATUS_NOT_RECEIVING        = 134,
-    XOSTREVIN_STATUS_FILE_NOT_PREPARED    = 135,
-    XOSTREVIN_STATUS_OUT_OF_SEQUENCE      = 136,
-    XOSTREVIN_STATUS_OLD_FILE_NOT_REMOVED = 137
-};
-
 /** The label rows a transfer shows as its progress text. */
 enum XOstrevinProgressLabel : int
 {
@@ -86,6 +52,14 @@ enum XOstrevinProgressLabel : int
     the application itself only while both the device-server and the
     answer-requests flags are set; the start-up leaves the first clear.
 
+    The service owns two collaborators and forwards to them: the frame
+    receiver (XOstrevinFrameReceiver: every received UDP frame, to the
+    listener lists) and the device responder (XOstrevinDeviceResponder: the
+    device role, with its XOstrevinBulkReceiver). Its own files hold the
+    endpoints, the thread and sends (XOstrevinService.cpp), the TCP exchanges
+    and transfers (XOstrevinServiceExchange.cpp) and the device operations
+    (XOstrevinServiceOperations.cpp).
+
     Threads: the service thread; the UDP processor threads of the servers
     (XudpMessageHandler, several at once) and the filter on the 10006 server's
     thread; the callers' threads for sends, exchanges and operations (proxy
@@ -95,7 +69,8 @@ enum XOstrevinProgressLabel : int
 */
 class XOstrevinService : public juce::Thread,
                          public XServerListener,
-                         public XMessageFilterListener
+                         public XMessageFilterListener,
+                         private XOstrevinFrameReceiver::XOwner
 {
 public:
     ~XOstrevinService() override;
@@ -265,16 +240,11 @@ private:
 
     bool xsendSystemDeviceInfo();
     void xsendSystemHeartBeat();
-    void xhandleUDPCPUMessage (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status);
-    void xhandleDeviceInfo (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status);
-    void xhandleDSPWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source, XDSPKavrelParameterID* lastAddress);
-    void xhandleMultiWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source, XDSPKavrelParameterID* lastAddress);
-    void xhandleTCPCPUMessage (juce::uint8* frame, juce::uint32 size, juce::MemoryBlock& reply,
-                               unsigned int* replyLength, unsigned char* status);
-    void xhandleTCPPCConfigMessage (juce::uint8* frame, juce::uint32 size, juce::MemoryBlock& reply,
-                                    unsigned int* replyLength, unsigned char* status);
 
-    struct XReceiveSlot;
+    // XOstrevinFrameReceiver::XOwner; UDP processor threads.
+    const XDeviceID* XgetOwnIdentity() const override   { return systemDevice.load(); }
+    void XanswerDeviceInfoRequest() override;
+    void XanswerUDPTest() override;
 
     //==============================================================================
     std::atomic<XDeviceID*> systemDevice { nullptr };
@@ -295,7 +265,8 @@ private:
     XOstrevinCPUDeviceInfoMessage deviceInfoMessage;             // guarded by sharedMessageLock
     int lastHeartBeatValue = 0;                                  // service thread only
 
-    std::unique_ptr<XReceiveSlot> receiveSlots[XOSTREVIN_BULK_KIND_COUNT];
+    XOstrevinFrameReceiver frameReceiver { *this, deviceListeners, dspListeners };
+    XOstrevinDeviceResponder deviceResponder { frameReceiver, deviceListeners };
 
     XLiveInstance<XOstrevinService> liveInstance { this };     ///< last: cleared first
 

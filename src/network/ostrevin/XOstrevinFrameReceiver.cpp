@@ -1,8 +1,7 @@
-// The UDP receive path of the Ostrevin service: every frame of the three
-// servers, on their processor threads.
-
-#include "XOstrevinService.h"
+#include "XOstrevinFrameReceiver.h"
+#include "XOstrevinCPUDeviceInfo.h"
 #include "XOstrevinDSPMessage.h"
+#include "XOstrevinServiceStatus.h"
 
 #include <network/udp/XUDPServer.h>
 
@@ -25,7 +24,14 @@ namespace
 }
 
 //==============================================================================
-void XOstrevinService::XudpMessageHandler (juce::MemoryBlock& frame, unsigned int size, unsigned char* status)
+XOstrevinFrameReceiver::XOstrevinFrameReceiver (XOwner& service,
+                                                const XListenerList<XOstrevinDeviceServiceListener>& devices,
+                                                const XListenerList<XOstrevinDSPServiceListener>& dsp)
+    : owner (service), deviceListeners (devices), dspListeners (dsp)
+{
+}
+
+void XOstrevinFrameReceiver::XhandleFrame (juce::MemoryBlock& frame, unsigned int size, unsigned char* status)
 {
     unsigned char ignored = 0;
     auto& result = status != nullptr ? *status : ignored;
@@ -34,7 +40,7 @@ void XOstrevinService::XudpMessageHandler (juce::MemoryBlock& frame, unsigned in
     const auto received = (juce::uint32) juce::jmin ((size_t) size, frame.getSize());
 
     // The application's own broadcasts come back to it.
-    if (const auto* own = systemDevice.load())
+    if (const auto* own = owner.XgetOwnIdentity())
         if (received > 10 && std::memcmp (bytes + 5, own->deviceMAC, 6) == 0)
             return;
 
@@ -51,7 +57,7 @@ void XOstrevinService::XudpMessageHandler (juce::MemoryBlock& frame, unsigned in
     switch (XOstrevinMessage::XgetPayloadType (bytes, received))
     {
         case XOSTREVIN_PAYLOAD_DSP:
-            xhandleDSPWrite (bytes, received, source, nullptr);
+            XhandleDSPWrite (bytes, received, source, nullptr);
             result = XOSTREVIN_STATUS_DONE;
             break;
 
@@ -60,7 +66,7 @@ void XOstrevinService::XudpMessageHandler (juce::MemoryBlock& frame, unsigned in
             break;
 
         case XOSTREVIN_PAYLOAD_DSP_MULTI_WRITE:
-            xhandleMultiWrite (bytes, received, source, nullptr);
+            XhandleMultiWrite (bytes, received, source, nullptr);
             result = XOSTREVIN_STATUS_DONE;
             break;
 
@@ -75,8 +81,8 @@ void XOstrevinService::XudpMessageHandler (juce::MemoryBlock& frame, unsigned in
 }
 
 //==============================================================================
-void XOstrevinService::xhandleDSPWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source,
-                                        XDSPKavrelParameterID* lastAddress)
+void XOstrevinFrameReceiver::XhandleDSPWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source,
+                                              XDSPKavrelParameterID* lastAddress)
 {
     if (XOstrevinMessage::XgetCompleteFrameLength (frame, size) < XOstrevinDSPWriteMessage::C_frameLength)
     {
@@ -98,8 +104,8 @@ void XOstrevinService::xhandleDSPWrite (juce::uint8* frame, juce::uint32 size, j
         message.XreadDSPParameter (lastAddress, &value);
 }
 
-void XOstrevinService::xhandleMultiWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source,
-                                          XDSPKavrelParameterID* lastAddress)
+void XOstrevinFrameReceiver::XhandleMultiWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source,
+                                                XDSPKavrelParameterID* lastAddress)
 {
     const auto length = XOstrevinMessage::XgetCompleteFrameLength (frame, size);
     const juce::uint16 count = length >= 21 ? XOstrevinBytes::XreadUint16 (frame + 19) : 0;
@@ -141,7 +147,7 @@ void XOstrevinService::xhandleMultiWrite (juce::uint8* frame, juce::uint32 size,
 }
 
 //==============================================================================
-void XOstrevinService::xhandleUDPCPUMessage (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status)
+void XOstrevinFrameReceiver::xhandleUDPCPUMessage (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status)
 {
     const auto command = XOstrevinCPUMessage::XgetCPUCommand (frame, size);
 
@@ -156,8 +162,7 @@ void XOstrevinService::xhandleUDPCPUMessage (juce::uint8* frame, juce::uint32 si
     switch (command)
     {
         case XOSTREVIN_CPU_DEVICE_INFO_REQUEST:
-            if (answerRequests)
-                xsendSystemDeviceInfo();
+            owner.XanswerDeviceInfoRequest();
             break;
 
         case XOSTREVIN_CPU_UDP_NO_ACTION:
@@ -166,7 +171,7 @@ void XOstrevinService::xhandleUDPCPUMessage (juce::uint8* frame, juce::uint32 si
             break;
 
         case XOSTREVIN_CPU_UDP_TEST:
-            XsendDeviceUDPTestResponse (nullptr);
+            owner.XanswerUDPTest();
             break;
 
         case XOSTREVIN_CPU_HEART_BEAT:
@@ -199,7 +204,7 @@ void XOstrevinService::xhandleUDPCPUMessage (juce::uint8* frame, juce::uint32 si
     }
 }
 
-void XOstrevinService::xhandleDeviceInfo (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status)
+void XOstrevinFrameReceiver::xhandleDeviceInfo (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status)
 {
     if (XOstrevinMessage::XgetCompleteFrameLength (frame, size) < XOstrevinCPUDeviceInfoMessage::C_frameLength)
     {

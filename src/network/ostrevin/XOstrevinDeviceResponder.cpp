@@ -1,30 +1,18 @@
-// The device role of the Ostrevin service: a TCP server of this protocol hands
-// each request frame to XtcpMessageHandler, which answers it as a device of the
-// older line would and stores the images a controller loads into it. On the
-// TCP connection threads.
-
-#include "XOstrevinService.h"
+#include "XOstrevinDeviceResponder.h"
 #include "XOstrevinCPUDataLoad.h"
 #include "XOstrevinCPUPayloads.h"
 #include "XOstrevinDSPMessage.h"
-#include "XOstrevinServiceReceiveSlot.h"
+#include "XOstrevinFrameReceiver.h"
+#include "XOstrevinService.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XDeviceID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 
-const juce::String XOstrevinService::C_receivingBulkLoadFileName[XOSTREVIN_BULK_KIND_COUNT] = {
-    "TempNetlistReceiveBuffer",     "TempSchematicReceiveBuffer", "TempDigitalUpgradeReceiveBuffer",
-    "TempPresetReceiveBuffer",      "TempFileReceiveBuffer",      "TempPanelMiniReceiveBuffer"
-};
-
 namespace
 {
     const juce::uint8 noDestination[6] = {};
-
-    /** Where a received image is written before it is kept under its name. */
-    constexpr const char* checkSuffix = ".incoming";
 
     juce::File dataFolderFile (const juce::String& name)
     {
@@ -110,7 +98,7 @@ namespace
         target then stays as it was apart from a failed removal. */
     bool keepChecked (const juce::File& target, const juce::uint8* data, juce::uint32 size)
     {
-        const auto check = target.getSiblingFile (target.getFileName() + checkSuffix);
+        const auto check = target.getSiblingFile (target.getFileName() + XOstrevinBulkReceiver::C_checkSuffix);
         check.deleteFile();
 
         bool written = false;
@@ -138,8 +126,24 @@ namespace
 }
 
 //==============================================================================
-void XOstrevinService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsigned int length,
-                                           juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status)
+XOstrevinDeviceResponder::XOstrevinDeviceResponder (XOstrevinFrameReceiver& frameReceiver,
+                                                    const XListenerList<XOstrevinDeviceServiceListener>& listeners)
+    : frames (frameReceiver), deviceListeners (listeners)
+{
+}
+
+unsigned char XOstrevinDeviceResponder::XreceiveBulk (XOstrevinBulkLoadType kind, XOstrevinBulkLoadAction action,
+                                                      XOstrevinCPUDataLoadMessage* data)
+{
+    if (kind < 0 || kind >= XOSTREVIN_BULK_KIND_COUNT)
+        return XOSTREVIN_STATUS_UNEXPECTED_COMMAND;
+
+    return bulk.Xreceive (kind, action, data, dataFolderFile (XOstrevinService::C_receivingBulkLoadFileName[kind]));
+}
+
+//==============================================================================
+void XOstrevinDeviceResponder::XanswerRequest (juce::MemoryBlock& request, unsigned int length,
+                                               juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status)
 {
     unsigned char ignoredStatus = 0;
     unsigned int ignoredLength = 0;
@@ -169,9 +173,9 @@ void XOstrevinService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsi
             XDSPKavrelParameterID lastAddress;
 
             if (payloadType == XOSTREVIN_PAYLOAD_DSP)
-                xhandleDSPWrite (frame, received, source, &lastAddress);
+                frames.XhandleDSPWrite (frame, received, source, &lastAddress);
             else
-                xhandleMultiWrite (frame, received, source, &lastAddress);
+                frames.XhandleMultiWrite (frame, received, source, &lastAddress);
 
             prepareReplyBlock (reply, 64);
             XOstrevinDSPReadMessage answerMessage;
@@ -199,8 +203,8 @@ void XOstrevinService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsi
 }
 
 //==============================================================================
-void XOstrevinService::xhandleTCPCPUMessage (juce::uint8* frame, juce::uint32 size, juce::MemoryBlock& reply,
-                                             unsigned int* replyLength, unsigned char* status)
+void XOstrevinDeviceResponder::xhandleTCPCPUMessage (juce::uint8* frame, juce::uint32 size, juce::MemoryBlock& reply,
+                                                     unsigned int* replyLength, unsigned char* status)
 {
     const auto command = XOstrevinCPUMessage::XgetCPUCommand (frame, size);
     const auto parameter = XOstrevinCPUMessage::XgetCPUPresetNumber (frame, size);
@@ -232,11 +236,11 @@ void XOstrevinService::xhandleTCPCPUMessage (juce::uint8* frame, juce::uint32 si
             if (data != nullptr)
                 data->XinitializeMessage (frame, size);
 
-            result = xhandleBulkDataLoadMessage (kind, action, data.get());
+            result = XreceiveBulk (kind, action, data.get());
         }
         else
         {
-            result = xhandleBulkDataLoadMessage (kind, action, nullptr);
+            result = XreceiveBulk (kind, action, nullptr);
         }
     }
     else
@@ -286,8 +290,8 @@ void XOstrevinService::xhandleTCPCPUMessage (juce::uint8* frame, juce::uint32 si
 }
 
 //==============================================================================
-void XOstrevinService::xhandleTCPPCConfigMessage (juce::uint8* frame, juce::uint32 size, juce::MemoryBlock& reply,
-                                                  unsigned int* replyLength, unsigned char* status)
+void XOstrevinDeviceResponder::xhandleTCPPCConfigMessage (juce::uint8* frame, juce::uint32 size, juce::MemoryBlock& reply,
+                                                          unsigned int* replyLength, unsigned char* status)
 {
     const auto command = XOstrevinCPUMessage::XgetCPUCommand (frame, size);
     juce::String fileName;
@@ -370,139 +374,4 @@ void XOstrevinService::xhandleTCPPCConfigMessage (juce::uint8* frame, juce::uint
 
     *status = result;
     *replyLength = finishReply (answer, reply, result);
-}
-
-//==============================================================================
-unsigned char XOstrevinService::xhandleBulkDataLoadMessage (XOstrevinBulkLoadType kind, XOstrevinBulkLoadAction action,
-                                                            XOstrevinCPUDataLoadMessage* data)
-{
-    if (kind < 0 || kind >= XOSTREVIN_BULK_KIND_COUNT)
-        return XOSTREVIN_STATUS_UNEXPECTED_COMMAND;
-
-    auto& slot = *receiveSlots[kind];
-    const juce::ScopedLock sl (slot.lock);
-    const auto path = dataFolderFile (C_receivingBulkLoadFileName[kind]);
-
-    auto reset = [&slot]
-    {
-        slot.stream.reset();
-        slot.receiving = false;
-        slot.expectedSequence = 0;
-        slot.bytesReceived = 0;
-        slot.contentHash = XReceiveSlot::C_hashSeed;
-    };
-
-    switch (action)
-    {
-        case XOSTREVIN_BULK_BEGIN:
-        {
-            if (slot.receiving)
-                return XOSTREVIN_STATUS_ALREADY_RECEIVING;
-
-            reset();
-            slot.receiving = true;
-
-            // Firmware is written beside its name and kept only once checked.
-            slot.keptAs = path;
-            slot.file = kind == XOSTREVIN_BULK_DIGITAL_UPGRADE ? path.getSiblingFile (path.getFileName() + checkSuffix) : path;
-
-            if (slot.file.exists() && ! slot.file.deleteFile())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Error deleting old temp file :"
-                                               + slot.file.getFullPathName());
-                reset();
-                return XOSTREVIN_STATUS_FILE_NOT_PREPARED;
-            }
-
-            auto stream = std::make_unique<juce::FileOutputStream> (slot.file, 32768);
-
-            if (! stream->openedOk())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Error opening temp file :"
-                                               + slot.file.getFullPathName());
-                reset();
-                return XOSTREVIN_STATUS_FILE_NOT_PREPARED;
-            }
-
-            slot.stream = std::move (stream);
-            return XOSTREVIN_STATUS_DONE;
-        }
-
-        case XOSTREVIN_BULK_DATA:
-        {
-            if (! slot.receiving)
-                return XOSTREVIN_STATUS_NOT_RECEIVING;
-
-            juce::uint16 size = 0;
-            const juce::uint8* bytes = nullptr;
-
-            if (data == nullptr || data->XgetDataLoadPayload() == nullptr)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XOstrevinCPUDataLoadMessage->XgetDataSegmentSizeAndBufferFromMessage: Null payload. Command aborted!");
-                return XOSTREVIN_STATUS_UNEXPECTED_COMMAND;
-            }
-
-            const bool whole = data->XgetDataSegmentSizeAndBufferFromMessage (size, bytes);
-            const auto sequence = data->XgetPayloadSequence();
-
-            if (! whole || sequence != slot.expectedSequence || size == 0)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Invalid sequence with size:" + juce::String (size)
-                                               + " Expecting sequence:" + juce::String (slot.expectedSequence)
-                                               + " Got sequence:" + juce::String (sequence));
-                return XOSTREVIN_STATUS_OUT_OF_SEQUENCE;
-            }
-
-            if (slot.stream == nullptr || ! slot.stream->write (bytes, size))
-            {
-                XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Error writing temp file :"
-                                               + slot.file.getFullPathName());
-                return XOSTREVIN_STATUS_FILE_NOT_PREPARED;
-            }
-
-            slot.bytesReceived += size;
-            slot.contentHash = XReceiveSlot::Xhash (slot.contentHash, bytes, size);
-            ++slot.expectedSequence;
-            return XOSTREVIN_STATUS_DONE;
-        }
-
-        case XOSTREVIN_BULK_END:
-        {
-            if (! slot.receiving)
-                return XOSTREVIN_STATUS_NOT_RECEIVING;
-
-            bool written = true;
-
-            if (slot.stream != nullptr)
-            {
-                slot.stream->flush();
-                written = slot.stream->getStatus().wasOk();
-            }
-
-            slot.stream.reset();
-            unsigned char result = written ? XOSTREVIN_STATUS_DONE : XOSTREVIN_STATUS_FILE_NOT_PREPARED;
-
-            if (written && slot.file != slot.keptAs)
-            {
-                juce::MemoryBlock content;
-                const bool intact = slot.file.loadFileAsData (content) && content.getSize() == slot.bytesReceived
-                                    && XReceiveSlot::Xhash (XReceiveSlot::C_hashSeed, static_cast<const juce::uint8*> (content.getData()),
-                                                            content.getSize()) == slot.contentHash;
-
-                if (! intact || ! slot.file.moveFileTo (slot.keptAs))
-                {
-                    XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Received firmware failed its check, not kept :"
-                                                   + slot.file.getFullPathName());
-                    slot.file.deleteFile();
-                    result = XOSTREVIN_STATUS_FILE_NOT_PREPARED;
-                }
-            }
-
-            reset();
-            return result;
-        }
-    }
-
-    XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Unexpected Action :" + juce::String ((int) action));
-    return XOSTREVIN_STATUS_UNEXPECTED_COMMAND;
 }
