@@ -1,8 +1,11 @@
 #pragma once
 
 #include <base/core/XLiveInstance.h>
+#include "XPelmorControlChannel.h"
 #include "XPelmorControlCommandListener.h"
 #include "XPelmorResetProcessor.h"
+#include "XPelmorTransfers.h"
+#include "XPelmorValueReader.h"
 
 #include <network/pelmor/XPelmorMessage.h>
 #include <network/pelmor/XPelmorProtocolListener.h>
@@ -51,10 +54,13 @@ class XUDPPelmorServer;
     UDP requests addressed to this application's MAC. Nothing in the
     application opens such a server.
 
-    Parts of the implementation: XPelmorService.cpp (object, start, stop,
-    heartbeat, broadcasts), XPelmorServiceUpdates.cpp (update connections,
-    pushed values), XPelmorServiceCommands.cpp, XPelmorServiceTransfers.cpp,
-    XPelmorServiceValues.cpp, XPelmorServiceDiscovery.cpp (UDP frames, device
+    The service owns its collaborators and forwards the operations they hold:
+    XPelmorControlChannel (the control exchange, commands and configuration
+    records), XPelmorTransfers (images and files, with progress) and
+    XPelmorValueReader (live values on the control connection). Its own files:
+    XPelmorService.cpp (object, start, stop, heartbeat, broadcasts),
+    XPelmorServiceUpdates.cpp (update connections, pushed values,
+    subscriptions), XPelmorServiceDiscovery.cpp (UDP frames, device
     information, project groups) and XPelmorServiceResponder.cpp (device side).
 */
 class XPelmorService : public juce::Thread,
@@ -106,22 +112,43 @@ public:
 
     //==============================================================================
     /** @name Commands and configuration (caller's thread) */
-    bool XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value);
-    bool XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text);
+    bool XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value)
+    {
+        return controlChannel.XsendTCPCommand (device, target, value);
+    }
+    bool XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
+    {
+        return controlChannel.XsendTCPStringCommand (device, command, target, text);
+    }
     bool XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
-                                const unsigned char* data, int length);
-    bool XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text);
+                                const unsigned char* data, int length)
+    {
+        return controlChannel.XsendTCPBinaryCommand (device, command, target, data, length);
+    }
+    bool XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
+    {
+        return controlChannel.XsendTCPStringCommandNoReply (device, command, target, text);
+    }
     bool XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
-                                       const unsigned char* data, int length);
+                                       const unsigned char* data, int length)
+    {
+        return controlChannel.XsendTCPBinaryCommandNoReply (device, command, target, data, length);
+    }
 
     /** One "Set" message with the four amplifier output configurations
         ("/CPU/TARPA-AMP/Out1Config" to "Out4Config", decimal) and "1" to
         "/CPU/TARPA-AMP/ConfigApply", sent on the control connection; true on
         "Ok". Waits for the reply on the caller's thread. */
-    bool XsendDeviceAmpChannelConfig (XDeviceID* device, const int outputs[4]);
+    bool XsendDeviceAmpChannelConfig (XDeviceID* device, const int outputs[4])
+    {
+        return controlChannel.XsendDeviceAmpChannelConfig (device, outputs);
+    }
 
     /** A command without segments on the control connection; true on "Ok". */
-    bool XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command);
+    bool XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command)
+    {
+        return controlChannel.XsendSimpleTCPStringCommand (device, command);
+    }
 
     bool XsendDeviceInfoRequest (XDeviceID* device);
 
@@ -133,33 +160,81 @@ public:
         False (logged) without a usable answer. */
     bool XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity);
     bool XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
-                               unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize);
+                               unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize)
+    {
+        return controlChannel.XsetDeviceConfigInfo (device, projectID, netlistHash, netlistSize, schematicHash, schematicSize);
+    }
     bool XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
-                                unsigned int& netlistSize, juce::String& schematicHash, unsigned int& schematicSize);
-    bool XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, int upgradeType);
-    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device);
-    bool XsendDevicePowerOnPresetRequest (XDeviceID* device, unsigned short preset);
-    bool XremoveDevicePreset (XDeviceID* device, const juce::Array<unsigned short>& presets);
-    bool XreadDeviceRTClock (XDeviceID* device, juce::String& clock);
+                                unsigned int& netlistSize, juce::String& schematicHash, unsigned int& schematicSize)
+    {
+        return controlChannel.XreadDeviceConfigInfo (device, projectID, netlistHash, netlistSize, schematicHash, schematicSize);
+    }
+    bool XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, int upgradeType)
+    {
+        return controlChannel.XsendDeviceFirmwareUpgradeSetRequest (device, upgradeType);
+    }
+    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device)
+    {
+        return controlChannel.XsendDeviceFirmwareUpgradeRunRequest (device);
+    }
+    bool XsendDevicePowerOnPresetRequest (XDeviceID* device, unsigned short preset)
+    {
+        return controlChannel.XsendDevicePowerOnPresetRequest (device, preset);
+    }
+    bool XremoveDevicePreset (XDeviceID* device, const juce::Array<unsigned short>& presets)
+    {
+        return controlChannel.XremoveDevicePreset (device, presets);
+    }
+    bool XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
+    {
+        return controlChannel.XreadDeviceRTClock (device, clock);
+    }
 
     //==============================================================================
     /** @name File and image transfers (caller's thread; progress to deviceListeners) */
-    bool XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size);
-    bool XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size);
-    bool XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size);
-    bool XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size);
-    bool XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity);
-    bool XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity);
+    bool XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size)
+    {
+        return transfers.XloadDeviceNetlist (device, data, size);
+    }
+    bool XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size)
+    {
+        return transfers.XloadDeviceSchematic (device, data, size);
+    }
+    bool XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size)
+    {
+        return transfers.XloadDevice3rdPartyConfig (device, data, size);
+    }
+    bool XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size)
+    {
+        return transfers.XloadDeviceCardConfigInfo (device, data, size);
+    }
+    bool XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+    {
+        return transfers.XreadDeviceNetlist (device, buffer, capacity);
+    }
+    bool XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+    {
+        return transfers.XreadDevice3rdPartyConfig (device, buffer, capacity);
+    }
 
     /** Reads preset index (0 to 199; others are refused) into buffer. */
-    bool XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity);
+    bool XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity)
+    {
+        return transfers.XreadDevicePresetData (device, index, buffer, capacity);
+    }
 
     /** In: size = capacity of buffer; out: the bytes read, 0 on failure. */
-    bool XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size);
+    bool XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size)
+    {
+        return transfers.XreadDeviceCurrentDSPValue (device, buffer, size);
+    }
 
     /** The preset directory into four arrays of 200 entries (presence 0 or
         0xFF, size, text, hash). */
-    bool XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes);
+    bool XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes)
+    {
+        return transfers.XreadDevicePresetInfo (device, present, sizes, texts, hashes);
+    }
 
     /** One "Get" (or, with PELMOR_COMMAND_GET_STR, one "GetStr") of every
         target (value "0") on the control connection; values gets the text
@@ -168,35 +243,65 @@ public:
         logged under operation, without an "Ok" reply or without a device of
         the family. */
     bool XreadDeviceValues (XDeviceID* device, const char* operation, const juce::StringArray& targets,
-                            juce::StringArray& values, KavrelPelmorCommandID command = PELMOR_COMMAND_GET);
+                            juce::StringArray& values, KavrelPelmorCommandID command = PELMOR_COMMAND_GET)
+    {
+        return valueReader.XreadDeviceValues (device, operation, targets, values, command);
+    }
 
     /** The values a reply to such a request holds for targets, in order:
         empty for a target it does not name, and all empty for a reply that
         cannot be read; a target named twice keeps the last. Never reads
         outside reply. */
     static void XdecodeValueReply (const unsigned char* reply, juce::uint32 length, KavrelPelmorCommandID command,
-                                   const juce::StringArray& targets, juce::StringArray& values);
+                                   const juce::StringArray& targets, juce::StringArray& values)
+    {
+        XPelmorValueReader::XdecodeValueReply (reply, length, command, targets, values);
+    }
 
     /** "Download" of "/Dev/Schematic" into buffer of size bytes, with progress
         (label row 260). The reply must name it and fit; a shorter one leaves
         the rest of buffer as it was. */
-    bool XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size);
+    bool XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size)
+    {
+        return transfers.XreadDeviceSchematic (device, buffer, size);
+    }
 
     /** Chunked file transfers, 1 MiB a chunk. */
-    bool XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size);
-    bool XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size);
+    bool XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size)
+    {
+        return transfers.XloadDeviceFile (device, path, data, size);
+    }
+    bool XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
+    {
+        return transfers.XreadDeviceFile (device, path, buffer, size);
+    }
     /** The size and hash of a file on the device. optional marks a probe for
         a file that a device may well not have: its "absent" answer is then
         only a debug line. */
     bool XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
-                              bool optional = false);
-    bool XdeleteDeviceFile (XDeviceID* device, const juce::String& path);
+                              bool optional = false)
+    {
+        return transfers.XreadDeviceFileInfo (device, path, size, hash, optional);
+    }
+    bool XdeleteDeviceFile (XDeviceID* device, const juce::String& path)
+    {
+        return transfers.XdeleteDeviceFile (device, path);
+    }
 
     //==============================================================================
     /** @name Values and subscriptions (caller's thread) */
-    bool XsendDSPWrite (XDeviceID* device, const juce::String& target, int value);
-    bool XsendDSPRead (XDeviceID* device, const juce::String& target, juce::int64 targetKey, int* value);
-    bool XsendCTLRead (XDeviceID* device, const juce::String& target, juce::int64 targetKey, juce::String& value);
+    bool XsendDSPWrite (XDeviceID* device, const juce::String& target, int value)
+    {
+        return valueReader.XsendDSPWrite (device, target, value);
+    }
+    bool XsendDSPRead (XDeviceID* device, const juce::String& target, juce::int64 targetKey, int* value)
+    {
+        return valueReader.XsendDSPRead (device, target, targetKey, value);
+    }
+    bool XsendCTLRead (XDeviceID* device, const juce::String& target, juce::int64 targetKey, juce::String& value)
+    {
+        return valueReader.XsendCTLRead (device, target, targetKey, value);
+    }
     void XsendDSPSubscriptionMessage (XDeviceID* device, const juce::Array<juce::String*>& targets);
     void XsendDSPUnsubscriptionMessage (XDeviceID* device, const juce::Array<juce::String*>& targets);
     bool xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessage* message);
@@ -281,7 +386,7 @@ public:
     static constexpr int C_updatePort = 19151;
     static constexpr unsigned int C_statusNoUpdateConnection = 0x20;
     static constexpr juce::uint64 C_deviceWithoutUpdates = 99;
-    static constexpr unsigned int C_chunkSize = 0x100000;   ///< 1 MiB
+    static constexpr unsigned int C_chunkSize = XPelmorTransfers::C_chunkSize;   ///< 1 MiB
 
 private:
     friend class XPelmorResetProcessor;
@@ -289,29 +394,7 @@ private:
     XPelmorService();
     void run() override;
 
-    // Control exchange and commands.
-    bool xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelmorMessage* message,
-                                            juce::MemoryBlock& reply, unsigned int& replyLength);
-    bool xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message);
-    int xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength);
-
-    /** One control exchange that must be answered: the reply's length, or -1
-        (logged under operation) without a device or without a valid reply.
-        An exchange that failed is an error; a device that answered with
-        anything but OK refused the request, logged at refusalLevel. */
-    int xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation,
-                  XLogLevel refusalLevel = XLOG_WARNING);
-
-    // Transfers.
-    void xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress);
-    bool xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char* name,
-                     const unsigned char* data, unsigned int size);
-    bool xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name, const char* readBackText,
-                     unsigned char* buffer, unsigned int& size, bool exactSizeFromDevice);
-
-    // Values.
-    bool xreadValue (XDeviceID* device, bool text, const juce::String& target, juce::int64 targetKey,
-                     int* value, juce::String* textValue);
+    // Subscriptions.
     void xsendSubscription (XDeviceID* device, KavrelPelmorCommandID command, const juce::Array<juce::String*>& targets,
                             const char* nullText, const char* emptyText);
     juce::Array<juce::String*> xstartupSubscriptions (juce::uint64 deviceId);
@@ -370,6 +453,12 @@ private:
 
     mutable juce::CriticalSection groupLock, workerThreadLock, messageLock, updateProcessorLock, udpTestLock;
     std::map<juce::String, juce::uint32> udpTestAnswers;   // under udpTestLock: source to last answer time
+
+    // The collaborators, made after the client pools and listener lists they
+    // are handed and gone before them.
+    XPelmorControlChannel controlChannel { controlClient };
+    XPelmorTransfers transfers { controlChannel, deviceListeners };
+    XPelmorValueReader valueReader { controlChannel };
 
     XLiveInstance<XPelmorService> liveInstance { this };     ///< last: cleared first
 

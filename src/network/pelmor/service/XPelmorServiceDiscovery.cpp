@@ -451,3 +451,87 @@ int XPelmorService::XgetGroupDeviceCountdown (juce::uint64 deviceId) const
     const juce::ScopedLock gl (groupLock);
     return groupDeviceCountdown.contains (deviceId) ? groupDeviceCountdown[deviceId] : -2;
 }
+
+//==============================================================================
+bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
+{
+    auto* pelmor = dynamic_cast<XPelmorDeviceID*> (device);
+
+    if (pelmor == nullptr)
+        return false;
+
+    juce::MemoryBlock reply (PelmorServiceDiscoveryC_replyBlockSize);
+    unsigned int replyLength = 0;
+    int length = -1;
+
+    if (controlClient != nullptr)
+    {
+        juce::MemoryBlock request;
+
+        {
+            const juce::ScopedLock ml (messageLock);
+            request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
+        }
+
+        auto to = pelmor->XgetAddress();
+        length = controlClient->XsendMessageAndGetReply (to.id, to.ip, to.controlPort,
+                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
+    }
+
+    XPelmorStringMessage answer;
+
+    if (length > 0 && reply.getSize() > 0
+        && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    {
+        xhandleDeviceInfoReplyMessage (answer);
+        return true;
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendDeviceInfoRequest: Error getting device info from device");
+    return false;
+}
+
+bool XPelmorService::XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity)
+{
+    juce::MemoryBlock reply (PelmorServiceDiscoveryC_replyBlockSize), request;
+    unsigned int replyLength = 0;
+    int length = -1;
+
+    {
+        const juce::ScopedLock ml (messageLock);
+        request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
+    }
+
+    if (controlClient != nullptr && request.getSize() > 0)
+        length = controlClient->XsendMessageAndGetReply (identity.deviceID, identity.deviceIPText, C_controlPort,
+                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
+
+    XPelmorStringMessage answer;
+
+    if (length <= 0 || reply.getSize() == 0
+        || ! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendWanDeviceInfoQueryRequest: Error getting device info from device");
+        return false;
+    }
+
+    // The answer fills a copy; the identity keeps its own id (a probe's is 99).
+    XPelmorDeviceID read;
+    read.XcopyFromIDObject (&identity, false);
+    const auto result = XPelmorDeviceInfoReader::Xread (answer, xgetLocalMac(), read);
+    const auto ownID = identity.deviceID;
+    identity.XcopyFromIDObject (&read, false);
+    identity.deviceID = ownID;
+
+    if (result.complete && result.deviceID != 0 && result.deviceID == ownID)
+    {
+        XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+        {
+            l.XDeviceInfoReceived (ownID, &identity, true, true);
+        });
+
+        xcheckAndCreateUpdateTCPConnection (ownID, result.ipText, identity.deviceUpdatePort);
+    }
+
+    return true;
+}

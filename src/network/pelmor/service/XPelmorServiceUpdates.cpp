@@ -1,5 +1,5 @@
 // Update connections, the frames that arrive on them and on the keep-alives
-// of control connections, and the device side's reset thread.
+// of control connections, subscriptions, and the device side's reset thread.
 
 #include "XPelmorService.h"
 #include "XPelmorAddressing.h"
@@ -9,6 +9,7 @@
 #include <network/pelmor/XPelmorFrameRules.h>
 
 #include <base/core/XLogger.h>
+#include <base/identities/XPelmorDeviceID.h>
 
 juce::Array<juce::String*> XPelmorService::xstartupSubscriptions (juce::uint64 deviceId)
 {
@@ -196,4 +197,131 @@ void XPelmorResetProcessor::run()
                                  [] (XPelmorControlCommandListener& l) { l.XresetRequested(); });
 
     service.xresetRunEnded();
+}
+
+//==============================================================================
+namespace
+{
+    XPelmorDeviceID* pelmorServiceUpdatesPelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
+}
+
+void XPelmorService::xsendSubscription (XDeviceID* device, KavrelPelmorCommandID command, const juce::Array<juce::String*>& targets,
+                                        const char* nullText, const char* emptyText)
+{
+    if (device == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, nullText);
+        return;
+    }
+
+    if (targets.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, emptyText);
+        return;
+    }
+
+    XPelmorNumericMessage message;
+    message.XinitializeMessage (command);
+
+    for (auto* target : targets)
+        if (target != nullptr)
+            XPelmorSegments::XaddEmpty (message, command, *target);
+
+    xtcpSendUpdateAysncCommand (device, &message);
+}
+
+void XPelmorService::XsendDSPSubscriptionMessage (XDeviceID* device, const juce::Array<juce::String*>& targets)
+{
+    xsendSubscription (device, PELMOR_COMMAND_SUBSCRIBE, targets,
+                       "XPelmorService::XsendDSPSubscriptionMessage: Null device to send to! Operation aborted!",
+                       "XPelmorService::XsendDSPSubscriptionMessage: empty subscription list! Operation aborted!");
+}
+
+void XPelmorService::XsendDSPUnsubscriptionMessage (XDeviceID* device, const juce::Array<juce::String*>& targets)
+{
+    xsendSubscription (device, PELMOR_COMMAND_UNSUBSCRIBE, targets,
+                       "XPelmorService::XsendDSPUnsubscriptionMessage: Null device to send to! Operation aborted!",
+                       "XPelmorService::XsendDSPUnsubscriptionMessage: empty subscription list! Operation aborted!");
+}
+
+bool XPelmorService::xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessage* message)
+{
+    auto* pelmor = pelmorServiceUpdatesPelmorDevice (device);
+
+    if (pelmor == nullptr || message == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::xtcpSendAysncCommand: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    const char* const failure = "XPelmorService::xtcpSendAysncCommand: Error writing TCP async message to remote, null connection or ID";
+    auto to = pelmor->XgetAddress();
+
+    if (updateClient == nullptr || to.id == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, failure);
+        return false;
+    }
+
+    xcheckAndCreateUpdateTCPConnection (to.id, to.ip, to.updatePort);
+
+    if (! updateClient->XsendMessage (to.id, to.ip, to.updatePort,
+                                      message->XgetMessageBuffer(), message->XgetMessageLength()))
+    {
+        XLogger::Xlog (XLOG_ERROR, failure);
+        return false;
+    }
+
+    return true;
+}
+
+bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseControlConnection)
+{
+    auto* pelmor = pelmorServiceUpdatesPelmorDevice (device);
+
+    if (pelmor == nullptr)
+        return false;
+
+    auto to = pelmor->XgetAddress();
+
+    if (releaseControlConnection && controlClient != nullptr)
+        controlClient->XreleaseConnection (to.id, to.ip, to.controlPort);
+
+    if (updateClient == nullptr)
+        return true;
+
+    if (to.id == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::xunscribeAllforUpdateTCPConnection: Error writing TCP async message to remote, null connection or ID");
+    }
+    else if (updateClient->XcheckTCPConnectionExists (to.id, to.ip, to.updatePort))
+    {
+        const auto targets = xstartupSubscriptions (to.id);
+
+        if (! targets.isEmpty())
+        {
+            XPelmorNumericMessage message;
+            message.XinitializeMessage (PELMOR_COMMAND_UNSUBSCRIBE);
+
+            for (auto* target : targets)
+                if (target != nullptr)
+                    XPelmorSegments::XaddEmpty (message, PELMOR_COMMAND_UNSUBSCRIBE, *target);
+
+            if (! updateClient->XsendMessage (to.id, to.ip, to.updatePort,
+                                              message.XgetMessageBuffer(), message.XgetMessageLength()))
+                XLogger::Xlog (XLOG_ERROR, "XPelmorService::xunscribeAllforUpdateTCPConnection: Error sending unsubscribe all message");
+        }
+    }
+
+    updateClient->XreleaseConnection (to.id, to.ip, to.updatePort);
+    return true;
+}
+
+void XPelmorService::XreconnectRemoteDeviceUpdateConnection (XDeviceID* device)
+{
+    if (auto* pelmor = pelmorServiceUpdatesPelmorDevice (device))
+    {
+        const auto to = pelmor->XgetAddress();
+        xcheckAndCreateUpdateTCPConnection (to.id, to.ip, to.updatePort);
+    }
 }

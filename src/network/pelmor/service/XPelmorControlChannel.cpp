@@ -1,11 +1,9 @@
-// The control exchange and the commands and configuration records built on it.
-
-#include "XPelmorService.h"
-#include "XPelmorDeviceInfoReader.h"
+#include "XPelmorControlChannel.h"
 #include "XPelmorAddressing.h"
 #include "XPelmorSegments.h"
 
 #include <base/core/XLogger.h>
+#include <base/firmware/KavrelFirmwareTypes.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <network/tcp/XTCPRemotePortCheck.h>
 
@@ -32,7 +30,7 @@ namespace
 }
 
 //==============================================================================
-int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength)
+int XPelmorControlChannel::Xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength)
 {
     replyLength = 0;
 
@@ -44,8 +42,8 @@ int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message,
                                                    message.XgetMessageBuffer(), message.XgetMessageLength(), reply, replyLength);
 }
 
-int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation,
-                              XLogLevel refusalLevel)
+int XPelmorControlChannel::Xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation,
+                                     XLogLevel refusalLevel)
 {
     auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
 
@@ -56,7 +54,7 @@ int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::
     }
 
     unsigned int replyLength = 0;
-    const int length = xexchange (*pelmor, message, reply, replyLength);
+    const int length = Xexchange (*pelmor, message, reply, replyLength);
 
     if (pelmorServiceCommandsIsOk (reply, length))
         return length;
@@ -82,8 +80,8 @@ int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::
     return -1;
 }
 
-bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelmorMessage* message,
-                                                        juce::MemoryBlock& reply, unsigned int& replyLength)
+bool XPelmorControlChannel::XsendAndGetReply (XDeviceID* device, XPelmorMessage* message,
+                                              juce::MemoryBlock& reply, unsigned int& replyLength)
 {
     if (message == nullptr)
     {
@@ -91,7 +89,7 @@ bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelm
         return false;
     }
 
-    const int length = xrequest (device, *message, reply, "xtcpSendControlCommandAndGetReply");
+    const int length = Xrequest (device, *message, reply, "xtcpSendControlCommandAndGetReply");
 
     if (length < 0)
         return false;
@@ -100,7 +98,7 @@ bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelm
     return true;
 }
 
-bool XPelmorService::xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message)
+bool XPelmorControlChannel::XsendNoReply (XDeviceID* device, XPelmorMessage* message)
 {
     auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
 
@@ -141,18 +139,18 @@ namespace
     }
 }
 
-bool XPelmorService::XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value)
+bool XPelmorControlChannel::XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value)
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     return sendOneSegment<XPelmorNumericMessage> (PELMOR_COMMAND_SET,
         [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, PELMOR_COMMAND_SET, target, value); },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        [&] (XPelmorMessage& m) { return XsendAndGetReply (device, &m, reply, replyLength); },
         "XPelmorService->XsendTCPCommand: Error sending message");
 }
 
-bool XPelmorService::XsendDeviceAmpChannelConfig (XDeviceID* device, const int outputs[4])
+bool XPelmorControlChannel::XsendDeviceAmpChannelConfig (XDeviceID* device, const int outputs[4])
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
@@ -167,33 +165,33 @@ bool XPelmorService::XsendDeviceAmpChannelConfig (XDeviceID* device, const int o
 
             return XPelmorSegments::XaddText (m, PELMOR_COMMAND_SET, "/CPU/TARPA-AMP/ConfigApply", "1");
         },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        [&] (XPelmorMessage& m) { return XsendAndGetReply (device, &m, reply, replyLength); },
         "XPelmorService->XsendDeviceAmpChannelConfig: Error sending message");
 }
 
-bool XPelmorService::XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command)
+bool XPelmorControlChannel::XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command)
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     return sendOneSegment<XPelmorStringMessage> (command,
         [] (XPelmorMessage&) { return true; },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        [&] (XPelmorMessage& m) { return XsendAndGetReply (device, &m, reply, replyLength); },
         "XPelmorService->XsendSimpleTCPStringCommand: Error sending message");
 }
 
-bool XPelmorService::XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
+bool XPelmorControlChannel::XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     return sendOneSegment<XPelmorStringMessage> (command,
         [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, command, target, text); },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        [&] (XPelmorMessage& m) { return XsendAndGetReply (device, &m, reply, replyLength); },
         "XPelmorService->XsendTCPStringCommand: Error sending message");
 }
 
-bool XPelmorService::XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
+bool XPelmorControlChannel::XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
                                             const unsigned char* data, int length)
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
@@ -201,15 +199,15 @@ bool XPelmorService::XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorComma
 
     return sendOneSegment<XPelmorBinaryMessage> (command,
         [&] (XPelmorMessage& m) { return XPelmorSegments::XaddBytes (m, command, target, data, (juce::uint32) juce::jmax (0, length)); },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        [&] (XPelmorMessage& m) { return XsendAndGetReply (device, &m, reply, replyLength); },
         "XPelmorService->XsendTCPBinaryCommand: Error sending message");
 }
 
-bool XPelmorService::XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command,
+bool XPelmorControlChannel::XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command,
                                                    const juce::String& target, const juce::String& text)
 {
     auto add = [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, command, target, text); };
-    auto send = [&] (XPelmorMessage& m) { return xtcpSendControlCommandNoReply (device, &m); };
+    auto send = [&] (XPelmorMessage& m) { return XsendNoReply (device, &m); };
 
     // A "Set" is a numeric frame whose value travels as decimal text, as
     // XsendTCPCommand sends it; a string frame refuses the command.
@@ -219,100 +217,17 @@ bool XPelmorService::XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelm
     return sendOneSegment<XPelmorStringMessage> (command, add, send, "XPelmorService->XsendTCPStringCommandNoReply: Error sending message");
 }
 
-bool XPelmorService::XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
+bool XPelmorControlChannel::XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
                                                    const unsigned char* data, int length)
 {
     return sendOneSegment<XPelmorBinaryMessage> (command,
         [&] (XPelmorMessage& m) { return XPelmorSegments::XaddBytes (m, command, target, data, (juce::uint32) juce::jmax (0, length)); },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandNoReply (device, &m); },
+        [&] (XPelmorMessage& m) { return XsendNoReply (device, &m); },
         "XPelmorService->XsendTCPBinaryCommandNoReply: Error sending message");
 }
 
 //==============================================================================
-bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
-{
-    auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
-
-    if (pelmor == nullptr)
-        return false;
-
-    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
-    unsigned int replyLength = 0;
-    int length = -1;
-
-    if (controlClient != nullptr)
-    {
-        juce::MemoryBlock request;
-
-        {
-            const juce::ScopedLock ml (messageLock);
-            request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
-        }
-
-        auto to = pelmor->XgetAddress();
-        length = controlClient->XsendMessageAndGetReply (to.id, to.ip, to.controlPort,
-                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
-    }
-
-    XPelmorStringMessage answer;
-
-    if (length > 0 && reply.getSize() > 0
-        && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
-    {
-        xhandleDeviceInfoReplyMessage (answer);
-        return true;
-    }
-
-    XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendDeviceInfoRequest: Error getting device info from device");
-    return false;
-}
-
-bool XPelmorService::XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity)
-{
-    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize), request;
-    unsigned int replyLength = 0;
-    int length = -1;
-
-    {
-        const juce::ScopedLock ml (messageLock);
-        request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
-    }
-
-    if (controlClient != nullptr && request.getSize() > 0)
-        length = controlClient->XsendMessageAndGetReply (identity.deviceID, identity.deviceIPText, C_controlPort,
-                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
-
-    XPelmorStringMessage answer;
-
-    if (length <= 0 || reply.getSize() == 0
-        || ! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendWanDeviceInfoQueryRequest: Error getting device info from device");
-        return false;
-    }
-
-    // The answer fills a copy; the identity keeps its own id (a probe's is 99).
-    XPelmorDeviceID read;
-    read.XcopyFromIDObject (&identity, false);
-    const auto result = XPelmorDeviceInfoReader::Xread (answer, xgetLocalMac(), read);
-    const auto ownID = identity.deviceID;
-    identity.XcopyFromIDObject (&read, false);
-    identity.deviceID = ownID;
-
-    if (result.complete && result.deviceID != 0 && result.deviceID == ownID)
-    {
-        XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
-        {
-            l.XDeviceInfoReceived (ownID, &identity, true, true);
-        });
-
-        xcheckAndCreateUpdateTCPConnection (ownID, result.ipText, identity.deviceUpdatePort);
-    }
-
-    return true;
-}
-
-bool XPelmorService::XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
+bool XPelmorControlChannel::XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
                                            unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize)
 {
     using namespace XPelmorSegments;
@@ -328,7 +243,7 @@ bool XPelmorService::XsetDeviceConfigInfo (XDeviceID* device, const juce::String
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
-    if (! built || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+    if (! built || ! XsendAndGetReply (device, &message, reply, replyLength))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->XsendTCPMultiSegmentStringCommand: Error sending message");
         return false;
@@ -337,7 +252,7 @@ bool XPelmorService::XsetDeviceConfigInfo (XDeviceID* device, const juce::String
     return true;
 }
 
-bool XPelmorService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
+bool XPelmorControlChannel::XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
                                             unsigned int& netlistSize, juce::String& schematicHash, unsigned int& schematicSize)
 {
     XPelmorStringMessage request;
@@ -350,7 +265,7 @@ bool XPelmorService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& pro
     netlistSize = schematicSize = 0;
 
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
-    const int length = xrequest (device, request, reply, "XreadDeviceConfigInfo");
+    const int length = Xrequest (device, request, reply, "XreadDeviceConfigInfo");
 
     if (length < 0)
         return false;
@@ -387,7 +302,7 @@ bool XPelmorService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& pro
     return true;
 }
 
-bool XPelmorService::XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, int upgradeType)
+bool XPelmorControlChannel::XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, int upgradeType)
 {
     if (upgradeType < XPELMOR_UPGRADE_XFW || upgradeType > XPELMOR_UPGRADE_8)
     {
@@ -399,18 +314,18 @@ bool XPelmorService::XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, in
                                          juce::String (upgradeType));
 }
 
-bool XPelmorService::XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device)
+bool XPelmorControlChannel::XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device)
 {
     return XsendTCPStringCommandNoReply (device, PELMOR_COMMAND_RUN, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_FIRMWARE_RUN],
                                          "/root/tmp/Firmware.zip");
 }
 
-bool XPelmorService::XsendDevicePowerOnPresetRequest (XDeviceID* device, unsigned short preset)
+bool XPelmorControlChannel::XsendDevicePowerOnPresetRequest (XDeviceID* device, unsigned short preset)
 {
     return XsendTCPCommand (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_POWER_ON_PRESET], juce::String ((int) preset));
 }
 
-bool XPelmorService::XremoveDevicePreset (XDeviceID* device, const juce::Array<unsigned short>& presets)
+bool XPelmorControlChannel::XremoveDevicePreset (XDeviceID* device, const juce::Array<unsigned short>& presets)
 {
     XPelmorNumericMessage message;
     bool built = message.XinitializeMessage (PELMOR_COMMAND_SET);
@@ -421,7 +336,7 @@ bool XPelmorService::XremoveDevicePreset (XDeviceID* device, const juce::Array<u
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
-    if (! built || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+    if (! built || ! XsendAndGetReply (device, &message, reply, replyLength))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->XremoveDevicePreset: Error sending message");
         return false;
@@ -430,14 +345,14 @@ bool XPelmorService::XremoveDevicePreset (XDeviceID* device, const juce::Array<u
     return true;
 }
 
-bool XPelmorService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
+bool XPelmorControlChannel::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
 {
     XPelmorStringMessage request;
     request.XinitializeMessage (PELMOR_COMMAND_GET_STR);
     XPelmorSegments::XaddText (request, PELMOR_COMMAND_GET_STR, PELMOR_TARGET_SYS_CLOCK, placeholder);
 
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
-    const int length = xrequest (device, request, reply, "XreadDeviceRTClock");
+    const int length = Xrequest (device, request, reply, "XreadDeviceRTClock");
 
     if (length < 0)
         return false;

@@ -1,7 +1,6 @@
-// Image and file transfers over the control connection, with their progress.
-
-#include "XPelmorService.h"
+#include "XPelmorTransfers.h"
 #include "XPelmorAddressing.h"
+#include "XPelmorControlChannel.h"
 #include "XPelmorPresetDirectory.h"
 #include "XPelmorSegments.h"
 
@@ -57,7 +56,7 @@ namespace
 
     unsigned int chunkCount (unsigned int size)
     {
-        return size / XPelmorService::C_chunkSize + (size % XPelmorService::C_chunkSize != 0 ? 1u : 0u);
+        return size / XPelmorTransfers::C_chunkSize + (size % XPelmorTransfers::C_chunkSize != 0 ? 1u : 0u);
     }
 
     /** The data of the first segment of an attached reply, which must name
@@ -75,7 +74,7 @@ namespace
 }
 
 //==============================================================================
-void XPelmorService::xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress)
+void XPelmorTransfers::xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress)
 {
     const auto text = labelText (labelRow);
 
@@ -85,13 +84,13 @@ void XPelmorService::xnotifyProgress (juce::uint64 deviceId, bool started, bool 
     });
 }
 
-bool XPelmorService::xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char*,
+bool XPelmorTransfers::xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char*,
                                  const unsigned char* data, unsigned int size)
 {
     const auto id = device != nullptr ? device->deviceID : 0;
     xnotifyProgress (id, true, false, labelRow, 0.0);
 
-    const bool loaded = XsendTCPBinaryCommand (device, PELMOR_COMMAND_UPLOAD, XPelmorMessage::C_systemTarget[target], data, (int) size);
+    const bool loaded = channel.XsendTCPBinaryCommand (device, PELMOR_COMMAND_UPLOAD, XPelmorMessage::C_systemTarget[target], data, (int) size);
 
     if (loaded)
         xnotifyProgress (id, false, true, labelRow, 1.0);
@@ -99,28 +98,28 @@ bool XPelmorService::xloadImage (XDeviceID* device, KavrelSystemTargetID target,
     return loaded;
 }
 
-bool XPelmorService::XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorTransfers::XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_NETLIST, loadingNetlist.row, "XloadDeviceNetlist", data, size);
 }
 
-bool XPelmorService::XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorTransfers::XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_SCHEMATIC, loadingSchematic.row, "XloadDeviceSchematic", data, size);
 }
 
-bool XPelmorService::XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorTransfers::XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_3RD_PARTY_CONFIG, loading3rdParty.row, "XloadDevice3rdPartyConfig", data, size);
 }
 
-bool XPelmorService::XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size)
+bool XPelmorTransfers::XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size)
 {
     return xloadImage (device, PELMOR_TARGET_DEV_SLOT_INFO, loadingCardConfig.row, "XloadDeviceCardConfigInfo", data, size);
 }
 
 //==============================================================================
-bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name,
+bool XPelmorTransfers::xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name,
                                  const char* readBackText, unsigned char* buffer, unsigned int& size, bool currentValue)
 {
     const juce::String operation (name);
@@ -146,7 +145,7 @@ bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, 
 
     juce::MemoryBlock reply (currentValue ? PelmorServiceTransfersC_replyBlockSize : juce::jmax (PelmorServiceTransfersC_replyBlockSize, (size_t) capacity));
     unsigned int replyLength = 0;
-    const int length = xexchange (*pelmor, request, reply, replyLength);
+    const int length = channel.Xexchange (*pelmor, request, reply, replyLength);
 
     if (currentValue)
         size = 0;
@@ -182,25 +181,25 @@ bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, 
     return true;
 }
 
-bool XPelmorService::XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+bool XPelmorTransfers::XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_NETLIST], readingNetlist.row,
                        "XreadDeviceNetlist", "Error reading back Netlist data", buffer, capacity, false);
 }
 
-bool XPelmorService::XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size)
+bool XPelmorTransfers::XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_SCHEMATIC], readingSchematic.row,
                        "XreadDeviceSchematic", "Error reading back Schematic data", buffer, size, false);
 }
 
-bool XPelmorService::XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+bool XPelmorTransfers::XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_3RD_PARTY_CONFIG], reading3rdParty.row,
                        "XreadDevice3rdPartyConfig", "Error reading back 3rd party config data", buffer, capacity, false);
 }
 
-bool XPelmorService::XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity)
+bool XPelmorTransfers::XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity)
 {
     if (index >= XPelmorPresetDirectory::C_presetCount)
     {
@@ -212,13 +211,13 @@ bool XPelmorService::XreadDevicePresetData (XDeviceID* device, unsigned short in
                        "XreadDevicePresetData", "Error reading back preset data", buffer, capacity, false);
 }
 
-bool XPelmorService::XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size)
+bool XPelmorTransfers::XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size)
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_CURRENT_VALUE], readingCurrentValue.row,
                        "XreadDeviceCurrentDSPValue", "Error reading back current DSP value data", buffer, size, true);
 }
 
-bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes)
+bool XPelmorTransfers::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes)
 {
     XPelmorPresetDirectory::Xreset (present, sizes, texts, hashes);
 
@@ -228,7 +227,7 @@ bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pres
     XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
 
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
-    const int length = xrequest (device, request, reply, "XreadDevicePresetInfo");
+    const int length = channel.Xrequest (device, request, reply, "XreadDevicePresetInfo");
 
     if (length < 0)
         return false;
@@ -250,7 +249,7 @@ bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pres
 }
 
 //==============================================================================
-bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size)
+bool XPelmorTransfers::XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size)
 {
     const auto id = device != nullptr ? device->deviceID : 0;
     xnotifyProgress (id, true, false, loadingFile.row, 0.0);
@@ -275,7 +274,7 @@ bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& pat
         message.XresetMessage (PELMOR_COMMAND_UPLOAD_FILE);
 
         if (! XPelmorSegments::XaddBytes (message, PELMOR_COMMAND_UPLOAD_FILE, chunkTarget (path, start, end, size), data + start, end - start)
-            || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+            || ! channel.XsendAndGetReply (device, &message, reply, replyLength))
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorService->XloadDeviceFile: Error sending message");
             return false;
@@ -288,7 +287,7 @@ bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& pat
     return true;
 }
 
-bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
+bool XPelmorTransfers::XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
 {
     juce::MemoryBlock reply ((size_t) C_chunkSize + PelmorServiceTransfersC_replyBlockSize);
     XPelmorBinaryMessage request;
@@ -321,7 +320,7 @@ bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& pat
 
         request.XresetMessage (PELMOR_COMMAND_DOWNLOAD_FILE);
         XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD_FILE, target);
-        const int length = xexchange (*pelmor, request, reply, replyLength);
+        const int length = channel.Xexchange (*pelmor, request, reply, replyLength);
 
         if (! pelmorServiceTransfersIsOk (reply, length))
         {
@@ -349,7 +348,7 @@ bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& pat
     return true;
 }
 
-bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
+bool XPelmorTransfers::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
                                           bool optional)
 {
     XPelmorStringMessage request;
@@ -359,7 +358,7 @@ bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String&
     hash = {};
 
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
-    const int length = xrequest (device, request, reply, "XreadDeviceFileInfo", optional ? XLOG_DEBUG : XLOG_WARNING);
+    const int length = channel.Xrequest (device, request, reply, "XreadDeviceFileInfo", optional ? XLOG_DEBUG : XLOG_WARNING);
 
     if (length < 0)
         return false;
@@ -396,7 +395,7 @@ bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String&
     return sizeSeen && hashSeen;
 }
 
-bool XPelmorService::XdeleteDeviceFile (XDeviceID* device, const juce::String& path)
+bool XPelmorTransfers::XdeleteDeviceFile (XDeviceID* device, const juce::String& path)
 {
     XPelmorStringMessage message;
     message.XinitializeMessage (PELMOR_COMMAND_DELETE_FILE);
@@ -405,7 +404,7 @@ bool XPelmorService::XdeleteDeviceFile (XDeviceID* device, const juce::String& p
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
     unsigned int replyLength = 0;
 
-    if (! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+    if (! channel.XsendAndGetReply (device, &message, reply, replyLength))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->XdeleteDeviceFile: Error sending file delete message");
         return false;
