@@ -402,3 +402,49 @@ TEST_F (XDanteViewTest, EachAreaPaintedWithinAnyClipGivesThePixelsOfItsFullPaint
         }
     }
 }
+
+TEST_F (XDanteViewTest, KeepsTheOrderOfTheOthersWhenDevicesLeaveAndComeBack)
+{
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    auto& a = add (XnetworkViewTestDanteDevice (0x001DC1000001, "Stage-A", 2, 2));
+    auto& b = add (XnetworkViewTestDanteDevice (0x001DC1000002, "Stage-B", 2, 2));
+    auto& c = add (XnetworkViewTestDanteDevice (0x001DC1000003, "Stage-C", 2, 2));
+    auto& d = add (XnetworkViewTestDanteDevice (0x001DC1000004, "Stage-D", 2, 2));
+
+    for (auto* device : { &a, &b, &c, &d })
+        xDanteViewTestOnline (*device, true);
+
+    auto shown = [&panel] (XDanteViewEditor& editor)
+    {
+        juce::StringArray order;
+
+        for (auto& block : editor.XgetBlocks())
+            order.add (block.device->compName);
+
+        return order.joinIntoString (" ");
+    };
+
+    struct Step { XDeviceProxy* device; bool online; const char* order; };
+    const Step steps[] = {
+        { nullptr, true, "Stage-A Stage-B Stage-C Stage-D" },
+        { &b, false, "Stage-A Stage-C Stage-D" },
+        { &b, true, "Stage-A Stage-C Stage-D Stage-B" },
+        { &a, false, "Stage-C Stage-D Stage-B" },
+        { &d, false, "Stage-C Stage-B" },
+        { &a, true, "Stage-C Stage-B Stage-A" },
+        { &d, true, "Stage-C Stage-B Stage-A Stage-D" },
+    };
+
+    for (auto& step : steps)
+    {
+        if (step.device != nullptr)
+            xDanteViewTestOnline (*step.device, step.online);
+
+        SCOPED_TRACE (step.order);
+        EXPECT_EQ (shown (*panel.overviewEditor), step.order);
+        EXPECT_EQ (shown (*panel.transmitterEditor), step.order);
+        EXPECT_EQ (shown (*panel.receiverEditor), step.order);
+        EXPECT_EQ (shown (*panel.gridEditor), step.order);
+    }
+}

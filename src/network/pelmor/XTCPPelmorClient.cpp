@@ -94,8 +94,25 @@ bool XTCPPelmorClient::XisBackingOff (juce::uint64 deviceID, juce::String& ip, i
 XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 deviceID, juce::String& ip, int port,
                                                               bool idleClosable, bool create, bool& created)
 {
+    // The pool lock is let go while a connection is made: the one looked at
+    // may meanwhile have been found closed (by its keep-alive, by another
+    // caller) or reaped. Looking once more replaces it with a fresh one, where
+    // the caller would fail with no connection at all.
+    bool lost = false;
+    auto* connection = xtakeConnection (deviceID, ip, port, idleClosable, create, created, lost);
+
+    if (connection == nullptr && lost && create)
+        connection = xtakeConnection (deviceID, ip, port, idleClosable, create, created, lost);
+
+    return connection;
+}
+
+XTCPPelmorClientConnection* XTCPPelmorClient::xtakeConnection (juce::uint64 deviceID, juce::String& ip, int port,
+                                                               bool idleClosable, bool create, bool& created, bool& lost)
+{
     const auto key = XconnectionKey (deviceID, ip, port);
     created = false;
+    lost = false;
     XTCPPelmorClientConnection* connection = nullptr;
     const unsigned char* keepAlive = nullptr;
     juce::uint32 keepAliveSize = 0;
@@ -183,13 +200,13 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 devic
 
     const juce::ScopedLock sl (lock);
 
-    if (! connections.contains (key))
+    if (! connections.contains (key) || ! connections[key]->XisActive())
+    {
+        lost = true;
         return nullptr;
+    }
 
     connection = connections[key];
-
-    if (! connection->XisActive())
-        return nullptr;
 
     {
         const juce::ScopedLock cl (connection->countLock);

@@ -94,6 +94,12 @@ public:
     static int XconnectionKey (juce::uint64 deviceID, const juce::String& ip, int port);
 
 private:
+    /** One look of xgetConnection; lost tells that the connection it looked
+        at, or the one another caller made meanwhile, was closed or gone by
+        the time it was to be handed out. */
+    XTCPPelmorClientConnection* xtakeConnection (juce::uint64 deviceID, juce::String& ip, int port,
+                                                 bool idleClosable, bool create, bool& created, bool& lost);
+
     void xreap (XTCPPelmorClientConnection* connection);   // under lock
 
     /** Takes a dead connection that callers still hold out of the pool; the

@@ -13,7 +13,8 @@ Before the rename two routes are made by clicks on the routing grid, first
 from dante-02's first transmit channel to dante-01's first receive channel,
 then from dante-01's first transmit channel to dante-02's first receive
 channel, each green within seconds of devsim holding it; the devices keep
-the order they were found in on the grid and the overview, the one found
+the order they were found in (the order the network told them in, read off
+the overview at the first start) on the grid and the overview, the one found
 again under a new name coming last; after the rename, dante-02 still names "01@dante-01" at devsim, and the
 view shows that route unresolved (its receive marker back to the unrouted
 orange, a red arrow in it, no route mark); the name given back at devsim,
@@ -71,17 +72,24 @@ def interface_and_clocks(app):
     app.shot("interface-and-clocks")
 
 
+def found_order(app, step, names):
+    """The order the view lists the devices named in on the overview: the
+    order they were found in, which is the order the network told them in,
+    not the order of their names."""
+    tiles = {name: wait_read(app, step, name, OVERVIEW, timeout=30) for name in names}
+    return sorted(tiles, key=lambda name: tiles[name][1])
+
+
 def grid(app, step, names):
     """Where the routing grid shows the devices named: per name, the x of its
     first transmit marker's middle and the box of its first receive marker.
-    The devices stand in the order the view lists them, the same along the
+    The devices stand in the order names gives, the same along the
     transmitters' row of names and down the receivers' column, and along the
-    overview's tiles: the order of names, the order they were found in (a
-    device found again comes last, the others keep theirs)."""
+    overview's tiles: the order they were found in (a device found again
+    comes last, the others keep theirs)."""
     headers = {name: wait_read(app, step, name, GRID_NAMES, timeout=60) for name in names}
     order = sorted(headers, key=lambda name: headers[name][0])
-    tiles = {name: wait_read(app, step, name, OVERVIEW, timeout=30) for name in names}
-    stacked = sorted(tiles, key=lambda name: tiles[name][1])
+    stacked = found_order(app, step, names)
     if order != names or stacked != names:
         raise StepFailed("%s: the devices in the order %s wanted, the grid shows %s and the overview %s"
                          % (step, names, order, stacked))
@@ -129,7 +137,8 @@ ROUTE_SHOWN = 5
 
 def route(app, devsim):
     step = "a first Dante route, into the clock master"
-    places = grid(app, step, ["dante-%02d" % n for n in range(1, 5)])
+    found = found_order(app, step, ["dante-%02d" % n for n in range(1, 5)])
+    places = grid(app, step, found)
     # dante-02's first transmit channel to dante-01's first receive channel.
     marker = places["dante-01"][1]
     crossing = (places["dante-02"][0], centre(marker)[1])
@@ -151,9 +160,10 @@ def route(app, devsim):
     app.wait_for(step, "the route green at the crossing and on the receive marker",
                  lambda: route_shown(app, crossing, marker), ROUTE_SHOWN)
     app.shot("routed")
+    return found
 
 
-def rename(app, devsim):
+def rename(app, devsim, found):
     step = "rename dante-01"
     tile = app.click_text(step, "dante-01", 30, OVERVIEW, button=3)
     # The tile's menu opens at the click, to its right, upwards where the
@@ -185,8 +195,8 @@ def rename(app, devsim):
     app.wait_gone(step, "Receive Channels", 30, DIALOG)
 
     step = "the route to the old name unresolved"
-    # The device listed again comes last.
-    places = grid(app, step, ["dante-02", "dante-03", "dante-04", "Stage-Left"])
+    # The device listed again comes last, the others keep their order.
+    places = grid(app, step, [name for name in found if name != "dante-01"] + ["Stage-Left"])
     marker = places["dante-02"][1]
     row = (GRID_NAMES[0], marker[1], 1600 - GRID_NAMES[0], marker[3])
     app.move(*AWAY)
@@ -198,12 +208,12 @@ def rename(app, devsim):
     app.shot("unresolved")
 
 
-def name_back(app, devsim):
+def name_back(app, devsim, found):
     step = "the name given back at devsim"
     if devsim.ask("dante rename 1 dante-01") != "ok":
         raise StepFailed("%s: devsim refused the rename" % step)
     app.wait_text(step, "dante-01", 60, OVERVIEW)
-    places = grid(app, step, ["dante-02", "dante-03", "dante-04", "dante-01"])
+    places = grid(app, step, [name for name in found if name != "dante-01"] + ["dante-01"])
     marker = places["dante-02"][1]
     crossing = (places["dante-01"][0], centre(marker)[1])
     app.wait_for(step, "the route green again at the crossing and on the receive marker",
@@ -246,9 +256,9 @@ def main():
     try:
         into_dante_view(app)
         interface_and_clocks(app)
-        route(app, devsim)
-        rename(app, devsim)
-        name_back(app, devsim)
+        found = route(app, devsim)
+        rename(app, devsim, found)
+        name_back(app, devsim, found)
         code = exit_from_menu(app)
         if code != 0:
             raise StepFailed("exit: the application ended with status %s" % code)
