@@ -87,8 +87,7 @@ namespace
                     const auto aux = (juce::uint8) a;
                     const auto parameterByte = (juce::uint8) p;
                     const auto key = XModuleValue::XmakeKey (moduleType, channel, aux, parameterByte);
-                    const auto* current = block.currentValues != nullptr ? block.currentValues->XgetValue (key) : nullptr;
-                    const auto& value = current != nullptr ? current->value : parameter->XgetDefaultValue();
+                    const auto& value = XModulePreset::XvalueOr (block.currentValues.get(), key, parameter->XgetDefaultValue());
                     const auto text = XUtility::XconvertVarDataValueToString (value, parameter->XgetValueType());
 
                     const auto target = XDSPKavrelParameterID::XgenerateProtocolTargetString (

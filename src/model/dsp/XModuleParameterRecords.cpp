@@ -114,8 +114,7 @@ bool XModuleParameterRecords::XwriteNetlistParameters (XDSPCompilableComponent& 
                 const auto auxByte = (juce::uint8) j;
                 const auto parameterByte = (juce::uint8) p;
                 const auto key = XModuleValue::XmakeKey (moduleType, channel, auxByte, parameterByte);
-                const auto* current = module.currentValues != nullptr ? module.currentValues->XgetValue (key) : nullptr;
-                const auto& value = current != nullptr ? current->value : parameter->XgetDefaultValue();
+                const auto& value = XModulePreset::XvalueOr (module.currentValues.get(), key, parameter->XgetDefaultValue());
 
                 if (ostrevin != nullptr)
                 {

@@ -315,6 +315,12 @@ XModuleValue* XModulePreset::XgetValue (juce::int32 key) const
     return found != values.end() ? found->second.get() : nullptr;
 }
 
+const juce::var& XModulePreset::XvalueOr (const XModulePreset* preset, juce::int32 key, const juce::var& fallback)
+{
+    const auto* held = preset != nullptr ? preset->XgetValue (key) : nullptr;
+    return held != nullptr ? held->value : fallback;
+}
+
 bool XModulePreset::XsetValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                                const juce::var& value)
 {

@@ -207,6 +207,10 @@ public:
     /** The value of key, or null. */
     XModuleValue* XgetValue (juce::int32 key) const;
 
+    /** The value preset holds under key, or fallback where preset is null or
+        holds none: a module's current value, else its parameter's default. */
+    static const juce::var& XvalueOr (const XModulePreset* preset, juce::int32 key, const juce::var& fallback);
+
     bool XhasValue (juce::int32 key) const     { return values.count ((juce::uint32) key) != 0; }
     int XgetNumValues() const noexcept          { return (int) values.size(); }
 
