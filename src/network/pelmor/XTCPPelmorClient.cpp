@@ -167,7 +167,7 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xtakeConnection (juce::uint64 devi
     {
         // The connect waits up to its time-out; other devices are served meanwhile.
         auto fresh = std::unique_ptr<XTCPPelmorClientConnection> (
-            new XTCPPelmorClientConnection (deviceID, ip, port, keepAlive, keepAliveSize, async, limits));
+            xmakeConnection (deviceID, ip, port, keepAlive, keepAliveSize, async));
         created = true;
 
         const juce::ScopedLock sl (lock);
@@ -219,6 +219,13 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xtakeConnection (juce::uint64 devi
         connection->startThread();
 
     return connection;
+}
+
+XTCPPelmorClientConnection* XTCPPelmorClient::xmakeConnection (juce::uint64 deviceID, const juce::String& ip, int port,
+                                                               const unsigned char* keepAlive, juce::uint32 keepAliveSize,
+                                                               bool async)
+{
+    return new XTCPPelmorClientConnection (deviceID, ip, port, keepAlive, keepAliveSize, async, limits);
 }
 
 void XTCPPelmorClient::XreturnConnection (XTCPPelmorClientConnection* connection)

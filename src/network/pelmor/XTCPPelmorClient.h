@@ -93,6 +93,14 @@ public:
     /** The 32-bit key of an address: "id:ip:port" hashed as h = h * 31 + code point. */
     static int XconnectionKey (juce::uint64 deviceID, const juce::String& ip, int port);
 
+protected:
+    /** Opens one connection to a device (the connect waits up to its
+        time-out; the pool's lock is not held meanwhile, so other callers and
+        the tick go on while it waits). */
+    virtual XTCPPelmorClientConnection* xmakeConnection (juce::uint64 deviceID, const juce::String& ip, int port,
+                                                         const unsigned char* keepAlive, juce::uint32 keepAliveSize,
+                                                         bool async);
+
 private:
     /** One look of xgetConnection; lost tells that the connection it looked
         at, or the one another caller made meanwhile, was closed or gone by

@@ -597,3 +597,57 @@ TEST_F (XNetworkTest, PelmorUpdateConnectionGoesBackToSleepOnceItHasDeliveredWha
     EXPECT_LE (XvoluntarySleeps (connection) - sleeps, frames + 4);
     EXPECT_EQ (updates.frames.received.count(), frames);
 }
+
+TEST_F (XNetworkTest, PelmorClientCallerWhoseConnectRacedAnotherCallersDeadConnectionConnectsAfresh)
+{
+    // Two callers find no connection and both connect. The second to finish
+    // keeps the first one's connection (one per device) and drops its own;
+    // but that one died while it was connecting (the device closed it, its
+    // holder met the close). The caller must not come away with nothing
+    // ("Failed to get connection" on a push round's first requests).
+    struct XRacingPool : public XTCPPelmorClient
+    {
+        XTCPPelmorClientConnection* xmakeConnection (juce::uint64 deviceID, const juce::String& address, int port,
+                                                     const unsigned char* keepAlive, juce::uint32 keepAliveSize,
+                                                     bool async) override
+        {
+            auto* made = XTCPPelmorClient::xmakeConnection (deviceID, address, port, keepAlive, keepAliveSize, async);
+
+            if (std::exchange (raceNext, false))
+            {
+                // Another caller connects meanwhile, holds that connection,
+                // and it dies under its hold.
+                bool otherCreated = false;
+                other = xgetConnection (deviceID, ip, port, false, true, otherCreated);
+                XreleaseConnection (deviceID, ip, port);
+            }
+
+            return made;
+        }
+
+        juce::String ip { "127.0.0.1" };
+        bool raceNext = true;
+        XTCPPelmorClientConnection* other = nullptr;
+    };
+
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+    XRacingPool pool;
+    pool.limits.replyTimeoutMs = 400;
+    pool.XsetRunning (true);
+
+    juce::MemoryBlock reply (16);
+    unsigned int replyLength = 0;
+    auto frame = bytes ("\x1bSet /A:1\r");
+    const int n = pool.XsendMessageAndGetReply (C_device, pool.ip, TcpPelmorClientC_port, frame.getData(),
+                                                (unsigned int) frame.getSize(), reply, replyLength);
+
+    // The other caller's hold goes back first, so that a failure below cannot keep the stop waiting.
+    pool.XreturnConnection (pool.other);
+
+    EXPECT_NE (pool.other, nullptr);
+    EXPECT_EQ (tcpPelmorClientText (reply, n), ok);
+    EXPECT_FALSE (log.contains ("Failed to get connection"));
+    EXPECT_TRUE (XwaitUntil ([&] { return device.connectionCount() == 3; }));
+    pool.XstopClient();
+}
