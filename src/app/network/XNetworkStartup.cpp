@@ -2,6 +2,7 @@
 
 #include "XDeviceListRestore.h"
 
+#include <base/core/XOwnedThreads.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <lua/XLuaDeviceDriverManager.h>
@@ -109,6 +110,11 @@ void XNetworkStartup::XstopNetworkServices()
     auto* bridges = XQB770Service::XgetInstance();
     bridges->XstopService();
     bridges->XgetDeviceListeners().XremoveAllListeners();
+
+    // The views' background exchanges (a wall plate's commands, a recovery
+    // boot request, a device log) end quickly now that their clients refuse
+    // work, and are joined before the proxies and managers they came from go.
+    XOwnedThreads::XbackgroundJobs().XjoinAll();
 }
 
 void XNetworkStartup::XconnectDeviceManagers()

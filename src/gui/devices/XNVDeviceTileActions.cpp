@@ -1,6 +1,7 @@
 #include "XNVDeviceTileActions.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XOwnedThreads.h>
 #include <base/identities/XDeviceFirmwareInfo.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
@@ -18,9 +19,6 @@
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace
 {
@@ -34,20 +32,6 @@ namespace
     {
         const auto& folder = XSystemSetting::XgetSettings().lastBrowseFolder;
         return folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    }
-
-    // Recovery-boot requests still on their workers; tests wait for them.
-    struct XNVDeviceTileActionsWorkers
-    {
-        std::mutex lock;
-        std::condition_variable done;
-        int running = 0;
-    };
-
-    XNVDeviceTileActionsWorkers& xNVDeviceTileActionsWorkers()
-    {
-        static XNVDeviceTileActionsWorkers workers;
-        return workers;
     }
 
     XNVDeviceTileActions::XRecoveryBootSender& xNVDeviceTileActionsSender()
@@ -287,34 +271,21 @@ bool XNVDeviceTileActions::XrequestRecoveryBoot (XOstrevinPhysicalDevice& device
     auto copy = std::make_shared<XPelmorDeviceID>();
     copy->XcopyFromIDObject (identity, false);
 
-    auto& workers = xNVDeviceTileActionsWorkers();
-    {
-        const std::lock_guard<std::mutex> hold (workers.lock);
-        ++workers.running;
-    }
-
     auto send = xNVDeviceTileActionsSender() ? xNVDeviceTileActionsSender()
                                              : XRecoveryBootSender (proxy->XgetRecoveryBootRequest());
 
-    std::thread ([copy, send]
+    XOwnedThreads::XbackgroundJobs().Xstart ([copy, send]
     {
         if (! send (*copy))
             XLogger::Xlog (XLOG_DEBUG, "XNVDeviceTileActions::XrequestRecoveryBoot the device did not take the request");
-
-        auto& w = xNVDeviceTileActionsWorkers();
-        const std::lock_guard<std::mutex> hold (w.lock);
-        --w.running;
-        w.done.notify_all();
-    }).detach();
+    });
 
     return true;
 }
 
 void XNVDeviceTileActions::XwaitForRecoveryBootRequests()
 {
-    auto& workers = xNVDeviceTileActionsWorkers();
-    std::unique_lock<std::mutex> hold (workers.lock);
-    workers.done.wait (hold, [&workers] { return workers.running == 0; });
+    XOwnedThreads::XbackgroundJobs().XjoinAll();
 }
 
 void XNVDeviceTileActions::XsetRecoveryBootSender (XRecoveryBootSender sender)

@@ -95,7 +95,8 @@ struct XNVDeviceTileActions
         device has no main-family proxy with an identity. */
     static bool XrequestRecoveryBoot (XOstrevinPhysicalDevice& device);
 
-    /** Waits for the recovery-boot requests started so far (tests). */
+    /** Waits for the recovery-boot requests started so far (the shut-down,
+        before the services they use stop; tests). */
     static void XwaitForRecoveryBootRequests();
 
     /** Sends one recovery-boot request on a worker thread; true when the

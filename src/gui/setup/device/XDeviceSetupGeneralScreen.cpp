@@ -1,6 +1,7 @@
 #include "XDeviceSetupGeneralScreen.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XOwnedThreads.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -17,7 +18,6 @@
 #include <proxy/physical/XPelmorPhysicalDevice.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
 
-#include <thread>
 
 namespace
 {
@@ -614,7 +614,7 @@ void XDeviceSetupGeneralScreen::xrequestLog()
     if (auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (pelmor->XgetDeviceProxy()))
     {
         // A TCP exchange: made on a worker so the dialog keeps responding.
-        std::thread (proxy->XgetLogPrepareRequest()).detach();
+        XOwnedThreads::XbackgroundJobs().Xstart ([request = proxy->XgetLogPrepareRequest()] { request(); });
     }
 
     startTimer (1000);
@@ -638,7 +638,7 @@ void XDeviceSetupGeneralScreen::timerCallback()
     auto poll = logPoll;
     juce::Component::SafePointer<XDeviceSetupGeneralScreen> screen (this);
 
-    std::thread ([query, poll, screen]
+    XOwnedThreads::XbackgroundJobs().Xstart ([query, poll, screen]
     {
         const bool available = query();
         juce::MessageManager::callAsync ([poll, screen, available]
@@ -648,7 +648,7 @@ void XDeviceSetupGeneralScreen::timerCallback()
             if (screen != nullptr && screen->logRequestStarted)
                 screen->xlogAvailable (available);
         });
-    }).detach();
+    });
 }
 
 void XDeviceSetupGeneralScreen::xlogAvailable (bool available)

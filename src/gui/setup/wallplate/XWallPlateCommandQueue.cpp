@@ -1,13 +1,13 @@
 #include "XWallPlateCommandQueue.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XOwnedThreads.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 #include <atomic>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace
 {
@@ -99,7 +99,7 @@ bool XWallPlateCommandQueue::XsendCommand (XPelmorZNBIOPhysicalDevice& device, c
     }
 
     if (startWorker)
-        std::thread (XShared::xrun, shared).detach();
+        XOwnedThreads::XbackgroundJobs().Xstart ([shared] { XShared::xrun (shared); });
 
     return true;
 }

@@ -33,7 +33,8 @@ public:
     thread, to a callback that is dropped when the queue is destroyed first.
 
     The worker runs only while commands wait, and owns nothing of the screen:
-    destroying the queue while a send is under way does not wait for it.
+    destroying the queue while a send is under way does not wait for it (the
+    worker is one of the background jobs the shut-down joins).
 
     Message thread, except the sender.
 */
