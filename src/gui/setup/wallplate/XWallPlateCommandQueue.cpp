@@ -99,7 +99,7 @@ bool XWallPlateCommandQueue::XsendCommand (XPelmorZNBIOPhysicalDevice& device, c
     }
 
     if (startWorker)
-        XOwnedThreads::XbackgroundJobs().Xstart ([shared] { XShared::xrun (shared); });
+        XOwnedThreads::XbackgroundJobs().Xstart ([worker = shared] { XShared::xrun (worker); });
 
     return true;
 }
