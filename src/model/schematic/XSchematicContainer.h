@@ -138,7 +138,7 @@ public:
         back as a child. */
     bool XacceptsChild (XBaseObject* child) const override;
 
-    /** The document's attributes, then the schematic's (see the .cpp); the
+    /** The document's attributes, then the schematic's (XSchematicXML); the
         figures are brought up to date first. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
 
@@ -476,23 +476,6 @@ public:
     static const juce::String C_allowedXMLNode[1];      ///< "COMPONENT"
     static const juce::String C_elementName;            ///< "SCHEMATIC"
     static const juce::String C_fileName;               ///< "Schematic.xml"
-    static const juce::String C_cpuModuleTag;           ///< "CPU_COMP"
-    static const juce::String C_hardwareModuleTag;      ///< "HW_COMP"
-    static const juce::String C_systemModuleTag;        ///< "SYS_COMP"
-    static const juce::String C_secondCoreModuleTag;    ///< "SYS_COMP_CORE2"
-    static const juce::String C_dspTypeTag;             ///< " DSP_TYPE=\""
-    static const juce::String C_numCoresTag;            ///< " NUM_DSP_CORE=\""
-    static const juce::String C_samplingRateTag;        ///< " SAMPLING_RATE=\""
-    static const juce::String C_mipsTag;                ///< " MIPS=\""
-    static const juce::String C_memoryTag[C_numMemoryKinds];    ///< " Memory1=\"" to " Memory7=\""
-    static const juce::String C_audioIOBufferTag;       ///< " AUDIO_IO_BUFFER=\""
-    static const juce::String C_logicIOBufferTag;       ///< " LOGIC_IO_BUFFER=\""
-    static const juce::String C_phantomTag;             ///< " Phatom=\""
-    static const juce::String C_modelTag;               ///< " MODEL=\""
-    static const juce::String C_fileHashTag;            ///< " FILE_HASH=\""
-    static const juce::String C_modelName;              ///< "Generic"
-    static const juce::String C_fileHashPlaceholder;    ///< 32 blanks
-
     /** The short general form of the saved figures: six significant digits. */
     static juce::String XformatFigure (double value);
 

@@ -8,8 +8,6 @@
 #include "XSchematicResources.h"
 #include "XSchematicXML.h"
 
-#include <model/component/XComponentXML.h>
-
 #include <base/settings/XXMLUtility.h>
 
 #include <cstdio>
@@ -17,27 +15,6 @@
 const juce::String XSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const juce::String XSchematicContainer::C_elementName ("SCHEMATIC");
 const juce::String XSchematicContainer::C_fileName ("Schematic.xml");
-const juce::String XSchematicContainer::C_cpuModuleTag ("CPU_COMP");
-const juce::String XSchematicContainer::C_hardwareModuleTag ("HW_COMP");
-const juce::String XSchematicContainer::C_systemModuleTag ("SYS_COMP");
-const juce::String XSchematicContainer::C_secondCoreModuleTag ("SYS_COMP_CORE2");
-const juce::String XSchematicContainer::C_dspTypeTag (XComponentXML::XmakeTag ("DSP_TYPE"));
-const juce::String XSchematicContainer::C_numCoresTag (XComponentXML::XmakeTag ("NUM_DSP_CORE"));
-const juce::String XSchematicContainer::C_samplingRateTag (XComponentXML::XmakeTag ("SAMPLING_RATE"));
-const juce::String XSchematicContainer::C_mipsTag (XComponentXML::XmakeTag ("MIPS"));
-const juce::String XSchematicContainer::C_memoryTag[C_numMemoryKinds] =
-{
-    XComponentXML::XmakeTag ("Memory1"), XComponentXML::XmakeTag ("Memory2"), XComponentXML::XmakeTag ("Memory3"),
-    XComponentXML::XmakeTag ("Memory4"), XComponentXML::XmakeTag ("Memory5"), XComponentXML::XmakeTag ("Memory6"),
-    XComponentXML::XmakeTag ("Memory7")
-};
-const juce::String XSchematicContainer::C_audioIOBufferTag (XComponentXML::XmakeTag ("AUDIO_IO_BUFFER"));
-const juce::String XSchematicContainer::C_logicIOBufferTag (XComponentXML::XmakeTag ("LOGIC_IO_BUFFER"));
-const juce::String XSchematicContainer::C_phantomTag (XComponentXML::XmakeTag ("Phatom"));
-const juce::String XSchematicContainer::C_modelTag (XComponentXML::XmakeTag ("MODEL"));
-const juce::String XSchematicContainer::C_fileHashTag (XComponentXML::XmakeTag ("FILE_HASH"));
-const juce::String XSchematicContainer::C_modelName ("Generic");
-const juce::String XSchematicContainer::C_fileHashPlaceholder (juce::String::repeatedString (" ", 32));
 
 juce::String XSchematicContainer::XformatFigure (double value)
 {

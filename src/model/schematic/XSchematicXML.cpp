@@ -15,9 +15,35 @@
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
 
+const juce::String XSchematicXML::C_cpuModuleTag ("CPU_COMP");
+const juce::String XSchematicXML::C_hardwareModuleTag ("HW_COMP");
+const juce::String XSchematicXML::C_systemModuleTag ("SYS_COMP");
+const juce::String XSchematicXML::C_secondCoreModuleTag ("SYS_COMP_CORE2");
+const juce::String XSchematicXML::C_dspTypeTag (XComponentXML::XmakeTag ("DSP_TYPE"));
+const juce::String XSchematicXML::C_numCoresTag (XComponentXML::XmakeTag ("NUM_DSP_CORE"));
+const juce::String XSchematicXML::C_samplingRateTag (XComponentXML::XmakeTag ("SAMPLING_RATE"));
+const juce::String XSchematicXML::C_mipsTag (XComponentXML::XmakeTag ("MIPS"));
+const juce::String XSchematicXML::C_memoryTag[C_numMemoryKinds] =
+{
+    XComponentXML::XmakeTag ("Memory1"), XComponentXML::XmakeTag ("Memory2"), XComponentXML::XmakeTag ("Memory3"),
+    XComponentXML::XmakeTag ("Memory4"), XComponentXML::XmakeTag ("Memory5"), XComponentXML::XmakeTag ("Memory6"),
+    XComponentXML::XmakeTag ("Memory7")
+};
+const juce::String XSchematicXML::C_audioIOBufferTag (XComponentXML::XmakeTag ("AUDIO_IO_BUFFER"));
+const juce::String XSchematicXML::C_logicIOBufferTag (XComponentXML::XmakeTag ("LOGIC_IO_BUFFER"));
+const juce::String XSchematicXML::C_phantomTag (XComponentXML::XmakeTag ("Phatom"));
+const juce::String XSchematicXML::C_modelTag (XComponentXML::XmakeTag ("MODEL"));
+const juce::String XSchematicXML::C_fileHashTag (XComponentXML::XmakeTag ("FILE_HASH"));
+const juce::String XSchematicXML::C_modelName ("Generic");
+const juce::String XSchematicXML::C_fileHashPlaceholder (juce::String::repeatedString (" ", 32));
+
+static_assert (XSchematicXML::C_numMemoryKinds == XSchematicContainer::C_numMemoryKinds,
+               "one Memory attribute per memory kind of the schematic");
+
 namespace
 {
     using Schematic = XSchematicContainer;
+    using Room = XSchematicXML;
 
     /** What a failed system-module read logs, in the order of the slots. */
     const char* const moduleLoadFailure[] =
@@ -30,8 +56,8 @@ namespace
 
     const juce::String* const moduleTags[] =
     {
-        &Schematic::C_cpuModuleTag, &Schematic::C_hardwareModuleTag,
-        &Schematic::C_systemModuleTag, &Schematic::C_secondCoreModuleTag
+        &Room::C_cpuModuleTag, &Room::C_hardwareModuleTag,
+        &Room::C_systemModuleTag, &Room::C_secondCoreModuleTag
     };
 
     constexpr uint16_t moduleIDs[] =
@@ -145,15 +171,15 @@ std::unique_ptr<XDSPCompilableComponent>* XSchematicXML::xsystemModuleSlot (cons
 //==============================================================================
 bool XSchematicXML::XreadAttributes (juce::XmlElement* element)
 {
-    schematic.dspType = XComponentXML::XreadInt (element, Schematic::C_dspTypeTag, 0);
+    schematic.dspType = XComponentXML::XreadInt (element, Room::C_dspTypeTag, 0);
 
     // The counts are unsigned: a negative one would save as its unsigned twin
     // and read back clamped, so the file is refused instead.
-    for (const auto& count : { std::make_pair (&Schematic::C_numCoresTag, &schematic.numCores),
-                               std::make_pair (&Schematic::C_audioIOBufferTag, &schematic.audioIOBuffers),
-                               std::make_pair (&Schematic::C_logicIOBufferTag, &schematic.logicIOBuffers) })
+    for (const auto& count : { std::make_pair (&Room::C_numCoresTag, &schematic.numCores),
+                               std::make_pair (&Room::C_audioIOBufferTag, &schematic.audioIOBuffers),
+                               std::make_pair (&Room::C_logicIOBufferTag, &schematic.logicIOBuffers) })
     {
-        if (! XComponentXML::XreadUnsigned32 (element, *count.first, count.first == &Schematic::C_numCoresTag ? 1u : 0u,
+        if (! XComponentXML::XreadUnsigned32 (element, *count.first, count.first == &Room::C_numCoresTag ? 1u : 0u,
                                               *count.second))
         {
             XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XloadXMLAttribute:" + *count.first
@@ -163,14 +189,14 @@ bool XSchematicXML::XreadAttributes (juce::XmlElement* element)
         }
     }
 
-    schematic.samplingRate = XComponentXML::XreadInt (element, Schematic::C_samplingRateTag, 0);
+    schematic.samplingRate = XComponentXML::XreadInt (element, Room::C_samplingRateTag, 0);
 
-    readFigures (element, Schematic::C_mipsTag, schematic.mipsPercentage[0], schematic.mipsPercentage[1]);
+    readFigures (element, Room::C_mipsTag, schematic.mipsPercentage[0], schematic.mipsPercentage[1]);
 
-    for (int k = 0; k < Schematic::C_numMemoryKinds; ++k)
-        readFigures (element, Schematic::C_memoryTag[k], schematic.memoryPercentage[0][k], schematic.memoryPercentage[1][k]);
+    for (int k = 0; k < Room::C_numMemoryKinds; ++k)
+        readFigures (element, Room::C_memoryTag[k], schematic.memoryPercentage[0][k], schematic.memoryPercentage[1][k]);
 
-    const auto* phantom = XComponentXML::XfindValue (element, Schematic::C_phantomTag);
+    const auto* phantom = XComponentXML::XfindValue (element, Room::C_phantomTag);
     schematic.phantomLoad = phantom != nullptr ? phantom->getDoubleValue() : -1.0;
 
     return true;
@@ -180,9 +206,9 @@ bool XSchematicXML::XwriteAttributes (juce::OutputStream* stream)
 {
     const auto cores = schematic.numCores;
 
-    if (! XComponentXML::XwriteInt (stream, Schematic::C_dspTypeTag, schematic.dspType)
-        || ! XComponentXML::XwriteRaw (stream, Schematic::C_numCoresTag, juce::String (cores))
-        || ! XComponentXML::XwriteInt (stream, Schematic::C_samplingRateTag, schematic.samplingRate))
+    if (! XComponentXML::XwriteInt (stream, Room::C_dspTypeTag, schematic.dspType)
+        || ! XComponentXML::XwriteRaw (stream, Room::C_numCoresTag, juce::String (cores))
+        || ! XComponentXML::XwriteInt (stream, Room::C_samplingRateTag, schematic.samplingRate))
         return false;
 
     // One figure per core for the first two cores; none at all without a core.
@@ -195,20 +221,20 @@ bool XSchematicXML::XwriteAttributes (juce::OutputStream* stream)
                           : Schematic::XformatFigure (core1);
     };
 
-    if (! XComponentXML::XwriteRaw (stream, Schematic::C_mipsTag, figures (schematic.mipsPercentage[0], schematic.mipsPercentage[1])))
+    if (! XComponentXML::XwriteRaw (stream, Room::C_mipsTag, figures (schematic.mipsPercentage[0], schematic.mipsPercentage[1])))
         return false;
 
-    for (int k = 0; k < Schematic::C_numMemoryKinds; ++k)
-        if (! XComponentXML::XwriteRaw (stream, Schematic::C_memoryTag[k],
+    for (int k = 0; k < Room::C_numMemoryKinds; ++k)
+        if (! XComponentXML::XwriteRaw (stream, Room::C_memoryTag[k],
                                         figures (schematic.memoryPercentage[0][k], schematic.memoryPercentage[1][k])))
             return false;
 
-    return XComponentXML::XwriteRaw (stream, Schematic::C_audioIOBufferTag, juce::String (schematic.audioIOBuffers))
-        && XComponentXML::XwriteRaw (stream, Schematic::C_logicIOBufferTag, juce::String (schematic.logicIOBuffers))
+    return XComponentXML::XwriteRaw (stream, Room::C_audioIOBufferTag, juce::String (schematic.audioIOBuffers))
+        && XComponentXML::XwriteRaw (stream, Room::C_logicIOBufferTag, juce::String (schematic.logicIOBuffers))
         && (schematic.phantomLoad < 0.0
-            || XComponentXML::XwriteRaw (stream, Schematic::C_phantomTag, Schematic::XformatFigure (schematic.phantomLoad)))
-        && XComponentXML::XwriteRaw (stream, Schematic::C_modelTag, Schematic::C_modelName)
-        && XComponentXML::XwriteRaw (stream, Schematic::C_fileHashTag, Schematic::C_fileHashPlaceholder);
+            || XComponentXML::XwriteRaw (stream, Room::C_phantomTag, Schematic::XformatFigure (schematic.phantomLoad)))
+        && XComponentXML::XwriteRaw (stream, Room::C_modelTag, Room::C_modelName)
+        && XComponentXML::XwriteRaw (stream, Room::C_fileHashTag, Room::C_fileHashPlaceholder);
 }
 
 //==============================================================================

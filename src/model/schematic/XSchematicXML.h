@@ -62,6 +62,27 @@ public:
     /** See XSchematicContainer::XsaveSchematicXML. */
     bool XsaveFile (const juce::File& target, bool full, bool ownerOnly);
 
+    //==============================================================================
+    /** The names the schematic's part of the element uses. */
+    static constexpr int C_numMemoryKinds = 7;          ///< the schematic's, one Memory attribute each
+
+    static const juce::String C_cpuModuleTag;           ///< "CPU_COMP"
+    static const juce::String C_hardwareModuleTag;      ///< "HW_COMP"
+    static const juce::String C_systemModuleTag;        ///< "SYS_COMP"
+    static const juce::String C_secondCoreModuleTag;    ///< "SYS_COMP_CORE2"
+    static const juce::String C_dspTypeTag;             ///< " DSP_TYPE=\""
+    static const juce::String C_numCoresTag;            ///< " NUM_DSP_CORE=\""
+    static const juce::String C_samplingRateTag;        ///< " SAMPLING_RATE=\""
+    static const juce::String C_mipsTag;                ///< " MIPS=\""
+    static const juce::String C_memoryTag[C_numMemoryKinds];    ///< " Memory1=\"" to " Memory7=\""
+    static const juce::String C_audioIOBufferTag;       ///< " AUDIO_IO_BUFFER=\""
+    static const juce::String C_logicIOBufferTag;       ///< " LOGIC_IO_BUFFER=\""
+    static const juce::String C_phantomTag;             ///< " Phatom=\""
+    static const juce::String C_modelTag;               ///< " MODEL=\""
+    static const juce::String C_fileHashTag;            ///< " FILE_HASH=\""
+    static const juce::String C_modelName;              ///< "Generic"
+    static const juce::String C_fileHashPlaceholder;    ///< 32 blanks
+
 private:
     /** Reads the SCHEMATIC element of a parsed schematic file; source and
         what name the caller in the logs. */
