@@ -2,6 +2,7 @@
 // slots: replacing a slot's card, placing the new modules in the column of
 // their side, clearing slots and numbering the cards of each kind.
 
+#include "XSchematicCards.h"
 #include "XSchematicContainer.h"
 
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
@@ -154,9 +155,15 @@ namespace
 }
 
 //==============================================================================
-void XSchematicContainer::XreplaceCardModuleToSchematic (KavrelObjectID cardID, unsigned int slot, int points)
+XSchematicCards::XSchematicCards (XSchematicContainer& schematicToUse)
+    : schematic (schematicToUse)
 {
-    if (cardID == C_noCardObjectID)
+}
+
+//==============================================================================
+void XSchematicCards::XreplaceCardModuleToSchematic (KavrelObjectID cardID, unsigned int slot, int points)
+{
+    if (cardID == XSchematicContainer::C_noCardObjectID)
     {
         if (xclearCardModuleFromSchematic (slot))
             xreOrderCardModulesInSchematic();
@@ -164,7 +171,7 @@ void XSchematicContainer::XreplaceCardModuleToSchematic (KavrelObjectID cardID, 
         return;
     }
 
-    if (dspType != schematicCardsPelmorDSPType)
+    if (schematic.dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XreplaceCardModuleToSchematic: Not supported for NON Pelmor system. Abort!");
         return;
@@ -180,7 +187,7 @@ void XSchematicContainer::XreplaceCardModuleToSchematic (KavrelObjectID cardID, 
 
     // Made before the slot is cleared, so a kind the factory refuses leaves
     // the slot's cards as they were.
-    auto card = makeCardModule (*this, cardID, "XreplaceCardModuleToSchematic");
+    auto card = makeCardModule (schematic, cardID, "XreplaceCardModuleToSchematic");
 
     if (card == nullptr)
         return;
@@ -188,7 +195,7 @@ void XSchematicContainer::XreplaceCardModuleToSchematic (KavrelObjectID cardID, 
     XColumnExtents extents;
     const XDSPPhysicalIOCardComponent* predecessor = nullptr;
 
-    for (auto* existing : cardsOf (*this))
+    for (auto* existing : cardsOf (schematic))
     {
         if (existing->slot == slot && existing->inputCard == card->inputCard)
         {
@@ -200,24 +207,24 @@ void XSchematicContainer::XreplaceCardModuleToSchematic (KavrelObjectID cardID, 
     }
 
     const auto place = predecessor != nullptr ? juce::Point<int> (predecessor->compX, predecessor->compY)
-                                              : extents.placeFor (card->inputCard, containerWidth);
+                                              : extents.placeFor (card->inputCard, schematic.containerWidth);
     xclearCardModuleFromSchematic (slot);
 
     // Both places come from the schematic as it was: adding the first card
     // may resize it.
-    const auto companionPlace = extents.placeFor (false, containerWidth);
+    const auto companionPlace = extents.placeFor (false, schematic.containerWidth);
     const bool serialInput = cardID == serialInputCardID;
-    placeCardModule (*this, std::move (card), slot, points, place);
+    placeCardModule (schematic, std::move (card), slot, points, place);
 
     if (serialInput)
-        placeCompanion (*this, serialOutputCardID, slot, points, companionPlace);
+        placeCompanion (schematic, serialOutputCardID, slot, points, companionPlace);
 
     xreOrderCardModulesInSchematic();
 }
 
-void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KavrelObjectID cardID, unsigned int slot, int points)
+void XSchematicCards::XreplaceNetworkCardModuleToSchematic (KavrelObjectID cardID, unsigned int slot, int points)
 {
-    if (cardID == C_noCardObjectID)
+    if (cardID == XSchematicContainer::C_noCardObjectID)
     {
         if (xclearCardModuleFromSchematic (slot))
             xreOrderCardModulesInSchematic();
@@ -225,7 +232,7 @@ void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KavrelObjectID c
         return;
     }
 
-    if (dspType != schematicCardsPelmorDSPType)
+    if (schematic.dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Not supported for NON Pelmor system. Abort!");
         return;
@@ -242,7 +249,7 @@ void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KavrelObjectID c
     XDSPPhysicalIOCardComponent* slotInput = nullptr;
     XDSPPhysicalIOCardComponent* slotOutput = nullptr;
 
-    for (auto* existing : cardsOf (*this))
+    for (auto* existing : cardsOf (schematic))
     {
         if (existing->slot != slot)
         {
@@ -277,25 +284,25 @@ void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KavrelObjectID c
         return;
     }
 
-    auto card = makeCardModule (*this, cardID, "XreplaceNetworkCardModuleToSchematic");
+    auto card = makeCardModule (schematic, cardID, "XreplaceNetworkCardModuleToSchematic");
 
     if (card == nullptr)
         return;
 
-    const auto place = extents.placeFor (card->inputCard, containerWidth);
-    const auto companionPlace = extents.placeFor (false, containerWidth);
-    placeCardModule (*this, std::move (card), slot, points, place);
+    const auto place = extents.placeFor (card->inputCard, schematic.containerWidth);
+    const auto companionPlace = extents.placeFor (false, schematic.containerWidth);
+    placeCardModule (schematic, std::move (card), slot, points, place);
 
     if (const auto companion = networkCompanionOf (cardID); companion != 0)
-        placeCompanion (*this, companion, slot, points, companionPlace);
+        placeCompanion (schematic, companion, slot, points, companionPlace);
 
     xreOrderCardModulesInSchematic();
 }
 
 //==============================================================================
-bool XSchematicContainer::xclearCardModuleFromSchematic (unsigned int slot)
+bool XSchematicCards::xclearCardModuleFromSchematic (unsigned int slot)
 {
-    if (dspType != schematicCardsPelmorDSPType)
+    if (schematic.dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::xclearCardModuleFromSchematic: Not supported for NON Pelmor system. Abort!");
         return false;
@@ -311,7 +318,7 @@ bool XSchematicContainer::xclearCardModuleFromSchematic (unsigned int slot)
 
     juce::Array<XDSPPhysicalIOCardComponent*> leaving;
 
-    for (auto* card : cardsOf (*this))
+    for (auto* card : cardsOf (schematic))
         if (card->slot == slot)
             leaving.add (card);
 
@@ -319,21 +326,21 @@ bool XSchematicContainer::xclearCardModuleFromSchematic (unsigned int slot)
     {
         card->XresetSystemModuleParameters();
         card->XdisconnectComponent();
-        XremoveChild (card);
+        schematic.XremoveChild (card);
     }
 
     return ! leaving.isEmpty();
 }
 
-void XSchematicContainer::xreOrderCardModulesInSchematic()
+void XSchematicCards::xreOrderCardModulesInSchematic()
 {
-    if (dspType != schematicCardsPelmorDSPType)
+    if (schematic.dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::xreOrderCardModulesInSchematic: Invalid Schematic type");
         return;
     }
 
-    const auto cards = cardsOf (*this);
+    const auto cards = cardsOf (schematic);
     int audio[2] {}, logic[2] {}, control[2] {};     // [output, input]
 
     const auto next = [] (int* counters, bool input) { return counters[input ? 1 : 0]++; };
@@ -359,7 +366,7 @@ void XSchematicContainer::xreOrderCardModulesInSchematic()
     }
 }
 
-bool XSchematicContainer::XclearAllCardModuleFromSchematic()
+bool XSchematicCards::XclearAllCardModuleFromSchematic()
 {
     bool cleared = false;
 

@@ -1,9 +1,19 @@
-// The DSP schematic as a container: its system modules, the children it
-// takes and gives up, lookups by id, copies and editors. The file lives in
-// XSchematicContainerFile.cpp, the resource figures and IO labels in
-// XSchematicContainerResource.cpp.
+// The DSP schematic as a container: its rooms, its system modules, the
+// children it takes and gives up, lookups by id, copies, editors and the
+// property sheet. Its element and file are in XSchematicContainerFile.cpp,
+// the operations it forwards to its rooms in XSchematicContainerOperations.cpp.
 
 #include "XSchematicContainer.h"
+#include "XSchematicAWDesign.h"
+#include "XSchematicCards.h"
+#include "XSchematicCompiler.h"
+#include "XSchematicNetlistWriter.h"
+#include "XSchematicPhysicalIO.h"
+#include "XSchematicPreCompiler.h"
+#include "XSchematicPresets.h"
+#include "XSchematicResources.h"
+#include "XSchematicValidator.h"
+#include "XSchematicXML.h"
 
 #include <model/container/XContainerEditors.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
@@ -12,6 +22,16 @@
 #include <base/core/XObjectCast.h>
 
 XSchematicContainer::XSchematicContainer()
+    : xml (std::make_unique<XSchematicXML> (*this)),
+      resources (std::make_unique<XSchematicResources> (*this)),
+      physicalIO (std::make_unique<XSchematicPhysicalIO> (*this)),
+      presets (std::make_unique<XSchematicPresets> (*this)),
+      cards (std::make_unique<XSchematicCards> (*this)),
+      awDesign (std::make_unique<XSchematicAWDesign> (*this)),
+      preCompiler (std::make_unique<XSchematicPreCompiler> (*this, *resources)),
+      netlistWriter (std::make_unique<XSchematicNetlistWriter> (*this)),
+      compiler (std::make_unique<XSchematicCompiler> (*this, *preCompiler, *netlistWriter)),
+      validator (std::make_unique<XSchematicValidator> (*this, *preCompiler))
 {
     containerKind = XSELECTION_DSP_SCHEMATIC;
     growToFit = true;
@@ -77,11 +97,6 @@ void XSchematicContainer::XupdateCardModuleReferences()
 }
 
 //==============================================================================
-void XSchematicContainer::xcalculateCost (XDSPCompilableComponent& module)
-{
-    module.XcalculateModuleResource (mipsCapacity, memoryCapacity, samplingRate);
-}
-
 void XSchematicContainer::XaddChild (XBaseObject* child)
 {
     auto* dspModule = XobjectCast<XDSPModuleComponent> (child);
@@ -99,7 +114,7 @@ void XSchematicContainer::XaddChild (XBaseObject* child)
         dspModule->XaddResourceListener (this);
 
     if (auto* module = dynamic_cast<XDSPCompilableComponent*> (child))
-        xcalculateCost (*module);
+        resources->XcalculateCost (*module);
 
     resourcesStale = true;
 }
@@ -121,7 +136,7 @@ void XSchematicContainer::XremoveChild (XBaseObject* child)
 void XSchematicContainer::XmoduleResourceUpdateRequestHandler (XBaseObject* module)
 {
     if (auto* compilable = dynamic_cast<XDSPCompilableComponent*> (module))
-        xcalculateCost (*compilable);
+        resources->XcalculateCost (*compilable);
 
     resourcesStale = true;
 }
@@ -216,4 +231,17 @@ XBaseObject* XSchematicContainer::XcreateObjectEditorForChild (XBaseObject* edit
 bool XSchematicContainer::XallowComponentPaste (unsigned int pasteKind)
 {
     return (pasteKind & C_pasteMask) != 0;
+}
+
+//==============================================================================
+bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XDocumentContainer::XloadPropertyAttributes (list, editing, dragAndDrop);
+    resources->XloadPropertyAttributes (list, editing, dragAndDrop);
+    return true;
+}
+
+bool XSchematicContainer::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    return XDocumentContainer::XupdatePropertyAttributes (id, value) || resources->XupdatePropertyAttributes (id, value);
 }

@@ -4,12 +4,22 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XModuleComponentListener.h>
 #include <model/devices/KavrelDeviceTypes.h>
+#include <model/schematic/XSchematicTypes.h>
 
-#include <map>
 #include <memory>
 
 class XBaseDevice;
 class XPhysicalDevice;
+class XSchematicAWDesign;
+class XSchematicCards;
+class XSchematicCompiler;
+class XSchematicNetlistWriter;
+class XSchematicPhysicalIO;
+class XSchematicPreCompiler;
+class XSchematicPresets;
+class XSchematicResources;
+class XSchematicValidator;
+class XSchematicXML;
 
 //==============================================================================
 /**
@@ -39,7 +49,16 @@ class XPhysicalDevice;
 
     The resource figures are computed lazily: every change that can alter
     them marks them stale, and the file writer and the property sheet bring
-    them up to date before use (XSchematicContainerResource.cpp).
+    them up to date before use (XSchematicResources).
+
+    The schematic holds the state; each concern is a room it owns and
+    forwards to, built with a reference to the schematic (and to the rooms it
+    builds on): its element and file (XSchematicXML), the resource figures
+    (XSchematicResources), the device's physical IO (XSchematicPhysicalIO),
+    the module presets (XSchematicPresets), the IO cards (XSchematicCards),
+    the Audio Weaver design (XSchematicAWDesign), the compile
+    (XSchematicPreCompiler, XSchematicNetlistWriter, XSchematicCompiler) and
+    the validation (XSchematicValidator).
 
     Message thread only.
 */
@@ -119,7 +138,7 @@ public:
         back as a child. */
     bool XacceptsChild (XBaseObject* child) const override;
 
-    /** The document's attributes, then the schematic's (see the .cpp); the
+    /** The document's attributes, then the schematic's (XSchematicXML); the
         figures are brought up to date first. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
 
@@ -169,15 +188,15 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Resources (XSchematicContainerResource.cpp) */
+    /** @name Resources (XSchematicResources, XSchematicPhysicalIO) */
     /** @{ */
     /** Which kinds of a group have already paid a shared cost, in the order
         they paid. */
-    using XPaidGroups = juce::Array<juce::uint32>;
+    using XPaidGroups = XSchematicPaidGroups;
 
     /** Per module object id, how many more modules of a per-core limited kind
         fit the current core. */
-    using XPerCoreCounter = std::map<KavrelObjectID, int>;
+    using XPerCoreCounter = XSchematicPerCoreCounter;
 
     /** The processor's capacities, from the device's processor definition:
         MIPS of one core, the seven memory kinds of one core, the physical and
@@ -227,7 +246,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Presets and third-party configurations across modules (XSchematicPresets.cpp)
+    /** @name Presets and third-party configurations across modules (XSchematicPresets)
         The modules are visited in one order: hardware, system, second-core
         system and CPU module (each when present), then every DSP-module child
         in child order. A device with several schematics calls these on each
@@ -295,7 +314,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name IO-card modules (XSchematicCards.cpp)
+    /** @name IO-card modules (XSchematicCards)
         Main-family schematics only (logged and refused otherwise). Option
         cards live in slots 1 to 24, the trigger-action card in 32, the network
         cards in 31 (audio), 33 (logic) and 34 (control). Input-side cards
@@ -329,7 +348,7 @@ public:
     /** @} */
 
     //==============================================================================
-    /** @name Audio Weaver design (XSchematicJSON.cpp) */
+    /** @name Audio Weaver design (XSchematicAWDesign) */
     /** @{ */
     /** Fills the schematic with one Audio Weaver module per element of the
         JSON design description in data (size bytes, up to the first zero
@@ -343,15 +362,15 @@ public:
 
     //==============================================================================
     /** @name Compile and validation
-        (XSchematicCompile.cpp, XSchematicPreCompile.cpp, XSchematicNetlist.cpp,
-        XSchematicValidation.cpp). Message thread only; they install the
+        (XSchematicCompiler, XSchematicPreCompiler, XSchematicNetlistWriter,
+        XSchematicValidator). Message thread only; they install the
         process-wide IO-buffer pools, so one compile or validation at a time. */
     /** @{ */
     /** The modules of a compile, in compile or component-id order; not owned. */
-    using XModuleSequence = juce::Array<XDSPCompilableComponent*>;
+    using XModuleSequence = XSchematicModuleSequence;
 
     /** Old IO buffer id to new id, filled by the renumbering on two cores. */
-    using XBufferMap = std::map<juce::int16, juce::int16>;
+    using XBufferMap = XSchematicBufferMap;
 
     /** Compiles the schematic for device into netlist, the named presets of
         the project into presetImage and every module's third-party
@@ -457,41 +476,22 @@ public:
     static const juce::String C_allowedXMLNode[1];      ///< "COMPONENT"
     static const juce::String C_elementName;            ///< "SCHEMATIC"
     static const juce::String C_fileName;               ///< "Schematic.xml"
-    static const juce::String C_cpuModuleTag;           ///< "CPU_COMP"
-    static const juce::String C_hardwareModuleTag;      ///< "HW_COMP"
-    static const juce::String C_systemModuleTag;        ///< "SYS_COMP"
-    static const juce::String C_secondCoreModuleTag;    ///< "SYS_COMP_CORE2"
-    static const juce::String C_dspTypeTag;             ///< " DSP_TYPE=\""
-    static const juce::String C_numCoresTag;            ///< " NUM_DSP_CORE=\""
-    static const juce::String C_samplingRateTag;        ///< " SAMPLING_RATE=\""
-    static const juce::String C_mipsTag;                ///< " MIPS=\""
-    static const juce::String C_memoryTag[C_numMemoryKinds];    ///< " Memory1=\"" to " Memory7=\""
-    static const juce::String C_audioIOBufferTag;       ///< " AUDIO_IO_BUFFER=\""
-    static const juce::String C_logicIOBufferTag;       ///< " LOGIC_IO_BUFFER=\""
-    static const juce::String C_phantomTag;             ///< " Phatom=\""
-    static const juce::String C_modelTag;               ///< " MODEL=\""
-    static const juce::String C_fileHashTag;            ///< " FILE_HASH=\""
-    static const juce::String C_modelName;              ///< "Generic"
-    static const juce::String C_fileHashPlaceholder;    ///< 32 blanks
-
     /** The short general form of the saved figures: six significant digits. */
     static juce::String XformatFigure (double value);
 
 private:
-    /** Reads the SCHEMATIC element of a parsed schematic file; source and
-        what name the caller in the logs. */
-    bool xloadParsedSchematic (std::unique_ptr<juce::XmlElement> root, const juce::String& error,
-                               const juce::String& parseFailure, const juce::String& notFound);
-
-    /** The slot of the system module a tag names (any letter case), or null. */
-    std::unique_ptr<XDSPCompilableComponent>* xsystemModuleSlot (const juce::String& tag);
-
-    /** The system module slots in the order they are written: CPU, hardware,
-        system, second core. */
-    std::unique_ptr<XDSPCompilableComponent>* xsystemModuleSlotAt (int index);
-
-    /** The cost of module for this processor. */
-    void xcalculateCost (XDSPCompilableComponent& module);
+    // The rooms, built in the constructor in this order (each only refers to
+    // those before it) and gone before the children are.
+    std::unique_ptr<XSchematicXML> xml;
+    std::unique_ptr<XSchematicResources> resources;
+    std::unique_ptr<XSchematicPhysicalIO> physicalIO;
+    std::unique_ptr<XSchematicPresets> presets;
+    std::unique_ptr<XSchematicCards> cards;
+    std::unique_ptr<XSchematicAWDesign> awDesign;
+    std::unique_ptr<XSchematicPreCompiler> preCompiler;
+    std::unique_ptr<XSchematicNetlistWriter> netlistWriter;
+    std::unique_ptr<XSchematicCompiler> compiler;
+    std::unique_ptr<XSchematicValidator> validator;
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicContainer)
 };

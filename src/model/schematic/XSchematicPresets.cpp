@@ -3,30 +3,13 @@
 // in turn and owns the configuration count and name set across them, so
 // nothing here resets what it is handed.
 
+#include "XSchematicPresets.h"
 #include "XSchematicContainer.h"
 
 #include <base/parameters/XUniqueName.h>
 
 namespace
 {
-    /** The modules in the one order every operation visits them: the fixed
-        modules (those present), then the DSP-module children. */
-    juce::Array<XDSPModuleComponent*> modulesInOrder (const XSchematicContainer& schematic)
-    {
-        juce::Array<XDSPModuleComponent*> modules;
-
-        for (auto* fixed : { schematic.hardwareModule.get(), schematic.systemModule.get(),
-                             schematic.secondCoreSystemModule.get(), schematic.cpuModule.get() })
-            if (fixed != nullptr)
-                modules.add (fixed);
-
-        for (auto* child : schematic.children)
-            if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
-                modules.add (module);
-
-        return modules;
-    }
-
     bool holdsPreset (const XDSPModuleComponent& module, juce::uint16 presetID)
     {
         return module.XgetPreset (presetID) != nullptr;
@@ -34,11 +17,33 @@ namespace
 }
 
 //==============================================================================
-XDSPModuleComponent* XSchematicContainer::XfindModuleByComponentID (juce::uint16 id) const
+XSchematicPresets::XSchematicPresets (const XSchematicContainer& schematicToUse)
+    : schematic (schematicToUse)
+{
+}
+
+juce::Array<XDSPModuleComponent*> XSchematicPresets::XgetModulesInOrder() const
+{
+    juce::Array<XDSPModuleComponent*> modules;
+
+    for (auto* fixed : { schematic.hardwareModule.get(), schematic.systemModule.get(),
+                         schematic.secondCoreSystemModule.get(), schematic.cpuModule.get() })
+        if (fixed != nullptr)
+            modules.add (fixed);
+
+    for (auto* child : schematic.children)
+        if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
+            modules.add (module);
+
+    return modules;
+}
+
+//==============================================================================
+XDSPModuleComponent* XSchematicPresets::XfindModuleByComponentID (juce::uint16 id) const
 {
     // The fixed modules win over a child of an old file that carries one of
     // their ids.
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         if (module->componentID == id)
             return module;
 
@@ -46,60 +51,60 @@ XDSPModuleComponent* XSchematicContainer::XfindModuleByComponentID (juce::uint16
 }
 
 //==============================================================================
-bool XSchematicContainer::XhasPresetDefined (juce::uint16 presetID)
+bool XSchematicPresets::XhasPresetDefined (juce::uint16 presetID) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         if (holdsPreset (*module, presetID))
             return true;
 
     return false;
 }
 
-bool XSchematicContainer::Xhas3rdPartyConfigDefined()
+bool XSchematicPresets::Xhas3rdPartyConfigDefined() const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         if (module->thirdPartyList != nullptr && ! module->thirdPartyList->configurations.empty())
             return true;
 
     return false;
 }
 
-bool XSchematicContainer::XsetCurrentValueToPreset (juce::uint16 presetID)
+bool XSchematicPresets::XsetCurrentValueToPreset (juce::uint16 presetID) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         if (! module->XsetCurrentValueToPreset (presetID))
             return false;
 
     return true;
 }
 
-void XSchematicContainer::XsetCurrentValueFromPhysicalDevice (juce::uint64 physicalDeviceID)
+void XSchematicPresets::XsetCurrentValueFromPhysicalDevice (juce::uint64 physicalDeviceID) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         module->xreGenerateCurrentValueList (false, true, physicalDeviceID);
 }
 
-bool XSchematicContainer::XcopyPresetValues (juce::uint16 source, juce::uint16 destination)
+bool XSchematicPresets::XcopyPresetValues (juce::uint16 source, juce::uint16 destination) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         if (! module->XcopyPreset (source, destination))
             return false;
 
     return true;
 }
 
-void XSchematicContainer::XremovePresetValues (juce::uint16 presetID)
+void XSchematicPresets::XremovePresetValues (juce::uint16 presetID) const
 {
     if (presetID >= XModulePreset::C_numPresets)
         return;
 
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         module->presets.XremovePreset (presetID);
 }
 
-void XSchematicContainer::XapplyOfflinePreset (juce::uint16 presetID)
+void XSchematicPresets::XapplyOfflinePreset (juce::uint16 presetID) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
     {
         auto* preset = module->XgetPreset (presetID);
 
@@ -120,16 +125,16 @@ void XSchematicContainer::XapplyOfflinePreset (juce::uint16 presetID)
 }
 
 //==============================================================================
-void XSchematicContainer::Xcheck3rdPartyControlConfigCount (unsigned int& count)
+void XSchematicPresets::Xcheck3rdPartyControlConfigCount (unsigned int& count) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         if (module->thirdPartyList != nullptr)
             count += (unsigned int) module->thirdPartyList->configurations.size();
 }
 
-void XSchematicContainer::Xregenerate3rdPartyControlNameChecker (XUniqueName& names)
+void XSchematicPresets::Xregenerate3rdPartyControlNameChecker (XUniqueName& names) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
     {
         if (module->thirdPartyList == nullptr)
             continue;
@@ -140,25 +145,25 @@ void XSchematicContainer::Xregenerate3rdPartyControlNameChecker (XUniqueName& na
     }
 }
 
-void XSchematicContainer::XfillSchematic3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list,
+void XSchematicPresets::XfillSchematic3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list,
                                                                    int& position, juce::uint16 deviceProjectID,
-                                                                   const juce::String& deviceName)
+                                                                   const juce::String& deviceName) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         module->XfillModule3rdPartyControlConfigList (list, position, deviceProjectID, deviceName);
 }
 
-void XSchematicContainer::XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID,
-                                                    const juce::String& deviceName)
+void XSchematicPresets::XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID,
+                                                    const juce::String& deviceName) const
 {
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         module->XfillModulePresetList (list, presetID, deviceName);
 }
 
 //==============================================================================
-void XSchematicContainer::XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 moduleID,
+void XSchematicPresets::XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 moduleID,
                                                  juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
-                                                 juce::uint8 parameter, const juce::var& value)
+                                                 juce::uint8 parameter, const juce::var& value) const
 {
     // A device file naming a preset beyond the slots has nowhere to keep it.
     if (presetID >= XModulePreset::C_numPresets)
@@ -176,15 +181,15 @@ void XSchematicContainer::XsetDataValueToPreset (juce::uint16 presetID, juce::ui
         preset->XsetValue (moduleType, channel, aux, parameter, value);
 }
 
-bool XSchematicContainer::Xset3rdPartyControlConfig (int key, juce::uint16 moduleID, const juce::String& name,
-                                                     XUniqueName& names, unsigned int& count)
+bool XSchematicPresets::Xset3rdPartyControlConfig (int key, juce::uint16 moduleID, const juce::String& name,
+                                                     XUniqueName& names, unsigned int& count) const
 {
     auto* module = XfindModuleByComponentID (moduleID);
     return module != nullptr && module->Xset3rdPartyConfig (key, name, names, count);
 }
 
-bool XSchematicContainer::Xremove3rdPartyControlConfig (int key, juce::uint16 moduleID, XUniqueName& names,
-                                                        unsigned int& count)
+bool XSchematicPresets::Xremove3rdPartyControlConfig (int key, juce::uint16 moduleID, XUniqueName& names,
+                                                        unsigned int& count) const
 {
     if (moduleID != 0)
     {
@@ -192,7 +197,7 @@ bool XSchematicContainer::Xremove3rdPartyControlConfig (int key, juce::uint16 mo
         return module != nullptr && module->Xremove3rdPartyConfig (key, names, count);
     }
 
-    for (auto* module : modulesInOrder (*this))
+    for (auto* module : XgetModulesInOrder())
         module->Xremove3rdPartyConfig (key, names, count);
 
     return true;

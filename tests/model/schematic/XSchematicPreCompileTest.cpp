@@ -1,6 +1,9 @@
 #include "XSchematicCompileTestSupport.h"
 
 #include <model/devices/XGenericDevice.h>
+#include <model/dsp/XDSPPhysicalIOCardComponent.h>
+#include <model/schematic/XSchematicPreCompiler.h>
+#include <model/schematic/XSchematicResources.h>
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -380,4 +383,48 @@ TEST (XSchematicPreCompile, PhantomPowerIsWeighedOnlyOnMainFamilyBoxes)
                 << prompt.boxes[0].message;
         }
     }
+}
+
+TEST (XSchematicPreCompile, ThePreCompilerGivesEveryCardKindItsFirstIOBuffer)
+{
+    const XSchematicScope scope;
+    auto schematic = XmakeSchematic (1, 1);
+
+    // Kind, slot and the first buffer of its kind in the device's buffer space.
+    const struct { KavrelObjectID id; unsigned int slot; juce::uint16 base; } cases[] =
+    {
+        { 65527,  3,   0 },     // analog audio input
+        { 65514,  2,   0 },     // AES/EBU output
+        { 65513,  1,   0 },     // USB input
+        { 65521,  4, 256 },     // GPIO voltage (control)
+        { 65522,  5,   0 },     // GPIO logic output
+        { 65505,  6,   0 },     // relay output
+        { 65507,  7,   0 },     // serial input
+        { 65525, 31,  64 },     // Dante input
+        { 65510, 33,  64 },     // network logic output
+        { 65509, 34, 320 },     // network control input
+        { 65520, 32, 128 },     // action trigger
+    };
+
+    juce::Array<XDSPPhysicalIOCardComponent*> cards;
+
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (c.id, schematic.get(), nullptr));
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (object.get());
+        ASSERT_NE (card, nullptr) << c.id;
+        object.release();
+        card->dspDeviceType = schematic->dspType;
+        card->XsetCardSlotNumber (c.slot, 4);
+        card->ioBufferBase = 999;
+        schematic->XaddChild (card);
+        cards.add (card);
+    }
+
+    XSchematicResources resources (*schematic);
+    XSchematicPreCompiler preCompiler (*schematic, resources);
+    preCompiler.xupdatePhysicalIOCardIOBufferPosition();
+
+    for (int i = 0; i < cards.size(); ++i)
+        EXPECT_EQ (cards[i]->ioBufferBase, cases[i].base) << cases[i].id;
 }

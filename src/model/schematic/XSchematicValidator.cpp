@@ -2,8 +2,10 @@
 // run before a save, and whether the processor and sampling rate support
 // every placed module.
 
-#include "XSchematicContainer.h"
+#include "XSchematicValidator.h"
 #include "XSchematicBufferPools.h"
+#include "XSchematicContainer.h"
+#include "XSchematicPreCompiler.h"
 
 #include <model/devices/XBaseDevice.h>
 
@@ -75,34 +77,40 @@ namespace
 }
 
 //==============================================================================
-bool XSchematicContainer::XvalidateSchematic (XBaseDevice* device, KavrelResultStatus& status, juce::String& message)
+XSchematicValidator::XSchematicValidator (const XSchematicContainer& schematicToUse, XSchematicPreCompiler& preCompilerToUse)
+    : schematic (schematicToUse), preCompiler (preCompilerToUse)
+{
+}
+
+//==============================================================================
+bool XSchematicValidator::XvalidateSchematic (XBaseDevice* device, KavrelResultStatus& status, juce::String& message)
 {
     XSchematicBufferPools pools (device);
-    xupdatePhysicalIOCardIOBufferPosition();
+    preCompiler.xupdatePhysicalIOCardIOBufferPosition();
 
     juce::uint16 audioMax = 0, logicMax = 0;
 
-    if (! pools.Xopen (dspType, audioMax, logicMax))
+    if (! pools.Xopen (schematic.dspType, audioMax, logicMax))
     {
         // No family, no pools: the modules could hand out no buffers.
-        XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XvalidateSchematic: Invalid DSP type :" + juce::String (dspType));
+        XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XvalidateSchematic: Invalid DSP type :" + juce::String (schematic.dspType));
         message << XUtility::XgetMessage (schematicValidationMessageInternalError, "Internal Error. Code=") << "SCH0002\n";
         status = XRESULT_ERROR;
         return false;
     }
 
-    XModuleSequence sequence;
-    XBufferMap audioMap, logicMap;
+    XSchematicModuleSequence sequence;
+    XSchematicBufferMap audioMap, logicMap;
     juce::uint16 moduleCount = 0, pinCount = 0, lastInterCoreAudio = 0, lastInterCoreLogic = 0;
     bool multiCore = false;
 
-    return xpreCompileSchematic (device, sequence, nullptr, moduleCount, pinCount, audioMax, logicMax,
-                                 lastInterCoreAudio, lastInterCoreLogic, multiCore, audioMap, logicMap, false,
-                                 status, message);
+    return preCompiler.xpreCompileSchematic (device, sequence, nullptr, moduleCount, pinCount, audioMax, logicMax,
+                                             lastInterCoreAudio, lastInterCoreLogic, multiCore, audioMap, logicMap, false,
+                                             status, message);
 }
 
 //==============================================================================
-bool XSchematicContainer::XvalidateDSPModules (XBaseDevice* device, XPhysicalDevice*, juce::String& message)
+bool XSchematicValidator::XvalidateDSPModules (XBaseDevice* device, XPhysicalDevice*, juce::String& message) const
 {
     if (device == nullptr)
     {
@@ -111,11 +119,11 @@ bool XSchematicContainer::XvalidateDSPModules (XBaseDevice* device, XPhysicalDev
         return false;
     }
 
-    return checkModules (children, device->XgetDevicePhysicalProcessorName(), dspType == XSchematicBufferPools::C_pelmorFamily, samplingRate,
-                         message);
+    return checkModules (schematic.children, device->XgetDevicePhysicalProcessorName(),
+                         schematic.dspType == XSchematicBufferPools::C_pelmorFamily, schematic.samplingRate, message);
 }
 
-bool XSchematicContainer::XreValidateDSPModule (const juce::String& processorName, juce::String& message)
+bool XSchematicValidator::XreValidateDSPModule (const juce::String& processorName, juce::String& message) const
 {
-    return checkModules (children, processorName, true, samplingRate, message);
+    return checkModules (schematic.children, processorName, true, schematic.samplingRate, message);
 }

@@ -2,6 +2,7 @@
 // core, the parameter records of the system modules and of every module, the
 // action-trigger table of the main family and the core headers.
 
+#include "XSchematicNetlistWriter.h"
 #include "XSchematicContainer.h"
 
 #include <model/dsp/XDSPActionTriggerCompilableComponent.h>
@@ -47,14 +48,22 @@ namespace
 }
 
 //==============================================================================
-bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequence& sequence,
-                                                     XModuleSequence& sortedModules, XDSPKavrelNetlist* netlist,
-                                                     juce::uint32 cores, juce::uint16 audioMax, juce::uint16 logicMax,
-                                                     juce::uint16& lastInterCoreAudio, juce::uint16&, bool multiCore,
-                                                     XBufferMap& audioMap, XBufferMap& logicMap,
-                                                     KavrelResultStatus& status, juce::String& message)
+XSchematicNetlistWriter::XSchematicNetlistWriter (const XSchematicContainer& schematicToUse)
+    : schematic (schematicToUse)
 {
-    const auto limits = schematicNetlistLimitsOf (dspType);
+}
+
+//==============================================================================
+bool XSchematicNetlistWriter::xgenerateSchematicNetlist (XBaseDevice*, XSchematicModuleSequence& sequence,
+                                                         XSchematicModuleSequence& sortedModules,
+                                                         XDSPKavrelNetlist* netlist, juce::uint32 cores,
+                                                         juce::uint16 audioMax, juce::uint16 logicMax,
+                                                         juce::uint16& lastInterCoreAudio, juce::uint16&,
+                                                         bool multiCore, XSchematicBufferMap& audioMap,
+                                                         XSchematicBufferMap& logicMap, KavrelResultStatus& status,
+                                                         juce::String& message) const
+{
+    const auto limits = schematicNetlistLimitsOf (schematic.dspType);
     juce::Array<juce::uint16> moduleCounts, pinCounts;
     moduleCounts.insertMultiple (0, 0, XDSPKavrelNetlist::C_maxCores);
     pinCounts.insertMultiple (0, 0, XDSPKavrelNetlist::C_maxCores);
@@ -107,14 +116,15 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequen
         }
     }
 
-    for (auto* module : { cpuModule.get(), hardwareModule.get(), systemModule.get(), secondCoreSystemModule.get() })
+    for (auto* module : { schematic.cpuModule.get(), schematic.hardwareModule.get(), schematic.systemModule.get(),
+                          schematic.secondCoreSystemModule.get() })
         if (module != nullptr && ! module->XwriteNetlistParam (parameters, meters, netlist))
             return parameterFailure ("SCH0005");
 
-    if (dspType == 1 && dynamic_cast<XDSPActionTriggerCompilableComponent*> (cpuModule.get()) != nullptr)
+    if (schematic.dspType == 1 && dynamic_cast<XDSPActionTriggerCompilableComponent*> (schematic.cpuModule.get()) != nullptr)
     {
         if (dynamic_cast<XDSPPelmorNetlist*> (netlist) == nullptr
-            || ! XDSPActionTriggerCompilableComponent::XwriteActionTriggerTable (cpuModule.get(), dspType, netlist))
+            || ! XDSPActionTriggerCompilableComponent::XwriteActionTriggerTable (schematic.cpuModule.get(), schematic.dspType, netlist))
             return internalError ("SCH0008", "error generating action trigger parameter!");
     }
 
@@ -124,10 +134,10 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequen
 
     for (int core = 0; core < moduleCounts.size(); ++core)
     {
-        if (pinCounts[core] > C_maxIOPinsPerCore)
+        if (pinCounts[core] > XSchematicContainer::C_maxIOPinsPerCore)
         {
             message << XUtility::XgetMessage (messagePinLimit, "Number of IO pins exceed system limit. Count is: ")
-                    << juce::String (pinCounts[core]) << "\n" << reachedMaximum (C_maxIOPinsPerCore);
+                    << juce::String (pinCounts[core]) << "\n" << reachedMaximum (XSchematicContainer::C_maxIOPinsPerCore);
             return fail ("Maximum # of IO pin has reached per core limit!");
         }
     }
@@ -136,7 +146,7 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequen
     const auto audioBuffers = (juce::uint16) (audioMax + limits.bufferBase + 1);
     const auto logicBuffers = (juce::uint16) (logicMax + limits.bufferBase + 1);
     const auto interCoreBuffers = (juce::uint16) (lastInterCoreAudio + limits.bufferBase + 1);
-    const auto rate = (juce::uint8) (samplingRate & 0xFF);
+    const auto rate = (juce::uint8) (schematic.samplingRate & 0xFF);
 
     // Cores the netlist lacks are logged by every header setter; past the
     // netlist's largest layout they are all the same case, so a damaged core

@@ -3,6 +3,7 @@
 // from the modules made here. The text comes from the network, so it is
 // screened before JUCE's parser sees it.
 
+#include "XSchematicAWDesign.h"
 #include "XSchematicContainer.h"
 
 #include <model/dsp/XAWDSPModuleComponent.h>
@@ -120,7 +121,12 @@ namespace
 }
 
 //==============================================================================
-bool XSchematicContainer::XloadContainerAWJsonFromDataBuffer (const unsigned char* data, unsigned int size)
+XSchematicAWDesign::XSchematicAWDesign (XSchematicContainer& schematicToUse)
+    : schematic (schematicToUse)
+{
+}
+
+bool XSchematicAWDesign::XloadFromDataBuffer (const unsigned char* data, unsigned int size)
 {
     juce::var description;
 
@@ -149,7 +155,7 @@ bool XSchematicContainer::XloadContainerAWJsonFromDataBuffer (const unsigned cha
         if (! isAudioWeaverKind (kind))
             return false;
 
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, this, nullptr));
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, &schematic, nullptr));
         auto* module = dynamic_cast<XAWDSPModuleComponent*> (object.get());
 
         if (module == nullptr)
@@ -167,7 +173,7 @@ bool XSchematicContainer::XloadContainerAWJsonFromDataBuffer (const unsigned cha
         module->compHeight = moduleHeight;
         module->XsetName (name);
         module->numChannels = channelCountOf (element, channelName, name);
-        XaddChild (module);
+        schematic.XaddChild (module);
 
         y += moduleStep;
     }

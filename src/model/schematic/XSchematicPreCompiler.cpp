@@ -2,11 +2,14 @@
 // their IO buffers, their places on the processor's cores, the buffers that
 // cross cores numbered first, and the usage checked against the device.
 
+#include "XSchematicPreCompiler.h"
 #include "XSchematicContainer.h"
+#include "XSchematicResources.h"
 
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XPelmorBaseDevice.h>
 #include <model/compilable/XCompilableIO.h>
+#include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
@@ -65,15 +68,40 @@ namespace
     {
         return XUtility::XgetMessage (row, english);
     }
+
+    /** The first IO buffer of each card kind in the device's buffer space. */
+    juce::uint16 cardBufferBase (const XDSPPhysicalIOCardComponent& card)
+    {
+        if (dynamic_cast<const XDSPNetworkControlPhysicalIOCardComponent*> (&card) != nullptr)   return 320;
+        if (dynamic_cast<const XDSPNetworkLogicPhysicalIOCardComponent*> (&card) != nullptr)     return 64;
+        if (dynamic_cast<const XDSPNetworkPhysicalIOCardComponent*> (&card) != nullptr)          return 64;
+        if (dynamic_cast<const XDSPTriggerActionIOCardComponent*> (&card) != nullptr)            return 128;
+        if (dynamic_cast<const XDSPControlPhysicalIOCardComponent*> (&card) != nullptr)          return 256;
+        return 0;   // audio, logic, relay output and serial cards
+    }
 }
 
 //==============================================================================
-bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequence& sequence, XDSPKavrelNetlist*,
-                                                juce::uint16& moduleCount, juce::uint16& ioPinCount,
-                                                juce::uint16& audioMax, juce::uint16& logicMax,
-                                                juce::uint16& lastInterCoreAudio, juce::uint16& lastInterCoreLogic,
-                                                bool& multiCore, XBufferMap& audioMap, XBufferMap& logicMap,
-                                                bool showMessages, KavrelResultStatus& status, juce::String& text)
+XSchematicPreCompiler::XSchematicPreCompiler (XSchematicContainer& schematicToUse, XSchematicResources& resourcesToUse)
+    : schematic (schematicToUse), resources (resourcesToUse)
+{
+}
+
+void XSchematicPreCompiler::xupdatePhysicalIOCardIOBufferPosition()
+{
+    for (auto* child : schematic.children)
+        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
+            card->ioBufferBase = cardBufferBase (*card);
+}
+
+//==============================================================================
+bool XSchematicPreCompiler::xpreCompileSchematic (XBaseDevice* device, XSchematicModuleSequence& sequence,
+                                                  XDSPKavrelNetlist*, juce::uint16& moduleCount, juce::uint16& ioPinCount,
+                                                  juce::uint16& audioMax, juce::uint16& logicMax,
+                                                  juce::uint16& lastInterCoreAudio, juce::uint16& lastInterCoreLogic,
+                                                  bool& multiCore, XSchematicBufferMap& audioMap,
+                                                  XSchematicBufferMap& logicMap, bool showMessages,
+                                                  KavrelResultStatus& status, juce::String& text)
 {
     const auto internalError = [&text, &status] (const char* code)
     {
@@ -90,7 +118,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
 
     juce::Array<XDSPCompilableComponent*> modules;
 
-    for (auto* child : children)
+    for (auto* child : schematic.children)
         if (auto* module = dynamic_cast<XDSPCompilableComponent*> (child))
             modules.add (module);
 
@@ -99,7 +127,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     // their place there.
     for (auto* module : modules)
     {
-        if (module->componentID >= C_cpuModuleID && module->componentID < C_firstChildID)
+        if (module->componentID >= XSchematicContainer::C_cpuModuleID && module->componentID < XSchematicContainer::C_firstChildID)
         {
             XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::xpreCompileSchematic: Module " + module->compName
                                            + " holds the reserved component id " + juce::String (module->componentID));
@@ -110,8 +138,8 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
         }
     }
 
-    const double mipsLimit = dspType == schematicPreCompileOstrevinFamily ? 120.0
-                           : dspType == schematicPreCompilePelmorFamily   ? (XSystemSetting::XgetSettings().superUser ? 300.0 : 130.0)
+    const double mipsLimit = schematic.dspType == schematicPreCompileOstrevinFamily ? 120.0
+                           : schematic.dspType == schematicPreCompilePelmorFamily   ? (XSystemSetting::XgetSettings().superUser ? 300.0 : 130.0)
                                                        : 100.0;
 
     //==============================================================================
@@ -155,51 +183,51 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     }
 
     //==============================================================================
-    const bool ostrevin = dspType == schematicPreCompileOstrevinFamily;
+    const bool ostrevin = schematic.dspType == schematicPreCompileOstrevinFamily;
 
-    if (hardwareModule != nullptr)          hardwareModule->sequenceNumber = ostrevin ? ostrevinHardware : pelmorHardware;
-    if (systemModule != nullptr)            systemModule->sequenceNumber = ostrevin ? ostrevinSystem : pelmorSystem;
-    if (cpuModule != nullptr)               cpuModule->sequenceNumber = ostrevin ? ostrevinCPU : pelmorCPU;
-    if (secondCoreSystemModule != nullptr && ! ostrevin)
-        secondCoreSystemModule->sequenceNumber = pelmorSecondCore;
+    if (schematic.hardwareModule != nullptr)          schematic.hardwareModule->sequenceNumber = ostrevin ? ostrevinHardware : pelmorHardware;
+    if (schematic.systemModule != nullptr)            schematic.systemModule->sequenceNumber = ostrevin ? ostrevinSystem : pelmorSystem;
+    if (schematic.cpuModule != nullptr)               schematic.cpuModule->sequenceNumber = ostrevin ? ostrevinCPU : pelmorCPU;
+    if (schematic.secondCoreSystemModule != nullptr && ! ostrevin)
+        schematic.secondCoreSystemModule->sequenceNumber = pelmorSecondCore;
 
     const int audioCount = ostrevin ? (int) audioMax + 1 : (int) audioMax - 4095;
     const int logicCount = ostrevin ? (int) logicMax + 1 : (int) logicMax - 4095;
-    audioIOBuffers = (juce::uint32) juce::jmax (0, audioCount);
-    logicIOBuffers = (juce::uint32) juce::jmax (0, logicCount);
+    schematic.audioIOBuffers = (juce::uint32) juce::jmax (0, audioCount);
+    schematic.logicIOBuffers = (juce::uint32) juce::jmax (0, logicCount);
 
     juce::uint32 totalMips = 0, totalMemory[numKinds] {};
-    resourcesStale = true;
-    xreGenerateSchematicResource (true, audioCount, logicCount, totalMips, totalMemory);
+    schematic.resourcesStale = true;
+    resources.xreGenerateSchematicResource (true, audioCount, logicCount, totalMips, totalMemory);
 
-    const juce::int64 checkedAudio = audioCount <= 0 ? (juce::int64) maxAudioIO + maxNetworkIO : audioCount;
+    const juce::int64 checkedAudio = audioCount <= 0 ? (juce::int64) schematic.maxAudioIO + schematic.maxNetworkIO : audioCount;
     const juce::int64 bufferMemory = checkedAudio * audioBufferWords + juce::jmax (0, logicCount) * logicBufferWords;
 
     // Memory kind 1 also holds the IO buffers; buffers that fill it leave
     // no room at all, which the checks treat as an overrun.
-    const bool buffersFillMemory = memoryCapacity[0] != 0 && bufferMemory >= (juce::int64) memoryCapacity[0];
+    const bool buffersFillMemory = schematic.memoryCapacity[0] != 0 && bufferMemory >= (juce::int64) schematic.memoryCapacity[0];
 
     const auto usableCapacity = [this, bufferMemory] (int kind) -> juce::int64
     {
-        return kind == 0 ? (juce::int64) memoryCapacity[0] - bufferMemory : (juce::int64) memoryCapacity[kind];
+        return kind == 0 ? (juce::int64) schematic.memoryCapacity[0] - bufferMemory : (juce::int64) schematic.memoryCapacity[kind];
     };
 
     //==============================================================================
-    const double reserve = dspType == schematicPreCompilePelmorFamily ? (double) pelmorReserve
+    const double reserve = schematic.dspType == schematicPreCompilePelmorFamily ? (double) pelmorReserve
                          : ostrevin               ? (double) ostrevinReserve
                                                   : 0.0;
-    const auto reservedMips = (juce::int64) (reserve * (double) mipsCapacity);
-    const auto averageMips = (juce::int64) (mipsPercentage[0] * (double) mipsCapacity / 100.0);
-    const int figuredCores = numCores == 1 ? 1 : C_numFiguredCores;
+    const auto reservedMips = (juce::int64) (reserve * (double) schematic.mipsCapacity);
+    const auto averageMips = (juce::int64) (schematic.mipsPercentage[0] * (double) schematic.mipsCapacity / 100.0);
+    const int figuredCores = schematic.numCores == 1 ? 1 : XSchematicContainer::C_numFiguredCores;
     const int lastCore = figuredCores - 1;
-    bool finished[C_numFiguredCores] {};
+    bool finished[XSchematicContainer::C_numFiguredCores] {};
 
     for (int core = 0; core < figuredCores; ++core)
     {
-        mipsPercentage[core] = percentOf ((double) reservedMips, (double) mipsCapacity);
+        schematic.mipsPercentage[core] = percentOf ((double) reservedMips, (double) schematic.mipsCapacity);
 
         for (int k = 0; k < numKinds; ++k)
-            memoryPercentage[core][k] = 0.0;
+            schematic.memoryPercentage[core][k] = 0.0;
     }
 
     text.clear();
@@ -211,28 +239,28 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
 
     const auto finishCore = [&] (int core, juce::int64 mips, const juce::int64* memory)
     {
-        mipsPercentage[core] = percentOf ((double) mips, (double) mipsCapacity);
+        schematic.mipsPercentage[core] = percentOf ((double) mips, (double) schematic.mipsCapacity);
 
         for (int k = 0; k < numKinds; ++k)
         {
-            if (memoryCapacity[k] == 0)
+            if (schematic.memoryCapacity[k] == 0)
                 continue;
 
             if (k == 0 && buffersFillMemory)
-                memoryPercentage[core][0] = percentOf ((double) (memory[0] + bufferMemory), (double) memoryCapacity[0]);
+                schematic.memoryPercentage[core][0] = percentOf ((double) (memory[0] + bufferMemory), (double) schematic.memoryCapacity[0]);
             else
-                memoryPercentage[core][k] = percentOf ((double) memory[k], (double) usableCapacity (k));
+                schematic.memoryPercentage[core][k] = percentOf ((double) memory[k], (double) usableCapacity (k));
         }
 
         finished[core] = true;
     };
 
-    XPaidGroups mipsGroups, memoryGroups;
-    XPerCoreCounter instancesLeft;
+    XSchematicPaidGroups mipsGroups, memoryGroups;
+    XSchematicPerCoreCounter instancesLeft;
     int core = 0;
     juce::uint16 number = 0;
     bool tooManyOfAKind = false;
-    const int family = ostrevin ? schematicPreCompileOstrevinFamily : dspType == schematicPreCompilePelmorFamily ? schematicPreCompilePelmorFamily : -1;
+    const int family = ostrevin ? schematicPreCompileOstrevinFamily : schematic.dspType == schematicPreCompilePelmorFamily ? schematicPreCompilePelmorFamily : -1;
 
     for (auto* module : sequence)
     {
@@ -258,7 +286,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
         }
 
         juce::uint32 mips = 0, memory[numKinds] {};
-        xobtainComponentResource (*module, false, mips, memory, mipsGroups, memoryGroups);
+        resources.xobtainComponentResource (*module, false, mips, memory, mipsGroups, memoryGroups);
 
         if (fits)
         {
@@ -276,7 +304,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
                 if (restFits)
                     fits = false;
             }
-            else if ((juce::int64) mipsCapacity > averageMips && usedMips + mips > (juce::int64) mipsCapacity)
+            else if ((juce::int64) schematic.mipsCapacity > averageMips && usedMips + mips > (juce::int64) schematic.mipsCapacity)
             {
                 fits = false;
             }
@@ -284,7 +312,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
 
         if (fits)
             for (int k = 0; k < numKinds; ++k)
-                if (memoryCapacity[k] != 0 && usedMemory[k] + memory[k] >= usableCapacity (k))
+                if (schematic.memoryCapacity[k] != 0 && usedMemory[k] + memory[k] >= usableCapacity (k))
                     fits = false;
 
         const bool output = module->XisOutput();
@@ -322,7 +350,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
         for (int k = 0; k < numKinds; ++k)
             toPlace[k] -= memory[k];
 
-        xassignObjectPerCoreLimit (*module, mipsGroups, memoryGroups, instancesLeft);
+        resources.xassignObjectPerCoreLimit (*module, mipsGroups, memoryGroups, instancesLeft);
         module->coreNumber = (juce::uint32) core;
         module->sequenceNumber = number++;
     }
@@ -330,14 +358,14 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     if (core < figuredCores && ! finished[core])
         finishCore (core, usedMips, usedMemory);
 
-    resourcesStale = false;
+    schematic.resourcesStale = false;
 
     //==============================================================================
     multiCore = false;
     lastInterCoreAudio = audioMax;
     lastInterCoreLogic = logicMax;
 
-    if (numCores >= 2)
+    if (schematic.numCores >= 2)
     {
         multiCore = true;
         juce::uint16 audioCounter = entryAudio, logicCounter = entryLogic;
@@ -352,20 +380,20 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
             module->XreMapOtherIOBuffers (audioMap, audioCounter, logicMap, logicCounter);
 
         const int crossing = (int) lastInterCoreAudio - (int) entryAudio + 1;
-        const double extra = mipsCapacity != 0 ? crossing * interCoreBufferMips / (double) mipsCapacity * 100.0 : 0.0;
+        const double extra = schematic.mipsCapacity != 0 ? crossing * interCoreBufferMips / (double) schematic.mipsCapacity * 100.0 : 0.0;
 
         for (int c = 0; c < figuredCores; ++c)
-            mipsPercentage[c] += extra;
+            schematic.mipsPercentage[c] += extra;
     }
 
     double mipsMaximum = 0.0, memoryMaximum[numKinds] {};
 
     for (int c = 0; c < figuredCores; ++c)
     {
-        mipsMaximum = juce::jmax (mipsMaximum, mipsPercentage[c]);
+        mipsMaximum = juce::jmax (mipsMaximum, schematic.mipsPercentage[c]);
 
         for (int k = 0; k < numKinds; ++k)
-            memoryMaximum[k] = juce::jmax (memoryMaximum[k], memoryPercentage[c][k]);
+            memoryMaximum[k] = juce::jmax (memoryMaximum[k], schematic.memoryPercentage[c][k]);
     }
 
     //==============================================================================
@@ -383,14 +411,14 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
 
         if (mipsMaximum > mipsLimit)
         {
-            xshowWarningMessage (message (messageMipsReport, "\nCalculated design required MIPs is over the device "
+            XComponent::xshowWarningMessage (message (messageMipsReport, "\nCalculated design required MIPs is over the device "
                                                              "maximum MIPs\n\nDesign MIPs is ")
-                                 + XformatFigure (mipsMaximum) + "%\n\n" + cannotLoad);
+                                 + XSchematicContainer::XformatFigure (mipsMaximum) + "%\n\n" + cannotLoad);
             return refuse();
         }
 
         if (mipsMaximum > 100.0
-            && ! xshowYesNoMessage (message (messageMipsQuestion, "The MIPs required by this design is above the maximum "
+            && ! XComponent::xshowYesNoMessage (message (messageMipsQuestion, "The MIPs required by this design is above the maximum "
                                                                   "recommended limit and may result in unexpected "
                                                                   "performance.\n\n\nDo you still want to proceed?")))
             return refuse();
@@ -407,9 +435,9 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
 
             for (int k = 0; k < numKinds; ++k)
                 report << (k == 0 ? "" : "% : ") << XDSPCompilableComponent::C_memoryKindName[k] << " "
-                       << XformatFigure (memoryMaximum[k]);
+                       << XSchematicContainer::XformatFigure (memoryMaximum[k]);
 
-            xshowWarningMessage (report + "%\n\n" + cannotLoad);
+            XComponent::xshowWarningMessage (report + "%\n\n" + cannotLoad);
             return refuse();
         }
     }
@@ -421,21 +449,21 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     }
 
     //==============================================================================
-    phantomLoad = -1.0;
+    schematic.phantomLoad = -1.0;
 
     if (auto* pelmorDevice = dynamic_cast<XPelmorBaseDevice*> (device))
     {
-        const int switchedOn = hardwareModule != nullptr ? hardwareModule->XcheckNumberOfLimitedPowerDSPParameter() : 0;
+        const int switchedOn = schematic.hardwareModule != nullptr ? schematic.hardwareModule->XcheckNumberOfLimitedPowerDSPParameter() : 0;
         const auto* deviceDefinition = pelmorDevice->XgetDeviceDefinition();
         const int limit = deviceDefinition != nullptr ? deviceDefinition->XgetCount (XPelmorDeviceDefinition::XCOUNT_MAX_PHANTOM) : 0;
 
         if (limit != 0)
-            phantomLoad = switchedOn * 100.0 / limit;
+            schematic.phantomLoad = switchedOn * 100.0 / limit;
 
-        if (phantomLoad > 100.0)
+        if (schematic.phantomLoad > 100.0)
         {
             status = XRESULT_WARNING;
-            xshowWarningMessage ("Device " + pelmorDevice->XgetDeviceListName() + "\n"
+            XComponent::xshowWarningMessage ("Device " + pelmorDevice->XgetDeviceListName() + "\n"
                                  + message (messagePhantomPower,
                                             "Note that the maximum phantom power made available is 100mA for the "
                                             "Pelmor Tolk1, and 75 mA for the Brask1. Please calculate the total current "

@@ -2,12 +2,14 @@
 // family, the two compile halves, the preset and third-party images, the
 // netlist's size and hash, and the debug dump a setting asks for.
 
-#include "XSchematicContainer.h"
+#include "XSchematicCompiler.h"
 #include "XSchematicBufferPools.h"
+#include "XSchematicContainer.h"
+#include "XSchematicNetlistWriter.h"
+#include "XSchematicPreCompiler.h"
 
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
-#include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
 #include <base/core/XLogger.h>
 #include <base/images/XDSPKavrelNetlist.h>
@@ -29,17 +31,6 @@ namespace
 
     /** The fixed buffers of the main family: unconnected input and output. */
     constexpr juce::int16 pelmorEmptyInput = 4096, pelmorEmptyOutput = 4097;
-
-    /** The first IO buffer of each card kind in the device's buffer space. */
-    juce::uint16 cardBufferBase (const XDSPPhysicalIOCardComponent& card)
-    {
-        if (dynamic_cast<const XDSPNetworkControlPhysicalIOCardComponent*> (&card) != nullptr)   return 320;
-        if (dynamic_cast<const XDSPNetworkLogicPhysicalIOCardComponent*> (&card) != nullptr)     return 64;
-        if (dynamic_cast<const XDSPNetworkPhysicalIOCardComponent*> (&card) != nullptr)          return 64;
-        if (dynamic_cast<const XDSPTriggerActionIOCardComponent*> (&card) != nullptr)            return 128;
-        if (dynamic_cast<const XDSPControlPhysicalIOCardComponent*> (&card) != nullptr)          return 256;
-        return 0;   // audio, logic, relay output and serial cards
-    }
 
     /** Writes one line per 4-byte word of a core, "0x" and the bytes in memory
         order, each line ended by CR LF. */
@@ -70,18 +61,17 @@ namespace
 }
 
 //==============================================================================
-void XSchematicContainer::xupdatePhysicalIOCardIOBufferPosition()
+XSchematicCompiler::XSchematicCompiler (XSchematicContainer& schematicToUse, XSchematicPreCompiler& preCompilerToUse,
+                                        const XSchematicNetlistWriter& netlistWriterToUse)
+    : schematic (schematicToUse), preCompiler (preCompilerToUse), netlistWriter (netlistWriterToUse)
 {
-    for (auto* child : children)
-        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
-            card->ioBufferBase = cardBufferBase (*card);
 }
 
 //==============================================================================
-bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetlist* netlist,
-                                             XDSPKavrelPreset* presetImage,
-                                             XDSPKavrel3rdPartyControlConfig* configImage,
-                                             KavrelResultStatus& status, juce::String& message)
+bool XSchematicCompiler::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetlist* netlist,
+                                            XDSPKavrelPreset* presetImage,
+                                            XDSPKavrel3rdPartyControlConfig* configImage,
+                                            KavrelResultStatus& status, juce::String& message)
 {
     const auto failWith = [&status, &message] (const char* logLine, const juce::String& text)
     {
@@ -97,13 +87,13 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
                          XUtility::XgetMessage (schematicCompileMessageInternalError, "Internal Error. Code=") + "SCH0003\n");
 
     XSchematicBufferPools pools (device);
-    xupdatePhysicalIOCardIOBufferPosition();
+    preCompiler.xupdatePhysicalIOCardIOBufferPosition();
 
     juce::uint16 audioMax = 0, logicMax = 0;
-    XBufferMap audioMap, logicMap;
-    pools.Xopen (dspType, audioMax, logicMax);
+    XSchematicBufferMap audioMap, logicMap;
+    pools.Xopen (schematic.dspType, audioMax, logicMax);
 
-    if (dspType == XSchematicBufferPools::C_pelmorFamily)
+    if (schematic.dspType == XSchematicBufferPools::C_pelmorFamily)
     {
         for (auto* map : { &audioMap, &logicMap })
         {
@@ -112,13 +102,13 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
         }
     }
 
-    XModuleSequence sequence;
+    XSchematicModuleSequence sequence;
     juce::uint16 moduleCount = 0, pinCount = 0, lastInterCoreAudio = 0, lastInterCoreLogic = 0;
     bool multiCore = false;
 
-    if (! xpreCompileSchematic (device, sequence, netlist, moduleCount, pinCount, audioMax, logicMax,
-                                lastInterCoreAudio, lastInterCoreLogic, multiCore, audioMap, logicMap, true,
-                                status, message))
+    if (! preCompiler.xpreCompileSchematic (device, sequence, netlist, moduleCount, pinCount, audioMax, logicMax,
+                                            lastInterCoreAudio, lastInterCoreLogic, multiCore, audioMap, logicMap, true,
+                                            status, message))
         return false;
 
     auto sorted = sequence;
@@ -127,20 +117,20 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
         return a->componentID < b->componentID;
     });
 
-    if (! xgenerateSchematicNetlist (device, sequence, sorted, netlist, numCores, audioMax, logicMax,
-                                     lastInterCoreAudio, lastInterCoreLogic, multiCore, audioMap, logicMap,
-                                     status, message))
+    if (! netlistWriter.xgenerateSchematicNetlist (device, sequence, sorted, netlist, schematic.numCores, audioMax,
+                                                   logicMax, lastInterCoreAudio, lastInterCoreLogic, multiCore, audioMap,
+                                                   logicMap, status, message))
         return false;
 
-    XDSPCompilableComponent* const systemLevel[] = { cpuModule.get(), hardwareModule.get(), systemModule.get(),
-                                                     secondCoreSystemModule.get() };
+    XDSPCompilableComponent* const systemLevel[] = { schematic.cpuModule.get(), schematic.hardwareModule.get(),
+                                                     schematic.systemModule.get(), schematic.secondCoreSystemModule.get() };
 
     // A schematic outside a project (an exported design) has no presets.
-    auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject());
+    auto* project = dynamic_cast<XProjectContainer*> (schematic.XgetContainerProject());
 
     if (project != nullptr && project->presetContainer != nullptr)
     {
-        const int slots = dspType == XSchematicBufferPools::C_ostrevinFamily ? ostrevinPresetSlots : pelmorPresetSlots;
+        const int slots = schematic.dspType == XSchematicBufferPools::C_ostrevinFamily ? ostrevinPresetSlots : pelmorPresetSlots;
         const auto presetFailed = [&] (const char* logLine)
         {
             return failWith (logLine, XUtility::XgetMessage (messagePresetFailed, "Error Generating DSP module preset data"));
@@ -205,7 +195,7 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
         const auto coreBytes = netlist->XgetCoreAreaSize() / cores;
         const auto dumpedBytes = netlist->XgetUsedSize() / cores;
 
-        for (juce::uint32 core = 0; core < numCores && core < cores; ++core)
+        for (juce::uint32 core = 0; core < schematic.numCores && core < cores; ++core)
         {
             const auto start = core * coreBytes;
             const auto size = juce::jmin (dumpedBytes, netlist->XgetTotalSize() - start);
