@@ -2,7 +2,6 @@
 
 #include "XControlComponentListener.h"
 #include "XDSPProxySeam.h"
-#include "XDelayUnitRules.h"
 
 #include <base/parameters/XControlGraphID.h>
 #include <base/parameters/XDSPParameterID.h>
