@@ -25,6 +25,27 @@ namespace
         proxy->refused = state == proxyRefused;
         return proxy;
     }
+
+    /** A control bound to parameter p whose proxies are in the given states,
+        and an online path of its own over them. */
+    struct XProxiedControl
+    {
+        XProxiedControl (int p, const std::vector<ProxyState>& states)
+            : control (XmakeBoundControl (p)), path (*control)
+        {
+            for (auto state : states)
+            {
+                proxies.push_back (proxyIn (state));
+                control->proxies.add (proxies.back().get());
+            }
+        }
+
+        ~XProxiedControl()   { control->proxies.clear(); }
+
+        std::unique_ptr<XControlBaseComponent> control;
+        XControlOnlinePath path;
+        std::vector<std::unique_ptr<XStateProxy>> proxies;
+    };
 }
 
 //==============================================================================
@@ -55,34 +76,19 @@ TEST (XControlOnlinePath, AGreyedControlNamesTheWorstStateOfItsProxies)
 
     for (const auto& c : cases)
     {
-        auto control = XmakeBoundControl (1);
-        XControlOnlinePath path (*control);
-        std::vector<std::unique_ptr<XStateProxy>> proxies;
-
-        for (auto state : c.states)
-        {
-            proxies.push_back (proxyIn (state));
-            control->proxies.add (proxies.back().get());
-        }
-
-        control->valuePathMode = c.mode;
-        control->onlineReady = c.ready;
-        EXPECT_EQ (path.XgetUnavailability(), c.expected) << c.name;
-        control->proxies.clear();
+        XProxiedControl proxied (1, c.states);
+        proxied.control->valuePathMode = c.mode;
+        proxied.control->onlineReady = c.ready;
+        EXPECT_EQ (proxied.path.XgetUnavailability(), c.expected) << c.name;
     }
 }
 
 TEST (XControlOnlinePath, AParameterWithoutCurrentValueHasNoValueToWaitFor)
 {
     XControlScope scope;
-    auto control = XmakeBoundControl (4);
-    XControlOnlinePath path (*control);
-    auto proxy = proxyIn (proxyPending);
-    control->proxies.add (proxy.get());
-    control->onlineReady = false;
-
-    EXPECT_EQ (path.XgetUnavailability(), XControlBaseComponent::XCONTROL_NO_VALUE);
-    control->proxies.clear();
+    XProxiedControl proxied (4, { proxyPending });
+    proxied.control->onlineReady = false;
+    EXPECT_EQ (proxied.path.XgetUnavailability(), XControlBaseComponent::XCONTROL_NO_VALUE);
 }
 
 TEST (XControlOnlinePath, OnlyAnOnlineFirstProxyWithoutValueIsAwaited)
@@ -108,18 +114,8 @@ TEST (XControlOnlinePath, OnlyAnOnlineFirstProxyWithoutValueIsAwaited)
     for (size_t i = 0; i < std::size (cases); ++i)
     {
         const auto& c = cases[i];
-        auto control = XmakeBoundControl (1);
-        XControlOnlinePath path (*control);
-        std::vector<std::unique_ptr<XStateProxy>> proxies;
-
-        for (auto state : c.states)
-        {
-            proxies.push_back (proxyIn (state));
-            control->proxies.add (proxies.back().get());
-        }
-
-        control->valuePathMode = c.mode;
-        EXPECT_EQ (path.XawaitsDeviceValue(), c.awaited) << "case " << i;
-        control->proxies.clear();
+        XProxiedControl proxied (1, c.states);
+        proxied.control->valuePathMode = c.mode;
+        EXPECT_EQ (proxied.path.XawaitsDeviceValue(), c.awaited) << "case " << i;
     }
 }
