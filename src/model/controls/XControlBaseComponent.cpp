@@ -1,12 +1,21 @@
 #include "XControlBaseComponent.h"
+#include "XControlBindings.h"
+#include "XControlDescriptions.h"
+#include "XControlDisplayUnitLink.h"
+#include "XControlOfflinePath.h"
+#include "XControlOnlinePath.h"
+#include "XControlPropertyRows.h"
+#include "XControlValueConverter.h"
+#include "XControlWebExport.h"
+#include "XControlXMLCodec.h"
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
-#include <base/parameters/XDSPHalvercottParameterID.h>
-#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/settings/XXMLUtility.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
+#include <model/container/XBaseContainer.h>
 #include <model/container/XProjectContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 
@@ -48,9 +57,22 @@ namespace
 }
 
 //==============================================================================
+XControlBaseComponent::XControlBaseComponent()
+    : displayUnitLink (std::make_unique<XControlDisplayUnitLink> (*this)),
+      conversions (std::make_unique<XControlValueConverter> (*this, *displayUnitLink)),
+      bindingList (std::make_unique<XControlBindings> (*this, *conversions)),
+      bindingTexts (std::make_unique<XControlDescriptions> (*this)),
+      onlinePath (std::make_unique<XControlOnlinePath> (*this)),
+      offlinePath (std::make_unique<XControlOfflinePath> (*this, *bindingList)),
+      elementCodec (std::make_unique<XControlXMLCodec> (*this, *bindingList)),
+      propertyRowSet (std::make_unique<XControlPropertyRows> (*this, *bindingTexts, *conversions)),
+      webExport (std::make_unique<XControlWebExport> (*this))
+{
+}
+
 XControlBaseComponent::~XControlBaseComponent()
 {
-    xunlinkDisplayUnits();
+    displayUnitLink->Xunlink();
     xdetachAllDSPProxy();
     xdetachOfflineDSPModule();
     lastOfflineModule = nullptr;
@@ -111,19 +133,6 @@ void XControlBaseComponent::XobjectInitialize()
 }
 
 //==============================================================================
-XDSPParameterID* XControlBaseComponent::xcreateBindingOfKind (int kind) const
-{
-    switch (kind)
-    {
-        case 1:  return new XDSPKavrelParameterID();
-        case 2:  return new XDSP3rdPartyParameterID();
-        case 3:
-        case 4:  return new XDSPGenericParameterID();
-        case 5:  return new XDSPHalvercottParameterID();
-        default: return nullptr;
-    }
-}
-
 void XControlBaseComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XDragableComponent::XobjectClone (target, copy);
@@ -162,60 +171,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool copy)
     if (control == this)
         return;
 
-    control->xclearBindings();
-
-    for (auto* source : parameterIDs)
-    {
-        auto* binding = xcreateBindingOfKind (controlKind);
-
-        if (binding == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid Control Type");
-            return;
-        }
-
-        binding->XcopyFromIDObject (source);
-        binding->XregenerateProxyKey();
-        binding->XregenerateParamKey();
-        control->parameterIDs.add (binding);
-        control->parameterKeys.add (binding->XgenerateParamKey());
-    }
-
-    if (! control->parameterIDs.isEmpty())
-        control->xobtainDSPParameterCache (control->parameterIDs.getFirst());
-
-    for (size_t slot = 0; slot < graphIDs.size(); ++slot)
-    {
-        if (graphIDs[slot] != nullptr)
-        {
-            auto link = std::make_unique<XControlGraphID>();
-            *link = *graphIDs[slot];
-            control->graphIDs[slot] = std::move (link);
-        }
-    }
-}
-
-void XControlBaseComponent::xclearBindings()
-{
-    thirdPartyParameterCache = nullptr;
-    genericParameterCache = nullptr;
-    parameterIDs.clear();
-    parameterKeys.clear();
-}
-
-void XControlBaseComponent::xappendBinding (XDSPParameterID* id)
-{
-    id->XregenerateProxyKey();
-    parameterIDs.add (id);
-    parameterKeys.add (id->XgenerateParamKey());
-}
-
-void XControlBaseComponent::xrebuildParameterKeys()
-{
-    parameterKeys.clear();
-
-    for (auto* id : parameterIDs)
-        parameterKeys.add (id->XgenerateParamKey());
+    bindingList->XcloneInto (*control->bindingList);
 }
 
 //==============================================================================
@@ -267,18 +223,12 @@ void XControlBaseComponent::xnotifyValueChanged()
             listeners.getUnchecked (i)->XcontrolComponentValueChangedHandler (this);
     }
 
-    xnotifyDisplayUnitFollowers();
+    displayUnitLink->XnotifyFollowers();
 }
 
 void XControlBaseComponent::xnotifyOnlineStatus (bool enabled)
 {
-    reportedUnavailability = enabled ? XCONTROL_AVAILABLE : XgetUnavailability();
-
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->XcontrolComponentOnlineStatusChangedHandler (this, enabled);
-    }
+    onlinePath->XnotifyOnlineStatus (enabled);
 }
 
 //==============================================================================
@@ -306,4 +256,103 @@ int XControlBaseComponent::xeffectiveStep() const
 
     const int definitionStep = parameterDefinition->XgetStep();
     return (uiStep == 2147483647 || uiStep < definitionStep) ? definitionStep : uiStep;
+}
+
+//==============================================================================
+bool XControlBaseComponent::XupdateXML (juce::OutputStream* stream, bool first, bool withDefinition, bool olderPanelForm)
+{
+    if (! XXMLUtility::XappendText (stream, "\n<" + C_elementName))
+        return false;
+
+    if (! XBaseObject::XupdateXML (stream, false, withDefinition, olderPanelForm))
+        return false;
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+        if (! container->XupdateContainerXML (stream, first, withDefinition, olderPanelForm))
+            return false;
+
+    if (! elementCodec->XwriteChildren (stream))
+        return false;
+
+    return XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+}
+
+bool XControlBaseComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm)
+{
+    if (! XDragableComponent::XupdateXMLAttribute (stream, withDefinition, olderPanelForm))
+        return false;
+
+    return elementCodec->XwriteAttributes (stream, withDefinition);
+}
+
+bool XControlBaseComponent::XloadXMLAttribute (juce::XmlElement* element)
+{
+    XDragableComponent::XloadXMLAttribute (element);
+    return elementCodec->XreadAttributes (element);
+}
+
+bool XControlBaseComponent::XloadXML (juce::XmlElement* element)
+{
+    if (element == nullptr || ! XSizableComponent::XloadXML (element))
+        return false;
+
+    if (! elementCodec->XreadChildren (element))
+        return false;
+
+    return xremapAllDSPProxy();
+}
+
+//==============================================================================
+bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XDragableComponent::XloadPropertyAttributes (list, editing, dragAndDrop);
+    propertyRowSet->XaddRows (list, editing, dragAndDrop);
+    return true;
+}
+
+bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    if (XDragableComponent::XupdatePropertyAttributes (id, value))
+        return true;
+
+    return propertyRowSet->XapplyEdit (id, value);
+}
+
+//==============================================================================
+bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                               XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    if (! XDragableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    webExport->XwriteEntryLines (*js, map, pageIndex);
+    return true;
+}
+
+bool XControlBaseComponent::XgenerateWebConfigFiles (juce::OutputStream* stream, XWebControlHash& map)
+{
+    if (stream != nullptr)
+        webExport->XwriteConfigLines (*stream, map);
+
+    return true;
+}
+
+void XControlBaseComponent::XopenWebEntry (juce::OutputStream& js, int& objectIndex, const juce::String& type) const
+{
+    webExport->XopenEntry (js, objectIndex, type);
+}
+
+juce::String XControlBaseComponent::XwebObjectName() const
+{
+    return webExport->XobjectName();
+}
+
+juce::String XControlBaseComponent::XwebValueLines (const juce::String& holderClass, const juce::String& valueClass) const
+{
+    return webExport->XvalueLines (holderClass, valueClass);
+}
+
+juce::String XControlBaseComponent::XwebTailLines() const
+{
+    return webExport->XtailLines();
 }

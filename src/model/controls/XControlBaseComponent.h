@@ -2,7 +2,6 @@
 
 #include "XControlComponentListener.h"
 #include "XDSPProxySeam.h"
-#include "XDelayUnitRules.h"
 
 #include <base/parameters/XControlGraphID.h>
 #include <base/parameters/XDSPParameterID.h>
@@ -15,6 +14,15 @@
 #include <memory>
 
 class XCompilableComponent;
+class XControlBindings;
+class XControlDescriptions;
+class XControlDisplayUnitLink;
+class XControlOfflinePath;
+class XControlOnlinePath;
+class XControlPropertyRows;
+class XControlValueConverter;
+class XControlWebExport;
+class XControlXMLCodec;
 class XDSP3rdPartyParameterID;
 class XDSPGenericParameterID;
 class XDSPKavrelParameterID;
@@ -53,16 +61,21 @@ class XProjectContainer;
     after construction. Message thread only; the one value another thread
     writes is a proxy's, copied under the proxy's lock.
 
-    The sources are split by concern: XControlBaseComponent.cpp (life cycle,
-    clone, statics), ...XML.cpp, ...Binding.cpp, ...Queries.cpp, ...Conversion.cpp,
-    ...ValuePaths.cpp, ...Properties.cpp and ...DisplayUnit.cpp.
+    The control owns one collaborator per concern and forwards to it: the
+    binding list and caches (XControlBindings), the value arithmetic
+    (XControlValueConverter), the delay unit link (XControlDisplayUnitLink),
+    the online and offline value paths (XControlOnlinePath,
+    XControlOfflinePath), its share of the element (XControlXMLCodec), its
+    property rows (XControlPropertyRows), its binding texts
+    (XControlDescriptions) and its web export (XControlWebExport). The
+    fields stay the control's: the widgets and their views read them.
 */
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener
 {
 public:
-    XControlBaseComponent() = default;
+    XControlBaseComponent();
 
     /** Leaves its proxies (releasing subscriptions) and its module, then
         deletes the bindings and graph links. */
@@ -270,7 +283,7 @@ public:
         control owns the other; each forgets the other when it goes.
         Message thread. */
     void XsetDisplayUnitSource (XControlBaseComponent* selector);
-    XControlBaseComponent* XgetDisplayUnitSource() const noexcept     { return displayUnitSource; }
+    XControlBaseComponent* XgetDisplayUnitSource() const noexcept;
 
     /** Among objects, gives every maker-DSP control counted in samples the
         delay unit selector bound to the same module as its unit source. */
@@ -357,6 +370,18 @@ public:
     /** @} */
 
     //==============================================================================
+    /** @name What the control's collaborators read */
+    /** @{ */
+    /** The project this control lives in, or null. */
+    XProjectContainer* xgetProject();
+
+    /** The effective limits of the control over its definition. */
+    juce::int64 xeffectiveMaximum() const;
+    juce::int64 xeffectiveMinimum() const;
+    int xeffectiveStep() const;
+    /** @} */
+
+    //==============================================================================
     bool periodicBroadcast = false;
     bool onlineReady = true;
     bool onlineDisabled = false;            ///< ONLINE_DISABLE
@@ -380,8 +405,6 @@ public:
     XCompilableComponent* offlineModule = nullptr;          ///< not owned
     juce::Array<XControlComponentListener*> listeners;      ///< not owned
     juce::Array<XDSPProxyHandle*> proxies;                  ///< not owned; one per binding online
-    juce::Array<XDSPProxyHandle*> valueAsked;               ///< proxies asked for their value while online
-    XUnavailability reportedUnavailability = XCONTROL_AVAILABLE;   ///< what the views were last told
     int displayRawValue = 0;
     double displayValue = 0.0;
     double roundedDisplayValue = 0.0;
@@ -443,14 +466,6 @@ protected:
     void xnotifyValueChanged();
     void xnotifyOnlineStatus (bool enabled);
 
-    /** The project this control lives in, or null. */
-    XProjectContainer* xgetProject();
-
-    /** The effective limits of the control over its definition. */
-    juce::int64 xeffectiveMaximum() const;
-    juce::int64 xeffectiveMinimum() const;
-    int xeffectiveStep() const;
-
     /** The number a display raw value stands for, without the value names a
         parameter may give its values: how a step reads. */
     juce::String xnumberTextOfDisplayRawValue (int displayRaw);
@@ -460,39 +475,16 @@ protected:
     void xdispatchValue (const juce::var& value);
 
 private:
-    /** The unit the sample count is shown in; false while it is shown as the
-        definition says (no source, or a source choosing no delay unit). */
-    bool xdisplayUnit (XDelayUnitRules::Unit& unit) const;
-    void xunlinkDisplayUnits();
-    void xnotifyDisplayUnitFollowers();
-
-    /** A definition-kind display number and its raw value, in the display unit. */
-    double xdefinitionNumberOf (int raw) const;
-    void xsetDefinitionDisplayNumbers (int raw);
-    int xdefinitionRawOf (double display) const;
-
-    XControlBaseComponent* displayUnitSource = nullptr;             ///< not owned
-    juce::Array<XControlBaseComponent*> displayUnitFollowers;       ///< not owned
-
-    void xclearBindings();
-    void xappendBinding (XDSPParameterID* id);
-    void xrebuildParameterKeys();
-    XDSPParameterID* xcreateBindingOfKind (int kind) const;
-    bool xwriteDefinitionBlock (juce::OutputStream* stream);
-    bool xloadBindingFamily (juce::XmlElement* element, const juce::String& tag, int family, bool& cacheTaken);
-    bool xloadOlderGraphLinks (juce::XmlElement* element);
-    void xreleaseSubscriptions();
-    void xwalkSubscriptions (bool subscribe);
-    bool xattachAllProxies (bool retarget, juce::int64 device, XDeviceGenericParameterID* attributes);
-    bool xisProxySettled (XDSPProxyHandle* proxy) const;
-    void xaskForMissingValues();
-    bool xattachProxy (XDSPProxyHandle* proxy);
-    void xaddKindRows (XPropertyDataList& list, bool editing, bool dragAndDrop);
-    juce::String xdeviceNameOf (juce::uint16 deviceID);
-    juce::String xmoduleNameOf (juce::uint16 deviceID, juce::uint16 moduleID);
-    juce::String xparameterNameOf (juce::uint16 deviceID, juce::uint16 moduleID, juce::uint8 parameterID);
-    juce::uint16 xresolveRoleDevice (juce::uint16 projectDeviceID);
-    XCompilableComponent* xfindBoundModule();
+    // Built in this order: each is handed the ones before it that it uses.
+    std::unique_ptr<XControlDisplayUnitLink> displayUnitLink;
+    std::unique_ptr<XControlValueConverter> conversions;
+    std::unique_ptr<XControlBindings> bindingList;
+    std::unique_ptr<XControlDescriptions> bindingTexts;
+    std::unique_ptr<XControlOnlinePath> onlinePath;
+    std::unique_ptr<XControlOfflinePath> offlinePath;
+    std::unique_ptr<XControlXMLCodec> elementCodec;
+    std::unique_ptr<XControlPropertyRows> propertyRowSet;
+    std::unique_ptr<XControlWebExport> webExport;
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
 };

@@ -1,24 +1,13 @@
 #include "XControlBaseComponent.h"
+#include "XControlBindings.h"
+#include "XControlDescriptions.h"
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
-#include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <base/utilities/XUtility.h>
 #include <definitions/modules/XParameterDefinition.h>
-#include <model/container/XProjectContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
-
-namespace
-{
-    constexpr int unknownLabelRow = 60;
-
-    juce::String unknownText()
-    {
-        return XUtility::XgetLabel (unknownLabelRow, "Unknown");
-    }
-}
 
 //==============================================================================
 juce::String XControlBaseComponent::XgetDisplayString()
@@ -194,110 +183,87 @@ void XControlBaseComponent::XdetermineLuaDriverProtocol (juce::Array<KavrelObjec
         ids.addIfNotAlreadyThere ((KavrelObjectID) binding->protocolID);
 }
 
-//==============================================================================
-juce::String XControlBaseComponent::xdeviceNameOf (juce::uint16 deviceID)
-{
-    auto* project = xgetProject();
-    return project != nullptr ? project->XgetChildComponentName (deviceID) : juce::String();
-}
-
-juce::String XControlBaseComponent::xmoduleNameOf (juce::uint16 deviceID, juce::uint16 moduleID)
-{
-    auto* project = xgetProject();
-    return project != nullptr ? project->XgetProjectDeviceModuleName (deviceID, moduleID) : juce::String();
-}
-
-juce::String XControlBaseComponent::xparameterNameOf (juce::uint16 deviceID, juce::uint16 moduleID, juce::uint8 parameterID)
-{
-    auto* project = xgetProject();
-    return project != nullptr ? project->XgetProjectDeviceModuleParamName (deviceID, moduleID, parameterID) : juce::String();
-}
-
 juce::String XControlBaseComponent::XgetFirstControlParamDescriptionName()
 {
-    juce::String text = unknownText();
-
-    if (parameterIDs.isEmpty())
-        return text;
-
-    auto* primary = parameterIDs.getFirst();
-
-    switch (controlKind)
-    {
-        case 1:
-        {
-            auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (primary);
-
-            if (xgetProject() == nullptr || kavrel == nullptr)
-                break;
-
-            const auto device = kavrel->XgetDeviceProjectPermID();
-            const auto module = kavrel->XgetModulePermID();
-            text = xdeviceNameOf (device) + "\n" + xmoduleNameOf (device, module)
-                 + "\nCh: " + juce::String ((int) kavrel->XgetDSPChannelID() + 1)
-                 + " Aux: " + juce::String ((int) kavrel->XgetDSPAuxID() + 1)
-                 + " - " + xparameterNameOf (device, module, kavrel->XgetDSPParamID());
-            break;
-        }
-
-        case 2:
-            text = primary->XgetParameterDescriptionName();
-            break;
-
-        case 3:
-        case 4:
-        {
-            auto* generic = dynamic_cast<XDSPGenericParameterID*> (primary);
-
-            if (xgetProject() == nullptr || generic == nullptr)
-                break;
-
-            const auto device = generic->XgetDeviceProjectPermID();
-            text = (device == 0 ? unknownText() : xdeviceNameOf (device)) + "\n" + generic->XgetParameterDescriptionName();
-            break;
-        }
-
-        case 5:
-        {
-            // A Halvercott control names its device and its Audio Weaver control.
-            auto* halvercott = dynamic_cast<XDSPHalvercottParameterID*> (primary);
-
-            if (xgetProject() == nullptr || halvercott == nullptr)
-                break;
-
-            const auto device = halvercott->XgetDeviceProjectPermID();
-            text = (device == 0 ? unknownText() : xdeviceNameOf (device)) + "\n" + halvercott->awModuleName
-                 + " - " + halvercott->handleName;
-            break;
-        }
-
-        default:
-            break;
-    }
-
-    return text;
+    return bindingTexts->XfirstBindingDescription();
 }
 
 void XControlBaseComponent::xupdateToolTips()
 {
-    if (toolTipText.isNotEmpty() || controlKind != 1 || parameterIDs.size() != 1 || xgetProject() == nullptr)
-        return;
+    bindingTexts->XfillToolTip();
+}
 
-    auto* binding = dynamic_cast<XDSPKavrelParameterID*> (parameterIDs.getFirst());
+//==============================================================================
+XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* id)
+{
+    return bindingList->xobtainDSPParameterCache (id);
+}
 
-    if (binding == nullptr)
-        return;
+void XControlBaseComponent::XupdateDSPParameterCache()
+{
+    bindingList->XupdateDSPParameterCache();
+}
 
-    const auto name = xparameterNameOf (binding->XgetDeviceProjectPermID(), binding->XgetModulePermID(), binding->XgetDSPParamID());
-    const int c = binding->XgetDSPChannelID();
-    const int a = binding->XgetDSPAuxID();
+bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* id)
+{
+    return bindingList->XaddDSPParameter (id);
+}
 
-    if (useAux && c != 255 && a != 255)
-        toolTipText = "In " + juce::String (c + 1) + " Out " + juce::String (a + 1) + " " + name;
-    else if (c == 255 && (a == 255 || ! (perChOutput || perChFreq)))
-        toolTipText = name;
-    else if (c == 255)
-        toolTipText = "Band " + juce::String (a + 1) + " " + name;
-    else
-        toolTipText = "Ch " + juce::String (c + 1) + " " + name;
+bool XControlBaseComponent::XremoveDSPParameter (XDSPParameterID* id)
+{
+    return bindingList->XremoveDSPParameter (id);
+}
+
+void XControlBaseComponent::XclearAllDSPControlParameters()
+{
+    bindingList->XclearAllDSPControlParameters();
+}
+
+void XControlBaseComponent::XcreateInitialGenericControlParameter()
+{
+    bindingList->XcreateInitialGenericControlParameter();
+}
+
+void XControlBaseComponent::XcreateInitialLuaDriverControlParameter()
+{
+    bindingList->XcreateInitialLuaDriverControlParameter();
+}
+
+//==============================================================================
+void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (const XDeviceIDMap& projectToPhysical,
+                                                                 const XDeviceIDMap& allDevices,
+                                                                 const XDeviceParameterMap& genericDevices,
+                                                                 const XDeviceDSPTypeMap& deviceTypes)
+{
+    bindingList->XupdateDSPParameterPhysicalDeviceID (projectToPhysical, allDevices, genericDevices, deviceTypes);
+}
+
+void XControlBaseComponent::XupdateKavrelDSPParameterDSPDeviceType (int dspType)
+{
+    bindingList->XupdateKavrelDSPParameterDSPDeviceType (dspType);
+}
+
+void XControlBaseComponent::XsetDSPParameterDeviceProjectID (juce::uint16 id)
+{
+    bindingList->XsetDSPParameterDeviceProjectID (id);
+}
+
+void XControlBaseComponent::XsetDSPParameterModuleID (juce::uint16 id)
+{
+    bindingList->XsetDSPParameterModuleID (id);
+}
+
+void XControlBaseComponent::XsetAWDSPParameterOffset (int offset)
+{
+    bindingList->XsetAWDSPParameterOffset (offset);
+}
+
+void XControlBaseComponent::xexpandToAllDeviceDSPParameterList (XDSPKavrelParameterID* id)
+{
+    bindingList->xexpandToAllDeviceDSPParameterList (id);
+}
+
+void XControlBaseComponent::xupdateLuaControlParameterMaxMinFromUI()
+{
+    bindingList->xupdateLuaControlParameterMaxMinFromUI();
 }

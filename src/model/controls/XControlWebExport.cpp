@@ -1,7 +1,8 @@
 // The share of every control widget in a generated web page.
+#include "XControlWebExport.h"
 #include "XControlBaseComponent.h"
-#include <model/component/XWebAppend.h>
 
+#include <model/component/XWebAppend.h>
 #include <base/parameters/XDSPParameterID.h>
 #include <definitions/modules/XParameterDefinition.h>
 
@@ -19,34 +20,33 @@ namespace
     }
 }
 
-bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                                               XWebControlHash& map, int& pageIndex, int& objectIndex)
+//==============================================================================
+void XControlWebExport::XwriteEntryLines (juce::OutputStream& js, XWebControlHash& map, int pageIndex) const
 {
-    if (! XDragableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
-        return false;
-
+    const auto& parameterIDs = owner.parameterIDs;
+    const auto uiMax = owner.uiMax, uiMin = owner.uiMin, uiStep = owner.uiStep;
     const auto n = parameterIDs.size();
-    XWebAppend::Xappend (*js, "numParam:" + juce::String (n) + ",\n");
+    XWebAppend::Xappend (js, "numParam:" + juce::String (n) + ",\n");
 
     if (n > 0)
     {
-        XWebAppend::Xappend (*js, "device:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "device:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return XWebText::XjsDeviceID (id.XgetDevicePhysicalID()); }) + "],\n");
-        XWebAppend::Xappend (*js, "modName:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "modName:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return "\"" + XWebText::XjsString (id.XgetModuleDefinitionName()) + "\""; }) + "],\n");
-        XWebAppend::Xappend (*js, "modType:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "modType:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPModType()); }) + "],\n");
-        XWebAppend::Xappend (*js, "modNum:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "modNum:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetModulePermID()); }) + "],\n");
-        XWebAppend::Xappend (*js, "channel:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "channel:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPChannelID()); }) + "],\n");
-        XWebAppend::Xappend (*js, "aux:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "aux:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPAuxID()); }) + "],\n");
-        XWebAppend::Xappend (*js, "param:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (js, "param:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPParamID()); }) + "],\n");
     }
 
-    auto* def = parameterDefinition;
+    auto* def = owner.parameterDefinition;
     auto* dspDef = dynamic_cast<XDSPParameterDefinition*> (def);
     const int uiMaximum = def != nullptr ? juce::jmin (def->XgetMaximum(), uiMax) : uiMax;
     const int uiMinimum = def != nullptr ? juce::jmax (def->XgetMinimum(), uiMin) : uiMin;
@@ -55,7 +55,7 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
 
     if (dspDef != nullptr)
     {
-        XWebAppend::Xappend (*js, "max:" + juce::String (dspDef->XgetMaximum()) + ", min:" + juce::String (dspDef->XgetMinimum())
+        XWebAppend::Xappend (js, "max:" + juce::String (dspDef->XgetMaximum()) + ", min:" + juce::String (dspDef->XgetMinimum())
                          + ", step:" + juce::String (dspDef->XgetStep()) + ",\n");
 
         if (dspDef->XisMapString())
@@ -63,10 +63,10 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
             juce::StringArray texts;
             const auto k = juce::jmax ((juce::int64) 0, (juce::int64) uiMaximum - (juce::int64) uiMinimum + 1);
 
-            if (hasDynName && k > 0)
+            if (owner.hasDynName && k > 0)
             {
-                for (int i = 0; i < dynDisplayNames.size() && i < k; ++i)
-                    texts.add (dynDisplayNames[i]);
+                for (int i = 0; i < owner.dynDisplayNames.size() && i < k; ++i)
+                    texts.add (owner.dynDisplayNames[i]);
             }
             else
             {
@@ -79,56 +79,51 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
             for (auto& t : texts)
                 quoted.add ("\"" + XWebText::XjsString (t) + "\"");
 
-            XWebAppend::Xappend (*js, "mapStr:true, str:[" + quoted.joinIntoString (", ") + "],\n");
+            XWebAppend::Xappend (js, "mapStr:true, str:[" + quoted.joinIntoString (", ") + "],\n");
         }
     }
 
-    XWebAppend::Xappend (*js, nonControllable ? "nonControl:true,\n" : "nonControl:false,\n");
-    XWebAppend::Xappend (*js, "uimax:" + juce::String (uiMaximum) + ", uimin:" + juce::String (uiMinimum)
+    XWebAppend::Xappend (js, owner.nonControllable ? "nonControl:true,\n" : "nonControl:false,\n");
+    XWebAppend::Xappend (js, "uimax:" + juce::String (uiMaximum) + ", uimin:" + juce::String (uiMinimum)
                      + ", uistep:" + juce::String (uiStepSize)
                      + ", unit:\"" + XWebText::XjsString (def != nullptr ? def->XgetUnit() : juce::String())
-                     + "\", showunit:" + (showUnit ? "true" : "false")
+                     + "\", showunit:" + (owner.showUnit ? "true" : "false")
                      + ", precision:" + juce::String (def != nullptr ? (int) def->XgetPrecision() : 0));
 
     for (auto* id : parameterIDs)
         map[XWebText::XparameterKey (id->XgetDevicePhysicalID(), id->XgenerateProxyKey())].insert (pageIndex);
-
-    return true;
 }
 
-void XControlBaseComponent::XopenWebEntry (juce::OutputStream& js, int& objectIndex, const juce::String& type) const
+void XControlWebExport::XopenEntry (juce::OutputStream& js, int& objectIndex, const juce::String& type) const
 {
     const auto index = objectIndex++;
     XWebAppend::Xappend (js, "G_objectList[" + juce::String (index) + "] =\n{\n");
 
     if (type.isNotEmpty())
-        XWebAppend::Xappend (js, "objType:\"" + type + "\", objName:\"" + XwebObjectName() + "\", \n");
+        XWebAppend::Xappend (js, "objType:\"" + type + "\", objName:\"" + XobjectName() + "\", \n");
 }
 
-juce::String XControlBaseComponent::XwebObjectName() const
+juce::String XControlWebExport::XobjectName() const
 {
-    return "X_" + juce::String ((int) componentID);
+    return "X_" + juce::String ((int) owner.componentID);
 }
 
-juce::String XControlBaseComponent::XwebValueLines (const juce::String& holderClass, const juce::String& valueClass) const
+juce::String XControlWebExport::XvalueLines (const juce::String& holderClass, const juce::String& valueClass) const
 {
-    const auto name = XwebObjectName();
+    const auto name = XobjectName();
     return "   <div class=\"" + holderClass + "\" id=\"" + name + "_ValueHolder\">\n"
          + "   <input class=\"" + valueClass + "\" id=\"" + name + "_Value\" type=\"text\" "
-         + (nonControllable ? "readonly></div>\n" : "></div>\n");
+         + (owner.nonControllable ? "readonly></div>\n" : "></div>\n");
 }
 
-juce::String XControlBaseComponent::XwebTailLines() const
+juce::String XControlWebExport::XtailLines() const
 {
-    return "   <div class=\"XControlOff\" id=\"" + XwebObjectName() + "_Off\"></div>\n   </div>\n";
+    return "   <div class=\"XControlOff\" id=\"" + XobjectName() + "_Off\"></div>\n   </div>\n";
 }
 
-bool XControlBaseComponent::XgenerateWebConfigFiles (juce::OutputStream* stream, XWebControlHash& map)
+void XControlWebExport::XwriteConfigLines (juce::OutputStream& stream, XWebControlHash& map) const
 {
-    if (stream == nullptr)
-        return true;
-
-    for (auto* id : parameterIDs)
+    for (auto* id : owner.parameterIDs)
     {
         const auto found = map.find (XWebText::XparameterKey (id->XgetDevicePhysicalID(), id->XgenerateProxyKey()));
 
@@ -142,7 +137,7 @@ bool XControlBaseComponent::XgenerateWebConfigFiles (juce::OutputStream* stream,
 
         map.erase (found);
 
-        XWebAppend::Xappend (*stream, "<DSP DEV=\"" + XWebText::XdeviceIDText (id->XgetDevicePhysicalID())
+        XWebAppend::Xappend (stream, "<DSP DEV=\"" + XWebText::XdeviceIDText (id->XgetDevicePhysicalID())
                              + "\" NAME=\"" + XWebText::XxmlText (id->XgetModuleDefinitionName())
                              + "\" MT=\"" + juce::String ((int) id->XgetDSPModType())
                              + "\" MOD=\"" + juce::String ((int) id->XgetModulePermID())
@@ -151,6 +146,4 @@ bool XControlBaseComponent::XgenerateWebConfigFiles (juce::OutputStream* stream,
                              + "\" PARAM=\"" + juce::String ((int) id->XgetDSPParamID())
                              + "\" PAGE=\"" + pages.joinIntoString (", ") + "\" ></DSP>\n");
     }
-
-    return true;
 }

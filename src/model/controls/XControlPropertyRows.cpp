@@ -1,4 +1,7 @@
+#include "XControlPropertyRows.h"
 #include "XControlBaseComponent.h"
+#include "XControlDescriptions.h"
+#include "XControlValueConverter.h"
 #include "XControlValueRules.h"
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
@@ -50,45 +53,43 @@ namespace
 }
 
 //==============================================================================
-bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+void XControlPropertyRows::XaddRows (XPropertyDataList& list, bool editing, bool dragAndDrop)
 {
-    XDragableComponent::XloadPropertyAttributes (list, editing, dragAndDrop);
     xaddKindRows (list, editing, dragAndDrop);
 
     const bool sheetReadOnly = ! (editing && dragAndDrop);
-    const auto maximum = (int) xeffectiveMaximum();
-    const auto minimum = (int) xeffectiveMinimum();
+    const auto maximum = (int) owner.xeffectiveMaximum();
+    const auto minimum = (int) owner.xeffectiveMinimum();
 
-    list.XaddPropertyData (KPROP_SHOW_VALUE_UNIT, sheetReadOnly, showUnit);
-    list.XaddPropertyData (KPROP_UI_MAX_VALUE, sheetReadOnly, XgetDSPDisplayStirngFromDisplayRawValue (maximum));
-    list.XaddPropertyData (KPROP_UI_MIN_VALUE, sheetReadOnly, XgetDSPDisplayStirngFromDisplayRawValue (minimum));
+    list.XaddPropertyData (KPROP_SHOW_VALUE_UNIT, sheetReadOnly, owner.showUnit);
+    list.XaddPropertyData (KPROP_UI_MAX_VALUE, sheetReadOnly, owner.XgetDSPDisplayStirngFromDisplayRawValue (maximum));
+    list.XaddPropertyData (KPROP_UI_MIN_VALUE, sheetReadOnly, owner.XgetDSPDisplayStirngFromDisplayRawValue (minimum));
     // A step is a difference of values, never one of the values' names
     // ("Muted" for the 1 of a mute).
-    list.XaddPropertyData (KPROP_UI_STEP_SIZE, sheetReadOnly, xnumberTextOfDisplayRawValue (xeffectiveStep()));
-    return true;
+    list.XaddPropertyData (KPROP_UI_STEP_SIZE, sheetReadOnly, converter.XnumberTextOf (owner.xeffectiveStep()));
 }
 
-void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing, bool dragAndDrop)
+void XControlPropertyRows::xaddKindRows (XPropertyDataList& list, bool editing, bool dragAndDrop)
 {
-    const bool lockedReadOnly = ! (editing && dragAndDrop && ! nonEditable);
+    const bool lockedReadOnly = ! (editing && dragAndDrop && ! owner.nonEditable);
     const bool superUser = superUserMode();
-    auto* project = xgetProject();
-    auto* primary = parameterIDs.isEmpty() ? nullptr : parameterIDs.getFirst();
+    auto* project = owner.xgetProject();
+    auto* primary = owner.parameterIDs.isEmpty() ? nullptr : owner.parameterIDs.getFirst();
 
-    auto deviceNameOrEmpty = [this] (juce::uint16 device) { return device == 0 ? juce::String() : xdeviceNameOf (device); };
+    auto deviceNameOrEmpty = [this] (juce::uint16 device) { return device == 0 ? juce::String() : descriptions.XdeviceNameOf (device); };
 
     auto genericControlList = [&]
     {
         juce::StringArray entries;
 
-        for (auto* binding : parameterIDs)
+        for (auto* binding : owner.parameterIDs)
             if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (binding))
                 entries.add (deviceNameOrEmpty (generic->XgetDeviceProjectPermID()) + "\n  " + generic->XgetParameterDescriptionName());
 
         return textList (entries);
     };
 
-    switch (controlKind)
+    switch (owner.controlKind)
     {
         case 1:
         {
@@ -99,29 +100,29 @@ void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing,
 
             const auto device = kavrel->XgetDeviceProjectPermID();
             const auto module = kavrel->XgetModulePermID();
-            const auto parameterText = xparameterNameOf (device, module, kavrel->XgetDSPParamID())
+            const auto parameterText = descriptions.XparameterNameOf (device, module, kavrel->XgetDSPParamID())
                                      + " (" + juce::String ((int) kavrel->XgetDSPParamID()) + ")";
 
-            if (XisPresetButtonControl())
+            if (owner.XisPresetButtonControl())
             {
                 list.XaddPropertyData (KPROP_MODULE_TYPE_NUM, true, (int) kavrel->XgetDSPModType());
                 list.XaddPropertyData (KPROP_PARAMETER_ID, true, parameterText);
-                list.XaddPropertyData (KPROP_DEVICE_NAME, true, xdeviceNameOf (device));
-                list.XaddPropertyData (KPROP_MODULE_NAME_ID, true, xmoduleNameOf (device, module) + " (" + juce::String (module) + ")");
+                list.XaddPropertyData (KPROP_DEVICE_NAME, true, descriptions.XdeviceNameOf (device));
+                list.XaddPropertyData (KPROP_MODULE_NAME_ID, true, descriptions.XmoduleNameOf (device, module) + " (" + juce::String (module) + ")");
                 list.XaddPropertyData (KPROP_CHANNEL_ID, true, (int) kavrel->XgetDSPChannelID() + 1);
                 list.XaddPropertyData (KPROP_AUX_ID, true, (int) kavrel->XgetDSPAuxID() + 1);
                 return;
             }
 
             if (superUser)
-                list.XaddPropertyData (KPROP_NON_CONTROLLABLE, lockedReadOnly, nonControllable);
+                list.XaddPropertyData (KPROP_NON_CONTROLLABLE, lockedReadOnly, owner.nonControllable);
 
             list.XaddPropertyData (KPROP_MODULE_TYPE_NUM, true, (int) kavrel->XgetDSPModType());
             list.XaddPropertyData (KPROP_PARAMETER_ID, true, parameterText);
 
             juce::StringArray entries;
 
-            for (auto* binding : parameterIDs)
+            for (auto* binding : owner.parameterIDs)
             {
                 auto* entry = dynamic_cast<XDSPKavrelParameterID*> (binding);
 
@@ -130,7 +131,7 @@ void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing,
 
                 const auto entryDevice = entry->XgetDeviceProjectPermID();
                 const auto entryModule = entry->XgetModulePermID();
-                entries.add (xdeviceNameOf (entryDevice) + "\n  " + xmoduleNameOf (entryDevice, entryModule)
+                entries.add (descriptions.XdeviceNameOf (entryDevice) + "\n  " + descriptions.XmoduleNameOf (entryDevice, entryModule)
                              + " (" + juce::String (entryModule) + "): Ch " + juce::String ((int) entry->XgetDSPChannelID() + 1)
                              + " Aux " + juce::String ((int) entry->XgetDSPAuxID() + 1));
             }
@@ -170,21 +171,21 @@ void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing,
             list.XaddPropertyData (KPROP_NUM_OF_DECIMAL, ! superUser, binding->dspDecimals + 1);
             list.XaddPropertyData (KPROP_DISPLAY_UNIT, ! superUser, binding->displayUnit);
 
-            if (parameterIDs.size() >= 2)
+            if (owner.parameterIDs.size() >= 2)
             {
                 list.XaddPropertyData (KPROP_CONTROL_LIST, false, genericControlList());
                 return;
             }
 
             list.XaddPropertyData (KPROP_DEVICE_NAME, true, deviceNameOrEmpty (binding->XgetDeviceProjectPermID()));
-            list.XaddPropertyData (KPROP_CONTROL_DESCRIPTION, ! superUser, description);
+            list.XaddPropertyData (KPROP_CONTROL_DESCRIPTION, ! superUser, owner.description);
 
             if (superUser)
             {
                 list.XaddPropertyData (KPROP_DEVICE_IP, lockedReadOnly, binding->ipAddress);
                 list.XaddPropertyData (KPROP_PERIODIC_READ, lockedReadOnly, binding->periodicRead);
-                list.XaddPropertyData (KPROP_NETWORK_DELAY_MS, lockedReadOnly, networkDelay);
-                list.XaddPropertyData (KPROP_NON_CONTROLLABLE, lockedReadOnly, nonControllable);
+                list.XaddPropertyData (KPROP_NETWORK_DELAY_MS, lockedReadOnly, owner.networkDelay);
+                list.XaddPropertyData (KPROP_NON_CONTROLLABLE, lockedReadOnly, owner.nonControllable);
             }
 
             return;
@@ -197,7 +198,7 @@ void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing,
             if (binding == nullptr)
                 return;
 
-            if (parameterIDs.size() >= 2)
+            if (owner.parameterIDs.size() >= 2)
             {
                 if (project == nullptr)
                     return;
@@ -210,8 +211,8 @@ void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing,
 
             list.XaddPropertyData (KPROP_NUM_OF_DECIMAL, lockedReadOnly, binding->dspDecimals + 1);
             list.XaddPropertyData (KPROP_DISPLAY_UNIT, lockedReadOnly, binding->displayUnit);
-            list.XaddPropertyData (KPROP_CONTROL_DESCRIPTION, lockedReadOnly, description);
-            list.XaddPropertyData (KPROP_NON_CONTROLLABLE, lockedReadOnly, nonControllable);
+            list.XaddPropertyData (KPROP_CONTROL_DESCRIPTION, lockedReadOnly, owner.description);
+            list.XaddPropertyData (KPROP_NON_CONTROLLABLE, lockedReadOnly, owner.nonControllable);
             list.XaddPropertyData (KPROP_LUA_UI_OBJECT_NAME, lockedReadOnly, luaObjectNameOf (*binding));
 
             if (project != nullptr)
@@ -226,24 +227,21 @@ void XControlBaseComponent::xaddKindRows (XPropertyDataList& list, bool editing,
 }
 
 //==============================================================================
-bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+bool XControlPropertyRows::XapplyEdit (KavrelPropertyID id, juce::var& value)
 {
-    if (XDragableComponent::XupdatePropertyAttributes (id, value))
-        return true;
-
-    auto* primary = parameterIDs.isEmpty() ? nullptr : parameterIDs.getFirst();
-    auto* thirdParty = controlKind == 2 ? dynamic_cast<XDSP3rdPartyParameterID*> (primary) : nullptr;
-    auto* generic = (controlKind == 3 || controlKind == 4) ? dynamic_cast<XDSPGenericParameterID*> (primary) : nullptr;
+    auto* primary = owner.parameterIDs.isEmpty() ? nullptr : owner.parameterIDs.getFirst();
+    auto* thirdParty = owner.controlKind == 2 ? dynamic_cast<XDSP3rdPartyParameterID*> (primary) : nullptr;
+    auto* generic = (owner.controlKind == 3 || owner.controlKind == 4) ? dynamic_cast<XDSPGenericParameterID*> (primary) : nullptr;
 
     auto markModified = [this]
     {
-        XpropagateParentModifiedState (true);
+        owner.XpropagateParentModifiedState (true);
         return true;
     };
 
     auto warn = [] (int row)
     {
-        xshowWarningMessage (row);
+        XComponent::xshowWarningMessage (row);
         return false;
     };
 
@@ -254,7 +252,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         if (! XUtility::XisDoubleNumberString (s))
             return false;
 
-        raw = XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (XUtility::XparseDouble (s));
+        raw = owner.XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (XUtility::XparseDouble (s));
         return true;
     };
 
@@ -264,13 +262,13 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             const int index = (int) value;
 
-            if (parameterIDs.size() < 2 || index < 0 || index >= parameterIDs.size())
+            if (owner.parameterIDs.size() < 2 || index < 0 || index >= owner.parameterIDs.size())
                 return false;
 
-            if (! XremoveDSPParameter (parameterIDs[index]))
+            if (! owner.XremoveDSPParameter (owner.parameterIDs[index]))
                 return warn (removeFailedMessageRow);
 
-            XupdateDSPParameterCache();
+            owner.XupdateDSPParameterCache();
             return markModified();
         }
 
@@ -278,14 +276,14 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             int raw = 0;
 
-            if (! numberOf (value, raw) || raw == uiMax)
+            if (! numberOf (value, raw) || raw == owner.uiMax)
                 return false;
 
-            if (raw <= uiMin)
+            if (raw <= owner.uiMin)
                 return warn (maxBelowMinMessageRow);
 
-            uiMax = raw;
-            xupdateLuaControlParameterMaxMinFromUI();
+            owner.uiMax = raw;
+            owner.xupdateLuaControlParameterMaxMinFromUI();
             return markModified();
         }
 
@@ -293,14 +291,14 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             int raw = 0;
 
-            if (! numberOf (value, raw) || raw == uiMin)
+            if (! numberOf (value, raw) || raw == owner.uiMin)
                 return false;
 
-            if (raw >= uiMax)
+            if (raw >= owner.uiMax)
                 return warn (minAboveMaxMessageRow);
 
-            uiMin = raw;
-            xupdateLuaControlParameterMaxMinFromUI();
+            owner.uiMin = raw;
+            owner.xupdateLuaControlParameterMaxMinFromUI();
             return markModified();
         }
 
@@ -308,10 +306,10 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             int raw = 0;
 
-            if (! numberOf (value, raw) || raw == uiStep)
+            if (! numberOf (value, raw) || raw == owner.uiStep)
                 return false;
 
-            uiStep = raw;
+            owner.uiStep = raw;
             return markModified();
         }
 
@@ -319,11 +317,11 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             const bool show = (bool) value;
 
-            if (show == showUnit)
+            if (show == owner.showUnit)
                 return false;
 
-            showUnit = show;
-            XforceUpdateDisplayString();
+            owner.showUnit = show;
+            owner.XforceUpdateDisplayString();
             return markModified();
         }
 
@@ -395,7 +393,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
 
         case KPROP_PERIODIC_READ:
         {
-            if (controlKind == 3 && generic != nullptr)
+            if (owner.controlKind == 3 && generic != nullptr)
                 generic->periodicRead = (bool) value;
             else if (thirdParty != nullptr)
                 thirdParty->periodicRead = (bool) value;
@@ -432,10 +430,10 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
             if (thirdParty != nullptr)
             {
                 thirdParty->XsetDisplayUnit (value.toString(), changed);
-                displayString = thirdParty->XconvertUIRawToUIString (displayRawValue);
+                owner.displayString = thirdParty->XconvertUIRawToUIString (owner.displayRawValue);
 
-                if (showUnit)
-                    displayString << thirdParty->dspUnit;
+                if (owner.showUnit)
+                    owner.displayString << thirdParty->dspUnit;
 
                 return markModified();
             }
@@ -443,10 +441,10 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
             if (generic != nullptr)
             {
                 generic->XsetDisplayUnit (value.toString(), changed);
-                displayString = generic->XconvertUIRawToUIString (displayRawValue);
+                owner.displayString = generic->XconvertUIRawToUIString (owner.displayRawValue);
 
-                if (showUnit)
-                    displayString << generic->displayUnit;
+                if (owner.showUnit)
+                    owner.displayString << generic->displayUnit;
 
                 return markModified();
             }
@@ -458,10 +456,10 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             const int delay = (int) value;
 
-            if (delay == networkDelay)
+            if (delay == owner.networkDelay)
                 return false;
 
-            networkDelay = delay;
+            owner.networkDelay = delay;
             return markModified();
         }
 
@@ -469,25 +467,25 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         {
             const bool flag = (bool) value;
 
-            if (flag == nonControllable)
+            if (flag == owner.nonControllable)
                 return false;
 
-            nonControllable = flag;
+            owner.nonControllable = flag;
             return markModified();
         }
 
         case KPROP_CONTROL_DESCRIPTION:
         {
-            if (controlKind != 3 && controlKind != 4)
+            if (owner.controlKind != 3 && owner.controlKind != 4)
                 return false;
 
-            description = value.toString();
+            owner.description = value.toString();
             return markModified();
         }
 
         case KPROP_LUA_UI_OBJECT_NAME:
         {
-            if (controlKind != 4 || generic == nullptr || generic->keyAttributes.count < 1
+            if (owner.controlKind != 4 || generic == nullptr || generic->keyAttributes.count < 1
                 || generic->keyAttributes.typeList[0] != luaTextAttributeType)
                 return false;
 

@@ -1,4 +1,6 @@
+#include "XControlBindings.h"
 #include "XControlBaseComponent.h"
+#include "XControlValueConverter.h"
 #include "XControlValueRules.h"
 
 #include <base/core/XLogger.h>
@@ -21,44 +23,118 @@ namespace
     constexpr juce::uint16 controllerPlaceholder = 65534;
 }
 
+XDSPParameterID* XControlBindings::xcreateBindingOfKind (int kind)
+{
+    switch (kind)
+    {
+        case 1:  return new XDSPKavrelParameterID();
+        case 2:  return new XDSP3rdPartyParameterID();
+        case 3:
+        case 4:  return new XDSPGenericParameterID();
+        case 5:  return new XDSPHalvercottParameterID();
+        default: return nullptr;
+    }
+}
+
+bool XControlBindings::XcloneInto (XControlBindings& target) const
+{
+    auto& control = target.owner;
+    target.xclearBindings();
+
+    for (auto* source : owner.parameterIDs)
+    {
+        auto* binding = xcreateBindingOfKind (owner.controlKind);
+
+        if (binding == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid Control Type");
+            return false;
+        }
+
+        binding->XcopyFromIDObject (source);
+        binding->XregenerateProxyKey();
+        binding->XregenerateParamKey();
+        control.parameterIDs.add (binding);
+        control.parameterKeys.add (binding->XgenerateParamKey());
+    }
+
+    if (! control.parameterIDs.isEmpty())
+        target.xobtainDSPParameterCache (control.parameterIDs.getFirst());
+
+    for (size_t slot = 0; slot < owner.graphIDs.size(); ++slot)
+    {
+        if (owner.graphIDs[slot] != nullptr)
+        {
+            auto link = std::make_unique<XControlGraphID>();
+            *link = *owner.graphIDs[slot];
+            control.graphIDs[slot] = std::move (link);
+        }
+    }
+
+    return true;
+}
+
+void XControlBindings::xclearBindings()
+{
+    owner.thirdPartyParameterCache = nullptr;
+    owner.genericParameterCache = nullptr;
+    owner.parameterIDs.clear();
+    owner.parameterKeys.clear();
+}
+
+void XControlBindings::xappendBinding (XDSPParameterID* id)
+{
+    id->XregenerateProxyKey();
+    owner.parameterIDs.add (id);
+    owner.parameterKeys.add (id->XgenerateParamKey());
+}
+
+void XControlBindings::xrebuildParameterKeys()
+{
+    owner.parameterKeys.clear();
+
+    for (auto* id : owner.parameterIDs)
+        owner.parameterKeys.add (id->XgenerateParamKey());
+}
+
 //==============================================================================
-XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* id)
+XParameterDefinition* XControlBindings::xobtainDSPParameterCache (XDSPParameterID* id)
 {
     if (id == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
-        parameterDefinition = nullptr;
+        owner.parameterDefinition = nullptr;
         return nullptr;
     }
 
-    switch (controlKind)
+    switch (owner.controlKind)
     {
         case 2:
         {
-            thirdPartyParameterCache = dynamic_cast<XDSP3rdPartyParameterID*> (id);
+            owner.thirdPartyParameterCache = dynamic_cast<XDSP3rdPartyParameterID*> (id);
 
-            if (thirdPartyParameterCache == nullptr)
+            if (owner.thirdPartyParameterCache == nullptr)
             {
                 XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
                 return nullptr;
             }
 
-            xupdateCacheFromDisplayRaw (displayRawValue);
+            converter.XupdateFromDisplayRaw (owner.displayRawValue);
             return nullptr;
         }
 
         case 3:
         case 4:
         {
-            genericParameterCache = dynamic_cast<XDSPGenericParameterID*> (id);
+            owner.genericParameterCache = dynamic_cast<XDSPGenericParameterID*> (id);
 
-            if (genericParameterCache == nullptr)
+            if (owner.genericParameterCache == nullptr)
             {
                 XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
                 return nullptr;
             }
 
-            xupdateCacheFromDisplayRaw (displayRawValue);
+            converter.XupdateFromDisplayRaw (owner.displayRawValue);
             return nullptr;
         }
 
@@ -70,78 +146,78 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
 
             if (found == nullptr)
             {
-                parameterDefinition = nullptr;
+                owner.parameterDefinition = nullptr;
                 XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining Halvercott parameter cache");
                 return nullptr;
             }
 
-            parameterDefinition = found;
-            xupdateCacheFromDSPValue (found->XgetDefaultValue());
+            owner.parameterDefinition = found;
+            converter.XupdateFromDSPValue (found->XgetDefaultValue());
             return found;
         }
 
         default:
         {
-            periodicBroadcast = id->XisPeriodicBroadcastFromNetwork();
+            owner.periodicBroadcast = id->XisPeriodicBroadcastFromNetwork();
             auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (id->XgetModuleDefinitionName()));
 
             if (module == nullptr)
                 return nullptr;
 
             auto* found = module->XgetParameter ((int) (juce::int8) id->XgetDSPParamID());
-            parameterDefinition = found;
+            owner.parameterDefinition = found;
 
             if (found == nullptr)
                 return nullptr;
 
-            xupdateCacheFromDSPValue (found->XgetDefaultValue());
+            converter.XupdateFromDSPValue (found->XgetDefaultValue());
             return found;
         }
     }
 }
 
-void XControlBaseComponent::XupdateDSPParameterCache()
+void XControlBindings::XupdateDSPParameterCache()
 {
-    if (parameterIDs.isEmpty())
+    if (owner.parameterIDs.isEmpty())
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XupdateDSPParameterCache: Parameter ID not found");
         return;
     }
 
-    xobtainDSPParameterCache (parameterIDs.getFirst());
+    xobtainDSPParameterCache (owner.parameterIDs.getFirst());
 }
 
 //==============================================================================
-bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* id)
+bool XControlBindings::XaddDSPParameter (XDSPParameterID* id)
 {
-    if (id == nullptr || (controlKind != 1 && controlKind != 5))
+    if (id == nullptr || (owner.controlKind != 1 && owner.controlKind != 5))
         return false;
 
     id->XregenerateParamKey();
-    parameterIDs.add (id);
-    parameterKeys.add (id->XgenerateParamKey());
-    xobtainDSPParameterCache (parameterIDs.getFirst());
-    XpropagateParentModifiedState (true);
+    owner.parameterIDs.add (id);
+    owner.parameterKeys.add (id->XgenerateParamKey());
+    xobtainDSPParameterCache (owner.parameterIDs.getFirst());
+    owner.XpropagateParentModifiedState (true);
     return true;
 }
 
-bool XControlBaseComponent::XremoveDSPParameter (XDSPParameterID* id)
+bool XControlBindings::XremoveDSPParameter (XDSPParameterID* id)
 {
-    if (controlKind == 2 || id == nullptr || ! parameterIDs.contains (id))
+    if (owner.controlKind == 2 || id == nullptr || ! owner.parameterIDs.contains (id))
         return false;
 
-    const bool primary = parameterIDs.getFirst() == id;
+    const bool primary = owner.parameterIDs.getFirst() == id;
 
     if (primary)
     {
-        thirdPartyParameterCache = nullptr;
-        genericParameterCache = nullptr;
+        owner.thirdPartyParameterCache = nullptr;
+        owner.genericParameterCache = nullptr;
     }
 
     id->XregenerateParamKey();
 
-    while (parameterIDs.contains (id))
-        parameterIDs.removeObject (id, false);
+    while (owner.parameterIDs.contains (id))
+        owner.parameterIDs.removeObject (id, false);
 
     delete id;
 
@@ -149,36 +225,36 @@ bool XControlBaseComponent::XremoveDSPParameter (XDSPParameterID* id)
     // reaching the control.
     xrebuildParameterKeys();
 
-    if (primary && ! parameterIDs.isEmpty())
-        xobtainDSPParameterCache (parameterIDs.getFirst());
+    if (primary && ! owner.parameterIDs.isEmpty())
+        xobtainDSPParameterCache (owner.parameterIDs.getFirst());
 
-    XpropagateParentModifiedState (true);
+    owner.XpropagateParentModifiedState (true);
     return true;
 }
 
-void XControlBaseComponent::XclearAllDSPControlParameters()
+void XControlBindings::XclearAllDSPControlParameters()
 {
-    xdetachAllDSPProxy();
-    xdetachOfflineDSPModule();
-    lastOfflineModule = nullptr;
+    owner.xdetachAllDSPProxy();
+    owner.xdetachOfflineDSPModule();
+    owner.lastOfflineModule = nullptr;
     xclearBindings();
-    toAllDevices = false;
-    allDeviceIDs.clear();
-    allDSPTypes.clear();
-    XpropagateParentModifiedState (true);
+    owner.toAllDevices = false;
+    owner.allDeviceIDs.clear();
+    owner.allDSPTypes.clear();
+    owner.XpropagateParentModifiedState (true);
 }
 
-void XControlBaseComponent::XcreateInitialGenericControlParameter()
+void XControlBindings::XcreateInitialGenericControlParameter()
 {
-    controlKind = 3;
+    owner.controlKind = 3;
     auto* id = new XDSPGenericParameterID();
     xappendBinding (id);
     xobtainDSPParameterCache (id);
 }
 
-void XControlBaseComponent::XcreateInitialLuaDriverControlParameter()
+void XControlBindings::XcreateInitialLuaDriverControlParameter()
 {
-    controlKind = 4;
+    owner.controlKind = 4;
     auto* id = new XDSPGenericParameterID();
     XLuaDeviceDriverDefinition::XinitializeLuaDriverParameterIDData (id);
     xappendBinding (id);
@@ -187,14 +263,14 @@ void XControlBaseComponent::XcreateInitialLuaDriverControlParameter()
 }
 
 //==============================================================================
-juce::uint16 XControlBaseComponent::xresolveRoleDevice (juce::uint16 projectDeviceID)
+juce::uint16 XControlBindings::xresolveRoleDevice (juce::uint16 projectDeviceID)
 {
     if (projectDeviceID != schedulerPlaceholder && projectDeviceID != controllerPlaceholder)
         return projectDeviceID;
 
     const auto role = projectDeviceID == schedulerPlaceholder ? XPROJECT_OPTION_SCHEDULER : XPROJECT_OPTION_CONTROLLER;
 
-    if (auto* project = xgetProject())
+    if (auto* project = owner.xgetProject())
     {
         for (auto* child : project->children)
         {
@@ -208,31 +284,31 @@ juce::uint16 XControlBaseComponent::xresolveRoleDevice (juce::uint16 projectDevi
     return 0;
 }
 
-void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (const XDeviceIDMap& projectToPhysical,
+void XControlBindings::XupdateDSPParameterPhysicalDeviceID (const XDeviceIDMap& projectToPhysical,
                                                                  const XDeviceIDMap& allDevices,
                                                                  const XDeviceParameterMap& genericDevices,
                                                                  const XDeviceDSPTypeMap& deviceTypes)
 {
-    const bool wasAttached = ! proxies.isEmpty();
+    const bool wasAttached = ! owner.proxies.isEmpty();
 
-    if (toAllDevices)
+    if (owner.toAllDevices)
     {
-        allDeviceIDs.clear();
-        allDSPTypes.clear();
+        owner.allDeviceIDs.clear();
+        owner.allDSPTypes.clear();
 
         for (const auto& [projectID, physicalID] : allDevices)
         {
-            allDeviceIDs.add ((juce::uint64) physicalID);
+            owner.allDeviceIDs.add ((juce::uint64) physicalID);
             const auto type = deviceTypes.find (projectID);
-            allDSPTypes.add (type != deviceTypes.end() ? type->second : 0);
+            owner.allDSPTypes.add (type != deviceTypes.end() ? type->second : 0);
         }
 
-        if (allDeviceIDs.isEmpty())
+        if (owner.allDeviceIDs.isEmpty())
             return;
 
-        for (auto* binding : parameterIDs)
+        for (auto* binding : owner.parameterIDs)
         {
-            binding->XsetDevicePhysicalID (allDeviceIDs.getFirst());
+            binding->XsetDevicePhysicalID (owner.allDeviceIDs.getFirst());
 
             if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (binding))
             {
@@ -244,12 +320,12 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (const XDeviceID
             }
         }
 
-        if (auto* primary = dynamic_cast<XDSPKavrelParameterID*> (parameterIDs.getFirst()))
+        if (auto* primary = dynamic_cast<XDSPKavrelParameterID*> (owner.parameterIDs.getFirst()))
             xexpandToAllDeviceDSPParameterList (primary);
     }
     else
     {
-        for (auto* binding : parameterIDs)
+        for (auto* binding : owner.parameterIDs)
         {
             const auto ownProjectID = binding->XgetDeviceProjectPermID();
 
@@ -273,16 +349,16 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (const XDeviceID
     }
 
     // Saving while a panel runs re-addresses live widgets; they keep working.
-    if (wasAttached && valuePathMode == 1)
-        xremapAllDSPProxy();
+    if (wasAttached && owner.valuePathMode == 1)
+        owner.xremapAllDSPProxy();
 }
 
-void XControlBaseComponent::XupdateKavrelDSPParameterDSPDeviceType (int dspType)
+void XControlBindings::XupdateKavrelDSPParameterDSPDeviceType (int dspType)
 {
-    if (controlKind != 1)
+    if (owner.controlKind != 1)
         return;
 
-    for (auto* binding : parameterIDs)
+    for (auto* binding : owner.parameterIDs)
     {
         if (auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (binding))
         {
@@ -297,24 +373,24 @@ void XControlBaseComponent::XupdateKavrelDSPParameterDSPDeviceType (int dspType)
     }
 }
 
-void XControlBaseComponent::XsetDSPParameterDeviceProjectID (juce::uint16 id)
+void XControlBindings::XsetDSPParameterDeviceProjectID (juce::uint16 id)
 {
-    for (auto* binding : parameterIDs)
+    for (auto* binding : owner.parameterIDs)
         binding->XsetDeviceProjectPermID (id);
 }
 
-void XControlBaseComponent::XsetDSPParameterModuleID (juce::uint16 id)
+void XControlBindings::XsetDSPParameterModuleID (juce::uint16 id)
 {
-    for (auto* binding : parameterIDs)
+    for (auto* binding : owner.parameterIDs)
     {
         binding->XsetModulePermID (id);
         binding->XregenerateProxyKey();
     }
 }
 
-void XControlBaseComponent::XsetAWDSPParameterOffset (int offset)
+void XControlBindings::XsetAWDSPParameterOffset (int offset)
 {
-    for (auto* binding : parameterIDs)
+    for (auto* binding : owner.parameterIDs)
     {
         auto* halvercott = dynamic_cast<XDSPHalvercottParameterID*> (binding);
 
@@ -327,27 +403,27 @@ void XControlBaseComponent::XsetAWDSPParameterOffset (int offset)
     }
 }
 
-void XControlBaseComponent::xexpandToAllDeviceDSPParameterList (XDSPKavrelParameterID* id)
+void XControlBindings::xexpandToAllDeviceDSPParameterList (XDSPKavrelParameterID* id)
 {
-    if (id == nullptr || ! toAllDevices || allDeviceIDs.isEmpty())
+    if (id == nullptr || ! owner.toAllDevices || owner.allDeviceIDs.isEmpty())
         return;
 
     auto model = std::make_unique<XDSPKavrelParameterID>();
     model->XcopyFromIDObject (id);
     model->moduleDescription = id->moduleDescription;
 
-    xdetachAllDSPProxy();
-    xdetachOfflineDSPModule();
-    lastOfflineModule = nullptr;
+    owner.xdetachAllDSPProxy();
+    owner.xdetachOfflineDSPModule();
+    owner.lastOfflineModule = nullptr;
     xclearBindings();
 
-    for (int i = 0; i < allDeviceIDs.size(); ++i)
+    for (int i = 0; i < owner.allDeviceIDs.size(); ++i)
     {
         auto binding = std::make_unique<XDSPKavrelParameterID>();
         binding->XcopyFromIDObject (model.get());
-        binding->XsetDevicePhysicalID (allDeviceIDs.getUnchecked (i));
+        binding->XsetDevicePhysicalID (owner.allDeviceIDs.getUnchecked (i));
 
-        const int type = i < allDSPTypes.size() ? allDSPTypes.getUnchecked (i) : 0;
+        const int type = i < owner.allDSPTypes.size() ? owner.allDSPTypes.getUnchecked (i) : 0;
 
         if (binding->dspType != type)
         {
@@ -359,10 +435,10 @@ void XControlBaseComponent::xexpandToAllDeviceDSPParameterList (XDSPKavrelParame
 
         const auto& name = binding->XgetModuleDefinitionName();
 
-        if (type == 1 && name == C_ostrevinPresetModuleDefName)
-            binding->XsetModuleDefinitionName (C_pelmorPresetModuleDefName);
-        else if (type == 0 && name == C_pelmorPresetModuleDefName)
-            binding->XsetModuleDefinitionName (C_ostrevinPresetModuleDefName);
+        if (type == 1 && name == XControlBaseComponent::C_ostrevinPresetModuleDefName)
+            binding->XsetModuleDefinitionName (XControlBaseComponent::C_pelmorPresetModuleDefName);
+        else if (type == 0 && name == XControlBaseComponent::C_pelmorPresetModuleDefName)
+            binding->XsetModuleDefinitionName (XControlBaseComponent::C_ostrevinPresetModuleDefName);
 
         binding->XregenerateProxyKey();
         binding->XgenerateParamKey();
@@ -370,10 +446,10 @@ void XControlBaseComponent::xexpandToAllDeviceDSPParameterList (XDSPKavrelParame
     }
 }
 
-void XControlBaseComponent::xupdateLuaControlParameterMaxMinFromUI()
+void XControlBindings::xupdateLuaControlParameterMaxMinFromUI()
 {
-    auto* binding = controlKind == 4 && ! parameterIDs.isEmpty()
-                      ? dynamic_cast<XDSPGenericParameterID*> (parameterIDs.getFirst()) : nullptr;
+    auto* binding = owner.controlKind == 4 && ! owner.parameterIDs.isEmpty()
+                      ? dynamic_cast<XDSPGenericParameterID*> (owner.parameterIDs.getFirst()) : nullptr;
 
     if (binding == nullptr)
         return;
@@ -383,23 +459,23 @@ void XControlBaseComponent::xupdateLuaControlParameterMaxMinFromUI()
     bool changed = false;
     int effectiveMax = oldMax;
 
-    if (oldMax == uiMax)
+    if (oldMax == owner.uiMax)
     {
-        effectiveMax = uiMax;
+        effectiveMax = owner.uiMax;
     }
-    else if (oldMin <= uiMax)
+    else if (oldMin <= owner.uiMax)
     {
-        binding->dspMax = uiMax;
-        effectiveMax = uiMax;
+        binding->dspMax = owner.uiMax;
+        effectiveMax = owner.uiMax;
         changed = true;
     }
 
-    if (! (effectiveMax < uiMin || oldMin == uiMin))
+    if (! (effectiveMax < owner.uiMin || oldMin == owner.uiMin))
     {
-        binding->dspMin = uiMin;
+        binding->dspMin = owner.uiMin;
         changed = true;
     }
 
     if (changed)
-        XpropagateParentModifiedState (true);
+        owner.XpropagateParentModifiedState (true);
 }

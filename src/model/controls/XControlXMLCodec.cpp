@@ -1,4 +1,6 @@
+#include "XControlXMLCodec.h"
 #include "XControlBaseComponent.h"
+#include "XControlBindings.h"
 #include "XControlValueRules.h"
 
 #include <base/core/XLogger.h>
@@ -11,7 +13,6 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
-#include <model/container/XBaseContainer.h>
 
 namespace
 {
@@ -72,93 +73,80 @@ namespace
 }
 
 //==============================================================================
-bool XControlBaseComponent::XupdateXML (juce::OutputStream* stream, bool first, bool withDefinition, bool olderPanelForm)
+bool XControlXMLCodec::XwriteChildren (juce::OutputStream* stream)
 {
-    if (! XXMLUtility::XappendText (stream, "\n<" + C_elementName))
-        return false;
-
-    if (! XBaseObject::XupdateXML (stream, false, withDefinition, olderPanelForm))
-        return false;
-
-    if (auto* container = dynamic_cast<XBaseContainer*> (this))
-        if (! container->XupdateContainerXML (stream, first, withDefinition, olderPanelForm))
-            return false;
-
-    for (int i = 0; i < parameterIDs.size(); ++i)
+    for (int i = 0; i < owner.parameterIDs.size(); ++i)
     {
-        if (! parameterIDs.getUnchecked (i)->XupdateDSPParamXML (stream))
+        if (! owner.parameterIDs.getUnchecked (i)->XupdateDSPParamXML (stream))
             return false;
 
         // The fan-out is rebuilt from the device list when read.
-        if (toAllDevices)
+        if (owner.toAllDevices)
             break;
     }
 
-    for (auto& graph : graphIDs)
+    for (auto& graph : owner.graphIDs)
         if (graph != nullptr && ! graph->XupdateControlGraphParamXML (stream))
             return false;
 
-    return XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+    return true;
 }
 
-bool XControlBaseComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm)
+bool XControlXMLCodec::XwriteAttributes (juce::OutputStream* stream, bool withDefinition)
 {
-    if (! XDragableComponent::XupdateXMLAttribute (stream, withDefinition, olderPanelForm))
-        return false;
-
     bool ok = true;
-    ok = ok && (controlKind != 2 || XComponentXML::XwriteFlag (stream, C_controlThirdPartyTag));
-    ok = ok && (controlKind != 3 || XComponentXML::XwriteFlag (stream, C_controlGenericTag));
-    ok = ok && (controlKind != 4 || XComponentXML::XwriteFlag (stream, C_controlLuaDriverTag));
-    ok = ok && (controlKind != 5 || XComponentXML::XwriteFlag (stream, C_controlHalvercottTag));
-    ok = ok && (showUnit || XComponentXML::XwriteRaw (stream, C_controlShowUnitTag, "FALSE"));
-    ok = ok && (uiMax == 2147483647 || XComponentXML::XwriteInt (stream, C_controlMaxTag, uiMax));
-    ok = ok && (uiMin == -2147483647 || XComponentXML::XwriteInt (stream, C_controlMinTag, uiMin));
-    ok = ok && (uiStep == 2147483647 || XComponentXML::XwriteInt (stream, C_controlStepTag, uiStep));
-    ok = ok && (actionValue == -1 || XComponentXML::XwriteInt (stream, C_controlTargetTag, actionValue));
-    ok = ok && (description.isEmpty() || XComponentXML::XwriteText (stream, C_controlDescriptionTag, description));
-    ok = ok && (! nonControllable || XComponentXML::XwriteFlag (stream, C_nonControlTag));
-    ok = ok && (! onlineDisabled || XComponentXML::XwriteFlag (stream, C_onlineDisabledTag));
-    ok = ok && (! useAux || XComponentXML::XwriteFlag (stream, C_controlUseAuxTag));
-    ok = ok && (! alwaysOnline || XComponentXML::XwriteFlag (stream, C_controlAlwaysOnlineTag));
-    ok = ok && (networkDelay == -1 || XComponentXML::XwriteInt (stream, C_controlNetworkDelayTag, networkDelay));
+    ok = ok && (owner.controlKind != 2 || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlThirdPartyTag));
+    ok = ok && (owner.controlKind != 3 || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlGenericTag));
+    ok = ok && (owner.controlKind != 4 || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlLuaDriverTag));
+    ok = ok && (owner.controlKind != 5 || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlHalvercottTag));
+    ok = ok && (owner.showUnit || XComponentXML::XwriteRaw (stream, XControlBaseComponent::C_controlShowUnitTag, "FALSE"));
+    ok = ok && (owner.uiMax == 2147483647 || XComponentXML::XwriteInt (stream, XControlBaseComponent::C_controlMaxTag, owner.uiMax));
+    ok = ok && (owner.uiMin == -2147483647 || XComponentXML::XwriteInt (stream, XControlBaseComponent::C_controlMinTag, owner.uiMin));
+    ok = ok && (owner.uiStep == 2147483647 || XComponentXML::XwriteInt (stream, XControlBaseComponent::C_controlStepTag, owner.uiStep));
+    ok = ok && (owner.actionValue == -1 || XComponentXML::XwriteInt (stream, XControlBaseComponent::C_controlTargetTag, owner.actionValue));
+    ok = ok && (owner.description.isEmpty() || XComponentXML::XwriteText (stream, XControlBaseComponent::C_controlDescriptionTag, owner.description));
+    ok = ok && (! owner.nonControllable || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_nonControlTag));
+    ok = ok && (! owner.onlineDisabled || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_onlineDisabledTag));
+    ok = ok && (! owner.useAux || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlUseAuxTag));
+    ok = ok && (! owner.alwaysOnline || XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlAlwaysOnlineTag));
+    ok = ok && (owner.networkDelay == -1 || XComponentXML::XwriteInt (stream, XControlBaseComponent::C_controlNetworkDelayTag, owner.networkDelay));
 
-    if (ok && toAllDevices)
+    if (ok && owner.toAllDevices)
     {
         juce::String devices, types;
-        const int count = juce::jmin (allDeviceIDs.size(), allDSPTypes.size());
+        const int count = juce::jmin (owner.allDeviceIDs.size(), owner.allDSPTypes.size());
 
         for (int i = 0; i < count; ++i)
         {
             const juce::String separator (i == 0 ? "" : " ");
-            devices << separator << juce::String (allDeviceIDs.getUnchecked (i));
-            types << separator << juce::String (allDSPTypes.getUnchecked (i));
+            devices << separator << juce::String (owner.allDeviceIDs.getUnchecked (i));
+            types << separator << juce::String (owner.allDSPTypes.getUnchecked (i));
         }
 
-        ok = XComponentXML::XwriteFlag (stream, C_controlToAllDeviceTag)
-          && XComponentXML::XwriteRaw (stream, C_controlDeviceListTag, devices)
-          && XComponentXML::XwriteRaw (stream, C_controlDSPTypeListTag, types);
+        ok = XComponentXML::XwriteFlag (stream, XControlBaseComponent::C_controlToAllDeviceTag)
+          && XComponentXML::XwriteRaw (stream, XControlBaseComponent::C_controlDeviceListTag, devices)
+          && XComponentXML::XwriteRaw (stream, XControlBaseComponent::C_controlDSPTypeListTag, types);
     }
 
-    if (ok && withDefinition && (controlKind == 1 || controlKind == 5) && parameterDefinition != nullptr)
+    if (ok && withDefinition && (owner.controlKind == 1 || owner.controlKind == 5) && owner.parameterDefinition != nullptr)
         ok = xwriteDefinitionBlock (stream);
 
     return ok;
 }
 
-bool XControlBaseComponent::xwriteDefinitionBlock (juce::OutputStream* stream)
+bool XControlXMLCodec::xwriteDefinitionBlock (juce::OutputStream* stream)
 {
-    const auto maximum = xeffectiveMaximum();
-    const auto minimum = xeffectiveMinimum();
-    const int step = XControlValueRules::XeffectiveStep (uiStep, parameterDefinition->XgetStep());
+    const auto maximum = owner.xeffectiveMaximum();
+    const auto minimum = owner.xeffectiveMinimum();
+    const int step = XControlValueRules::XeffectiveStep (owner.uiStep, owner.parameterDefinition->XgetStep());
 
     bool ok = XComponentXML::XwriteRaw (stream, definitionMaxTag, juce::String (maximum))
            && XComponentXML::XwriteRaw (stream, definitionMinTag, juce::String (minimum))
            && XComponentXML::XwriteInt (stream, definitionStepTag, step)
-           && XComponentXML::XwriteText (stream, definitionUnitTag, parameterDefinition->XgetUnit())
-           && XComponentXML::XwriteRaw (stream, definitionPrecisionTag, juce::String (parameterDefinition->XgetPrecision()));
+           && XComponentXML::XwriteText (stream, definitionUnitTag, owner.parameterDefinition->XgetUnit())
+           && XComponentXML::XwriteRaw (stream, definitionPrecisionTag, juce::String (owner.parameterDefinition->XgetPrecision()));
 
-    if (! ok || ! parameterDefinition->XisMapString())
+    if (! ok || ! owner.parameterDefinition->XisMapString())
         return ok;
 
     if (! XComponentXML::XwriteFlag (stream, definitionMapStringTag))
@@ -169,11 +157,11 @@ bool XControlBaseComponent::xwriteDefinitionBlock (juce::OutputStream* stream)
     const juce::int64 walkStep = step > 0 ? step : 1;
     int written = 0;
 
-    for (juce::int64 v = minimum; v <= maximum && written < C_maxDefinitionStrings; v += walkStep, ++written)
+    for (juce::int64 v = minimum; v <= maximum && written < XControlBaseComponent::C_maxDefinitionStrings; v += walkStep, ++written)
     {
         const auto tag = definitionStringPrefix + juce::String (v) + "=\"";
 
-        if (! XComponentXML::XwriteText (stream, tag, XgetDSPDisplayStirngFromDisplayRawValue ((int) v)))
+        if (! XComponentXML::XwriteText (stream, tag, owner.XgetDSPDisplayStirngFromDisplayRawValue ((int) v)))
             return false;
     }
 
@@ -181,44 +169,42 @@ bool XControlBaseComponent::xwriteDefinitionBlock (juce::OutputStream* stream)
 }
 
 //==============================================================================
-bool XControlBaseComponent::XloadXMLAttribute (juce::XmlElement* element)
+bool XControlXMLCodec::XreadAttributes (juce::XmlElement* element)
 {
-    XDragableComponent::XloadXMLAttribute (element);
-
-    if (XComponentXML::XreadFlag (element, C_controlThirdPartyTag) || XComponentXML::XreadFlag (element, C_control3rdPartyTag))
-        controlKind = 2;
-    else if (XComponentXML::XreadFlag (element, C_controlGenericTag))
-        controlKind = 3;
-    else if (XComponentXML::XreadFlag (element, C_controlLuaDriverTag))
-        controlKind = 4;
-    else if (XComponentXML::XreadFlag (element, C_controlHalvercottTag))
-        controlKind = 5;
+    if (XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlThirdPartyTag) || XComponentXML::XreadFlag (element, XControlBaseComponent::C_control3rdPartyTag))
+        owner.controlKind = 2;
+    else if (XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlGenericTag))
+        owner.controlKind = 3;
+    else if (XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlLuaDriverTag))
+        owner.controlKind = 4;
+    else if (XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlHalvercottTag))
+        owner.controlKind = 5;
     else
-        controlKind = 1;
+        owner.controlKind = 1;
 
-    const auto* showUnitText = XComponentXML::XfindValue (element, C_controlShowUnitTag);
-    showUnit = showUnitText == nullptr || *showUnitText != "FALSE";
-    uiMax = XComponentXML::XreadInt (element, C_controlMaxTag, 2147483647);
-    uiMin = XComponentXML::XreadInt (element, C_controlMinTag, -2147483647);
-    uiStep = XComponentXML::XreadInt (element, C_controlStepTag, 2147483647);
-    actionValue = XComponentXML::XreadInt (element, C_controlTargetTag, -1);
-    description = XComponentXML::XreadText (element, C_controlDescriptionTag, {});
-    nonControllable = XComponentXML::XreadFlag (element, C_nonControlTag);
-    onlineDisabled = XComponentXML::XreadFlag (element, C_onlineDisabledTag);
-    useAux = XComponentXML::XreadFlag (element, C_controlUseAuxTag);
-    alwaysOnline = XComponentXML::XreadFlag (element, C_controlAlwaysOnlineTag);
-    networkDelay = XComponentXML::XreadInt (element, C_controlNetworkDelayTag, -1);
-    toAllDevices = XComponentXML::XreadFlag (element, C_controlToAllDeviceTag);
+    const auto* showUnitText = XComponentXML::XfindValue (element, XControlBaseComponent::C_controlShowUnitTag);
+    owner.showUnit = showUnitText == nullptr || *showUnitText != "FALSE";
+    owner.uiMax = XComponentXML::XreadInt (element, XControlBaseComponent::C_controlMaxTag, 2147483647);
+    owner.uiMin = XComponentXML::XreadInt (element, XControlBaseComponent::C_controlMinTag, -2147483647);
+    owner.uiStep = XComponentXML::XreadInt (element, XControlBaseComponent::C_controlStepTag, 2147483647);
+    owner.actionValue = XComponentXML::XreadInt (element, XControlBaseComponent::C_controlTargetTag, -1);
+    owner.description = XComponentXML::XreadText (element, XControlBaseComponent::C_controlDescriptionTag, {});
+    owner.nonControllable = XComponentXML::XreadFlag (element, XControlBaseComponent::C_nonControlTag);
+    owner.onlineDisabled = XComponentXML::XreadFlag (element, XControlBaseComponent::C_onlineDisabledTag);
+    owner.useAux = XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlUseAuxTag);
+    owner.alwaysOnline = XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlAlwaysOnlineTag);
+    owner.networkDelay = XComponentXML::XreadInt (element, XControlBaseComponent::C_controlNetworkDelayTag, -1);
+    owner.toAllDevices = XComponentXML::XreadFlag (element, XControlBaseComponent::C_controlToAllDeviceTag);
 
-    if (toAllDevices)
+    if (owner.toAllDevices)
     {
-        const auto devices = tokensOf (XComponentXML::XreadText (element, C_controlDeviceListTag, {}));
-        const auto types = tokensOf (XComponentXML::XreadText (element, C_controlDSPTypeListTag, {}));
+        const auto devices = tokensOf (XComponentXML::XreadText (element, XControlBaseComponent::C_controlDeviceListTag, {}));
+        const auto types = tokensOf (XComponentXML::XreadText (element, XControlBaseComponent::C_controlDSPTypeListTag, {}));
 
         for (int i = 0; i < juce::jmin (devices.size(), types.size()); ++i)
         {
-            allDeviceIDs.add ((juce::uint64) devices[i].getLargeIntValue());
-            allDSPTypes.add (XUtility::XatoiText (types[i]));
+            owner.allDeviceIDs.add ((juce::uint64) devices[i].getLargeIntValue());
+            owner.allDSPTypes.add (XUtility::XatoiText (types[i]));
         }
     }
 
@@ -232,15 +218,15 @@ bool XControlBaseComponent::XloadXMLAttribute (juce::XmlElement* element)
             return false;
         }
 
-        xobtainDSPParameterCache (id.get());
-        xappendBinding (id.release());
+        bindings.xobtainDSPParameterCache (id.get());
+        bindings.xappendBinding (id.release());
     }
 
     return true;
 }
 
 //==============================================================================
-bool XControlBaseComponent::xloadBindingFamily (juce::XmlElement* element, const juce::String& tag, int family,
+bool XControlXMLCodec::xloadBindingFamily (juce::XmlElement* element, const juce::String& tag, int family,
                                                 bool& cacheTaken)
 {
     for (auto* child : element->getChildIterator())
@@ -248,7 +234,7 @@ bool XControlBaseComponent::xloadBindingFamily (juce::XmlElement* element, const
         if (! child->getTagName().equalsIgnoreCase (tag))
             continue;
 
-        std::unique_ptr<XDSPParameterID> id (xcreateBindingOfKind (family));
+        std::unique_ptr<XDSPParameterID> id (XControlBindings::xcreateBindingOfKind (family));
 
         if (! id->XloadDSPParamXML (child))
         {
@@ -259,20 +245,20 @@ bool XControlBaseComponent::xloadBindingFamily (juce::XmlElement* element, const
         if (! cacheTaken)
         {
             cacheTaken = true;
-            xobtainDSPParameterCache (id.get());
+            bindings.xobtainDSPParameterCache (id.get());
         }
 
-        if (family == familyKavrel && toAllDevices && ! allDeviceIDs.isEmpty())
+        if (family == familyKavrel && owner.toAllDevices && ! owner.allDeviceIDs.isEmpty())
         {
-            xexpandToAllDeviceDSPParameterList (static_cast<XDSPKavrelParameterID*> (id.get()));
+            bindings.xexpandToAllDeviceDSPParameterList (static_cast<XDSPKavrelParameterID*> (id.get()));
             continue;
         }
 
         if (family == familyGeneric && id->XgetParameterDescriptionName().isEmpty())
-            id->XsetParameterDescriptionName (description);
+            id->XsetParameterDescriptionName (owner.description);
 
         auto* binding = id.release();
-        xappendBinding (binding);
+        bindings.xappendBinding (binding);
 
         if (family == familyGeneric)
             attachValueTable (*static_cast<XDSPGenericParameterID*> (binding));
@@ -281,7 +267,7 @@ bool XControlBaseComponent::xloadBindingFamily (juce::XmlElement* element, const
     return true;
 }
 
-bool XControlBaseComponent::xloadOlderGraphLinks (juce::XmlElement* element)
+bool XControlXMLCodec::xloadOlderGraphLinks (juce::XmlElement* element)
 {
     if (! element->hasAttribute (olderGraphTypeAttribute))
         return true;
@@ -306,14 +292,14 @@ bool XControlBaseComponent::xloadOlderGraphLinks (juce::XmlElement* element)
 
     if (type == olderLoudspeakerGraph)
     {
-        if (graphIDs[0] != nullptr || graphIDs[5] != nullptr || graphIDs[6] != nullptr)
+        if (owner.graphIDs[0] != nullptr || owner.graphIDs[5] != nullptr || owner.graphIDs[6] != nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XloadXML: Error loading QevConsole LoudSpeaker Graph ID: Duplicate ID");
             return false;
         }
 
         for (int slot : { 0, 5, 6 })
-            graphIDs[(size_t) slot] = makeLink (slot);
+            owner.graphIDs[(size_t) slot] = makeLink (slot);
 
         return true;
     }
@@ -321,22 +307,19 @@ bool XControlBaseComponent::xloadOlderGraphLinks (juce::XmlElement* element)
     auto link = makeLink (0);
     const auto slot = (size_t) juce::jlimit (0, XCONTROL_GRAPH_TYPE_COUNT - 1, (int) link->graphType);
 
-    if (graphIDs[slot] != nullptr)
+    if (owner.graphIDs[slot] != nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XloadXML: Duplicate QevConsole graph type definition ID:"
                                        + juce::String (link->graphType));
         return true;
     }
 
-    graphIDs[slot] = std::move (link);
+    owner.graphIDs[slot] = std::move (link);
     return true;
 }
 
-bool XControlBaseComponent::XloadXML (juce::XmlElement* element)
+bool XControlXMLCodec::XreadChildren (juce::XmlElement* element)
 {
-    if (element == nullptr || ! XSizableComponent::XloadXML (element))
-        return false;
-
     bool cacheTaken = false;
 
     if (! xloadBindingFamily (element, XDSPKavrelParameterID::C_elementName, familyKavrel, cacheTaken)
@@ -355,18 +338,15 @@ bool XControlBaseComponent::XloadXML (juce::XmlElement* element)
         link->XloadControlGraphParamXML (child);
         const auto slot = (size_t) juce::jlimit (0, XCONTROL_GRAPH_TYPE_COUNT - 1, (int) link->graphType);
 
-        if (graphIDs[slot] != nullptr)
+        if (owner.graphIDs[slot] != nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XloadXML: Duplicate graph type definition ID:"
                                            + juce::String (link->graphType));
             continue;
         }
 
-        graphIDs[slot] = std::move (link);
+        owner.graphIDs[slot] = std::move (link);
     }
 
-    if (! xloadOlderGraphLinks (element))
-        return false;
-
-    return xremapAllDSPProxy();
+    return xloadOlderGraphLinks (element);
 }
