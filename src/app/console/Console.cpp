@@ -47,7 +47,6 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
 {
     // Made here, on the message thread, so other threads only ever copy it.
     selfPointer = this;
-    setSize (800, 600);
 
     prompts = std::make_unique<XConsolePrompts> (environment, *this, *this);
     luaDriverEditor = std::make_unique<XConsoleLuaDriverEditor> (*this, *prompts);
@@ -59,6 +58,9 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     danteErrors = std::make_unique<XConsoleDanteErrors> (environment, startupRunning);
     startup = std::make_unique<XConsoleStartup> (*this);
     shutdown = std::make_unique<XConsoleShutdown> (*this);
+
+    // The layout reaches the Lua driver editor's panel: the collaborators first.
+    setSize (800, 600);
 
     // Before any view exists: the canvases and twins draw with these.
     XGUIConstant::XinitializeConstant();
