@@ -248,6 +248,7 @@ public:
     static constexpr const char* C_stepDragFilter = "drag filter";
     static constexpr const char* C_stepExitLog = "exit log";
 
+    //==============================================================================
     /** Sets the current view and the panels, buttons and label it shows. */
     void xapplyView (int view);
 
@@ -257,7 +258,7 @@ public:
     /** The colours of a menu-bar button; nothing for null. */
     static void xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text);
 
-
+    //==============================================================================
     /** USB firmware recovery of an Ostrevin-family device (kind 0): asks, takes
         the ".img" image, offers the device models of its boot ID that this
         edition sells (dialog 11). Ends silently on any cancel or bad file. */

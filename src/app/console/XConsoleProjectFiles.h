@@ -24,24 +24,19 @@ class XConsoleProjectFiles
 public:
     XConsoleProjectFiles (Console& owner, XConsolePrompts& prompts);
 
-    /** Creates an empty project and shows it. */
+    //==============================================================================
+    // The Console's commands of the same names (Console::xnewProject and the
+    // others) say what each does; these are what they run.
     void XnewProject();
+    void XopenChosenProject();
+    bool XsaveProject();
+    bool XsaveAsProject();
+    bool XcloseProject();
+    void XdeleteProjectAndViews();
+
     /** A new project of the devices deviceIds names, shown, and the design
         template dialog when it holds one DSP processor with designs. */
     void XnewProjectFromDevices (const juce::Array<long long>& deviceIds);
-    /** Asks for a project file and opens it. */
-    void XopenChosenProject();
-    /** Saves the project to its file, or asks for one when it has none. True when saved. */
-    bool XsaveProject();
-    /** Saves the project to a file the user chooses and makes it the project's file. */
-    bool XsaveAsProject();
-    /** Asks to save unsaved changes, closes the project and shows the network view.
-        False when there is no project or the user refused. */
-    bool XcloseProject();
-    /** Deletes the project panel, then the project editor it shows, then the
-        project, in that order (each points into the next). The palette lets
-        go of the presets first. */
-    void XdeleteProjectAndViews();
 
     /** A project never saved is saved first when the user agrees. False when
         it still has no file. */
