@@ -12,11 +12,7 @@
 #include "XConsoleStartup.h"
 #include "XConsoleTexts.h"
 
-#include <base/core/XBaseObject.h>
 #include <base/core/XLogger.h>
-#include <base/settings/XSystemSetting.h>
-#include <dante/XDanteBase.h>
-#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/modal/XModelPrompt.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
@@ -30,7 +26,6 @@
 #include <model/container/XModelRegistration.h>
 #include <network/logic/XCTLSocketTransport.h>
 #include <proxy/dsp/XDSPProxyLiveValues.h>
-#include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 #include <proxy/core/XProxyDeviceSeam.h>
 #include <proxy/dsp/XProxyDSPSeam.h>

@@ -29,7 +29,6 @@
 
 using namespace XConsoleTexts;
 
-
 namespace
 {
     // Which proxy and physical device a procedure builds.
@@ -40,11 +39,6 @@ namespace
     // No table row says this; the text stays English in every language.
     const char* const noSerialPortText = "No serial port is available. Connect the device's USB port to this computer and try again.";
 
-}
-
-
-namespace
-{
     // The sizes an older-line image may have; the trailer reader takes no other.
     constexpr juce::int64 minimumImageSize = 14;
     constexpr juce::int64 maximumImageSize = 2101262;
