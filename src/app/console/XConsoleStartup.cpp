@@ -35,11 +35,6 @@
 
 using namespace XConsoleTexts;
 
-namespace
-{
-    float clampedFontSize (float size)      { return juce::jlimit (0.1f, 10000.0f, size); }
-}
-
 //==============================================================================
 XConsoleStartup::XConsoleStartup (Console& o) : owner (o)
 {
