@@ -1,6 +1,8 @@
 #pragma once
 
 #include <app/console/Console.h>
+#include <app/console/XConsoleLuaDriverEditor.h>
+#include <app/console/XConsoleRecovery.h>
 #include <app/network/XNetworkInterfaceProvider.h>
 #include <gui/modal/XDialogPresenter.h>
 

@@ -300,7 +300,7 @@ TEST_F (USBRecoveryOnScreen, MainBoardRecoveryEndsWithItsSuccessText)
     EXPECT_EQ (loader.failure(), "");
     EXPECT_EQ (dialog->titleLabel.getText(), "Pelmor Main Board " + xUSBDialogLabel (975));
     EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
-    EXPECT_EQ (console.recoveryKind, 2);
+    EXPECT_EQ (console.recovery->recoveryKind, 2);
 
     // Let both windows draw, then keep what the screen shows.
     const auto end = juce::Time::getMillisecondCounter() + 600;

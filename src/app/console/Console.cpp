@@ -1,14 +1,19 @@
 #include "Console.h"
 
+#include "XConsoleCaptures.h"
+#include "XConsoleDanteErrors.h"
+#include "XConsoleDownloads.h"
+#include "XConsoleLuaDriverEditor.h"
+#include "XConsoleProjectFiles.h"
+#include "XConsoleProjectOpening.h"
+#include "XConsolePrompts.h"
+#include "XConsoleRecovery.h"
+#include "XConsoleShutdown.h"
+#include "XConsoleStartup.h"
 #include "XConsoleTexts.h"
 
-#include <base/core/XBaseObject.h>
 #include <base/core/XLogger.h>
-#include <base/settings/XSystemSetting.h>
-#include <dante/XDanteBase.h>
-#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/editor/XEditorRegistration.h>
-#include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XModelPrompt.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
@@ -17,10 +22,10 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <lua/XLuaScriptHost.h>
+#include <model/lua/XLuaDriverContainer.h>
 #include <model/container/XModelRegistration.h>
 #include <network/logic/XCTLSocketTransport.h>
 #include <proxy/dsp/XDSPProxyLiveValues.h>
-#include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 #include <proxy/core/XProxyDeviceSeam.h>
 #include <proxy/dsp/XProxyDSPSeam.h>
@@ -30,11 +35,28 @@ using namespace XConsoleTexts;
 
 XVersionChecker Console::C_versionChecker;
 
+juce::String Console::C_version, Console::C_helpVersion, Console::C_versionNote, Console::C_downloadURL;
+bool Console::C_swChanged = false, Console::C_fwChanged = false, Console::C_helpChanged = false;
+
 Console::Console (const XConsoleEnvironment& env) : environment (env)
 {
     // Made here, on the message thread, so other threads only ever copy it.
     selfPointer = this;
+
+    prompts = std::make_unique<XConsolePrompts> (environment, *this, *this);
+    luaDriverEditor = std::make_unique<XConsoleLuaDriverEditor> (*this, *prompts);
+    projectFiles = std::make_unique<XConsoleProjectFiles> (*this, *prompts);
+    projectOpening = std::make_unique<XConsoleProjectOpening> (*this);
+    captures = std::make_unique<XConsoleCaptures> (*prompts);
+    recovery = std::make_unique<XConsoleRecovery> (*prompts);
+    downloads = std::make_unique<XConsoleDownloads> (*this);
+    danteErrors = std::make_unique<XConsoleDanteErrors> (environment, startupRunning);
+    startup = std::make_unique<XConsoleStartup> (*this);
+    shutdown = std::make_unique<XConsoleShutdown> (*this);
+
+    // The layout reaches the Lua driver editor's panel: the collaborators first.
     setSize (800, 600);
+
     // Before any view exists: the canvases and twins draw with these.
     XGUIConstant::XinitializeConstant();
     XModelRegistration::XregisterClasses();
@@ -63,8 +85,8 @@ Console::~Console()
 {
     // The recovery device leaves its proxy's listener lists now; the proxy
     // itself stays until the shut-down has ended the commands queued on it.
-    recoveryDevice.reset();
-    xshutdown();
+    recovery->XreleaseDevice();
+    shutdown->XrunShutdown();
     XDSPLiveValueSource::XsetSource (nullptr);
 }
 
@@ -93,7 +115,7 @@ void Console::resized()
     if (propertyPanel != nullptr)
         propertyPanel->setBounds (work.getRight(), 0, w - work.getRight(), h);
 
-    for (auto* editor : std::initializer_list<juce::Component*> { projectEditorPanel.get(), luaDriverEditorPanel.get() })
+    for (auto* editor : std::initializer_list<juce::Component*> { projectEditorPanel.get(), luaDriverEditor->luaDriverEditorPanel.get() })
         if (editor != nullptr)
             editor->setBounds (work);
 
@@ -175,37 +197,6 @@ void Console::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-juce::File Console::xchooseFromLastFolder (bool toSave, const juce::String& title, const juce::String& pattern)
-{
-    const auto& chooser = toSave ? environment.chooseSaveFile : environment.chooseFile;
-
-    if (! chooser)
-        return {};
-
-    auto& setting = XSystemSetting::XgetSettings();
-    const auto chosen = chooser (title, setting.lastBrowseFolder, pattern);
-
-    if (chosen != juce::File())
-        setting.lastBrowseFolder = chosen.getParentDirectory();
-
-    return chosen;
-}
-
-int Console::xaskYesNoCancel (const juce::String& text)
-{
-    if (environment.askYesNoCancel)
-        return environment.askYesNoCancel (label (85), text);
-
-    // Waited for as every other box is, not by the framework's polling loop:
-    // a question left open at the end of the day costs nothing.
-    return XJuceDialogPresenter::XwaitForAnswer ([this, &text] (juce::ModalComponentManager::Callback* callback)
-    {
-        juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, label (85), text,
-                                               label (81), label (82), label (80), this, callback);
-    });
-}
-
-//==============================================================================
 void Console::xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text)
 {
     if (button == nullptr)
@@ -257,7 +248,7 @@ void Console::xapplyView (int view)
     show (networkViewPanel.get(), view == XVIEW_NETWORK);
     show (danteViewPanel.get(), view == XVIEW_DANTE);
     show (projectEditorPanel.get(), view == XVIEW_PROJECT);
-    show (luaDriverEditorPanel.get(), view == XVIEW_LUA_EDITOR);
+    show (luaDriverEditor->luaDriverEditorPanel.get(), view == XVIEW_LUA_EDITOR);
     show (componentSelectionPanel, view == XVIEW_PROJECT || view == XVIEW_LUA_EDITOR);
     show (propertyPanel, view == XVIEW_PROJECT || view == XVIEW_LUA_EDITOR);
     show (networkViewButton.get(), true);
@@ -279,4 +270,70 @@ void Console::xapplyView (int view)
     colour (projectViewButton.get(), view == XVIEW_PROJECT);
 }
 
-// The project file commands live in ConsoleProjectFiles.cpp and ConsoleProjectOpening.cpp.
+//==============================================================================
+// What the collaborators do, under the names the rest of the application calls.
+void Console::XbeginStartup (bool firstRun)                  { startup->XbeginStartup (firstRun); }
+void Console::timerCallback()                                { startup->XrunPendingStep(); }
+
+void Console::xnewProject()                                  { projectFiles->XnewProject(); }
+void Console::xopenProject()                                 { projectFiles->XopenChosenProject(); }
+void Console::xopenProject (const juce::String& path)        { projectOpening->XopenProject (path); }
+bool Console::xsaveProject()                                 { return projectFiles->XsaveProject(); }
+bool Console::xsaveAsProject()                               { return projectFiles->XsaveAsProject(); }
+bool Console::xcloseProject()                                { return projectFiles->XcloseProject(); }
+void Console::xdeleteProjectAndViews()                       { projectFiles->XdeleteProjectAndViews(); }
+bool Console::xprojectSavedForReport()                       { return projectFiles->XprojectSavedForReport(); }
+void Console::xshowPrintDialog()                             { projectFiles->XshowPrintDialog(); }
+void Console::xshowBOMDialog()                               { projectFiles->XshowBOMDialog(); }
+void Console::xshow3rdPartyManagerDialog()                   { projectFiles->Xshow3rdPartyManagerDialog(); }
+bool Console::xrenumberLuaDrivers()                          { return projectOpening->XrenumberLuaDrivers(); }
+bool Console::XcheckAndPrepareToExitApplication()            { return shutdown->XprepareToExit(); }
+
+juce::String Console::XremapQuestion (int projectID, int installedID, const juce::String& manufacturer,
+                                      const juce::String& author)
+{
+    return XConsoleProjectOpening::XremapQuestion (projectID, installedID, manufacturer, author);
+}
+
+juce::File Console::XprojectBackupFile (const juce::File& projectFile, const juce::String& version)
+{
+    return XConsoleProjectOpening::XprojectBackupFile (projectFile, version);
+}
+
+bool Console::xcloseLuaDriverEditor()                        { return luaDriverEditor->XcloseEditor(); }
+bool Console::xsaveLuaDriver()                               { return luaDriverEditor->XsaveDriver(); }
+void Console::xstartLuaDriverDialog()                        { luaDriverEditor->XstartDriverListDialog(); }
+void* Console::XdisplayLuaDriverDialog (void* note)          { return XConsoleLuaDriverEditor::XdisplayNewDriversNotice (note); }
+
+bool Console::xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32 driverID)
+{
+    return luaDriverEditor->XopenDriverContainer (action, driverID);
+}
+
+void Console::xforEachMissingOfficialLuaDriver (
+    const std::function<void (juce::uint32, XLuaDeviceDriverDefinition&, const juce::String&)>& visit)
+{
+    XConsoleDownloads::XforEachMissingOfficialLuaDriver (visit);
+}
+
+void Console::xshowNewSoftwareDialog (bool software, bool firmware, bool help, const juce::String& helpVersion)
+{
+    downloads->XshowNewSoftwareDialog (software, firmware, help, helpVersion);
+}
+
+juce::String Console::XdanteFailureReason (const juce::String& text)  { return XConsoleDanteErrors::XfailureReason (text); }
+
+void Console::xperformOstrevinDeviceUSBUpgrade()             { recovery->XperformOstrevinDeviceUSBUpgrade(); }
+void Console::xperformOstrevinDeviceDiagnosticUpgrade()      { recovery->XperformOstrevinDeviceDiagnosticUpgrade(); }
+void Console::xstartBoardRecovery (int kind)                 { recovery->XstartBoardRecovery (kind); }
+void Console::xstartWallPlateRecovery (int kind)             { recovery->XstartWallPlateRecovery (kind); }
+void Console::xperformPelmorRecoeryBoot()                    { recovery->XperformPelmorRecoveryBoot(); }
+void Console::xstartDiagnosticBoot (int kind)                { recovery->XstartDiagnosticBoot (kind); }
+
+void Console::xstartHeartbeatMonitor()                       { captures->XstartHeartbeatMonitor(); }
+
+void Console::xstartNetworkMessageCapture()
+{
+    if (captures->XstartNetworkMessageCapture() && stopCaptureButton != nullptr)
+        stopCaptureButton->setVisible (true);
+}

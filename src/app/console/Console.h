@@ -24,6 +24,17 @@
 
 class XLuaDeviceDriverDefinition;
 
+class XConsolePrompts;
+class XConsoleRecovery;
+class XConsoleCaptures;
+class XConsoleLuaDriverEditor;
+class XConsoleProjectFiles;
+class XConsoleProjectOpening;
+class XConsoleStartup;
+class XConsoleShutdown;
+class XConsoleDownloads;
+class XConsoleDanteErrors;
+
 class XBaseObject;
 class XOstrevinDeviceProxy;
 class XOstrevinPhysicalDevice;
@@ -37,9 +48,15 @@ class XObjectPropertyPanel;
     The main controller of the application, and at the same time the main
     window's content, menu-bar model and command target.
 
-    It runs the start-up on its own timer (one step per callback), builds the
-    views, answers the menus and commands, routes the answers of the dialogs it
-    shows and carries the USB recovery procedures between their dialogs.
+    It owns the views and the open project, answers the menus and commands
+    and routes the answers of the dialogs it shows; each other concern is a
+    collaborator it builds and forwards to: the prompts (XConsolePrompts), the
+    start-up on its timer (XConsoleStartup), the shut-down (XConsoleShutdown),
+    the project files (XConsoleProjectFiles, XConsoleProjectOpening), the USB
+    recovery procedures (XConsoleRecovery), the troubleshooting recorders
+    (XConsoleCaptures), the Lua driver editor (XConsoleLuaDriverEditor), the
+    downloads and version reports (XConsoleDownloads) and the Dante error
+    reports (XConsoleDanteErrors).
 
     Message thread only, except the download, Dante error and version handlers,
     which say their thread.
@@ -171,7 +188,7 @@ public:
         driver read from its cache file (edit, copy) or a new one with its
         first page; a copy and a new driver take the next custom driver id.
         A driver file that does not read is reported to the user and nothing
-        is opened. True when luaDriverContainer holds the driver. */
+        is opened. True when the editor (luaDriverEditor) holds the driver. */
     bool xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32 driverID);
 
     /** The Lua driver step of opening: checks every Lua-driven device of
@@ -231,15 +248,17 @@ public:
     static constexpr const char* C_stepDragFilter = "drag filter";
     static constexpr const char* C_stepExitLog = "exit log";
 
-private:
-    /** The destructor's work. Message thread, once. */
-    void xshutdown();
+    //==============================================================================
     /** Sets the current view and the panels, buttons and label it shows. */
     void xapplyView (int view);
-    void xrecordShutdownStep (const char* step);
 
-public:
+    /** The area between the two side panels, where the editors go. */
+    juce::Rectangle<int> xgetWorkArea() const;
 
+    /** The colours of a menu-bar button; nothing for null. */
+    static void xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text);
+
+    //==============================================================================
     /** USB firmware recovery of an Ostrevin-family device (kind 0): asks, takes
         the ".img" image, offers the device models of its boot ID that this
         edition sells (dialog 11). Ends silently on any cancel or bad file. */
@@ -253,11 +272,6 @@ public:
     /** Asks, takes a file to write, empties it, switches the network message
         capture on and shows the stop-capture button. */
     void xstartNetworkMessageCapture();
-
-    /** The dial-in paths of the last serial-port selection, in the order the
-        ports were offered: the answer names a position in this list, so a port
-        plugged in or out meanwhile never shifts the choice to another device. */
-    juce::StringArray recoveryPortPaths;
 
     /** The last result of the version check for the version dialog and the
         new-software dialog: the announced software version, help version,
@@ -333,82 +347,39 @@ public:
     int rightPanelWidth = 250;
     bool rightPanelCollapsed = false;
     std::unique_ptr<XProjectContainer> project;         ///< the open project, or none
+    /** True while start-up step 2 runs; Dante reports wait for its end. */
     bool startupRunning = false;
-    std::unique_ptr<juce::Component> luaDriverEditorPanel;
-    std::unique_ptr<XLuaDriverContainer> luaDriverContainer;   ///< the Lua driver in the editor, or none
     XURLFileLoader urlLoader { XDownloadLimits::C_driverBytes };   // the drivers of the project opened at start-up
     XComponentSelectionPanel* componentSelectionPanel = nullptr;
     XObjectPropertyPanel* propertyPanel = nullptr;
     juce::Component::SafePointer<juce::Component> menuBarComponent;   ///< the window's; it goes before the Console
-    int recoveryKind = 0;
-    juce::String recoveryFirmwarePath;
-    juce::String recoveryDefinitionName;
-    juce::StringArray selectionChoices;
-    juce::uint16 recoveryBootId = 0;
-    std::unique_ptr<XOstrevinPhysicalDevice> recoveryDevice;
-    std::unique_ptr<XOstrevinDeviceProxy> recoveryProxy;
     std::atomic<bool> deviceTreeRebuildPending { false };
 
-    /** True while a project file is read off the message thread. */
-    bool projectReading = false;
+    //==============================================================================
+    // The collaborators, built in the constructor and handed what they use.
+    // Declared in this order so they go in the reverse one: the recovery's
+    // proxy before the loader, as it always went.
+    std::unique_ptr<XConsolePrompts> prompts;
+    std::unique_ptr<XConsoleLuaDriverEditor> luaDriverEditor;       ///< the Lua driver in the editor and its panel
+    std::unique_ptr<XConsoleProjectFiles> projectFiles;
+    std::unique_ptr<XConsoleProjectOpening> projectOpening;        ///< knows when a project file is being read
+    std::unique_ptr<XConsoleCaptures> captures;
+    std::unique_ptr<XConsoleRecovery> recovery;                     ///< the USB recovery procedures and their device
+    std::unique_ptr<XConsoleDownloads> downloads;
+    std::unique_ptr<XConsoleDanteErrors> danteErrors;
+    std::unique_ptr<XConsoleStartup> startup;
+    std::unique_ptr<XConsoleShutdown> shutdown;
 
-    /** A Dante error report that came in while start-up step 2 ran; it is
-        shown once the step has ended. */
-    struct XPendingDanteError { KavrelDanteErrorType type; juce::String text; };
+    /** The platform seams the Console was built with. */
+    const XConsoleEnvironment& environment;
+
+    /** Made on the message thread; other threads only ever copy it. */
+    juce::Component::SafePointer<Console> selfPointer;
 
 private:
-    void xrunNetworkCheck();
-    void xrunStartupBuild();
-    void xshowDanteError (KavrelDanteErrorType type, const juce::String& text);
-    /** Installs a downloaded official Lua driver; waits while a project is read. */
-    void xinstallDownloadedDriver (const juce::String& fileName, bool ok);
-    bool xchooseFirmwareFile (int kind);
-    void xshowInvalidFirmwareBox();
-
-    /** Asks through environment.chooseSaveFile (toSave) or chooseFile, starting
-        in the settings' last-used folder, which then becomes the chosen file's
-        folder. juce::File() when cancelled or when the chooser is unset. */
-    juce::File xchooseFromLastFolder (bool toSave, const juce::String& title, const juce::String& pattern);
-    /** The explanation of a troubleshooting recorder, then the file it writes;
-        juce::File() when the user stepped back. */
-    juce::File xaskForRecorderFile (int explanationRow);
-    /** "Yes" / "No" / "Cancel" titled "Please Select" through the environment,
-        or the framework's box when unset: 1 yes, 2 no, 0 cancel or closed. */
-    int xaskYesNoCancel (const juce::String& text);
-    /** The selection dialog: prompt over options, titled title, routed to
-        this console as dialogId. */
-    void xshowSelectionDialog (int dialogId, const juce::String& prompt, const juce::StringArray& options,
-                               const juce::String& title);
-    /** A new project editor panel named panelName, sized between the side
-        panels, which are opened; the save button shown or hidden. */
-    void xshowProjectEditor (const juce::String& panelName, bool showSaveButton);
-
-    /** A project container from the object factory; null when it gives none. */
-    static std::unique_ptr<XProjectContainer> xcreateProjectContainer();
-    void xpostDanteError (KavrelDanteErrorType type, const juce::String& text);
-
-    /** Keeps the first model type name of the recovery boot id's model as the
-        recovery definition name; false, after the invalid-firmware box, when
-        the model is unknown or names no type. */
-    bool xtakeRecoveryModelName();
-    void xaskForPort (int dialogId);
-    void xdeleteRecoveryPair();
-    bool xbuildRecoveryPair (const juce::String& definitionName, int family);
-    void xhandleRecoveryResult (int dialogId, int result);
-    void xstartRecovery (const juce::String& portPath);
-    void xshowUpgradeProgress();
-    void xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text);
     /** Places the view buttons, the project label and the stop-capture button
         on the menu bar, clear of the menu names (XMenuBarLayout). */
     void xlayOutMenuBarItems();
-
-    /** The area between the two side panels, where the editors go. */
-    juce::Rectangle<int> xgetWorkArea() const;
-
-    const XConsoleEnvironment& environment;
-    juce::Array<XPendingDanteError> pendingDanteErrors;
-
-    juce::Component::SafePointer<Console> selfPointer;
 
     // Showing or hiding a menu-bar item changes who gets the bar's free part.
     XVisibilityWatcher menuBarItemWatcher { [this] { xlayOutMenuBarItems(); } };

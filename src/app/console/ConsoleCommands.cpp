@@ -3,6 +3,7 @@
 #include "Console.h"
 
 #include "XConsoleCommandTable.h"
+#include "XConsoleLuaDriverEditor.h"
 #include "XConsoleTexts.h"
 #include <app/shell/XHelpDocumentOpener.h>
 
@@ -104,7 +105,7 @@ juce::PopupMenu Console::getMenuForIndex (int menuIndex, const juce::String&)
 
         case 4:
         {
-            if (projectOpen || luaDriverContainer != nullptr)
+            if (projectOpen || luaDriverEditor->luaDriverContainer != nullptr)
             {
                 menu.addItem (notAvailableItemId, label (683), false);
                 break;

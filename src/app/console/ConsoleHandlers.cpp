@@ -1,8 +1,15 @@
-// What the panels, the download thread, the Dante layer and the version
-// checker tell the Console.
+// What the panels, the dialogs, the download thread, the Dante layer and the
+// version checker tell the Console: each is handed to the collaborator whose
+// concern it is.
 
 #include "Console.h"
 
+#include "XConsoleDanteErrors.h"
+#include "XConsoleDownloads.h"
+#include "XConsoleLuaDriverEditor.h"
+#include "XConsoleProjectFiles.h"
+#include "XConsoleRecovery.h"
+#include "XConsoleStartup.h"
 #include "XConsoleTexts.h"
 
 #include <base/core/XLogger.h>
@@ -11,7 +18,9 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <app/lua/XLuaDriverEditorPanel.h>
+#include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <model/lua/XLuaDriverContainer.h>
 
 using namespace XConsoleTexts;
 
@@ -20,7 +29,8 @@ void Console::XpanelSaveHandler (juce::Component* panel)
 {
     if (panel != nullptr && panel == projectEditorPanel.get() && project != nullptr)
         xsaveProject();
-    else if (panel != nullptr && panel == luaDriverEditorPanel.get() && luaDriverContainer != nullptr)
+    else if (panel != nullptr && panel == luaDriverEditor->luaDriverEditorPanel.get()
+             && luaDriverEditor->luaDriverContainer != nullptr)
         xsaveLuaDriver();
 }
 
@@ -35,9 +45,9 @@ void Console::XpanelCloseHandler (juce::Component* panel)
         else
             xcloseProject();
     }
-    else if (panel != nullptr && panel == luaDriverEditorPanel.get())
+    else if (panel != nullptr && panel == luaDriverEditor->luaDriverEditorPanel.get())
     {
-        auto* luaPanel = dynamic_cast<XLuaDriverEditorPanel*> (luaDriverEditorPanel.get());
+        auto* luaPanel = dynamic_cast<XLuaDriverEditorPanel*> (luaDriverEditor->luaDriverEditorPanel.get());
 
         if (luaPanel != nullptr && luaPanel->XisTestMode())
             XMessageBox::XshowWarningMessage (message (436));
@@ -95,149 +105,64 @@ void Console::XtopLevelPanelResizedHandler (KavrelTopLevelPanelType type)
 }
 
 //==============================================================================
-void Console::xforEachMissingOfficialLuaDriver (
-    const std::function<void (juce::uint32, XLuaDeviceDriverDefinition&, const juce::String&)>& visit)
+void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
 {
-    juce::Array<juce::uint32> missing;
-    XDefinitionLibraryManager::XgetListOfAllNonCachedOfficialLuaDriverID (missing);
+    projectFiles->XnewProjectFromDevices (deviceIds);
+}
 
-    for (auto id : missing)
+void Console::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XModalDialog::C_callbackListener.remove (this);
+
+    switch (dialogId)
     {
-        if (id == 0)
-            continue;
+        case XNetworkViewPanel::C_remoteSearchDialogId:
+            // The device found is announced by its manager like any other.
+            XLogger::Xlog (XLOG_DEBUG, "Console::XmodalDialogResultCallback: remote device search closed with " + juce::String (result));
+            break;
 
-        if (auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (id))
-        {
-            const auto fileName = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id);
+        case XDIALOG_REGION:
+        case XDIALOG_LANGUAGE:
+        case XDIALOG_STARTUP:
+            startup->XhandleDialogResult (dialogId, result);
+            break;
 
-            if (fileName.isNotEmpty())
-                visit (id, *driver, fileName);
-        }
+        case XDIALOG_MODEL_SELECTION:
+        case XDIALOG_PORT_OSTREVIN:
+        case XDIALOG_PORT_PELMOR:
+        case XDIALOG_PORT_WALL_PLATE:
+        case XDIALOG_PORT_BOOT:
+            recovery->XhandleDialogResult (dialogId, result);
+            break;
+
+        case XDIALOG_LUA_DRIVER_LIST:
+            luaDriverEditor->XhandleDriverListResult();
+            break;
+
+        default:
+            break;
     }
 }
 
 //==============================================================================
 void Console::XfileDownloadCompleted (juce::String fileName, bool ok)
 {
-    // Called on the "URL Loader Thread". The driver libraries are message
-    // thread data, so the installation is posted there.
-    auto self = selfPointer;
-
-    juce::MessageManager::callAsync ([self, fileName, ok]
-    {
-        if (self != nullptr)
-            self->xinstallDownloadedDriver (fileName, ok);
-    });
+    downloads->XfileDownloadCompleted (fileName, ok);
 }
 
-void Console::xinstallDownloadedDriver (const juce::String& fileName, bool ok)
+void Console::XluaDriverModifiedHandler (juce::String& note)
 {
-    // A project being read checks its devices' drivers on another thread:
-    // the libraries change only once it is done.
-    if (projectReading)
-    {
-        auto self = selfPointer;
-
-        juce::Timer::callAfterDelay (200, [self, fileName, ok]
-        {
-            if (self != nullptr)
-                self->xinstallDownloadedDriver (fileName, ok);
-        });
-
-        return;
-    }
-
-    xforEachMissingOfficialLuaDriver ([&] (juce::uint32 id, XLuaDeviceDriverDefinition& driver, const juce::String& name)
-    {
-        if (! driver.XisDownloading() || name != fileName)
-            return;
-
-        // A failed download is not installed; the driver stays queued, so
-        // the next start-up does not queue it a second time this run.
-        if (! ok)
-        {
-            XLogger::Xlog (XLOG_ERROR, "Console->XfileDownloadCompleted: download of " + fileName + " failed");
-            return;
-        }
-
-        driver.XsetDownloading (false);
-        driver.XupdateDriverDefinitionStatus();
-        juce::String text;
-        XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (id, text);
-        deviceTreeRebuildPending = true;
-    });
+    downloads->XluaDriverListModified (note);
 }
 
-//==============================================================================
+void Console::XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwareListChanged, juce::String& softwareVersion,
+                                               juce::String& helpFileVersion, juce::String& softwareURL, juce::String& notes)
+{
+    downloads->XsoftwareVersionModified (softwareChanged, firmwareListChanged, softwareVersion, helpFileVersion,
+                                         softwareURL, notes);
+}
+
 void Console::XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text)
 {
-    // Never waits and never opens a window off the message thread: a report
-    // from another thread is posted there; one that arrives while start-up
-    // step 2 runs is kept until the step has ended; any other is shown from
-    // the message loop, so the reporting caller is never held by the box.
-    auto self = selfPointer;
-
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::MessageManager::callAsync ([self, type, text]
-        {
-            if (self != nullptr)
-                self->XdanteSystemErrorHandler (type, text);
-        });
-        return;
-    }
-
-    if (startupRunning)
-        pendingDanteErrors.add ({ type, text });
-    else
-        xpostDanteError (type, text);
-}
-
-void Console::xpostDanteError (KavrelDanteErrorType type, const juce::String& text)
-{
-    auto self = selfPointer;
-
-    juce::MessageManager::callAsync ([self, type, text]
-    {
-        if (self != nullptr)
-            self->xshowDanteError (type, text);
-    });
-}
-
-void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& text)
-{
-    if (type != KAVREL_DANTE_ERROR_FATAL)
-    {
-        // The one warning is the local monitoring service's refusal, said in
-        // what it means for the user; the kit's own words ("connection
-        // refused: (0x0017=CONNREFUSED)") are in the log's line.
-        XMessageBox::XshowWarningMessage (message (114) + message (502));
-        return;
-    }
-
-    // One question, and buttons that say what they do; going on without
-    // Dante is the accepting answer, as "Ok" was under that question.
-    if (XMessageBox::XshowChoiceMessage (message (112) + XdanteFailureReason (text) + message (113),
-                                         XLABEL_CONTINUE, XLABEL_EXIT))
-        return;
-
-    XLogger::Xlog (XLOG_ERROR, "Console->xshowDanteError:  Exit Console Application");
-
-    if (environment.requestQuit)
-        environment.requestQuit();
-}
-
-juce::String Console::XdanteFailureReason (const juce::String& text)
-{
-    // The start-up's report ends in a question of its own ("... Do you want
-    // to exit application?"); the box asks its one question after it.
-    const auto reason = text.trimEnd();
-
-    if (! reason.endsWithChar ('?'))
-        return text;
-
-    const auto before = reason.dropLastCharacters (1);
-    const int end = juce::jmax (before.lastIndexOfChar ('!'), before.lastIndexOfChar ('.'), before.lastIndexOfChar ('?'));
-
-    return end < 0 ? text : before.substring (0, end + 1);
+    danteErrors->XreportError (type, text);
 }

@@ -293,7 +293,7 @@ TEST_F (ConsoleFixture, DeviceManagementMenuByPrivilege)
 TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
 {
     // The shell only asks whether a project or a Lua driver is held.
-    console.luaDriverContainer = std::make_unique<XLuaDriverContainer>();
+    console.luaDriverEditor->luaDriverContainer = std::make_unique<XLuaDriverContainer>();
     console.currentView = 4;
     auto lines = menu (4);
     ASSERT_EQ (lines.size(), 1);
@@ -302,7 +302,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_FALSE (lines[0].contains ("|2060|"));
     EXPECT_EQ (joined (menu (5)), "Lua Device Drivers|2110|off");
 
-    console.luaDriverContainer.reset();
+    console.luaDriverEditor->luaDriverContainer.reset();
     console.project = std::make_unique<XProjectContainer>();
     console.currentView = 2;
     EXPECT_EQ (menu (4).size(), 1);

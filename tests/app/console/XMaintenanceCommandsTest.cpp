@@ -179,29 +179,29 @@ TEST_F (MaintenanceFixture, RecoveryOffersThisEditionsModelsAndKeepsThePortShown
     EXPECT_EQ (presenter.boxes[1].message, "Please select the firmware file to upgrade to");
     EXPECT_EQ (choosers, juce::StringArray ({ "Please select the firmware file to upgrade to|"
                                               + juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName() + "|*.img" }));
-    EXPECT_EQ (console.recoveryKind, 0);
-    EXPECT_EQ (console.recoveryBootId, 0x0010);
-    EXPECT_EQ (console.recoveryFirmwarePath, folder.getChildFile ("os.img").getFullPathName());
+    EXPECT_EQ (console.recovery->recoveryKind, 0);
+    EXPECT_EQ (console.recovery->recoveryBootId, 0x0010);
+    EXPECT_EQ (console.recovery->recoveryFirmwarePath, folder.getChildFile ("os.img").getFullPathName());
     EXPECT_EQ (XSystemSetting::C_Singleton.lastBrowseFolder, folder);
-    EXPECT_EQ (console.selectionChoices, juce::StringArray ({ "OS_B", "OS_C" }));
-    EXPECT_EQ (offered(), console.selectionChoices);
+    EXPECT_EQ (console.recovery->selectionChoices, juce::StringArray ({ "OS_B", "OS_C" }));
+    EXPECT_EQ (offered(), console.recovery->selectionChoices);
 
     // The load was queued on the proxy: no warning follows the request.
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryDevice != nullptr
-                                                    && console.recoveryDevice->XgetFirmwareImage() != nullptr
-                                                    && console.recoveryDevice->XgetFirmwareImage()->serialPortName.isNotEmpty(); }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recovery->recoveryDevice != nullptr
+                                                    && console.recovery->recoveryDevice->XgetFirmwareImage() != nullptr
+                                                    && console.recovery->recoveryDevice->XgetFirmwareImage()->serialPortName.isNotEmpty(); }));
     const auto boxes = presenter.boxes.size();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (presenter.boxes.size(), boxes);
     // The queued load opens the USB upgrade dialog.
     EXPECT_EQ (titles, juce::StringArray ({ "Device Model Selection", "Serial Port Selection", "Device USB Firmware Recovery" }));
-    EXPECT_EQ (console.recoveryDefinitionName, "OS_B");
+    EXPECT_EQ (console.recovery->recoveryDefinitionName, "OS_B");
 
-    auto* device = console.recoveryDevice.get();
+    auto* device = console.recovery->recoveryDevice.get();
     ASSERT_NE (device, nullptr);
-    EXPECT_EQ (console.recoveryKind, 0);
+    EXPECT_EQ (console.recovery->recoveryKind, 0);
     EXPECT_EQ (device->XgetFirmwareImage()->serialPortName, "/dev/cu.usb1");
-    EXPECT_EQ (console.recoveryProxy->XgetDeviceDefinitionCache(),
+    EXPECT_EQ (console.recovery->recoveryProxy->XgetDeviceDefinitionCache(),
                XDefinitionLibraryManager::XgetDefinition (juce::String ("OS_B")));
 }
 
@@ -293,17 +293,17 @@ TEST_F (MaintenanceFixture, DiagnosticOffersEveryModelAndChecksTheDiagnosticImag
     EXPECT_TRUE (presenter.boxes[1].message.startsWith ("You will need to first select the normal firmware file"));
     EXPECT_TRUE (presenter.boxes[1].message.endsWith ("\n\nPlease select the normal firmware file for the target device."));
     EXPECT_EQ (presenter.boxes[2].message, "Now select the diagnostic firmware file to load to device.");
-    EXPECT_EQ (console.selectionChoices, juce::StringArray ({ "OS_A", "OS_B", "OS_C", "OS_D" }));
-    EXPECT_EQ (console.recoveryKind, 1);
-    EXPECT_EQ (console.recoveryFirmwarePath, diagnostic.getFullPathName());
+    EXPECT_EQ (console.recovery->selectionChoices, juce::StringArray ({ "OS_A", "OS_B", "OS_C", "OS_D" }));
+    EXPECT_EQ (console.recovery->recoveryKind, 1);
+    EXPECT_EQ (console.recovery->recoveryFirmwarePath, diagnostic.getFullPathName());
 
     // The diagnostic image must carry boot ID 0x4040; this one carries 0x0010.
     const auto refusal = XLiteral::XgetText (213) + "4040->0x0010";
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return presenter.boxShown (refusal); }));
-    EXPECT_EQ (console.recoveryDefinitionName, "OS_D");
-    EXPECT_EQ (console.recoveryKind, 1);
-    EXPECT_EQ (console.recoveryDevice->XgetFirmwareImage(), nullptr);
-    EXPECT_EQ (console.recoveryProxy->XgetDeviceDefinitionCache(),
+    EXPECT_EQ (console.recovery->recoveryDefinitionName, "OS_D");
+    EXPECT_EQ (console.recovery->recoveryKind, 1);
+    EXPECT_EQ (console.recovery->recoveryDevice->XgetFirmwareImage(), nullptr);
+    EXPECT_EQ (console.recovery->recoveryProxy->XgetDeviceDefinitionCache(),
                XDefinitionLibraryManager::XgetDefinition (juce::String ("OS_D-ND")));
 }
 
@@ -318,26 +318,26 @@ TEST_F (MaintenanceFixture, DiagnosticWithAProperImageReachesTheLoad)
     perform (console, 0x2061);
 
     // The load was queued on the proxy: no warning follows the request.
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryDevice != nullptr
-                                                    && console.recoveryDevice->XgetFirmwareImage() != nullptr
-                                                    && console.recoveryDevice->XgetFirmwareImage()->serialPortName.isNotEmpty(); }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recovery->recoveryDevice != nullptr
+                                                    && console.recovery->recoveryDevice->XgetFirmwareImage() != nullptr
+                                                    && console.recovery->recoveryDevice->XgetFirmwareImage()->serialPortName.isNotEmpty(); }));
     const auto boxes = presenter.boxes.size();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (presenter.boxes.size(), boxes);
-    EXPECT_EQ (console.recoveryDefinitionName, "OS_A");
+    EXPECT_EQ (console.recovery->recoveryDefinitionName, "OS_A");
 }
 
 TEST_F (MaintenanceFixture, DiagnosticWithAMissingSecondFileKeepsItsPathAndKind)
 {
     folder.createDirectory();
     chosenFiles = { writeImage (folder.getChildFile ("normal.img"), 64, bootId0010), folder.getChildFile ("gone.img") };
-    console.recoveryKind = 6;
+    console.recovery->recoveryKind = 6;
 
     perform (console, 0x2061);
 
     EXPECT_TRUE (presenter.dialogs.empty());
-    EXPECT_EQ (console.recoveryKind, 1);
-    EXPECT_EQ (console.recoveryFirmwarePath, folder.getChildFile ("gone.img").getFullPathName());
+    EXPECT_EQ (console.recovery->recoveryKind, 1);
+    EXPECT_EQ (console.recovery->recoveryFirmwarePath, folder.getChildFile ("gone.img").getFullPathName());
 }
 
 TEST_F (MaintenanceFixture, RecoveryBootWithoutPortsShowsAnEmptyChoiceAndStartsNothing)
@@ -350,14 +350,14 @@ TEST_F (MaintenanceFixture, RecoveryBootWithoutPortsShowsAnEmptyChoiceAndStartsN
     EXPECT_EQ (presenter.boxes[0].title, "Please Select");
     EXPECT_EQ (presenter.boxes[0].firstButton, "Yes");
     EXPECT_EQ (presenter.boxes[0].secondButton, "Cancel");
-    EXPECT_EQ (console.recoveryKind, 6);
+    EXPECT_EQ (console.recovery->recoveryKind, 6);
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return titles.size() == 1; }));
     EXPECT_EQ (titles[0], "Serial Port Selection");
     EXPECT_TRUE (offered().isEmpty());
 
     XrunMessageLoopUntil ([&] { return XModalDialog::C_callbackListener.isEmpty(); });
-    EXPECT_EQ (console.recoveryProxy, nullptr);
-    EXPECT_EQ (console.recoveryDevice, nullptr);
+    EXPECT_EQ (console.recovery->recoveryProxy, nullptr);
+    EXPECT_EQ (console.recovery->recoveryDevice, nullptr);
 }
 
 TEST_F (MaintenanceFixture, RecoveryBootRefusedShowsNothing)
@@ -367,9 +367,9 @@ TEST_F (MaintenanceFixture, RecoveryBootRefusedShowsNothing)
 
     perform (console, 0x206B);
 
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryProxy != nullptr; }));
-    EXPECT_NE (dynamic_cast<XPelmorDeviceProxy*> (console.recoveryProxy.get()), nullptr);
-    EXPECT_EQ (console.recoveryProxy->XgetDeviceDefinitionCache(),
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recovery->recoveryProxy != nullptr; }));
+    EXPECT_NE (dynamic_cast<XPelmorDeviceProxy*> (console.recovery->recoveryProxy.get()), nullptr);
+    EXPECT_EQ (console.recovery->recoveryProxy->XgetDeviceDefinitionCache(),
                XDefinitionLibraryManager::XgetDefinition (juce::String ("PELMOR_BRASK")));
 
     // The boot was queued: the USB upgrade dialog follows it and reports the

@@ -191,12 +191,12 @@ TEST_F (RecoveryFixture, WallPlateRecoveryReachesTheStartWithKindPortAndBootId)
     EXPECT_EQ (patterns, juce::StringArray ({ "*.xfw" }));
     EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (479));
     EXPECT_EQ (presenter.boxes[1].message, XLiteral::XgetText (215));
-    EXPECT_EQ (console.recoveryKind, 12);
-    EXPECT_EQ (console.recoveryBootId, 0x6123);
-    EXPECT_EQ (console.recoveryDefinitionName, "VEK_XLR_MODEL");
+    EXPECT_EQ (console.recovery->recoveryKind, 12);
+    EXPECT_EQ (console.recovery->recoveryBootId, 0x6123);
+    EXPECT_EQ (console.recovery->recoveryDefinitionName, "VEK_XLR_MODEL");
     EXPECT_EQ (XSystemSetting::C_Singleton.lastBrowseFolder, firmware.getParentDirectory());
 
-    auto* device = dynamic_cast<XPelmorZNBIOPhysicalDevice*> (console.recoveryDevice.get());
+    auto* device = dynamic_cast<XPelmorZNBIOPhysicalDevice*> (console.recovery->recoveryDevice.get());
     ASSERT_NE (device, nullptr);
     // The file did not load: the slot is empty again.
     EXPECT_EQ (device->XgetFirmwareImage(), nullptr);
@@ -233,5 +233,5 @@ TEST_F (RecoveryFixture, CancelEndsTheProcedureSilently)
 
     EXPECT_EQ (presenter.boxes.size(), 1u);
     EXPECT_TRUE (patterns.isEmpty());
-    EXPECT_EQ (console.recoveryDevice, nullptr);
+    EXPECT_EQ (console.recovery->recoveryDevice, nullptr);
 }

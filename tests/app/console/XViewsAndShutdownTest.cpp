@@ -49,7 +49,7 @@ namespace
             juce::String text;
 
             for (auto* c : std::initializer_list<juce::Component*> { console.networkViewPanel.get(), console.danteViewPanel.get(),
-                                                                    console.projectEditorPanel.get(), console.luaDriverEditorPanel.get(),
+                                                                    console.projectEditorPanel.get(), console.luaDriverEditor->luaDriverEditorPanel.get(),
                                                                     &library, &properties })
                 text << (c == nullptr ? "x" : (c->isVisible() ? "1" : "0"));
 

@@ -34,7 +34,7 @@ namespace
         ~LuaConsoleFixture() override
         {
             console.xdeleteProjectAndViews();
-            console.luaDriverContainer.reset();
+            console.luaDriverEditor->luaDriverContainer.reset();
 
             for (auto id : installed)
                 XDefinitionLibraryManager::XremoveLuaDeviceAndDriverID (id);
@@ -162,7 +162,7 @@ TEST_F (LuaConsoleFixture, ANewDriverIsSavedToTheCacheAndInstalled)
 {
     XLuaDeviceDriverDefinition::C_maxCustomDriverID = 4500040;
     ASSERT_TRUE (console.xopenLuaDriverContainer (Console::XLUA_NEW_DRIVER, 0));
-    auto& driver = *console.luaDriverContainer;
+    auto& driver = *console.luaDriverEditor->luaDriverContainer;
     EXPECT_EQ (driver.definition.XgetDefinitionID(), 4500041u);
     EXPECT_EQ (driver.definition.XgetControlProtocol(), 4500041);
     EXPECT_EQ (driver.guiObjectID, XLuaDriverContainer::C_guiObjectID);
@@ -183,19 +183,19 @@ TEST_F (LuaConsoleFixture, ANewDriverIsSavedToTheCacheAndInstalled)
     presenter.boxes.clear();
     EXPECT_TRUE (console.xcloseLuaDriverEditor());
     EXPECT_TRUE (presenter.boxes.empty());
-    EXPECT_EQ (console.luaDriverContainer, nullptr);
+    EXPECT_EQ (console.luaDriverEditor->luaDriverContainer, nullptr);
 
     // Edited again from its cache file; a copy takes the next id and new names.
     ASSERT_TRUE (console.xopenLuaDriverContainer (Console::XLUA_EDIT_DRIVER, 4500041));
-    EXPECT_EQ (console.luaDriverContainer->definition.XgetSignature(), held->XgetSignature());
-    EXPECT_FALSE (console.luaDriverContainer->modified);
+    EXPECT_EQ (console.luaDriverEditor->luaDriverContainer->definition.XgetSignature(), held->XgetSignature());
+    EXPECT_FALSE (console.luaDriverEditor->luaDriverContainer->modified);
 
     ASSERT_TRUE (console.xopenLuaDriverContainer (Console::XLUA_COPY_DRIVER, 4500041));
     installed.add (4500042);
-    EXPECT_EQ (console.luaDriverContainer->definition.XgetDefinitionID(), 4500042u);
-    EXPECT_NE (console.luaDriverContainer->definition.XgetName(), held->XgetName());
-    EXPECT_NE (console.luaDriverContainer->definition.XgetDescription(), held->XgetDescription());
-    EXPECT_TRUE (console.luaDriverContainer->modified);
+    EXPECT_EQ (console.luaDriverEditor->luaDriverContainer->definition.XgetDefinitionID(), 4500042u);
+    EXPECT_NE (console.luaDriverEditor->luaDriverContainer->definition.XgetName(), held->XgetName());
+    EXPECT_NE (console.luaDriverEditor->luaDriverContainer->definition.XgetDescription(), held->XgetDescription());
+    EXPECT_TRUE (console.luaDriverEditor->luaDriverContainer->modified);
 }
 
 TEST_F (LuaConsoleFixture, ADriverFileThatDoesNotReadIsReportedAndNotEdited)
@@ -207,7 +207,7 @@ TEST_F (LuaConsoleFixture, ADriverFileThatDoesNotReadIsReportedAndNotEdited)
     {
         presenter.boxes.clear();
         EXPECT_FALSE (console.xopenLuaDriverContainer (action, 4500050));
-        EXPECT_EQ (console.luaDriverContainer, nullptr);
+        EXPECT_EQ (console.luaDriverEditor->luaDriverContainer, nullptr);
         ASSERT_EQ (presenter.boxes.size(), 1u);
         EXPECT_EQ (presenter.boxes[0].message, path + " - file not found or file is not in Lua Driver format");
     }
@@ -231,10 +231,10 @@ TEST_F (LuaConsoleFixture, CreateInTheDriverListOpensTheEditorPanelOnTheNextCust
     console.setSize (1200, 800);
     EXPECT_TRUE (console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2110)));
     ASSERT_TRUE (XrunMessageLoopUntil ([this] { return console.currentView == Console::XVIEW_LUA_EDITOR; }));
-    ASSERT_NE (console.luaDriverContainer, nullptr);
-    EXPECT_EQ (console.luaDriverContainer->definition.XgetDefinitionID(), 4500001u);
+    ASSERT_NE (console.luaDriverEditor->luaDriverContainer, nullptr);
+    EXPECT_EQ (console.luaDriverEditor->luaDriverContainer->definition.XgetDefinitionID(), 4500001u);
 
-    auto* panel = dynamic_cast<XLuaDriverEditorPanel*> (console.luaDriverEditorPanel.get());
+    auto* panel = dynamic_cast<XLuaDriverEditorPanel*> (console.luaDriverEditor->luaDriverEditorPanel.get());
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->isVisible());
 
@@ -247,6 +247,6 @@ TEST_F (LuaConsoleFixture, CreateInTheDriverListOpensTheEditorPanelOnTheNextCust
     EXPECT_NE (panel->XgetDriverEditor(), nullptr);
     EXPECT_EQ (panel->XgetDriverEditor()->driverIDValue.getText(), "4500001");
 
-    console.luaDriverEditorPanel.reset();
+    console.luaDriverEditor->luaDriverEditorPanel.reset();
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
 }

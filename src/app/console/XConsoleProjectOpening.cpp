@@ -1,5 +1,9 @@
-#include "Console.h"
+// Opening a project file.
 
+#include "XConsoleProjectOpening.h"
+
+#include "Console.h"
+#include "XConsoleProjectFiles.h"
 #include "XConsoleTexts.h"
 
 #include <base/core/XLogger.h>
@@ -18,7 +22,11 @@
 using namespace XConsoleTexts;
 
 //==============================================================================
-juce::File Console::XprojectBackupFile (const juce::File& projectFile, const juce::String& version)
+XConsoleProjectOpening::XConsoleProjectOpening (Console& o) : owner (o)
+{
+}
+
+juce::File XConsoleProjectOpening::XprojectBackupFile (const juce::File& projectFile, const juce::String& version)
 {
     // The version comes from the file: only name-safe characters may reach
     // the back-up's name, so it can name neither another folder nor a device.
@@ -27,13 +35,13 @@ juce::File Console::XprojectBackupFile (const juce::File& projectFile, const juc
     return projectFile.getSiblingFile (projectFile.getFileName() + "_" + suffix);
 }
 
-bool Console::xrenumberLuaDrivers()
+bool XConsoleProjectOpening::XrenumberLuaDrivers()
 {
     juce::String messages;
     bool failed = false;
     std::map<uint16_t, juce::uint32> renumbered;
 
-    for (auto* child : project->children)
+    for (auto* child : owner.project->children)
     {
         auto* device = dynamic_cast<XDanteLuaDevice*> (child);
 
@@ -78,11 +86,11 @@ bool Console::xrenumberLuaDrivers()
         return false;
     }
 
-    XLuaDriverCheck::XrepointBindings (*project, renumbered);
+    XLuaDriverCheck::XrepointBindings (*owner.project, renumbered);
     return true;
 }
 
-juce::String Console::XremapQuestion (int projectID, int installedID, const juce::String& manufacturer,
+juce::String XConsoleProjectOpening::XremapQuestion (int projectID, int installedID, const juce::String& manufacturer,
                                       const juce::String& author)
 {
     return "The custom Lua device driver " + juce::String (projectID) + " of this project is installed here as driver "
@@ -90,9 +98,9 @@ juce::String Console::XremapQuestion (int projectID, int installedID, const juce
          + "\n\nDo you want the project to use the installed driver " + juce::String (installedID) + "?";
 }
 
-void Console::xopenProject (const juce::String& path)
+void XConsoleProjectOpening::XopenProject (const juce::String& path)
 {
-    if (project != nullptr && ! xcloseProject())
+    if (owner.project != nullptr && ! owner.xcloseProject())
         return;
 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
@@ -137,7 +145,7 @@ void Console::xopenProject (const juce::String& path)
         converted = true;
     }
 
-    auto opened = xcreateProjectContainer();
+    auto opened = XConsoleProjectFiles::XcreateProjectContainer();
 
     if (opened == nullptr)
         return;
@@ -152,7 +160,7 @@ void Console::xopenProject (const juce::String& path)
     // silently dropped and then saved without them.
     projectReading = true;
     XWorkWithProgress::XrunTask (label (9).trimCharactersAtEnd ("."), label (744) + "\n" + file.getFileName(),
-                                 C_progressWindowDelayMs, [&] (std::atomic<double>& share)
+                                 Console::C_progressWindowDelayMs, [&] (std::atomic<double>& share)
     {
         if (backUp)
         {
@@ -175,28 +183,28 @@ void Console::xopenProject (const juce::String& path)
         return;
     }
 
-    project = std::move (opened);
+    owner.project = std::move (opened);
 
-    if (! xrenumberLuaDrivers())
+    if (! XrenumberLuaDrivers())
     {
-        project.reset();
+        owner.project.reset();
         return;
     }
 
-    if (project->key.isNotEmpty())
+    if (owner.project->key.isNotEmpty())
     {
         juce::String typed;
 
         if (! XMessageBox::XgetUserStringInput (label (223), message (130), typed, true))
         {
-            project.reset();
+            owner.project.reset();
             return;
         }
 
-        if (XProjectContainer::XpasswordKey (typed) != project->key)
+        if (XProjectContainer::XpasswordKey (typed) != owner.project->key)
         {
             XMessageBox::XshowWarningMessage (message (47));
-            project.reset();
+            owner.project.reset();
             return;
         }
     }
@@ -206,17 +214,17 @@ void Console::xopenProject (const juce::String& path)
     // name.
     const auto fileName = file.getFileNameWithoutExtension();
 
-    if (project->compName != fileName)
-        project->XsetName (fileName);
+    if (owner.project->compName != fileName)
+        owner.project->XsetName (fileName);
 
-    xshowProjectEditor (project->compName, false);
+    owner.projectFiles->XshowProjectEditor (owner.project->compName, false);
 
     // The load left the whole tree cleared. Walking it again (tens of
     // milliseconds on a large project, the window frozen meanwhile) is only
     // needed when something, the name taken above or the editor, set a flag.
-    if (! project->XisStillClear())
-        project->XpropagateChildModifiedState (false);
+    if (! owner.project->XisStillClear())
+        owner.project->XpropagateChildModifiedState (false);
 
-    xprojectViewSelected();
+    owner.xprojectViewSelected();
     setting.XupdateRecentProjectList (path);
 }

@@ -2,7 +2,9 @@
 // network message capture. The logger writes their files; stopping them is a
 // plain logger call (ConsoleCommands.cpp).
 
-#include "Console.h"
+#include "XConsoleCaptures.h"
+
+#include "XConsolePrompts.h"
 
 #include "XConsoleTexts.h"
 
@@ -29,16 +31,20 @@ namespace
 }
 
 //==============================================================================
-juce::File Console::xaskForRecorderFile (int explanationRow)
+XConsoleCaptures::XConsoleCaptures (XConsolePrompts& p) : prompts (p)
+{
+}
+
+juce::File XConsoleCaptures::xaskForRecorderFile (int explanationRow)
 {
     if (! XMessageBox::XshowYesCancelMessage (message (explanationRow)))
         return {};
 
     // The save chooser asks before an existing file is chosen.
-    return xchooseFromLastFolder (true, message (338), "*");
+    return prompts.XchooseFromLastFolder (true, message (338), "*");
 }
 
-void Console::xstartHeartbeatMonitor()
+void XConsoleCaptures::XstartHeartbeatMonitor()
 {
     const auto file = xaskForRecorderFile (339);
 
@@ -54,17 +60,15 @@ void Console::xstartHeartbeatMonitor()
     writeDevicesOnline (*XDanteDeviceProxyManager::XgetInstance());
 }
 
-void Console::xstartNetworkMessageCapture()
+bool XConsoleCaptures::XstartNetworkMessageCapture()
 {
     const auto file = xaskForRecorderFile (337);
 
     if (file == juce::File())
-        return;
+        return false;
 
     // Replaces the file object under the capture lock, empties the file and
     // sets the index back to 0.
     XLogger::XnetworkCaptureStart (file);
-
-    if (stopCaptureButton != nullptr)
-        stopCaptureButton->setVisible (true);
+    return true;
 }

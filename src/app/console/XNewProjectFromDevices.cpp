@@ -1,26 +1,21 @@
 // A new project built from the devices selected in the network view.
 
-#include "Console.h"
-
-#include "XConsoleTexts.h"
+#include "XNewProjectFromDevices.h"
 
 #include <base/core/XBaseObject.h>
 #include <base/core/XLogger.h>
-#include <base/settings/XDSPDesignInfo.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <definitions/devices/XIOBoardDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/library/XObjectDefinition.h>
-#include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>
+#include <model/container/XProjectContainer.h>
 #include <model/devices/XDanteDevice.h>
 #include <model/devices/ostrevin/XOstrevinBaseDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/core/XDeviceProxy.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
-
-using namespace XConsoleTexts;
 
 namespace
 {
@@ -92,7 +87,6 @@ namespace
     constexpr KavrelObjectID xnewProjectRetiredCard = 600143;
     constexpr KavrelObjectID xnewProjectCardReplacement = 600119;
     constexpr int xnewProjectMaxLabelledPoints = 128;
-    constexpr int xnewProjectDesignTemplateDialog = 17;
     constexpr int xnewProjectMinimumStep = 150;
     constexpr int xnewProjectGap = 20;
 
@@ -216,22 +210,12 @@ namespace
 }
 
 //==============================================================================
-void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
+XNewProjectFromDevices::XNewProjectFromDevices (XPhysicalDeviceManager& m) : manager (m)
 {
-    if (project != nullptr)
-    {
-        XMessageBox::XshowWarningMessage (message (111));
-        return;
-    }
+}
 
-    project = xcreateProjectContainer();
-
-    if (project == nullptr)
-        return;
-
-    project->XreGenerateProjectID();
-    auto* deviceManager = XPhysicalDeviceManager::XgetInstance();
-
+XPelmorDSPDevice* XNewProjectFromDevices::XaddDevices (XProjectContainer& project, const juce::Array<long long>& deviceIds) const
+{
     int x = 100;
     int dspDevices = 0;
     XPelmorDSPDevice* lastDSPDevice = nullptr;
@@ -239,7 +223,7 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
 
     for (auto id : deviceIds)
     {
-        const auto source = xnewProjectFind (*deviceManager, (juce::uint64) id);
+        const auto source = xnewProjectFind (manager, (juce::uint64) id);
 
         if (source.device == nullptr)
             continue;
@@ -268,7 +252,7 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
                 continue;
 
             const auto* pelmorDefinition = dynamic_cast<const XPelmorDeviceDefinition*> (definition);
-            auto processor = xnewProjectMakeProcessor (*definition, *project);
+            auto processor = xnewProjectMakeProcessor (*definition, project);
 
             if (! processor.XisMade())
                 continue;
@@ -307,7 +291,7 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
         }
         else if (source.kind == XNewProjectKind::dante)
         {
-            auto device = xnewProjectMakeDante (physical, *project);
+            auto device = xnewProjectMakeDante (physical, project);
 
             if (device == nullptr)
                 continue;
@@ -327,19 +311,8 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
         placed->compX = x;
         placed->compY = 50;
         x += juce::jmax (xnewProjectMinimumStep, placed->compWidth + xnewProjectGap);
-        project->XaddChild (made.release());
+        project.XaddChild (made.release());
     }
 
-    xshowProjectEditor (label (XLABEL_NEW_PROJECT), true);
-    project->XpropagateChildModifiedState (true);
-    xprojectViewSelected();
-
-    if (dspDevices == 1 && lastDSPDevice != nullptr
-        && XDSPDesignInfo::XhasDesignDescription (lastDSPDevice->XgetDevicePhysicalModelName()))
-    {
-        auto* dialog = XConsoleDesignTemplateSelectionDialog::XgetInstance();
-        dialog->XloadDialogData (lastDSPDevice);
-        XModalDialog::XaddDialogResultListener (this);
-        XModalDialog::XdisplayModalDialog (dialog, label (854), true, false, xnewProjectDesignTemplateDialog);
-    }
+    return dspDevices == 1 ? lastDSPDevice : nullptr;
 }

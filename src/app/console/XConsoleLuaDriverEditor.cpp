@@ -1,5 +1,10 @@
-#include "Console.h"
+// The Lua driver editor: the driver list, the driver in the editor and its
+// panel.
 
+#include "XConsoleLuaDriverEditor.h"
+
+#include "Console.h"
+#include "XConsolePrompts.h"
 #include "XConsoleTexts.h"
 
 #include <base/core/XLogger.h>
@@ -10,13 +15,23 @@
 #include <gui/modal/XMessageBox.h>
 #include <app/lua/XConsoleLuaDriverBuilderDialog.h>
 #include <app/lua/XConsoleLuaDriverListScreen.h>
+#include <app/lua/XLuaDriverEditorPanel.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <model/lua/XLuaDriverContainer.h>
 #include <gui/windows/XScrollWindow.h>
 #include <lua/XLuaDriverTrust.h>
 
 using namespace XConsoleTexts;
 
 //==============================================================================
-bool Console::xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32 driverID)
+XConsoleLuaDriverEditor::XConsoleLuaDriverEditor (Console& o, XConsolePrompts& p) : owner (o), prompts (p)
+{
+}
+
+XConsoleLuaDriverEditor::~XConsoleLuaDriverEditor() = default;
+
+bool XConsoleLuaDriverEditor::XopenDriverContainer (int action, juce::uint32 driverID)
 {
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XLuaDriverContainer::C_objectID, nullptr, nullptr));
     std::unique_ptr<XLuaDriverContainer> container (dynamic_cast<XLuaDriverContainer*> (made.get()));
@@ -28,7 +43,7 @@ bool Console::xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32
     container->guiObjectID = XLuaDriverContainer::C_guiObjectID;
     container->XsetContainerSize (500, 500);
 
-    if (action == XLUA_EDIT_DRIVER || action == XLUA_COPY_DRIVER)
+    if (action == Console::XLUA_EDIT_DRIVER || action == Console::XLUA_COPY_DRIVER)
     {
         const auto path = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (driverID);
 
@@ -40,7 +55,7 @@ bool Console::xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32
         }
     }
 
-    if (action == XLUA_COPY_DRIVER || action == XLUA_NEW_DRIVER)
+    if (action == Console::XLUA_COPY_DRIVER || action == Console::XLUA_NEW_DRIVER)
     {
         const auto id = XLuaDeviceDriverDefinition::C_maxCustomDriverID + 1;
 
@@ -59,7 +74,7 @@ bool Console::xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32
             container->XpropagateParentModifiedState (true);
         }
 
-        if (action == XLUA_NEW_DRIVER)
+        if (action == Console::XLUA_NEW_DRIVER)
         {
             container->XcreateDefaultChild();
         }
@@ -85,7 +100,7 @@ bool Console::xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32
     return true;
 }
 
-bool Console::xsaveLuaDriver()
+bool XConsoleLuaDriverEditor::XsaveDriver()
 {
     if (luaDriverContainer == nullptr)
         return false;
@@ -110,7 +125,7 @@ bool Console::xsaveLuaDriver()
     return true;
 }
 
-bool Console::xcloseLuaDriverEditor()
+bool XConsoleLuaDriverEditor::XcloseEditor()
 {
     if (luaDriverContainer == nullptr)
     {
@@ -120,30 +135,30 @@ bool Console::xcloseLuaDriverEditor()
 
     if (luaDriverContainer->modified)
     {
-        const int answer = xaskYesNoCancel (message (435));
+        const int answer = prompts.XaskYesNoCancel (message (435));
 
-        if (answer == 0 || (answer == 1 && ! xsaveLuaDriver()))
+        if (answer == 0 || (answer == 1 && ! XsaveDriver()))
             return false;
     }
 
     if (luaDriverEditorPanel != nullptr)
-        removeChildComponent (luaDriverEditorPanel.get());
+        owner.removeChildComponent (luaDriverEditorPanel.get());
 
     luaDriverEditorPanel.reset();
     luaDriverContainer.reset();
-    xnetworkViewSelected();
+    owner.xnetworkViewSelected();
     return true;
 }
 
 //==============================================================================
-void* Console::XdisplayLuaDriverDialog (void* note)
+void* XConsoleLuaDriverEditor::XdisplayNewDriversNotice (void* note)
 {
     const auto text = note != nullptr ? *static_cast<const juce::String*> (note) : juce::String();
     XMessageBox::XshowInfoMessage (message (439) + text);
     return nullptr;
 }
 
-void Console::xstartLuaDriverDialog()
+void XConsoleLuaDriverEditor::XstartDriverListDialog()
 {
     auto* dialog = XConsoleLuaDriverBuilderDialog::XgetInstance();
     dialog->reportedAction = 3;
@@ -158,6 +173,44 @@ void Console::xstartLuaDriverDialog()
         list->table.updateContent();
     }
 
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, label (891), true, false, XDIALOG_LUA_DRIVER_LIST);
+    XModalDialog::XaddDialogResultListener (&owner);
+    XModalDialog::XdisplayModalDialog (dialog, label (891), true, false, Console::XDIALOG_LUA_DRIVER_LIST);
+}
+
+void XConsoleLuaDriverEditor::XhandleDriverListResult()
+{
+    // The list ends with the user's choice; any other ending returns to the
+    // network view, the device tree showing the drivers as they are now.
+    auto* list = XConsoleLuaDriverBuilderDialog::XgetInstance();
+    const int action = list->reportedAction;
+
+    if ((action == Console::XLUA_EDIT_DRIVER || action == Console::XLUA_COPY_DRIVER || action == Console::XLUA_NEW_DRIVER)
+        && XopenDriverContainer (action, list->driverId))
+    {
+        // The new panel replaces the previous one.
+        if (luaDriverEditorPanel != nullptr)
+            owner.removeChildComponent (luaDriverEditorPanel.get());
+
+        auto panel = std::make_unique<XLuaDriverEditorPanel>();
+        panel->XaddPanelListener (&owner);
+        panel->XsetPanelName (luaDriverContainer->definition.XgetName());
+        panel->XsetupDriver (luaDriverContainer.get());
+
+        // Placed through the panel's own sizing, which keeps the bounds it
+        // clamps to: a panel only given bounds would clamp the empty ones it
+        // had to its minimum size at its first layout.
+        owner.addChildComponent (panel.get());
+        const auto work = owner.xgetWorkArea();
+        panel->XsetSizeAndPosition (work.getX(), work.getY(), work.getWidth(), work.getHeight());
+        luaDriverEditorPanel = std::move (panel);
+        owner.resized();
+        owner.xapplyView (Console::XVIEW_LUA_EDITOR);
+        return;
+    }
+
+    if (owner.componentSelectionPanel != nullptr)
+        if (auto* palette = owner.componentSelectionPanel->XgetPalette())
+            palette->XreConstructDeviceTree (true);
+
+    owner.xnetworkViewSelected();
 }

@@ -1,23 +1,31 @@
-// The USB recovery, diagnostic update and boot procedures: their starters and
-// the steps that follow each dialog answer.
+// The USB maintenance procedures: the Ostrevin firmware recovery and
+// diagnostic firmware, the board, wall-plate and boot procedures, and the
+// steps that follow each dialog answer.
+
+#include "XConsoleRecovery.h"
 
 #include "Console.h"
-
+#include "XConsolePrompts.h"
 #include "XConsoleTexts.h"
 
 #include <base/core/XLogger.h>
+#include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
-#include <base/firmware/XPelmorRecoveryFirmware.h>
-#include <definitions/library/XDefinitionLibraryManager.h>
+#include <base/settings/XOem.h>
+#include <base/utilities/XUtility.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 #include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
 #include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 using namespace XConsoleTexts;
 
@@ -31,10 +39,158 @@ namespace
     // No table row says this; the text stays English in every language.
     const char* const noSerialPortText = "No serial port is available. Connect the device's USB port to this computer and try again.";
 
+    // The sizes an older-line image may have; the trailer reader takes no other.
+    constexpr juce::int64 minimumImageSize = 14;
+    constexpr juce::int64 maximumImageSize = 2101262;
+
+    // What every maintenance command's chooser offers.
+    const char* const C_imagePattern = "*.img";
+
+    /** The boot ID in the trailer of an older-line image; false for a missing
+        file, a folder, a file that cannot be read, or a size outside 14 to
+        2,101,262 bytes. */
+    bool readImageBootID (const juce::File& file, juce::uint16& bootID)
+    {
+        if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+            return false;
+
+        juce::FileInputStream stream (file);
+        const auto size = stream.getTotalLength();
+
+        if (! stream.openedOk() || size <= 0)
+            return false;
+
+        // The reader would refuse it anyway; a larger file is not read at all.
+        if (size < minimumImageSize || size > maximumImageSize)
+            return false;
+
+        juce::MemoryBlock contents;
+
+        if (stream.readIntoMemoryBlock (contents, (ssize_t) size) != (size_t) size)
+            return false;
+
+        juce::uint32 first = 0, second = 0, high = 0, low = 0;
+
+        if (! XUtility::XgetOstrevinFirmwareInfo (static_cast<const juce::uint8*> (contents.getData()),
+                                                  (juce::uint32) contents.getSize(), first, second, high, low))
+            return false;
+
+        bootID = (juce::uint16) (high * 256 + low);
+        return true;
+    }
+
+    /** Whether the definition of name is a Pelmor-style device definition this
+        edition sells: its OEM text holds the running edition's OEM name. */
+    bool soldByThisEdition (const juce::String& name)
+    {
+        auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
+        return definition != nullptr && definition->XgetOEM().contains (XOem::C_oemName[(int) XOem::C_CurrentOEM]);
+    }
+
+    bool warnAndAskToProceed()
+    {
+        return XMessageBox::XshowOkCancelMessage (message (244));
+    }
 }
 
 //==============================================================================
-bool Console::xchooseFirmwareFile (int kind)
+XConsoleRecovery::XConsoleRecovery (XConsolePrompts& p) : prompts (p)
+{
+}
+
+XConsoleRecovery::~XConsoleRecovery() = default;
+
+void XConsoleRecovery::XreleaseDevice()
+{
+    recoveryDevice.reset();
+}
+
+void XConsoleRecovery::XperformOstrevinDeviceUSBUpgrade()
+{
+    if (! warnAndAskToProceed())
+        return;
+
+    if (! XMessageBox::XshowOkCancelMessage (message (215)))
+        return;
+
+    const auto chosen = prompts.XchooseFromLastFolder (false, message (215), C_imagePattern);
+
+    if (chosen == juce::File() || ! chosen.existsAsFile())
+        return;
+
+    recoveryFirmwarePath = chosen.getFullPathName();
+    recoveryKind = 0;
+
+    juce::uint16 bootID = 0;
+
+    if (! readImageBootID (chosen, bootID))
+        return;
+
+    recoveryBootId = bootID;
+    auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (bootID);
+
+    if (model == nullptr)
+        return;
+
+    juce::StringArray names;
+
+    for (auto& name : model->XgetModelTypeNames())
+        if (soldByThisEdition (name))
+            names.add (name);
+
+    selectionChoices = names;
+
+    if (names.isEmpty())
+        return;
+
+    xshowModelSelection();
+}
+
+void XConsoleRecovery::XperformOstrevinDeviceDiagnosticUpgrade()
+{
+    if (! warnAndAskToProceed())
+        return;
+
+    if (! XMessageBox::XshowOkCancelMessage (message (221)))
+        return;
+
+    juce::uint16 bootID = 0;
+
+    if (! readImageBootID (prompts.XchooseFromLastFolder (false, message (215), C_imagePattern), bootID))
+        return;
+
+    recoveryBootId = bootID;
+    auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (bootID);
+
+    if (model == nullptr)
+        return;
+
+    // The diagnostic firmware runs on any model of the hardware, so no edition
+    // filter applies here.
+    selectionChoices = model->XgetModelTypeNames();
+
+    if (selectionChoices.isEmpty())
+        return;
+
+    if (! XMessageBox::XshowOkCancelMessage (message (355)))
+        return;
+
+    const auto diagnostic = prompts.XchooseFromLastFolder (false, message (215), C_imagePattern);
+
+    if (diagnostic == juce::File())
+        return;
+
+    recoveryFirmwarePath = diagnostic.getFullPathName();
+    recoveryKind = 1;
+
+    if (! diagnostic.existsAsFile())
+        return;
+
+    xshowModelSelection();
+}
+
+//==============================================================================
+bool XConsoleRecovery::xchooseFirmwareFile (int kind)
 {
     if (! XMessageBox::XshowYesCancelMessage (message (kind <= 5 ? 350 : 479)))
         return false;
@@ -42,7 +198,7 @@ bool Console::xchooseFirmwareFile (int kind)
     if (! XMessageBox::XshowOkCancelMessage (message (215)))
         return false;
 
-    const auto chosen = xchooseFromLastFolder (false, message (215), "*.xfw");
+    const auto chosen = prompts.XchooseFromLastFolder (false, message (215), "*.xfw");
 
     if (! chosen.existsAsFile())
         return false;
@@ -52,44 +208,35 @@ bool Console::xchooseFirmwareFile (int kind)
     return true;
 }
 
-void Console::xshowInvalidFirmwareBox()
+void XConsoleRecovery::xshowInvalidFirmwareBox()
 {
     XMessageBox::XshowWarningMessage (message (298));
 }
 
-void Console::xaskForPort (int dialogId)
+void XConsoleRecovery::xaskForPort (int dialogId)
 {
     const auto ports = XSerialPort::getSerialPortPaths();
 
     // A board or wall-plate recovery on no port cannot work: refuse it instead
     // of asking. The Ostrevin recovery and the recovery boot show the empty
     // choice, which starts nothing when confirmed.
-    if (ports.size() == 0 && (dialogId == XDIALOG_PORT_PELMOR || dialogId == XDIALOG_PORT_WALL_PLATE))
+    if (ports.size() == 0 && (dialogId == Console::XDIALOG_PORT_PELMOR || dialogId == Console::XDIALOG_PORT_WALL_PLATE))
     {
         XMessageBox::XshowWarningMessage (noSerialPortText);
         return;
     }
 
     recoveryPortPaths = ports.getAllValues();
-    xshowSelectionDialog (dialogId, message (245), ports.getAllKeys(), label (679));
+    prompts.XshowSelectionDialog (dialogId, message (245), ports.getAllKeys(), label (679));
 }
 
-void Console::xshowSelectionDialog (int dialogId, const juce::String& prompt, const juce::StringArray& options,
-                                    const juce::String& title)
-{
-    auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
-    dialog->XsetOptionList (prompt, options);
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, title, true, false, dialogId);
-}
-
-void Console::xdeleteRecoveryPair()
+void XConsoleRecovery::xdeleteRecoveryPair()
 {
     recoveryDevice.reset();
     recoveryProxy.reset();
 }
 
-bool Console::xbuildRecoveryPair (const juce::String& definitionName, int family)
+bool XConsoleRecovery::xbuildRecoveryPair (const juce::String& definitionName, int family)
 {
     auto* definition = XDefinitionLibraryManager::XgetDefinition (definitionName);
 
@@ -118,7 +265,7 @@ bool Console::xbuildRecoveryPair (const juce::String& definitionName, int family
     return true;
 }
 
-bool Console::xtakeRecoveryModelName()
+bool XConsoleRecovery::xtakeRecoveryModelName()
 {
     auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (recoveryBootId);
 
@@ -133,7 +280,7 @@ bool Console::xtakeRecoveryModelName()
 }
 
 //==============================================================================
-void Console::xstartBoardRecovery (int kind)
+void XConsoleRecovery::XstartBoardRecovery (int kind)
 {
     if (kind == 3 && ! XMessageBox::XshowOkCancelMessage (message (478)))
         return;
@@ -163,10 +310,10 @@ void Console::xstartBoardRecovery (int kind)
     if (! xbuildRecoveryPair (recoveryDefinitionName, pelmor))
         return;
 
-    xaskForPort (XDIALOG_PORT_PELMOR);
+    xaskForPort (Console::XDIALOG_PORT_PELMOR);
 }
 
-void Console::xstartWallPlateRecovery (int kind)
+void XConsoleRecovery::XstartWallPlateRecovery (int kind)
 {
     if (! xchooseFirmwareFile (kind))
         return;
@@ -181,39 +328,39 @@ void Console::xstartWallPlateRecovery (int kind)
     if (! xbuildRecoveryPair (recoveryDefinitionName, kind == 9 ? quilo : znbio))
         return;
 
-    xaskForPort (XDIALOG_PORT_WALL_PLATE);
+    xaskForPort (Console::XDIALOG_PORT_WALL_PLATE);
 }
 
-void Console::xperformPelmorRecoeryBoot()
+void XConsoleRecovery::XperformPelmorRecoveryBoot()
 {
     if (! XMessageBox::XshowYesCancelMessage (message (493)))
         return;
 
     recoveryKind = 6;
-    xaskForPort (XDIALOG_PORT_BOOT);
+    xaskForPort (Console::XDIALOG_PORT_BOOT);
 }
 
-void Console::xstartDiagnosticBoot (int kind)
+void XConsoleRecovery::XstartDiagnosticBoot (int kind)
 {
     if (! XMessageBox::XshowOkCancelMessage (message (333)))
         return;
 
     recoveryKind = kind;
-    xaskForPort (XDIALOG_PORT_BOOT);
+    xaskForPort (Console::XDIALOG_PORT_BOOT);
 }
 
 //==============================================================================
-void Console::xhandleRecoveryResult (int dialogId, int result)
+void XConsoleRecovery::XhandleDialogResult (int dialogId, int result)
 {
     const int index = XAsyncUserSelectionDialog::XgetInstance()->selectedIndex;
 
-    if (dialogId == XDIALOG_MODEL_SELECTION)
+    if (dialogId == Console::XDIALOG_MODEL_SELECTION)
     {
         if (result != 0 || ! juce::isPositiveAndBelow (index, selectionChoices.size()))
             return;
 
         recoveryDefinitionName = selectionChoices[index];
-        xaskForPort (XDIALOG_PORT_OSTREVIN);
+        xaskForPort (Console::XDIALOG_PORT_OSTREVIN);
         return;
     }
 
@@ -228,7 +375,7 @@ void Console::xhandleRecoveryResult (int dialogId, int result)
 
     switch (dialogId)
     {
-        case XDIALOG_PORT_OSTREVIN:
+        case Console::XDIALOG_PORT_OSTREVIN:
         {
             if (! firmwareThere)
             {
@@ -259,11 +406,11 @@ void Console::xhandleRecoveryResult (int dialogId, int result)
             break;
         }
 
-        case XDIALOG_PORT_PELMOR:
-        case XDIALOG_PORT_WALL_PLATE:
+        case Console::XDIALOG_PORT_PELMOR:
+        case Console::XDIALOG_PORT_WALL_PLATE:
             if (! firmwareThere || recoveryDevice == nullptr)
             {
-                XLogger::Xlog (XLOG_DEBUG, juce::String (dialogId == XDIALOG_PORT_PELMOR
+                XLogger::Xlog (XLOG_DEBUG, juce::String (dialogId == Console::XDIALOG_PORT_PELMOR
                                                              ? "Console->XmodalDialogResultCallback Cannot locate Pelmor firmware file: "
                                                              : "Console->XmodalDialogResultCallback Cannot locate Quilo firmware file: ")
                                              + recoveryFirmwarePath);
@@ -273,7 +420,7 @@ void Console::xhandleRecoveryResult (int dialogId, int result)
             xstartRecovery (portPath);
             break;
 
-        case XDIALOG_PORT_BOOT:
+        case Console::XDIALOG_PORT_BOOT:
         {
             xdeleteRecoveryPair();
 
@@ -291,7 +438,7 @@ void Console::xhandleRecoveryResult (int dialogId, int result)
     }
 }
 
-void Console::xstartRecovery (const juce::String& portPath)
+void XConsoleRecovery::xstartRecovery (const juce::String& portPath)
 {
     juce::File firmware (recoveryFirmwarePath);
     juce::String errorText;
@@ -305,9 +452,14 @@ void Console::xstartRecovery (const juce::String& portPath)
     xshowUpgradeProgress();
 }
 
-void Console::xshowUpgradeProgress()
+void XConsoleRecovery::xshowUpgradeProgress()
 {
     auto* dialog = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
     dialog->XsetupDialog (recoveryDevice.get(), (KavrelPelmorRecoveryType) recoveryKind);
-    XModalDialog::XdisplayModalDialog (dialog, label (681), true, false, XDIALOG_USB_UPGRADE);
+    XModalDialog::XdisplayModalDialog (dialog, label (681), true, false, Console::XDIALOG_USB_UPGRADE);
+}
+
+void XConsoleRecovery::xshowModelSelection()
+{
+    prompts.XshowSelectionDialog (Console::XDIALOG_MODEL_SELECTION, message (258), selectionChoices, label (682));
 }

@@ -1,4 +1,10 @@
+// The check before quitting and the Console's shut-down.
+
+#include "XConsoleShutdown.h"
+
 #include "Console.h"
+#include "XConsoleLuaDriverEditor.h"
+#include "XConsoleTexts.h"
 #include <app/downloads/XConsoleNewSWDetectedDialog.h>
 #include <app/lua/XLuaDriverApprovalPrompt.h>
 #include <app/network/XConsoleGoOnlineServices.h>
@@ -9,7 +15,9 @@
 #include <dante/XDanteBase.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
+#include <model/lua/XLuaDriverContainer.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dialogs/common/XAboutDialog.h>
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
@@ -58,35 +66,72 @@
 #include <proxy/core/XProxyProcessorPool.h>
 #include <proxy/core/XProxyShutdown.h>
 
+using namespace XConsoleTexts;
+
 namespace
 {
     // The limit for each download thread; a stalled one is abandoned after it.
     constexpr int C_downloadStopLimitMs = 10000;
 }
 
-void Console::xrecordShutdownStep (const char* step)
+XConsoleShutdown::XConsoleShutdown (Console& o) : owner (o)
 {
-    if (shutdownRecorder)
-        shutdownRecorder (step);
 }
 
-void Console::xshutdown()
+bool XConsoleShutdown::XprepareToExit()
 {
-    stopTimer();
-    XModalDialog::C_callbackListener.remove (this);
+    if (owner.projectEditorPanel != nullptr && owner.projectEditorPanel->XisOnline())
+    {
+        // A refusal: there is nothing to cancel, so Ok alone.
+        XMessageBox::XshowWarningNotice (message (167));
+        return false;
+    }
+
+    if (owner.project != nullptr && ! owner.xcloseProject())
+        return false;
+
+    // The Lua driver editor of this build has no online test mode.
+    if (owner.luaDriverEditor->luaDriverContainer != nullptr && ! owner.xcloseLuaDriverEditor())
+        return false;
+
+    if (owner.shutdownLabel != nullptr)
+        owner.removeChildComponent (owner.shutdownLabel.get());
+
+    owner.shutdownLabel = std::make_unique<juce::Label> ("Shutdown", message (21));
+    owner.shutdownLabel->setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x99));
+    owner.shutdownLabel->setColour (juce::Label::textColourId, juce::Colours::white);
+    owner.shutdownLabel->setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, XLookAndFeel::C_fontSizeHuge)));
+    owner.shutdownLabel->setJustificationType (juce::Justification::centred);
+    owner.shutdownLabel->setBounds (0, 0, owner.getWidth(), owner.getHeight());
+    owner.addAndMakeVisible (*owner.shutdownLabel);
+    owner.shutdownLabel->toFront (false);
+    return true;
+}
+
+
+void XConsoleShutdown::xrecordStep (const char* step)
+{
+    if (owner.shutdownRecorder)
+        owner.shutdownRecorder (step);
+}
+
+void XConsoleShutdown::XrunShutdown()
+{
+    owner.stopTimer();
+    XModalDialog::C_callbackListener.remove (&owner);
 
     // The download threads call the libraries, panels and this console from
     // their own threads, so they end, and the console leaves their lists,
     // before any of those is freed.
-    if (! C_versionChecker.XstopAndJoin (C_downloadStopLimitMs))
+    if (! Console::C_versionChecker.XstopAndJoin (C_downloadStopLimitMs))
         XLogger::Xlog (XLOG_ERROR, "Console->~Console: Version checker did not stop in time");
 
-    C_versionChecker.XremoveListener (this);
+    Console::C_versionChecker.XremoveListener (&owner);
 
-    if (! urlLoader.XstopAndJoin (C_downloadStopLimitMs))
+    if (! owner.urlLoader.XstopAndJoin (C_downloadStopLimitMs))
         XLogger::Xlog (XLOG_ERROR, "Console->~Console: URL loader did not stop in time");
 
-    urlLoader.XremoveDownloadListener (this);
+    owner.urlLoader.XremoveDownloadListener (&owner);
 
     if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen.get())
         templates->XcleanupList();
@@ -104,7 +149,7 @@ void Console::xshutdown()
 
     XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
     XConsoleNewSWDetectedDialog::XdeleteInstance();
-    xrecordShutdownStep (C_stepStopDownloads);
+    xrecordStep (Console::C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();
 
@@ -116,7 +161,7 @@ void Console::xshutdown()
     XLuaDriverApprovalPrompt::XremoveSeam();
     XDownloadQueue::XsetFactory ({});
     XLuaDeviceDriverManager::XdeleteInstance();
-    xrecordShutdownStep (C_stepLuaDrivers);
+    xrecordStep (Console::C_stepLuaDrivers);
 
     // The proxies' running commands use the services' clients, so they end
     // before the services stop them; the Pelmor service's threads and pools
@@ -132,46 +177,46 @@ void Console::xshutdown()
         if (auto* dante = XDanteBase::XgetExistingInstance())
         {
             XLogger::Xlog (XLOG_INFO, "XDanteBase->XstopDanteProcessing: Stopping Dante Network Protocol ...");
-            dante->XremoveSystemErrorListener (this);
+            dante->XremoveSystemErrorListener (&owner);
             XDanteBase::XdeleteInstance();
         }
 
-        xrecordShutdownStep (C_stepDante);
+        xrecordStep (Console::C_stepDante);
     }
     else if (auto* dante = XDanteBase::XgetExistingInstance())
     {
         // Offline, the sink is never started; only this console's entry goes.
-        dante->XremoveSystemErrorListener (this);
+        dante->XremoveSystemErrorListener (&owner);
     }
 
-    if (networkViewPanel != nullptr)
+    if (owner.networkViewPanel != nullptr)
     {
-        networkViewPanel->XremovePanelListener (this);
-        networkViewPanel->XremoveNetworkViewListener (this);
-        removeChildComponent (networkViewPanel.get());
-        networkViewPanel.reset();
+        owner.networkViewPanel->XremovePanelListener (&owner);
+        owner.networkViewPanel->XremoveNetworkViewListener (&owner);
+        owner.removeChildComponent (owner.networkViewPanel.get());
+        owner.networkViewPanel.reset();
     }
 
-    xrecordShutdownStep (C_stepNetworkViewPanel);
+    xrecordStep (Console::C_stepNetworkViewPanel);
 
     // The open branches of the library trees go into the settings saved below.
-    if (componentSelectionPanel != nullptr)
+    if (owner.componentSelectionPanel != nullptr)
     {
-        if (auto* palette = componentSelectionPanel->XgetPalette())
+        if (auto* palette = owner.componentSelectionPanel->XgetPalette())
             palette->XstoreTreeStates();
 
-        componentSelectionPanel->XremoveResizeListener (this);
-        removeChildComponent (componentSelectionPanel);
-        componentSelectionPanel = nullptr;
+        owner.componentSelectionPanel->XremoveResizeListener (&owner);
+        owner.removeChildComponent (owner.componentSelectionPanel);
+        owner.componentSelectionPanel = nullptr;
     }
 
     XComponentSelectionPanel::XdeleteInstance();
 
-    if (propertyPanel != nullptr)
+    if (owner.propertyPanel != nullptr)
     {
-        propertyPanel->XremoveResizeListener (this);
-        removeChildComponent (propertyPanel);
-        propertyPanel = nullptr;
+        owner.propertyPanel->XremoveResizeListener (&owner);
+        owner.removeChildComponent (owner.propertyPanel);
+        owner.propertyPanel = nullptr;
     }
 
     XObjectPropertyPanel::XdeleteInstance();
@@ -179,16 +224,16 @@ void Console::xshutdown()
     XDanteDeviceSetupDialog::XdeleteInstance();
     // Its screens leave their bridge's lists while the devices still live.
     XQB770DeviceSetupDialog::XdeleteInstance();
-    xrecordShutdownStep (C_stepSidePanels);
+    xrecordStep (Console::C_stepSidePanels);
 
     XProxyShutdown::XdeleteManagers();
-    xrecordShutdownStep (C_stepProxyManagers);
+    xrecordStep (Console::C_stepProxyManagers);
 
     // The timer first, so no tick hands the reaper another thread; then the
     // reaper stops whatever is still queued.
     XNetworkTimerManager::XdeleteInstance();
     XNetworkThreadCleanupManager::XdeleteInstance();
-    xrecordShutdownStep (C_stepNetworkTimer);
+    xrecordStep (Console::C_stepNetworkTimer);
 
     XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();
@@ -226,13 +271,13 @@ void Console::xshutdown()
     XAsyncControlPageSizeDialog::XdeleteInstance();
     XAsyncCANPanelConfigDialog::XdeleteInstance();
     XUserInfoDisplayDialog::XdeleteInstance();
-    xrecordShutdownStep (C_stepDialogs);
+    xrecordStep (Console::C_stepDialogs);
 
     // The last save is this one, with everything the run changed; no
     // background save may still be writing once it returns.
     settings.XwaitForBackgroundSave();
     settings.XsaveSystemXML();
-    xrecordShutdownStep (C_stepSaveSettings);
+    xrecordStep (Console::C_stepSaveSettings);
 
     settings.systemDevice.reset();
 
@@ -248,25 +293,25 @@ void Console::xshutdown()
     XDefinitionLibraryManager::XcleanupLibraries();
     XLuaDeviceDriverDefinition::C_nameChecker.XclearNames();
     XLuaDeviceDriverDefinition::C_descriptionChecker.XclearNames();
-    xrecordShutdownStep (C_stepLibraries);
+    xrecordStep (Console::C_stepLibraries);
 
     delete XMouseMoveEventFilter::C_Singleton;
     XMouseMoveEventFilter::C_Singleton = nullptr;
-    xrecordShutdownStep (C_stepDragFilter);
+    xrecordStep (Console::C_stepDragFilter);
 
     XLogger::Xlog (XLOG_INFO, "Console->~Console: Exiting Console Application");
-    xrecordShutdownStep (C_stepExitLog);
+    xrecordStep (Console::C_stepExitLog);
 
-    for (auto* button : { networkViewButton.get(), projectViewButton.get(), danteViewButton.get(), stopCaptureButton.get() })
+    for (auto* button : { owner.networkViewButton.get(), owner.projectViewButton.get(), owner.danteViewButton.get(), owner.stopCaptureButton.get() })
         if (button != nullptr)
-            button->removeListener (this);
+            button->removeListener (&owner);
 
     // The panels go before the project and the driver they show.
-    projectEditorPanel.reset();
-    projectEditor.reset();
-    luaDriverEditorPanel.reset();
-    project.reset();
-    luaDriverContainer.reset();
+    owner.projectEditorPanel.reset();
+    owner.projectEditor.reset();
+    owner.luaDriverEditor->luaDriverEditorPanel.reset();
+    owner.project.reset();
+    owner.luaDriverEditor->luaDriverContainer.reset();
 
     // Last: every view that drew with the shared shapes and images has gone.
     XGUIConstant::XreleaseConstant();
