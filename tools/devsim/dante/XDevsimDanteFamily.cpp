@@ -186,7 +186,12 @@ struct XDevsimDanteFamily::Impl
                 {
                     XDevsimDanteDevice& d = lockDevice (index);
 
-                    if (d.inFlight && d.failures > 0)
+                    // A refused commit may still have reached the daemon: its
+                    // group then reports established (which ends the wait) and
+                    // is reset by the client library a moment later, leaving
+                    // the device off the link. Whatever the group said since,
+                    // a device still owed a publication is published again.
+                    if (d.published && d.failures > 0)
                         schedule (d);
 
                     unlockDevice (d);
