@@ -222,7 +222,7 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             const bool disconnected = pelmorService.XdisconnectRemoteDevice (identity.get(), true);
             XsetDeviceIDStatusFlag (0);
             hasDiagnosticReport = false;
-            runtimeLogPresent = false;
+            xsetRuntimeLogPresent (false);
 
             if (! disconnected)
                 xPelmorDSPProxyLog ("->XperformRemoteCommand: Error performing device offline action");
