@@ -36,8 +36,8 @@ class XOstrevinService;
     XsetDeviceOnlineStatus on the service's threads; XtimerCallback runs on the
     message thread. The identity is changed only under the device mutex; the
     test and USB state are atomics, read by the network setup and upgrade
-    views through their getters. One long operation (online check, design push, firmware load)
-    holds the device at a time (XtryClaimDevice).
+    views through their getters. One long operation (online check, design
+    push, firmware load) holds the device at a time (XtryClaimDevice).
 */
 class XOstrevinDeviceProxy : public XDeviceProxy
 {
