@@ -51,7 +51,7 @@ namespace
             loader.start (o);
 
             XPelmorDeviceProxy proxy (new XPelmorDeviceID());
-            proxy.serialPollPauseMs = 1;
+            proxy.XsetSerialPollPauseMs (1);
 
             bool ok = false;
             double dialogueCPU = 0;

@@ -73,7 +73,7 @@ namespace
 TEST_F (XUSBUpgradeDialogTest, FollowsTheLoadAndAsksBeforeAnAbort)
 {
     proxy.report ("Erasing flash", 0.25);
-    proxy.usbUpgradeRunning = true;
+    proxy.XsetUSBUpgradeRunning (true);
     dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
 
     EXPECT_EQ (dialog->titleLabel.getText(), "Pelmor Main Board " + xUSBDialogLabel (975));
@@ -88,7 +88,7 @@ TEST_F (XUSBUpgradeDialogTest, FollowsTheLoadAndAsksBeforeAnAbort)
     XrunMessageLoopUntil ([&] { return ! presenter.boxes.empty(); });
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (246));
-    EXPECT_FALSE (proxy.usbUpgradeAbortRequest.load());
+    EXPECT_FALSE (proxy.XisUSBUpgradeAbortRequested());
     EXPECT_TRUE (endings.endings.isEmpty());
 
     // The window's close button while the load runs asks the same question.
@@ -101,10 +101,10 @@ TEST_F (XUSBUpgradeDialogTest, FollowsTheLoadAndAsksBeforeAnAbort)
     // Ok: the abort is asked for and the dialog stays until the load reports.
     presenter.boxAnswers = { true };
     dialog->buttonClicked (&dialog->button);
-    EXPECT_TRUE (proxy.usbUpgradeAbortRequest.load());
+    EXPECT_TRUE (proxy.XisUSBUpgradeAbortRequested());
     EXPECT_TRUE (endings.endings.isEmpty());
 
-    proxy.usbUpgradeRunning = false;
+    proxy.XsetUSBUpgradeRunning (false);
     proxy.report ("Aborted", 0.0);
     device.actionListenerCallback ("n");
     EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));

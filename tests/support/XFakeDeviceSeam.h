@@ -1,6 +1,7 @@
 #pragma once
 
 #include <model/devices/XDeviceSeam.h>
+#include <model/devices/pelmor/XPelmorDesignPushRequest.h>
 
 #include <base/parameters/XDeviceGenericParameterID.h>
 
@@ -134,6 +135,20 @@ public:
         int readyAtQueue = 0, proxyReadyAtQueue = 0;
     };
 
+    /** Records the design push with the statuses it found; taken as a command is. */
+    bool XsubmitDesignPush (const XPelmorDesignPushRequest& request) override
+    {
+        designPushes.push_back ({ request, readyStatus, proxyReadyStatus });
+        return proxy && acceptCommands;
+    }
+
+    /** One design push handed to the proxy, with the ready statuses at that moment. */
+    struct XDesignPush
+    {
+        XPelmorDesignPushRequest request;
+        int readyAtQueue = 0, proxyReadyAtQueue = 0;
+    };
+
     juce::String XgetPhysicalDeviceNetlistHash() const override             { return netlistHash; }
     juce::String XgetPhysicalDeviceSchematicHash() const override           { return schematicHash; }
     juce::String XgetPhysicalDevicePresetHash (int preset) const override   { return presetHashes[preset]; }
@@ -178,6 +193,7 @@ public:
     int readyMessages = 0;                     ///< ready-status messages the proxy sent
     bool acceptCommands = true;
     std::vector<XRemoteCommand> commands;
+    std::vector<XDesignPush> designPushes;
     juce::String netlistHash, schematicHash;   ///< what a second-family processor reports
     juce::StringArray presetHashes;            ///< by preset slot; missing slots read empty
     juce::String panelHash;                    ///< touch-panel configuration a main-family processor reports

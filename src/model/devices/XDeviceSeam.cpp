@@ -18,6 +18,16 @@ XDeviceSeam* XDeviceSeam::XgetSeam() noexcept
 //==============================================================================
 bool XPhysicalDevice::XqueueLoadCommand (int command, const juce::Array<juce::var>& values)
 {
+    return xqueueLoad ([&] { return XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, command, values); });
+}
+
+bool XPhysicalDevice::XqueueDesignPush (const XPelmorDesignPushRequest& request)
+{
+    return xqueueLoad ([&] { return XsubmitDesignPush (request); });
+}
+
+bool XPhysicalDevice::xqueueLoad (const std::function<bool()>& submit)
+{
     const int ownBefore = XgetReadyStatus();
     const int proxyBefore = XgetProxyReadyStatus();
     const bool announce = proxyBefore != XDEVICE_LOADING;
@@ -27,7 +37,7 @@ bool XPhysicalDevice::XqueueLoadCommand (int command, const juce::Array<juce::va
     if (announce)
         XsetProxyReadyStatus (XDEVICE_LOADING);
 
-    if (! XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, command, values))
+    if (! submit())
     {
         XsetReadyStatus (ownBefore);
 

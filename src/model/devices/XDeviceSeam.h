@@ -2,8 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 class XDeviceGenericParameterID;
 class XPhysicalDevice;
+struct XPelmorDesignPushRequest;
 
 //==============================================================================
 /** A box's load state as its proxy reports it. */
@@ -250,6 +253,15 @@ public:
         return false;
     }
 
+    /** Hands request to the proxy to run on a pool thread (a Pelmor DSP
+        processor's proxy takes it in turn with its ordered commands). False
+        without such a proxy or when it refuses. */
+    virtual bool XsubmitDesignPush (const XPelmorDesignPushRequest& request)
+    {
+        juce::ignoreUnused (request);
+        return false;
+    }
+
     /** The hashes a processor of the second family reports for the netlist,
         the design and preset slot preset it holds; empty for every other box
         and while it has reported none. */
@@ -279,6 +291,12 @@ public:
         3 already. A refused command restores both statuses as they were and
         sends nothing. True when queued. */
     bool XqueueLoadCommand (int command, const juce::Array<juce::var>& values);
+
+    /** Queues the design push of request for a Pelmor DSP processor with the
+        ready statuses handled as XqueueLoadCommand handles them. False, the
+        statuses restored, when the box has no processor proxy of that family
+        or the proxy refuses. */
+    bool XqueueDesignPush (const XPelmorDesignPushRequest& request);
     /** @} */
 
     //==============================================================================
@@ -431,6 +449,10 @@ public:
     virtual void XconfigClearDeviceReceiveChannel (int channel) = 0;
     virtual void XconfigDeviceUnicastPerformance (juce::uint64 latency, juce::uint64 framesPerPacket) = 0;
     /** @} */
+
+private:
+    /** The ready-status bookkeeping of a queued load around submit. */
+    bool xqueueLoad (const std::function<bool()>& submit);
 };
 
 //==============================================================================

@@ -22,21 +22,6 @@ namespace
     // Dante identity they get zeros, never a null pointer.
     const juce::uint8 xDanteDeviceProxyNoAddress[6] = {};
 
-    XDanteDeviceProxy::XDanteRequestPoster& xDanteDeviceProxyPoster()
-    {
-        static XDanteDeviceProxy::XDanteRequestPoster poster;
-        return poster;
-    }
-
-    bool xDanteDeviceProxyPost (std::function<void()> work)
-    {
-        if (auto& poster = xDanteDeviceProxyPoster())
-            return poster (std::move (work));
-
-        auto* base = XDanteBase::XgetExistingInstance();
-        return base != nullptr && base->XpostCommand (std::move (work));
-    }
-
     /** Runs fn on the message thread: at once when this is it (or no message
         loop exists), else queued. */
     void xDanteDeviceProxyOnMessageThread (std::function<void()> fn)
@@ -54,7 +39,12 @@ const juce::String XDanteDeviceProxy::C_defaultDanteDeviceImageName ("device_dan
 const juce::Array<juce::uint64> XDanteDeviceProxy::C_emptyAvailableList;
 
 XDanteDeviceProxy::XDanteDeviceProxy (XDeviceID* id)
-    : XDeviceProxy (id), alive (std::make_shared<bool> (true))
+    : XDanteDeviceProxy (id, XDanteLayerLink::XgetProcessLink())
+{
+}
+
+XDanteDeviceProxy::XDanteDeviceProxy (XDeviceID* id, XDanteLayerLink& link)
+    : XDeviceProxy (id), dante (link), alive (std::make_shared<bool> (true))
 {
     for (auto* table : { &txName, &txLabel, &rxName, &rxConnection })
         for (int i = 0; i < C_numChannels; ++i)
@@ -71,7 +61,7 @@ XDanteDeviceProxy::~XDanteDeviceProxy()
 
 void XDanteDeviceProxy::XsetRequestPoster (XDanteRequestPoster poster)
 {
-    xDanteDeviceProxyPoster() = std::move (poster);
+    XDanteLayerLink::XsetProcessPoster (std::move (poster));
 }
 
 //==============================================================================
@@ -300,8 +290,7 @@ bool XDanteDeviceProxy::xchannelValid (const char* command, unsigned channel) co
     return false;
 }
 
-void XDanteDeviceProxy::xpost (const juce::String& missingLine, const juce::String& suffix,
-                               std::function<void (XDanteProcessDevice&, std::function<void (bool)>)> work,
+void XDanteDeviceProxy::xpost (const juce::String& missingLine, const juce::String& suffix, XDanteWork work,
                                std::function<void()> refused)
 {
     const auto name = identity->deviceName;
@@ -326,10 +315,11 @@ void XDanteDeviceProxy::xpost (const juce::String& missingLine, const juce::Stri
         };
     }
 
-    auto job = [name, missingLine, suffix, work, outcome]
+    auto* link = &dante;
+
+    auto job = [link, name, missingLine, suffix, work, outcome]
     {
-        auto* list = XDanteProcessDeviceList::XgetExistingInstance();
-        auto* record = list != nullptr ? list->XfindByName (name) : nullptr;
+        auto* record = link->XfindDevice (name);
 
         if (record == nullptr)
         {
@@ -341,10 +331,10 @@ void XDanteDeviceProxy::xpost (const juce::String& missingLine, const juce::Stri
             return;
         }
 
-        work (*record, outcome);
+        work (*link, *record, outcome);
     };
 
-    if (! xDanteDeviceProxyPost (std::move (job)))
+    if (! dante.XpostToDanteThread (std::move (job)))
     {
         XLogger::Xlog (XLOG_ERROR, missingLine + XdanteEscapeForLog (name) + suffix + " (the Dante layer is not running)");
 
@@ -376,56 +366,80 @@ void XDanteDeviceProxy::XsendDeviceSoftReset()
 {
     if (xcommandStart ("XsendDeviceSoftReset"))
         xpost ("XDanteBase::XsendDeviceSoftReset: Cannot obtain destination device :", {},
-               [] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XsendDeviceSoftReset (r); });
+               [] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XsendDeviceSoftReset (r);
+               });
 }
 
 void XDanteDeviceProxy::XsendDeviceIdentify()
 {
     if (xcommandStart ("XsendDeviceIdentify"))
         xpost ("XDanteBase::XsendDeviceIdentify: Cannot obtain destination device :", {},
-               [] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XsendQueryMessage (r, 99); });
+               [] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XsendQueryMessage (r, 99);
+               });
 }
 
 void XDanteDeviceProxy::XsendDeviceIfstatClearError()
 {
     if (xcommandStart ("XsendDeviceIfstatClearError"))
         xpost ("XDanteBase::XsendDeviceIfstatClearError: Cannot obtain destination device :", {},
-               [] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XsendIfstatClearError (r); });
+               [] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XsendIfstatClearError (r);
+               });
 }
 
 void XDanteDeviceProxy::XconfigDeviceClockingPerferredMaster (bool preferred)
 {
     if (xcommandStart ("XconfigDeviceClockingPerferredMaster"))
         xpost ("XDanteBase::XconfigClockingPerferredMaster: Cannot obtain destination device :", {},
-               [preferred] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XconfigClocking (r, preferred ? 1 : 0, -1); });
+               [preferred] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XconfigClocking (r, preferred ? 1 : 0, -1);
+               });
 }
 
 void XDanteDeviceProxy::XconfigDeviceClockingSlaveOnly (bool slaveOnly)
 {
     if (xcommandStart ("XconfigDeviceClockingSlaveOnly"))
         xpost ("XDanteBase::XconfigClockingSlaveOnly: Cannot obtain destination device :", {},
-               [slaveOnly] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XconfigClocking (r, -1, slaveOnly ? 1 : 0); });
+               [slaveOnly] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XconfigClocking (r, -1, slaveOnly ? 1 : 0);
+               });
 }
 
 void XDanteDeviceProxy::XconfigDeviceSamplingRate (juce::uint64 rate)
 {
     if (xcommandStart ("XconfigDeviceSamplingRate"))
         xpost ("XDanteBase::XconfigSamplingRate: Cannot obtain destination device :", {},
-               [rate] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XconfigSamplingRate (r, rate); });
+               [rate] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XconfigSamplingRate (r, rate);
+               });
 }
 
 void XDanteDeviceProxy::XconfigDeviceEncodingFormat (juce::uint64 encoding)
 {
     if (xcommandStart ("XconfigDeviceEncodingFormat"))
         xpost ("XDanteBase::XconfigEncodingFormat: Cannot obtain destination device :", {},
-               [encoding] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XconfigEncodingFormat (r, encoding); });
+               [encoding] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XconfigEncodingFormat (r, encoding);
+               });
 }
 
 void XDanteDeviceProxy::XconfigDeviceInterfaceDynamic (int interfaceIndex)
 {
     if (xcommandStart ("XconfigDeviceInterfaceDynamic"))
         xpost ("XDanteBase::XconfigDeviceInterfaceDynamic: Cannot obtain destination device :", {},
-               [interfaceIndex] (XDanteProcessDevice& r, auto) { XDanteConmonProcessor::XgetInstance()->XconfigInterface (r, interfaceIndex, true); });
+               [interfaceIndex] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
+               {
+                   layer.XgetConmonProcessor().XconfigInterface (r, interfaceIndex, true);
+               });
 }
 
 bool XDanteDeviceProxy::XisUsableStaticAddress (juce::uint32 address, juce::uint32 mask)
@@ -461,9 +475,9 @@ void XDanteDeviceProxy::XconfigDeviceInterfaceStatic (int interfaceIndex, int ad
                                        + text (a) + "/" + text (m));
 
     xpost ("XDanteBase::XconfigDeviceInterfaceStatic: Cannot obtain destination device :", {},
-           [interfaceIndex, a, m, d, g] (XDanteProcessDevice& r, auto)
+           [interfaceIndex, a, m, d, g] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
            {
-               XDanteConmonProcessor::XgetInstance()->XconfigInterface (r, interfaceIndex, false, a, m, d, g);
+               layer.XgetConmonProcessor().XconfigInterface (r, interfaceIndex, false, a, m, d, g);
            });
 }
 
@@ -471,9 +485,9 @@ void XDanteDeviceProxy::XconfigDeviceUnicastPerformance (juce::uint64 latencyUs,
 {
     if (xcommandStart ("XconfigDeviceUnicastPerformance"))
         xpost ("XDanteBase::XconfigDeviceUnicastPerformance: Cannot obtain destination device :", {},
-               [latencyUs, framesPerPacket] (XDanteProcessDevice& r, auto)
+               [latencyUs, framesPerPacket] (XDanteLayerLink& layer, XDanteProcessDevice& r, auto)
                {
-                   XDanteRouteProcessor::XgetInstance()->XsetDanteUnicastPerformance (r, latencyUs, framesPerPacket);
+                   layer.XgetRouteProcessor().XsetDanteUnicastPerformance (r, latencyUs, framesPerPacket);
                });
 }
 
@@ -494,9 +508,9 @@ void XDanteDeviceProxy::XconfigConnectDeviceReceiveChannel (unsigned channel, co
     pending[channel] |= pendingRxConnect;
 
     xpost ("XDanteBase::XconfigConnectDeviceReceiveChannel: Cannot obtain destination device :", " Or Channel Number:" + juce::String (channel),
-           [channel, transmitDevice, transmitChannel] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
+           [channel, transmitDevice, transmitChannel] (XDanteLayerLink& layer, XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
-               XDanteRouteProcessor::XgetInstance()->XsubscribeReceiveChannel (r, channel, transmitChannel, transmitDevice, std::move (outcome));
+               layer.XgetRouteProcessor().XsubscribeReceiveChannel (r, channel, transmitChannel, transmitDevice, std::move (outcome));
            },
            xrevertOn (slot, wanted, previous, (int) channel, pendingRxConnect, XPROXY_ACTION_RX_CONNECTION));
 }
@@ -516,9 +530,9 @@ void XDanteDeviceProxy::XconfigClearDeviceReceiveChannel (unsigned channel)
     pending[channel] |= pendingRxConnect;
 
     xpost ("XDanteBase::XconfigClearDeviceReceiveChannel: Cannot obtain destination device :", " Or Channel Number:" + juce::String (channel),
-           [channel] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
+           [channel] (XDanteLayerLink& layer, XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
-               XDanteRouteProcessor::XgetInstance()->XsubscribeReceiveChannel (r, channel, {}, {}, std::move (outcome));
+               layer.XgetRouteProcessor().XsubscribeReceiveChannel (r, channel, {}, {}, std::move (outcome));
            },
            xrevertOn (slot, juce::String(), previous, (int) channel, pendingRxConnect, XPROXY_ACTION_RX_CONNECTION));
 }
@@ -541,9 +555,9 @@ void XDanteDeviceProxy::XconfigSetDeviceReceiveChannelName (unsigned channel, co
     const auto sent = name.isEmpty() ? XDanteBase::C_defaultChannelName[(int) channel] : name;
 
     xpost ("XDanteBase::XconfigSetDeviceReceiveChannelName: Cannot obtain dante device:", {},
-           [channel, sent] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
+           [channel, sent] (XDanteLayerLink& layer, XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
-               XDanteRouteProcessor::XgetInstance()->XsetReceiveChannelName (r, channel, sent.toRawUTF8(), std::move (outcome));
+               layer.XgetRouteProcessor().XsetReceiveChannelName (r, channel, sent.toRawUTF8(), std::move (outcome));
            },
            xrevertOn (slot, name, previous, (int) channel, pendingRxName, XPROXY_ACTION_RX_NAME));
 }
@@ -563,9 +577,9 @@ void XDanteDeviceProxy::XconfigSetDeviceTransmitChannelLabel (unsigned channel, 
     pending[channel] |= pendingTxLabel;
 
     xpost ("XDanteBase::XconfigSetDeviceTransmitChannelLabel: Cannot obtain dante device:", {},
-           [channel, previous, label] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
+           [channel, previous, label] (XDanteLayerLink& layer, XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
-               XDanteRouteProcessor::XgetInstance()->XsetTransmitChannelLabel (r, channel, previous, label, std::move (outcome));
+               layer.XgetRouteProcessor().XsetTransmitChannelLabel (r, channel, previous, label, std::move (outcome));
            },
            xrevertOn (slot, label, previous, (int) channel, pendingTxLabel, XPROXY_ACTION_TX_LABEL));
 }
@@ -586,9 +600,9 @@ void XDanteDeviceProxy::xsetChannelFlag (const char* command, const char* missin
     pending[channel] |= bit;
 
     xpost (missingLine, {},
-           [channel, value, operation] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
+           [channel, value, operation] (XDanteLayerLink& layer, XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
-               (XDanteRouteProcessor::XgetInstance()->*operation) (r, channel, value, std::move (outcome));
+               (layer.XgetRouteProcessor().*operation) (r, channel, value, std::move (outcome));
            },
            xrevertOn (slot, value, ! value, (int) channel, bit, letter));
 }
@@ -619,7 +633,7 @@ void XDanteDeviceProxy::XconfigSetDeviceName (const juce::String& newName)
     const auto oldName = identity->deviceName;
 
     xpost ("XDanteBase::XconfigSetDeviceName: Cannot obtain dante device:", {},
-           [newName] (XDanteProcessDevice& r, std::function<void (bool)> outcome)
+           [newName] (XDanteLayerLink& layer, XDanteProcessDevice& r, std::function<void (bool)> outcome)
            {
                XDanteBase::XrenameDevice (r, newName, std::move (outcome));
            },

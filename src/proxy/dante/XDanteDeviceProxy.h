@@ -1,6 +1,7 @@
 #pragma once
 
 #include <proxy/core/XDeviceProxy.h>
+#include "XDanteLayerLink.h"
 
 #include <base/identities/XDanteDeviceID.h>
 
@@ -31,8 +32,13 @@ class XDanteRouteProcessor;
 class XDanteDeviceProxy : public XDeviceProxy
 {
 public:
-    /** Takes ownership of identity. */
+    /** Takes ownership of identity; the commands go through the process's
+        Dante layer. */
     explicit XDanteDeviceProxy (XDeviceID* identity);
+
+    /** Takes ownership of identity; the commands go through dante, which
+        must outlive the proxy and the requests it queued. */
+    XDanteDeviceProxy (XDeviceID* identity, XDanteLayerLink& dante);
     ~XDanteDeviceProxy() override;
 
     static constexpr int C_numChannels = 128;
@@ -184,9 +190,9 @@ public:
     bool XisStatisticsPolling() const noexcept              { return statisticsPolling; }
     void XsetStatisticsPolling (bool poll) noexcept         { statisticsPolling = poll; }
 
-    /** How the commands reach the Dante layer; tests put in their own. The
-        default posts to the Dante thread. */
-    using XDanteRequestPoster = std::function<bool (std::function<void()>)>;
+    /** How the process's Dante layer queues the commands; tests put in their
+        own. The default posts to the Dante thread. */
+    using XDanteRequestPoster = XDanteLayerLink::XPoster;
     static void XsetRequestPoster (XDanteRequestPoster poster);
 
 private:
@@ -228,9 +234,8 @@ private:
     /** Posts work to the Dante thread for the record of this device; a
         missing record is logged with missingLine (plus the name and suffix)
         and counts as a refusal. */
-    void xpost (const juce::String& missingLine, const juce::String& suffix,
-                std::function<void (XDanteProcessDevice&, std::function<void (bool)> outcome)> work,
-                std::function<void()> refused = {});
+    using XDanteWork = std::function<void (XDanteLayerLink&, XDanteProcessDevice&, std::function<void (bool)> outcome)>;
+    void xpost (const juce::String& missingLine, const juce::String& suffix, XDanteWork work, std::function<void()> refused = {});
 
     /** The outcome of a channel request: a refusal puts previous back when
         the value still is the requested one, clears bit and sends letter. */
@@ -245,6 +250,7 @@ private:
     void xsetChannelFlag (const char* command, const char* missingLine, unsigned channel, std::array<bool, C_numChannels>& table,
                           bool value, juce::uint16 bit, XProxyActionType letter, XDanteFlagOperation operation);
 
+    XDanteLayerLink& dante;
     std::shared_ptr<bool> alive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceProxy)

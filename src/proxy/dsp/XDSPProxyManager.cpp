@@ -19,6 +19,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
+#include <network/services/XHalvercottService.h>
 #include <network/services/XNetworkServices.h>
 
 #include <algorithm>
@@ -73,7 +74,14 @@ XDSPProxyManager* XDSPProxyManager::XgetInstance()          { return xDSPProxyMa
 XDSPProxyManager* XDSPProxyManager::XgetExistingInstance()  { return xDSPProxyManagerHolder.XgetExistingInstance(); }
 void XDSPProxyManager::XdeleteInstance()                     { xDSPProxyManagerHolder.XdeleteInstance(); }
 
-XDSPProxyManager::XDSPProxyManager() : retired (std::make_shared<XRetiredProxies>()) {}
+// The services live for the whole process; the proxies made here get them.
+XDSPProxyManager::XDSPProxyManager()
+    : thirdPartyService (*X3rdPartyService::XgetInstance()),
+      genericService (*XGenericDSPService::XgetInstance()),
+      halvercottService (*XHalvercottService::XgetInstance()),
+      retired (std::make_shared<XRetiredProxies>())
+{
+}
 
 XDSPProxyManager::~XDSPProxyManager()
 {
@@ -181,19 +189,19 @@ std::unique_ptr<XDSPProxy> XDSPProxyManager::xmakeProxy (juce::uint64 deviceId, 
     }
     else if (dynamic_cast<XDSPHalvercottParameterID*> (parameter) != nullptr)
     {
-        made = std::make_unique<XDSPHalvercottProxy>();
+        made = std::make_unique<XDSPHalvercottProxy> (halvercottService);
 
         if (auto* device = XHalvercottDeviceProxyManager::XgetInstance()->XgetDeviceProxy (deviceId))
             online = device->XisDeviceOnline();
     }
     else if (dynamic_cast<XDSP3rdPartyParameterID*> (parameter) != nullptr)
     {
-        made = std::make_unique<XDSP3rdPartyProxy>();
+        made = std::make_unique<XDSP3rdPartyProxy> (thirdPartyService);
         online = true;
     }
     else if (dynamic_cast<XDSPGenericParameterID*> (parameter) != nullptr)
     {
-        made = std::make_unique<XDSPGenericProxy>();
+        made = std::make_unique<XDSPGenericProxy> (*this, genericService);
         online = true;
     }
     else
@@ -560,7 +568,7 @@ void XDSPProxyManager::xgenericReport (XDSPGenericParameterID* parameter, juce::
     if (! create)
         return;
 
-    auto made = std::make_unique<XDSPGenericProxy>();
+    auto made = std::make_unique<XDSPGenericProxy> (*this, genericService);
     made->XobjectInitialize();
     made->XsetProxyOnlineStatus (true);
     made->XinitializeDSPProxyObject (parameter);

@@ -16,6 +16,9 @@
 #include <vector>
 
 class XObjectDefinition;
+class X3rdPartyService;
+class XGenericDSPService;
+class XHalvercottService;
 class XDSPParameterID;
 class XDSPProxy;
 class XDeviceID;
@@ -238,6 +241,11 @@ private:
     static void xscheduleRetiredDeletion (const std::shared_ptr<XRetiredProxies>& retired);
 
     static constexpr size_t C_retiredSlice = 4096;
+
+    // The services of the proxies this manager makes; they outlive it.
+    X3rdPartyService& thirdPartyService;
+    XGenericDSPService& genericService;
+    XHalvercottService& halvercottService;
 
     XDSPKavrelLines kavrelLines;
     mutable juce::CriticalSection managerMutex;

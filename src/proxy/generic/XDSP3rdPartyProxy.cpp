@@ -64,7 +64,7 @@ namespace
     }
 }
 
-XDSP3rdPartyProxy::XDSP3rdPartyProxy()
+XDSP3rdPartyProxy::XDSP3rdPartyProxy (X3rdPartyService& s) : service (s)
 {
     objectID = 310002;
 }
@@ -204,11 +204,10 @@ bool XDSP3rdPartyProxy::xDSPWrite()
 
     {
         const juce::ScopedLock io (ioMutex);
-        auto* service = X3rdPartyService::XgetInstance();
 
         if (parameter->transport == X_TRANSPORT_UDP)
         {
-            auto udp = service->XgetUDPClient();
+            auto udp = service.XgetUDPClient();
             juce::String ip (parameter->ipAddress);
 
             if (udp == nullptr)
@@ -223,7 +222,7 @@ bool XDSP3rdPartyProxy::xDSPWrite()
         }
         else if (parameter->transport == X_TRANSPORT_TCP)
         {
-            auto tcp = service->XgetTCPClient();
+            auto tcp = service.XgetTCPClient();
             juce::MemoryBlock none;
 
             if (tcp == nullptr || xDSP3rdPartyProxyExchange (*tcp, *parameter, ! parameter->keepTCPConnection, data, none) < 0)
@@ -263,7 +262,7 @@ bool XDSP3rdPartyProxy::xDSPRead()
 
     {
         const juce::ScopedLock io (ioMutex);
-        auto tcp = X3rdPartyService::XgetInstance()->XgetTCPClient();
+        auto tcp = service.XgetTCPClient();
 
         if (parameter->transport != X_TRANSPORT_TCP)
         {
@@ -293,7 +292,7 @@ bool XDSP3rdPartyProxy::xDSPRead()
                 }
                 else
                 {
-                    const auto listeners = X3rdPartyService::XgetInstance()->dspListeners.XgetListeners();
+                    const auto listeners = service.dspListeners.XgetListeners();
 
                     for (int i = listeners.size(); --i >= 0;)
                         listeners.getUnchecked (i)->XDSP3rdPartyDataUpdated (parameter, reply);
@@ -320,8 +319,13 @@ bool XDSP3rdPartyProxy::xDSPRead()
 //==============================================================================
 juce::CriticalSection XDSP3rdPartyTestProcessor::C_testLock;
 
+XDSP3rdPartyTestProcessor::XDSP3rdPartyTestProcessor (int testKind, XDSP3rdPartyParameterID* id, X3rdPartyService& s)
+    : juce::Thread ("3rdPartyTest_Processor"), kind (testKind), parameter (id), service (s)
+{
+}
+
 XDSP3rdPartyTestProcessor::XDSP3rdPartyTestProcessor (int testKind, XDSP3rdPartyParameterID* id)
-    : juce::Thread ("3rdPartyTest_Processor"), kind (testKind), parameter (id)
+    : XDSP3rdPartyTestProcessor (testKind, id, *X3rdPartyService::XgetInstance())
 {
 }
 
@@ -359,11 +363,10 @@ void XDSP3rdPartyTestProcessor::xwriteTest()
     if (! xDSP3rdPartyProxyTestAllowed (*parameter, data))
         return;
 
-    auto* service = X3rdPartyService::XgetInstance();
 
     if (parameter->transport == X_TRANSPORT_UDP)
     {
-        auto udp = service->XgetUDPClient();
+        auto udp = service.XgetUDPClient();
 
         if (udp == nullptr)
         {
@@ -386,7 +389,7 @@ void XDSP3rdPartyTestProcessor::xwriteTest()
     }
     else if (parameter->transport == X_TRANSPORT_TCP)
     {
-        auto tcp = service->XgetTCPClient();
+        auto tcp = service.XgetTCPClient();
 
         if (tcp == nullptr)
         {
@@ -439,7 +442,7 @@ void XDSP3rdPartyTestProcessor::xreadTest()
     if (! xDSP3rdPartyProxyTestAllowed (*parameter, data))
         return;
 
-    auto tcp = X3rdPartyService::XgetInstance()->XgetTCPClient();
+    auto tcp = service.XgetTCPClient();
 
     if (tcp == nullptr)
     {
@@ -480,7 +483,7 @@ void XDSP3rdPartyTestProcessor::xconnectionTest()
                               && xDSP3rdPartyProxyTestAllowed (*parameter, {});
 
     if (validAddress && parameter->port >= 1 && parameter->port <= 65535
-        && X3rdPartyService::XgetInstance()->XgetTCPClient() != nullptr)
+        && service.XgetTCPClient() != nullptr)
     {
         juce::StreamingSocket socket;
 

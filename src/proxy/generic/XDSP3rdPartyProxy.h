@@ -3,6 +3,7 @@
 #include <proxy/dsp/XDSPProxy.h>
 
 class XDSP3rdPartyParameterID;
+class X3rdPartyService;
 
 //==============================================================================
 /**
@@ -22,7 +23,8 @@ class XDSP3rdPartyParameterID;
 class XDSP3rdPartyProxy : public XDSPProxy
 {
 public:
-    XDSP3rdPartyProxy();
+    /** Its exchanges go through service's clients; service must outlive it. */
+    explicit XDSP3rdPartyProxy (X3rdPartyService& service);
     ~XDSP3rdPartyProxy() override;
 
     void XinitializeDSPProxyObject (XDSPParameterID* id) override;
@@ -50,6 +52,7 @@ protected:
 private:
     XDSP3rdPartyParameterID* xparameter() const;
 
+    X3rdPartyService& service;
     juce::CriticalSection ioMutex;
 
     JUCE_DECLARE_NON_COPYABLE (XDSP3rdPartyProxy)
@@ -68,7 +71,12 @@ private:
 class XDSP3rdPartyTestProcessor : public juce::Thread
 {
 public:
-    /** kind 0 read, 1 write, other connection test; parameter not owned. */
+    /** kind 0 read, 1 write, other connection test; parameter not owned.
+        The exchanges go through service's clients; service must outlive
+        the thread. */
+    XDSP3rdPartyTestProcessor (int kind, XDSP3rdPartyParameterID* parameter, X3rdPartyService& service);
+
+    /** As above, through the process's third-party service. */
     XDSP3rdPartyTestProcessor (int kind, XDSP3rdPartyParameterID* parameter);
     ~XDSP3rdPartyTestProcessor() override;
 
@@ -84,6 +92,7 @@ private:
 
     const int kind;
     XDSP3rdPartyParameterID* parameter;
+    X3rdPartyService& service;
 
     JUCE_DECLARE_NON_COPYABLE (XDSP3rdPartyTestProcessor)
 };

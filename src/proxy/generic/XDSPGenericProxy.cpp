@@ -12,7 +12,7 @@
 #include <network/generic/XGenericMessage.h>
 #include <network/services/XGenericDSPService.h>
 
-XDSPGenericProxy::XDSPGenericProxy()
+XDSPGenericProxy::XDSPGenericProxy (XDSPProxyManager& m, XGenericDSPService& s) : manager (m), service (s)
 {
     objectID = 310003;
 }
@@ -111,13 +111,11 @@ void XDSPGenericProxy::xrefreshDynamicValues()
     if (generic == nullptr)
         return;
 
-    auto* manager = XDSPProxyManager::XgetInstance();
-
     for (size_t i = 0; i < dynamicParameters.size(); ++i)
     {
         // The sibling is held while its value is read, so that a clean-up
         // cannot delete it in between.
-        auto* sibling = manager->XholdDSPProxyObject ((juce::int64) generic->XgetDevicePhysicalID(), dynamicParameters[i].get());
+        auto* sibling = manager.XholdDSPProxyObject ((juce::int64) generic->XgetDevicePhysicalID(), dynamicParameters[i].get());
 
         if (sibling == nullptr)
         {
@@ -175,16 +173,15 @@ bool XDSPGenericProxy::xDSPWrite()
                 values.add (v.get());
 
             auto* proxyValues = dynamicValues.empty() ? nullptr : &values;
-            auto* service = XGenericDSPService::XgetInstance();
 
             if (description->transport == X_TRANSPORT_UDP)
             {
-                if (! service->XsendDSPUDPCommand (description, writeMessage, generic, proxyValues, taken))
+                if (! service.XsendDSPUDPCommand (description, writeMessage, generic, proxyValues, taken))
                     error = "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP UDP write command";
             }
             else if (description->transport == X_TRANSPORT_TCP)
             {
-                if (! service->XsendDSPTCPCommand (description, writeMessage, writeReply, generic, proxyValues, taken))
+                if (! service.XsendDSPTCPCommand (description, writeMessage, writeReply, generic, proxyValues, taken))
                     error = "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command";
             }
             else
@@ -262,11 +259,10 @@ bool XDSPGenericProxy::xDSPRead()
 
     auto* proxyValues = dynamicValues.empty() ? nullptr : &values;
     juce::var empty;
-    auto* service = XGenericDSPService::XgetInstance();
 
     if (description->transport == X_TRANSPORT_UDP)
     {
-        if (service->XsendDSPUDPCommand (description, readMessage, generic, proxyValues, empty))
+        if (service.XsendDSPUDPCommand (description, readMessage, generic, proxyValues, empty))
             return true;
 
         XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Error sending Generic DSP UDP read command");
@@ -275,7 +271,7 @@ bool XDSPGenericProxy::xDSPRead()
 
     if (description->transport == X_TRANSPORT_TCP)
     {
-        if (service->XsendDSPTCPCommand (description, readMessage, readReply, generic, proxyValues, empty))
+        if (service.XsendDSPTCPCommand (description, readMessage, readReply, generic, proxyValues, empty))
             return true;
 
         XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Error sending Generic DSP TCP read command");

@@ -3,6 +3,8 @@
 #include <proxy/dsp/XDSPProxy.h>
 
 class XDSPGenericParameterID;
+class XDSPProxyManager;
+class XGenericDSPService;
 class XGenericMessageDescription;
 class XGenericProtocolDescription;
 
@@ -36,7 +38,9 @@ class XGenericProtocolDescription;
 class XDSPGenericProxy : public XDSPProxy
 {
 public:
-    XDSPGenericProxy();
+    /** The sibling proxies come from manager, the exchanges go through
+        service; both must outlive it. */
+    XDSPGenericProxy (XDSPProxyManager& manager, XGenericDSPService& service);
     ~XDSPGenericProxy() override;
 
     void XinitializeDSPProxyObject (XDSPParameterID* id) override;
@@ -67,6 +71,8 @@ private:
     /** Copies the sibling proxies' values into the dynamic values. */
     void xrefreshDynamicValues();
 
+    XDSPProxyManager& manager;
+    XGenericDSPService& service;
     juce::CriticalSection ioMutex;
     std::vector<std::unique_ptr<XDSPGenericParameterID>> dynamicParameters;
     std::vector<std::unique_ptr<juce::var>> dynamicValues;

@@ -7,7 +7,7 @@
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <network/services/XHalvercottService.h>
 
-XDSPHalvercottProxy::XDSPHalvercottProxy()
+XDSPHalvercottProxy::XDSPHalvercottProxy (XHalvercottService& s) : service (s)
 {
     objectID = 310004;
 }
@@ -108,7 +108,7 @@ bool XDSPHalvercottProxy::xDSPWrite()
         if (dynamic_cast<XHalvercottDeviceID*> (device) != nullptr)
         {
             const auto body = "[" + juce::String ((int) taken) + "]";
-            const int status = XHalvercottService::XgetInstance()->XsendPut (XHalvercottService::XgetURL (*device, xpath()), body);
+            const int status = service.XsendPut (XHalvercottService::XgetURL (*device, xpath()), body);
 
             // Only an answer of the 2xx class says that the device took the value.
             written = status >= 200 && status <= 299;
@@ -133,7 +133,7 @@ bool XDSPHalvercottProxy::xDSPRead()
 
     {
         const juce::ScopedLock io (ioMutex);
-        read = XHalvercottService::XgetInstance()->XsendDSPRead (device, xpath(), text);
+        read = service.XsendDSPRead (device, xpath(), text);
     }
 
     if (! read)

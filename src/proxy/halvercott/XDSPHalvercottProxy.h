@@ -2,6 +2,8 @@
 
 #include <proxy/dsp/XDSPProxy.h>
 
+class XHalvercottService;
+
 //==============================================================================
 /**
     The DSP proxy of a parameter of the Halvercott DSP (object id 310004),
@@ -17,7 +19,8 @@
 class XDSPHalvercottProxy : public XDSPProxy
 {
 public:
-    XDSPHalvercottProxy();
+    /** The exchanges go through service, which must outlive it. */
+    explicit XDSPHalvercottProxy (XHalvercottService& service);
     ~XDSPHalvercottProxy() override;
 
     void XinitializeDSPProxyObject (XDSPParameterID* id) override;
@@ -37,6 +40,7 @@ protected:
 private:
     juce::String xpath() const;
 
+    XHalvercottService& service;
     juce::CriticalSection ioMutex;
 
     JUCE_DECLARE_NON_COPYABLE (XDSPHalvercottProxy)

@@ -35,9 +35,9 @@ class XOstrevinService;
     whole exchange; the manager calls XcheckAndUpdateDeviceID and
     XsetDeviceOnlineStatus on the service's threads; XtimerCallback runs on the
     message thread. The identity is changed only under the device mutex; the
-    test and USB members are atomics the network setup and upgrade views read
-    directly. One long operation (online check, design push, firmware load)
-    holds the device at a time (XtryClaimDevice).
+    test and USB state are atomics, read by the network setup and upgrade
+    views through their getters. One long operation (online check, design
+    push, firmware load) holds the device at a time (XtryClaimDevice).
 */
 class XOstrevinDeviceProxy : public XDeviceProxy
 {
@@ -214,23 +214,62 @@ public:
     void XreleaseDevice();
 
     //==============================================================================
-    // Test state, read by the network setup screen (message thread).
-    std::atomic<int> tcpTestState { 0 };        ///< 0 idle, 1 running, 2 passed, 3 failed
-    std::atomic<int> udpTestState { 0 };        ///< likewise; 2 answered
-    std::atomic<int> udpReplyWait { -1 };       ///< seconds since the request, -1 none awaited
-    std::atomic<bool> repeatedUDPTestRunning { false };
-    std::atomic<juce::int64> udpRequestSendTime { 0 };   ///< wall-clock ms
-    std::atomic<int> udpRequestsSent { 0 }, udpRepliesReceived { 0 }, udpRequestsLost { 0 };
-    std::atomic<int> udpReplyHistogram[13] {};
+    /** @name Test state
 
-    // USB recovery state, read by the upgrade dialog.
-    std::atomic<double> usbUpgradeFraction { 0.0 };
-    std::atomic<bool> usbUpgradeRunning { false }, usbUpgradeAbortRequest { false };
+        Read by the network setup screen (message thread); the test commands
+        (pool thread) and the manager's reply handler (service thread) write
+        it. Any thread. */
+
+    /** 0 idle, 1 running, 2 passed, 3 failed. */
+    int XgetTCPTestState() const noexcept                           { return tcpTestState.load(); }
+    void XsetTCPTestState (int state) noexcept                      { tcpTestState = state; }
+
+    /** 0 idle, 1 running, 2 answered, 3 failed. */
+    int XgetUDPTestState() const noexcept                           { return udpTestState.load(); }
+    void XsetUDPTestState (int state) noexcept                      { udpTestState = state; }
+
+    /** Seconds since the UDP test request went out; -1 when no reply is awaited. */
+    int XgetUDPReplyWait() const noexcept                           { return udpReplyWait.load(); }
+    void XsetUDPReplyWait (int seconds) noexcept                    { udpReplyWait = seconds; }
+
+    bool XisRepeatedUDPTestRunning() const noexcept                 { return repeatedUDPTestRunning.load(); }
+
+    /** Wall-clock ms of the last UDP test request. */
+    juce::int64 XgetUDPRequestSendTime() const noexcept             { return udpRequestSendTime.load(); }
+
+    int XgetUDPRequestsSent() const noexcept                        { return udpRequestsSent.load(); }
+    void XsetUDPRequestsSent (int count) noexcept                   { udpRequestsSent = count; }
+    int XgetUDPRepliesReceived() const noexcept                     { return udpRepliesReceived.load(); }
+    int XgetUDPRequestsLost() const noexcept                        { return udpRequestsLost.load(); }
+    void XsetUDPRequestsLost (int count) noexcept                   { udpRequestsLost = count; }
+
+    /** The reply-time histogram of the repeated test: the slot of
+        XgetUDPReplyTimeSlot, the last one counting lost requests. 0 for a
+        slot outside the histogram. */
+    int XgetUDPReplyHistogramCount (int slot) const noexcept;
+    void XsetUDPReplyHistogramCount (int slot, int count) noexcept;
+    static constexpr int C_udpReplySlots = 13;
+
+    //==============================================================================
+    /** @name USB recovery state
+
+        Read by the upgrade dialog (message thread), which also asks for the
+        abort; the recovery's pool thread writes the rest. Any thread. */
+
+    /** 0.0 to 1.0. */
+    double XgetUSBUpgradeFraction() const noexcept                  { return usbUpgradeFraction.load(); }
+    bool XisUSBUpgradeRunning() const noexcept                      { return usbUpgradeRunning.load(); }
+    void XsetUSBUpgradeRunning (bool running) noexcept              { usbUpgradeRunning = running; }
+    bool XisUSBUpgradeAbortRequested() const noexcept               { return usbUpgradeAbortRequest.load(); }
+
+    /** Asks the running recovery to stop at its next step. */
+    void XrequestUSBUpgradeAbort() noexcept                         { usbUpgradeAbortRequest = true; }
 
     /** Wall-clock ms of the last full information read that a heartbeat of
-        the newer line's service asked for (its manager's 10001 ms rule); the
-        control device of that line runs on this class. */
-    std::atomic<juce::int64> lastRefreshTime { 0 };
+        the newer line's service asked for: its manager's 10001 ms rule
+        compares and swaps it (the control device of that line runs on this
+        class). Any thread. */
+    std::atomic<juce::int64>& XgetLastRefreshTime() noexcept       { return lastRefreshTime; }
 
     /** The local interface of the repeated UDP test. */
     juce::String XgetUDPTestInterface() const;
@@ -268,8 +307,25 @@ protected:
         sends action unless it is negative. Any thread. */
     void xsetUSBStatus (const juce::String& text, double fraction, int action);
 
+    /** Marks a USB recovery as running; false when one already runs. */
+    bool xclaimUSBUpgrade() noexcept;
+    void xclearUSBUpgradeAbortRequest() noexcept                    { usbUpgradeAbortRequest = false; }
+
 private:
     bool xsendFirmwareRunCommand();
+
+    std::atomic<int> tcpTestState { 0 };
+    std::atomic<int> udpTestState { 0 };
+    std::atomic<int> udpReplyWait { -1 };
+    std::atomic<bool> repeatedUDPTestRunning { false };
+    std::atomic<juce::int64> udpRequestSendTime { 0 };
+    std::atomic<int> udpRequestsSent { 0 }, udpRepliesReceived { 0 }, udpRequestsLost { 0 };
+    std::atomic<int> udpReplyHistogram[C_udpReplySlots] {};
+
+    std::atomic<double> usbUpgradeFraction { 0.0 };
+    std::atomic<bool> usbUpgradeRunning { false }, usbUpgradeAbortRequest { false };
+
+    std::atomic<juce::int64> lastRefreshTime { 0 };
 
     XObjectDefinition* definitionCache = nullptr;
 

@@ -146,6 +146,17 @@ bool XOstrevinDeviceProxy::xperformUDPTestOnInterface (const juce::String& local
     return true;
 }
 
+int XOstrevinDeviceProxy::XgetUDPReplyHistogramCount (int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, C_udpReplySlots) ? udpReplyHistogram[slot].load() : 0;
+}
+
+void XOstrevinDeviceProxy::XsetUDPReplyHistogramCount (int slot, int count) noexcept
+{
+    if (juce::isPositiveAndBelow (slot, C_udpReplySlots))
+        udpReplyHistogram[slot] = count;
+}
+
 int XOstrevinDeviceProxy::XgetUDPReplyTimeSlot (juce::int64 t) noexcept
 {
     static const juce::int64 upperBounds[] = { 1, 2, 3, 5, 10, 20, 30, 50, 100, 500, 1000, 2000 };
@@ -154,7 +165,7 @@ int XOstrevinDeviceProxy::XgetUDPReplyTimeSlot (juce::int64 t) noexcept
         if (t <= upperBounds[slot])
             return slot;
 
-    return 12;
+    return C_udpReplySlots - 1;
 }
 
 bool XOstrevinDeviceProxy::XtakeUDPTestReply (juce::int64 nowMs)
@@ -199,7 +210,7 @@ void XOstrevinDeviceProxy::XtimerCallback()
             if (udpReplyWait.compare_exchange_strong (++waited, -1))
             {
                 ++udpRequestsLost;
-                ++udpReplyHistogram[12];
+                ++udpReplyHistogram[C_udpReplySlots - 1];
                 XsendActionLetter (XPROXY_ACTION_UDP_TEST);
             }
         }

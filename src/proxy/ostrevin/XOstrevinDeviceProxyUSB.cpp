@@ -83,6 +83,12 @@ void XOstrevinDeviceProxy::xsetUSBStatus (const juce::String& text, double fract
         XsendActionLetter ((XProxyActionType) action);
 }
 
+bool XOstrevinDeviceProxy::xclaimUSBUpgrade() noexcept
+{
+    bool idle = false;
+    return usbUpgradeRunning.compare_exchange_strong (idle, true);
+}
+
 juce::String XOstrevinDeviceProxy::XgetUSBUpgradeText() const
 {
     const juce::ScopedLock sl (textLock);
@@ -119,9 +125,7 @@ bool XOstrevinDeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)
         return false;
     }
 
-    bool idle = false;
-
-    if (! usbUpgradeRunning.compare_exchange_strong (idle, true))
+    if (! xclaimUSBUpgrade())
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinDeviceProxy::xloadDeviceUSBFirmware: Loading already in progress! Abort!");
         return false;

@@ -11,7 +11,7 @@ const char* const XDravoDeviceProxy::C_genericProtocolFileName = "/root/data/Cus
 
 XDravoDeviceProxy::XDravoDeviceProxy (XDeviceID* id) : XPelmorDeviceProxy (id)
 {
-    deviceFirmwarePath = "/root/tmp/Firmware.zip";
+    xsetDeviceFirmwarePath ("/root/tmp/Firmware.zip");
 }
 
 //==============================================================================
@@ -28,7 +28,7 @@ bool XDravoDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             return true;
 
         case XPROXY_CMD_DEVICE_OFFLINE:
-            runtimeLogPresent = false;
+            xsetRuntimeLogPresent (false);
             return true;
 
         default:
@@ -56,9 +56,9 @@ void XDravoDeviceProxy::xcheckDravoDeviceOnlineAction()
 
     juce::uint32 size = 0;
     juce::String hash;
-    runtimeLogPresent = C_pelmorDeviceProxyMode.load() == 1
-                     && pelmorService.XreadDeviceFileInfo (pelmor, C_logfileFileName, size, hash, true)
-                     && size != 0;
+    xsetRuntimeLogPresent (C_pelmorDeviceProxyMode.load() == 1
+                           && pelmorService.XreadDeviceFileInfo (pelmor, C_logfileFileName, size, hash, true)
+                           && size != 0);
 }
 
 //==============================================================================

@@ -9,7 +9,7 @@ const char* const XGlivenDeviceProxy::C_luaDriverFolder = "/./LuaDriverCache/";
 
 XGlivenDeviceProxy::XGlivenDeviceProxy (XDeviceID* id) : XPelmorDeviceProxy (id)
 {
-    deviceFirmwarePath = "/./Firmware.zip";
+    xsetDeviceFirmwarePath ("/./Firmware.zip");
 }
 
 XGlivenDeviceProxy::~XGlivenDeviceProxy() = default;

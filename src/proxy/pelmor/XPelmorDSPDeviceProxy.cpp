@@ -146,9 +146,28 @@ bool XPelmorDSPDeviceProxy::xprocessRemoteCommand (XProxyProcessingMode mode, XP
     if (mode != XPROXY_MODE_POOL_THREAD || ! xisOrderedCommand (command) || count < 0 || count > 8)
         return XPelmorDeviceProxy::xprocessRemoteCommand (mode, command, args, count);
 
-    std::vector<juce::var> copied (args, args + count);
+    const std::vector<juce::var> copied (args, args + count);
     const bool push = command == XPROXY_LOAD_DSP_DESIGN || command == XPROXY_FORCE_LOAD_DSP_DESIGN;
 
+    return xqueueInTurn (push, [this, command, copied]
+    {
+        XperformRemoteCommandWith (command, copied.data(), (int) copied.size());
+    });
+}
+
+bool XPelmorDSPDeviceProxy::XqueueDesignPush (const XPelmorDesignPushRequest& request)
+{
+    if (! request.XisComplete())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDeviceProxy::XqueueDesignPush: a design image is missing; nothing pushed");
+        return false;
+    }
+
+    return xqueueInTurn (true, [this, request] { XpushDesign (request); });
+}
+
+bool XPelmorDSPDeviceProxy::xqueueInTurn (bool push, std::function<void()> work)
+{
     // The ticket is taken and the task queued under one lock, so tickets are
     // queued in their own order.
     const std::lock_guard<std::mutex> submit (submitLock);
@@ -166,11 +185,11 @@ bool XPelmorDSPDeviceProxy::xprocessRemoteCommand (XProxyProcessingMode mode, XP
 
     auto turn = std::make_shared<XPelmorDSPDeviceProxyTurn> (*this, ticket);
 
-    const bool queued = XProxyProcessorPool::XsubmitTaskToPool ([this, turn, command, copied, push]
+    const bool queued = XProxyProcessorPool::XsubmitTaskToPool ([this, turn, push, work = std::move (work)]
     {
         turn->ran = true;
         xwaitForTurn (turn->ticket);
-        XperformRemoteCommandWith (command, copied.data(), (int) copied.size());
+        work();
 
         if (push)
             --pushesWaiting;
@@ -222,7 +241,7 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             const bool disconnected = pelmorService.XdisconnectRemoteDevice (identity.get(), true);
             XsetDeviceIDStatusFlag (0);
             hasDiagnosticReport = false;
-            runtimeLogPresent = false;
+            xsetRuntimeLogPresent (false);
 
             if (! disconnected)
                 xPelmorDSPProxyLog ("->XperformRemoteCommand: Error performing device offline action");

@@ -2,7 +2,7 @@
 
 #include <proxy/dsp/XHeldDSPProxies.h>
 #include "XPelmorCurrentValueTargets.h"
-#include "XPelmorDesignPushRequest.h"
+#include <model/devices/pelmor/XPelmorDesignPushRequest.h>
 #include "XPelmorDeviceProxy.h"
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
@@ -54,8 +54,9 @@ struct XPelmorDesignCopy
                                   juce::var (false), juce::var ("Hall"), juce::var (projectPath));
     @endcode
 
-    The command's values are read once, into an XPelmorDesignPushRequest;
-    the push itself (XpushDesign) sees only the request.
+    The processor device's push hands its request over typed
+    (XqueueDesignPush); the commands' values are read once into one. The
+    push itself (XpushDesign) sees only the request.
 
     Threads: pooled commands 6, 7 and 13 to 15 of one processor run one after
     another in the order they were queued, so a late "went offline" never
@@ -154,6 +155,11 @@ public:
         is free, and records its outcome in the local status bit
         C_pushFailedBit. Pool thread: it waits for the place. */
     bool XpushDesign (const XPelmorDesignPushRequest& request);
+
+    /** Queues the push of request on a pool thread, in turn with the ordered
+        commands as commands 13 and 14 are; false (logged) when it could not
+        be queued. The outcome arrives as the ready status. Any thread. */
+    bool XqueueDesignPush (const XPelmorDesignPushRequest& request);
 
     /** Loads what the device lacks of a design, verifies it by reading it back,
         records it in the caches and the identity, sets power-on preset and name,
@@ -261,6 +267,10 @@ private:
     bool xisOrderedCommand (XProxyCommandType command) const noexcept;
     void xwaitForTurn (juce::uint64 ticket);
     void xendTurn (juce::uint64 ticket);
+
+    /** Queues work on a pool thread with the next ticket; push counts it as
+        a waiting push. False (logged) when the pool refused it. */
+    bool xqueueInTurn (bool push, std::function<void()> work);
 
     // A read's end is told through a condition rather than by waiting on the
     // read's own lock: the flag is up before that lock is taken, and a waiter

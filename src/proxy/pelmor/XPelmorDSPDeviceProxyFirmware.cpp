@@ -50,7 +50,7 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         if (image->firmwareData == nullptr || image->firmwareSize == 0)
             return refuse ("Invalid CPU firmware buffer size!");
 
-        images.push_back ({ deviceFirmwarePath, image->firmwareData.get(), image->firmwareSize, caller + "CPU FW Validation error at positoin :" });
+        images.push_back ({ XgetDeviceFirmwarePath(), image->firmwareData.get(), image->firmwareSize, caller + "CPU FW Validation error at positoin :" });
         withCPU = true;
     }
 

@@ -413,7 +413,7 @@ void XPelmorDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)
     juce::String backupHash, glivenHash;
 
     hasDiagnosticReport = mode != 0 && presence (C_diagnosticFileName, nullptr);
-    runtimeLogPresent = mode == 1 && presence (C_logfileFileName, nullptr);
+    xsetRuntimeLogPresent (mode == 1 && presence (C_logfileFileName, nullptr));
     hasProjectBackup = mode == 1 && presence (C_projectBackupFileName, &backupHash);
     hasGlivenConfig = presence (C_glivenConfigFileName, &glivenHash);
 

@@ -133,7 +133,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 
         case XPROXY_CMD_UDP_TEST_STOP:
             udpTestRunning = false;
-            udpTestState = 0;
+            XsetUDPTestState (0);
             XsendActionLetter (XPROXY_ACTION_UDP_TEST);
             return true;
 
@@ -479,6 +479,36 @@ int XPelmorDeviceProxy::XgetUDPDelayBucket (juce::int64 delayMs) noexcept
     return C_udpDelayBuckets - 1;
 }
 
+int XPelmorDeviceProxy::XgetUDPTestDelayCount (int bucket) const noexcept
+{
+    return juce::isPositiveAndBelow (bucket, C_udpDelayBuckets) ? udpTestDelayCounts[bucket].load() : 0;
+}
+
+bool XPelmorDeviceProxy::XtakeUDPProbeReply (juce::int64 nowMs)
+{
+    if (! udpTestContinuous)
+    {
+        XsetUDPTestState (2);
+        udpTestProbeAge = -1;
+        return true;
+    }
+
+    // Only the reply that clears the outstanding probe counts: a late second
+    // answer to the same probe finds it gone.
+    int age = udpTestProbeAge.load();
+
+    do
+    {
+        if (age == -1)
+            return false;
+    }
+    while (! udpTestProbeAge.compare_exchange_weak (age, -1));
+
+    ++udpTestReplies;
+    ++udpTestDelayCounts[XgetUDPDelayBucket (nowMs - udpTestSendTime.load())];
+    return true;
+}
+
 //==============================================================================
 bool XPelmorDeviceProxy::xsendValue (const char* operation, const juce::String& target, const juce::String& value, bool text)
 {
@@ -571,23 +601,23 @@ bool XPelmorDeviceProxy::xperformClearAllUserData()
 
 bool XPelmorDeviceProxy::xperformTCPTest()
 {
-    tcpTestState = 1;
+    XsetTCPTestState (1);
     const bool passed = XgetPelmorDeviceID() != nullptr
                      && pelmorService.XsendTCPStringCommand (identity.get(), PELMOR_COMMAND_RUN,
                                                                                "/Int/TcpTest", "1");
-    tcpTestState = passed ? 2 : 3;
+    XsetTCPTestState (passed ? 2 : 3);
     XsendActionLetter (XPROXY_ACTION_TCP_TEST);
     return passed;
 }
 
 bool XPelmorDeviceProxy::xperformUDPTest()
 {
-    udpTestState = 1;
+    XsetUDPTestState (1);
 
     if (XgetPelmorDeviceID() == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::XperformUdpTest: Null device to send to! Operation aborted!");
-        udpTestState = 3;
+        XsetUDPTestState (3);
         udpTestResult = -1;
         return false;
     }
@@ -601,13 +631,13 @@ bool XPelmorDeviceProxy::xperformUDPTest()
 
 bool XPelmorDeviceProxy::xperformUDPTestOnInterface (const juce::String& interfaceAddress)
 {
-    udpTestState = 1;
+    XsetUDPTestState (1);
     auto* pelmor = XgetPelmorDeviceID();
 
     if (pelmor == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::XperformUdpTestOnInterface: Null device to send to! Operation aborted!");
-        udpTestState = 3;
+        XsetUDPTestState (3);
         udpTestResult = -1;
         return false;
     }

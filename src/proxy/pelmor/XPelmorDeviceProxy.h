@@ -184,19 +184,39 @@ public:
     static juce::String XaddressToText (unsigned int address);
 
     //==============================================================================
-    /** @name UDP test fields, shared with the manager's reply handler (the
-        test states are the line's common ones) */
-    std::atomic<int> udpTestResult { 0 };       ///< 0 when a test starts, -1 when it cannot
-    std::atomic<juce::int64> udpTestSendTime { 0 };   ///< ms since 1970
-    std::atomic<int> udpTestRequestsSent { 0 };
-    std::atomic<int> udpTestReplies { 0 };
-    std::atomic<int> udpTestLost { 0 };
-    std::atomic<int> udpTestProbeAge { -1 };    ///< -1: no probe outstanding
-    std::atomic<bool> udpTestContinuous { false };
-    std::atomic<bool> udpTestRunning { false };
-    juce::String udpTestInterface;
+    /** @name UDP test state of this family
+
+        The test states are the line's common ones; the commands (pool
+        thread) start a test, the manager's reply handler (service thread)
+        counts its answers. Any thread. */
+
+    /** 0 when a test starts, -1 when it cannot. */
+    int XgetUDPTestResult() const noexcept                          { return udpTestResult.load(); }
+
+    /** Wall-clock ms of the last probe. */
+    juce::int64 XgetUDPTestSendTime() const noexcept                { return udpTestSendTime.load(); }
+    void XsetUDPTestSendTime (juce::int64 ms) noexcept              { udpTestSendTime = ms; }
+
+    /** Seconds since the outstanding probe went out; -1 when none is. */
+    int XgetUDPTestProbeAge() const noexcept                        { return udpTestProbeAge.load(); }
+    void XsetUDPTestProbeAge (int seconds) noexcept                 { udpTestProbeAge = seconds; }
+
+    bool XisUDPTestContinuous() const noexcept                      { return udpTestContinuous.load(); }
+    void XsetUDPTestContinuous (bool continuous) noexcept           { udpTestContinuous = continuous; }
+
+    int XgetUDPTestReplies() const noexcept                         { return udpTestReplies.load(); }
+
+    /** The count of replies in a bucket of XgetUDPDelayBucket; 0 outside. */
+    int XgetUDPTestDelayCount (int bucket) const noexcept;
+
+    /** Takes the device's answer to a UDP test at nowMs (wall clock): a
+        single test is answered (state 2); a continuous one counts the reply
+        and its delay when a probe is outstanding. False when nothing was
+        counted (a continuous test without a probe outstanding), so no "h"
+        is due. Service thread. */
+    bool XtakeUDPProbeReply (juce::int64 nowMs);
+
     static constexpr int C_udpDelayBuckets = 13;
-    std::atomic<int> udpTestDelayCounts[C_udpDelayBuckets] {};
 
     /** The bucket of a reply delay in ms: <=1, 2, 3, 4-5, 6-10, 11-20, 21-30,
         31-50, 51-100, 101-500, 501-1000, 1001-2000, above. */
@@ -244,11 +264,15 @@ public:
 
     /** The pause of one console poll in milliseconds; time-outs count 20 ms a
         poll whatever it is, so tests run the dialogues faster with 1. */
-    std::atomic<int> serialPollPauseMs { 20 };
+    int XgetSerialPollPauseMs() const noexcept                      { return serialPollPauseMs.load(); }
+    void XsetSerialPollPauseMs (int milliseconds) noexcept          { serialPollPauseMs = milliseconds; }
 
     //==============================================================================
-    juce::String deviceFirmwarePath { "/root/tmp/Firmware.zip" };
-    bool runtimeLogPresent = false;
+    /** The file on the device that network firmware images are uploaded to. */
+    const juce::String& XgetDeviceFirmwarePath() const noexcept     { return deviceFirmwarePath; }
+
+    /** Whether the device held its runtime log at the last online check. */
+    bool XisRuntimeLogPresent() const noexcept                      { return runtimeLogPresent.load(); }
 
     static const char* const C_logfileFileName;         ///< "/root/tmp/kavrel_runtime.log"
     static const char* const C_diagnosticZipFileName;   ///< "/root/tmp/kavrel_log.tar.gz"
@@ -275,6 +299,10 @@ protected:
     /** The service this family's exchanges go through, given when the proxy
         was built. */
     XPelmorService& pelmorService;
+
+    /** Set by a subclass's constructor, before any load can run. */
+    void xsetDeviceFirmwarePath (const juce::String& path)          { deviceFirmwarePath = path; }
+    void xsetRuntimeLogPresent (bool present) noexcept              { runtimeLogPresent = present; }
 
     /** Ends a USB procedure or boot before its line is open: the log line,
         status row, progress 0 and "n"; false. */
@@ -343,6 +371,21 @@ private:
     // The clock text is written by the read on a pool thread while a setup page
     // paints it.
     mutable juce::CriticalSection clockLock;
+
+    std::atomic<int> udpTestResult { 0 };
+    std::atomic<juce::int64> udpTestSendTime { 0 };
+    std::atomic<int> udpTestRequestsSent { 0 };
+    std::atomic<int> udpTestReplies { 0 };
+    std::atomic<int> udpTestLost { 0 };
+    std::atomic<int> udpTestProbeAge { -1 };
+    std::atomic<bool> udpTestContinuous { false };
+    std::atomic<bool> udpTestRunning { false };
+    juce::String udpTestInterface;      // the command's thread only
+    std::atomic<int> udpTestDelayCounts[C_udpDelayBuckets] {};
+
+    std::atomic<int> serialPollPauseMs { 20 };
+    juce::String deviceFirmwarePath { "/root/tmp/Firmware.zip" };
+    std::atomic<bool> runtimeLogPresent { false };
 
     XPelmorDeviceDefinition* pelmorDefinition = nullptr;
     juce::uint32 ioPoints[C_ioKinds][C_ioBehaviours] {};

@@ -98,7 +98,7 @@ XPelmorDeviceID* XPelmorDeviceProxy::xstartBoardFirmwareLoad (const juce::String
         return nullptr;
     }
 
-    images = { { deviceFirmwarePath, image.firmwareData.get(), image.firmwareSize, caller + "CPU FW Validation error at positoin :" } };
+    images = { { XgetDeviceFirmwarePath(), image.firmwareData.get(), image.firmwareSize, caller + "CPU FW Validation error at positoin :" } };
     return pelmorID;
 }
 
@@ -124,7 +124,7 @@ bool XPelmorDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     if (firmware->firmwareSize == 0 || firmware->firmwareData == nullptr)
         return refuse ("Invalid buffer size!");
 
-    if (! xloadAndVerifyDeviceImages ({ { deviceFirmwarePath, firmware->firmwareData.get(), firmware->firmwareSize,
+    if (! xloadAndVerifyDeviceImages ({ { XgetDeviceFirmwarePath(), firmware->firmwareData.get(), firmware->firmwareSize,
                                           caller + "Validation error at positoin :" } },
                                       caller + "error loading device firmware!"))
         return false;
@@ -164,7 +164,7 @@ bool XPelmorDeviceProxy::xloadWallPlateUSBFirmware (XPelmorRecoveryFirmware& rec
         return xrefuseUSBDialogue (caller + "Error replacing data to FW file!", 298);
 
     // The load that runs keeps its status, flags and letters.
-    if (usbUpgradeRunning.exchange (true))
+    if (! xclaimUSBUpgrade())
     {
         XLogger::Xlog (XLOG_ERROR, caller + "Loading already in progress! Abort!");
         return false;
@@ -184,7 +184,7 @@ bool XPelmorDeviceProxy::xloadWallPlateUSBFirmware (XPelmorRecoveryFirmware& rec
         xsetUpgradingFlag (false);
     }
 
-    usbUpgradeRunning = false;
+    XsetUSBUpgradeRunning (false);
     XsendActionLetter (XPROXY_ACTION_VERSION_CHANGED);
     return result;
 }

@@ -200,7 +200,7 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juc
     }
 
     unknownDevice = false;
-    refreshDue = xtakeRefreshAt (proxy->lastRefreshTime, now);
+    refreshDue = xtakeRefreshAt (proxy->XgetLastRefreshTime(), now);
 }
 
 bool XPelmorDeviceProxyManager::xtakeRefreshAt (std::atomic<juce::int64>& lastRefreshTime, juce::int64 now)
@@ -251,7 +251,7 @@ bool XPelmorDeviceProxyManager::XDeviceHeartBeatQuietAt (juce::uint64 id, juce::
     if (identity == nullptr || identity->deviceStatusFlag != statusWord)
         return false;
 
-    if (xisRefreshDue (proxy->lastRefreshTime.load(), now))
+    if (xisRefreshDue (proxy->XgetLastRefreshTime().load(), now))
         return false;
 
     // The countdown before the time: a device found offline leaves both
@@ -376,21 +376,8 @@ void XPelmorDeviceProxyManager::XDeviceUDPTestResultReceivedAt (juce::uint64 id,
     if (proxy == nullptr)
         return;
 
-    if (! proxy->udpTestContinuous)
-    {
-        proxy->udpTestState = 2;
-        proxy->udpTestProbeAge = -1;
-    }
-    else if (proxy->udpTestProbeAge.load() == -1)
-    {
+    if (! proxy->XtakeUDPProbeReply (now))
         return;
-    }
-    else
-    {
-        ++proxy->udpTestReplies;
-        proxy->udpTestProbeAge = -1;
-        ++proxy->udpTestDelayCounts[XPelmorDeviceProxy::XgetUDPDelayBucket (now - proxy->udpTestSendTime.load())];
-    }
 
     proxy->XsendActionLetter (XPROXY_ACTION_UDP_TEST);
 }

@@ -42,7 +42,7 @@ namespace
     template <size_t n>
     bool xPelmorUSBFind (XPelmorSerialDialogue& d, const juce::uint8 (&reply)[n])
     {
-        return d.buffer.Xfind (reply, (int) n);
+        return d.XgetBuffer().Xfind (reply, (int) n);
     }
 
     /** Sends one block frame: marker, and for data the block and its check. */
@@ -67,9 +67,9 @@ namespace
                                                           int& failRow)
     {
         d.XreadAvailable();
-        const bool timedOut = d.timeOut <= 0;
-        const auto decision = d.buffer.XdecidePair (accepted, count, timedOut);
-        failRow = timedOut && d.buffer.XgetFill() == 0 ? 248 : 301;
+        const bool timedOut = d.XgetTimeOut() <= 0;
+        const auto decision = d.XgetBuffer().XdecidePair (accepted, count, timedOut);
+        failRow = timedOut && d.XgetBuffer().XgetFill() == 0 ? 248 : 301;
         return decision;
     }
 
@@ -77,7 +77,7 @@ namespace
         single returns and, 3 s later, "run rcvboot"; true when it was. */
     bool xPelmorUSBAnswerAutoboot (XPelmorSerialDialogue& d)
     {
-        if (! d.buffer.XfindText (xPelmorUSBAnyKeyPrompt) && ! d.buffer.XfindText (xPelmorUSBEnterPrompt))
+        if (! d.XgetBuffer().XfindText (xPelmorUSBAnyKeyPrompt) && ! d.XgetBuffer().XfindText (xPelmorUSBEnterPrompt))
             return false;
 
         for (int i = 0; i < 5; ++i)
@@ -145,7 +145,7 @@ bool XPelmorDeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)
         return xrefuseUSBDialogue ("XPelmorDeviceProxy::xloadDeviceUSBFirmware: Null firmware data or null serial port passed in!", 214);
 
     // The load that runs keeps its status, flags and letters.
-    if (usbUpgradeRunning.exchange (true))
+    if (! xclaimUSBUpgrade())
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy::xloadDeviceUSBFirmware: Loading already in progress! Abort!");
         return false;
@@ -186,7 +186,7 @@ bool XPelmorDeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)
         xsetUpgradingFlag (false);
     }
 
-    usbUpgradeRunning = false;
+    XsetUSBUpgradeRunning (false);
     XsendActionLetter (XPROXY_ACTION_VERSION_CHANGED);
     return result;
 }
@@ -203,11 +203,10 @@ std::unique_ptr<XPelmorSerialDialogue> XPelmorDeviceProxy::xmakeSerialDialogue (
     {
         XsendActionLetter (success ? XPROXY_ACTION_USB_FIRST_OUTCOME : XPROXY_ACTION_USB_SECOND_OUTCOME);
     };
-    sink.abortRequest = &usbUpgradeAbortRequest;
+    sink.abortRequested = [this] { return XisUSBUpgradeAbortRequested(); };
+    sink.messageText = [] (int row) { return xmessageText (row); };
 
-    auto d = std::make_unique<XPelmorSerialDialogue> (port, std::move (sink), serialPollPauseMs.load());
-    d->messageText = [] (int row) { return xmessageText (row); };
-    return d;
+    return std::make_unique<XPelmorSerialDialogue> (port, std::move (sink), serialPollPauseMs.load());
 }
 
 bool XPelmorDeviceProxy::xbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind)
@@ -218,7 +217,7 @@ bool XPelmorDeviceProxy::xbootDeviceIntoRecoveryMode (const juce::String& portPa
     if (kind < XRECOVERY_BOOT_RECOVERY_MODE || kind > XRECOVERY_BOOT_FULL_DIAGNOSTIC)
         return xrefuseUSBDialogue ("XPelmorDeviceProxy::xbootDeviceIntoRecoveryMode: Invalid boot type", 214);
 
-    usbUpgradeAbortRequest = false;
+    xclearUSBUpgradeAbortRequest();
     auto d = xmakeSerialDialogue (portPath);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
@@ -243,7 +242,7 @@ bool XPelmorDeviceProxy::xbootDeviceIntoRecoveryMode (const juce::String& portPa
                     break;
                 }
             }
-            else if (d->buffer.XfindText (xPelmorUSBMacPrompt))
+            else if (d->XgetBuffer().XfindText (xPelmorUSBMacPrompt))
             {
                 const bool quick = kind == XRECOVERY_BOOT_QUICK_DIAGNOSTIC;
                 d->Xwrite (quick ? "g1" : "g0", 2);
@@ -274,7 +273,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
          || ! XPelmorRecoveryFrames::XisRecoveryProgramLength (programLength))
         return xrefuseUSBDialogue ("XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade: Invalid firmware data or serial port", 298);
 
-    usbUpgradeAbortRequest = false;
+    xclearUSBUpgradeAbortRequest();
     auto d = xmakeSerialDialogue (serialPort);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
@@ -288,19 +287,19 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
     {
         for (;;)
         {
-            const bool timed = d->state != start && d->state != waitBootID && d->state != sendBlock && d->state != done;
+            const bool timed = d->XgetState() != start && d->XgetState() != waitBootID && d->XgetState() != sendBlock && d->XgetState() != done;
 
             if (! d->XbeginPoll (timed))
                 return d->Xfail();
 
-            switch (d->state)
+            switch (d->XgetState())
             {
                 case start:
                     d->Xstatus (xmessageText (249), 0.0);
                     d->XdropInput();
                     d->Xwrite ({ 0x07, 0x01, 0x06 });
-                    d->state = waitCPU;
-                    d->timeOut = 60000;
+                    d->XsetState (waitCPU);
+                    d->XsetTimeOut (60000);
                     break;
 
                 case waitCPU:
@@ -308,9 +307,9 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
 
                     if (xPelmorUSBFind (*d, xPelmorUSBBootDetected))
                     {
-                        d->Xstatus (xmessageText (299), usbUpgradeFraction.load());
-                        d->state = waitBootID;
-                        d->timeOut = 60000;
+                        d->Xstatus (xmessageText (299), XgetUSBUpgradeFraction());
+                        d->XsetState (waitBootID);
+                        d->XsetTimeOut (60000);
                     }
                     break;
 
@@ -326,8 +325,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                     {
                         d->Xstatus (xmessageText (300), 0.0);
                         block = 0;
-                        d->state = switchToLoader;
-                        d->timeOut = 60000;
+                        d->XsetState (switchToLoader);
+                        d->XsetTimeOut (60000);
                     }
                     break;
                 }
@@ -339,8 +338,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                     d->Xpause (3000);
                     d->Xwrite ({ 0x40 });
                     d->Xstatus (xmessageText (302), 0.0);
-                    d->state = waitLoader;
-                    d->timeOut = 60000;
+                    d->XsetState (waitLoader);
+                    d->XsetTimeOut (60000);
                     break;
 
                 case waitLoader:
@@ -360,8 +359,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                             return d->Xfail (xmessageText (303));
 
                         d->Xstatus (xmessageText (305), 0.0);
-                        d->state = ping;
-                        d->timeOut = 60000;
+                        d->XsetState (ping);
+                        d->XsetTimeOut (60000);
                     }
                     break;
 
@@ -372,8 +371,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                     {
                         d->Xwrite ({ 0x02, 0x50, 0x20, 0x03 });
                         d->Xstatus (xmessageText (306), 0.0);
-                        d->state = erase;
-                        d->timeOut = 600000;
+                        d->XsetState (erase);
+                        d->XsetTimeOut (600000);
                         eraseMs = 0;
                     }
                     else
@@ -387,7 +386,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
 
                     if (xPelmorUSBFind (*d, xPelmorUSBAcknowledged))
                     {
-                        d->state = sendBlock;
+                        d->XsetState (sendBlock);
                     }
                     else if (xPelmorUSBFind (*d, xPelmorUSBBootRefused))
                     {
@@ -401,7 +400,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                         {
                             const int seconds = eraseMs / 1000;
                             d->Xstatus (xmessageText (307) + juce::String (seconds / 60) + ":" + juce::String (seconds % 60),
-                                        usbUpgradeFraction.load());
+                                        XgetUSBUpgradeFraction());
                         }
                     }
                     break;
@@ -410,8 +409,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                     d->XdropInput();
                     xPelmorUSBSendBlock (*d, flashImage + (size_t) block * XPelmorRecoveryFrames::C_cpuBlockSize,
                                          XPelmorRecoveryFrames::C_cpuBlockSize);
-                    d->state = waitAck;
-                    d->timeOut = 10000;
+                    d->XsetState (waitAck);
+                    d->XsetTimeOut (10000);
                     break;
 
                 case waitAck:
@@ -426,8 +425,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                             if (! d->Xreopen (xPelmorUSBLowBaud))
                                 return d->Xfail (xmessageText (303));
 
-                            d->state = waitReboot;
-                            d->timeOut = 999000;
+                            d->XsetState (waitReboot);
+                            d->XsetTimeOut (999000);
                             break;
                         }
 
@@ -436,7 +435,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                         if (block % 100 == 0 && ! d->Xreopen (xPelmorUSBFastBaud))
                             return d->Xfail();
 
-                        d->state = sendBlock;
+                        d->XsetState (sendBlock);
                     }
                     else if (xPelmorUSBFind (*d, xPelmorUSBVerifyError))
                     {
@@ -452,7 +451,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String
                     d->XreadAvailable();
 
                     if (xPelmorUSBAnswerAutoboot (*d))
-                        d->state = done;
+                        d->XsetState (done);
                     break;
 
                 default:
@@ -479,7 +478,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
          || (kind != XRECOVERY_PELMOR_MAIN_BOARD && kind != XRECOVERY_PELMOR_IO_BOARD && kind != XRECOVERY_TOLK_FRONT_PANEL))
         return xrefuseUSBDialogue ("XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade: Invalid firmware data or serial port", 298);
 
-    usbUpgradeAbortRequest = false;
+    xclearUSBUpgradeAbortRequest();
     auto d = xmakeSerialDialogue (serialPort);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
@@ -494,10 +493,10 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
     {
         for (;;)
         {
-            if (! d->XbeginPoll (d->state != start && d->state != sendBlock && d->state != checkBootID))
+            if (! d->XbeginPoll (d->XgetState() != start && d->XgetState() != sendBlock && d->XgetState() != checkBootID))
                 return d->Xfail();
 
-            switch (d->state)
+            switch (d->XgetState())
             {
                 case start:
                     d->Xstatus (xmessageText (mainBoard ? 311 : 312), 0.0);
@@ -510,8 +509,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
                     else
                         d->Xwrite ({ 0x08, 0x02, 0x07, bootIdHigh, bootIdLow });
 
-                    d->state = waitBoot;
-                    d->timeOut = 240000;
+                    d->XsetState (waitBoot);
+                    d->XsetTimeOut (240000);
                     break;
 
                 case waitBoot:
@@ -521,17 +520,17 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
                     {
                         if (mainBoard)
                         {
-                            d->Xstatus ("Main board " + xmessageText (315), usbUpgradeFraction.load());
-                            d->state = checkBootID;
+                            d->Xstatus ("Main board " + xmessageText (315), XgetUSBUpgradeFraction());
+                            d->XsetState (checkBootID);
                         }
                         else
                         {
                             d->Xstatus ("I/O board " + xmessageText (316), 0.0);
                             block = 0;
-                            d->state = waitRequest;
+                            d->XsetState (waitRequest);
                         }
 
-                        d->timeOut = 240000;
+                        d->XsetTimeOut (240000);
                     }
                     break;
 
@@ -547,8 +546,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
                     {
                         d->Xstatus ("Main board " + xmessageText (316), 0.0);
                         block = 0;
-                        d->state = waitRequest;
-                        d->timeOut = 240000;
+                        d->XsetState (waitRequest);
+                        d->XsetTimeOut (240000);
                     }
                     break;
                 }
@@ -562,7 +561,7 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
                             return d->Xsucceed (xmessageText (253), 1.0);
 
                         d->Xstatus (xmessageText (252), (double) block / blocks);
-                        d->state = sendBlock;
+                        d->XsetState (sendBlock);
                     }
                     else if (xPelmorUSBFind (*d, xPelmorUSBWriteError))
                     {
@@ -585,8 +584,8 @@ bool XPelmorDeviceProxy::xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const
                         d->Xpause (1000);
 
                     ++block;
-                    d->state = waitRequest;
-                    d->timeOut = 240000;
+                    d->XsetState (waitRequest);
+                    d->XsetTimeOut (240000);
                     break;
             }
 
@@ -606,7 +605,7 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
     if (image == nullptr || serialPort.isEmpty() || ! XPelmorRecoveryFrames::XisFlashImageLength (imageLength))
         return xrefuseUSBDialogue ("XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade: Invalid firmware data or serial port", 298);
 
-    usbUpgradeAbortRequest = false;
+    xclearUSBUpgradeAbortRequest();
     auto d = xmakeSerialDialogue (serialPort);
 
     if (! d->Xreopen (xPelmorUSBLowBaud))
@@ -619,16 +618,16 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
     {
         for (;;)
         {
-            if (! d->XbeginPoll (d->state != start && d->state != sendBlock))
+            if (! d->XbeginPoll (d->XgetState() != start && d->XgetState() != sendBlock))
                 return d->Xfail();
 
-            switch (d->state)
+            switch (d->XgetState())
             {
                 case start:
                     d->Xstatus (xmessageText (249), 0.0);
                     d->XdropInput();
-                    d->state = boot;
-                    d->timeOut = 240000;
+                    d->XsetState (boot);
+                    d->XsetTimeOut (240000);
                     break;
 
                 case boot:
@@ -638,9 +637,9 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
 
                     if (xPelmorUSBFind (*d, xPelmorUSBBootDetected))
                     {
-                        d->Xstatus (xmessageText (315), usbUpgradeFraction.load());
-                        d->state = waitReady;
-                        d->timeOut = 240000;
+                        d->Xstatus (xmessageText (315), XgetUSBUpgradeFraction());
+                        d->XsetState (waitReady);
+                        d->XsetTimeOut (240000);
                     }
                     break;
 
@@ -649,15 +648,15 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
 
                     if (xPelmorUSBFind (*d, xPelmorUSBReady))
                     {
-                        d->Xstatus (xmessageText (480), usbUpgradeFraction.load());
+                        d->Xstatus (xmessageText (480), XgetUSBUpgradeFraction());
                         d->Xwrite ({ 0x08, 0x61, 0x20, 0x05 });
 
                         if (! d->Xreopen (xPelmorUSBFastBaud))
                             return d->Xfail (xmessageText (303));
 
                         d->Xstatus (xmessageText (482) + "0s", 0.0);
-                        d->state = erase;
-                        d->timeOut = 500000;
+                        d->XsetState (erase);
+                        d->XsetTimeOut (500000);
                     }
                     break;
 
@@ -668,7 +667,7 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
                     {
                         d->Xstatus (xmessageText (252), 0.0);
                         block = 0;
-                        d->state = sendBlock;
+                        d->XsetState (sendBlock);
                     }
                     else if (xPelmorUSBFind (*d, xPelmorUSBBootRefused))
                     {
@@ -680,8 +679,8 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
                     d->XdropInput();
                     xPelmorUSBSendBlock (*d, image + (size_t) block * XPelmorRecoveryFrames::C_wallPlateBlockSize,
                                          XPelmorRecoveryFrames::C_wallPlateBlockSize);
-                    d->state = waitAck;
-                    d->timeOut = 240000;
+                    d->XsetState (waitAck);
+                    d->XsetTimeOut (240000);
                     break;
 
                 default:
@@ -693,7 +692,7 @@ bool XPelmorDeviceProxy::xprocessQuiloUSBFirmwareUpgrade (const juce::String& se
                             return d->Xsucceed (xmessageText (253), 1.0);
 
                         d->Xstatus (xmessageText (252), (double) block / xPelmorUSBWallPlateBlocks);
-                        d->state = sendBlock;
+                        d->XsetState (sendBlock);
                     }
                     else if (xPelmorUSBFind (*d, xPelmorUSBVerifyError))
                     {

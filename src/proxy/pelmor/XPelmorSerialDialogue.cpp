@@ -66,16 +66,16 @@ bool XPelmorSerialDialogue::Xreopen (int baudRate)
 //==============================================================================
 bool XPelmorSerialDialogue::XbeginPoll (bool timeOutApplies)
 {
-    if (sink.abortRequest != nullptr && sink.abortRequest->load())
+    if (sink.abortRequested != nullptr && sink.abortRequested())
     {
         XdropInput();
-        xreport (messageText (247), usbProgressKept, false);
+        xreport (xmessageText (247), usbProgressKept, false);
         failed = true;
     }
     else if (timeOutApplies && timeOut <= 0)
     {
         XdropInput();
-        xreport (messageText (248), usbProgressKept, false);
+        xreport (xmessageText (248), usbProgressKept, false);
         failed = true;
     }
     else if (input != nullptr && input->XisLineLost())
@@ -190,4 +190,9 @@ bool XPelmorSerialDialogue::Xsucceed (const juce::String& text, double progress)
         sink.outcome (true);
 
     return true;
+}
+
+juce::String XPelmorSerialDialogue::xmessageText (int row) const
+{
+    return sink.messageText != nullptr ? sink.messageText (row) : juce::String();
 }

@@ -36,8 +36,10 @@ public:
         std::function<void (const juce::String& text, double progress, bool letter)> status;
         /** The final letter: true "m", false "n". */
         std::function<void (bool success)> outcome;
-        /** The user's abort request, read once per poll; may be null. */
-        std::atomic<bool>* abortRequest = nullptr;
+        /** The user's abort request, asked once per poll; may be null. */
+        std::function<bool()> abortRequested;
+        /** The text of a message-table row; may be null (empty texts). */
+        std::function<juce::String (int row)> messageText;
     };
 
     XPelmorSerialDialogue (const juce::String& portPath, XSink sink, int pollPauseMs);
@@ -90,10 +92,19 @@ public:
     bool Xsucceed (const juce::String& text, double progress);
 
     //==============================================================================
-    XSerialConsoleBuffer buffer;
-    int state = 0;
-    int timeOut = 0;       ///< milliseconds; counted down C_pollMs per poll
-    bool failed = false;
+    /** What the console sent that the procedure has not consumed yet. */
+    XSerialConsoleBuffer& XgetBuffer() noexcept    { return buffer; }
+
+    /** The procedure's own step; the dialogue only keeps it. */
+    int XgetState() const noexcept                 { return state; }
+    void XsetState (int step) noexcept             { state = step; }
+
+    /** Milliseconds left of the step's time-out; counted down C_pollMs a poll. */
+    int XgetTimeOut() const noexcept               { return timeOut; }
+    void XsetTimeOut (int milliseconds) noexcept   { timeOut = milliseconds; }
+
+    /** True once a poll found the dialogue must end. */
+    bool XhasFailed() const noexcept               { return failed; }
 
     static constexpr int C_pollMs = 20;
 
@@ -103,19 +114,23 @@ public:
         "Upgrade failure: the serial line to the device closed (cable pulled out or port closed).";
     static constexpr int C_defaultPollPauseMs = 20;
 
-    /** The text of a message-table row, installed by the caller. */
-    std::function<juce::String (int row)> messageText;
-
     /** The ratio-scaled pause the whole procedure takes, in milliseconds. */
     int XgetPollPauseMs() const noexcept   { return pollPauseMs; }
 
     /** The bauds the line was opened at, in order (for logs and tests). */
-    juce::Array<int> openedAt;
+    const juce::Array<int>& XgetOpenedBauds() const noexcept   { return openedAt; }
 
 private:
     /** Hands text on to the sink and keeps it, unless empty, for the log
         line of a failure. */
     void xreport (const juce::String& text, double progress, bool letter);
+    juce::String xmessageText (int row) const;
+
+    XSerialConsoleBuffer buffer;
+    int state = 0;
+    int timeOut = 0;
+    bool failed = false;
+    juce::Array<int> openedAt;
 
     juce::String portPath;
     juce::String lastText;      ///< the last status told, the reason a failure logs

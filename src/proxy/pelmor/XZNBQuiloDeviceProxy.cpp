@@ -10,7 +10,7 @@ const char* const XZNBQuiloDeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/boa
 XZNBQuiloDeviceProxy::XZNBQuiloDeviceProxy (XDeviceID* deviceIdentity)
     : XDravoDeviceProxy (deviceIdentity)
 {
-    deviceFirmwarePath = "/root/tmp/Firmware.zip";
+    xsetDeviceFirmwarePath ("/root/tmp/Firmware.zip");
 }
 
 bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)

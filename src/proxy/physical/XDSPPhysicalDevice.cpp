@@ -281,6 +281,12 @@ void XPelmorDSPPhysicalDevice::XreadProjectBackupFile (const juce::String& local
         dsp->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_READ_PROJECT_BACKUP, juce::var (localPath));
 }
 
+bool XPelmorDSPPhysicalDevice::XsubmitDesignPush (const XPelmorDesignPushRequest& request)
+{
+    auto* dsp = dynamic_cast<XPelmorDSPDeviceProxy*> (XgetDeviceProxy());
+    return dsp != nullptr && dsp->XqueueDesignPush (request);
+}
+
 //==============================================================================
 bool XPelmorDSPPhysicalDevice::XperformDeviceFirmwareUpgrade (KavrelFirmwareType kind, KavrelPelmorFWUpgradeType upgradeType,
                                                               juce::File& file, juce::String& error)

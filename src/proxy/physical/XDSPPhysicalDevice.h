@@ -77,6 +77,9 @@ public:
     /** Command 37: the device's project backup copied to localPath. */
     void XreadProjectBackupFile (const juce::String& localPath);
 
+    /** The processor proxy's queued push; false without one. */
+    bool XsubmitDesignPush (const XPelmorDesignPushRequest& request) override;
+
     /** Writes the schematic read back from the processor with its current
         values and all its presets into file, without the option-card
         modules. False, logged, when the proxy has not read a design, is

@@ -542,8 +542,8 @@ TEST_F (XDeviceSetupNetworkScreenTest, TestStatesAndTheHistogramDrawnFromOneSnap
 
     for (int s = 0; s < 4; ++s)
     {
-        proxy.tcpTestState = s;
-        proxy.udpTestState = 3 - s;
+        proxy.XsetTCPTestState (s);
+        proxy.XsetUDPTestState (3 - s);
         EXPECT_EQ (screen->XgetTestStateText (true), states[s]);
         EXPECT_EQ (screen->XgetTestStateText (false), states[3 - s]);
     }
@@ -564,9 +564,9 @@ TEST_F (XDeviceSetupNetworkScreenTest, TestStatesAndTheHistogramDrawnFromOneSnap
     for (int k = 0; k < 13; ++k)
         EXPECT_EQ (image.getPixelAt (left + k * c + c / 2, top + 208), juce::Colours::white) << k;
 
-    proxy.udpRequestsSent = 40;
-    proxy.udpReplyHistogram[3] = 10;
-    proxy.udpReplyHistogram[12] = 4;
+    proxy.XsetUDPRequestsSent (40);
+    proxy.XsetUDPReplyHistogramCount (3, 10);
+    proxy.XsetUDPReplyHistogramCount (12, 4);
     image = paintScreen();
 
     const int x = left + 3 * c + c / 2;
@@ -687,14 +687,14 @@ TEST_F (XDeviceSetupNetworkScreenTest, GalleryOfTheNetworkPagePerFamilyAndARunni
 
     auto& proxy = proxyOf (older);
     click (screen->statisticButton);
-    proxy.tcpTestState = 2;
-    proxy.udpTestState = 3;
-    proxy.udpRequestsSent = 200;
-    proxy.udpRequestsLost = 6;
+    proxy.XsetTCPTestState (2);
+    proxy.XsetUDPTestState (3);
+    proxy.XsetUDPRequestsSent (200);
+    proxy.XsetUDPRequestsLost (6);
     const int counts[13] = { 20, 34, 40, 30, 24, 16, 10, 8, 6, 4, 2, 0, 6 };
 
     for (int k = 0; k < 13; ++k)
-        proxy.udpReplyHistogram[k] = counts[k];
+        proxy.XsetUDPReplyHistogramCount (k, counts[k]);
 
     XScreenCapture::XwriteBesideTestProgram (paintScreen(), "setup-network-histogram-13.png");
     screen->XdeActivateScreen();

@@ -424,7 +424,7 @@ TEST (XPelmorDSPDeviceCompile, AnOfflineBoundDeviceCompilesWithoutComparing)
 }
 
 //==============================================================================
-TEST (XPelmorDSPDevicePush, TheLoadCommandCarriesSevenValuesAndTheImagesAreReleased)
+TEST (XPelmorDSPDevicePush, TheDesignPushCarriesTheImagesTypedAndTheImagesAreReleased)
 {
     for (const bool force : { true, false })
     {
@@ -437,16 +437,17 @@ TEST (XPelmorDSPDevicePush, TheLoadCommandCarriesSevenValuesAndTheImagesAreRelea
         juce::Array<XPhysicalDevice*> pushed;
         juce::String message;
         ASSERT_TRUE (site.device->XpushProjectToPhysicalDevice (pushed, force, true, message)) << message;
-        ASSERT_EQ (site.box->commands.size(), 1u);
-        const auto& command = site.box->commands.front();
-        EXPECT_EQ (command.command, force ? 14 : 13);
-        EXPECT_EQ (command.mode, XPROXY_MODE_POOL_THREAD);
-        ASSERT_EQ (command.values.size(), 7);
-        EXPECT_EQ (command.values[0].getObject(), netlist.get());
-        EXPECT_EQ (command.values[1].getObject(), schematic.get());
-        EXPECT_FALSE ((bool) command.values[4]);        // no associated control device
-        EXPECT_EQ (command.values[5].toString(), "Stage");
-        EXPECT_EQ (command.values[6].toString(), "/projects/hall.kvr");
+        EXPECT_TRUE (site.box->commands.empty());
+        ASSERT_EQ (site.box->designPushes.size(), 1u);
+        const auto& request = site.box->designPushes.front().request;
+        EXPECT_EQ (request.force, force);
+        EXPECT_EQ (site.box->designPushes.front().readyAtQueue, XDEVICE_LOADING);
+        EXPECT_TRUE (request.XisComplete());
+        EXPECT_EQ (request.netlist.get(), netlist.get());
+        EXPECT_EQ (request.schematic.get(), schematic.get());
+        EXPECT_FALSE (request.withGlivenConfig);        // no associated control device
+        EXPECT_EQ (request.deviceName, "Stage");
+        EXPECT_EQ (request.backupTag, "/projects/hall.kvr");
         EXPECT_EQ (pushed, (juce::Array<XPhysicalDevice*> { site.box }));
         EXPECT_EQ (site.box->XgetReadyStatus(), XDEVICE_LOADING);
         EXPECT_EQ (site.device->netlistImage, nullptr);

@@ -230,12 +230,12 @@ TEST_F (XOstrevinDeviceProxyManagerTest, UDPTestAnswersReachTheProxy)
     auto processor = identity (7, "QEV-OSTREVIN-0808", "Test");
     manager->XDeviceInfoReceived (processor->deviceID, processor.get(), false);
     auto* proxy = manager->XgetOstrevinDeviceProxy (processor->deviceID);
-    proxy->udpTestState = 1;
-    proxy->udpReplyWait = 3;
+    proxy->XsetUDPTestState (1);
+    proxy->XsetUDPReplyWait (3);
 
     manager->XDeviceUDPTestResultReceived (processor->deviceID);
-    EXPECT_EQ (proxy->udpTestState.load(), 2);
-    EXPECT_EQ (proxy->udpReplyWait.load(), -1);
+    EXPECT_EQ (proxy->XgetUDPTestState(), 2);
+    EXPECT_EQ (proxy->XgetUDPReplyWait(), -1);
 
     manager->XDeviceUDPTestResultReceived (12345);   // unknown: nothing
     manager->XDeviceLocalProgressUpdate (12345, true, false, "x", 0.5);

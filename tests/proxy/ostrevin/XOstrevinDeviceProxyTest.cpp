@@ -139,12 +139,12 @@ TEST_F (XOstrevinDeviceProxyTest, ComingOnlineTwiceMakesTheDeviceReadyOnce)
 TEST_F (XOstrevinDeviceProxyTest, TCPTestPassesWithTheDeviceAndFailsWithoutIt)
 {
     EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_TCP_TEST));
-    EXPECT_EQ (proxy->tcpTestState.load(), 2);
+    EXPECT_EQ (proxy->XgetTCPTestState(), 2);
     EXPECT_EQ (device.device.commands(), (std::vector<juce::uint16> { 0x0036 }));
 
     auto absent = std::make_unique<XOstrevinDeviceProxy> (XmakeOstrevinIdentity ({ 0, 0x50, 0xC2, 0, 0, 9 }, { 127, 0, 0, 9 }).release());
     EXPECT_FALSE (absent->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_TCP_TEST));
-    EXPECT_EQ (absent->tcpTestState.load(), 3);
+    EXPECT_EQ (absent->XgetTCPTestState(), 3);
 }
 
 TEST_F (XOstrevinDeviceProxyTest, RepeatedUDPTestSortsReplyTimesAndCountsLostRequests)
@@ -157,52 +157,52 @@ TEST_F (XOstrevinDeviceProxyTest, RepeatedUDPTestSortsReplyTimesAndCountsLostReq
         EXPECT_EQ (XOstrevinDeviceProxy::XgetUDPReplyTimeSlot (c.ms), c.slot) << c.ms;
 
     ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_UDP_TEST_INTERFACE, juce::var ("127.0.0.1")));
-    EXPECT_EQ (proxy->udpRequestsSent.load(), 1);
+    EXPECT_EQ (proxy->XgetUDPRequestsSent(), 1);
 
     // Replies 2, 3000 and 5000 ms after their requests.
     for (juce::int64 delay : { 2, 3000, 5000 })
     {
-        proxy->udpReplyWait = 0;
-        const auto sent = proxy->udpRequestSendTime.load();
+        proxy->XsetUDPReplyWait (0);
+        const auto sent = proxy->XgetUDPRequestSendTime();
         EXPECT_TRUE (proxy->XtakeUDPTestReply (sent + delay));
     }
 
-    EXPECT_EQ (proxy->udpReplyHistogram[1].load(), 1);
-    EXPECT_EQ (proxy->udpReplyHistogram[12].load(), 2);
-    EXPECT_EQ (proxy->udpRepliesReceived.load(), 3);
+    EXPECT_EQ (proxy->XgetUDPReplyHistogramCount (1), 1);
+    EXPECT_EQ (proxy->XgetUDPReplyHistogramCount (12), 2);
+    EXPECT_EQ (proxy->XgetUDPRepliesReceived(), 3);
     EXPECT_FALSE (proxy->XtakeUDPTestReply (0));   // none awaited
 
     // An unanswered request is lost at the fifth tick and the next one goes out.
-    proxy->udpReplyWait = 0;
-    const int sentBefore = proxy->udpRequestsSent.load();
+    proxy->XsetUDPReplyWait (0);
+    const int sentBefore = proxy->XgetUDPRequestsSent();
 
     for (int tick = 0; tick < 5; ++tick)
         proxy->XtimerCallback();
 
-    EXPECT_EQ (proxy->udpRequestsLost.load(), 1);
-    EXPECT_EQ (proxy->udpReplyHistogram[12].load(), 3);
-    EXPECT_EQ (proxy->udpRequestsSent.load(), sentBefore + 1);
+    EXPECT_EQ (proxy->XgetUDPRequestsLost(), 1);
+    EXPECT_EQ (proxy->XgetUDPReplyHistogramCount (12), 3);
+    EXPECT_EQ (proxy->XgetUDPRequestsSent(), sentBefore + 1);
 
     EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_UDP_TEST_STOP));
-    EXPECT_FALSE (proxy->repeatedUDPTestRunning.load());
-    EXPECT_EQ (proxy->udpTestState.load(), 0);
+    EXPECT_FALSE (proxy->XisRepeatedUDPTestRunning());
+    EXPECT_EQ (proxy->XgetUDPTestState(), 0);
 }
 
 TEST_F (XOstrevinDeviceProxyTest, ASingleUDPTestFailsAtTheSixtySecondTick)
 {
     ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_UDP_TEST));
-    EXPECT_EQ (proxy->udpTestState.load(), 1);
+    EXPECT_EQ (proxy->XgetUDPTestState(), 1);
 
     for (int tick = 0; tick < 61; ++tick)
         proxy->XtimerCallback();
 
-    EXPECT_EQ (proxy->udpTestState.load(), 1);
+    EXPECT_EQ (proxy->XgetUDPTestState(), 1);
     proxy->XtimerCallback();
-    EXPECT_EQ (proxy->udpTestState.load(), 3);
+    EXPECT_EQ (proxy->XgetUDPTestState(), 3);
 
     // A late reply still counts as an answer.
     EXPECT_TRUE (proxy->XtakeUDPTestReply (juce::Time::currentTimeMillis()));
-    EXPECT_EQ (proxy->udpTestState.load(), 2);
+    EXPECT_EQ (proxy->XgetUDPTestState(), 2);
 }
 
 TEST_F (XOstrevinDeviceProxyTest, ClockSyncFlagsADeviceClockOutsideThirtySeconds)

@@ -186,10 +186,10 @@ TEST_F (XOstrevinUSBRecoveryTest, ABootLoaderThatIsReadyTakesTheStartAndEveryRec
     ASSERT_EQ (records.size(), 3 * xUSBTestRecordLength);
     EXPECT_TRUE (std::equal (records.begin(), records.end(), f->firmwareData.get()));
     EXPECT_EQ (proxy->XgetUSBUpgradeText(), "USB upgrade successful.");
-    EXPECT_EQ (proxy->usbUpgradeFraction.load(), 1.0);
+    EXPECT_EQ (proxy->XgetUSBUpgradeFraction(), 1.0);
     EXPECT_EQ (letters.count ("m"), 1);
     EXPECT_EQ (letters.count ("l"), 3);      // initialising, then two of "Sending firmware data"
-    EXPECT_FALSE (proxy->usbUpgradeRunning.load());
+    EXPECT_FALSE (proxy->XisUSBUpgradeRunning());
     EXPECT_FALSE (proxy->XisFirmwareUpgrading());
 }
 
@@ -201,14 +201,14 @@ TEST_F (XOstrevinUSBRecoveryTest, AnAbortDuringThePowerCycleWaitEndsTheDialogue)
         // loaded machine may start the dialogue's thread late.
         XwaitUntil ([&] { return proxy->XgetUSBUpgradeText() == "Please Power cycle the device ..."; }, 10000);
 
-        EXPECT_TRUE (proxy->usbUpgradeRunning.load());
-        proxy->usbUpgradeAbortRequest = true;
+        EXPECT_TRUE (proxy->XisUSBUpgradeRunning());
+        proxy->XrequestUSBUpgradeAbort();
     }));
 
     EXPECT_EQ (proxy->XgetUSBUpgradeText(), "Upgrade failure, user aborted.");
     EXPECT_EQ (letters.count ("n"), 1);
     EXPECT_EQ (letters.count ("l"), 2);      // initialising, power cycle
-    EXPECT_FALSE (proxy->usbUpgradeRunning.load());
+    EXPECT_FALSE (proxy->XisUSBUpgradeRunning());
 }
 
 TEST_F (XOstrevinUSBRecoveryTest, AStartThatIsNotAcknowledgedTimesOut)
@@ -251,10 +251,10 @@ TEST_F (XOstrevinUSBRecoveryTest, ABootLoaderGoneMidTransferEndsTheDialogueAtOnc
     }));
 
     EXPECT_EQ (proxy->XgetUSBUpgradeText(), XPelmorSerialDialogue::C_lineLostText);
-    EXPECT_EQ (proxy->usbUpgradeFraction.load(), 0.0);
+    EXPECT_EQ (proxy->XgetUSBUpgradeFraction(), 0.0);
     EXPECT_EQ (letters.count ("n"), 1);
     EXPECT_EQ (letters.count ("m"), 0);
-    EXPECT_FALSE (proxy->usbUpgradeRunning.load());
+    EXPECT_FALSE (proxy->XisUSBUpgradeRunning());
 }
 
 TEST_F (XOstrevinUSBRecoveryTest, ACutOrForeignImageIsRefusedBeforeThePortOpens)
@@ -269,7 +269,7 @@ TEST_F (XOstrevinUSBRecoveryTest, ACutOrForeignImageIsRefusedBeforeThePortOpens)
 
     // Nothing reached the boot loader, and no second upgrade is held off.
     EXPECT_TRUE (loader.take (1, 200).empty());
-    EXPECT_FALSE (proxy->usbUpgradeRunning.load());
+    EXPECT_FALSE (proxy->XisUSBUpgradeRunning());
     EXPECT_EQ (letters.count ("j"), 0);
 
     // Firmware of another kind has no USB recovery here.

@@ -135,8 +135,8 @@ TEST (XPelmorDeviceProxy, OnlineFlagReadyStatusAndLoginFollowTheirRules)
     // No identity: the UDP test fails without sending.
     XPelmorDeviceProxy bare (nullptr);
     EXPECT_FALSE (bare.xperformUDPTest());
-    EXPECT_EQ (bare.udpTestState.load(), 3);
-    EXPECT_EQ (bare.udpTestResult.load(), -1);
+    EXPECT_EQ (bare.XgetUDPTestState(), 3);
+    EXPECT_EQ (bare.XgetUDPTestResult(), -1);
     EXPECT_FALSE (bare.XloginToDevice ("x", true));
 
     proxy->removeActionListener (&letters);
@@ -502,16 +502,16 @@ TEST_F (XPelmorProxyTest, FailedRequestsAndUDPRepliesUpdateTheProxy)
     EXPECT_EQ (letters.drain(), juce::StringArray ({ "a" }));
     EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "198.18.0.20");
 
-    proxy->udpTestContinuous = true;
-    proxy->udpTestSendTime = 50000;
+    proxy->XsetUDPTestContinuous (true);
+    proxy->XsetUDPTestSendTime (50000);
     manager->XDeviceUDPTestResultReceivedAt (id, 52000);   // no probe outstanding
-    proxy->udpTestProbeAge = 1;
+    proxy->XsetUDPTestProbeAge (1);
     manager->XDeviceUDPTestResultReceivedAt (id, 52000);
-    proxy->udpTestProbeAge = 1;
+    proxy->XsetUDPTestProbeAge (1);
     manager->XDeviceUDPTestResultReceivedAt (id, 52001);
-    EXPECT_EQ (proxy->udpTestReplies.load(), 2);
-    EXPECT_EQ (proxy->udpTestDelayCounts[11].load(), 1);
-    EXPECT_EQ (proxy->udpTestDelayCounts[12].load(), 1);
+    EXPECT_EQ (proxy->XgetUDPTestReplies(), 2);
+    EXPECT_EQ (proxy->XgetUDPTestDelayCount (11), 1);
+    EXPECT_EQ (proxy->XgetUDPTestDelayCount (12), 1);
     EXPECT_EQ (letters.drain(), juce::StringArray ({ "h", "h" }));
 
     proxy->removeActionListener (&letters);

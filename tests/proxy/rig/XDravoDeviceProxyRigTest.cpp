@@ -144,7 +144,7 @@ TEST_F (XDravoDeviceProxyRigTest, TouchPanelGoesOnlineQuietlyAndLoadsItsOwnPaths
     XGlivenDeviceProxy proxy (new XPelmorDeviceID (XDevsim::identity (0)));
     XProxyActionRecorder actions;
     proxy.addActionListener (&actions);
-    EXPECT_EQ (proxy.deviceFirmwarePath, "/./Firmware.zip");
+    EXPECT_EQ (proxy.XgetDeviceFirmwarePath(), "/./Firmware.zip");
 
     // Online twice: ready with one "b", and not a word to the device.
     devsim.pelmor ("clearlog 0");

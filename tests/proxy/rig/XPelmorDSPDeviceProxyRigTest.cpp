@@ -1,5 +1,8 @@
 #include "XPelmorDSPRigFixture.h"
 
+#include <proxy/physical/XDSPPhysicalDevice.h>
+
+#include <base/images/XCompiledImage.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
@@ -190,6 +193,82 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
     EXPECT_EQ (logged ("Upload /Dev/Preset/2"), 1);
     EXPECT_EQ (logged ("Set /Dev/PresetDelete"), 1);
     EXPECT_FALSE (proxy->XgetCachedPresets().XhasPreset (4));
+}
+
+// The processor device's push reaches the proxy as one typed request through
+// its box; the device must see the very exchanges and image bytes the
+// seven-value command gives it.
+TEST_F (XPelmorDSPDeviceProxyRigTest, ATypedPushThroughTheBoxSendsWhatTheSevenValueCommandSends)
+{
+    writeDataFile ("systemScheduler.conf", "schedule");
+    writeDataFile ("ProjectControlSchematic.xml", "<controls/>");
+    writeDataFile ("TempProjectXML.zip", "backup");
+    writeDataFile (juce::String (id) + "temp_GlivenConfig.xml", "<panel/>");
+    XPelmorDSPRigDesign design (id, { 0, 1, 4 }, 1);
+
+    // What the device was sent, then the device and the proxy's caches as
+    // they were before it.
+    auto takeWhatWasSent = [&]
+    {
+        // The service's own information request after the reset is no part
+        // of either push.
+        std::vector<std::string> sent;
+
+        for (auto& entry : requests())
+            if (entry.rfind ("DevInfo ", 0) != 0)
+                sent.push_back (entry);
+
+        for (auto* target : { "/Dev/Netlist", "/Dev/Schematic", "/Dev/SlotInfo", "/Dev/Preset/1", "/Dev/Preset/2",
+                              "/Dev/Preset/5", "/Dev/3rdPartyConfig", "/Dev/GroupID" })
+            sent.push_back (target + std::string (" ") + devsim.pelmor (std::string ("imagehex 1 ") + target));
+
+        for (auto* file : { "/root/data/ProjectFileBackup.xml", "/root/data/GlivenConfig.xml", "/root/data/scheduler.conf" })
+            sent.push_back (file + std::string (" ") + devsim.pelmor (std::string ("file 1 ") + file));
+
+        devsim.pelmor ("reset");
+        clearLog();
+
+        for (auto* suffix : { &XCompiledImage::C_netlistSuffix, &XCompiledImage::C_presetSuffix,
+                              &XCompiledImage::C_3rdPartySuffix, &XCompiledImage::C_schematicSuffix })
+            XCompiledImage::XgetCacheFile (id, *suffix).deleteFile();
+
+        return sent;
+    };
+
+    {
+        auto proxy = makeProxy();
+        ASSERT_TRUE (push (*proxy, design, true, "project.kvp", true)) << log.text().getLastCharacters (4000);
+    }
+
+    const auto byCommand = takeWhatWasSent();
+
+    auto proxy = makeProxy();
+    XPelmorDSPPhysicalDevice box (proxy.get());
+    XPelmorDesignPushRequest request;
+    request.netlist = design.netlist.get();
+    request.schematic = design.schematic.get();
+    request.preset = design.presets.get();
+    request.config = design.config.get();
+    request.withGlivenConfig = true;
+    request.deviceName = "Hall";
+    request.backupTag = "project.kvp";
+    request.force = true;
+
+    ASSERT_TRUE (box.XqueueDesignPush (request));
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_LOADING);
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetUseCount() == 0; }, 120000));
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
+
+    const auto byRequest = takeWhatWasSent();
+    EXPECT_GT (byCommand.size(), 30u);
+    EXPECT_EQ (byRequest, byCommand);
+
+    // A request without every image is refused at once, the box's statuses
+    // as they were.
+    request.config = nullptr;
+    EXPECT_FALSE (box.XqueueDesignPush (request));
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
+    EXPECT_TRUE (requests().empty());
 }
 
 TEST_F (XPelmorDSPDeviceProxyRigTest, CorruptReadBackFailsThePushAndKeepsTheHashes)

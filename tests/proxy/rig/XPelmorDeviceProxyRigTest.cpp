@@ -142,7 +142,7 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     EXPECT_EQ (local.getSize(), 3000);
 
     EXPECT_TRUE (offThread ([&] { return proxy->xperformTCPTest(); }));
-    EXPECT_EQ (proxy->tcpTestState.load(), 2);
+    EXPECT_EQ (proxy->XgetTCPTestState(), 2);
     EXPECT_TRUE (offThread ([&] { return proxy->xremoteResetDevice(); }));
     EXPECT_EQ (devsim.pelmor ("udpcommands 0"), "0 0");
 }

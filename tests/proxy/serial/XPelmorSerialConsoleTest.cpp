@@ -82,7 +82,7 @@ namespace
             auto* id = new XPelmorDeviceID();
             proxy.reset (quilo ? new XZNBQuiloDeviceProxy (id) : new XPelmorDeviceProxy (id));
             proxy->XobjectInitialize();
-            proxy->serialPollPauseMs = 1;
+            proxy->XsetSerialPollPauseMs (1);
             proxy->addActionListener (&letters);
         }
 
@@ -109,7 +109,7 @@ namespace
         void expectFailedWith (int row)
         {
             EXPECT_EQ (proxy->XgetUSBUpgradeText(), XSerialTestTexts::text (row));
-            EXPECT_EQ (proxy->usbUpgradeFraction.load(), 0.0);
+            EXPECT_EQ (proxy->XgetUSBUpgradeFraction(), 0.0);
             EXPECT_EQ (letters.count ('n'), 1);
             EXPECT_EQ (letters.count ('m'), 0);
             EXPECT_TRUE (xSerialTestPortFree (loader.path()));
@@ -146,7 +146,7 @@ TEST_F (XPelmorSerialConsoleTest, BootIntoRecoveryModeAnswersEitherPromptWithFiv
 
         EXPECT_EQ (sent, "\r\r\r\r\rrun rcvboot\r");
         EXPECT_EQ (proxy->XgetUSBUpgradeText(), XSerialTestTexts::text (331));
-        EXPECT_EQ (proxy->usbUpgradeFraction.load(), 1.0);
+        EXPECT_EQ (proxy->XgetUSBUpgradeFraction(), 1.0);
         EXPECT_EQ (letters.letters, "llm");   // 329, 330, then the success
         EXPECT_TRUE (xSerialTestPortFree (loader.path()));
         loader.stop();
@@ -204,7 +204,7 @@ TEST_F (XPelmorSerialConsoleTest, AnAbortEndsTheEndlessWaitForTheBootLoader)
                                [&]
                                {
                                    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-                                   proxy->usbUpgradeAbortRequest = true;
+                                   proxy->XrequestUSBUpgradeAbort();
                                }));
     expectFailedWith (247);
 }
@@ -240,7 +240,7 @@ TEST_F (XPelmorSerialConsoleTest, TheCPUBoardProcedureLoadsProgramEraseAndEveryB
         EXPECT_TRUE (std::equal (blocks[b].begin(), blocks[b].end(), flash.begin() + (long) (b * 16384))) << b;
 
     EXPECT_EQ (proxy->XgetUSBUpgradeText(), XSerialTestTexts::text (253));
-    EXPECT_EQ (proxy->usbUpgradeFraction.load(), 1.0);
+    EXPECT_EQ (proxy->XgetUSBUpgradeFraction(), 1.0);
     EXPECT_EQ (letters.count ('m'), 1);
     EXPECT_EQ (letters.count ('n'), 0);
     EXPECT_TRUE (xSerialTestPortFree (loader.path()));
@@ -485,7 +485,7 @@ TEST_F (XPelmorSerialConsoleTest, ALineThatClosesMidTransferEndsTheDialogueAtOnc
 
     // Not the step's time-out (248) after its 240 s: the closed line itself.
     EXPECT_EQ (proxy->XgetUSBUpgradeText(), XPelmorSerialDialogue::C_lineLostText);
-    EXPECT_EQ (proxy->usbUpgradeFraction.load(), 0.0);
+    EXPECT_EQ (proxy->XgetUSBUpgradeFraction(), 0.0);
     EXPECT_EQ (letters.count ('n'), 1);
     EXPECT_EQ (letters.count ('m'), 0);
 }
@@ -536,17 +536,17 @@ TEST_F (XPelmorSerialConsoleTest, TheUSBLoadRunsOneProcedureAtATimeAndClearsItsF
 
     // A diagnostic kind has no procedure: flags set and cleared, false.
     EXPECT_FALSE (runDialogue ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (recovery.get())); }));
-    EXPECT_FALSE (proxy->usbUpgradeRunning.load());
+    EXPECT_FALSE (proxy->XisUSBUpgradeRunning());
     EXPECT_FALSE (proxy->XisFirmwareUpgrading());
     EXPECT_EQ (letters.letters, "jnj");
 
     // A second load while one runs is refused and leaves the running one alone.
     letters.letters.clear();
-    proxy->usbUpgradeRunning = true;
+    proxy->XsetUSBUpgradeRunning (true);
     EXPECT_FALSE (runDialogue ([&] { return proxy->xloadDeviceUSBFirmware (recovery.get()); }));
-    EXPECT_TRUE (proxy->usbUpgradeRunning.load());
+    EXPECT_TRUE (proxy->XisUSBUpgradeRunning());
     EXPECT_EQ (letters.letters, "");
-    proxy->usbUpgradeRunning = false;
+    proxy->XsetUSBUpgradeRunning (false);
 }
 
 TEST_F (XPelmorSerialConsoleTest, TheQuiloLoadGivesOnlyAGenericImageThePlatesBootID)

@@ -133,7 +133,7 @@ void XConsoleDeviceUSBUpgradeDialog::XdeviceUSBStatusChangedHandler (XPhysicalDe
     if (device != nullptr)
     {
         auto* proxy = dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy());
-        progress = proxy != nullptr ? proxy->usbUpgradeFraction.load() : 0.0;
+        progress = proxy != nullptr ? proxy->XgetUSBUpgradeFraction() : 0.0;
         statusLabel.setText (proxy != nullptr ? proxy->XgetUSBUpgradeText() : juce::String(), juce::dontSendNotification);
 
         const auto text = xUSBUpgradeDialogLabel (finished || failed ? 79 : 80);
@@ -171,11 +171,11 @@ bool XConsoleDeviceUSBUpgradeDialog::XcloseRequested()
 {
     auto* proxy = device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
 
-    if (proxy != nullptr && proxy->usbUpgradeRunning.load())
+    if (proxy != nullptr && proxy->XisUSBUpgradeRunning())
     {
         // The running operation checks the request and reports how it ended.
-        if (XMessageBox::XshowOkCancelMessage (xUSBUpgradeDialogMessage (246)) && proxy->usbUpgradeRunning.load())
-            proxy->usbUpgradeAbortRequest = true;
+        if (XMessageBox::XshowOkCancelMessage (xUSBUpgradeDialogMessage (246)) && proxy->XisUSBUpgradeRunning())
+            proxy->XrequestUSBUpgradeAbort();
 
         return false;
     }

@@ -21,7 +21,7 @@ namespace
         if (proxy == nullptr)
             return 59;
 
-        const int state = tcp ? proxy->tcpTestState.load() : proxy->udpTestState.load();
+        const int state = tcp ? proxy->XgetTCPTestState() : proxy->XgetUDPTestState();
         return rows[juce::jlimit (0, 3, state)];
     }
 }
@@ -127,12 +127,12 @@ void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
         return;
 
     // One snapshot, so the bars and percentages agree with the counts shown.
-    const int sent = proxy->udpRequestsSent.load();
-    const int failed = proxy->udpRequestsLost.load();
+    const int sent = proxy->XgetUDPRequestsSent();
+    const int failed = proxy->XgetUDPRequestsLost();
     int buckets[13];
 
     for (int k = 0; k < 13; ++k)
-        buckets[k] = proxy->udpReplyHistogram[k].load();
+        buckets[k] = proxy->XgetUDPReplyHistogramCount (k);
 
     g.drawText (xNetworkScreenLabel (767) + juce::String (sent) + "      " + xNetworkScreenLabel (768) + " : " + juce::String (failed),
                 x, top + 70, valueWidth, 20, juce::Justification::centredLeft, true);

@@ -4,6 +4,7 @@
 // command that carries the images to the box.
 
 #include "XPelmorDSPDevice.h"
+#include "XPelmorDesignPushRequest.h"
 #include "XPelmorNetlistCompletion.h"
 
 #include <model/component/XComponentPrompt.h>
@@ -380,15 +381,19 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
     {
         devices.add (box);
 
-        // The values hold counted references: the images outlive the device's
-        // own references while the pool thread loads them.
-        const juce::Array<juce::var> values { juce::var (netlistImage.get()), juce::var (schematicImage.get()),
-                                              juce::var (presetImage.get()), juce::var (thirdPartyImage.get()),
-                                              juce::var (! associatedDevices.isEmpty()), juce::var (compName),
-                                              juce::var (projectPath) };
+        // The request holds counted references: the images outlive the
+        // device's own references while the pool thread loads them.
+        XPelmorDesignPushRequest request;
+        request.netlist = netlistImage;
+        request.preset = presetImage;
+        request.schematic = schematicImage;
+        request.config = thirdPartyImage;
+        request.withGlivenConfig = ! associatedDevices.isEmpty();
+        request.deviceName = compName;
+        request.backupTag = projectPath;
+        request.force = forceLoad;
 
-        pushed = box->XgetProxyClass() == KavrelProxyClass::pelmorDSP
-                 && box->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values);
+        pushed = box->XgetProxyClass() == KavrelProxyClass::pelmorDSP && box->XqueueDesignPush (request);
 
         if (! pushed)
             pelmorDSPDeviceCompileAppendRow (message, pelmorDSPDeviceCompileLiteralLoadError, compName);

@@ -7,14 +7,20 @@
 
 //==============================================================================
 /**
-    One design push to a Pelmor DSP processor (XPelmorDSPDeviceProxy): the
-    compiled images, held by counted references so that they live as long as
-    the push, and how the push goes.
+    One design push to a Pelmor DSP processor: the compiled images, held by
+    counted references so that they live as long as the push, and how the
+    push goes.
+
+    The processor device's push fills one and hands it to its box
+    (XPhysicalDevice::XqueueDesignPush), whose proxy runs it on a pool
+    thread; the proxy's commands 13 and 14 read their seven values into one
+    (XfromCommandValues).
 
     @code
     XPelmorDesignPushRequest request;
-    if (XPelmorDesignPushRequest::XfromCommandValues (values, force, request))
-        proxy.XpushDesign (request);
+    request.netlist = netlistImage;     // and the schematic, preset and config images
+    request.deviceName = "Stage";
+    box->XqueueDesignPush (request);
     @endcode
 */
 struct XPelmorDesignPushRequest
@@ -28,6 +34,12 @@ struct XPelmorDesignPushRequest
     juce::String deviceName;            ///< the name written to the device
     juce::String backupTag;             ///< the project backup goes only when this is not empty
     bool force = false;                 ///< netlist and schematic go even when the device holds them
+
+    /** True when it holds every image a push sends. */
+    bool XisComplete() const noexcept
+    {
+        return netlist != nullptr && preset != nullptr && schematic != nullptr && config != nullptr;
+    }
 
     /** The number of values commands 13 and 14 carry. */
     static constexpr int C_commandValueCount = 7;

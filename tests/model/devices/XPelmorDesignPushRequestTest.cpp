@@ -1,6 +1,6 @@
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/images/XDSPPelmorPreset.h>
-#include <proxy/pelmor/XPelmorDesignPushRequest.h>
+#include <model/devices/pelmor/XPelmorDesignPushRequest.h>
 
 #include <gtest/gtest.h>
 
