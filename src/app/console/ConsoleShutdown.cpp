@@ -88,18 +88,18 @@ void Console::xshutdown()
 
     urlLoader.XremoveDownloadListener (this);
 
-    if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen.get())
+    if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen)
         templates->XcleanupList();
 
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 
-    if (auto* cards = XDeviceCardConfigDialog::C_configScreen.get())
+    if (auto* cards = XDeviceCardConfigDialog::C_configScreen)
         cards->XcleanupList();
 
     XDeviceCardConfigDialog::XdeleteInstance();
     XDeviceCardConfigWarningDialog::XdeleteInstance();
 
-    if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get())
+    if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen)
         firmware->XcleanupList();
 
     XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
