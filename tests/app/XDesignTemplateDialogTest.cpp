@@ -68,7 +68,7 @@ namespace
             server.answer ("/t/broken.zip", 200, "this is no archive");
 
             dialog = XConsoleDesignTemplateSelectionDialog::XgetInstance();
-            screen = XConsoleDesignTemplateSelectionDialog::C_designScreen.get();
+            screen = XConsoleDesignTemplateSelectionDialog::C_designScreen;
             dialog->resultListeners.add (&endings);
             dialog->XloadDialogData (&device);
         }

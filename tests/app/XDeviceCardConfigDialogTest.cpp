@@ -128,7 +128,7 @@ namespace
             cache.createDirectory();
 
             dialog = XDeviceCardConfigDialog::XgetInstance();
-            screen = XDeviceCardConfigDialog::C_configScreen.get();
+            screen = XDeviceCardConfigDialog::C_configScreen;
             dialog->resultListeners.add (&endings);
         }
 

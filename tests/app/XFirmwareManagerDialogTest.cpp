@@ -58,7 +58,7 @@ namespace
             server.answer ("/fw/main_2.xfw.zip", { 200, packed.getMemoryBlock() });
 
             dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();
-            screen = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get();
+            screen = XConsoleDeviceFirmwareManagerDialog::C_fwScreen;
             screen->XactivateScreen();
         }
 

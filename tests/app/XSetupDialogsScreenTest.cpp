@@ -444,7 +444,7 @@ TEST_F (SetupDialogsOnScreen, APasswordTypedIntoTheMaskedPromptIsNeverShownOrLog
     console->project = std::make_unique<XProjectContainer>();
     console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2051));
 
-    auto* screen = XConsoleProjectPasswordDialog::C_passwordScreen.get();
+    auto* screen = XConsoleProjectPasswordDialog::C_passwordScreen;
     ASSERT_NE (screen, nullptr);
     ASSERT_TRUE (shownOnScreen (*screen));
     capture ("Password_dialog.png");
@@ -549,7 +549,7 @@ TEST_F (SetupDialogsOnScreen, ThePresetManagerRenamesWhatIsTypedAndOffersTheFirs
     console->perform (juce::ApplicationCommandTarget::InvocationInfo (XSetupCommands::XCMD_PROJECT_PRESETS));
 
     auto* manager = XConsolePresetManagerDialog::XgetInstance();
-    auto* screen = XConsolePresetManagerDialog::C_managerScreen.get();
+    auto* screen = XConsolePresetManagerDialog::C_managerScreen;
     ASSERT_TRUE (shownOnScreen (*manager));
     EXPECT_GT (inkShown ("Presets_manager.png", *manager, 2000), 2000);
 
@@ -601,7 +601,7 @@ TEST_F (SetupDialogsOnScreen, TheTemplateDialogListsTheBlankDesignThenWhatIsNotY
 
     XSetupScreenTemplateDevice device;
     auto* dialog = XConsoleDesignTemplateSelectionDialog::XgetInstance();
-    auto* screen = XConsoleDesignTemplateSelectionDialog::C_designScreen.get();
+    auto* screen = XConsoleDesignTemplateSelectionDialog::C_designScreen;
     dialog->XloadDialogData (&device);
     XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText ((XLabelTextID) 854), true, false, 0);
     ASSERT_TRUE (shownOnScreen (*dialog));
@@ -641,7 +641,7 @@ TEST_F (SetupDialogsOnScreen, TheFirmwareManagerShowsADownloadInProgressAndItsEn
     console->perform (juce::ApplicationCommandTarget::InvocationInfo (XSetupCommands::XCMD_FIRMWARE_MANAGER));
 
     auto* dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();
-    auto* screen = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get();
+    auto* screen = XConsoleDeviceFirmwareManagerDialog::C_fwScreen;
     ASSERT_TRUE (shownOnScreen (*dialog));
     ASSERT_EQ (screen->rows.size(), 1u);
     auto& action = *screen->rows[0].action;

@@ -492,7 +492,7 @@ TEST_F (XNetworkViewTest, PanelResetsAndShowsTheRemoteSearchUnderItsOwnId)
     panel.remoteSearchResultListener = &results;
     XNetworkViewPresenter presenter;
 
-    auto* screen = XConsoleWanDeviceDialog::XgetInstance()->C_wanScreen.get();
+    auto* screen = XConsoleWanDeviceDialog::XgetInstance()->C_wanScreen;
     screen->ipAddressEntry.setText ("10.1.2.3");
     screen->resultLabels[1].setText ("old", juce::dontSendNotification);
     screen->acceptButton.setEnabled (true);

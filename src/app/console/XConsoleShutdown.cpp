@@ -133,18 +133,18 @@ void XConsoleShutdown::XrunShutdown()
 
     owner.urlLoader.XremoveDownloadListener (&owner);
 
-    if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen.get())
+    if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen)
         templates->XcleanupList();
 
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 
-    if (auto* cards = XDeviceCardConfigDialog::C_configScreen.get())
+    if (auto* cards = XDeviceCardConfigDialog::C_configScreen)
         cards->XcleanupList();
 
     XDeviceCardConfigDialog::XdeleteInstance();
     XDeviceCardConfigWarningDialog::XdeleteInstance();
 
-    if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get())
+    if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen)
         firmware->XcleanupList();
 
     XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();

@@ -136,7 +136,7 @@ void XConsoleStartup::xrunStartupBuild()
     const auto versionText = XOem::XgetProductName() + " " + setting.applicationVersion;
     XAboutDialog::XgetInstance();
 
-    if (auto* screen = XAboutDialog::C_aboutScreen.get())
+    if (auto* screen = XAboutDialog::C_aboutScreen)
     {
         XBaseDialog::XloadLogo (XOem::XgetImageName(), screen->logo, screen->logoWidth, screen->logoHeight);
 

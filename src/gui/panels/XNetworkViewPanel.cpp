@@ -278,7 +278,7 @@ void XNetworkViewPanel::xsearchRemoteDevice()
 {
     auto* dialog = XConsoleWanDeviceDialog::XgetInstance();
 
-    if (auto* screen = dialog->C_wanScreen.get())
+    if (auto* screen = dialog->C_wanScreen)
         screen->XprepareScreen();
 
     if (remoteSearchResultListener != nullptr)

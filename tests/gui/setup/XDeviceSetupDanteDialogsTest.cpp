@@ -107,7 +107,7 @@ TEST_F (XDeviceSetupDanteDialogsTest, DanteDialogOfAnAmplifierHasItsEightTabsInO
     auto& brask = make ("PELMOR_BRASK");
     dialog->XsetupDevice (&brask);
     EXPECT_EQ (dialog->getTabNames()[3], "Resource Usage");
-    EXPECT_EQ (dialog->XgetScreen (3), XDeviceWithDanteSetupDialog::C_resourceScreen.get());
+    EXPECT_EQ (dialog->XgetScreen (3), XDeviceWithDanteSetupDialog::C_resourceScreen);
 
     // Dante pages get the detail device; the device pages the physical one.
     dialog->setCurrentTabIndex (5);

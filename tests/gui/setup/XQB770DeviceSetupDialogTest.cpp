@@ -50,9 +50,9 @@ TEST_F (XQB770SetupTest, TabsMoveTheBindingOldScreenFirstAndDoneKeepsTheTab)
 {
     auto& bridge = make();
     auto* dialog = XQB770DeviceSetupDialog::XgetInstance();
-    auto* general = XQB770DeviceSetupDialog::C_generalScreen.get();
-    auto* network = XQB770DeviceSetupDialog::C_networkScreen.get();
-    auto* serial = XQB770DeviceSetupDialog::C_serialScreen.get();
+    auto* general = XQB770DeviceSetupDialog::C_generalScreen;
+    auto* network = XQB770DeviceSetupDialog::C_networkScreen;
+    auto* serial = XQB770DeviceSetupDialog::C_serialScreen;
 
     // Unbound, a tab change activates nothing.
     dialog->setCurrentTabIndex (1);
@@ -545,7 +545,7 @@ TEST_F (XQB770SetupTest, GalleryTheSerialScreenInBothModes)
         XScreenCapture::XwriteBesideTestProgram (image, "qb770-serial-mode-" + juce::String (mode) + ".png");
 
         // The target frame's top line crosses the screen only in mode 1.
-        const auto origin = dialog.getLocalPoint (XQB770DeviceSetupDialog::C_serialScreen.get(), juce::Point<int>());
+        const auto origin = dialog.getLocalPoint (XQB770DeviceSetupDialog::C_serialScreen, juce::Point<int>());
         const auto line = image.getPixelAt (origin.x + 300, origin.y + XQB770DeviceSetupSerialScreen::C_targetTop);
         EXPECT_EQ (line != XGUIConstant::C_dialogScreenBackgroundColour, mode == 1) << mode;
 

@@ -4,8 +4,8 @@
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 
-std::unique_ptr<XAboutScreen> XAboutDialog::C_aboutScreen;
-std::unique_ptr<juce::Viewport> XAboutDialog::C_aboutScroll;
+XAboutScreen* XAboutDialog::C_aboutScreen = nullptr;
+juce::Viewport* XAboutDialog::C_aboutScroll = nullptr;
 
 namespace
 {
@@ -64,17 +64,13 @@ void XAboutScreen::resized()
 //==============================================================================
 XAboutDialog::XAboutDialog()
 {
-    if (C_aboutScreen == nullptr)
-        C_aboutScreen = std::make_unique<XAboutScreen>();
-
-    if (C_aboutScroll == nullptr)
-    {
-        C_aboutScroll = std::make_unique<juce::Viewport>();
-        C_aboutScroll->setScrollBarsShown (true, false);
-    }
-
-    C_aboutScroll->setViewedComponent (C_aboutScreen.get(), false);
-    addAndMakeVisible (*C_aboutScroll);
+    aboutScreen = std::make_unique<XAboutScreen>();
+    aboutScroll = std::make_unique<juce::Viewport>();
+    aboutScroll->setScrollBarsShown (true, false);
+    aboutScroll->setViewedComponent (aboutScreen.get(), false);
+    addAndMakeVisible (*aboutScroll);
+    XnameAsCurrent (C_aboutScreen, aboutScreen);
+    XnameAsCurrent (C_aboutScroll, aboutScroll);
 
     okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
     okButton.addListener (this);
@@ -85,8 +81,10 @@ XAboutDialog::XAboutDialog()
 
 XAboutDialog::~XAboutDialog()
 {
-    if (C_aboutScroll != nullptr)
-        removeChildComponent (C_aboutScroll.get());
+    XforgetAsCurrent (C_aboutScreen, aboutScreen);
+    XforgetAsCurrent (C_aboutScroll, aboutScroll);
+    removeChildComponent (aboutScroll.get());
+    aboutScroll->setViewedComponent (nullptr, false);
 }
 
 XAboutDialog* XAboutDialog::XgetInstance()
@@ -97,23 +95,17 @@ XAboutDialog* XAboutDialog::XgetInstance()
 void XAboutDialog::XdeleteInstance()
 {
     aboutDialogSingleton.XdeleteInstance();
-
-    if (C_aboutScroll != nullptr)
-        C_aboutScroll->setViewedComponent (nullptr, false);
-
-    C_aboutScroll.reset();
-    C_aboutScreen.reset();
 }
 
 void XAboutDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_aboutScroll->setSize (w, juce::jmax (0, h - 50));
+    aboutScroll->setSize (w, juce::jmax (0, h - 50));
     okButton.setBounds ((w - 70) / 2, h - 40, 70, 30);
 
-    auto& screen = *C_aboutScreen;
+    auto& screen = *aboutScreen;
     const int content = XAboutScreen::XcomputeContentHeight (w, screen.logoWidth, screen.logoHeight);
-    const int visible = C_aboutScroll->getHeight();
+    const int visible = aboutScroll->getHeight();
 
     if (content < visible)
     {

@@ -37,7 +37,8 @@ private:
 
 //==============================================================================
 /** The about box: the screen in a scrolling view and an "Ok" button. One per
-    process; the screen and the view are static members. */
+    process; the dialog owns the screen and the view, and names them in
+    C_aboutScreen and C_aboutScroll while it lives. */
 class XAboutDialog : public XBaseDialog,
                      public juce::Component,
                      public juce::Button::Listener
@@ -51,11 +52,17 @@ public:
     /** Deletes the dialog, its screen and its view (shut-down). */
     static void XdeleteInstance();
 
-    static std::unique_ptr<XAboutScreen> C_aboutScreen;
-    static std::unique_ptr<juce::Viewport> C_aboutScroll;
+    /** The open dialog's screen and view (not owned); null before the first
+        dialog and after it is deleted. */
+    static XAboutScreen* C_aboutScreen;
+    static juce::Viewport* C_aboutScroll;
 
     juce::TextButton okButton;
 
     void resized() override;
     void buttonClicked (juce::Button*) override;
+
+private:
+    std::unique_ptr<XAboutScreen> aboutScreen;
+    std::unique_ptr<juce::Viewport> aboutScroll;
 };

@@ -102,6 +102,48 @@ protected:
         screen.reset();
     }
 
+    /** XbuildScrollingScreen for a dialog whose screen and scroll window are
+        also named in class-wide pointers: current and currentScroll name the
+        dialog's own from here until XdropScrollingScreen. */
+    template <class Screen>
+    static void XbuildScrollingScreen (juce::Component& dialog, std::unique_ptr<Screen>& screen,
+                                       std::unique_ptr<XScrollWindow>& scroll,
+                                       Screen*& current, XScrollWindow*& currentScroll)
+    {
+        XbuildScrollingScreen (dialog, screen, scroll);
+        XnameAsCurrent (current, screen);
+        XnameAsCurrent (currentScroll, scroll);
+    }
+
+    /** XdropScrollingScreen that first clears current and currentScroll
+        where they still name the dialog's own. */
+    template <class Screen>
+    static void XdropScrollingScreen (juce::Component& dialog, std::unique_ptr<Screen>& screen,
+                                      std::unique_ptr<XScrollWindow>& scroll,
+                                      Screen*& current, XScrollWindow*& currentScroll)
+    {
+        XforgetAsCurrent (current, screen);
+        XforgetAsCurrent (currentScroll, scroll);
+        XdropScrollingScreen (dialog, screen, scroll);
+    }
+
+    /** Names a dialog's own object in a class-wide pointer, for the code that
+        reaches the open dialog's screen by the class. */
+    template <class Named, class Owned>
+    static void XnameAsCurrent (Named*& current, const std::unique_ptr<Owned>& owned) noexcept
+    {
+        current = owned.get();
+    }
+
+    /** Clears a class-wide pointer that still names a dialog's own object,
+        before the object goes; one naming another dialog's is left. */
+    template <class Named, class Owned>
+    static void XforgetAsCurrent (Named*& current, const std::unique_ptr<Owned>& owned) noexcept
+    {
+        if (current != nullptr && current == owned.get())
+            current = nullptr;
+    }
+
     /** The same for dialogs that keep their screen and scroll window in
         class-wide pointers: makes both, lets scroll show screen and adds
         scroll to dialog. */

@@ -5,12 +5,12 @@
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
 
-std::unique_ptr<XConsolePreferenceGeneralScreen> XConsolePreferenceDialog::C_generalScreen;
-std::unique_ptr<XConsolePreferenceEditingScreen> XConsolePreferenceDialog::C_editingScreen;
-std::unique_ptr<XConsolePreferenceDebugScreen> XConsolePreferenceDialog::C_debugScreen;
-std::unique_ptr<XScrollWindow> XConsolePreferenceDialog::C_generalScroll;
-std::unique_ptr<XScrollWindow> XConsolePreferenceDialog::C_editingScroll;
-std::unique_ptr<XScrollWindow> XConsolePreferenceDialog::C_debugScroll;
+XConsolePreferenceGeneralScreen* XConsolePreferenceDialog::C_generalScreen = nullptr;
+XConsolePreferenceEditingScreen* XConsolePreferenceDialog::C_editingScreen = nullptr;
+XConsolePreferenceDebugScreen* XConsolePreferenceDialog::C_debugScreen = nullptr;
+XScrollWindow* XConsolePreferenceDialog::C_generalScroll = nullptr;
+XScrollWindow* XConsolePreferenceDialog::C_editingScroll = nullptr;
+XScrollWindow* XConsolePreferenceDialog::C_debugScroll = nullptr;
 
 namespace
 {
@@ -20,22 +20,28 @@ namespace
 XConsolePreferenceDialog::XConsolePreferenceDialog()
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    C_generalScreen = std::make_unique<XConsolePreferenceGeneralScreen>();
-    C_editingScreen = std::make_unique<XConsolePreferenceEditingScreen>();
-    C_debugScreen = std::make_unique<XConsolePreferenceDebugScreen>();
-    C_generalScroll = std::make_unique<XScrollWindow>();
-    C_editingScroll = std::make_unique<XScrollWindow>();
-    C_debugScroll = std::make_unique<XScrollWindow>();
+    generalScreen = std::make_unique<XConsolePreferenceGeneralScreen>();
+    editingScreen = std::make_unique<XConsolePreferenceEditingScreen>();
+    debugScreen = std::make_unique<XConsolePreferenceDebugScreen>();
+    generalScroll = std::make_unique<XScrollWindow>();
+    editingScroll = std::make_unique<XScrollWindow>();
+    debugScroll = std::make_unique<XScrollWindow>();
 
-    C_generalScroll->setViewedComponent (C_generalScreen.get(), false);
-    C_editingScroll->setViewedComponent (C_editingScreen.get(), false);
-    C_debugScroll->setViewedComponent (C_debugScreen.get(), false);
+    generalScroll->setViewedComponent (generalScreen.get(), false);
+    editingScroll->setViewedComponent (editingScreen.get(), false);
+    debugScroll->setViewedComponent (debugScreen.get(), false);
+    XnameAsCurrent (C_generalScreen, generalScreen);
+    XnameAsCurrent (C_editingScreen, editingScreen);
+    XnameAsCurrent (C_debugScreen, debugScreen);
+    XnameAsCurrent (C_generalScroll, generalScroll);
+    XnameAsCurrent (C_editingScroll, editingScroll);
+    XnameAsCurrent (C_debugScroll, debugScroll);
 
     setTabBarDepth (25);
     const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
-    addTab (XLabelText::XgetText ((XLabelTextID) 214), background, C_generalScroll.get(), false);
-    addTab (XLabelText::XgetText ((XLabelTextID) 412), background, C_editingScroll.get(), false);
-    addTab (XLabelText::XgetText ((XLabelTextID) 379), background, C_debugScroll.get(), false);
+    addTab (XLabelText::XgetText ((XLabelTextID) 214), background, generalScroll.get(), false);
+    addTab (XLabelText::XgetText ((XLabelTextID) 412), background, editingScroll.get(), false);
+    addTab (XLabelText::XgetText ((XLabelTextID) 379), background, debugScroll.get(), false);
 
     doneButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 219));
     doneButton.addListener (this);
@@ -49,17 +55,23 @@ XConsolePreferenceDialog::XConsolePreferenceDialog()
 XConsolePreferenceDialog::~XConsolePreferenceDialog()
 {
     clearTabs();
+    XforgetAsCurrent (C_generalScreen, generalScreen);
+    XforgetAsCurrent (C_editingScreen, editingScreen);
+    XforgetAsCurrent (C_debugScreen, debugScreen);
+    XforgetAsCurrent (C_generalScroll, generalScroll);
+    XforgetAsCurrent (C_editingScroll, editingScroll);
+    XforgetAsCurrent (C_debugScroll, debugScroll);
 
-    for (auto* scroll : { C_generalScroll.get(), C_editingScroll.get(), C_debugScroll.get() })
+    for (auto* scroll : { generalScroll.get(), editingScroll.get(), debugScroll.get() })
         if (scroll != nullptr)
             scroll->setViewedComponent (nullptr, false);
 
-    C_generalScroll.reset();
-    C_editingScroll.reset();
-    C_debugScroll.reset();
-    C_generalScreen.reset();
-    C_editingScreen.reset();
-    C_debugScreen.reset();
+    generalScroll.reset();
+    editingScroll.reset();
+    debugScroll.reset();
+    generalScreen.reset();
+    editingScreen.reset();
+    debugScreen.reset();
 }
 
 XConsolePreferenceDialog* XConsolePreferenceDialog::XgetInstance()    { return xConsolePreferenceDialogSingleton.XgetInstance(); }
@@ -83,11 +95,11 @@ void XConsolePreferenceDialog::xfitToPages()
     // the tab bar, the Done strip and the scroll window's bar.
     int tallest = 0;
 
-    for (juce::Component* page : { (juce::Component*) C_generalScreen.get(), (juce::Component*) C_editingScreen.get(),
-                                   (juce::Component*) C_debugScreen.get() })
+    for (juce::Component* page : { (juce::Component*) generalScreen.get(), (juce::Component*) editingScreen.get(),
+                                   (juce::Component*) debugScreen.get() })
         tallest = juce::jmax (tallest, page->getHeight());
 
-    const int bar = C_generalScroll->getScrollBarThickness();
+    const int bar = generalScroll->getScrollBarThickness();
     setSize (juce::jmax (580, XgetPagesWidth() + 24 + bar), juce::jmax (420, tallest + 79 + bar));
 }
 
@@ -97,9 +109,9 @@ void XConsolePreferenceDialog::xactivate (int tab)
 
     switch (tab)
     {
-        case 0:     C_generalScreen->XactivateScreen(); break;
-        case 1:     C_editingScreen->XactivateScreen(); break;
-        case 2:     C_debugScreen->XactivateScreen(); break;
+        case 0:     generalScreen->XactivateScreen(); break;
+        case 1:     editingScreen->XactivateScreen(); break;
+        case 2:     debugScreen->XactivateScreen(); break;
         default:    break;
     }
 }
@@ -115,11 +127,11 @@ void XConsolePreferenceDialog::resized()
 
     const int w = getWidth(), h = getHeight();
 
-    for (auto* scroll : { C_generalScroll.get(), C_editingScroll.get(), C_debugScroll.get() })
+    for (auto* scroll : { generalScroll.get(), editingScroll.get(), debugScroll.get() })
         scroll->setSize (w - 4, juce::jmax (0, h - 79));
 
-    for (juce::Component* screen : { (juce::Component*) C_generalScreen.get(), (juce::Component*) C_editingScreen.get(),
-                                     (juce::Component*) C_debugScreen.get() })
+    for (juce::Component* screen : { (juce::Component*) generalScreen.get(), (juce::Component*) editingScreen.get(),
+                                     (juce::Component*) debugScreen.get() })
         screen->setSize (juce::jmax (430, XgetPagesWidth(), w - 24), screen->getHeight());
 
     doneButton.setBounds ((w - 74) / 2, h - 49, 70, 30);
@@ -128,7 +140,7 @@ void XConsolePreferenceDialog::resized()
 void XConsolePreferenceDialog::currentTabChanged (int newCurrentTabIndex, const juce::String&)
 {
     // The constructor's first tab arrives before the pages are complete.
-    if (C_debugScreen != nullptr)
+    if (debugScreen != nullptr)
         xactivate (newCurrentTabIndex);
 }
 

@@ -32,15 +32,17 @@ public:
         page whole (at least 580 x 420); before every showing. */
     void XloadDialogData();
 
-    /** The width every page needs, the widest of them. */
+    /** The width every page of the open dialog needs, the widest of them. */
     static int XgetPagesWidth();
 
-    static std::unique_ptr<XConsolePreferenceGeneralScreen> C_generalScreen;
-    static std::unique_ptr<XConsolePreferenceEditingScreen> C_editingScreen;
-    static std::unique_ptr<XConsolePreferenceDebugScreen> C_debugScreen;
-    static std::unique_ptr<XScrollWindow> C_generalScroll;
-    static std::unique_ptr<XScrollWindow> C_editingScroll;
-    static std::unique_ptr<XScrollWindow> C_debugScroll;
+    /** The open dialog's pages and the scroll windows that show them (not
+        owned); null before the first dialog and after it is deleted. */
+    static XConsolePreferenceGeneralScreen* C_generalScreen;
+    static XConsolePreferenceEditingScreen* C_editingScreen;
+    static XConsolePreferenceDebugScreen* C_debugScreen;
+    static XScrollWindow* C_generalScroll;
+    static XScrollWindow* C_editingScroll;
+    static XScrollWindow* C_debugScroll;
 
     int currentTab = 0;
     juce::TextButton doneButton;
@@ -51,6 +53,13 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsolePreferenceGeneralScreen> generalScreen;
+    std::unique_ptr<XConsolePreferenceEditingScreen> editingScreen;
+    std::unique_ptr<XConsolePreferenceDebugScreen> debugScreen;
+    std::unique_ptr<XScrollWindow> generalScroll;
+    std::unique_ptr<XScrollWindow> editingScroll;
+    std::unique_ptr<XScrollWindow> debugScroll;
+
     void xactivate (int tab);
     void xfitToPages();
 

@@ -250,13 +250,13 @@ void XConsoleDeviceIPMappingScreen::resized()
 //==============================================================================
 XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
 {
-    XbuildScrollingScreen (*this, C_genericScreen, C_genericScroll);
+    XbuildScrollingScreen (*this, genericScreen, genericScroll, C_genericScreen, C_genericScroll);
 
     XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
     // Return in a field takes its text first, then presses Ok like Return
     // anywhere else in the dialog.
-    C_genericScreen->onReturn = [this] { okButton.triggerClick(); };
+    genericScreen->onReturn = [this] { okButton.triggerClick(); };
     XsetDialogKeys (*this, &okButton, &cancelButton);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 
@@ -267,7 +267,7 @@ XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
 XConsoleDeviceIPMappingDialog::~XConsoleDeviceIPMappingDialog()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
-    XdropScrollingScreen (C_genericScreen, C_genericScroll);
+    XdropScrollingScreen (*this, genericScreen, genericScroll, C_genericScreen, C_genericScroll);
 }
 
 XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::XgetInstance()  { return consoleDeviceIPMappingDialogSingleton.XgetInstance(); }
@@ -276,7 +276,7 @@ void XConsoleDeviceIPMappingDialog::XdeleteInstance()                         { 
 void XConsoleDeviceIPMappingDialog::XsetupDialog (const juce::String& ip, XDeviceGenericParameterID* deviceParameter,
                                                   const juce::Array<XDeviceIPMappingParameter>* descriptions)
 {
-    C_genericScreen->Xsetup (ip, deviceParameter, descriptions);
+    genericScreen->Xsetup (ip, deviceParameter, descriptions);
 }
 
 juce::Point<int> XConsoleDeviceIPMappingDialog::XgetContentSize (int descriptionCount) noexcept
@@ -310,8 +310,8 @@ juce::Rectangle<int> XConsoleDeviceIPMappingDialog::XgetFocusRing() const
     // Two pixels round the control, inside what the scroll window shows of it.
     auto ring = getLocalArea (focused, focused->getLocalBounds()).expanded (3);
 
-    if (C_genericScroll != nullptr && C_genericScroll->isParentOf (focused))
-        ring = ring.getIntersection (C_genericScroll->getBounds());
+    if (genericScroll != nullptr && genericScroll->isParentOf (focused))
+        ring = ring.getIntersection (genericScroll->getBounds());
 
     return ring;
 }
@@ -329,14 +329,14 @@ void XConsoleDeviceIPMappingDialog::globalFocusChanged (juce::Component* focused
 void XConsoleDeviceIPMappingDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_genericScroll->setSize (w - 4, h - 54);
-    C_genericScreen->setSize (w < 644 ? 620 : w - 24, C_genericScreen->getHeight());
+    genericScroll->setSize (w - 4, h - 54);
+    genericScreen->setSize (w < 644 ? 620 : w - 24, genericScreen->getHeight());
     XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
 void XConsoleDeviceIPMappingDialog::focusGained (FocusChangeType)
 {
-    C_genericScreen->ipEditor.grabKeyboardFocus();
+    genericScreen->ipEditor.grabKeyboardFocus();
 }
 
 void XConsoleDeviceIPMappingDialog::buttonClicked (juce::Button* button)
@@ -345,10 +345,10 @@ void XConsoleDeviceIPMappingDialog::buttonClicked (juce::Button* button)
 
     if (button == &okButton)
     {
-        C_genericScreen->XcommitTypedIP();
+        genericScreen->XcommitTypedIP();
 
-        if (C_genericScreen->deviceParameter != nullptr)
-            C_genericScreen->deviceParameter->XcopyFromDeviceIDObject (&C_genericScreen->workingCopy);
+        if (genericScreen->deviceParameter != nullptr)
+            genericScreen->deviceParameter->XcopyFromDeviceIDObject (&genericScreen->workingCopy);
 
         result = 0;
     }

@@ -141,10 +141,16 @@ public:
     /** The colour of the focus ring. */
     static const juce::Colour C_focusRingColour;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsoleDeviceIPMappingScreen* C_genericScreen;
     static XScrollWindow* C_genericScroll;
 
 private:
+    std::unique_ptr<XConsoleDeviceIPMappingScreen> genericScreen;
+    std::unique_ptr<XScrollWindow> genericScroll;
+
     void globalFocusChanged (juce::Component* focused) override;
 
     juce::Component::SafePointer<juce::Component> ringed;

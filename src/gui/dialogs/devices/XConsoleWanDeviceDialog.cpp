@@ -13,7 +13,7 @@
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 XConsoleWanDeviceDialog* XConsoleWanDeviceDialog::C_Singleton = nullptr;
-std::unique_ptr<XConsoleWanDeviceScreen> XConsoleWanDeviceDialog::C_wanScreen;
+XConsoleWanDeviceScreen* XConsoleWanDeviceDialog::C_wanScreen = nullptr;
 
 namespace
 {
@@ -291,23 +291,24 @@ XConsoleWanDeviceDialog::XConsoleWanDeviceDialog()
 {
     C_Singleton = this;
 
-    if (C_wanScreen == nullptr)
-        C_wanScreen = std::make_unique<XConsoleWanDeviceScreen>();
-
-    C_wanScreen->screenListeners.addIfNotAlreadyThere (this);
-    addAndMakeVisible (*C_wanScreen);
+    wanScreen = std::make_unique<XConsoleWanDeviceScreen>();
+    XnameAsCurrent (C_wanScreen, wanScreen);
+    wanScreen->screenListeners.addIfNotAlreadyThere (this);
+    addAndMakeVisible (*wanScreen);
     setSize (600, 280);
 }
 
 XConsoleWanDeviceDialog::~XConsoleWanDeviceDialog()
 {
-    if (C_wanScreen != nullptr)
+    XforgetAsCurrent (C_wanScreen, wanScreen);
+
+    if (wanScreen != nullptr)
     {
-        C_wanScreen->screenListeners.removeAllInstancesOf (this);
-        removeChildComponent (C_wanScreen.get());
+        wanScreen->screenListeners.removeAllInstancesOf (this);
+        removeChildComponent (wanScreen.get());
     }
 
-    C_wanScreen.reset();
+    wanScreen.reset();
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -342,6 +343,6 @@ void XConsoleWanDeviceDialog::paint (juce::Graphics& g)
 
 void XConsoleWanDeviceDialog::resized()
 {
-    if (C_wanScreen != nullptr)
-        C_wanScreen->setBounds (C_wanScreen->getX(), C_wanScreen->getY(), getWidth() - 4, getHeight() - 4);
+    if (wanScreen != nullptr)
+        wanScreen->setBounds (wanScreen->getX(), wanScreen->getY(), getWidth() - 4, getHeight() - 4);
 }

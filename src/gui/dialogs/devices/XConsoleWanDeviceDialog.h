@@ -101,9 +101,13 @@ public:
     static constexpr int C_cancelResult = -1;
 
     static XConsoleWanDeviceDialog* C_Singleton;
-    static std::unique_ptr<XConsoleWanDeviceScreen> C_wanScreen;
+    /** The open dialog's screen, owned by the dialog (not by this); null
+        before the first dialog and after it is gone. */
+    static XConsoleWanDeviceScreen* C_wanScreen;
 
 private:
+    std::unique_ptr<XConsoleWanDeviceScreen> wanScreen;
+
     XConsoleWanDeviceDialog();
 
     JUCE_DECLARE_NON_COPYABLE (XConsoleWanDeviceDialog)

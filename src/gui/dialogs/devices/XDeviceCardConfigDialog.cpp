@@ -11,8 +11,8 @@
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 
 XDeviceCardConfigDialog* XDeviceCardConfigDialog::C_Singleton = nullptr;
-std::unique_ptr<XDeviceCardConfigScreen> XDeviceCardConfigDialog::C_configScreen;
-std::unique_ptr<XScrollWindow> XDeviceCardConfigDialog::C_configScroll;
+XDeviceCardConfigScreen* XDeviceCardConfigDialog::C_configScreen = nullptr;
+XScrollWindow* XDeviceCardConfigDialog::C_configScroll = nullptr;
 
 namespace
 {
@@ -362,8 +362,8 @@ XDeviceCardConfigDialog::XDeviceCardConfigDialog()
 {
     C_Singleton = this;
 
-    XbuildScrollingScreen (*this, C_configScreen, C_configScroll);
-    C_configScroll->setScrollBarsShown (true, false);
+    XbuildScrollingScreen (*this, configScreen, configScroll, C_configScreen, C_configScroll);
+    configScroll->setScrollBarsShown (true, false);
 
     okButton.setButtonText (xCardConfigLabel (xCardConfigLabelOk));
     okButton.addListener (this);
@@ -374,7 +374,7 @@ XDeviceCardConfigDialog::XDeviceCardConfigDialog()
 
 XDeviceCardConfigDialog::~XDeviceCardConfigDialog()
 {
-    XdropScrollingScreen (*this, C_configScreen, C_configScroll);
+    XdropScrollingScreen (*this, configScreen, configScroll, C_configScreen, C_configScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -396,7 +396,7 @@ void XDeviceCardConfigDialog::XdeleteInstance()
 
 void XDeviceCardConfigDialog::XsetupDialog (XPelmorBaseDevice* device)
 {
-    C_configScreen->XsetupScreen (device);
+    configScreen->XsetupScreen (device);
 }
 
 void XDeviceCardConfigDialog::paint (juce::Graphics& g)
@@ -407,8 +407,8 @@ void XDeviceCardConfigDialog::paint (juce::Graphics& g)
 void XDeviceCardConfigDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_configScroll->setSize (w, juce::jmax (0, h - 40));
-    C_configScreen->setSize (w, C_configScreen->getHeight());
+    configScroll->setSize (w, juce::jmax (0, h - 40));
+    configScreen->setSize (w, configScreen->getHeight());
     okButton.setBounds ((w - 70) / 2, h - 40, 70, 30);
 }
 
@@ -416,7 +416,7 @@ void XDeviceCardConfigDialog::buttonClicked (juce::Button* button)
 {
     if (button == &okButton)
     {
-        C_configScreen->XacceptScreen();
+        configScreen->XacceptScreen();
         XendDialog (*this, C_okResult);
     }
 }

@@ -116,8 +116,11 @@ public:
     static constexpr int C_width = 750, C_height = 760;
 
     static XDeviceCardConfigDialog* C_Singleton;
-    static std::unique_ptr<XDeviceCardConfigScreen> C_configScreen;
-    static std::unique_ptr<XScrollWindow> C_configScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XDeviceCardConfigScreen* C_configScreen;
+    static XScrollWindow* C_configScroll;
 
     juce::TextButton okButton;
 
@@ -126,5 +129,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XDeviceCardConfigScreen> configScreen;
+    std::unique_ptr<XScrollWindow> configScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XDeviceCardConfigDialog)
 };

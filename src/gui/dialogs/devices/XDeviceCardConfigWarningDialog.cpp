@@ -287,8 +287,8 @@ XDeviceCardConfigWarningDialog::XDeviceCardConfigWarningDialog()
 {
     C_Singleton = this;
 
-    XbuildScrollingScreen (*this, C_warningScreen, C_warningScroll);
-    C_warningScroll->setScrollBarsShown (true, false, true, true);
+    XbuildScrollingScreen (*this, warningScreen, warningScroll, C_warningScreen, C_warningScroll);
+    warningScroll->setScrollBarsShown (true, false, true, true);
 
     okButton.setButtonText (XTextTables::XlookupLabel (xCardWarningLabelOk));
     okButton.addListener (this);
@@ -305,10 +305,7 @@ XDeviceCardConfigWarningDialog::XDeviceCardConfigWarningDialog()
 
 XDeviceCardConfigWarningDialog::~XDeviceCardConfigWarningDialog()
 {
-    if (C_warningScroll != nullptr)
-        removeChildComponent (C_warningScroll);
-
-    XdropScrollingScreen (C_warningScreen, C_warningScroll);
+    XdropScrollingScreen (*this, warningScreen, warningScroll, C_warningScreen, C_warningScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -336,8 +333,8 @@ void XDeviceCardConfigWarningDialog::paint (juce::Graphics& g)
 void XDeviceCardConfigWarningDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_warningScroll->setSize (w, juce::jmax (0, h - 100));
-    C_warningScreen->setSize (w, C_warningScreen->getHeight());
+    warningScroll->setSize (w, juce::jmax (0, h - 100));
+    warningScreen->setSize (w, warningScreen->getHeight());
     message.setBounds (20, h - 100, w - 40, 60);
     okButton.setBounds ((w - 70) / 2, h - 40, 70, 30);
 }

@@ -119,6 +119,9 @@ public:
     static constexpr int C_width = 600, C_height = 460;
 
     static XDeviceCardConfigWarningDialog* C_Singleton;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XDeviceCardConfigWarningScreen* C_warningScreen;
     static XScrollWindow* C_warningScroll;
 
@@ -130,5 +133,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XDeviceCardConfigWarningScreen> warningScreen;
+    std::unique_ptr<XScrollWindow> warningScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XDeviceCardConfigWarningDialog)
 };

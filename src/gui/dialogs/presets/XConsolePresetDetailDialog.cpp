@@ -10,8 +10,8 @@
 #include <model/dsp/XModulePreset.h>
 
 XConsolePresetDetailDialog* XConsolePresetDetailDialog::C_Singleton = nullptr;
-std::unique_ptr<XConsolePresetDetailScreen> XConsolePresetDetailDialog::C_presetDetailScreen;
-std::unique_ptr<XScrollWindow> XConsolePresetDetailDialog::C_presetDetailScroll;
+XConsolePresetDetailScreen* XConsolePresetDetailDialog::C_presetDetailScreen = nullptr;
+XScrollWindow* XConsolePresetDetailDialog::C_presetDetailScroll = nullptr;
 
 namespace
 {
@@ -160,7 +160,7 @@ XConsolePresetDetailDialog::XConsolePresetDetailDialog()
 {
     C_Singleton = this;
 
-    XbuildScrollingScreen (*this, C_presetDetailScreen, C_presetDetailScroll);
+    XbuildScrollingScreen (*this, presetDetailScreen, presetDetailScroll, C_presetDetailScreen, C_presetDetailScroll);
 
     okButton.setButtonText (xPresetDetailLabel (79));
     okButton.addListener (this);
@@ -170,7 +170,7 @@ XConsolePresetDetailDialog::XConsolePresetDetailDialog()
 
 XConsolePresetDetailDialog::~XConsolePresetDetailDialog()
 {
-    XdropScrollingScreen (*this, C_presetDetailScreen, C_presetDetailScroll);
+    XdropScrollingScreen (*this, presetDetailScreen, presetDetailScroll, C_presetDetailScreen, C_presetDetailScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -191,8 +191,8 @@ void XConsolePresetDetailDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    C_presetDetailScroll->setSize (w - 4, juce::jmax (0, h - 54));
-    C_presetDetailScreen->setSize (w < 704 ? 680 : w - 24, C_presetDetailScreen->getHeight());
+    presetDetailScroll->setSize (w - 4, juce::jmax (0, h - 54));
+    presetDetailScreen->setSize (w < 704 ? 680 : w - 24, presetDetailScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 

@@ -68,8 +68,11 @@ public:
     static constexpr int C_okResult = 1;
 
     static XConsolePresetDetailDialog* C_Singleton;
-    static std::unique_ptr<XConsolePresetDetailScreen> C_presetDetailScreen;
-    static std::unique_ptr<XScrollWindow> C_presetDetailScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XConsolePresetDetailScreen* C_presetDetailScreen;
+    static XScrollWindow* C_presetDetailScroll;
 
     juce::TextButton okButton;
 
@@ -78,5 +81,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsolePresetDetailScreen> presetDetailScreen;
+    std::unique_ptr<XScrollWindow> presetDetailScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsolePresetDetailDialog)
 };

@@ -16,8 +16,8 @@
 #include <model/project/XProjectPreset.h>
 
 XConsolePresetManagerDialog* XConsolePresetManagerDialog::C_Singleton = nullptr;
-std::unique_ptr<XConsolePresetManagerScreen> XConsolePresetManagerDialog::C_managerScreen;
-std::unique_ptr<XScrollWindow> XConsolePresetManagerDialog::C_managerScroll;
+XConsolePresetManagerScreen* XConsolePresetManagerDialog::C_managerScreen = nullptr;
+XScrollWindow* XConsolePresetManagerDialog::C_managerScroll = nullptr;
 
 namespace
 {
@@ -455,7 +455,7 @@ void XConsolePresetManagerScreen::textEditorFocusLost (juce::TextEditor& editor)
 //==============================================================================
 XConsolePresetManagerDialog::XConsolePresetManagerDialog()
 {
-    XbuildScrollingScreen (*this, C_managerScreen, C_managerScroll);
+    XbuildScrollingScreen (*this, managerScreen, managerScroll, C_managerScreen, C_managerScroll);
 
     doneButton.setButtonText (xPresetManagerLabel (219));
     doneButton.addListener (this);
@@ -465,7 +465,7 @@ XConsolePresetManagerDialog::XConsolePresetManagerDialog()
 
 XConsolePresetManagerDialog::~XConsolePresetManagerDialog()
 {
-    XdropScrollingScreen (*this, C_managerScreen, C_managerScroll);
+    XdropScrollingScreen (*this, managerScreen, managerScroll, C_managerScreen, C_managerScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -493,7 +493,7 @@ void XConsolePresetManagerDialog::XsetupDialog (XProjectContainer* newProject, X
     if (presets == nullptr)
         return;
 
-    auto& screen = *C_managerScreen;
+    auto& screen = *managerScreen;
     screen.project = newProject;
     screen.presets = newPresets;
     screen.XloadRows();
@@ -508,7 +508,7 @@ void XConsolePresetManagerDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    C_managerScroll->setBounds (0, 0, w - 4, juce::jmax (0, h - 54));
+    managerScroll->setBounds (0, 0, w - 4, juce::jmax (0, h - 54));
     doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
 }
 

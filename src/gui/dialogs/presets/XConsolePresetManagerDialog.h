@@ -119,8 +119,11 @@ public:
     static constexpr int C_doneResult = 0;
 
     static XConsolePresetManagerDialog* C_Singleton;
-    static std::unique_ptr<XConsolePresetManagerScreen> C_managerScreen;
-    static std::unique_ptr<XScrollWindow> C_managerScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XConsolePresetManagerScreen* C_managerScreen;
+    static XScrollWindow* C_managerScroll;
 
     XProjectContainer* project = nullptr;
     XProjectPresetContainer* presets = nullptr;
@@ -131,5 +134,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsolePresetManagerScreen> managerScreen;
+    std::unique_ptr<XScrollWindow> managerScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsolePresetManagerDialog)
 };

@@ -263,9 +263,9 @@ XScrollWindow* XConsoleBOMDialog::C_BOMScroll = nullptr;
 
 XConsoleBOMDialog::XConsoleBOMDialog()
 {
-    XbuildScrollingScreen (*this, C_BOMScreen, C_BOMScroll);
-    const int screenWidth = juce::jmax (880, C_BOMScreen->XgetWantedWidth());
-    C_BOMScreen->setSize (screenWidth, 530);
+    XbuildScrollingScreen (*this, bomScreen, bomScroll, C_BOMScreen, C_BOMScroll);
+    const int screenWidth = juce::jmax (880, bomScreen->XgetWantedWidth());
+    bomScreen->setSize (screenWidth, 530);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -276,7 +276,7 @@ XConsoleBOMDialog::XConsoleBOMDialog()
 
 XConsoleBOMDialog::~XConsoleBOMDialog()
 {
-    XdropScrollingScreen (C_BOMScreen, C_BOMScroll);
+    XdropScrollingScreen (*this, bomScreen, bomScroll, C_BOMScreen, C_BOMScroll);
 }
 
 XConsoleBOMDialog* XConsoleBOMDialog::XgetInstance()    { return consoleBOMDialogSingleton.XgetInstance(); }
@@ -296,9 +296,9 @@ void XConsoleBOMDialog::paint (juce::Graphics& g)
 void XConsoleBOMDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_BOMScroll->setSize (w - 4, h - 54);
-    const int least = juce::jmax (880, C_BOMScreen->XgetWantedWidth());
-    C_BOMScreen->setSize (w < least + 24 ? least : w - 24, C_BOMScreen->getHeight());
+    bomScroll->setSize (w - 4, h - 54);
+    const int least = juce::jmax (880, bomScreen->XgetWantedWidth());
+    bomScreen->setSize (w < least + 24 ? least : w - 24, bomScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 

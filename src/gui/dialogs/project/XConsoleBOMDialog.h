@@ -90,9 +90,15 @@ public:
 
     juce::TextButton okButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsoleBOMScreen* C_BOMScreen;
     static XScrollWindow* C_BOMScroll;
 
 private:
+    std::unique_ptr<XConsoleBOMScreen> bomScreen;
+    std::unique_ptr<XScrollWindow> bomScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleBOMDialog)
 };

@@ -7,8 +7,8 @@
 #include <model/devices/XPelmorBaseDevice.h>
 
 XConsoleDesignTemplateSelectionDialog* XConsoleDesignTemplateSelectionDialog::C_Singleton = nullptr;
-std::unique_ptr<XConsoleDesignTemplateSelectionScreen> XConsoleDesignTemplateSelectionDialog::C_designScreen;
-std::unique_ptr<XScrollWindow> XConsoleDesignTemplateSelectionDialog::C_designScroll;
+XConsoleDesignTemplateSelectionScreen* XConsoleDesignTemplateSelectionDialog::C_designScreen = nullptr;
+XScrollWindow* XConsoleDesignTemplateSelectionDialog::C_designScroll = nullptr;
 
 namespace
 {
@@ -57,7 +57,7 @@ XConsoleDesignTemplateSelectionDialog::XConsoleDesignTemplateSelectionDialog()
 {
     C_Singleton = this;
 
-    XbuildScrollingScreen (*this, C_designScreen, C_designScroll);
+    XbuildScrollingScreen (*this, designScreen, designScroll, C_designScreen, C_designScroll);
 
     okButton.setButtonText (xTemplateLabel (79));
     okButton.addListener (this);
@@ -67,7 +67,7 @@ XConsoleDesignTemplateSelectionDialog::XConsoleDesignTemplateSelectionDialog()
 
 XConsoleDesignTemplateSelectionDialog::~XConsoleDesignTemplateSelectionDialog()
 {
-    XdropScrollingScreen (*this, C_designScreen, C_designScroll);
+    XdropScrollingScreen (*this, designScreen, designScroll, C_designScreen, C_designScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -90,7 +90,7 @@ void XConsoleDesignTemplateSelectionDialog::XdeleteInstance()
 void XConsoleDesignTemplateSelectionDialog::XloadDialogData (XPelmorBaseDevice* device)
 {
     imported = false;
-    auto& screen = *C_designScreen;
+    auto& screen = *designScreen;
     const auto name = device != nullptr ? device->compName : juce::String();
     screen.message.setText (XTextTables::XlookupMessage (416) + name + XTextTables::XlookupMessage (417),
                             juce::dontSendNotification);
@@ -105,8 +105,8 @@ void XConsoleDesignTemplateSelectionDialog::paint (juce::Graphics& g)
 void XConsoleDesignTemplateSelectionDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_designScroll->setBounds (0, 0, w, juce::jmax (0, h - 54));
-    C_designScreen->setSize (juce::jmax (460, w - 24), 250);
+    designScroll->setBounds (0, 0, w, juce::jmax (0, h - 54));
+    designScreen->setSize (juce::jmax (460, w - 24), 250);
     okButton.setBounds ((w - 70) / 2, h - 54 + 12, 70, 30);
 }
 
@@ -114,7 +114,7 @@ void XConsoleDesignTemplateSelectionDialog::buttonClicked (juce::Button* button)
 {
     if (button == &okButton)
     {
-        imported = C_designScreen->XacceptScreen();
+        imported = designScreen->XacceptScreen();
         XendDialog (*this, C_okResult);
     }
 }

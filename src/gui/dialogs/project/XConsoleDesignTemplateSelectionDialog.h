@@ -62,8 +62,11 @@ public:
     static constexpr int C_okResult = 0;
 
     static XConsoleDesignTemplateSelectionDialog* C_Singleton;
-    static std::unique_ptr<XConsoleDesignTemplateSelectionScreen> C_designScreen;
-    static std::unique_ptr<XScrollWindow> C_designScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XConsoleDesignTemplateSelectionScreen* C_designScreen;
+    static XScrollWindow* C_designScroll;
 
     /** Whether the last "Ok" imported a template. */
     bool imported = false;
@@ -74,5 +77,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsoleDesignTemplateSelectionScreen> designScreen;
+    std::unique_ptr<XScrollWindow> designScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleDesignTemplateSelectionDialog)
 };

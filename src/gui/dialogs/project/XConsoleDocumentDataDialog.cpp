@@ -7,8 +7,8 @@
 #include <model/container/XDocumentContainer.h>
 #include <model/container/XProjectContainer.h>
 
-std::unique_ptr<XConsoleDocumentDataScreen> XConsoleDocumentDataDialog::C_documentScreen;
-std::unique_ptr<XScrollWindow> XConsoleDocumentDataDialog::C_documentScroll;
+XConsoleDocumentDataScreen* XConsoleDocumentDataDialog::C_documentScreen = nullptr;
+XScrollWindow* XConsoleDocumentDataDialog::C_documentScroll = nullptr;
 
 namespace
 {
@@ -135,14 +135,7 @@ void XConsoleDocumentDataScreen::resized()
 //==============================================================================
 XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
 {
-    if (C_documentScreen == nullptr)
-        C_documentScreen = std::make_unique<XConsoleDocumentDataScreen>();
-
-    if (C_documentScroll == nullptr)
-        C_documentScroll = std::make_unique<XScrollWindow>();
-
-    C_documentScroll->setViewedComponent (C_documentScreen.get(), false);
-    addAndMakeVisible (*C_documentScroll);
+    XbuildScrollingScreen (*this, documentScreen, documentScroll, C_documentScreen, C_documentScroll);
 
     okButton.setButtonText (xDocumentDataLabel (79));
     cancelButton.setButtonText (xDocumentDataLabel (80));
@@ -155,8 +148,7 @@ XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
 
 XConsoleDocumentDataDialog::~XConsoleDocumentDataDialog()
 {
-    if (C_documentScroll != nullptr)
-        removeChildComponent (C_documentScroll.get());
+    XdropScrollingScreen (*this, documentScreen, documentScroll, C_documentScreen, C_documentScroll);
 }
 
 XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::XgetInstance()
@@ -167,12 +159,6 @@ XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::XgetInstance()
 void XConsoleDocumentDataDialog::XdeleteInstance()
 {
     xConsoleDocumentDataDialogSingleton.XdeleteInstance();
-
-    if (C_documentScroll != nullptr)
-        C_documentScroll->setViewedComponent (nullptr, false);
-
-    C_documentScroll.reset();
-    C_documentScreen.reset();
 }
 
 void XConsoleDocumentDataDialog::XsetupDialog (XProjectContainer* newProject, XDocumentContainer* newDocument)
@@ -180,7 +166,7 @@ void XConsoleDocumentDataDialog::XsetupDialog (XProjectContainer* newProject, XD
     project = newProject;
     document = newDocument;
 
-    auto& screen = *C_documentScreen;
+    auto& screen = *documentScreen;
     screen.project = newProject;
     screen.document = newDocument;
     screen.projectTop = 10;
@@ -233,8 +219,8 @@ void XConsoleDocumentDataDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    C_documentScroll->setSize (w - 4, juce::jmax (0, h - 54));
-    C_documentScreen->setSize (juce::jmax (480, w - 24), C_documentScreen->getHeight());
+    documentScroll->setSize (w - 4, juce::jmax (0, h - 54));
+    documentScreen->setSize (juce::jmax (480, w - 24), documentScreen->getHeight());
     XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
@@ -242,7 +228,7 @@ void XConsoleDocumentDataDialog::buttonClicked (juce::Button* button)
 {
     if (button == &okButton)
     {
-        C_documentScreen->XacceptScreen();
+        documentScreen->XacceptScreen();
         XendDialog (*this, C_okResult);
     }
     else if (button == &cancelButton)

@@ -81,8 +81,11 @@ public:
     static constexpr int C_okResult = 1;
     static constexpr int C_cancelResult = 0;
 
-    static std::unique_ptr<XConsoleDocumentDataScreen> C_documentScreen;
-    static std::unique_ptr<XScrollWindow> C_documentScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XConsoleDocumentDataScreen* C_documentScreen;
+    static XScrollWindow* C_documentScroll;
 
     XProjectContainer* project = nullptr;
     XDocumentContainer* document = nullptr;
@@ -93,5 +96,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsoleDocumentDataScreen> documentScreen;
+    std::unique_ptr<XScrollWindow> documentScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleDocumentDataDialog)
 };

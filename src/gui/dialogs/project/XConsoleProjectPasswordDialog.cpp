@@ -8,8 +8,8 @@
 #include <gui/twins/XGUIConstant.h>
 #include <model/container/XProjectContainer.h>
 
-std::unique_ptr<XConsoleProjectPasswordScreen> XConsoleProjectPasswordDialog::C_passwordScreen;
-std::unique_ptr<XScrollWindow> XConsoleProjectPasswordDialog::C_passwordScroll;
+XConsoleProjectPasswordScreen* XConsoleProjectPasswordDialog::C_passwordScreen = nullptr;
+XScrollWindow* XConsoleProjectPasswordDialog::C_passwordScroll = nullptr;
 
 namespace
 {
@@ -185,14 +185,7 @@ void XConsoleProjectPasswordScreen::xchangePassword()
 //==============================================================================
 XConsoleProjectPasswordDialog::XConsoleProjectPasswordDialog()
 {
-    if (C_passwordScreen == nullptr)
-        C_passwordScreen = std::make_unique<XConsoleProjectPasswordScreen>();
-
-    if (C_passwordScroll == nullptr)
-        C_passwordScroll = std::make_unique<XScrollWindow>();
-
-    C_passwordScroll->setViewedComponent (C_passwordScreen.get(), false);
-    addAndMakeVisible (*C_passwordScroll);
+    XbuildScrollingScreen (*this, passwordScreen, passwordScroll, C_passwordScreen, C_passwordScroll);
 
     okButton.setButtonText (xProjectPasswordLabel (79));
     okButton.addListener (this);
@@ -202,8 +195,7 @@ XConsoleProjectPasswordDialog::XConsoleProjectPasswordDialog()
 
 XConsoleProjectPasswordDialog::~XConsoleProjectPasswordDialog()
 {
-    if (C_passwordScroll != nullptr)
-        removeChildComponent (C_passwordScroll.get());
+    XdropScrollingScreen (*this, passwordScreen, passwordScroll, C_passwordScreen, C_passwordScroll);
 }
 
 XConsoleProjectPasswordDialog* XConsoleProjectPasswordDialog::XgetInstance()
@@ -214,18 +206,12 @@ XConsoleProjectPasswordDialog* XConsoleProjectPasswordDialog::XgetInstance()
 void XConsoleProjectPasswordDialog::XdeleteInstance()
 {
     xConsoleProjectPasswordDialogSingleton.XdeleteInstance();
-
-    if (C_passwordScroll != nullptr)
-        C_passwordScroll->setViewedComponent (nullptr, false);
-
-    C_passwordScroll.reset();
-    C_passwordScreen.reset();
 }
 
 void XConsoleProjectPasswordDialog::XsetupDialog (XProjectContainer* newProject)
 {
     project = newProject;
-    C_passwordScreen->XsetProject (newProject);
+    passwordScreen->XsetProject (newProject);
     resized();
 }
 
@@ -239,8 +225,8 @@ void XConsoleProjectPasswordDialog::resized()
     const int w = getWidth(), h = getHeight();
 
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
-    C_passwordScroll->setSize (w - 4, juce::jmax (0, h - 54));
-    C_passwordScreen->setSize (w < 504 ? 480 : w - 24, C_passwordScreen->getHeight());
+    passwordScroll->setSize (w - 4, juce::jmax (0, h - 54));
+    passwordScreen->setSize (w < 504 ? 480 : w - 24, passwordScreen->getHeight());
 }
 
 void XConsoleProjectPasswordDialog::buttonClicked (juce::Button* button)

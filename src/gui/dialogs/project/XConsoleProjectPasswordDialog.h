@@ -76,8 +76,11 @@ public:
     /** Shows project's state; before every showing. */
     void XsetupDialog (XProjectContainer* project);
 
-    static std::unique_ptr<XConsoleProjectPasswordScreen> C_passwordScreen;
-    static std::unique_ptr<XScrollWindow> C_passwordScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XConsoleProjectPasswordScreen* C_passwordScreen;
+    static XScrollWindow* C_passwordScroll;
 
     XProjectContainer* project = nullptr;
     juce::TextButton okButton;
@@ -87,5 +90,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsoleProjectPasswordScreen> passwordScreen;
+    std::unique_ptr<XScrollWindow> passwordScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleProjectPasswordDialog)
 };

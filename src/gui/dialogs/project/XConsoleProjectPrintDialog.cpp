@@ -368,7 +368,7 @@ XScrollWindow* XConsoleProjectPrintDialog::C_PrintScroll = nullptr;
 
 XConsoleProjectPrintDialog::XConsoleProjectPrintDialog()
 {
-    XbuildScrollingScreen (*this, C_PrintScreen, C_PrintScroll);
+    XbuildScrollingScreen (*this, printScreen, printScroll, C_PrintScreen, C_PrintScroll);
 
     okButton.setButtonText (printLabel (79));
     okButton.addListener (this);
@@ -378,7 +378,7 @@ XConsoleProjectPrintDialog::XConsoleProjectPrintDialog()
 
 XConsoleProjectPrintDialog::~XConsoleProjectPrintDialog()
 {
-    XdropScrollingScreen (C_PrintScreen, C_PrintScroll);
+    XdropScrollingScreen (*this, printScreen, printScroll, C_PrintScreen, C_PrintScroll);
 }
 
 XConsoleProjectPrintDialog* XConsoleProjectPrintDialog::XgetInstance()    { return consoleProjectPrintDialogSingleton.XgetInstance(); }
@@ -398,8 +398,8 @@ void XConsoleProjectPrintDialog::paint (juce::Graphics& g)
 void XConsoleProjectPrintDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_PrintScroll->setSize (w - 4, h - 54);
-    C_PrintScreen->setSize (w < 504 ? 480 : w - 24, C_PrintScreen->getHeight());
+    printScroll->setSize (w - 4, h - 54);
+    printScreen->setSize (w < 504 ? 480 : w - 24, printScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 
@@ -408,6 +408,6 @@ void XConsoleProjectPrintDialog::buttonClicked (juce::Button* button)
     if (button != &okButton)
         return;
 
-    C_PrintScreen->XdeActivateScreen();
+    printScreen->XdeActivateScreen();
     XendDialog (*this, 1);
 }

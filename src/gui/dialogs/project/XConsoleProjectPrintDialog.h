@@ -111,9 +111,15 @@ public:
 
     juce::TextButton okButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsoleProjectPrintScreen* C_PrintScreen;
     static XScrollWindow* C_PrintScroll;
 
 private:
+    std::unique_ptr<XConsoleProjectPrintScreen> printScreen;
+    std::unique_ptr<XScrollWindow> printScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleProjectPrintDialog)
 };

@@ -253,8 +253,8 @@ void XConsole3rdPartyControlConfigScreen::resized()
 //==============================================================================
 XConsole3rdPartyControlConfigDialog::XConsole3rdPartyControlConfigDialog()
 {
-    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
-    C_3rdPartyScreen->dialogListeners.addIfNotAlreadyThere (this);
+    XbuildScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
+    thirdPartyScreen->dialogListeners.addIfNotAlreadyThere (this);
 
     XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
@@ -264,10 +264,10 @@ XConsole3rdPartyControlConfigDialog::XConsole3rdPartyControlConfigDialog()
 
 XConsole3rdPartyControlConfigDialog::~XConsole3rdPartyControlConfigDialog()
 {
-    if (C_3rdPartyScreen != nullptr)
-        C_3rdPartyScreen->dialogListeners.removeAllInstancesOf (this);
+    if (thirdPartyScreen != nullptr)
+        thirdPartyScreen->dialogListeners.removeAllInstancesOf (this);
 
-    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
+    XdropScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::XgetInstance()  { return console3rdPartyConfigDialogSingleton.XgetInstance(); }
@@ -275,8 +275,7 @@ void XConsole3rdPartyControlConfigDialog::XdeleteInstance()                     
 
 void XConsole3rdPartyControlConfigDialog::XsetupDialog (XControlBaseComponent* control)
 {
-    XgetInstance();
-    C_3rdPartyScreen->Xsetup (control);
+    XgetInstance()->thirdPartyScreen->Xsetup (control);
 }
 
 void XConsole3rdPartyControlConfigDialog::XdialogScreenActionHandler (KavrelDialogScreenAction action)
@@ -295,14 +294,14 @@ void XConsole3rdPartyControlConfigDialog::paint (juce::Graphics& g)
 void XConsole3rdPartyControlConfigDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_3rdPartyScroll->setSize (w - 4, h - 54);
-    C_3rdPartyScreen->setSize (w < 604 ? 580 : w - 24, C_3rdPartyScreen->getHeight());
+    thirdPartyScroll->setSize (w - 4, h - 54);
+    thirdPartyScreen->setSize (w < 604 ? 580 : w - 24, thirdPartyScreen->getHeight());
     XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
 void XConsole3rdPartyControlConfigDialog::focusGained (FocusChangeType)
 {
-    C_3rdPartyScreen->nameField.grabKeyboardFocus();
+    thirdPartyScreen->nameField.grabKeyboardFocus();
 }
 
 void XConsole3rdPartyControlConfigDialog::buttonClicked (juce::Button* button)
@@ -316,12 +315,12 @@ void XConsole3rdPartyControlConfigDialog::buttonClicked (juce::Button* button)
 void XConsole3rdPartyControlConfigDialog::xfail (int message)
 {
     XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (message));
-    C_3rdPartyScreen->XrestoreStoredName();
+    thirdPartyScreen->XrestoreStoredName();
 }
 
 void XConsole3rdPartyControlConfigDialog::xpressOk()
 {
-    auto& screen = *C_3rdPartyScreen;
+    auto& screen = *thirdPartyScreen;
 
     if (screen.control == nullptr)
         return;

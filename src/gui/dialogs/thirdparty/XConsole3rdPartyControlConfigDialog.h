@@ -102,10 +102,16 @@ public:
 
     juce::TextButton okButton, cancelButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsole3rdPartyControlConfigScreen* C_3rdPartyScreen;
     static XScrollWindow* C_3rdPartyScroll;
 
 private:
+    std::unique_ptr<XConsole3rdPartyControlConfigScreen> thirdPartyScreen;
+    std::unique_ptr<XScrollWindow> thirdPartyScroll;
+
     void xpressOk();
     void xfail (int message);
 

@@ -389,7 +389,7 @@ void XConsole3rdPartyControlManagerScreen::buttonClicked (juce::Button* button)
 //==============================================================================
 XConsole3rdPartyControlManagerDialog::XConsole3rdPartyControlManagerDialog()
 {
-    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
+    XbuildScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -399,7 +399,7 @@ XConsole3rdPartyControlManagerDialog::XConsole3rdPartyControlManagerDialog()
 
 XConsole3rdPartyControlManagerDialog::~XConsole3rdPartyControlManagerDialog()
 {
-    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
+    XdropScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyControlManagerDialog* XConsole3rdPartyControlManagerDialog::XgetInstance()  { return console3rdPartyManagerDialogSingleton.XgetInstance(); }
@@ -407,8 +407,7 @@ void XConsole3rdPartyControlManagerDialog::XdeleteInstance()                    
 
 void XConsole3rdPartyControlManagerDialog::XsetupDialog (XProjectContainer* project)
 {
-    XgetInstance();
-    C_3rdPartyScreen->Xsetup (project);
+    XgetInstance()->thirdPartyScreen->Xsetup (project);
 }
 
 void XConsole3rdPartyControlManagerDialog::paint (juce::Graphics& g)
@@ -419,8 +418,8 @@ void XConsole3rdPartyControlManagerDialog::paint (juce::Graphics& g)
 void XConsole3rdPartyControlManagerDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_3rdPartyScroll->setSize (w - 4, h - 54);
-    C_3rdPartyScreen->setSize (w < 944 ? 920 : w - 24, C_3rdPartyScreen->getHeight());
+    thirdPartyScroll->setSize (w - 4, h - 54);
+    thirdPartyScreen->setSize (w < 944 ? 920 : w - 24, thirdPartyScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 

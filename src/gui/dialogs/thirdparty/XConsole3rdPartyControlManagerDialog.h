@@ -100,9 +100,15 @@ public:
 
     juce::TextButton okButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsole3rdPartyControlManagerScreen* C_3rdPartyScreen;
     static XScrollWindow* C_3rdPartyScroll;
 
 private:
+    std::unique_ptr<XConsole3rdPartyControlManagerScreen> thirdPartyScreen;
+    std::unique_ptr<XScrollWindow> thirdPartyScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsole3rdPartyControlManagerDialog)
 };

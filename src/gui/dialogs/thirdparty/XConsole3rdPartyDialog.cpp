@@ -785,7 +785,7 @@ void XConsole3rdPartyScreen::xopenTest (bool read)
 //==============================================================================
 XConsole3rdPartyDialog::XConsole3rdPartyDialog()
 {
-    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
+    XbuildScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 
     XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
@@ -794,7 +794,7 @@ XConsole3rdPartyDialog::XConsole3rdPartyDialog()
 
 XConsole3rdPartyDialog::~XConsole3rdPartyDialog()
 {
-    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
+    XdropScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstance()  { return console3rdPartyDialogSingleton.XgetInstance(); }
@@ -805,7 +805,7 @@ void XConsole3rdPartyDialog::XsetupDialog (XControlBaseComponent* newModel, XDSP
 {
     model = newModel;
     parameter = newParameter;
-    C_3rdPartyScreen->Xsetup (model, parameter, writeSection, readSection || toggles);
+    thirdPartyScreen->Xsetup (model, parameter, writeSection, readSection || toggles);
 }
 
 void XConsole3rdPartyDialog::paint (juce::Graphics& g)
@@ -816,8 +816,8 @@ void XConsole3rdPartyDialog::paint (juce::Graphics& g)
 void XConsole3rdPartyDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_3rdPartyScroll->setSize (w - 4, h - 54);
-    C_3rdPartyScreen->setSize (w < 849 ? 825 : w - 24, C_3rdPartyScreen->getHeight());
+    thirdPartyScroll->setSize (w - 4, h - 54);
+    thirdPartyScreen->setSize (w < 849 ? 825 : w - 24, thirdPartyScreen->getHeight());
     XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
@@ -832,7 +832,7 @@ void XConsole3rdPartyDialog::buttonClicked (juce::Button* button)
     if (button != &okButton)
         return;
 
-    auto& screen = *C_3rdPartyScreen;
+    auto& screen = *thirdPartyScreen;
 
     if (screen.target != nullptr)
     {

@@ -132,9 +132,15 @@ public:
     XDSP3rdPartyParameterID* parameter = nullptr;    ///< not owned
     juce::TextButton okButton, cancelButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsole3rdPartyScreen* C_3rdPartyScreen;
     static XScrollWindow* C_3rdPartyScroll;
 
 private:
+    std::unique_ptr<XConsole3rdPartyScreen> thirdPartyScreen;
+    std::unique_ptr<XScrollWindow> thirdPartyScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsole3rdPartyDialog)
 };

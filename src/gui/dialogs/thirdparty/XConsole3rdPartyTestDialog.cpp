@@ -241,7 +241,7 @@ void XConsole3rdPartyTestScreen::resized()
 //==============================================================================
 XConsole3rdPartyTestDialog::XConsole3rdPartyTestDialog()
 {
-    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
+    XbuildScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -251,7 +251,7 @@ XConsole3rdPartyTestDialog::XConsole3rdPartyTestDialog()
 
 XConsole3rdPartyTestDialog::~XConsole3rdPartyTestDialog()
 {
-    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
+    XdropScrollingScreen (*this, thirdPartyScreen, thirdPartyScroll, C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyTestDialog* XConsole3rdPartyTestDialog::XgetInstance()  { return console3rdPartyTestDialogSingleton.XgetInstance(); }
@@ -265,8 +265,8 @@ void XConsole3rdPartyTestDialog::paint (juce::Graphics& g)
 void XConsole3rdPartyTestDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_3rdPartyScroll->setSize (w - 4, h - 54);
-    C_3rdPartyScreen->setSize (w < 704 ? 680 : w - 24, C_3rdPartyScreen->getHeight());
+    thirdPartyScroll->setSize (w - 4, h - 54);
+    thirdPartyScreen->setSize (w < 704 ? 680 : w - 24, thirdPartyScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 

@@ -427,7 +427,7 @@ void XConsoleGenericControlScreen::resized()
 //==============================================================================
 XConsoleGenericControlDialog::XConsoleGenericControlDialog()
 {
-    XbuildScrollingScreen (*this, C_genericScreen, C_genericScroll);
+    XbuildScrollingScreen (*this, genericScreen, genericScroll, C_genericScreen, C_genericScroll);
 
     XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
@@ -436,7 +436,7 @@ XConsoleGenericControlDialog::XConsoleGenericControlDialog()
 
 XConsoleGenericControlDialog::~XConsoleGenericControlDialog()
 {
-    XdropScrollingScreen (C_genericScreen, C_genericScroll);
+    XdropScrollingScreen (*this, genericScreen, genericScroll, C_genericScreen, C_genericScroll);
 }
 
 XConsoleGenericControlDialog* XConsoleGenericControlDialog::XgetInstance()  { return consoleGenericControlDialogSingleton.XgetInstance(); }
@@ -446,7 +446,7 @@ void XConsoleGenericControlDialog::XsetupDialog (XControlBaseComponent* newModel
 {
     model = newModel;
     parameter = newParameter;
-    C_genericScreen->Xsetup (model, parameter);
+    genericScreen->Xsetup (model, parameter);
 }
 
 void XConsoleGenericControlDialog::paint (juce::Graphics& g)
@@ -457,8 +457,8 @@ void XConsoleGenericControlDialog::paint (juce::Graphics& g)
 void XConsoleGenericControlDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_genericScroll->setSize (w - 4, h - 54);
-    C_genericScreen->setSize (w < 849 ? 825 : w - 24, C_genericScreen->getHeight());
+    genericScroll->setSize (w - 4, h - 54);
+    genericScreen->setSize (w < 849 ? 825 : w - 24, genericScreen->getHeight());
     XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
@@ -473,7 +473,7 @@ void XConsoleGenericControlDialog::buttonClicked (juce::Button* button)
     if (button != &okButton)
         return;
 
-    auto& screen = *C_genericScreen;
+    auto& screen = *genericScreen;
 
     if (screen.parameter != nullptr)
         screen.parameter->XcopyFromIDObject (&screen.workingCopy);

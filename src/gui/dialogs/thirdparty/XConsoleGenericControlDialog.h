@@ -105,9 +105,15 @@ public:
     XDSPGenericParameterID* parameter = nullptr;    ///< not owned
     juce::TextButton okButton, cancelButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsoleGenericControlScreen* C_genericScreen;
     static XScrollWindow* C_genericScroll;
 
 private:
+    std::unique_ptr<XConsoleGenericControlScreen> genericScreen;
+    std::unique_ptr<XScrollWindow> genericScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleGenericControlDialog)
 };

@@ -131,7 +131,7 @@ void XConsoleNativeControlStringScreen::resized()
 //==============================================================================
 XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
 {
-    XbuildScrollingScreen (*this, C_nativeScreen, C_nativeScroll);
+    XbuildScrollingScreen (*this, nativeScreen, nativeScroll, C_nativeScreen, C_nativeScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -141,7 +141,7 @@ XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
 
 XConsoleNativeControlStringDialog::~XConsoleNativeControlStringDialog()
 {
-    XdropScrollingScreen (C_nativeScreen, C_nativeScroll);
+    XdropScrollingScreen (*this, nativeScreen, nativeScroll, C_nativeScreen, C_nativeScroll);
 }
 
 XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstance()  { return consoleNativeControlStringDialogSingleton.XgetInstance(); }
@@ -149,8 +149,7 @@ void XConsoleNativeControlStringDialog::XdeleteInstance()                       
 
 void XConsoleNativeControlStringDialog::XsetupDialog (XControlBaseComponent* control)
 {
-    XgetInstance();
-    C_nativeScreen->Xsetup (control);
+    XgetInstance()->nativeScreen->Xsetup (control);
 }
 
 void XConsoleNativeControlStringDialog::paint (juce::Graphics& g)
@@ -161,8 +160,8 @@ void XConsoleNativeControlStringDialog::paint (juce::Graphics& g)
 void XConsoleNativeControlStringDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_nativeScroll->setSize (w - 4, h - 54);
-    C_nativeScreen->setSize (w < 604 ? 580 : w - 24, C_nativeScreen->getHeight());
+    nativeScroll->setSize (w - 4, h - 54);
+    nativeScreen->setSize (w < 604 ? 580 : w - 24, nativeScreen->getHeight());
     okButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }
 

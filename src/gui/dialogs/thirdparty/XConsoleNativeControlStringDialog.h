@@ -64,9 +64,15 @@ public:
 
     juce::TextButton okButton;
 
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XConsoleNativeControlStringScreen* C_nativeScreen;
     static XScrollWindow* C_nativeScroll;
 
 private:
+    std::unique_ptr<XConsoleNativeControlStringScreen> nativeScreen;
+    std::unique_ptr<XScrollWindow> nativeScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleNativeControlStringDialog)
 };

@@ -11,8 +11,8 @@
 #include <gui/twins/XGUIConstant.h>
 
 XConsoleDeviceFirmwareManagerDialog* XConsoleDeviceFirmwareManagerDialog::C_Singleton = nullptr;
-std::unique_ptr<XConsoleDeviceFirmwareManagerScreen> XConsoleDeviceFirmwareManagerDialog::C_fwScreen;
-std::unique_ptr<XScrollWindow> XConsoleDeviceFirmwareManagerDialog::C_fwScroll;
+XConsoleDeviceFirmwareManagerScreen* XConsoleDeviceFirmwareManagerDialog::C_fwScreen = nullptr;
+XScrollWindow* XConsoleDeviceFirmwareManagerDialog::C_fwScroll = nullptr;
 
 namespace
 {
@@ -337,7 +337,7 @@ XConsoleDeviceFirmwareManagerDialog::XConsoleDeviceFirmwareManagerDialog()
 {
     C_Singleton = this;
 
-    XbuildScrollingScreen (*this, C_fwScreen, C_fwScroll);
+    XbuildScrollingScreen (*this, fwScreen, fwScroll, C_fwScreen, C_fwScroll);
 
     doneButton.setButtonText (xFirmwareLabel (219));
     doneButton.addListener (this);
@@ -347,7 +347,7 @@ XConsoleDeviceFirmwareManagerDialog::XConsoleDeviceFirmwareManagerDialog()
 
 XConsoleDeviceFirmwareManagerDialog::~XConsoleDeviceFirmwareManagerDialog()
 {
-    XdropScrollingScreen (*this, C_fwScreen, C_fwScroll);
+    XdropScrollingScreen (*this, fwScreen, fwScroll, C_fwScreen, C_fwScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -375,8 +375,8 @@ void XConsoleDeviceFirmwareManagerDialog::paint (juce::Graphics& g)
 void XConsoleDeviceFirmwareManagerDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
-    C_fwScroll->setBounds (0, 0, w, juce::jmax (0, h - 54));
-    C_fwScreen->setSize (juce::jmax (460, w - 24), C_fwScreen->getHeight());
+    fwScroll->setBounds (0, 0, w, juce::jmax (0, h - 54));
+    fwScreen->setSize (juce::jmax (460, w - 24), fwScreen->getHeight());
     doneButton.setBounds ((w - 70) / 2, h - 54 + 12, 70, 30);
 }
 

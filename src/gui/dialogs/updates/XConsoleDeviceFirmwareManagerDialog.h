@@ -102,8 +102,11 @@ public:
     static constexpr int C_doneResult = 0;
 
     static XConsoleDeviceFirmwareManagerDialog* C_Singleton;
-    static std::unique_ptr<XConsoleDeviceFirmwareManagerScreen> C_fwScreen;
-    static std::unique_ptr<XScrollWindow> C_fwScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XConsoleDeviceFirmwareManagerScreen* C_fwScreen;
+    static XScrollWindow* C_fwScroll;
 
     juce::TextButton doneButton;
 
@@ -112,5 +115,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsoleDeviceFirmwareManagerScreen> fwScreen;
+    std::unique_ptr<XScrollWindow> fwScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleDeviceFirmwareManagerDialog)
 };

@@ -11,8 +11,8 @@
 
 XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::C_Singleton = nullptr;
 XDEVICE_SETUP_DEFINE_COMMON_PAGES (XDeviceForceDanteSetupDialog)
-std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> XDeviceForceDanteSetupDialog::C_danteNetworkScreen;
-std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_danteNetworkScroll;
+XDeviceSetupForceDanteNetworkScreen* XDeviceForceDanteSetupDialog::C_danteNetworkScreen = nullptr;
+XScrollWindow* XDeviceForceDanteSetupDialog::C_danteNetworkScroll = nullptr;
 
 namespace
 {
@@ -21,15 +21,15 @@ namespace
 
 XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()
 {
-    XmakeCommonPages<XDeviceForceDanteSetupDialog>();
-    XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
+    XmakeCommonPages (*this);
+    XmakePage (danteNetworkScreen, danteNetworkScroll, C_danteNetworkScreen, C_danteNetworkScroll);
 
     // Built once: the dialog reopens on the tab last shown.
-    XaddPage (XTextTables::XlookupLabel (214), C_generalScroll.get());
-    XaddPage (XTextTables::XlookupLabel (215), C_networkScroll.get());
-    XaddPage (XTextTables::XlookupLabel (674), C_cardConfigScroll.get());
-    XaddPage (XTextTables::XlookupLabel (102), C_resourceScroll.get());
-    XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (214), generalScroll.get());
+    XaddPage (XTextTables::XlookupLabel (215), networkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (674), cardConfigScroll.get());
+    XaddPage (XTextTables::XlookupLabel (102), resourceScroll.get());
+    XaddPage (XTextTables::XlookupLabel (187), danteNetworkScroll.get());
 
     setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
@@ -51,9 +51,9 @@ XDeviceSetupScreen* XDeviceForceDanteSetupDialog::XgetScreen (int tabIndex) cons
 {
     switch (tabIndex)
     {
-        case 3:     return C_resourceScreen.get();
-        case 4:     return C_danteNetworkScreen.get();
-        default:    return XgetDeviceScreen<XDeviceForceDanteSetupDialog> (tabIndex, nullptr);
+        case 3:     return resourceScreen.get();
+        case 4:     return danteNetworkScreen.get();
+        default:    return XgetDeviceScreen (*this, tabIndex, nullptr);
     }
 }
 

@@ -42,9 +42,16 @@ public:
 
     static XDeviceForceDanteSetupDialog* C_Singleton;
     XDEVICE_SETUP_DECLARE_COMMON_PAGES
-    static std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> C_danteNetworkScreen;
-    static std::unique_ptr<XScrollWindow> C_danteNetworkScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XDeviceSetupForceDanteNetworkScreen* C_danteNetworkScreen;
+    static XScrollWindow* C_danteNetworkScroll;
 
 private:
+    XDEVICE_SETUP_OWN_COMMON_PAGES
+    std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> danteNetworkScreen;
+    std::unique_ptr<XScrollWindow> danteNetworkScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XDeviceForceDanteSetupDialog)
 };

@@ -22,8 +22,8 @@ namespace
 
 XDeviceSetupDialog::XDeviceSetupDialog()
 {
-    XmakeCommonPages<XDeviceSetupDialog>();
-    XmakeModelPages<XDeviceSetupDialog>();
+    XmakeCommonPages (*this);
+    XmakeModelPages (*this);
 
     setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
@@ -43,7 +43,7 @@ void XDeviceSetupDialog::XdeleteInstance()                  { xDeviceSetupDialog
 
 XDeviceSetupScreen* XDeviceSetupDialog::XgetScreen (int tabIndex) const
 {
-    return XgetDeviceScreen<XDeviceSetupDialog> (tabIndex, modelScreen);
+    return XgetDeviceScreen (*this, tabIndex, modelScreen);
 }
 
 void XDeviceSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
@@ -54,7 +54,7 @@ void XDeviceSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     // Clearing the tabs deactivates the page bound to an earlier device, and
     // the first tab added activates the General page.
     clearTabs();
-    modelScreen = XaddDevicePagesOf<XDeviceSetupDialog> (device);
+    modelScreen = XaddDevicePagesOf (*this, device);
     currentTab = getCurrentTabIndex();
     xactivatePage (currentTab);
     resized();

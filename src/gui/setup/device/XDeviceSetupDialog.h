@@ -51,6 +51,8 @@ public:
     XDEVICE_SETUP_DECLARE_MODEL_PAGES
 
 private:
+    XDEVICE_SETUP_OWN_COMMON_PAGES
+    XDEVICE_SETUP_OWN_MODEL_PAGES
     XDeviceSetupScreen* modelScreen = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialog)

@@ -30,7 +30,8 @@ class XDeviceSetupTarpaAmpScreen;
     talking to the device), the device's destruction (the dialog forgets it
     and closes), and the frame's drawing and layout.
 
-    A dialog makes its pages through XmakePage and owns them; a tab never
+    A dialog makes its pages through XmakePage and owns them (instance
+    members); a tab never
     does (every tab is added with its delete flag off). Which page a tab
     index shows, and how it is bound, is the dialog's.
 
@@ -93,14 +94,20 @@ protected:
     /** Becomes the bound device's status listener (null: none). */
     void xfollow (XProxyPhysicalDevice* device);
 
-    /** Makes a page and the scroll window that shows it (not owning it). */
+    /** Makes a page and the scroll window that shows it (not owning it), both
+        owned by the dialog, and names them in the class-wide pointers current
+        and currentScroll until the dialog drops them. */
     template <typename Screen>
-    void XmakePage (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
+    void XmakePage (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll,
+                    Screen*& current, XScrollWindow*& currentScroll)
     {
         XDeviceSetupScreen::XmakeInScroll (screen, scroll);
+        current = screen.get();
+        currentScroll = scroll.get();
         pages.add (screen.get());
         scrolls.add (scroll.get());
-        droppers.push_back ([&screen, &scroll] { XDeviceSetupScreen::XdropFromScroll (screen, scroll); });
+        droppers.push_back ([&screen, &scroll, &current, &currentScroll]
+                            { XDeviceSetupScreen::XdropFromScroll (screen, scroll, current, currentScroll); });
     }
 
     /** A dialog's end: stops following the device, removes the tabs, then
@@ -151,50 +158,51 @@ protected:
         model and for a device without proxy); returns the model's page. */
     XDeviceSetupScreen* XaddDevicePages (const XProxyPhysicalDevice* device, const XDevicePages& devicePages);
 
-    /** XaddDevicePages with the device pages of Dialog, a dialog that holds
-        them as XDEVICE_SETUP_DEVICE_PAGES names them. */
+    /** XaddDevicePages with the device pages of dialog, which holds them as
+        XDEVICE_SETUP_OWN_MODEL_PAGES and XDEVICE_SETUP_OWN_COMMON_PAGES name them. */
     template <class Dialog>
-    XDeviceSetupScreen* XaddDevicePagesOf (const XProxyPhysicalDevice* device)
+    XDeviceSetupScreen* XaddDevicePagesOf (const Dialog& dialog, const XProxyPhysicalDevice* device)
     {
-        return XaddDevicePages (device, { Dialog::C_generalScroll.get(), Dialog::C_networkScroll.get(),
-                                          Dialog::C_cardConfigScroll.get(), Dialog::C_bluetoothScreen.get(),
-                                          Dialog::C_bluetoothScroll.get(), Dialog::C_usbScreen.get(),
-                                          Dialog::C_usbScroll.get(), Dialog::C_tarpaAmpScreen.get(),
-                                          Dialog::C_tarpaAmpScroll.get(), Dialog::C_resourceScreen.get(),
-                                          Dialog::C_resourceScroll.get() });
+        return XaddDevicePages (device, { dialog.generalScroll.get(), dialog.networkScroll.get(),
+                                          dialog.cardConfigScroll.get(), dialog.bluetoothScreen.get(),
+                                          dialog.bluetoothScroll.get(), dialog.usbScreen.get(),
+                                          dialog.usbScroll.get(), dialog.tarpaAmpScreen.get(),
+                                          dialog.tarpaAmpScroll.get(), dialog.resourceScreen.get(),
+                                          dialog.resourceScroll.get() });
     }
 
-    /** Makes the four pages every dialog has (XDEVICE_SETUP_DECLARE_COMMON_PAGES)
-        of Dialog. */
+    /** Makes the four pages every dialog has (XDEVICE_SETUP_OWN_COMMON_PAGES)
+        of dialog. */
     template <class Dialog>
-    void XmakeCommonPages()
+    void XmakeCommonPages (Dialog& dialog)
     {
-        XmakePage (Dialog::C_generalScreen, Dialog::C_generalScroll);
-        XmakePage (Dialog::C_networkScreen, Dialog::C_networkScroll);
-        XmakePage (Dialog::C_cardConfigScreen, Dialog::C_cardConfigScroll);
-        XmakePage (Dialog::C_resourceScreen, Dialog::C_resourceScroll);
+        XmakePage (dialog.generalScreen, dialog.generalScroll, Dialog::C_generalScreen, Dialog::C_generalScroll);
+        XmakePage (dialog.networkScreen, dialog.networkScroll, Dialog::C_networkScreen, Dialog::C_networkScroll);
+        XmakePage (dialog.cardConfigScreen, dialog.cardConfigScroll,
+                   Dialog::C_cardConfigScreen, Dialog::C_cardConfigScroll);
+        XmakePage (dialog.resourceScreen, dialog.resourceScroll, Dialog::C_resourceScreen, Dialog::C_resourceScroll);
     }
 
     /** Makes the three pages a model may get as its fourth tab
-        (XDEVICE_SETUP_DECLARE_MODEL_PAGES) of Dialog. */
+        (XDEVICE_SETUP_OWN_MODEL_PAGES) of dialog. */
     template <class Dialog>
-    void XmakeModelPages()
+    void XmakeModelPages (Dialog& dialog)
     {
-        XmakePage (Dialog::C_bluetoothScreen, Dialog::C_bluetoothScroll);
-        XmakePage (Dialog::C_usbScreen, Dialog::C_usbScroll);
-        XmakePage (Dialog::C_tarpaAmpScreen, Dialog::C_tarpaAmpScroll);
+        XmakePage (dialog.bluetoothScreen, dialog.bluetoothScroll, Dialog::C_bluetoothScreen, Dialog::C_bluetoothScroll);
+        XmakePage (dialog.usbScreen, dialog.usbScroll, Dialog::C_usbScreen, Dialog::C_usbScroll);
+        XmakePage (dialog.tarpaAmpScreen, dialog.tarpaAmpScroll, Dialog::C_tarpaAmpScreen, Dialog::C_tarpaAmpScroll);
     }
 
-    /** The page of the device tabs 0 to 2 of Dialog, then fourth for tab 3;
+    /** The page of the device tabs 0 to 2 of dialog, then fourth for tab 3;
         null for another index. */
     template <class Dialog>
-    static XDeviceSetupScreen* XgetDeviceScreen (int tabIndex, XDeviceSetupScreen* fourth)
+    static XDeviceSetupScreen* XgetDeviceScreen (const Dialog& dialog, int tabIndex, XDeviceSetupScreen* fourth)
     {
         switch (tabIndex)
         {
-            case 0:     return Dialog::C_generalScreen.get();
-            case 1:     return Dialog::C_networkScreen.get();
-            case 2:     return Dialog::C_cardConfigScreen.get();
+            case 0:     return dialog.generalScreen.get();
+            case 1:     return dialog.networkScreen.get();
+            case 2:     return dialog.cardConfigScreen.get();
             case 3:     return fourth;
             default:    return nullptr;
         }
@@ -219,43 +227,65 @@ private:
 
 //==============================================================================
 /*
-    The static page members of a setup dialog, declared in its class and
-    defined in its file: the four pages every dialog has, and the three a
-    model may get as its fourth tab. Written once so that every dialog holds
-    the same pages under the same names.
+    The page members of a setup dialog: the four pages every dialog has, and
+    the three a model may get as its fourth tab. Each page and its scroll
+    window belong to the dialog (XDEVICE_SETUP_OWN_..., in its private
+    part); the class-wide pointers of the same names (XDEVICE_SETUP_DECLARE_...,
+    defined in its file) name the pages of the dialog that made them last,
+    null before it and once it has dropped them. Written once so that every
+    dialog holds the same pages under the same names.
 */
 #define XDEVICE_SETUP_DECLARE_COMMON_PAGES \
-    static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen; \
-    static std::unique_ptr<XScrollWindow> C_generalScroll; \
-    static std::unique_ptr<XDeviceSetupNetworkScreen> C_networkScreen; \
-    static std::unique_ptr<XScrollWindow> C_networkScroll; \
-    static std::unique_ptr<XDeviceSetupCardConfigScreen> C_cardConfigScreen; \
-    static std::unique_ptr<XScrollWindow> C_cardConfigScroll; \
-    static std::unique_ptr<XDeviceSetupResourceScreen> C_resourceScreen; \
-    static std::unique_ptr<XScrollWindow> C_resourceScroll;
+    static XDeviceSetupGeneralScreen* C_generalScreen; \
+    static XScrollWindow* C_generalScroll; \
+    static XDeviceSetupNetworkScreen* C_networkScreen; \
+    static XScrollWindow* C_networkScroll; \
+    static XDeviceSetupCardConfigScreen* C_cardConfigScreen; \
+    static XScrollWindow* C_cardConfigScroll; \
+    static XDeviceSetupResourceScreen* C_resourceScreen; \
+    static XScrollWindow* C_resourceScroll;
 
 #define XDEVICE_SETUP_DECLARE_MODEL_PAGES \
-    static std::unique_ptr<XDeviceSetupBluetoothScreen> C_bluetoothScreen; \
-    static std::unique_ptr<XScrollWindow> C_bluetoothScroll; \
-    static std::unique_ptr<XDeviceSetupUSBScreen> C_usbScreen; \
-    static std::unique_ptr<XScrollWindow> C_usbScroll; \
-    static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen; \
-    static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
+    static XDeviceSetupBluetoothScreen* C_bluetoothScreen; \
+    static XScrollWindow* C_bluetoothScroll; \
+    static XDeviceSetupUSBScreen* C_usbScreen; \
+    static XScrollWindow* C_usbScroll; \
+    static XDeviceSetupTarpaAmpScreen* C_tarpaAmpScreen; \
+    static XScrollWindow* C_tarpaAmpScroll;
+
+#define XDEVICE_SETUP_OWN_COMMON_PAGES \
+    friend class XDeviceSetupDialogFrame; \
+    std::unique_ptr<XDeviceSetupGeneralScreen> generalScreen; \
+    std::unique_ptr<XScrollWindow> generalScroll; \
+    std::unique_ptr<XDeviceSetupNetworkScreen> networkScreen; \
+    std::unique_ptr<XScrollWindow> networkScroll; \
+    std::unique_ptr<XDeviceSetupCardConfigScreen> cardConfigScreen; \
+    std::unique_ptr<XScrollWindow> cardConfigScroll; \
+    std::unique_ptr<XDeviceSetupResourceScreen> resourceScreen; \
+    std::unique_ptr<XScrollWindow> resourceScroll;
+
+#define XDEVICE_SETUP_OWN_MODEL_PAGES \
+    std::unique_ptr<XDeviceSetupBluetoothScreen> bluetoothScreen; \
+    std::unique_ptr<XScrollWindow> bluetoothScroll; \
+    std::unique_ptr<XDeviceSetupUSBScreen> usbScreen; \
+    std::unique_ptr<XScrollWindow> usbScroll; \
+    std::unique_ptr<XDeviceSetupTarpaAmpScreen> tarpaAmpScreen; \
+    std::unique_ptr<XScrollWindow> tarpaAmpScroll;
 
 #define XDEVICE_SETUP_DEFINE_COMMON_PAGES(Dialog) \
-    std::unique_ptr<XDeviceSetupGeneralScreen> Dialog::C_generalScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_generalScroll; \
-    std::unique_ptr<XDeviceSetupNetworkScreen> Dialog::C_networkScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_networkScroll; \
-    std::unique_ptr<XDeviceSetupCardConfigScreen> Dialog::C_cardConfigScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_cardConfigScroll; \
-    std::unique_ptr<XDeviceSetupResourceScreen> Dialog::C_resourceScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_resourceScroll;
+    XDeviceSetupGeneralScreen* Dialog::C_generalScreen = nullptr; \
+    XScrollWindow* Dialog::C_generalScroll = nullptr; \
+    XDeviceSetupNetworkScreen* Dialog::C_networkScreen = nullptr; \
+    XScrollWindow* Dialog::C_networkScroll = nullptr; \
+    XDeviceSetupCardConfigScreen* Dialog::C_cardConfigScreen = nullptr; \
+    XScrollWindow* Dialog::C_cardConfigScroll = nullptr; \
+    XDeviceSetupResourceScreen* Dialog::C_resourceScreen = nullptr; \
+    XScrollWindow* Dialog::C_resourceScroll = nullptr;
 
 #define XDEVICE_SETUP_DEFINE_MODEL_PAGES(Dialog) \
-    std::unique_ptr<XDeviceSetupBluetoothScreen> Dialog::C_bluetoothScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_bluetoothScroll; \
-    std::unique_ptr<XDeviceSetupUSBScreen> Dialog::C_usbScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_usbScroll; \
-    std::unique_ptr<XDeviceSetupTarpaAmpScreen> Dialog::C_tarpaAmpScreen; \
-    std::unique_ptr<XScrollWindow> Dialog::C_tarpaAmpScroll;
+    XDeviceSetupBluetoothScreen* Dialog::C_bluetoothScreen = nullptr; \
+    XScrollWindow* Dialog::C_bluetoothScroll = nullptr; \
+    XDeviceSetupUSBScreen* Dialog::C_usbScreen = nullptr; \
+    XScrollWindow* Dialog::C_usbScroll = nullptr; \
+    XDeviceSetupTarpaAmpScreen* Dialog::C_tarpaAmpScreen = nullptr; \
+    XScrollWindow* Dialog::C_tarpaAmpScroll = nullptr;

@@ -105,6 +105,28 @@ public:
         scroll.reset();
     }
 
+    /** The same for a screen and scroll window named in class-wide pointers:
+        clears them (when they still name these) before either goes. */
+    template <class Screen>
+    static void XdropFromScroll (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll,
+                                 Screen*& current, XScrollWindow*& currentScroll)
+    {
+        if (screen != nullptr)
+            screen->XdeActivateScreen();
+
+        if (current == screen.get())
+            current = nullptr;
+
+        if (currentScroll == scroll.get())
+            currentScroll = nullptr;
+
+        if (scroll != nullptr)
+            scroll->setViewedComponent (nullptr, false);
+
+        screen.reset();
+        scroll.reset();
+    }
+
 protected:
     /** The bound device's lists: joined (once) or left. */
     void xbind (XProxyPhysicalDevice* newDevice);

@@ -18,14 +18,14 @@
 XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::C_Singleton = nullptr;
 XDEVICE_SETUP_DEFINE_COMMON_PAGES (XDeviceWithDanteSetupDialog)
 XDEVICE_SETUP_DEFINE_MODEL_PAGES (XDeviceWithDanteSetupDialog)
-std::unique_ptr<XDanteDeviceSetupGeneralScreen> XDeviceWithDanteSetupDialog::C_danteGeneralScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteGeneralScroll;
-std::unique_ptr<XDanteDeviceSetupNetworkScreen> XDeviceWithDanteSetupDialog::C_danteNetworkScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteNetworkScroll;
-std::unique_ptr<XDanteDeviceSetupConfigScreen> XDeviceWithDanteSetupDialog::C_danteConfigScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteConfigScroll;
-std::unique_ptr<XDanteDeviceSetupChannelScreen> XDeviceWithDanteSetupDialog::C_danteChannelScreen;
-std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteChannelScroll;
+XDanteDeviceSetupGeneralScreen* XDeviceWithDanteSetupDialog::C_danteGeneralScreen = nullptr;
+XScrollWindow* XDeviceWithDanteSetupDialog::C_danteGeneralScroll = nullptr;
+XDanteDeviceSetupNetworkScreen* XDeviceWithDanteSetupDialog::C_danteNetworkScreen = nullptr;
+XScrollWindow* XDeviceWithDanteSetupDialog::C_danteNetworkScroll = nullptr;
+XDanteDeviceSetupConfigScreen* XDeviceWithDanteSetupDialog::C_danteConfigScreen = nullptr;
+XScrollWindow* XDeviceWithDanteSetupDialog::C_danteConfigScroll = nullptr;
+XDanteDeviceSetupChannelScreen* XDeviceWithDanteSetupDialog::C_danteChannelScreen = nullptr;
+XScrollWindow* XDeviceWithDanteSetupDialog::C_danteChannelScroll = nullptr;
 
 namespace
 {
@@ -34,12 +34,12 @@ namespace
 
 XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
 {
-    XmakeCommonPages<XDeviceWithDanteSetupDialog>();
-    XmakeModelPages<XDeviceWithDanteSetupDialog>();
-    XmakePage (C_danteGeneralScreen, C_danteGeneralScroll);
-    XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
-    XmakePage (C_danteConfigScreen, C_danteConfigScroll);
-    XmakePage (C_danteChannelScreen, C_danteChannelScroll);
+    XmakeCommonPages (*this);
+    XmakeModelPages (*this);
+    XmakePage (danteGeneralScreen, danteGeneralScroll, C_danteGeneralScreen, C_danteGeneralScroll);
+    XmakePage (danteNetworkScreen, danteNetworkScroll, C_danteNetworkScreen, C_danteNetworkScroll);
+    XmakePage (danteConfigScreen, danteConfigScroll, C_danteConfigScreen, C_danteConfigScroll);
+    XmakePage (danteChannelScreen, danteChannelScroll, C_danteChannelScreen, C_danteChannelScroll);
 
     setBounds (0, 0, 600 + XgetCaptionAllowance(), 460);
     C_Singleton = this;
@@ -60,17 +60,17 @@ void XDeviceWithDanteSetupDialog::XdeleteInstance()                        { xDe
 
 XDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetScreen (int tabIndex) const
 {
-    return XgetDeviceScreen<XDeviceWithDanteSetupDialog> (tabIndex, modelScreen);
+    return XgetDeviceScreen (*this, tabIndex, modelScreen);
 }
 
 XDanteDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetDanteScreen (int tabIndex) const
 {
     switch (tabIndex)
     {
-        case C_firstDanteTab:       return C_danteGeneralScreen.get();
-        case C_firstDanteTab + 1:   return C_danteNetworkScreen.get();
-        case C_firstDanteTab + 2:   return C_danteConfigScreen.get();
-        case C_firstDanteTab + 3:   return C_danteChannelScreen.get();
+        case C_firstDanteTab:       return danteGeneralScreen.get();
+        case C_firstDanteTab + 1:   return danteNetworkScreen.get();
+        case C_firstDanteTab + 2:   return danteConfigScreen.get();
+        case C_firstDanteTab + 3:   return danteChannelScreen.get();
         default:                    return nullptr;
     }
 }
@@ -136,11 +136,11 @@ void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     // Clearing the tabs deactivates the page bound to an earlier device, and
     // the first tab added activates the General page.
     clearTabs();
-    modelScreen = XaddDevicePagesOf<XDeviceWithDanteSetupDialog> (device);
-    XaddPage (XTextTables::XlookupLabel (186), C_danteGeneralScroll.get());
-    XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
-    XaddPage (XTextTables::XlookupLabel (354), C_danteConfigScroll.get());
-    XaddPage (XTextTables::XlookupLabel (190), C_danteChannelScroll.get());
+    modelScreen = XaddDevicePagesOf (*this, device);
+    XaddPage (XTextTables::XlookupLabel (186), danteGeneralScroll.get());
+    XaddPage (XTextTables::XlookupLabel (187), danteNetworkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (354), danteConfigScroll.get());
+    XaddPage (XTextTables::XlookupLabel (190), danteChannelScroll.get());
 
     currentTab = getCurrentTabIndex();
     xactivatePage (currentTab);

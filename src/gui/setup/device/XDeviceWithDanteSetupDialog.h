@@ -58,19 +58,33 @@ public:
     static XDeviceWithDanteSetupDialog* C_Singleton;
     XDEVICE_SETUP_DECLARE_COMMON_PAGES
     XDEVICE_SETUP_DECLARE_MODEL_PAGES
-    static std::unique_ptr<XDanteDeviceSetupGeneralScreen> C_danteGeneralScreen;
-    static std::unique_ptr<XScrollWindow> C_danteGeneralScroll;
-    static std::unique_ptr<XDanteDeviceSetupNetworkScreen> C_danteNetworkScreen;
-    static std::unique_ptr<XScrollWindow> C_danteNetworkScroll;
-    static std::unique_ptr<XDanteDeviceSetupConfigScreen> C_danteConfigScreen;
-    static std::unique_ptr<XScrollWindow> C_danteConfigScroll;
-    static std::unique_ptr<XDanteDeviceSetupChannelScreen> C_danteChannelScreen;
-    static std::unique_ptr<XScrollWindow> C_danteChannelScroll;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XDanteDeviceSetupGeneralScreen* C_danteGeneralScreen;
+    static XScrollWindow* C_danteGeneralScroll;
+    static XDanteDeviceSetupNetworkScreen* C_danteNetworkScreen;
+    static XScrollWindow* C_danteNetworkScroll;
+    static XDanteDeviceSetupConfigScreen* C_danteConfigScreen;
+    static XScrollWindow* C_danteConfigScroll;
+    static XDanteDeviceSetupChannelScreen* C_danteChannelScreen;
+    static XScrollWindow* C_danteChannelScroll;
 
     /** The Dante pages' tab index: 4 to 7 follow the four device tabs. */
     static constexpr int C_firstDanteTab = 4;
 
 private:
+    XDEVICE_SETUP_OWN_COMMON_PAGES
+    XDEVICE_SETUP_OWN_MODEL_PAGES
+    std::unique_ptr<XDanteDeviceSetupGeneralScreen> danteGeneralScreen;
+    std::unique_ptr<XScrollWindow> danteGeneralScroll;
+    std::unique_ptr<XDanteDeviceSetupNetworkScreen> danteNetworkScreen;
+    std::unique_ptr<XScrollWindow> danteNetworkScroll;
+    std::unique_ptr<XDanteDeviceSetupConfigScreen> danteConfigScreen;
+    std::unique_ptr<XScrollWindow> danteConfigScroll;
+    std::unique_ptr<XDanteDeviceSetupChannelScreen> danteChannelScreen;
+    std::unique_ptr<XScrollWindow> danteChannelScroll;
+
     void xactivatePage (int tabIndex) override;
     void xdeactivatePage (int tabIndex) override;
 

@@ -41,11 +41,11 @@ void XNetworkInterfaceSelectionScreen::resized()
 //==============================================================================
 XNetworkInterfaceSelectionDialog::XNetworkInterfaceSelectionDialog()
 {
-    XbuildScrollingScreen (*this, C_networkScreen, C_networkScroll);
-    C_networkScreen->screenWidth = 460;
-    C_networkScreen->screenHeight = 250;
-    C_networkScreen->setSize (460, 250);
-    C_networkScroll->setScrollBarsShown (true, false, true, true);
+    XbuildScrollingScreen (*this, networkScreen, networkScroll, C_networkScreen, C_networkScroll);
+    networkScreen->screenWidth = 460;
+    networkScreen->screenHeight = 250;
+    networkScreen->setSize (460, 250);
+    networkScroll->setScrollBarsShown (true, false, true, true);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -57,7 +57,7 @@ XNetworkInterfaceSelectionDialog::XNetworkInterfaceSelectionDialog()
 
 XNetworkInterfaceSelectionDialog::~XNetworkInterfaceSelectionDialog()
 {
-    XdropScrollingScreen (C_networkScreen, C_networkScroll);
+    XdropScrollingScreen (*this, networkScreen, networkScroll, C_networkScreen, C_networkScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -75,10 +75,10 @@ void XNetworkInterfaceSelectionDialog::XdeleteInstance()
 
 void XNetworkInterfaceSelectionDialog::XsetSelectionStringArray (const juce::String& prompt, const juce::StringArray& entries)
 {
-    if (C_networkScreen == nullptr)
+    if (networkScreen == nullptr)
         return;
 
-    auto& box = C_networkScreen->interfaceBox;
+    auto& box = networkScreen->interfaceBox;
     box.clear (juce::sendNotificationAsync);
 
     for (int i = 0; i < entries.size(); ++i)
@@ -88,13 +88,13 @@ void XNetworkInterfaceSelectionDialog::XsetSelectionStringArray (const juce::Str
     if (box.getNumItems() > 0)
         box.setSelectedItemIndex (0, juce::sendNotificationAsync);
 
-    C_networkScreen->promptLabel.hideEditor (true);
-    C_networkScreen->promptLabel.setText (prompt, juce::dontSendNotification);
+    networkScreen->promptLabel.hideEditor (true);
+    networkScreen->promptLabel.setText (prompt, juce::dontSendNotification);
 }
 
 int XNetworkInterfaceSelectionDialog::XgetSelectedId() const
 {
-    return C_networkScreen != nullptr ? juce::jmax (0, C_networkScreen->interfaceBox.getSelectedId()) : 0;
+    return networkScreen != nullptr ? juce::jmax (0, networkScreen->interfaceBox.getSelectedId()) : 0;
 }
 
 void XNetworkInterfaceSelectionDialog::paint (juce::Graphics& g)
@@ -106,10 +106,10 @@ void XNetworkInterfaceSelectionDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    if (C_networkScroll != nullptr && C_networkScreen != nullptr)
+    if (networkScroll != nullptr && networkScreen != nullptr)
     {
-        C_networkScroll->setBounds (C_networkScroll->getX(), C_networkScroll->getY(), w, h - 50);
-        auto& screen = *C_networkScreen;
+        networkScroll->setBounds (networkScroll->getX(), networkScroll->getY(), w, h - 50);
+        auto& screen = *networkScreen;
         screen.screenWidth = w;
 
         const auto* parent = screen.getParentComponent();

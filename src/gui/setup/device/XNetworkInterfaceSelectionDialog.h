@@ -65,9 +65,15 @@ public:
     juce::TextButton okButton;
 
     static XNetworkInterfaceSelectionDialog* C_Singleton;
+    /** The open dialog's screen and the scroll window that shows it, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
     static XNetworkInterfaceSelectionScreen* C_networkScreen;
     static XScrollWindow* C_networkScroll;
 
 private:
+    std::unique_ptr<XNetworkInterfaceSelectionScreen> networkScreen;
+    std::unique_ptr<XScrollWindow> networkScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XNetworkInterfaceSelectionDialog)
 };

@@ -9,12 +9,12 @@
 #include <gui/twins/XGUIConstant.h>
 
 XQB770DeviceSetupDialog* XQB770DeviceSetupDialog::C_Singleton = nullptr;
-std::unique_ptr<XQB770DeviceSetupGeneralScreen> XQB770DeviceSetupDialog::C_generalScreen;
-std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_generalScroll;
-std::unique_ptr<XQB770DeviceSetupNetworkScreen> XQB770DeviceSetupDialog::C_networkScreen;
-std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_networkScroll;
-std::unique_ptr<XQB770DeviceSetupSerialScreen> XQB770DeviceSetupDialog::C_serialScreen;
-std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_serialScroll;
+XQB770DeviceSetupGeneralScreen* XQB770DeviceSetupDialog::C_generalScreen = nullptr;
+XScrollWindow* XQB770DeviceSetupDialog::C_generalScroll = nullptr;
+XQB770DeviceSetupNetworkScreen* XQB770DeviceSetupDialog::C_networkScreen = nullptr;
+XScrollWindow* XQB770DeviceSetupDialog::C_networkScroll = nullptr;
+XQB770DeviceSetupSerialScreen* XQB770DeviceSetupDialog::C_serialScreen = nullptr;
+XScrollWindow* XQB770DeviceSetupDialog::C_serialScroll = nullptr;
 
 namespace
 {
@@ -23,18 +23,24 @@ namespace
 
 XQB770DeviceSetupDialog::XQB770DeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    XDeviceSetupScreen::XmakeInScroll (C_generalScreen, C_generalScroll);
-    XDeviceSetupScreen::XmakeInScroll (C_networkScreen, C_networkScroll, configurationWatch);
-    XDeviceSetupScreen::XmakeInScroll (C_serialScreen, C_serialScroll, configurationWatch);
+    XDeviceSetupScreen::XmakeInScroll (generalScreen, generalScroll);
+    XDeviceSetupScreen::XmakeInScroll (networkScreen, networkScroll, configurationWatch);
+    XDeviceSetupScreen::XmakeInScroll (serialScreen, serialScroll, configurationWatch);
+    XnameAsCurrent (C_generalScreen, generalScreen);
+    XnameAsCurrent (C_generalScroll, generalScroll);
+    XnameAsCurrent (C_networkScreen, networkScreen);
+    XnameAsCurrent (C_networkScroll, networkScroll);
+    XnameAsCurrent (C_serialScreen, serialScreen);
+    XnameAsCurrent (C_serialScroll, serialScroll);
 
     doneButton.setButtonText (XTextTables::XlookupLabel (219));
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
 
     const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
-    addTab (XTextTables::XlookupLabel (214), background, C_generalScroll.get(), false);
-    addTab (XTextTables::XlookupLabel (215), background, C_networkScroll.get(), false);
-    addTab (XTextTables::XlookupLabel (605), background, C_serialScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (214), background, generalScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (215), background, networkScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (605), background, serialScroll.get(), false);
 
     setTabBarDepth (25);
     setBounds (0, 0, 600, 500);
@@ -48,9 +54,9 @@ XQB770DeviceSetupDialog::~XQB770DeviceSetupDialog()
     activeScreen = -1;
     clearTabs();
 
-    XDeviceSetupScreen::XdropFromScroll (C_generalScreen, C_generalScroll);
-    XDeviceSetupScreen::XdropFromScroll (C_networkScreen, C_networkScroll);
-    XDeviceSetupScreen::XdropFromScroll (C_serialScreen, C_serialScroll);
+    XDeviceSetupScreen::XdropFromScroll (generalScreen, generalScroll, C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XdropFromScroll (networkScreen, networkScroll, C_networkScreen, C_networkScroll);
+    XDeviceSetupScreen::XdropFromScroll (serialScreen, serialScroll, C_serialScreen, C_serialScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -63,9 +69,9 @@ XDeviceSetupScreen* XQB770DeviceSetupDialog::XgetScreen (int tabIndex) const
 {
     switch (tabIndex)
     {
-        case 0:     return C_generalScreen.get();
-        case 1:     return C_networkScreen.get();
-        case 2:     return C_serialScreen.get();
+        case 0:     return generalScreen.get();
+        case 1:     return networkScreen.get();
+        case 2:     return serialScreen.get();
         default:    return nullptr;
     }
 }
@@ -164,7 +170,7 @@ void XQB770DeviceSetupDialog::resized()
     const int w = getWidth(), h = getHeight();
     doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
 
-    for (auto* scroll : { C_generalScroll.get(), C_networkScroll.get(), C_serialScroll.get() })
+    for (auto* scroll : { generalScroll.get(), networkScroll.get(), serialScroll.get() })
         if (scroll != nullptr)
             scroll->setSize (w - 4, juce::jmax (0, h - 79));
 

@@ -69,12 +69,15 @@ public:
     juce::TextButton doneButton;
 
     static XQB770DeviceSetupDialog* C_Singleton;
-    static std::unique_ptr<XQB770DeviceSetupGeneralScreen> C_generalScreen;
-    static std::unique_ptr<XScrollWindow> C_generalScroll;
-    static std::unique_ptr<XQB770DeviceSetupNetworkScreen> C_networkScreen;
-    static std::unique_ptr<XScrollWindow> C_networkScroll;
-    static std::unique_ptr<XQB770DeviceSetupSerialScreen> C_serialScreen;
-    static std::unique_ptr<XScrollWindow> C_serialScroll;
+    /** The open dialog's pages and the scroll windows that show them, both
+        owned by the dialog (not by these); null before the first dialog and
+        after it is gone. */
+    static XQB770DeviceSetupGeneralScreen* C_generalScreen;
+    static XScrollWindow* C_generalScroll;
+    static XQB770DeviceSetupNetworkScreen* C_networkScreen;
+    static XScrollWindow* C_networkScroll;
+    static XQB770DeviceSetupSerialScreen* C_serialScreen;
+    static XScrollWindow* C_serialScroll;
 
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
     void paint (juce::Graphics& g) override;
@@ -88,6 +91,13 @@ public:
     XQB770ConfigurationWatch configurationWatch;
 
 private:
+    std::unique_ptr<XQB770DeviceSetupGeneralScreen> generalScreen;
+    std::unique_ptr<XScrollWindow> generalScroll;
+    std::unique_ptr<XQB770DeviceSetupNetworkScreen> networkScreen;
+    std::unique_ptr<XScrollWindow> networkScroll;
+    std::unique_ptr<XQB770DeviceSetupSerialScreen> serialScreen;
+    std::unique_ptr<XScrollWindow> serialScroll;
+
     void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
     void xfollow (XQB770PhysicalDevice* device);
     void xdeactivate();

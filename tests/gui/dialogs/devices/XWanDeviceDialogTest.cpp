@@ -34,7 +34,7 @@ namespace
             XGUIConstant::XinitializeConstant();
             XPelmorProxyRegistration::XregisterClasses();
             dialog = XConsoleWanDeviceDialog::XgetInstance();
-            screen = XConsoleWanDeviceDialog::C_wanScreen.get();
+            screen = XConsoleWanDeviceDialog::C_wanScreen;
             dialog->resultListeners.add (&heard);
             screen->XprepareScreen();
         }

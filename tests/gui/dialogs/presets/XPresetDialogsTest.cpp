@@ -397,7 +397,7 @@ TEST_F (XPresetDialogsFixture, DetailsListEveryValueWithRunsBlanked)
     ASSERT_EQ (presenter.dialogs.size(), 1u);
     EXPECT_EQ (presenter.dialogs[0].title, XLabelText::XgetText ((XLabelTextID) 553));
 
-    auto* detail = XConsolePresetDetailDialog::C_presetDetailScreen.get();
+    auto* detail = XConsolePresetDetailDialog::C_presetDetailScreen;
     ASSERT_GT (detail->getNumRows(), 4);
     const auto na = XLabelText::XgetText ((XLabelTextID) 551);
 

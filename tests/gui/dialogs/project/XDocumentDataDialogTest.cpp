@@ -25,7 +25,7 @@ namespace
         {
             XGUIConstant::XinitializeConstant();
             dialog = XConsoleDocumentDataDialog::XgetInstance();
-            screen = XConsoleDocumentDataDialog::C_documentScreen.get();
+            screen = XConsoleDocumentDataDialog::C_documentScreen;
             dialog->resultListeners.add (&heard);
             project.companyName = "Kavrel";
             project.companyAddress = "1 Quay\nHarbour Town";

@@ -20,7 +20,7 @@ namespace
         {
             XGUIConstant::XinitializeConstant();
             dialog = XConsoleProjectPasswordDialog::XgetInstance();
-            screen = XConsoleProjectPasswordDialog::C_passwordScreen.get();
+            screen = XConsoleProjectPasswordDialog::C_passwordScreen;
         }
 
         ~XPasswordFixture() override
