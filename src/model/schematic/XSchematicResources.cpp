@@ -14,7 +14,7 @@
 namespace
 {
     constexpr int schematicResourcesOstrevinFamily = 0, schematicResourcesPelmorFamily = 1;
-    constexpr int numKinds = XSchematicContainer::C_numMemoryKinds;
+    constexpr int memoryKinds = XSchematicContainer::C_numMemoryKinds;
 
     /** The share of a processor's MIPS its firmware keeps, per family. They
         are single-precision constants: the base load is their exact value
@@ -50,7 +50,7 @@ void XSchematicResources::XcalculateCost (XDSPCompilableComponent& module)
 
 void XSchematicResources::XupdateFigures()
 {
-    juce::uint32 mipsUsed = 0, memoryUsed[numKinds] {};
+    juce::uint32 mipsUsed = 0, memoryUsed[memoryKinds] {};
     xreGenerateSchematicResource (false, (int) schematic.audioIOBuffers, (int) schematic.logicIOBuffers,
                                   mipsUsed, memoryUsed);
 }
@@ -62,7 +62,7 @@ void XSchematicResources::XsetDeviceResource (juce::uint32 mips, const juce::uin
     auto& s = schematic;
     s.mipsCapacity = mips;
 
-    for (int k = 0; k < numKinds; ++k)
+    for (int k = 0; k < memoryKinds; ++k)
         s.memoryCapacity[k] = memory != nullptr ? memory[k] : 0;
 
     if (&rates != &s.allowedSamplingRates)
@@ -74,7 +74,7 @@ void XSchematicResources::XsetDeviceResource (juce::uint32 mips, const juce::uin
     s.maxAudioIO = maxAudio;
     s.maxNetworkIO = maxNetwork;
 
-    juce::uint32 mipsUsed = 0, memoryUsed[numKinds] {};
+    juce::uint32 mipsUsed = 0, memoryUsed[memoryKinds] {};
     xreGenerateSchematicResource (true, 0, 0, mipsUsed, memoryUsed);
 }
 
@@ -95,7 +95,7 @@ void XSchematicResources::xreGenerateSchematicResource (bool recalculate, int au
                                                                           : 0.0;
     const juce::uint32 allCores = s.mipsCapacity * s.numCores;
     juce::uint32 mips = (juce::uint32) ((double) allCores * baseLoad);
-    juce::uint32 memory[numKinds] {};
+    juce::uint32 memory[memoryKinds] {};
 
     XSchematicPaidGroups mipsGroups, memoryGroups;
     XSchematicPerCoreCounter counter;
@@ -122,11 +122,11 @@ void XSchematicResources::xreGenerateSchematicResource (bool recalculate, int au
             }
         }
 
-        juce::uint32 moduleMips = 0, moduleMemory[numKinds] {};
+        juce::uint32 moduleMips = 0, moduleMemory[memoryKinds] {};
         xobtainComponentResource (*module, recalculate, moduleMips, moduleMemory, mipsGroups, memoryGroups);
         mips += moduleMips;
 
-        for (int k = 0; k < numKinds; ++k)
+        for (int k = 0; k < memoryKinds; ++k)
             memory[k] += moduleMemory[k];
 
         xassignObjectPerCoreLimit (*module, mipsGroups, memoryGroups, counter);
@@ -145,7 +145,7 @@ void XSchematicResources::xreGenerateSchematicResource (bool recalculate, int au
             if (s.mipsCapacity != 0)
                 s.mipsPercentage[core] = (double) mips * 100.0 / cores / (double) s.mipsCapacity;
 
-            for (int k = 0; k < numKinds; ++k)
+            for (int k = 0; k < memoryKinds; ++k)
             {
                 const double capacity = (double) s.memoryCapacity[k];
 
@@ -176,7 +176,7 @@ void XSchematicResources::xreGenerateSchematicResource (bool recalculate, int au
     mipsUsed = mips;
 
     if (memoryUsed != nullptr)
-        for (int k = 0; k < numKinds; ++k)
+        for (int k = 0; k < memoryKinds; ++k)
             memoryUsed[k] = memory[k];
 }
 
@@ -190,7 +190,7 @@ void XSchematicResources::xobtainComponentResource (XDSPCompilableComponent& mod
 
     mips = module.mipsCost;
 
-    for (int k = 0; k < numKinds; ++k)
+    for (int k = 0; k < memoryKinds; ++k)
         memory[k] = module.memoryCost[k];
 
     const auto* kind = definitionOf (module);
@@ -211,7 +211,7 @@ void XSchematicResources::xobtainComponentResource (XDSPCompilableComponent& mod
 
     const bool paid = memoryGroups.contains (memoryGroup);
 
-    for (int k = 0; k < numKinds; ++k)
+    for (int k = 0; k < memoryKinds; ++k)
         if (const auto base = cost.singleMemoryBase[family][k]; base != 0)
             memory[k] = paid ? 0u : (juce::uint32) base;
 }
@@ -269,7 +269,7 @@ void XSchematicResources::XloadPropertyAttributes (XPropertyDataList& list, bool
         {
             list.XaddPropertyData ((KavrelPropertyID) (KPROP_MIPS_CORE1 + core), readOnly, s.mipsPercentage[core]);
 
-            for (int k = 0; k < numKinds; ++k)
+            for (int k = 0; k < memoryKinds; ++k)
                 list.XaddPropertyData ((KavrelPropertyID) (KPROP_DATA_MEM_A_CORE1 + 2 * k + core), readOnly,
                                        s.memoryPercentage[core][k]);
         }
@@ -314,7 +314,7 @@ bool XSchematicResources::XupdatePropertyAttributes (KavrelPropertyID id, juce::
         s.samplingRate = rate - 1;
         s.resourcesStale = true;
 
-        juce::uint32 mipsUsed = 0, memoryUsed[numKinds] {};
+        juce::uint32 mipsUsed = 0, memoryUsed[memoryKinds] {};
         xreGenerateSchematicResource (true, (int) s.audioIOBuffers, (int) s.logicIOBuffers, mipsUsed, memoryUsed);
         s.XpropagateParentModifiedState (true);
         return true;
