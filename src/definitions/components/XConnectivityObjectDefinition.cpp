@@ -277,37 +277,33 @@ void XConnectivityObjectDefinition::xreadIOElement (const juce::XmlElement& io)
         }
     }
 
-    auto appendInput = [this] (int n) { inputGroupSizes.add (n); inputGroupTexts.add (juce::String (n)); };
-    auto appendOutput = [this] (int n) { outputGroupSizes.add (n); outputGroupTexts.add (juce::String (n)); };
+    // A side's group sizes: every size up to 64 from the first of its range
+    // flags present, else each size whose own flag is set.
+    struct Range { const juce::String& tag; int first; };
 
-    if (XDefinitionXML::XreadFlag (io, C_in1To64Tag))
+    auto readGroupSizes = [&io] (std::initializer_list<Range> ranges, const juce::String* names,
+                                 juce::Array<int>& sizes, juce::StringArray& texts)
     {
-        for (int n = 1; n <= 64; ++n)
-            appendInput (n);
-    }
-    else if (XDefinitionXML::XreadFlag (io, C_in2To64Tag))
-    {
-        for (int n = 2; n <= 64; ++n)
-            appendInput (n);
-    }
-    else
-    {
-        for (int n = 1; n <= C_numGroupSizeNames; ++n)
-            if (C_inGroupName[n - 1].isNotEmpty() && XDefinitionXML::XreadFlag (io, C_inGroupName[n - 1]))
-                appendInput (n);
-    }
+        auto append = [&sizes, &texts] (int n) { sizes.add (n); texts.add (juce::String (n)); };
 
-    if (XDefinitionXML::XreadFlag (io, C_out1To64Tag))
-    {
-        for (int n = 1; n <= 64; ++n)
-            appendOutput (n);
-    }
-    else
-    {
+        for (const auto& range : ranges)
+        {
+            if (XDefinitionXML::XreadFlag (io, range.tag))
+            {
+                for (int n = range.first; n <= 64; ++n)
+                    append (n);
+
+                return;
+            }
+        }
+
         for (int n = 1; n <= C_numGroupSizeNames; ++n)
-            if (C_outGroupName[n - 1].isNotEmpty() && XDefinitionXML::XreadFlag (io, C_outGroupName[n - 1]))
-                appendOutput (n);
-    }
+            if (names[n - 1].isNotEmpty() && XDefinitionXML::XreadFlag (io, names[n - 1]))
+                append (n);
+    };
+
+    readGroupSizes ({ { C_in1To64Tag, 1 }, { C_in2To64Tag, 2 } }, C_inGroupName, inputGroupSizes, inputGroupTexts);
+    readGroupSizes ({ { C_out1To64Tag, 1 } }, C_outGroupName, outputGroupSizes, outputGroupTexts);
 }
 
 //==============================================================================

@@ -70,6 +70,19 @@ public:
     /** Puts the compile state back to its values before a walk. */
     void XresetCompileState() noexcept;
 
+    /** A module's compile start on this point: the state of
+        XresetCompileState, the wires' buffers untouched; each wire leaving the
+        point, and with withInputLink the one feeding it, counts as released.
+        False, logged, at the first wire that is no compilable wire (those
+        before it stay released). */
+    bool XinitializeCompile (bool withInputLink);
+
+    /** XinitializeCompile on every compilable point of one of a module's
+        point lists, in order, after logging sizeMessage when the list does
+        not hold declared points; false at the first point that fails. */
+    static bool XinitializeCompile (juce::Array<XIO*>& points, int declared, const char* sizeMessage,
+                                    bool withInputLinks);
+
     /** On an output: stores the hop count and hands it to the input at the
         end of each wire. Logged and ignored on any other point. */
     void XsetOutputHopCount (int hopCount);

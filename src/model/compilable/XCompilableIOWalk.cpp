@@ -27,6 +27,48 @@ void XCompilableIO::XresetCompileState() noexcept
         }
 }
 
+bool XCompilableIO::XinitializeCompile (bool withInputLink)
+{
+    hopCount = C_noHopCount;
+    ioBuffer = C_noBuffer;
+    bufferReleased = true;
+    compiled = false;
+
+    juce::Array<XComponent*> wires (ioOutputLinks);
+
+    if (withInputLink && ioInputLink != nullptr)
+        wires.add (ioInputLink);
+
+    for (auto* link : wires)
+    {
+        auto* wire = XCompilableLink::XcompilableOf (link);
+
+        if (wire == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XcompileInitialization: Error initialize link object");
+            return false;
+        }
+
+        wire->released = true;
+    }
+
+    return true;
+}
+
+bool XCompilableIO::XinitializeCompile (juce::Array<XIO*>& points, int declared, const char* sizeMessage,
+                                        bool withInputLinks)
+{
+    if (declared != points.size())
+        XLogger::Xlog (XLOG_ERROR, sizeMessage);
+
+    for (auto* point : points)
+        if (auto* compilable = XcompilableOf (point))
+            if (! compilable->XinitializeCompile (withInputLinks))
+                return false;
+
+    return true;
+}
+
 void XCompilableIO::XsetOutputHopCount (int count)
 {
     if (! XisOutput())

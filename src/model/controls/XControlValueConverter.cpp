@@ -12,16 +12,6 @@ using ControlBaseComponentConversionRules = XControlValueRules;
 
 namespace
 {
-    double controlBaseComponentConversionPowerOfTen (int exponent) noexcept
-    {
-        double p = 1.0;
-
-        for (int i = 0; i < exponent; ++i)
-            p *= 10.0;
-
-        return p;
-    }
-
     bool hasDefinitionKind (int kind) noexcept    { return kind == 1 || kind == 5; }
     bool hasGenericKind (int kind) noexcept       { return kind == 3 || kind == 4; }
 }
@@ -105,7 +95,7 @@ void XControlValueConverter::xsetDefinitionDisplayNumbers (int v)
         return;
     }
 
-    owner.displayValue = v / controlBaseComponentConversionPowerOfTen (owner.parameterDefinition->XgetPrecision());
+    owner.displayValue = v / ControlBaseComponentConversionRules::XpowerOfTen (owner.parameterDefinition->XgetPrecision());
     owner.roundedDisplayValue = owner.parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (v);
 }
 
@@ -126,7 +116,8 @@ int XControlValueConverter::xdefinitionRawOf (double display) const
     if (unitLink.XunitOf (unit))
         return XDelayUnitRules::XtoSamples (display, unit);
 
-    return ControlBaseComponentConversionRules::XroundHalfUp (display * controlBaseComponentConversionPowerOfTen (owner.parameterDefinition->XgetPrecision()));
+    const double scale = ControlBaseComponentConversionRules::XpowerOfTen (owner.parameterDefinition->XgetPrecision());
+    return ControlBaseComponentConversionRules::XroundHalfUp (display * scale);
 }
 
 bool XControlValueConverter::XupdateFromDSPValue (const juce::var& value)

@@ -6,16 +6,6 @@
 
 namespace
 {
-    double controlValueRulesPowerOfTen (int exponent) noexcept
-    {
-        double p = 1.0;
-
-        for (int i = 0; i < exponent; ++i)
-            p *= 10.0;
-
-        return p;
-    }
-
     // The compilers we build with give 128 bits; the product of two 64-bit
     // spans needs them.
     __extension__ typedef __int128 Int128;
@@ -30,14 +20,24 @@ namespace
 }
 
 //==============================================================================
+double XControlValueRules::XpowerOfTen (int exponent) noexcept
+{
+    double p = 1.0;
+
+    for (int i = 0; i < exponent; ++i)
+        p *= 10.0;
+
+    return p;
+}
+
 double XControlValueRules::XscaleToDisplay (double raw, int decimals) noexcept
 {
-    return decimals >= 1 && decimals <= 4 ? raw / controlValueRulesPowerOfTen (decimals) : raw;
+    return decimals >= 1 && decimals <= 4 ? raw / XpowerOfTen (decimals) : raw;
 }
 
 double XControlValueRules::XscaleFromDisplay (double display, int decimals) noexcept
 {
-    return decimals >= 1 && decimals <= 4 ? display * controlValueRulesPowerOfTen (decimals) : display;
+    return decimals >= 1 && decimals <= 4 ? display * XpowerOfTen (decimals) : display;
 }
 
 int XControlValueRules::XroundHalfUp (double x) noexcept

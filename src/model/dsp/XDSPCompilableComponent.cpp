@@ -198,40 +198,6 @@ juce::uint16 XDSPCompilableComponent::XgetPinCount() const noexcept
     return (juce::uint16) ((inputs != 0 ? inputs : outputs) + (outputs != 0 ? outputs : inputs) + 1);
 }
 
-bool XDSPCompilableComponent::xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage)
-{
-    if (declared != points.size())
-        XLogger::Xlog (XLOG_ERROR, sizeMessage);
-
-    for (auto* point : points)
-    {
-        auto* compilable = XCompilableIO::XcompilableOf (point);
-
-        if (compilable == nullptr)
-            continue;
-
-        compilable->hopCount = XCompilableIO::C_noHopCount;
-        compilable->ioBuffer = XCompilableIO::C_noBuffer;
-        compilable->bufferReleased = true;
-        compilable->compiled = false;
-
-        for (auto* link : compilable->ioOutputLinks)
-        {
-            auto* wire = XCompilableLink::XcompilableOf (link);
-
-            if (wire == nullptr)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XcompileInitialization: Error initialize link object");
-                return false;
-            }
-
-            wire->released = true;
-        }
-    }
-
-    return true;
-}
-
 bool XDSPCompilableComponent::XcompileInitialization (juce::uint16& moduleCount, juce::uint16& pinCount)
 {
     xtakeDefinition();
@@ -259,7 +225,8 @@ bool XDSPCompilableComponent::XcompileInitialization (juce::uint16& moduleCount,
 
     if (numInPoints > 0)
     {
-        if (! xresetPoints (inputPoints, numInPoints, "XDSPCompilableComponent::XcompileInitialization: Input point array size invalid"))
+        if (! XCompilableIO::XinitializeCompile (inputPoints, numInPoints,
+                                                 "XDSPCompilableComponent::XcompileInitialization: Input point array size invalid", false))
             return false;
     }
     else
@@ -268,7 +235,8 @@ bool XDSPCompilableComponent::XcompileInitialization (juce::uint16& moduleCount,
     }
 
     if (numOutPoints > 0
-        && ! xresetPoints (outputPoints, numOutPoints, "XDSPCompilableComponent::XcompileInitialization: Output point array size invalid"))
+        && ! XCompilableIO::XinitializeCompile (outputPoints, numOutPoints,
+                                               "XDSPCompilableComponent::XcompileInitialization: Output point array size invalid", false))
         return false;
 
     return true;

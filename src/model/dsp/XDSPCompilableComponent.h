@@ -217,10 +217,6 @@ public:
         is no DSP module definition. */
     XDSPModuleDefinition* xcurrentDefinition();
 
-protected:
-    /** Resets one point list for a compile; false for a bad wire. */
-    bool xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage);
-
 private:
     void xtakeDefinition();
 

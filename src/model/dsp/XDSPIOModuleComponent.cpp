@@ -2,7 +2,6 @@
 
 #include <model/component/XComponentPrompt.h>
 
-#include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <export/XDxfDocWriter.h>
 
@@ -111,35 +110,15 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentPostLabelChangeProcessi
                                                                                   XComponent* requester,
                                                                                   juce::String& newLabel)
 {
-    const juce::Array<XIO*>* list = nullptr;
-    auto* point = xinOrOutPoint (source, list);
-
-    if (point == nullptr)
-        return true;
-
-    const auto& points = *list;
-    auto* device = dynamic_cast<XComponent*> (owner);
-
-    if (! points.contains (point) || xhasPhysicalSide() || device == nullptr)
-        return true;
-
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (point->objectID, nullptr, nullptr));
-    auto* temporary = dynamic_cast<XIO*> (made.get());
-
-    if (temporary == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPIOModuleComponent::XtriggerConnectivityComponentPostLabelChangeProcessing: "
-                                   "Cannot make point of kind :" + juce::String ((int) point->objectID));
-        return true;
-    }
-
     // A module's input is fed by the schematic and leaves the device: the
     // device sees it as an output of the module's IO type.
-    point->XobjectClone (temporary, false);
-    temporary->ioInOut = point->ioInOut == XIO_INPUT ? XIO_OUTPUT : XIO_INPUT;
-    temporary->ioPointType = ioType;
-    device->XtriggerConnectivityComponentLabelChange (false, temporary, requester, true, newLabel);
-    return true;
+    return xforwardPointLabelToDevice (source, requester, newLabel, ioType,
+                                       [this] (const juce::Array<XIO*>& points, XIO& point, std::optional<int>&)
+                                       {
+                                           return points.contains (&point) && ! xhasPhysicalSide();
+                                       },
+                                       "XDSPIOModuleComponent::XtriggerConnectivityComponentPostLabelChangeProcessing: "
+                                       "Cannot make point of kind :");
 }
 
 //==============================================================================

@@ -219,6 +219,45 @@ void XDSPModuleComponent::xsetBands (int bands)
             listener->XmoduleResourceUpdateRequestHandler (this);
 }
 
+bool XDSPModuleComponent::xforwardPointLabelToDevice (XComponent* source, XComponent* requester, juce::String& newLabel,
+                                                      int ioType,
+                                                      const std::function<bool (const juce::Array<XIO*>&, XIO&, std::optional<int>&)>& deviceNumber,
+                                                      const char* failureLog)
+{
+    const juce::Array<XIO*>* list = nullptr;
+    auto* point = xinOrOutPoint (source, list);
+
+    if (point == nullptr)
+        return true;
+
+    std::optional<int> number;
+    auto* device = dynamic_cast<XComponent*> (owner);
+
+    if (! deviceNumber (*list, *point, number) || device == nullptr)
+        return true;
+
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (point->objectID, nullptr, nullptr));
+    auto* copy = dynamic_cast<XIO*> (made.get());
+
+    if (copy == nullptr)
+    {
+        if (failureLog != nullptr)
+            XLogger::Xlog (XLOG_ERROR, failureLog + juce::String ((int) point->objectID));
+
+        return true;
+    }
+
+    point->XobjectClone (copy, false);
+
+    if (number.has_value())
+        copy->ioPointNum = *number;
+
+    copy->ioInOut = point->ioInOut == XIO_INPUT ? XIO_OUTPUT : XIO_INPUT;
+    copy->ioPointType = ioType;
+    device->XtriggerConnectivityComponentLabelChange (false, copy, requester, true, newLabel);
+    return true;
+}
+
 bool XDSPModuleComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
 {
     if (XNamedComponent::XupdatePropertyAttributes (id, value))

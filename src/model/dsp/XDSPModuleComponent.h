@@ -4,6 +4,9 @@
 
 #include <model/compilable/XDSP3rdPartyControlList.h>
 
+#include <functional>
+#include <optional>
+
 class XUniqueName;
 
 //==============================================================================
@@ -139,6 +142,18 @@ protected:
 
     /** Sets band count and bands, regenerates the values, asks for resources. */
     void xsetBands (int bands);
+
+    /** The label change of one of the module's points handed to the device
+        owning the module, as the device sees the point: a copy of it facing
+        the other way, of IO type ioType. deviceNumber answers, from the point
+        and the list holding it, whether the device takes the change and the
+        copy's number there (left empty: the point's own). Nothing for a source
+        that is none of the module's points or without an owning component; a
+        copy the factory cannot make is logged with failureLog and the point's
+        kind when failureLog is not null. Always true. */
+    bool xforwardPointLabelToDevice (XComponent* source, XComponent* requester, juce::String& newLabel, int ioType,
+                                     const std::function<bool (const juce::Array<XIO*>&, XIO&, std::optional<int>&)>& deviceNumber,
+                                     const char* failureLog);
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XDSPModuleComponent)

@@ -169,47 +169,29 @@ bool XDSPPhysicalIOCardComponent::XtriggerConnectivityComponentPostLabelChangePr
                                                                                         XComponent* requester,
                                                                                         juce::String& newLabel)
 {
-    const juce::Array<XIO*>* list = nullptr;
-    auto* point = xinOrOutPoint (source, list);
-
-    if (point == nullptr)
-        return true;
-
-    const auto& points = *list;
-    int before = 0;
-    bool found = false;
-
-    for (auto* candidate : points)
-    {
-        if (candidate == point)
-        {
-            found = true;
-            break;
-        }
-
-        if (candidate != nullptr && candidate->ioInOut == point->ioInOut && candidate->ioPointType == point->ioPointType)
-            ++before;
-    }
-
-    auto* device = dynamic_cast<XComponent*> (owner);
-
-    if (! found || device == nullptr)
-        return true;
-
     // The device numbers its points across all cards of a kind, and a card's
     // input is the device's output.
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (point->objectID, nullptr, nullptr));
-    auto* temporary = dynamic_cast<XIO*> (made.get());
+    return xforwardPointLabelToDevice (source, requester, newLabel, ioType,
+                                       [this] (const juce::Array<XIO*>& points, XIO& point, std::optional<int>& number)
+                                       {
+                                           int before = 0;
 
-    if (temporary == nullptr)
-        return true;
+                                           for (auto* candidate : points)
+                                           {
+                                               if (candidate == &point)
+                                               {
+                                                   number = before + pointsPerCard * typeOrder;
+                                                   return true;
+                                               }
 
-    point->XobjectClone (temporary, false);
-    temporary->ioPointNum = before + pointsPerCard * typeOrder;
-    temporary->ioInOut = point->ioInOut == XIO_INPUT ? XIO_OUTPUT : XIO_INPUT;
-    temporary->ioPointType = ioType;
-    device->XtriggerConnectivityComponentLabelChange (false, temporary, requester, true, newLabel);
-    return true;
+                                               if (candidate != nullptr && candidate->ioInOut == point.ioInOut
+                                                   && candidate->ioPointType == point.ioPointType)
+                                                   ++before;
+                                           }
+
+                                           return false;
+                                       },
+                                       nullptr);
 }
 
 void XDSPPhysicalIOCardComponent::xsetPointLabel (juce::Array<XIO*>& points, int index, const juce::String& label)

@@ -1,6 +1,5 @@
 #include "XCTLCompilableComponent.h"
 
-#include <model/compilable/XCompilableLink.h>
 #include <model/component/XComponentXML.h>
 
 #include <base/core/XLogger.h>
@@ -25,36 +24,6 @@ namespace
             highest = buffer;
     }
 
-    /** Puts a point back to its state before a walk; false (logged) when one
-        of its wires is not a compilable wire. */
-    bool resetPoint (XCompilableIO& point)
-    {
-        point.hopCount = XCompilableIO::C_noHopCount;
-        point.ioBuffer = XCompilableIO::C_noBuffer;
-        point.bufferReleased = true;
-        point.compiled = false;
-
-        juce::Array<XComponent*> wires (point.ioOutputLinks);
-
-        if (point.ioInputLink != nullptr)
-            wires.add (point.ioInputLink);
-
-        for (auto* link : wires)
-        {
-            auto* wire = XCompilableLink::XcompilableOf (link);
-
-            if (wire == nullptr)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XcompileInitialization: Error initialize link object");
-                return false;
-            }
-
-            wire->released = true;
-        }
-
-        return true;
-    }
-
     juce::String bufferTag (const juce::String& prefix, int index)
     {
         return prefix + juce::String (index) + XBaseObject::C_equalQuote;
@@ -63,19 +32,6 @@ namespace
     int tableEntries (int points)
     {
         return juce::jlimit (0, XCTLCompilableComponent::C_maxIOBuffers, points);
-    }
-
-    bool resetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage)
-    {
-        if (declared != points.size())
-            XLogger::Xlog (XLOG_ERROR, sizeMessage);
-
-        for (auto* point : points)
-            if (auto* compilable = XCompilableIO::XcompilableOf (point))
-                if (! resetPoint (*compilable))
-                    return false;
-
-        return true;
     }
 }
 
@@ -251,11 +207,13 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& blockCount, 
     // A foreign wire leaves the rest of the block as it was; the block stays
     // counted, so the ordering refuses the schematic if it cannot place it.
     if (numInPoints > 0
-        && ! resetPoints (inputPoints, numInPoints, "XCTLCompilableComponent::XcompileInitialization: Input point array size invalid"))
+        && ! XCompilableIO::XinitializeCompile (inputPoints, numInPoints,
+                                               "XCTLCompilableComponent::XcompileInitialization: Input point array size invalid", true))
         return true;
 
     if (numOutPoints > 0)
-        resetPoints (outputPoints, numOutPoints, "XCTLCompilableComponent::XcompileInitialization: Output point array size invalid");
+        XCompilableIO::XinitializeCompile (outputPoints, numOutPoints,
+                                           "XCTLCompilableComponent::XcompileInitialization: Output point array size invalid", true);
 
     return true;
 }

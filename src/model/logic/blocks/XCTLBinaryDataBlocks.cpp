@@ -305,25 +305,10 @@ void XCTLBIF____CComponent::XprocessControlModule (juce::var** values, juce::uin
         pass.XreportBytes (inputTarget, lastInput);
 
         if (pass.XisChanged (b) || XisProcessingNeeded())
-        {
-            int number = 0;
-
-            for (int c = 0; c < (int) states.size(); ++c)
-            {
-                const bool state = number == 0 && XCTLValues::XsameBytes (lastInput, constants[(size_t) c]);
-
-                if (state)
-                    number = c + 1;
-
-                pass.XreportBool (stateTargets[c], state);
-                states[(size_t) c] = state ? 1 : 0;
-                pass.Xwrite (XgetOutputBuffer (c + 1), state);
-            }
-
-            matched = number;
-            pass.Xwrite (XgetOutputBuffer (0), matched);
-            pass.XreportNumber (matchedTarget, matched);
-        }
+            matched = XCTLValues::XwriteFirstMatch (pass, *this, states, stateTargets, matchedTarget, [this] (int c)
+                                                    {
+                                                        return XCTLValues::XsameBytes (lastInput, constants[(size_t) c]);
+                                                    });
     }
 
     XCTLCompilableComponent::XprocessControlModule (values, setFlags, changedFlags, n, targets, texts);

@@ -138,3 +138,26 @@ double XCTLValues::XparseDouble (const juce::String& text)
 {
     return std::strtod (text.toRawUTF8(), nullptr);
 }
+
+int XCTLValues::XwriteFirstMatch (XCTLEvaluationPass& pass, const XCTLCompilableComponent& block,
+                                  std::vector<juce::uint8>& states, XCTLTargetList& stateTargets,
+                                  juce::String& matchedTarget, const std::function<bool (int)>& condition)
+{
+    int matched = 0;
+
+    for (int c = 0; c < (int) states.size(); ++c)
+    {
+        const bool state = matched == 0 && condition (c);
+
+        if (state)
+            matched = c + 1;
+
+        states[(size_t) c] = state ? 1 : 0;
+        pass.Xwrite (block.XgetOutputBuffer (c + 1), state);
+        pass.XreportBool (stateTargets[c], state);
+    }
+
+    pass.Xwrite (block.XgetOutputBuffer (0), (double) matched);
+    pass.XreportNumber (matchedTarget, (double) matched);
+    return matched;
+}

@@ -4,6 +4,7 @@
 #include <model/logic/XCTLCompilableComponent.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 //==============================================================================
@@ -128,6 +129,19 @@ namespace XCTLValues
         True when one fired. */
     bool XserveQueue (std::vector<juce::int64>& queue, juce::int64 now, juce::int64& latest,
                       bool everyDueFires = false);
+}
+
+namespace XCTLValues
+{
+    /** The outputs of a block that picks the first of its channels to match:
+        channel c holds condition (c) while no channel before it matched, and
+        false after; each state is kept in states, written to output c + 1
+        and reported on stateTargets[c]. The number of the matching channel
+        (0 for none) is written to output 0, reported on matchedTarget and
+        returned. */
+    int XwriteFirstMatch (XCTLEvaluationPass& pass, const XCTLCompilableComponent& block,
+                          std::vector<juce::uint8>& states, XCTLTargetList& stateTargets,
+                          juce::String& matchedTarget, const std::function<bool (int)>& condition);
 }
 
 namespace XCTLValues

@@ -494,38 +494,24 @@ void XCTLNIF____CComponent::XprocessControlModule (juce::var** values, juce::uin
         // Both sides compare in thousandths; a NaN input evaluates nothing.
         if ((pass.XisChanged (b) || XisProcessingNeeded()) && XCTLValues::XtoInt64 (v * 1000.0, x))
         {
-            int matched = 0;
-
-            for (int c = 0; c < (int) states.size(); ++c)
+            lastMatched = XCTLValues::XwriteFirstMatch (pass, *this, states, stateTargets, matchedTarget, [this, x] (int c)
             {
                 juce::int64 k = 0;
-                bool condition = false;
 
-                if (matched == 0 && XCTLValues::XtoInt64 (constants[(size_t) c] * 1000.0, k))
+                if (! XCTLValues::XtoInt64 (constants[(size_t) c] * 1000.0, k))
+                    return false;
+
+                switch (operators[(size_t) c])
                 {
-                    switch (operators[(size_t) c])
-                    {
-                        case 0:     condition = x == k; break;
-                        case 1:     condition = x != k; break;
-                        case 2:     condition = x > k; break;
-                        case 3:     condition = x >= k; break;
-                        case 4:     condition = x < k; break;
-                        case 5:     condition = x <= k; break;
-                        default:    break;
-                    }
+                    case 0:     return x == k;
+                    case 1:     return x != k;
+                    case 2:     return x > k;
+                    case 3:     return x >= k;
+                    case 4:     return x < k;
+                    case 5:     return x <= k;
+                    default:    return false;
                 }
-
-                states[(size_t) c] = condition ? 1 : 0;
-                pass.Xwrite (XgetOutputBuffer (c + 1), condition);
-                pass.XreportBool (stateTargets[c], condition);
-
-                if (condition)
-                    matched = c + 1;
-            }
-
-            lastMatched = matched;
-            pass.Xwrite (XgetOutputBuffer (0), (double) matched);
-            pass.XreportNumber (matchedTarget, (double) matched);
+            });
         }
     }
 
