@@ -321,6 +321,23 @@ namespace
         return AUD_SUCCESS;
     }
 
+    /** A zeroed table of transmit or receive flows (freed with std::free),
+        or null when there is no memory. */
+    template <typename Flows>
+    Flows* drFlowsNew (dr_device* device, dr_handles* handles, std::uint16_t maxSlots)
+    {
+        auto* flows = static_cast<Flows*> (std::calloc (1, sizeof (Flows)));
+
+        if (flows != nullptr)
+        {
+            flows->device = device;
+            flows->handles = handles;
+            flows->max_slots = maxSlots;
+        }
+
+        return flows;
+    }
+
     /** The flows of a response one by one; the largest id goes to maxId. */
     template <typename Read, typename Add>
     aud_error_t drFlowsWalk (dr_device* device, const std::uint8_t* m, std::size_t n, std::uint16_t most,
@@ -356,30 +373,12 @@ namespace
 //==============================================================================
 dr_txflows* dr_txflows_new (dr_device* device, dr_handles* handles, std::uint16_t maxSlots)
 {
-    auto* flows = static_cast<dr_txflows*> (std::calloc (1, sizeof (dr_txflows)));
-
-    if (flows != nullptr)
-    {
-        flows->device = device;
-        flows->handles = handles;
-        flows->max_slots = maxSlots;
-    }
-
-    return flows;
+    return drFlowsNew<dr_txflows> (device, handles, maxSlots);
 }
 
 dr_rxflows* dr_rxflows_new (dr_device* device, dr_handles* handles, std::uint16_t maxSlots)
 {
-    auto* flows = static_cast<dr_rxflows*> (std::calloc (1, sizeof (dr_rxflows)));
-
-    if (flows != nullptr)
-    {
-        flows->device = device;
-        flows->handles = handles;
-        flows->max_slots = maxSlots;
-    }
-
-    return flows;
+    return drFlowsNew<dr_rxflows> (device, handles, maxSlots);
 }
 
 void dr_txflows_delete (dr_txflows* flows)
