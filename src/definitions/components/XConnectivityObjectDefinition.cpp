@@ -277,37 +277,30 @@ void XConnectivityObjectDefinition::xreadIOElement (const juce::XmlElement& io)
         }
     }
 
-    auto appendInput = [this] (int n) { inputGroupSizes.add (n); inputGroupTexts.add (juce::String (n)); };
-    auto appendOutput = [this] (int n) { outputGroupSizes.add (n); outputGroupTexts.add (juce::String (n)); };
+    // A group-size list is a whole range named by one flag (1 to 64, or for
+    // inputs 2 to 64), else the sizes whose own flags are set.
+    auto readGroupSizes = [&io] (juce::Array<int>& sizes, juce::StringArray& texts, const juce::String (&names)[C_numGroupSizeNames],
+                                const juce::String& oneTo64Tag, const juce::String* twoTo64Tag)
+    {
+        auto append = [&] (int n) { sizes.add (n); texts.add (juce::String (n)); };
+        const int first = XDefinitionXML::XreadFlag (io, oneTo64Tag) ? 1
+                        : twoTo64Tag != nullptr && XDefinitionXML::XreadFlag (io, *twoTo64Tag) ? 2 : 0;
 
-    if (XDefinitionXML::XreadFlag (io, C_in1To64Tag))
-    {
-        for (int n = 1; n <= 64; ++n)
-            appendInput (n);
-    }
-    else if (XDefinitionXML::XreadFlag (io, C_in2To64Tag))
-    {
-        for (int n = 2; n <= 64; ++n)
-            appendInput (n);
-    }
-    else
-    {
-        for (int n = 1; n <= C_numGroupSizeNames; ++n)
-            if (C_inGroupName[n - 1].isNotEmpty() && XDefinitionXML::XreadFlag (io, C_inGroupName[n - 1]))
-                appendInput (n);
-    }
+        if (first != 0)
+        {
+            for (int n = first; n <= 64; ++n)
+                append (n);
 
-    if (XDefinitionXML::XreadFlag (io, C_out1To64Tag))
-    {
-        for (int n = 1; n <= 64; ++n)
-            appendOutput (n);
-    }
-    else
-    {
+            return;
+        }
+
         for (int n = 1; n <= C_numGroupSizeNames; ++n)
-            if (C_outGroupName[n - 1].isNotEmpty() && XDefinitionXML::XreadFlag (io, C_outGroupName[n - 1]))
-                appendOutput (n);
-    }
+            if (names[n - 1].isNotEmpty() && XDefinitionXML::XreadFlag (io, names[n - 1]))
+                append (n);
+    };
+
+    readGroupSizes (inputGroupSizes, inputGroupTexts, C_inGroupName, C_in1To64Tag, &C_in2To64Tag);
+    readGroupSizes (outputGroupSizes, outputGroupTexts, C_outGroupName, C_out1To64Tag, nullptr);
 }
 
 //==============================================================================
