@@ -5,12 +5,13 @@ struct lua_State;
 //==============================================================================
 /**
     The host functions of the Lua timer, the sleep, the driver console and the
-    user-interface objects of the driven device, as the manager's members of
-    the same names forward them.
+    user-interface objects of the driven device, which the manager
+    (XLuaDeviceDriverManager) takes as its own members by deriving from this
+    struct.
 
     Each reads its arguments by the rules of XLuaHostCall, finds its processor
-    by the first one (XLuaDeviceDriverManager::XgetCallingProcessor) and
-    works on it; nothing is kept here. The calling driver's own thread.
+    by the first one (XLuaDeviceDriverManager::XgetCallingProcessor) and works
+    on it; nothing is kept here. The calling driver's own thread.
 */
 struct XLuaConsoleHostFunctions
 {

@@ -1,12 +1,7 @@
 #include "XLuaDeviceDriverManager.h"
 
-#include "XLuaConsoleHostFunctions.h"
 #include "XLuaDriverTrust.h"
-#include "XLuaHTTPHostFunctions.h"
 #include "XLuaHostCall.h"
-#include "XLuaTCPHostFunctions.h"
-#include "XLuaUDPHostFunctions.h"
-#include "XLuaURLHostFunctions.h"
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
@@ -367,40 +362,3 @@ const std::vector<XLuaDeviceDriverManager::XHostFunction>& XLuaDeviceDriverManag
     return functions;
 }
 
-//==============================================================================
-// The host functions live with their families; the manager's members are the
-// names the scripts know.
-int XLuaDeviceDriverManager::XStartTimer (lua_State* state)                  { return XLuaConsoleHostFunctions::XStartTimer (state); }
-int XLuaDeviceDriverManager::XStopTimer (lua_State* state)                   { return XLuaConsoleHostFunctions::XStopTimer (state); }
-int XLuaDeviceDriverManager::XSleep (lua_State* state)                       { return XLuaConsoleHostFunctions::XSleep (state); }
-int XLuaDeviceDriverManager::XConsoleLog (lua_State* state)                  { return XLuaConsoleHostFunctions::XConsoleLog (state); }
-int XLuaDeviceDriverManager::XUIUpdateRequest (lua_State* state)             { return XLuaConsoleHostFunctions::XUIUpdateRequest (state); }
-int XLuaDeviceDriverManager::XUIGetStatus (lua_State* state)                 { return XLuaConsoleHostFunctions::XUIGetStatus (state); }
-
-int XLuaDeviceDriverManager::XUDPServerSetup (lua_State* state)              { return XLuaUDPHostFunctions::XUDPServerSetup (state); }
-int XLuaDeviceDriverManager::XUDPServerClose (lua_State* state)              { return XLuaUDPHostFunctions::XUDPServerClose (state); }
-int XLuaDeviceDriverManager::XUDPClientSendMessage (lua_State* state)        { return XLuaUDPHostFunctions::XUDPClientSendMessage (state); }
-
-int XLuaDeviceDriverManager::XTCPServerSetup (lua_State* state)              { return XLuaTCPHostFunctions::XTCPServerSetup (state); }
-int XLuaDeviceDriverManager::XTCPServerClose (lua_State* state)              { return XLuaTCPHostFunctions::XTCPServerClose (state); }
-int XLuaDeviceDriverManager::XTCPServerReplyMessage (lua_State* state)       { return XLuaTCPHostFunctions::XTCPServerReplyMessage (state); }
-int XLuaDeviceDriverManager::XTCPClientSetup (lua_State* state)              { return XLuaTCPHostFunctions::XTCPClientSetup (state); }
-int XLuaDeviceDriverManager::XTCPClientClose (lua_State* state)              { return XLuaTCPHostFunctions::XTCPClientClose (state); }
-int XLuaDeviceDriverManager::XTCPClientIsConnected (lua_State* state)        { return XLuaTCPHostFunctions::XTCPClientIsConnected (state); }
-int XLuaDeviceDriverManager::XTCPClientSendMessage (lua_State* state)        { return XLuaTCPHostFunctions::XTCPClientSendMessage (state); }
-
-int XLuaDeviceDriverManager::XURLClientSetup (lua_State* state)              { return XLuaURLHostFunctions::XURLClientSetup (state); }
-int XLuaDeviceDriverManager::XURLClientClose (lua_State* state)              { return XLuaURLHostFunctions::XURLClientClose (state); }
-int XLuaDeviceDriverManager::XURLSendGetRequest (lua_State* state)           { return XLuaURLHostFunctions::XURLSendGetRequest (state); }
-int XLuaDeviceDriverManager::XURLSendBackgroundGetRequest (lua_State* state) { return XLuaURLHostFunctions::XURLSendBackgroundGetRequest (state); }
-int XLuaDeviceDriverManager::XURLSendRequest (lua_State* state)              { return XLuaURLHostFunctions::XURLSendRequest (state); }
-int XLuaDeviceDriverManager::XURLSendBackgroundRequest (lua_State* state)    { return XLuaURLHostFunctions::XURLSendBackgroundRequest (state); }
-int XLuaDeviceDriverManager::XURLJsonGetString (lua_State* state)            { return XLuaURLHostFunctions::XURLJsonGetString (state); }
-int XLuaDeviceDriverManager::XURLJsonGetInteger (lua_State* state)           { return XLuaURLHostFunctions::XURLJsonGetInteger (state); }
-int XLuaDeviceDriverManager::XURLJsonGetDouble (lua_State* state)            { return XLuaURLHostFunctions::XURLJsonGetDouble (state); }
-
-int XLuaDeviceDriverManager::XHTTPClientSetup (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPClientSetup (state); }
-int XLuaDeviceDriverManager::XHTTPClientClose (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPClientClose (state); }
-int XLuaDeviceDriverManager::XHTTPSetPassword (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPSetPassword (state); }
-int XLuaDeviceDriverManager::XHTTPSendRequest (lua_State* state)             { return XLuaHTTPHostFunctions::XHTTPSendRequest (state); }
-int XLuaDeviceDriverManager::XHTTPSendBackgroundRequest (lua_State* state)   { return XLuaHTTPHostFunctions::XHTTPSendBackgroundRequest (state); }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "XLuaAbandonedDrivers.h"
+#include "XLuaConsoleHostFunctions.h"
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaDeviceDriverProcessor.h"
 #include "XLuaDriverApprovalSeam.h"
+#include "XLuaHTTPHostFunctions.h"
 #include "XLuaHostCall.h"
 #include "XLuaListenerList.h"
+#include "XLuaTCPHostFunctions.h"
+#include "XLuaUDPHostFunctions.h"
+#include "XLuaURLHostFunctions.h"
 
 #include <base/parameters/XUniqueID.h>
 
@@ -48,7 +53,12 @@ class XLuaDeviceDriverDefinition;
     shut-down. Register, unregister and clear-all: the message thread (tests:
     their own thread).
 */
-class XLuaDeviceDriverManager : public XLuaDeviceDriverListener
+class XLuaDeviceDriverManager : public XLuaDeviceDriverListener,
+                                public XLuaConsoleHostFunctions,
+                                public XLuaUDPHostFunctions,
+                                public XLuaTCPHostFunctions,
+                                public XLuaURLHostFunctions,
+                                public XLuaHTTPHostFunctions
 {
 public:
     /** The instance, made on first use. */
@@ -122,48 +132,11 @@ public:
         int (*function) (lua_State*);
     };
 
-    /** The 30 host functions in their order of registration. */
+    /** The 30 host functions in their order of registration. The functions
+        are the manager's own, taken from the families it is built on
+        (timer and console, UDP, TCP, URL, HTTP), under the names the scripts
+        know. */
     static const std::vector<XHostFunction>& XgetHostFunctions();
-
-    // Timer, sleep, console and user interface.
-    static int XStartTimer (lua_State*);
-    static int XStopTimer (lua_State*);
-    static int XSleep (lua_State*);
-    static int XConsoleLog (lua_State*);
-    static int XUIUpdateRequest (lua_State*);
-    static int XUIGetStatus (lua_State*);
-
-    // UDP.
-    static int XUDPServerSetup (lua_State*);
-    static int XUDPServerClose (lua_State*);
-    static int XUDPClientSendMessage (lua_State*);
-
-    // TCP servers and clients.
-    static int XTCPServerSetup (lua_State*);
-    static int XTCPServerClose (lua_State*);
-    static int XTCPServerReplyMessage (lua_State*);
-    static int XTCPClientSetup (lua_State*);
-    static int XTCPClientClose (lua_State*);
-    static int XTCPClientIsConnected (lua_State*);
-    static int XTCPClientSendMessage (lua_State*);
-
-    // URL clients and their JSON values.
-    static int XURLClientSetup (lua_State*);
-    static int XURLClientClose (lua_State*);
-    static int XURLSendGetRequest (lua_State*);
-    static int XURLSendBackgroundGetRequest (lua_State*);
-    static int XURLSendRequest (lua_State*);
-    static int XURLSendBackgroundRequest (lua_State*);
-    static int XURLJsonGetString (lua_State*);
-    static int XURLJsonGetInteger (lua_State*);
-    static int XURLJsonGetDouble (lua_State*);
-
-    // HTTP clients.
-    static int XHTTPClientSetup (lua_State*);
-    static int XHTTPClientClose (lua_State*);
-    static int XHTTPSetPassword (lua_State*);
-    static int XHTTPSendRequest (lua_State*);
-    static int XHTTPSendBackgroundRequest (lua_State*);
 
     ~XLuaDeviceDriverManager() override;
 

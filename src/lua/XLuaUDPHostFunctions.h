@@ -4,10 +4,10 @@ struct lua_State;
 
 //==============================================================================
 /**
-    The UDP host functions, as the manager's members of the same names
-    forward them: they read the arguments (XLuaHostCall), find the calling
-    processor and hand the work to its sockets (XLuaDriverSockets). Nothing
-    is kept here. The calling driver's own thread.
+    The UDP host functions, which the manager (XLuaDeviceDriverManager) takes as
+    its own members by deriving from this struct: they read the arguments
+    (XLuaHostCall), find the calling processor and hand the work to its sockets
+    (XLuaDriverSockets). Nothing is kept here. The calling driver's own thread.
 */
 struct XLuaUDPHostFunctions
 {

@@ -6,11 +6,11 @@ struct lua_State;
 
 //==============================================================================
 /**
-    The URL client host functions and the JSON values of their replies, as
-    the manager's members of the same names forward them: they read the
-    arguments (XLuaHostCall), find the calling processor and hand the work to
-    its web clients (XLuaDriverWebClients). Nothing is kept here. The calling
-    driver's own thread.
+    The URL client host functions and the JSON values of their replies, which
+    the manager (XLuaDeviceDriverManager) takes as its own members by deriving
+    from this struct: they read the arguments (XLuaHostCall), find the calling
+    processor and hand the work to its web clients (XLuaDriverWebClients).
+    Nothing is kept here. The calling driver's own thread.
 */
 struct XLuaURLHostFunctions
 {

@@ -34,6 +34,18 @@ namespace
     const juce::String dnsPrefix ("DANTE_DNS_");
     const juce::String dhcpPrefix ("DANTE_DHCP_");
 
+    /** The address attributes of interface n, read into or written from id
+        (an XDeviceIDAttributeReader or Writer) in the order they are saved. */
+    template <class Attributes, class ID>
+    void interfaceAddresses (Attributes& io, ID& id, int n, const juce::String& suffix)
+    {
+        io.mac (macPrefix + suffix, id.danteMac[n]);
+        io.ip (ipPrefix + suffix, id.danteIP[n]);
+        io.ip (subnetPrefix + suffix, id.danteSubnetMask[n]);
+        io.ip (gatewayPrefix + suffix, id.danteGateway[n]);
+        io.ip (dnsPrefix + suffix, id.danteDNS[n]);
+    }
+
     juce::String listText (const juce::Array<juce::uint64>& values)
     {
         juce::StringArray parts;
@@ -127,11 +139,7 @@ bool XDanteDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element)
     for (int n = 0; n < danteNumOfInterface; ++n)
     {
         const juce::String suffix (n);
-        in.mac (macPrefix + suffix, danteMac[n]);
-        in.ip (ipPrefix + suffix, danteIP[n]);
-        in.ip (subnetPrefix + suffix, danteSubnetMask[n]);
-        in.ip (gatewayPrefix + suffix, danteGateway[n]);
-        in.ip (dnsPrefix + suffix, danteDNS[n]);
+        interfaceAddresses (in, *this, n, suffix);
         danteDHCP[n] = in.flag (dhcpPrefix + suffix);
     }
 
@@ -178,11 +186,7 @@ bool XDanteDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) co
     for (int n = 0; n < interfaces; ++n)
     {
         const juce::String suffix (n);
-        out.mac (macPrefix + suffix, danteMac[n]);
-        out.ip (ipPrefix + suffix, danteIP[n]);
-        out.ip (subnetPrefix + suffix, danteSubnetMask[n]);
-        out.ip (gatewayPrefix + suffix, danteGateway[n]);
-        out.ip (dnsPrefix + suffix, danteDNS[n]);
+        interfaceAddresses (out, *this, n, suffix);
         out.flag (dhcpPrefix + suffix, danteDHCP[n]);
     }
 

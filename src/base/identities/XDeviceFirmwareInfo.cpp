@@ -62,86 +62,75 @@ short XDeviceFirmwareInfo::XparseBootId (const juce::String& text)
 void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
 {
     auto& settings = XSystemSetting::XgetSettings();
-    auto& info = settings.firmwareInfo;
-    const juce::ScopedLock loading (info.state.loadLock);
 
-    juce::String reason;
-    const auto file = settings.XgetDataFile (C_fileName);
-    const auto root = XreadDownloadedListFile (file, reason);
-
-    if (root == nullptr)
+    settings.firmwareInfo.state.reload (settings.XgetDataFile (C_fileName), deviceFirmwareInfoLoadContext,
+                                        [&settings] (const juce::XmlElement& root)
     {
-        XlogDownloadedListFileRefusal (file, deviceFirmwareInfoLoadContext, reason);
-        info.XcleanupList();
-        return;
-    }
+        settings.firmwareListVersion = root.getStringAttribute (C_fileVersionAttribute);
 
-    settings.firmwareListVersion = root->getStringAttribute (C_fileVersionAttribute);
+        const auto cacheFolder = settings.XgetDataFile (XSystemSetting::C_firmwareCacheFolder);
+        const auto& edition = XOem::XgetEditionCode();
+        auto newList = std::make_shared<XFirmwareVersionList>();
 
-    const auto cacheFolder = settings.XgetDataFile (XSystemSetting::C_firmwareCacheFolder);
-    const auto& edition = XOem::XgetEditionCode();
-    auto newList = std::make_shared<XFirmwareVersionList>();
-
-    for (auto* firmware : root->getChildIterator())
-    {
-        if (! firmware->getTagName().equalsIgnoreCase (C_firmwareTag))
-            continue;
-
-        const auto name = firmware->getStringAttribute (C_nameAttribute);
-        const auto bootId = XparseBootId (firmware->getStringAttribute (C_bootIdAttribute));
-
-        if (name.isEmpty() || bootId == 0 || ! firmware->getStringAttribute (C_oemAttribute).contains (edition))
-            continue;
-
-        // A later element with the same boot id replaces the earlier versions.
-        auto& versions = newList->versions[bootId];
-        versions.clear();
-        newList->bootIds.add (bootId);
-
-        for (auto* version : firmware->getChildIterator())
+        for (auto* firmware : root.getChildIterator())
         {
-            if (! version->getTagName().equalsIgnoreCase (C_versionTag))
+            if (! firmware->getTagName().equalsIgnoreCase (C_firmwareTag))
                 continue;
 
-            const auto fileName = version->getStringAttribute (C_fwFileAttribute);
-            const auto cacheFile = XresolveCacheFile (cacheFolder, fileName);
+            const auto name = firmware->getStringAttribute (C_nameAttribute);
+            const auto bootId = XparseBootId (firmware->getStringAttribute (C_bootIdAttribute));
 
-            if (cacheFile == juce::File())
+            if (name.isEmpty() || bootId == 0 || ! firmware->getStringAttribute (C_oemAttribute).contains (edition))
+                continue;
+
+            // A later element with the same boot id replaces the earlier versions.
+            auto& versions = newList->versions[bootId];
+            versions.clear();
+            newList->bootIds.add (bootId);
+
+            for (auto* version : firmware->getChildIterator())
             {
-                XLogger::Xlog (XLOG_ERROR, deviceFirmwareInfoLoadContext + "Refused firmware file name \"" + fileName
-                                             + "\" of " + name);
-                continue;
+                if (! version->getTagName().equalsIgnoreCase (C_versionTag))
+                    continue;
+
+                const auto fileName = version->getStringAttribute (C_fwFileAttribute);
+                const auto cacheFile = XresolveCacheFile (cacheFolder, fileName);
+
+                if (cacheFile == juce::File())
+                {
+                    XLogger::Xlog (XLOG_ERROR, deviceFirmwareInfoLoadContext + "Refused firmware file name \"" + fileName
+                                                 + "\" of " + name);
+                    continue;
+                }
+
+                auto desc = std::make_shared<XFirmwareVersionDesc>();
+                desc->name = name;
+                desc->firmwareVersion = version->getStringAttribute (C_fwVersionAttribute);
+                desc->cacheFile = cacheFile.getFullPathName();
+                desc->url = version->getStringAttribute (C_fwURLAttribute);
+                desc->descriptionName = version->getStringAttribute (C_fwDescNameAttribute);
+                desc->unzip = version->getStringAttribute (C_unzipAttribute) == XXMLUtility::C_strue;
+                desc->cached = cacheFile.existsAsFile();
+                versions.push_back (std::move (desc));
             }
-
-            auto desc = std::make_shared<XFirmwareVersionDesc>();
-            desc->name = name;
-            desc->firmwareVersion = version->getStringAttribute (C_fwVersionAttribute);
-            desc->cacheFile = cacheFile.getFullPathName();
-            desc->url = version->getStringAttribute (C_fwURLAttribute);
-            desc->descriptionName = version->getStringAttribute (C_fwDescNameAttribute);
-            desc->unzip = version->getStringAttribute (C_unzipAttribute) == XXMLUtility::C_strue;
-            desc->cached = cacheFile.existsAsFile();
-            versions.push_back (std::move (desc));
         }
-    }
 
-    for (auto* versionDesc : root->getChildIterator())
-    {
-        if (! versionDesc->getTagName().equalsIgnoreCase (C_versionDescTag))
-            continue;
+        for (auto* versionDesc : root.getChildIterator())
+        {
+            if (! versionDesc->getTagName().equalsIgnoreCase (C_versionDescTag))
+                continue;
 
-        juce::String text;
+            juce::String text;
 
-        for (auto* line : versionDesc->getChildIterator())
-            if (line->getTagName().equalsIgnoreCase (C_descTag))
-                text << line->getStringAttribute (C_textAttribute) << "\n";
+            for (auto* line : versionDesc->getChildIterator())
+                if (line->getTagName().equalsIgnoreCase (C_descTag))
+                    text << line->getStringAttribute (C_textAttribute) << "\n";
 
-        newList->descriptions[versionDesc->getStringAttribute (C_descNameAttribute)] = text;
-    }
+            newList->descriptions[versionDesc->getStringAttribute (C_descNameAttribute)] = text;
+        }
 
-    // Swapped in whole, so a reader sees the old list or the new one, never a
-    // half-read or momentarily empty one.
-    info.state.publish (std::move (newList));
+        return newList;
+    });
 }
 
 void XDeviceFirmwareInfo::XcleanupList()

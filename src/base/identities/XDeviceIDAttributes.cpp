@@ -13,6 +13,20 @@ namespace
     const juce::String danteGatewayPrefix ("DANTE_GATEWAY_");
     const juce::String danteSubnetPrefix ("DANTE_SUBNET_");
     const juce::String danteDHCPPrefix ("DANTE_DHCP_");
+
+    /** The address attributes of Dante interface suffix, read or written by io
+        in the order they are saved; the MAC only where one is given. */
+    template <class Attributes, class Bytes>
+    void danteInterfaceAddresses (Attributes& io, const juce::String& suffix, Bytes macAddress, Bytes address,
+                                  Bytes gateway, Bytes subnetMask)
+    {
+        if (macAddress != nullptr)
+            io.mac (danteMacPrefix + suffix, macAddress);
+
+        io.ip (danteIPPrefix + suffix, address);
+        io.ip (danteGatewayPrefix + suffix, gateway);
+        io.ip (danteSubnetPrefix + suffix, subnetMask);
+    }
 }
 
 //==============================================================================
@@ -70,13 +84,7 @@ bool XDeviceIDAttributeWriter::danteInterface (int n, const uint8_t* macAddress,
                                                const uint8_t* gateway, const uint8_t* subnetMask, uint8_t dhcp)
 {
     const juce::String suffix (n);
-
-    if (macAddress != nullptr)
-        mac (danteMacPrefix + suffix, macAddress);
-
-    ip (danteIPPrefix + suffix, address);
-    ip (danteGatewayPrefix + suffix, gateway);
-    ip (danteSubnetPrefix + suffix, subnetMask);
+    danteInterfaceAddresses (*this, suffix, macAddress, address, gateway, subnetMask);
     return unsignedNumber (danteDHCPPrefix + suffix, dhcp);
 }
 
@@ -112,13 +120,7 @@ void XDeviceIDAttributeReader::danteInterface (int n, uint8_t* macAddress, uint8
                                                uint8_t* subnetMask, uint8_t& dhcp) const
 {
     const juce::String suffix (n);
-
-    if (macAddress != nullptr)
-        mac (danteMacPrefix + suffix, macAddress);
-
-    ip (danteIPPrefix + suffix, address);
-    ip (danteGatewayPrefix + suffix, gateway);
-    ip (danteSubnetPrefix + suffix, subnetMask);
+    danteInterfaceAddresses (*this, suffix, macAddress, address, gateway, subnetMask);
     dhcp = numberAs<uint8_t> (danteDHCPPrefix + suffix);
 }
 

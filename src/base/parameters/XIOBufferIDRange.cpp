@@ -50,8 +50,11 @@ juce::uint16 XIOBufferIDRange::XrefuseCategoryID (const char* className, const c
 }
 
 //==============================================================================
-XIOBufferIDPool::XIOBufferIDPool (const char* name, juce::uint32 emptyInput)
+XIOBufferIDPool::XIOBufferIDPool (const char* name, const char* family, bool physicalBlocks,
+                                  juce::uint32 emptyInput)
     : kindName (name),
+      familyName (family),
+      hasPhysicalBlocks (physicalBlocks),
       emptyInputID (XIOBufferIDRange::XtoID (emptyInput)),
       emptyOutputID (XIOBufferIDRange::XtoID (emptyInput + 1))
 {
@@ -59,6 +62,12 @@ XIOBufferIDPool::XIOBufferIDPool (const char* name, juce::uint32 emptyInput)
 
     if (firstGeneral <= C_lastGeneralIOBufferID)
         general.XsetRange (firstGeneral, (juce::uint32) C_lastGeneralIOBufferID + 1 - firstGeneral);
+}
+
+juce::uint16 XIOBufferIDPool::XtakeCategoryID (XIOBufferIDRange& block, const char* operation)
+{
+    return hasPhysicalBlocks ? block.XtakeCategoryID (familyName, operation)
+                             : XIOBufferIDRange::XrefuseCategoryID (familyName, operation);
 }
 
 juce::uint16 XIOBufferIDPool::XgetNextIOBufferID()

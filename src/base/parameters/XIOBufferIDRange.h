@@ -105,14 +105,23 @@ public:
     static constexpr juce::uint16 C_lastGeneralIOBufferID = 0xFFF3;
 
 protected:
-    /** kindName heads the logged messages (a string literal). emptyInput is a
-        32-bit sum of device counts; the empty output follows it and the
-        general ids start two above it. Sums beyond 16 bits leave the empty
-        ids at C_invalidIOBufferID and no general id. */
-    XIOBufferIDPool (const char* kindName, juce::uint32 emptyInput);
+    /** kindName heads the logged messages of the general ids, familyName those
+        of the physical categories (string literals). A family without physical
+        blocks refuses every category call. emptyInput is a 32-bit sum of
+        device counts; the empty output follows it and the general ids start
+        two above it. Sums beyond 16 bits leave the empty ids at
+        C_invalidIOBufferID and no general id. */
+    XIOBufferIDPool (const char* kindName, const char* familyName, bool hasPhysicalBlocks,
+                     juce::uint32 emptyInput);
+
+    /** The lowest free id of one of the physical blocks, for the category call
+        named by operation; refused and logged in a family without such blocks. */
+    juce::uint16 XtakeCategoryID (XIOBufferIDRange& block, const char* operation);
 
 private:
     const char* const kindName;
+    const char* const familyName;
+    const bool hasPhysicalBlocks;
     juce::uint16 emptyInputID, emptyOutputID;
     XIOBufferIDRange general;
 

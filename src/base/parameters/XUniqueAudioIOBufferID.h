@@ -26,15 +26,15 @@ public:
     /** The lowest free id of the device's analog inputs; C_invalidIOBufferID
         (logged) when none is left or the family has no such block. Category ids
         are never released. */
-    virtual juce::uint16 XgetNextAnalogInputID() = 0;
-    virtual juce::uint16 XgetNextNetworkInputID() = 0;
-    virtual juce::uint16 XgetNextAnalogOutputID() = 0;
-    virtual juce::uint16 XgetNextNetworkOutputID() = 0;
+    juce::uint16 XgetNextAnalogInputID()    { return XtakeCategoryID (analogInputs, "XgetNextAnalogInputID"); }
+    juce::uint16 XgetNextNetworkInputID()   { return XtakeCategoryID (networkInputs, "XgetNextNetworkInputID"); }
+    juce::uint16 XgetNextAnalogOutputID()   { return XtakeCategoryID (analogOutputs, "XgetNextAnalogOutputID"); }
+    juce::uint16 XgetNextNetworkOutputID()  { return XtakeCategoryID (networkOutputs, "XgetNextNetworkOutputID"); }
 
 protected:
-    /** A pool whose empty input id is emptyInput (see XIOBufferIDPool). */
-    explicit XUniqueAudioIOBufferID (juce::uint32 emptyInput)
-        : XIOBufferIDPool ("XUniqueAudioIOBufferID", emptyInput) {}
+    /** A pool of the family named familyName (see XIOBufferIDPool). */
+    XUniqueAudioIOBufferID (const char* familyName, bool hasPhysicalBlocks, juce::uint32 emptyInput)
+        : XIOBufferIDPool ("XUniqueAudioIOBufferID", familyName, hasPhysicalBlocks, emptyInput) {}
 
     XIOBufferIDRange analogInputs, networkInputs, analogOutputs, networkOutputs;
 
@@ -58,11 +58,6 @@ public:
         XgetDeviceMaxReservedIO of the device whose schematic is compiled. */
     XUniqueOstrevinAudioIOBufferID (juce::uint16 maxAudioIO, juce::uint16 maxNetworkAudioIO,
                                     juce::uint16 maxReservedIO);
-
-    juce::uint16 XgetNextAnalogInputID() override;
-    juce::uint16 XgetNextNetworkInputID() override;
-    juce::uint16 XgetNextAnalogOutputID() override;
-    juce::uint16 XgetNextNetworkOutputID() override;
 };
 
 //==============================================================================
@@ -75,11 +70,6 @@ class XUniquePelmorAudioIOBufferID : public XUniqueAudioIOBufferID
 {
 public:
     XUniquePelmorAudioIOBufferID();
-
-    juce::uint16 XgetNextAnalogInputID() override;
-    juce::uint16 XgetNextNetworkInputID() override;
-    juce::uint16 XgetNextAnalogOutputID() override;
-    juce::uint16 XgetNextNetworkOutputID() override;
 
     /** The empty-input id of the family; the general ids start 2 above it. */
     static constexpr juce::uint16 C_emptyInputIOBufferID = 4096;

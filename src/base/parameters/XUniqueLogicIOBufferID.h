@@ -25,16 +25,16 @@ public:
     /** The lowest free id of the device's logic inputs; C_invalidIOBufferID
         (logged) when none is left or the family has no such block. Category ids
         are never released. */
-    virtual juce::uint16 XgetNextLogicInputID() = 0;
-    virtual juce::uint16 XgetNextControlInputID() = 0;
-    virtual juce::uint16 XgetNextLogicOutputID() = 0;
-    virtual juce::uint16 XgetNextControlOutputID() = 0;
-    virtual juce::uint16 XgetNextTriggerOutputID() = 0;
+    juce::uint16 XgetNextLogicInputID()     { return XtakeCategoryID (logicInputs, "XgetNextLogicInputID"); }
+    juce::uint16 XgetNextControlInputID()   { return XtakeCategoryID (controlInputs, "XgetNextControlInputID"); }
+    juce::uint16 XgetNextLogicOutputID()    { return XtakeCategoryID (logicOutputs, "XgetNextLogicOutputID"); }
+    juce::uint16 XgetNextControlOutputID()  { return XtakeCategoryID (controlOutputs, "XgetNextControlOutputID"); }
+    juce::uint16 XgetNextTriggerOutputID()  { return XtakeCategoryID (triggerOutputs, "XgetNextTriggerOutputID"); }
 
 protected:
-    /** A pool whose empty input id is emptyInput (see XIOBufferIDPool). */
-    explicit XUniqueLogicIOBufferID (juce::uint32 emptyInput)
-        : XIOBufferIDPool ("XUniqueLogicIOBufferID", emptyInput) {}
+    /** A pool of the family named familyName (see XIOBufferIDPool). */
+    XUniqueLogicIOBufferID (const char* familyName, bool hasPhysicalBlocks, juce::uint32 emptyInput)
+        : XIOBufferIDPool ("XUniqueLogicIOBufferID", familyName, hasPhysicalBlocks, emptyInput) {}
 
     XIOBufferIDRange logicInputs, logicOutputs, controlInputs, controlOutputs, triggerOutputs;
 
@@ -58,12 +58,6 @@ public:
         XgetDeviceMaxTriggerIO of the device whose schematic is compiled. */
     XUniqueOstrevinLogicIOBufferID (juce::uint16 maxLogicIO, juce::uint16 maxControlIO,
                                     juce::uint16 maxTriggerIO);
-
-    juce::uint16 XgetNextLogicInputID() override;
-    juce::uint16 XgetNextControlInputID() override;
-    juce::uint16 XgetNextLogicOutputID() override;
-    juce::uint16 XgetNextControlOutputID() override;
-    juce::uint16 XgetNextTriggerOutputID() override;
 };
 
 //==============================================================================
@@ -82,12 +76,6 @@ public:
         numbers its buffers from 0 (its value table starts there), a DSP
         schematic from C_emptyInputIOBufferID. */
     explicit XUniquePelmorLogicIOBufferID (juce::uint16 emptyInput);
-
-    juce::uint16 XgetNextLogicInputID() override;
-    juce::uint16 XgetNextControlInputID() override;
-    juce::uint16 XgetNextLogicOutputID() override;
-    juce::uint16 XgetNextControlOutputID() override;
-    juce::uint16 XgetNextTriggerOutputID() override;
 
     /** The empty-input id of the family; the general ids start 2 above it. */
     static constexpr juce::uint16 C_emptyInputIOBufferID = 4096;

@@ -134,71 +134,60 @@ XDSPDesignInfo::~XDSPDesignInfo() = default;
 void XDSPDesignInfo::XloadDesignListFromFile()
 {
     auto& settings = XSystemSetting::XgetSettings();
-    auto& info = settings.designInfo;
-    const juce::ScopedLock loading (info.state.loadLock);
 
-    juce::String reason;
-    const auto file = settings.XgetDataFile (C_fileName);
-    const auto root = XreadDownloadedListFile (file, reason);
-
-    if (root == nullptr)
+    settings.designInfo.state.reload (settings.XgetDataFile (C_fileName), dspDesignInfoLoadContext,
+                                      [&settings] (const juce::XmlElement& root)
     {
-        XlogDownloadedListFileRefusal (file, dspDesignInfoLoadContext, reason);
-        info.XcleanupList();
-        return;
-    }
+        juce::Array<const juce::XmlElement*> designLists;
 
-    juce::Array<const juce::XmlElement*> designLists;
+        for (auto* child : root.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (C_designListTag))
+                designLists.add (child);
 
-    for (auto* child : root->getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (C_designListTag))
-            designLists.add (child);
+        // A list written with DESIGN_LIST as its root element holds the designs directly.
+        if (designLists.isEmpty() && root.getTagName().equalsIgnoreCase (C_designListTag))
+            designLists.add (&root);
 
-    // A list written with DESIGN_LIST as its root element holds the designs directly.
-    if (designLists.isEmpty() && root->getTagName().equalsIgnoreCase (C_designListTag))
-        designLists.add (root.get());
+        const auto cacheFolder = settings.XgetDataFile (XSystemSetting::C_designTemplateFolder);
+        auto newList = std::make_shared<XDSPDesignArray>();
 
-    const auto cacheFolder = settings.XgetDataFile (XSystemSetting::C_designTemplateFolder);
-    auto newList = std::make_shared<XDSPDesignArray>();
-
-    for (auto* designList : designLists)
-    {
-        settings.designListVersion = designList->getStringAttribute (C_versionAttribute);
-
-        for (auto* design : designList->getChildIterator())
+        for (auto* designList : designLists)
         {
-            if (! design->getTagName().equalsIgnoreCase (C_designTag))
-                continue;
+            settings.designListVersion = designList->getStringAttribute (C_versionAttribute);
 
-            const auto name = design->getStringAttribute (C_nameAttribute);
-            const auto designName = design->getStringAttribute (C_designLocationAttribute);
-            const auto imageName = design->getStringAttribute (C_imageLocationAttribute);
-            const auto designFile = XresolveCacheFile (cacheFolder, designName);
-            const auto imageFile = XresolveCacheFile (cacheFolder, imageName);
-
-            if (designFile == juce::File() || imageFile == juce::File())
+            for (auto* design : designList->getChildIterator())
             {
-                XLogger::Xlog (XLOG_ERROR, dspDesignInfoLoadContext + "Refused cache file names \"" + designName
-                                             + "\", \"" + imageName + "\" of " + name);
-                continue;
+                if (! design->getTagName().equalsIgnoreCase (C_designTag))
+                    continue;
+
+                const auto name = design->getStringAttribute (C_nameAttribute);
+                const auto designName = design->getStringAttribute (C_designLocationAttribute);
+                const auto imageName = design->getStringAttribute (C_imageLocationAttribute);
+                const auto designFile = XresolveCacheFile (cacheFolder, designName);
+                const auto imageFile = XresolveCacheFile (cacheFolder, imageName);
+
+                if (designFile == juce::File() || imageFile == juce::File())
+                {
+                    XLogger::Xlog (XLOG_ERROR, dspDesignInfoLoadContext + "Refused cache file names \"" + designName
+                                                 + "\", \"" + imageName + "\" of " + name);
+                    continue;
+                }
+
+                XDSPDesignDescPtr desc (new XDSPDesignDesc (name,
+                                                            design->getStringAttribute (C_descAttribute),
+                                                            designFile.getFullPathName(),
+                                                            imageFile.getFullPathName(),
+                                                            design->getStringAttribute (C_downloadURLAttribute),
+                                                            design->getStringAttribute (C_supportedModelAttribute),
+                                                            (int) newList->size()));
+                desc->cached = designFile.existsAsFile() && imageFile.existsAsFile();
+                desc->XloadImageDataFromFile();
+                newList->push_back (std::move (desc));
             }
-
-            XDSPDesignDescPtr desc (new XDSPDesignDesc (name,
-                                                        design->getStringAttribute (C_descAttribute),
-                                                        designFile.getFullPathName(),
-                                                        imageFile.getFullPathName(),
-                                                        design->getStringAttribute (C_downloadURLAttribute),
-                                                        design->getStringAttribute (C_supportedModelAttribute),
-                                                        (int) newList->size()));
-            desc->cached = designFile.existsAsFile() && imageFile.existsAsFile();
-            desc->XloadImageDataFromFile();
-            newList->push_back (std::move (desc));
         }
-    }
 
-    // Swapped in whole, so a reader sees the old list or the new one, never a
-    // half-read or momentarily empty one.
-    info.state.publish (std::move (newList));
+        return newList;
+    });
 }
 
 void XDSPDesignInfo::XcleanupList()

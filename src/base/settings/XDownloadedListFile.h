@@ -91,6 +91,30 @@ public:
         return true;
     }
 
+    /** Loads the list anew from file, holding loadLock: build makes the new
+        list from the file's root element (and returns it); a refused file is
+        logged with context and leaves an empty list. The version checker's
+        thread. */
+    template <typename Build>
+    void reload (const juce::File& file, const juce::String& context, Build&& build)
+    {
+        const juce::ScopedLock loading (loadLock);
+
+        juce::String reason;
+        const auto root = XreadDownloadedListFile (file, reason);
+
+        if (root == nullptr)
+        {
+            XlogDownloadedListFileRefusal (file, context, reason);
+            publish (std::make_shared<const List>());
+            return;
+        }
+
+        // Swapped in whole, so a reader sees the old list or the new one, never a
+        // half-read or momentarily empty one.
+        publish (build (*root));
+    }
+
     /** Serialises whole loads; held while the file is read. */
     juce::CriticalSection loadLock;
 

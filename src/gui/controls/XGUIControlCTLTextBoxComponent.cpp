@@ -30,8 +30,7 @@ namespace
 XGUIControlCTLTextBoxComponent::XGUIControlCTLTextBoxComponent (XComponent* boxModel)
     : XGUIControlComponent (boxModel)
 {
-    minimumWidth = baseMinimumWidth = 70;
-    minimumHeight = baseMinimumHeight = 20;
+    xsetMinimumSize (70, 20);
 }
 
 XGUIControlCTLTextBoxComponent::~XGUIControlCTLTextBoxComponent()

@@ -21,8 +21,7 @@ XGUIControlCTLTextEditorComponent::XGUIControlCTLTextEditorComponent (XComponent
     : XGUIControlComponent (editorModel)
 {
     document.addListener (this);
-    minimumWidth = baseMinimumWidth = 200;
-    minimumHeight = baseMinimumHeight = 200;
+    xsetMinimumSize (200, 200);
 }
 
 XGUIControlCTLTextEditorComponent::~XGUIControlCTLTextEditorComponent()

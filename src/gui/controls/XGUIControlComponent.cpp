@@ -43,10 +43,7 @@ namespace
 XGUIControlComponent::XGUIControlComponent (XComponent* controlModel)
     : XGUIDragableComponent (controlModel)
 {
-    minimumWidth = baseMinimumWidth = 10;
-    minimumHeight = baseMinimumHeight = 10;
-    maximumWidth = 1030;
-    maximumHeight = 1000;
+    xsetSizeLimits (10, 10, 1030, 1000);
 
     if (auto* control = xgetControlModel())
         control->XaddControlComponentListener (this);

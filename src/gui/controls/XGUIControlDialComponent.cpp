@@ -36,8 +36,7 @@ namespace
 XGUIControlDialComponent::XGUIControlDialComponent (XComponent* dialModel)
     : XGUIControlComponent (dialModel)
 {
-    minimumWidth = baseMinimumWidth = 40;
-    minimumHeight = baseMinimumHeight = 30;
+    xsetMinimumSize (40, 30);
     offersDetailConfig = true;
     detailSecondSection = true;
 

@@ -45,8 +45,7 @@ XGUIControlGraphComponent::XGUIControlGraphComponent (XComponent* graphModel)
     if (auto* graph = xgetGraphModel())
         graph->XaddGraphListener (this);
 
-    minimumWidth = baseMinimumWidth = 200;
-    minimumHeight = baseMinimumHeight = 150;
+    xsetMinimumSize (200, 150);
 }
 
 XGUIControlGraphComponent::~XGUIControlGraphComponent()

@@ -15,8 +15,7 @@ namespace
 XGUIControlMeterComponent::XGUIControlMeterComponent (XComponent* meterModel)
     : XGUIControlComponent (meterModel)
 {
-    minimumWidth = baseMinimumWidth = 20;
-    minimumHeight = baseMinimumHeight = 40;
+    xsetMinimumSize (20, 40);
     offersDetailConfig = true;
     detailFirstSection = false;
     detailSecondSection = true;

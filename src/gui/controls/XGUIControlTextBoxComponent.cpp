@@ -10,8 +10,7 @@
 XGUIControlTextBoxComponent::XGUIControlTextBoxComponent (XComponent* textBoxModel)
     : XGUIControlComponent (textBoxModel)
 {
-    minimumWidth = baseMinimumWidth = 40;
-    minimumHeight = baseMinimumHeight = 20;
+    xsetMinimumSize (40, 20);
 }
 
 XGUIControlTextBoxComponent::~XGUIControlTextBoxComponent()

@@ -30,10 +30,7 @@ namespace
 XDeviceGUIComponent::XDeviceGUIComponent (XComponent* m)
     : XGUICardConnectivityComponent (m)
 {
-    baseMinimumWidth = minimumWidth = 100;
-    baseMinimumHeight = minimumHeight = 70;
-    maximumWidth = 300;
-    maximumHeight = 800;
+    xsetSizeLimits (100, 70, 300, 800);
     extraMinimumHeight = 0;
 }
 

@@ -31,6 +31,19 @@ namespace
         return sizable != nullptr ? sizable->model : nullptr;
     }
 
+    /** A Dante or generic device: a container whose hosts open and close a
+        control container of its own for it. Null for any other model. */
+    XBaseDevice* xBaseEditorHostControlledDevice (XComponent* m)
+    {
+        if (auto* dante = dynamic_cast<XDanteDevice*> (m))
+            return dante;
+
+        if (auto* generic = dynamic_cast<XGenericDevice*> (m))
+            return generic;
+
+        return nullptr;
+    }
+
     XProjectContainer* xBaseEditorHostProjectOf (XBaseObject* object)
     {
         for (auto* o = object; o != nullptr; o = o->owner)
@@ -61,11 +74,8 @@ void XBaseEditor::xopenForDoubleClick (XBaseObject* twin)
 
     if (auto* container = dynamic_cast<XBaseContainer*> (m))
     {
-        if (auto* dante = dynamic_cast<XDanteDevice*> (m))
-            return XcallListenersLastFirst (editorListeners, [id, dante] (XEditorListener& l) { l.XeditDeviceControlContainerRequest (id, dante); });
-
-        if (auto* generic = dynamic_cast<XGenericDevice*> (m))
-            return XcallListenersLastFirst (editorListeners, [id, generic] (XEditorListener& l) { l.XeditDeviceControlContainerRequest (id, generic); });
+        if (auto* controlled = xBaseEditorHostControlledDevice (m))
+            return XcallListenersLastFirst (editorListeners, [id, controlled] (XEditorListener& l) { l.XeditDeviceControlContainerRequest (id, controlled); });
 
         XDSPCompilableComponent* hardware = nullptr;
         XDSPCompilableComponent* system = nullptr;
@@ -192,11 +202,8 @@ void XBaseEditor::XguiComponentDestroyChildEditorRequestHandler (XBaseObject* tw
 
     if (auto* container = dynamic_cast<XBaseContainer*> (m))
     {
-        if (auto* dante = dynamic_cast<XDanteDevice*> (m))
-            return XcallListenersLastFirst (editorListeners, [id, dante] (XEditorListener& l) { l.XdestroyDeviceControlContainerRequest (id, dante); });
-
-        if (auto* generic = dynamic_cast<XGenericDevice*> (m))
-            return XcallListenersLastFirst (editorListeners, [id, generic] (XEditorListener& l) { l.XdestroyDeviceControlContainerRequest (id, generic); });
+        if (auto* controlled = xBaseEditorHostControlledDevice (m))
+            return XcallListenersLastFirst (editorListeners, [id, controlled] (XEditorListener& l) { l.XdestroyDeviceControlContainerRequest (id, controlled); });
 
         return XcallListenersLastFirst (editorListeners, [id, container] (XEditorListener& l) { l.XdestroyContainerEditorRequest (id, container); });
     }

@@ -114,26 +114,14 @@ public:
     void XguiLinkToggleSelectRequestHandler (XBaseObject* link) override;
     void XguiLinkStartEndSelectRequestHandler (XBaseObject* link) override;
     void XguiLinkStartEndDeSelectRequestHandler (XBaseObject* link) override;
-    void XguiComponentDoubleClickRequestHandler (XBaseObject*) override {}
-    void XguiComponentSpecialActionRequestHandler (XBaseObject*, KavrelGUIAction) override {}
-    void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) override {}
     void XguiComponentCheckChildEditorOpenedHandler (XBaseObject* twin, bool& opened) override;
     void XguiComponentClearSelectionHandler (XBaseObject* twin) override;
     void XguiComponentClearIOSelectionHandler (XBaseObject* point) override;
     void XguiComponentClearLinkSelectionHandler (XBaseObject* link) override;
-    void XguiComponentDanteConnectionRequestHandler (XBaseObject*, int, int) override {}
     void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*& found) override;
     void XguiComponentParentContainerRepaintRequestHandler() override;
     void XguiComponentParentSelectedComponentRequestHandler (juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>& out) override;
     void XguiComponentGainFocusRequestHandler() override;
-    void XguiComponentStartMoveResizeRequestHandler() override {}
-    void XguiComponentEndMoveResizeRequestHandler() override {}
-    void XguiComponentDragRequestHandler (int, int, int, int) override {}
-    void XguiComponentDeleteRequestHandler() override {}
-    void XguiComponentCopyRequestHandler() override {}
-    void XguiComponentPasteRequestHandler() override {}
-    void XguiComponentMoveToTopRequestHandler() override {}
-    void XguiComponentMoveToBackRequestHandler() override {}
     void XguiComponentCopyValueToPresetRequestHandler (unsigned short preset) override;
     void XguiComponentRemovePresetRequestHandler (unsigned short preset) override;
     /** @} */

@@ -84,26 +84,14 @@ public:
     void XguiLinkToggleSelectRequestHandler (XBaseObject*) override {}
     void XguiLinkStartEndSelectRequestHandler (XBaseObject*) override {}
     void XguiLinkStartEndDeSelectRequestHandler (XBaseObject*) override {}
-    void XguiComponentDoubleClickRequestHandler (XBaseObject*) override {}
-    void XguiComponentSpecialActionRequestHandler (XBaseObject*, KavrelGUIAction) override {}
-    void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) override {}
     void XguiComponentCheckChildEditorOpenedHandler (XBaseObject*, bool& opened) override   { opened = false; }
     void XguiComponentClearSelectionHandler (XBaseObject*) override;
     void XguiComponentClearIOSelectionHandler (XBaseObject*) override {}
     void XguiComponentClearLinkSelectionHandler (XBaseObject*) override {}
-    void XguiComponentDanteConnectionRequestHandler (XBaseObject*, int, int) override {}
     void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*& found) override { found = nullptr; }
     void XguiComponentParentContainerRepaintRequestHandler() override   { repaint(); }
     void XguiComponentParentSelectedComponentRequestHandler (juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>&) override {}
     void XguiComponentGainFocusRequestHandler() override {}
-    void XguiComponentStartMoveResizeRequestHandler() override {}
-    void XguiComponentEndMoveResizeRequestHandler() override {}
-    void XguiComponentDragRequestHandler (int, int, int, int) override {}
-    void XguiComponentDeleteRequestHandler() override {}
-    void XguiComponentCopyRequestHandler() override {}
-    void XguiComponentPasteRequestHandler() override {}
-    void XguiComponentMoveToTopRequestHandler() override {}
-    void XguiComponentMoveToBackRequestHandler() override {}
     void XguiComponentCopyValueToPresetRequestHandler (unsigned short) override {}
     void XguiComponentRemovePresetRequestHandler (unsigned short) override {}
 

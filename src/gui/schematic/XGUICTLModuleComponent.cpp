@@ -27,10 +27,7 @@ XGUICTLModuleComponent::XGUICTLModuleComponent (XComponent* m)
 
 void XGUICTLModuleComponent::xsetSizes (int minimumW, int minimumH)
 {
-    baseMinimumWidth = minimumWidth = minimumW;
-    baseMinimumHeight = minimumHeight = minimumH;
-    maximumWidth = 300;
-    maximumHeight = 400;
+    xsetSizeLimits (minimumW, minimumH, 300, 400);
 }
 
 void XGUICTLModuleComponent::XobjectInitialize()

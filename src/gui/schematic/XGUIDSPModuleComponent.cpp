@@ -50,10 +50,7 @@ namespace
 XGUIDSPModuleComponent::XGUIDSPModuleComponent (XComponent* m)
     : XGUIModuleConnectivityComponent (m)
 {
-    baseMinimumWidth = minimumWidth = 100;
-    baseMinimumHeight = minimumHeight = 50;
-    maximumWidth = 300;
-    maximumHeight = 400;
+    xsetSizeLimits (100, 50, 300, 400);
 }
 
 XGUIDSPModuleComponent::~XGUIDSPModuleComponent()
@@ -488,10 +485,7 @@ void XGUIDSPFeedbackModuleComponent::paint (juce::Graphics& g)
 XGUIAWDSPModuleComponent::XGUIAWDSPModuleComponent (XComponent* m)
     : XGUINamedComponent (m)
 {
-    baseMinimumWidth = minimumWidth = 100;
-    baseMinimumHeight = minimumHeight = 50;
-    maximumWidth = 300;
-    maximumHeight = 400;
+    xsetSizeLimits (100, 50, 300, 400);
 }
 
 void XGUIAWDSPModuleComponent::XobjectInitialize()

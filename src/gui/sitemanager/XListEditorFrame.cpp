@@ -166,6 +166,11 @@ bool XListEditorFrame::XconfirmRemoval (const juce::String& lead)
     return XMessageBox::XshowYesNoMessage (lead + "\n\n" + XLiteral::XgetText (XLITERAL_DO_YOU_WANT_TO_PROCEED));
 }
 
+void XListEditorFrame::xwarn (const juce::String& text)
+{
+    XMessageBox::XshowWarningMessage (text);
+}
+
 XListEditorFrame::NameCheck XListEditorFrame::XcheckTypedName (const juce::String& text, const juce::String& current)
 {
     if (text.isEmpty())

@@ -114,6 +114,26 @@ struct XListEditorFrame
         the proceed question, asked with "Yes" and "No". True for "Yes". */
     static bool XconfirmRemoval (const juce::String& lead);
 
+    /** Shows text in a warning box. */
+    static void xwarn (const juce::String& text);
+
+    /** The end of a confirmed removal: entry (null when it went during the
+        question) leaves container and the table shows the list anew; without
+        one, notFound shows in a warning box. True when it was removed. */
+    template <class Table>
+    static bool XremoveEntry (Table& table, XBaseContainer& container, XBaseObject* entry, const juce::String& notFound)
+    {
+        if (entry == nullptr)
+        {
+            xwarn (notFound);
+            return false;
+        }
+
+        container.XremoveChild (entry);
+        table.XupdateScreen();
+        return true;
+    }
+
     /** What a list editor does when built on shown: with a container of its
         kind that a project encloses, the table shows in the editor, reports
         its size to it and lists the entries; in every case the editor gets

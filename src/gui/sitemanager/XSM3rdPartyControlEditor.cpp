@@ -224,20 +224,21 @@ bool XSM3rdPartyControlTable::XperformAction (int row, int, KavrelTableAction ac
     if (! XListEditorFrame::XconfirmRemoval (lead))
         return false;
 
+    XBaseObject* found = nullptr;
+
     for (auto* child : container->children)
     {
         auto* listed = dynamic_cast<XProjectThirdPartyControlComponent*> (child);
 
         if (listed != nullptr && listed->parameter.XisTheSame (&wanted))
         {
-            container->XremoveChild (child);
-            XupdateScreen();
-            return true;
+            found = child;
+            break;
         }
     }
 
-    XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_ERROR_DELETING_CONTROL_OBJECT_OBJECT_NOT));
-    return false;
+    return XListEditorFrame::XremoveEntry (*this, *container, found,
+                                           XLiteral::XgetText (XLITERAL_ERROR_DELETING_CONTROL_OBJECT_OBJECT_NOT));
 }
 
 //==============================================================================

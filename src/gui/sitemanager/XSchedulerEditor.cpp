@@ -351,15 +351,8 @@ bool XSchedulerTable::XperformAction (int row, int, KavrelTableAction action)
         return false;
 
     // The question ran a modal loop: the entry counts only if it is still there.
-    if (container->children.contains (entry))
-    {
-        container->XremoveChild (entry);
-        XupdateScreen();
-        return true;
-    }
-
-    XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_ERROR_DELETING_SCHEDULE_OBJECT_OBJECT_NOT));
-    return false;
+    return XListEditorFrame::XremoveEntry (*this, *container, container->children.contains (entry) ? entry : nullptr,
+                                           XLiteral::XgetText (XLITERAL_ERROR_DELETING_SCHEDULE_OBJECT_OBJECT_NOT));
 }
 
 //==============================================================================

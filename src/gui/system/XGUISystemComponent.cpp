@@ -16,10 +16,7 @@ namespace
 XGUISystemComponent::XGUISystemComponent (XComponent* m)
     : XGUIModuleConnectivityComponent (m)
 {
-    baseMinimumWidth = minimumWidth = 80;
-    baseMinimumHeight = minimumHeight = 60;
-    maximumWidth = 300;
-    maximumHeight = 500;
+    xsetSizeLimits (80, 60, 300, 500);
 }
 
 XGUISystemComponent::~XGUISystemComponent() = default;

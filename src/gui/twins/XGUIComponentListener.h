@@ -17,7 +17,9 @@ class XBaseObject;
     making the walk skip or repeat another (XGUIComponent::xcallListeners).
 
     The object passed to the select, deselect, toggle and double-click requests
-    is the twin itself, or the IO point or wire view concerned.
+    is the twin itself, or the IO point or wire view concerned. The requests
+    that open, edit or arrange objects do nothing unless a display that edits
+    takes them up, so a display that only shows leaves them out.
 
     Message thread only.
 */
@@ -67,12 +69,12 @@ public:
     /** A wire no longer has a selected end. */
     virtual void XguiLinkStartEndDeSelectRequestHandler (XBaseObject* link) = 0;
 
-    virtual void XguiComponentDoubleClickRequestHandler (XBaseObject* twin) = 0;
-    virtual void XguiComponentSpecialActionRequestHandler (XBaseObject* object, KavrelGUIAction action) = 0;
+    virtual void XguiComponentDoubleClickRequestHandler (XBaseObject*) {}
+    virtual void XguiComponentSpecialActionRequestHandler (XBaseObject*, KavrelGUIAction) {}
 
     /** The child editor of twin's model is to close (before the model changes
         under it). */
-    virtual void XguiComponentDestroyChildEditorRequestHandler (XBaseObject* twin) = 0;
+    virtual void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) {}
 
     /** opened is set when a child editor of twin's model is open. */
     virtual void XguiComponentCheckChildEditorOpenedHandler (XBaseObject* twin, bool& opened) = 0;
@@ -85,7 +87,7 @@ public:
     virtual void XguiComponentClearLinkSelectionHandler (XBaseObject* link) = 0;
     /** @} */
 
-    virtual void XguiComponentDanteConnectionRequestHandler (XBaseObject* point, int a, int b) = 0;
+    virtual void XguiComponentDanteConnectionRequestHandler (XBaseObject*, int, int) {}
     virtual void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject* point, int a, int b, XBaseObject*& found) = 0;
     virtual void XguiComponentParentContainerRepaintRequestHandler() = 0;
 
@@ -98,16 +100,16 @@ public:
         Always start, any number of drags, end. A drag carries the change of x,
         y, width and height since the press, in pixels. */
     /** @{ */
-    virtual void XguiComponentStartMoveResizeRequestHandler() = 0;
-    virtual void XguiComponentEndMoveResizeRequestHandler() = 0;
-    virtual void XguiComponentDragRequestHandler (int dx, int dy, int dw, int dh) = 0;
+    virtual void XguiComponentStartMoveResizeRequestHandler() {}
+    virtual void XguiComponentEndMoveResizeRequestHandler() {}
+    virtual void XguiComponentDragRequestHandler (int, int, int, int) {}
     /** @} */
 
-    virtual void XguiComponentDeleteRequestHandler() = 0;
-    virtual void XguiComponentCopyRequestHandler() = 0;
-    virtual void XguiComponentPasteRequestHandler() = 0;
-    virtual void XguiComponentMoveToTopRequestHandler() = 0;
-    virtual void XguiComponentMoveToBackRequestHandler() = 0;
+    virtual void XguiComponentDeleteRequestHandler() {}
+    virtual void XguiComponentCopyRequestHandler() {}
+    virtual void XguiComponentPasteRequestHandler() {}
+    virtual void XguiComponentMoveToTopRequestHandler() {}
+    virtual void XguiComponentMoveToBackRequestHandler() {}
     virtual void XguiComponentCopyValueToPresetRequestHandler (unsigned short preset) = 0;
     virtual void XguiComponentRemovePresetRequestHandler (unsigned short preset) = 0;
 };

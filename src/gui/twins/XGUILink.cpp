@@ -975,19 +975,6 @@ bool XGUILink::XdeleteLinkFromModel()
     const bool output = linkBehaviour == XLINK_OUTPUT_TO_INPUT;
 
     // The point views delete this view while they are told: use locals only.
-    link->XdisconnectComponent();
-    XcallListenersLastFirst (point->ioListeners, [link, output] (XIOListener& l)
-    {
-        if (output)
-            l.XIOOutputSourceLinkDeletedHandler (link);
-        else
-            l.XIOInputAndOutputSourceLinkDeletedHandler (link);
-    });
-
-    point->XpropagateParentModifiedState (true);
-
-    if (! link->keptForUndo)
-        delete link;
-
+    point->XdeleteLink (link, output);
     return true;
 }

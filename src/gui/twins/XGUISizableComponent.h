@@ -146,6 +146,22 @@ public:
     /** True while one of the thumbs is shown. */
     bool xhasThumbs() const noexcept     { return thumbs[0] != nullptr; }
 
+    /** The least size the user may drag to, also kept as the base that the
+        least size returns to. */
+    void xsetMinimumSize (int width, int height) noexcept
+    {
+        baseMinimumWidth = minimumWidth = width;
+        baseMinimumHeight = minimumHeight = height;
+    }
+
+    /** The least size as xsetMinimumSize, and the largest one. */
+    void xsetSizeLimits (int minWidth, int minHeight, int maxWidth, int maxHeight) noexcept
+    {
+        xsetMinimumSize (minWidth, minHeight);
+        maximumWidth = maxWidth;
+        maximumHeight = maxHeight;
+    }
+
     /** The thumb of kind 0-3, or null while hidden. */
     XGUIThumb* xgetThumb (int kind) const noexcept;
 

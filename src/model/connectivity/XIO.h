@@ -217,6 +217,13 @@ public:
     /** Takes listener off. */
     void XremoveIOListener (XIOListener* listener);
 
+    /** Removes link, a wire of this point, for good: the link lets go of its
+        ends, the point's listeners hear it went (as this point's output link
+        when output, else as an in-out one), the owner is marked modified and
+        the link is deleted unless the undo buffer keeps it. The listeners may
+        delete themselves meanwhile. */
+    void XdeleteLink (XLink* link, bool output);
+
     //==============================================================================
     /** The user's label, or the base label when that is empty. */
     const juce::String& XgetDisplayLabel() const noexcept   { return ioLabel.isNotEmpty() ? ioLabel : ioBaseLabel; }

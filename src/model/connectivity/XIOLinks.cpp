@@ -7,6 +7,7 @@
 #include "XLink.h"
 
 #include <model/container/XUndoableContainer.h>
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 
 #include <algorithm>
@@ -369,6 +370,23 @@ void XIO::XaddIOListener (XIOListener* listener)
 void XIO::XremoveIOListener (XIOListener* listener)
 {
     ioListeners.removeFirstMatchingValue (listener);
+}
+
+void XIO::XdeleteLink (XLink* link, bool output)
+{
+    link->XdisconnectComponent();
+    XcallListenersLastFirst (ioListeners, [link, output] (XIOListener& l)
+    {
+        if (output)
+            l.XIOOutputSourceLinkDeletedHandler (link);
+        else
+            l.XIOInputAndOutputSourceLinkDeletedHandler (link);
+    });
+
+    XpropagateParentModifiedState (true);
+
+    if (! link->keptForUndo)
+        delete link;
 }
 
 //==============================================================================

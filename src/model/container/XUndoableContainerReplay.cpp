@@ -295,18 +295,5 @@ void XUndoableContainer::xreplayLink (int action, XBaseObject* object)
         return;
     }
 
-    link->XdisconnectComponent();
-
-    tellPointListeners (*point, [&] (XIOListener& l)
-    {
-        if (output)
-            l.XIOOutputSourceLinkDeletedHandler (link);
-        else
-            l.XIOInputAndOutputSourceLinkDeletedHandler (link);
-    });
-
-    point->XpropagateParentModifiedState (true);
-
-    if (! link->keptForUndo)
-        delete link;
+    point->XdeleteLink (link, output);
 }

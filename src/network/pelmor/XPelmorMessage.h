@@ -244,37 +244,53 @@ private:
 };
 
 //==============================================================================
-/** Numeric segments: the data is text up to the next ";" or the final CR. */
-class XPelmorNumericMessage : public XPelmorMessage
+/**
+    The two text kinds: a segment's data is text that ends at either of two
+    terminator bytes, which it may not hold; a zero-ended kind writes a zero
+    byte after the text, and every segment closes with the final CR.
+*/
+class XPelmorTextMessage : public XPelmorMessage
 {
 public:
-    XPelmorNumericMessage() = default;
-
     bool XvalidateMessageCommandType (KavrelPelmorCommandID command) override;
+
+protected:
+    /** textKind names the commands this kind carries, invalid is logged for
+        the placeholder command (a string literal); the data ends at endA or
+        endB, and a zero byte follows it when zero is set. */
+    XPelmorTextMessage (KavrelPelmorMessageKind textKind, const char* invalid, unsigned char endA,
+                        unsigned char endB, bool zero) noexcept
+        : kind (textKind), invalidText (invalid), terminatorA (endA), terminatorB (endB), zeroEnded (zero) {}
+
+    bool xwriteData (const unsigned char* data, juce::uint32 length) override;
+    bool xwriteData (const juce::String& data) override;
+    bool xreadData (const unsigned char*& data, juce::uint32& length) override;
+
+private:
+    const KavrelPelmorMessageKind kind;
+    const char* const invalidText;
+    const unsigned char terminatorA, terminatorB;
+    const bool zeroEnded;
+};
+
+//==============================================================================
+/** Numeric segments: the data is text up to the next ";" or the final CR. */
+class XPelmorNumericMessage : public XPelmorTextMessage
+{
+public:
+    XPelmorNumericMessage() noexcept;
 
     /** Appends the system target with value as decimal text ("-" before a
         negative value). */
     bool XaddNumericSystemSegment (KavrelPelmorCommandID command, KavrelSystemTargetID target, int value);
-
-protected:
-    bool xwriteData (const unsigned char* data, juce::uint32 length) override;
-    bool xwriteData (const juce::String& data) override;
-    bool xreadData (const unsigned char*& data, juce::uint32& length) override;
 };
 
 //==============================================================================
 /** String segments: UTF-8 text ended by a zero byte, so it may hold ";". */
-class XPelmorStringMessage : public XPelmorMessage
+class XPelmorStringMessage : public XPelmorTextMessage
 {
 public:
-    XPelmorStringMessage() = default;
-
-    bool XvalidateMessageCommandType (KavrelPelmorCommandID command) override;
-
-protected:
-    bool xwriteData (const unsigned char* data, juce::uint32 length) override;
-    bool xwriteData (const juce::String& data) override;
-    bool xreadData (const unsigned char*& data, juce::uint32& length) override;
+    XPelmorStringMessage() noexcept;
 };
 
 //==============================================================================

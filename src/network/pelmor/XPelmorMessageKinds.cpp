@@ -4,7 +4,6 @@
 
 #include <base/core/XLogger.h>
 
-#include <cstring>
 #include <limits>
 
 namespace
@@ -51,9 +50,36 @@ namespace
 }
 
 //==============================================================================
-bool XPelmorNumericMessage::XvalidateMessageCommandType (KavrelPelmorCommandID command)
+bool XPelmorTextMessage::XvalidateMessageCommandType (KavrelPelmorCommandID command)
 {
-    return xvalidateKind (command, PELMOR_KIND_NUMERIC, "XPelmorNumericMessage::XvalidateMessageCommandType: Invalid Command!");
+    return xvalidateKind (command, kind, invalidText);
+}
+
+bool XPelmorTextMessage::xwriteData (const unsigned char* data, juce::uint32 length)
+{
+    // A terminator inside would end the data early at the reader.
+    for (juce::uint32 i = 0; i < length; ++i)
+        if (data[i] == terminatorA || data[i] == terminatorB)
+            return false;
+
+    return xappend (data, length) && (! zeroEnded || xappendByte (pelmorMessageKindsZero)) && xappendByte (C_frameEnd);
+}
+
+bool XPelmorTextMessage::xwriteData (const juce::String& data)
+{
+    return xwriteData (reinterpret_cast<const unsigned char*> (data.toRawUTF8()), (juce::uint32) data.getNumBytesAsUTF8());
+}
+
+bool XPelmorTextMessage::xreadData (const unsigned char*& data, juce::uint32& length)
+{
+    return readField (frame, frameLength, readPosition, terminatorA, terminatorB, data, length);
+}
+
+//==============================================================================
+XPelmorNumericMessage::XPelmorNumericMessage() noexcept
+    : XPelmorTextMessage (PELMOR_KIND_NUMERIC, "XPelmorNumericMessage::XvalidateMessageCommandType: Invalid Command!",
+                          pelmorMessageKindsSemicolon, C_frameEnd, false)
+{
 }
 
 bool XPelmorNumericMessage::XaddNumericSystemSegment (KavrelPelmorCommandID command, KavrelSystemTargetID target, int value)
@@ -85,49 +111,11 @@ bool XPelmorNumericMessage::XaddNumericSystemSegment (KavrelPelmorCommandID comm
                         digits + start, (juce::uint32) ((int) sizeof (digits) - start)) != 0;
 }
 
-bool XPelmorNumericMessage::xwriteData (const unsigned char* data, juce::uint32 length)
-{
-    // The next ";" or CR ends numeric data at the reader.
-    for (juce::uint32 i = 0; i < length; ++i)
-        if (data[i] == pelmorMessageKindsSemicolon || data[i] == C_frameEnd)
-            return false;
-
-    return xappend (data, length) && xappendByte (C_frameEnd);
-}
-
-bool XPelmorNumericMessage::xwriteData (const juce::String& data)
-{
-    return xwriteData (reinterpret_cast<const unsigned char*> (data.toRawUTF8()), (juce::uint32) data.getNumBytesAsUTF8());
-}
-
-bool XPelmorNumericMessage::xreadData (const unsigned char*& data, juce::uint32& length)
-{
-    return readField (frame, frameLength, readPosition, pelmorMessageKindsSemicolon, C_frameEnd, data, length);
-}
-
 //==============================================================================
-bool XPelmorStringMessage::XvalidateMessageCommandType (KavrelPelmorCommandID command)
+XPelmorStringMessage::XPelmorStringMessage() noexcept
+    : XPelmorTextMessage (PELMOR_KIND_STRING, "XPelmorStringMessage::XvalidateMessageCommandType: Invalid Command!",
+                          pelmorMessageKindsZero, pelmorMessageKindsZero, true)
 {
-    return xvalidateKind (command, PELMOR_KIND_STRING, "XPelmorStringMessage::XvalidateMessageCommandType: Invalid Command!");
-}
-
-bool XPelmorStringMessage::xwriteData (const unsigned char* data, juce::uint32 length)
-{
-    // A zero byte inside would end the text early at the reader.
-    if (length > 0 && std::memchr (data, pelmorMessageKindsZero, length) != nullptr)
-        return false;
-
-    return xappend (data, length) && xappendByte (pelmorMessageKindsZero) && xappendByte (C_frameEnd);
-}
-
-bool XPelmorStringMessage::xwriteData (const juce::String& data)
-{
-    return xwriteData (reinterpret_cast<const unsigned char*> (data.toRawUTF8()), (juce::uint32) data.getNumBytesAsUTF8());
-}
-
-bool XPelmorStringMessage::xreadData (const unsigned char*& data, juce::uint32& length)
-{
-    return readField (frame, frameLength, readPosition, pelmorMessageKindsZero, pelmorMessageKindsZero, data, length);
 }
 
 //==============================================================================

@@ -244,9 +244,7 @@ aud_error_t db_browse_new_dapi (dapi* api, std::uint32_t types, db_browse** out)
     if (core == nullptr)
         return AUD_ERR_INVALIDDATA;
 
-    const std::uint32_t environment = core->callbacks.get_dapi_environment != nullptr
-        ? core->callbacks.get_dapi_environment (core->callbacks.context)
-        : DAPI_ENVIRONMENT_DEFAULT;
+    const std::uint32_t environment = dapi_core_get_dapi_environment (core);
 
     if (environment != 1 && environment != 2)
         return AUD_ERR_INVALIDDATA;

@@ -654,6 +654,36 @@ namespace
 
         return result;
     }
+
+    // The device and channel an advertisement of channel id names, made when
+    // not known yet (a new device reported added). When the channel cannot
+    // be had, a device left with nothing is deleted again; a label's failure
+    // counts as a change even when the device stays (failureChanges).
+    aud_error_t dbNetworkChannelOfAdvertisement (db_browse_network* network, const char* deviceName, std::uint16_t id,
+                                                 const dante_formats* formats, bool failureChanges, int* changed,
+                                                 std::uint32_t* deviceIndex, std::uint32_t* channelIndex, int* created)
+    {
+        aud_error_t result = dbNetworkDeviceOfChannel (network, deviceName, deviceIndex, created, changed);
+
+        if (result != AUD_SUCCESS)
+            return result;
+
+        db_browse_device* device = network->devices[*deviceIndex];
+        result = db_browse_device_get_channel (device, id, formats, channelIndex, created);
+
+        if (result != AUD_SUCCESS)
+        {
+            const bool emptied = device->types == 0 && device->num_channels == 0;
+
+            if (emptied)
+                db_browse_network_delete_device (network, *deviceIndex);
+
+            if (emptied || failureChanges)
+                dbNetworkSetChanged (changed);
+        }
+
+        return result;
+    }
 }
 
 //==============================================================================
@@ -664,30 +694,15 @@ aud_error_t db_browse_network_add_media_channel_on_network (db_browse_network* n
     if (network == nullptr || deviceName == nullptr || channelName == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    std::uint32_t deviceIndex = 0;
+    std::uint32_t deviceIndex = 0, channelIndex = 0;
     int created = 0;
-    aud_error_t result = dbNetworkDeviceOfChannel (network, deviceName, &deviceIndex, &created, changed);
+    const aud_error_t result = dbNetworkChannelOfAdvertisement (network, deviceName, id, formats, false, changed,
+                                                                &deviceIndex, &channelIndex, &created);
 
     if (result != AUD_SUCCESS)
         return result;
 
-    db_browse_device* device = network->devices[deviceIndex];
-
-    std::uint32_t channelIndex = 0;
-    result = db_browse_device_get_channel (device, id, formats, &channelIndex, &created);
-
-    if (result != AUD_SUCCESS)
-    {
-        if (device->types == 0 && device->num_channels == 0)
-        {
-            db_browse_network_delete_device (network, deviceIndex);
-            dbNetworkSetChanged (changed);
-        }
-
-        return result;
-    }
-
-    db_browse_channel* channel = device->channels[channelIndex];
+    db_browse_channel* channel = network->devices[deviceIndex]->channels[channelIndex];
     const std::uint32_t slot = dbNetworkSlot (network, net);
 
     if ((channel->slot_types[slot] & DB_BROWSE_TYPE_MEDIA_CHANNEL) != 0)
@@ -708,28 +723,15 @@ aud_error_t db_browse_network_add_media_label_on_network (db_browse_network* net
     if (network == nullptr || deviceName == nullptr || labelName == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    std::uint32_t deviceIndex = 0;
+    std::uint32_t deviceIndex = 0, channelIndex = 0;
     int created = 0;
-    aud_error_t result = dbNetworkDeviceOfChannel (network, deviceName, &deviceIndex, &created, changed);
+    aud_error_t result = dbNetworkChannelOfAdvertisement (network, deviceName, id, formats, true, changed,
+                                                          &deviceIndex, &channelIndex, &created);
 
     if (result != AUD_SUCCESS)
         return result;
 
     db_browse_device* device = network->devices[deviceIndex];
-
-    std::uint32_t channelIndex = 0;
-    result = db_browse_device_get_channel (device, id, formats, &channelIndex, &created);
-
-    if (result != AUD_SUCCESS)
-    {
-        dbNetworkSetChanged (changed);
-
-        if (device->types == 0 && device->num_channels == 0)
-            db_browse_network_delete_device (network, deviceIndex);
-
-        return result;
-    }
-
     db_browse_channel* channel = device->channels[channelIndex];
 
     if (created != 0)

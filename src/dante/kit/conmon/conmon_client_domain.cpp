@@ -215,13 +215,17 @@ namespace
         ccdRemoveLookup (d, record, AUD_ERR_NOTFOUND, true);
     }
 
+    /** The domain the component is in; all zero without one. */
+    dante_domain_uuid ccdDomainOf (const conmon_client_domain* d)
+    {
+        const dante_domain_uuid* uuid = dapi_component_get_domain_uuid (d->component);
+        return uuid != nullptr ? *uuid : dante_domain_uuid {};
+    }
+
     aud_error_t ccdLookupRegister (conmon_client_domain* d, CcdLookupRecord* record)
     {
         ddp_lookup_query query {};
-        const dante_domain_uuid* uuid = dapi_component_get_domain_uuid (d->component);
-
-        if (uuid != nullptr)
-            query.domain = *uuid;
+        query.domain = ccdDomainOf (d);
 
         query.flags = DDP_LOOKUP_QUERY_DEVICE_NAME;
         std::memcpy (query.device_name, record->name, sizeof (query.device_name));
@@ -292,6 +296,18 @@ namespace
             result = ddp_packet_allocate_request_head (packet, &message, opcode, requestId);
 
         return result == AUD_SUCCESS ? write (&message) : result;
+    }
+
+    /** A request to the domain manager under the next request id: its payload
+        written by write, then sent and kept for the response to callback. */
+    template <typename Write>
+    aud_error_t ccdSendManagerRequest (conmon_client_domain* d, std::uint16_t opcode, conmon_client_request_id_t* id,
+                                       conmon_client_response_fn callback, Write write)
+    {
+        const std::uint16_t requestId = ccdNext (d->ddp_request);
+        ddp_packet_writer packet {};
+        const aud_error_t result = ccdWriteManagerRequest (d, &packet, opcode, requestId, write);
+        return result != AUD_SUCCESS ? result : ccdSendPacket (d, &packet, requestId, id, callback);
     }
 
     void ccdScheduleTimer (conmon_client_domain* d)
@@ -576,11 +592,7 @@ aud_error_t conmon_client_domain_register_monitoring_messages (conmon_client_dom
 
     ddp_conmon_register_info info {};
     info.register_flag = registerFlag ? 1 : 0;
-    const dante_domain_uuid* uuid = dapi_component_get_domain_uuid (d->component);
-
-    if (uuid != nullptr)
-        info.domain = *uuid;
-
+    info.domain = ccdDomainOf (d);
     info.channel_type = type;
     info.handler_selector = selector;
     info.unicast_port = port;
@@ -593,11 +605,8 @@ aud_error_t conmon_client_domain_register_monitoring_messages (conmon_client_dom
             return AUD_ERR_NOTSUPPORTED;
     }
 
-    const std::uint16_t requestId = ccdNext (d->ddp_request);
-    ddp_packet_writer packet {};
-    const aud_error_t result = ccdWriteManagerRequest (d, &packet, DDP_OP_CONMON_REGISTER_MONITORING, requestId,
-                                                       [&info] (ddp_message_writer* m) { return ddp_domain_write_conmon_register_payload (m, &info); });
-    return result != AUD_SUCCESS ? result : ccdSendPacket (d, &packet, requestId, id, callback);
+    return ccdSendManagerRequest (d, DDP_OP_CONMON_REGISTER_MONITORING, id, callback,
+                                  [&info] (ddp_message_writer* m) { return ddp_domain_write_conmon_register_payload (m, &info); });
 }
 
 aud_error_t conmon_client_domain_subscribe (conmon_client_domain* d, conmon_client_response_fn callback,
@@ -616,21 +625,14 @@ aud_error_t conmon_client_domain_subscribe (conmon_client_domain* d, conmon_clie
     ddp_conmon_subscribe_info info {};
     info.table_size = CONMON_CLIENT_SUBSCRIPTION_SLOTS;
     info.subscribe = subscribeFlag ? 1 : 0;
-    const dante_domain_uuid* uuid = dapi_component_get_domain_uuid (d->component);
-
-    if (uuid != nullptr)
-        info.domain = *uuid;
-
+    info.domain = ccdDomainOf (d);
     info.channel_type = type;
     info.device_name = deviceName;
     info.address = local.address;
     info.unicast_port = port;
 
-    const std::uint16_t requestId = ccdNext (d->ddp_request);
-    ddp_packet_writer packet {};
-    result = ccdWriteManagerRequest (d, &packet, DDP_OP_CONMON_SUBSCRIBE, requestId,
-                                     [&info] (ddp_message_writer* m) { return ddp_domain_write_conmon_subscribe_payload (m, &info); });
-    return result != AUD_SUCCESS ? result : ccdSendPacket (d, &packet, requestId, id, callback);
+    return ccdSendManagerRequest (d, DDP_OP_CONMON_SUBSCRIBE, id, callback,
+                                  [&info] (ddp_message_writer* m) { return ddp_domain_write_conmon_subscribe_payload (m, &info); });
 }
 
 void conmon_client_domain_on_domain_changing (conmon_client_domain* d)

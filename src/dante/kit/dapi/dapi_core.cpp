@@ -301,8 +301,7 @@ dapi_component* dapi_component_new (dapi_core* core, void* context, dapi_compone
     }
 
     const dapi_core_callbacks& cb = core->callbacks;
-    component->environment = cb.get_dapi_environment != nullptr ? cb.get_dapi_environment (cb.context)
-                                                                 : DAPI_ENVIRONMENT_DEFAULT;
+    component->environment = dapi_core_get_dapi_environment (core);
     component->onEvent = onEvent;
     component->flags = dapiCoreFollowsActiveDomain;
 
@@ -352,6 +351,12 @@ void dapi_component_set_events_enable (dapi_component* component, int enable)
 {
     if (component != nullptr)
         component->eventsEnabled = enable != 0 ? 1 : 0;
+}
+
+std::uint32_t dapi_core_get_dapi_environment (const dapi_core* core)
+{
+    const dapi_core_callbacks& cb = core->callbacks;
+    return cb.get_dapi_environment != nullptr ? cb.get_dapi_environment (cb.context) : DAPI_ENVIRONMENT_DEFAULT;
 }
 
 std::uint32_t dapi_component_get_dapi_environment (const dapi_component* component)

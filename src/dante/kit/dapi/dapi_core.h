@@ -110,6 +110,10 @@ aud_error_t dapi_core_terminate (dapi_core* core);
 /** The core an environment belongs to. */
 dapi_core* aud_env_get_dapi_core (const aud_env* env);
 
+/** The environment the core's owner names (get_dapi_environment), or
+    DAPI_ENVIRONMENT_DEFAULT without that callback. */
+std::uint32_t dapi_core_get_dapi_environment (const dapi_core* core);
+
 /** The id of the API object's own endpoint; also where id searches start. */
 void dapi_core_set_base_component_id (dapi_core* core, std::uint16_t id);
 

@@ -272,8 +272,7 @@ cmm_client* cmm_client_new_dapi (dapi* api)
     if (core == nullptr)
         return nullptr;
 
-    const std::uint32_t code = core->callbacks.get_dapi_environment != nullptr
-                                   ? core->callbacks.get_dapi_environment (core->callbacks.context) : DAPI_ENVIRONMENT_DEFAULT;
+    const std::uint32_t code = dapi_core_get_dapi_environment (core);
 
     if (code != 1 && code != 2)
         return nullptr;

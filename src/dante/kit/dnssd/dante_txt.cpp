@@ -41,6 +41,46 @@ namespace
         return count;
     }
 
+    /** Walks the length-prefixed entries of a TXT record in order and calls
+        visit (value, valueLength) for each entry of key: "key=value" gives
+        the bytes after "=", a bare "key" a null value. An empty entry or one
+        that runs past length ends the walk; so does visit returning true,
+        which is then the result. */
+    template <class Visit>
+    bool danteTxtFindKey (const std::uint8_t* bytes, std::uint64_t length, const char* key, Visit&& visit)
+    {
+        const size_t keyLength = std::strlen (key);
+        std::uint64_t at = 0;
+
+        while (at < length)
+        {
+            const std::uint8_t entryLength = bytes[at];
+
+            if (entryLength == 0 || at + 1 + entryLength > length)
+                break;
+
+            const auto* entry = bytes + at + 1;
+
+            if (keyLength <= entryLength && std::memcmp (entry, key, keyLength) == 0)
+            {
+                if (keyLength == entryLength)
+                {
+                    if (visit (nullptr, (std::uint8_t) 0))
+                        return true;
+                }
+                else if (entry[keyLength] == '=')
+                {
+                    if (visit (entry + keyLength + 1, (std::uint8_t) (entryLength - keyLength - 1)))
+                        return true;
+                }
+            }
+
+            at += 1u + entryLength;
+        }
+
+        return false;
+    }
+
     /** The leading decimal digits of value bytes (not terminated) as a number
         of at most max; false without a digit or above max. */
     bool danteTxtDecimal (const std::uint8_t* value, std::uint8_t length, std::uint32_t max, std::uint32_t* out)
@@ -214,37 +254,17 @@ const std::uint8_t* dt_dnssd_txt_get_value (const void* txt, std::uint64_t lengt
     if (txt == nullptr || key == nullptr)
         return nullptr;
 
-    const auto* bytes = static_cast<const std::uint8_t*> (txt);
-    const size_t keyLength = std::strlen (key);
     const std::uint8_t* found = nullptr;
     std::uint8_t foundLength = 0;
-    std::uint64_t at = 0;
 
-    while (at < length)
+    // The last entry of the key wins; "key" without a value clears what an
+    // earlier one gave, and a later "key=" may still give one.
+    danteTxtFindKey (static_cast<const std::uint8_t*> (txt), length, key, [&] (const std::uint8_t* value, std::uint8_t n)
     {
-        const std::uint8_t entryLength = bytes[at];
-
-        if (entryLength == 0 || at + 1 + entryLength > length)
-            break;
-
-        const auto* entry = bytes + at + 1;
-
-        if (keyLength <= entryLength && std::memcmp (entry, key, keyLength) == 0)
-        {
-            if (keyLength == entryLength)
-            {
-                found = nullptr;   // "key" without a value: a later "key=" may still give one
-                foundLength = 0;
-            }
-            else if (entry[keyLength] == '=')
-            {
-                found = entry + keyLength + 1;
-                foundLength = (std::uint8_t) (entryLength - keyLength - 1);
-            }
-        }
-
-        at += 1u + entryLength;
-    }
+        found = value;
+        foundLength = n;
+        return false;
+    });
 
     if (found != nullptr && valueLength != nullptr)
         *valueLength = foundLength;
@@ -257,27 +277,8 @@ bool dt_dnssd_txt_contains_key (const void* txt, std::uint64_t length, const cha
     if (txt == nullptr || key == nullptr)
         return false;
 
-    const auto* bytes = static_cast<const std::uint8_t*> (txt);
-    const size_t keyLength = std::strlen (key);
-    std::uint64_t at = 0;
-
-    while (at < length)
-    {
-        const std::uint8_t entryLength = bytes[at];
-
-        if (entryLength == 0 || at + 1 + entryLength > length)
-            break;
-
-        const auto* entry = bytes + at + 1;
-
-        if (keyLength <= entryLength && std::memcmp (entry, key, keyLength) == 0
-             && (keyLength == entryLength || entry[keyLength] == '='))
-            return true;
-
-        at += 1u + entryLength;
-    }
-
-    return false;
+    return danteTxtFindKey (static_cast<const std::uint8_t*> (txt), length, key,
+                            [] (const std::uint8_t*, std::uint8_t) { return true; });
 }
 
 //==============================================================================

@@ -321,6 +321,41 @@ namespace
         return AUD_SUCCESS;
     }
 
+    /** Queries a stale flow table of the device anew (opcode) and empties
+        it once the query is under way; nothing for a table the device does
+        not have or one that is up to date. */
+    template <typename Flows, typename Component, typename Clear>
+    aud_error_t drFlowsUpdate (dr_device* device, Flows* flows, Component component, std::uint16_t opcode, Clear clear,
+                               dr_device_response_fn callback, dr_request_id* out)
+    {
+        if (flows == nullptr || device->stale[component] == 0)
+            return AUD_SUCCESS;
+
+        const aud_error_t result = drFlowsStartQuery (device, callback, out, opcode);
+
+        if (result == AUD_SUCCESS)
+            clear (flows);
+
+        return result;
+    }
+
+    /** A zeroed table of transmit or receive flows (freed with std::free),
+        or null when there is no memory. */
+    template <typename Flows>
+    Flows* drFlowsNew (dr_device* device, dr_handles* handles, std::uint16_t maxSlots)
+    {
+        auto* flows = static_cast<Flows*> (std::calloc (1, sizeof (Flows)));
+
+        if (flows != nullptr)
+        {
+            flows->device = device;
+            flows->handles = handles;
+            flows->max_slots = maxSlots;
+        }
+
+        return flows;
+    }
+
     /** The flows of a response one by one; the largest id goes to maxId. */
     template <typename Read, typename Add>
     aud_error_t drFlowsWalk (dr_device* device, const std::uint8_t* m, std::size_t n, std::uint16_t most,
@@ -356,30 +391,12 @@ namespace
 //==============================================================================
 dr_txflows* dr_txflows_new (dr_device* device, dr_handles* handles, std::uint16_t maxSlots)
 {
-    auto* flows = static_cast<dr_txflows*> (std::calloc (1, sizeof (dr_txflows)));
-
-    if (flows != nullptr)
-    {
-        flows->device = device;
-        flows->handles = handles;
-        flows->max_slots = maxSlots;
-    }
-
-    return flows;
+    return drFlowsNew<dr_txflows> (device, handles, maxSlots);
 }
 
 dr_rxflows* dr_rxflows_new (dr_device* device, dr_handles* handles, std::uint16_t maxSlots)
 {
-    auto* flows = static_cast<dr_rxflows*> (std::calloc (1, sizeof (dr_rxflows)));
-
-    if (flows != nullptr)
-    {
-        flows->device = device;
-        flows->handles = handles;
-        flows->max_slots = maxSlots;
-    }
-
-    return flows;
+    return drFlowsNew<dr_rxflows> (device, handles, maxSlots);
 }
 
 void dr_txflows_delete (dr_txflows* flows)
@@ -448,28 +465,14 @@ void dr_rxflows_clear (dr_rxflows* flows)
 
 aud_error_t dr_device_update_txflows (dr_device* device, dr_device_response_fn callback, dr_request_id* out)
 {
-    if (device->txflows == nullptr || device->stale[DR_DEVICE_COMPONENT_TXFLOWS] == 0)
-        return AUD_SUCCESS;
-
-    const aud_error_t result = drFlowsStartQuery (device, callback, out, ARCP_OP_TX_FLOW_QUERY);
-
-    if (result == AUD_SUCCESS)
-        dr_txflows_clear (device->txflows);
-
-    return result;
+    return drFlowsUpdate (device, device->txflows, DR_DEVICE_COMPONENT_TXFLOWS, ARCP_OP_TX_FLOW_QUERY, dr_txflows_clear,
+                          callback, out);
 }
 
 aud_error_t dr_device_update_rxflows (dr_device* device, dr_device_response_fn callback, dr_request_id* out)
 {
-    if (device->rxflows == nullptr || device->stale[DR_DEVICE_COMPONENT_RXFLOWS] == 0)
-        return AUD_SUCCESS;
-
-    const aud_error_t result = drFlowsStartQuery (device, callback, out, ARCP_OP_RX_FLOW_QUERY);
-
-    if (result == AUD_SUCCESS)
-        dr_rxflows_clear (device->rxflows);
-
-    return result;
+    return drFlowsUpdate (device, device->rxflows, DR_DEVICE_COMPONENT_RXFLOWS, ARCP_OP_RX_FLOW_QUERY, dr_rxflows_clear,
+                          callback, out);
 }
 
 void dr_device_handle_txflows_response (dr_device* device, dr_request_id request, const std::uint8_t* m, std::size_t n)

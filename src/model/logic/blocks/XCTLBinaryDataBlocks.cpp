@@ -63,8 +63,7 @@ void XCTLExtractorBlock::XcleanupProcessControl()
 void XCTLExtractorBlock::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                 int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int b = XgetInputBuffer (0);
 
     if (auto* x = streamOf (pass, b))
@@ -226,8 +225,7 @@ void XCTLBCOMB__CComponent::XcleanupProcessControl()
 void XCTLBCOMB__CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     bool complete = true, touched = false;
     juce::MemoryBlock join;
 
@@ -295,8 +293,7 @@ void XCTLBIF____CComponent::XcleanupProcessControl()
 void XCTLBIF____CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int b = XgetInputBuffer (0);
 
     if (auto* x = streamOf (pass, b))

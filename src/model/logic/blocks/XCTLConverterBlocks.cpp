@@ -106,8 +106,7 @@ void XCTLConverterBlock::XcleanupProcessControl()
 void XCTLConverterBlock::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                 int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const bool flagged = XisProcessingNeeded();
     xbeginPass();
 

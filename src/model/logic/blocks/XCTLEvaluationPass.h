@@ -65,6 +65,33 @@ struct XCTLEvaluationPass
 };
 
 //==============================================================================
+/** The block lock of a pass, taken before the pass and let go after it. */
+struct XCTLHeldBlockLock
+{
+    explicit XCTLHeldBlockLock (XCTLCompilableComponent& block) : lock (block.XgetBlockLock()) {}
+
+    const juce::ScopedLock lock;
+};
+
+/**
+    The pass of a block's evaluation, which holds the block's lock from before
+    the tables are first read until the pass ends:
+
+    @code
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
+    @endcode
+*/
+struct XCTLLockedEvaluationPass : private XCTLHeldBlockLock,
+                                  public XCTLEvaluationPass
+{
+    XCTLLockedEvaluationPass (XCTLCompilableComponent& block, juce::var** v, juce::uint8* s, juce::uint8* c,
+                              juce::Array<juce::String*>& t, juce::StringArray& x)
+        : XCTLHeldBlockLock (block), XCTLEvaluationPass (v, s, c, t, x)
+    {
+    }
+};
+
+//==============================================================================
 /** Value texts and value reading shared by the block families. */
 namespace XCTLValues
 {

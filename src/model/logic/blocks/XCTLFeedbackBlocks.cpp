@@ -42,8 +42,7 @@ template <class Kind>
 void XCTLFeedbackBlock<Kind>::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                      int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
 
     for (size_t i = 0; i < carryPending.size(); ++i)
     {
@@ -68,8 +67,7 @@ void XCTLFeedbackBlock<Kind>::XpostProcessControlModule (juce::var** values, juc
                                                          juce::uint8* changedFlags, int,
                                                          juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
 
     for (size_t i = 0; i < carryPending.size(); ++i)
     {
@@ -132,8 +130,7 @@ template <class Kind>
 void XCTLStorageBlock<Kind>::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                     int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
 
     for (size_t i = 0; i < lastInputValues.size(); ++i)
     {

@@ -110,8 +110,7 @@ void XCTLDelayBlock<Kind>::XprocessControlModule (juce::var** values, juce::uint
                                                   int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
     const auto now = XCTLClock::XgetMilliseconds();
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const bool flagged = XisProcessingNeeded();
 
     for (int c = 0; c < (int) pending.size(); ++c)
@@ -193,8 +192,7 @@ template <class Kind>
 void XCTLHolderBlock<Kind>::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int enableBuffer = XgetInputBuffer (0);
     const bool enableSet = pass.XisSet (enableBuffer);
     const bool e = enableSet && pass.XreadBool (enableBuffer);
@@ -282,8 +280,7 @@ template <class Kind>
 void XCTLQueueBlock<Kind>::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                   int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
 
     for (int c = 0; c < (int) lastInputs.size(); ++c)
     {
@@ -352,8 +349,7 @@ void XCTLSelectorBlock<Kind, selectsInput>::XprocessControlModule (juce::var** v
                                                                    juce::Array<juce::String*>& targets,
                                                                    juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int selectBuffer = XgetInputBuffer (0);
     const bool selectSet = pass.XisSet (selectBuffer);
     juce::uint32 k = 0;
@@ -476,8 +472,7 @@ void XCTLNIF____CComponent::XcleanupProcessControl()
 void XCTLNIF____CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int b = XgetInputBuffer (0);
     juce::int64 x = 0;
 

@@ -21,8 +21,7 @@ void XCTLCombiningGate::XcleanupProcessControl()
 void XCTLCombiningGate::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     bool allSet = true, anyChanged = false, result = xstart();
 
     for (int i = 0; i < (int) lastInputStates.size(); ++i)
@@ -76,8 +75,7 @@ void XCTLNOT____CComponent::XcleanupProcessControl()
 void XCTLNOT____CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
 
     for (int i = 0; i < (int) lastInputStates.size(); ++i)
     {

@@ -61,8 +61,7 @@ void XCTLNRCONV_CComponent::XcleanupProcessControl()
 void XCTLNRCONV_CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const bool flagged = XisProcessingNeeded();
 
     for (int c = 0; c < (int) lastInputs.size(); ++c)
@@ -152,8 +151,7 @@ void XCTLArithmeticBlock::XcleanupProcessControl()
 void XCTLArithmeticBlock::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                  int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int offset = xhasFirstOperand() ? 1 : 0;
     bool complete = true, touched = false;
     double a = 0.0;
@@ -281,8 +279,7 @@ void XCTLNINC___CComponent::XcleanupProcessControl()
 void XCTLNINC___CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int o = XgetOutputBuffer (0);
 
     const auto publish = [&] {

@@ -109,8 +109,7 @@ void XCTLULUA___CComponent::xfail (XCTLEvaluationPass& pass, const juce::String&
 void XCTLULUA___CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     bool anyChange = false;
 
     for (size_t k = 0; k < inputPins.size(); ++k)

@@ -60,8 +60,7 @@ bool XCTLLDELAY_CComponent::XneedToProcessModule (const juce::uint8* changedFlag
 void XCTLLDELAY_CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const auto now = XCTLClock::XgetMilliseconds();
     const bool flagged = XisProcessingNeeded();
 
@@ -158,8 +157,7 @@ bool XCTLLTIMER_CComponent::XneedToProcessModule (const juce::uint8* changedFlag
 void XCTLLTIMER_CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const auto now = XCTLClock::XgetMilliseconds();
     const int o = XgetOutputBuffer (0);
 
@@ -240,8 +238,7 @@ bool XCTLLTRIG__CComponent::XneedToProcessModule (const juce::uint8* changedFlag
 void XCTLLTRIG__CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const auto now = XCTLClock::XgetMilliseconds();
     const juce::int64 w = pulseWidth;
 
@@ -351,8 +348,7 @@ bool XCTLLFLICK_CComponent::XneedToProcessModule (const juce::uint8* changedFlag
 void XCTLLFLICK_CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const auto now = XCTLClock::XgetMilliseconds();
 
     for (int i = 0; i < (int) lastInputStates.size(); ++i)
@@ -434,8 +430,7 @@ void XCTLLFLIPF_CComponent::XcleanupProcessControl()
 void XCTLLFLIPF_CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int inputs = juce::jmin (3, XCTLValues::XinputCount (*this));
 
     for (int k = 0; k < inputs; ++k)

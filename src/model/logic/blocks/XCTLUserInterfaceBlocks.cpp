@@ -41,8 +41,7 @@ void XCTLUIMBTN_CComponent::XinitializeProcessControl()
 void XCTLUIMBTN_CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
 
     if (currentState != outState)
         showCurrent (pass, XgetOutputBuffer (0), currentState, outState, outTarget);
@@ -79,8 +78,7 @@ void XCTLUIBTN__CComponent::XinitializeProcessControl()
 void XCTLUIBTN__CComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                                    int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int b = XgetInputBuffer (0), o = XgetOutputBuffer (0);
     const bool inputSet = pass.XisSet (b);
     const bool in = inputSet && pass.XreadBool (b);
@@ -178,8 +176,7 @@ void XCTLSliderBlock::XinitializeProcessControl()
 void XCTLSliderBlock::XprocessControlModule (juce::var** values, juce::uint8* setFlags, juce::uint8* changedFlags,
                                              int n, juce::Array<juce::String*>& targets, juce::StringArray& texts)
 {
-    const juce::ScopedLock sl (XgetBlockLock());
-    XCTLEvaluationPass pass (values, setFlags, changedFlags, targets, texts);
+    XCTLLockedEvaluationPass pass (*this, values, setFlags, changedFlags, targets, texts);
     const int input = XgetInputBuffer (0), o = XgetOutputBuffer (0);
     const bool inputSet = pass.XisSet (input);
     const double h = XvalueAt (current, a, b);

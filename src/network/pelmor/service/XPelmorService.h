@@ -406,6 +406,15 @@ private:
     bool xhandleUDPEthernetMessage (XPelmorMessage& message);
     bool xcheckUDPSourceMac (const unsigned char* data, juce::uint32 length, juce::uint64& deviceId);
     bool xdestinationMatches (const unsigned char* data, juce::uint32 length);
+
+    /** What the address segments of one UDP command datagram said so far. */
+    struct XUDPAddressing;
+
+    /** Takes a source or destination MAC segment (targetId) into addressing:
+        the first source must be another device, every destination this one.
+        False when the datagram is not for this device and is to be dropped;
+        other segments pass. */
+    bool xtakeUDPAddressing (XUDPAddressing& addressing, int targetId, const unsigned char* data, juce::uint32 length);
     bool xacceptUDPTest (const juce::String& source);
 
     // Device side.

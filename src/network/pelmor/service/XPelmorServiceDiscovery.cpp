@@ -218,12 +218,34 @@ namespace
 {
     /** The addressing of a UDP request: its source device and whether it is
         meant for this application, plus the segments after them. */
-    struct XUDPRequest
+}
+
+struct XPelmorService::XUDPAddressing
+{
+    juce::uint64 source = 0;
+    bool sourceChecked = false, sourceValid = false, destinationMatched = false;
+
+    /** Both addresses seen and right. */
+    bool XisForThisDevice() const noexcept     { return sourceValid && destinationMatched; }
+};
+
+bool XPelmorService::xtakeUDPAddressing (XUDPAddressing& addressing, int targetId, const unsigned char* data,
+                                         juce::uint32 length)
+{
+    if (targetId == PELMOR_TARGET_INT_SRC_MAC && ! addressing.sourceChecked)
     {
-        juce::uint64 source = 0;
-        bool sourceValid = false, destinationMatched = false;
-        juce::String sourceMac;
-    };
+        addressing.sourceChecked = true;
+        addressing.sourceValid = xcheckUDPSourceMac (data, length, addressing.source);
+        return addressing.sourceValid;   // false too for this application's own datagram
+    }
+
+    if (targetId == PELMOR_TARGET_INT_DEST_MAC)
+    {
+        addressing.destinationMatched = xdestinationMatches (data, length);
+        return addressing.destinationMatched;
+    }
+
+    return true;
 }
 
 bool XPelmorService::xacceptUDPTest (const juce::String& source)
@@ -249,46 +271,35 @@ bool XPelmorService::xhandleUDPRunMessage (XPelmorMessage& message)
     const unsigned char* target = nullptr;
     const unsigned char* data = nullptr;
     juce::uint32 targetLength = 0, dataLength = 0;
-    XUDPRequest request;
-    bool sourceChecked = false;
+    XUDPAddressing request;
+    juce::String sourceMac;
 
     while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
     {
         if (data == nullptr || dataLength == 0)
             continue;
 
-        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        const auto id = (int) XPelmorMessage::XdetermineTargetID (target, targetLength);
+        const bool firstSource = id == PELMOR_TARGET_INT_SRC_MAC && ! request.sourceChecked;
+
+        if (! xtakeUDPAddressing (request, id, data, dataLength))
+            return true;
+
+        if (firstSource)
+            sourceMac = XPelmorAddressing::Xtext (data, dataLength);
+
+        switch (id)
         {
-            case PELMOR_TARGET_INT_SRC_MAC:
-                if (sourceChecked)
-                    break;
-
-                sourceChecked = true;
-
-                if (! xcheckUDPSourceMac (data, dataLength, request.source))
-                    return true;   // this application's own datagram: nothing to do
-
-                request.sourceValid = true;
-                request.sourceMac = XPelmorAddressing::Xtext (data, dataLength);
-                break;
-
-            case PELMOR_TARGET_INT_DEST_MAC:
-                if (! xdestinationMatches (data, dataLength))
-                    return true;
-
-                request.destinationMatched = true;
-                break;
-
             case PELMOR_TARGET_INT_UDP_TEST:
             {
-                if (! request.sourceValid || ! request.destinationMatched)
+                if (! request.XisForThisDevice())
                     return true;
 
                 juce::String senderIP;
                 int senderPort = 0;
                 XUDPServer::XgetDatagramSender (senderIP, senderPort);
 
-                if (! xacceptUDPTest (senderIP + "/" + request.sourceMac))
+                if (! xacceptUDPTest (senderIP + "/" + sourceMac))
                     return true;
 
                 using namespace XPelmorSegments;
@@ -296,13 +307,13 @@ bool XPelmorService::xhandleUDPRunMessage (XPelmorMessage& message)
                 XPelmorStringMessage answer;
                 answer.XinitializeMessage (run);
                 XaddText (answer, run, PELMOR_TARGET_INT_SRC_MAC, xgetLocalMac().toString());
-                XaddText (answer, run, PELMOR_TARGET_INT_DEST_MAC, request.sourceMac);
+                XaddText (answer, run, PELMOR_TARGET_INT_DEST_MAC, sourceMac);
                 XaddText (answer, run, PELMOR_TARGET_INT_UDP_TEST_RESP, "1");
                 return xudpSendBroadcastCommandToAllInterfaces (&answer);
             }
 
             case PELMOR_TARGET_INT_UDP_TEST_RESP:
-                if (! request.sourceValid || ! request.destinationMatched)
+                if (! request.XisForThisDevice())
                     return true;
 
                 XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
@@ -324,34 +335,14 @@ bool XPelmorService::xhandleUDPResetMessage (XPelmorMessage& message)
     const unsigned char* target = nullptr;
     const unsigned char* data = nullptr;
     juce::uint32 targetLength = 0, dataLength = 0;
-    juce::uint64 source = 0;
-    bool sourceValid = false, destinationMatched = false, sourceChecked = false;
+    XUDPAddressing addressing;
 
     while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
-    {
-        if (data == nullptr || dataLength == 0)
-            continue;
+        if (data != nullptr && dataLength != 0
+            && ! xtakeUDPAddressing (addressing, (int) XPelmorMessage::XdetermineTargetID (target, targetLength), data, dataLength))
+            return true;
 
-        const auto id = XPelmorMessage::XdetermineTargetID (target, targetLength);
-
-        if (id == PELMOR_TARGET_INT_SRC_MAC && ! sourceChecked)
-        {
-            sourceChecked = true;
-            sourceValid = xcheckUDPSourceMac (data, dataLength, source);
-
-            if (! sourceValid)
-                return true;
-        }
-        else if (id == PELMOR_TARGET_INT_DEST_MAC)
-        {
-            destinationMatched = xdestinationMatches (data, dataLength);
-
-            if (! destinationMatched)
-                return true;
-        }
-    }
-
-    if (sourceValid && destinationMatched)
+    if (addressing.XisForThisDevice())
     {
         bool expected = false;
 
@@ -371,8 +362,7 @@ bool XPelmorService::xhandleUDPEthernetMessage (XPelmorMessage& message)
     const unsigned char* target = nullptr;
     const unsigned char* data = nullptr;
     juce::uint32 targetLength = 0, dataLength = 0;
-    juce::uint64 source = 0;
-    bool sourceValid = false, destinationMatched = false, sourceChecked = false;
+    XUDPAddressing addressing;
     XPelmorDeviceID settings;
 
     while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
@@ -380,28 +370,15 @@ bool XPelmorService::xhandleUDPEthernetMessage (XPelmorMessage& message)
         if (data == nullptr || dataLength == 0)
             continue;
 
+        const auto id = (int) XPelmorMessage::XdetermineTargetID (target, targetLength);
+
+        if (! xtakeUDPAddressing (addressing, id, data, dataLength))
+            return true;
+
         const auto text = XPelmorAddressing::Xtext (data, dataLength);
 
-        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        switch (id)
         {
-            case PELMOR_TARGET_INT_SRC_MAC:
-                if (! sourceChecked)
-                {
-                    sourceChecked = true;
-                    sourceValid = xcheckUDPSourceMac (data, dataLength, source);
-
-                    if (! sourceValid)
-                        return true;
-                }
-                break;
-
-            case PELMOR_TARGET_INT_DEST_MAC:
-                destinationMatched = xdestinationMatches (data, dataLength);
-
-                if (! destinationMatched)
-                    return true;
-                break;
-
             case PELMOR_TARGET_SYS_IP:
             {
                 juce::uint8 address[4] = {};
@@ -418,10 +395,10 @@ bool XPelmorService::xhandleUDPEthernetMessage (XPelmorMessage& message)
         }
     }
 
-    if (sourceValid && destinationMatched)
+    if (addressing.XisForThisDevice())
         XcallListenersLastFirst (controlCommandListeners.XgetListeners(), [&] (XPelmorControlCommandListener& l)
         {
-            l.XnetworkSetupRequested (source, settings);
+            l.XnetworkSetupRequested (addressing.source, settings);
         });
 
     return true;
