@@ -96,8 +96,10 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     // A tick that comes while the connection's thread is still ending the
     // echoed message counts no idle time (the message is work, not silence):
     // on a loaded machine the echo can reach us first, and the drop then
-    // comes a tick or two later. Never before the limit.
-    for (int extra = 0; extra < 3 && recorder.waitForValue ("closed", 1, 3000).isEmpty(); ++extra)
+    // comes a tick or two later; and a tick that finds the server's lock
+    // held (a reply being sent) is skipped, as the network timer's are. Never
+    // before the limit.
+    for (int extra = 0; extra < 8 && recorder.waitForValue ("closed", 1, 2000).isEmpty(); ++extra)
         tick();
 
     EXPECT_EQ (recorder.waitForValue ("closed"), "1:1");
