@@ -600,7 +600,13 @@ void XSelectableDisplay::paintOverChildren (juce::Graphics&)
     XBlockImageCache::XendCanvasPass();
 }
 
-void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& leaveOut)
+void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g)
+{
+    std::vector<XCanvasPainting::XInlay> none;
+    xpaintBackdrop (g, none);
+}
+
+void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g, std::vector<XCanvasPainting::XInlay>& leaveOut)
 {
     if (dragAndDropActive && operatingMode == XGUI_MODE_EDIT && ! snapshot)
     {

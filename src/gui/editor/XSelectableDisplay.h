@@ -204,8 +204,10 @@ protected:
 
     /** The tile of a drag-and-drop edit canvas, the background colour, or the
         white framed page of a snapshot, within g's clip; leaveOut as
-        XTiledFill::XfillArea takes it. */
-    void xpaintBackdrop (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& leaveOut = {});
+        XTiledFill::XfillArea takes it (the blocks' copies a fill writes are
+        marked drawn). */
+    void xpaintBackdrop (juce::Graphics& g, std::vector<XCanvasPainting::XInlay>& leaveOut);
+    void xpaintBackdrop (juce::Graphics& g);
 
     /** Whether what xpaintBackdrop paints now covers the whole display with
         opaque pixels. */
@@ -218,7 +220,7 @@ protected:
 
 private:
     XTiledFill tiledBackground;
-    std::vector<juce::Rectangle<int>> blockCovered;   ///< kept between paints, to spare its allocation
+    std::vector<XCanvasPainting::XInlay> blockCovered;   ///< kept between paints, to spare its allocation
 
     /** The four select requests, alike for components, IO points and links:
         the object must be a Twin, else nothing (single) or a logged line. */

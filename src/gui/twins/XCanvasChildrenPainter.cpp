@@ -77,7 +77,7 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
         return child->isVisible() && clipBounds.intersects (child->getBounds());
     };
 
-    const auto findKind = [&children, &shown] (int index) -> XCanvasDirectImage*
+    const auto findKind = [&children, &shown, &pixels] (int index) -> XCanvasDirectImage*
     {
         if (! shown (index))
             return nullptr;
@@ -89,7 +89,7 @@ void XCanvasChildrenPainter::paint (juce::Graphics& g)
             found = dynamic_cast<XCanvasDirectImage*> (cached);
 
         if (found != nullptr)
-            found->XprefetchPaint();
+            found->XprefetchPaint (pixels.has_value() ? &*pixels : nullptr);
 
         return found;
     };

@@ -123,51 +123,6 @@ namespace
 }
 #endif
 
-void XCanvasPainting::XstreamOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
-{
-   #if defined(__SSE2__)
-    if (target.pixelFormat == juce::Image::ARGB)
-    {
-        constexpr size_t line = 64;
-        auto* dest = target.getPixelPointer (x, y);
-        const auto* from = reinterpret_cast<const juce::uint8*> (source);
-        size_t bytes = (size_t) width * sizeof (juce::PixelARGB);
-        // Only whole cache lines bypass the caches: a line shared with the
-        // next run would be written to memory in parts.
-        const size_t head = (line - ((size_t) reinterpret_cast<std::uintptr_t> (dest) & (line - 1))) & (line - 1);
-
-        if (head + line > bytes)
-        {
-            std::memcpy (dest, from, bytes);
-            return;
-        }
-
-        xcanvasPaintingCopyPart (dest, from, head);
-        dest += head;
-        from += head;
-        bytes -= head;
-        const size_t whole = bytes & ~(line - 1);
-
-        for (size_t i = 0; i < whole; i += line)
-        {
-            const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i));
-            const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 16));
-            const auto c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 32));
-            const auto d = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 48));
-            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i), a);
-            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 16), b);
-            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 32), c);
-            _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 48), d);
-        }
-
-        xcanvasPaintingCopyPart (dest + whole, from + whole, bytes - whole);
-        return;
-    }
-   #endif
-
-    XwriteOpaqueRow (target, x, y, source, width);
-}
-
 void XCanvasPainting::XfinishStreamedRows() noexcept
 {
    #if defined(__SSE2__)
@@ -177,53 +132,86 @@ void XCanvasPainting::XfinishStreamedRows() noexcept
 
 namespace
 {
-    /** Moves areas (in a Graphics's coordinates) by origin into holes, sorted
-        by their tops, as the sweep below takes them. */
-    void xcanvasPaintingHoles (const std::vector<juce::Rectangle<int>>& areas, juce::Point<int> origin,
-                               std::vector<juce::Rectangle<int>>& holes)
+    /** An area a fill leaves out, in the target's pixels, and the inlay
+        whose rows it writes there (null: the area is left as it was). */
+    struct XCanvasPaintingHole
+    {
+        juce::Rectangle<int> area;
+        const XCanvasPainting::XInlay* inlay = nullptr;
+    };
+
+    /** Moves inlays' areas (in a Graphics's coordinates) by origin into
+        holes, sorted by their tops, as the sweep below takes them. An inlay
+        whose rows are given and whose area, as far as clipBounds shows it,
+        lies within device (the pixels the fill writes) is written by the
+        fill and marked drawn; any other is left out. */
+    void xcanvasPaintingHoles (std::vector<XCanvasPainting::XInlay>& inlays, juce::Point<int> origin, juce::Rectangle<int> device,
+                               juce::Rectangle<int> clipBounds, std::vector<XCanvasPaintingHole>& holes)
     {
         holes.clear();
 
-        for (const auto& area : areas)
-            if (! area.isEmpty())
-                holes.push_back (area + origin);
+        for (auto& inlay : inlays)
+        {
+            if (inlay.area.isEmpty())
+                continue;
 
-        std::sort (holes.begin(), holes.end(), [] (const auto& a, const auto& b) { return a.getY() < b.getY(); });
+            const auto area = inlay.area + origin;
+            const auto shown = area.getIntersection (clipBounds);
+            const bool written = inlay.rows != nullptr && (shown.isEmpty() || device.contains (shown));
+            inlay.drawn = written;
+            holes.push_back ({ area, written ? &inlay : nullptr });
+        }
+
+        std::sort (holes.begin(), holes.end(), [] (const auto& a, const auto& b) { return a.area.getY() < b.area.getY(); });
+    }
+
+    /** Plain areas left out, as inlays without rows. */
+    std::vector<XCanvasPainting::XInlay>& xcanvasPaintingLeftOut (const std::vector<juce::Rectangle<int>>& areas)
+    {
+        thread_local std::vector<XCanvasPainting::XInlay> inlays;
+        inlays.clear();
+
+        for (const auto& area : areas)
+            inlays.push_back ({ area });
+
+        return inlays;
     }
 
     /** Calls fill (y, left, right) for every run of pixels of part's rows
-        outside holes (disjoint, sorted by their tops), row by row from the
-        top and each row from the left, so that the target is written in
-        the order it lies in memory. open is scratch. */
-    template <typename Fill>
-    void xcanvasPaintingRunsOutside (juce::Rectangle<int> part, const std::vector<juce::Rectangle<int>>& holes,
-                                     std::vector<juce::Rectangle<int>>& open, Fill&& fill)
+        outside holes (disjoint, sorted by their tops), and inlay (y, left,
+        right, hole) for every run inside one that is written, row by row
+        from the top and each row from the left, so that the target is
+        written in the order it lies in memory. open is scratch. */
+    template <typename Fill, typename Inlay>
+    void xcanvasPaintingRuns (juce::Rectangle<int> part, const std::vector<XCanvasPaintingHole>& holes,
+                              std::vector<XCanvasPaintingHole>& open, Fill&& fill, Inlay&& inlay)
     {
         open.clear();
         size_t next = 0;
-        const auto byLeft = [] (const auto& a, const auto& b) { return a.getX() < b.getX(); };
+        const auto byLeft = [] (const auto& a, const auto& b) { return a.area.getX() < b.area.getX(); };
 
         for (int y = part.getY(); y < part.getBottom();)
         {
-            for (; next < holes.size() && holes[next].getY() <= y; ++next)
+            for (; next < holes.size() && holes[next].area.getY() <= y; ++next)
             {
                 const auto& hole = holes[next];
 
-                if (hole.getBottom() > y && hole.getRight() > part.getX() && hole.getX() < part.getRight())
+                if (hole.area.getBottom() > y && hole.area.getRight() > part.getX() && hole.area.getX() < part.getRight())
                     open.insert (std::upper_bound (open.begin(), open.end(), hole, byLeft), hole);
             }
 
-            open.erase (std::remove_if (open.begin(), open.end(), [y] (const auto& hole) { return hole.getBottom() <= y; }), open.end());
+            open.erase (std::remove_if (open.begin(), open.end(), [y] (const auto& hole) { return hole.area.getBottom() <= y; }),
+                        open.end());
 
             // Within the band up to the next hole's top or bottom, every row
             // has the same runs. Holes on one row are disjoint along it.
             int end = part.getBottom();
 
             if (next < holes.size())
-                end = juce::jmin (end, holes[next].getY());
+                end = juce::jmin (end, holes[next].area.getY());
 
             for (const auto& hole : open)
-                end = juce::jmin (end, hole.getBottom());
+                end = juce::jmin (end, hole.area.getBottom());
 
             for (; y < end; ++y)
             {
@@ -231,10 +219,13 @@ namespace
 
                 for (const auto& hole : open)
                 {
-                    if (hole.getX() > x)
-                        fill (y, x, juce::jmin (hole.getX(), part.getRight()));
+                    if (hole.area.getX() > x)
+                        fill (y, x, juce::jmin (hole.area.getX(), part.getRight()));
 
-                    x = juce::jmax (x, hole.getRight());
+                    if (hole.inlay != nullptr)
+                        inlay (y, juce::jmax (x, hole.area.getX()), juce::jmin (hole.area.getRight(), part.getRight()), hole);
+
+                    x = juce::jmax (x, hole.area.getRight());
                 }
 
                 if (x < part.getRight())
@@ -242,12 +233,167 @@ namespace
             }
         }
     }
+
+    /** Writes one row of a target from left to right in runs that follow
+        each other, from sources of their own, as XwriteOpaqueRow or
+        XstreamOpaqueRow would write each run. Streamed, it stores whole
+        cache lines past the caches even where two runs meet within one:
+        the parts of such a line are gathered first. */
+    class XCanvasPaintingRowWriter
+    {
+    public:
+        XCanvasPaintingRowWriter (juce::Image::BitmapData& targetToWrite, bool streamedRows)
+            : target (targetToWrite)
+        {
+           #if defined(__SSE2__)
+            streamed = streamedRows && target.pixelFormat == juce::Image::ARGB;
+           #else
+            juce::ignoreUnused (streamedRows);
+           #endif
+        }
+
+        ~XCanvasPaintingRowWriter()     { finishRow(); }
+
+        /** The next run: width pixels from source at (x, y), the pixel after
+            the last run's when they lie on one row. */
+        void write (int x, int y, const juce::PixelARGB* source, int width)
+        {
+            if (width <= 0)
+                return;
+
+            if (! streamed)
+                return XCanvasPainting::XwriteOpaqueRow (target, x, y, source, width);
+
+           #if defined(__SSE2__)
+            auto* at = target.getPixelPointer (x, y);
+
+            if (at != dest + gathered)
+            {
+                finishRow();
+                dest = at;
+                // Up to the first line's edge the row shares its line with
+                // pixels this pass does not write: stored as usual.
+                head = (line - ((size_t) reinterpret_cast<std::uintptr_t> (at) & (line - 1))) & (line - 1);
+            }
+
+            xput (reinterpret_cast<const juce::uint8*> (source), (size_t) width * sizeof (juce::PixelARGB));
+           #endif
+        }
+
+        /** Stores what is gathered of a line shared with pixels beyond the row's last run. */
+        void finishRow() noexcept
+        {
+           #if defined(__SSE2__)
+            if (gathered > 0)
+                xcanvasPaintingCopyPart (dest, line_, gathered);
+           #endif
+
+            dest = nullptr;
+            gathered = 0;
+            head = 0;
+        }
+
+    private:
+       #if defined(__SSE2__)
+        void xput (const juce::uint8* from, size_t bytes) noexcept
+        {
+            if (head > 0)
+            {
+                const size_t part = std::min (head, bytes);
+                xcanvasPaintingCopyPart (dest, from, part);
+                dest += part;
+                from += part;
+                bytes -= part;
+                head -= part;
+            }
+
+            if (gathered > 0 && bytes > 0)
+            {
+                const size_t part = std::min (line - gathered, bytes);
+                xcanvasPaintingCopyPart (line_ + gathered, from, part);
+                gathered += part;
+                from += part;
+                bytes -= part;
+
+                if (gathered < line)
+                    return;
+
+                for (size_t i = 0; i < line; i += 16)
+                    _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i), _mm_load_si128 (reinterpret_cast<const __m128i*> (line_ + i)));
+
+                dest += line;
+                gathered = 0;
+            }
+
+            const size_t whole = bytes & ~(line - 1);
+
+            for (size_t i = 0; i < whole; i += line)
+            {
+                const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i));
+                const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 16));
+                const auto c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 32));
+                const auto d = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + i + 48));
+                _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i), a);
+                _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 16), b);
+                _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 32), c);
+                _mm_stream_si128 (reinterpret_cast<__m128i*> (dest + i + 48), d);
+            }
+
+            dest += whole;
+
+            if (bytes > whole)
+            {
+                xcanvasPaintingCopyPart (line_, from + whole, bytes - whole);
+                gathered = bytes - whole;
+            }
+        }
+       #endif
+
+        static constexpr size_t line = 64;
+        juce::Image::BitmapData& target;
+        bool streamed = false;
+        juce::uint8* dest = nullptr;      ///< where the next whole line goes (or the head's next byte)
+        size_t head = 0;                  ///< bytes left before the row's first line edge
+        size_t gathered = 0;              ///< bytes of the line at dest gathered in line_
+        alignas (16) juce::uint8 line_[line] {};
+    };
+
+    /** Writes the run of an inlay's rows within hole on row y, from left to
+        right, and asks for the inlay's next row of it to be brought into the
+        caches: a sweep along the rows reads forty copies' rows by turns,
+        which the processor does not foresee. */
+    void xcanvasPaintingWriteInlay (XCanvasPaintingRowWriter& writer, const XCanvasPaintingHole& hole, int y, int left, int right)
+    {
+        const auto& inlay = *hole.inlay;
+        const auto* row = inlay.rows + (size_t) (y - hole.area.getY()) * (size_t) inlay.stride;
+        const auto* from = reinterpret_cast<const juce::PixelARGB*> (row) + (left - hole.area.getX());
+
+        if (y + 1 < hole.area.getBottom())
+            XCanvasPainting::Xprefetch (from + inlay.stride / (int) sizeof (juce::PixelARGB),
+                                        (size_t) (right - left) * sizeof (juce::PixelARGB));
+
+        writer.write (left, y, from, right - left);
+    }
+}
+
+void XCanvasPainting::XstreamOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
+{
+    XCanvasPaintingRowWriter (target, true).write (x, y, source, width);
 }
 
 bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
                                          const std::vector<juce::Rectangle<int>>& leaveOut)
 {
+    return XfillOpaqueColour (g, colour, area, xcanvasPaintingLeftOut (leaveOut));
+}
+
+bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
+                                         std::vector<XInlay>& inlays)
+{
     XPixelTarget target;
+
+    for (auto& inlay : inlays)
+        inlay.drawn = false;
 
     if (! colour.isOpaque() || ! XgetPixelTarget (g, target))
         return false;
@@ -259,18 +405,22 @@ bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour,
     // lies under it.
     const auto pixel = colour.getPixelARGB();
     std::vector<juce::PixelARGB> row ((size_t) area.getWidth(), pixel);
-    std::vector<juce::Rectangle<int>> holes, open;
-    xcanvasPaintingHoles (leaveOut, target.origin, holes);
+    std::vector<XCanvasPaintingHole> holes, open;
     const auto device = (area + target.origin).getIntersection (target.image.getBounds());
+    xcanvasPaintingHoles (inlays, target.origin, device, target.clip->getBounds(), holes);
     juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
 
     const bool streamed = XstreamsRows (device.getIntersection (target.clip->getBounds()));
 
-    for (auto part : *target.clip)
-        xcanvasPaintingRunsOutside (part.getIntersection (device), holes, open, [&] (int y, int left, int right)
-        {
-            XwriteOpaqueRow (to, left, y, row.data(), right - left, streamed);
-        });
+    {
+        XCanvasPaintingRowWriter writer (to, streamed);
+
+        for (auto part : *target.clip)
+            xcanvasPaintingRuns (part.getIntersection (device), holes, open,
+                                 [&] (int y, int left, int right) { writer.write (left, y, row.data(), right - left); },
+                                 [&] (int y, int left, int right, const XCanvasPaintingHole& hole)
+                                 { xcanvasPaintingWriteInlay (writer, hole, y, left, right); });
+    }
 
     if (streamed)
         XfinishStreamedRows();
@@ -582,6 +732,15 @@ bool XTiledFill::XisOpaque (const juce::Image& tile)
 void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
                            const std::vector<juce::Rectangle<int>>& leaveOut)
 {
+    XfillArea (g, tile, area, xcanvasPaintingLeftOut (leaveOut));
+}
+
+void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
+                           std::vector<XCanvasPainting::XInlay>& inlays)
+{
+    for (auto& inlay : inlays)
+        inlay.drawn = false;
+
     if (! tile.isValid() || area.isEmpty())
         return;
 
@@ -610,7 +769,9 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
         xwidenOpaqueRows (area.getWidth() + tileWidth);
         const auto device = (area + target.origin).getIntersection (target.image.getBounds());
         juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
-        xcanvasPaintingHoles (leaveOut, target.origin, holes);
+        // Scratch kept with its capacity from one fill to the next.
+        thread_local std::vector<XCanvasPaintingHole> holes, openHoles;
+        xcanvasPaintingHoles (inlays, target.origin, device, target.clip->getBounds(), holes);
 
         const bool streamed = XCanvasPainting::XstreamsRows (device.getIntersection (target.clip->getBounds()));
         // Each repeated row is at least the area's width and a tile wider,
@@ -620,20 +781,25 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
         int rowOf = std::numeric_limits<int>::min();
         size_t rowStart = 0;
 
-        for (auto part : *target.clip)
-            xcanvasPaintingRunsOutside (part.getIntersection (device), holes, openHoles, [&] (int y, int left, int right)
-            {
-                if (y != rowOf)
-                {
-                    rowOf = y;
-                    const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
-                    const int phase = juce::negativeAwareModulo (device.getX() - target.origin.x, tileWidth);
-                    rowStart = opaqueRowOf[(size_t) row] + (size_t) phase;
-                }
+        {
+            XCanvasPaintingRowWriter writer (to, streamed);
 
-                XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + rowStart + (size_t) (left - device.getX()),
-                                                  right - left, streamed);
-            });
+            for (auto part : *target.clip)
+                xcanvasPaintingRuns (part.getIntersection (device), holes, openHoles, [&] (int y, int left, int right)
+                {
+                    if (y != rowOf)
+                    {
+                        rowOf = y;
+                        const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
+                        const int phase = juce::negativeAwareModulo (device.getX() - target.origin.x, tileWidth);
+                        rowStart = opaqueRowOf[(size_t) row] + (size_t) phase;
+                    }
+
+                    writer.write (left, y, opaqueRows.data() + rowStart + (size_t) (left - device.getX()), right - left);
+                },
+                [&] (int y, int left, int right, const XCanvasPaintingHole& hole)
+                { xcanvasPaintingWriteInlay (writer, hole, y, left, right); });
+        }
 
         if (streamed)
             XCanvasPainting::XfinishStreamedRows();
@@ -861,7 +1027,7 @@ bool XBlockImageCache::xisOverlappedBeneath() const
 juce::uint32 XBlockImageCache::C_pass = 1;
 
 void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Graphics& g,
-                                         std::vector<juce::Rectangle<int>>& covered)
+                                         std::vector<XCanvasPainting::XInlay>& covered)
 {
     ++C_pass;
     covered.clear();
@@ -898,6 +1064,10 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
         cells[i].clear();
 
     bool transformedBeneath = false;
+    // A child beneath that paints beyond its bounds may paint over a block
+    // between the backdrop and the block's turn: the blocks above it blit
+    // at their turn, over whatever it painted there.
+    bool unclippedBeneath = false;
     const auto& children = canvas.getChildren();
 
     // What every block's blit depends on beside the block itself, the same
@@ -917,6 +1087,9 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
 
     while (end > 0 && XfromImage (children.getUnchecked (end - 1)->getCachedComponentImage()) == nullptr)
         --end;
+
+    // The blocks keep their places in the list until the pass ends.
+    covered.reserve ((size_t) end);
 
     // Each block's kept image is a load behind its fields: asked for a few
     // blocks after them, a few before its turn.
@@ -971,13 +1144,21 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
             kept->passStamp = C_pass;
             kept->passOverlapped = overlapped;
             kept->backdropLeftOut = kept->xpromiseBlit (g, passBackdrop);
+            kept->passInlay = nullptr;
 
             if (kept->backdropLeftOut)
-                covered.push_back (bounds);
+            {
+                covered.push_back ({ bounds, unclippedBeneath ? nullptr : kept->keptRows, kept->keptStride });
+                kept->passInlay = &covered.back();
+            }
         }
 
         if (child->isTransformed())
             transformedBeneath = true;
+
+        // A block's kept image keeps its paint to its bounds.
+        if (kept == nullptr && child->isPaintingUnclipped() && XfromImage (child->getCachedComponentImage()) == nullptr)
+            unclippedBeneath = true;
 
         if (bounds.isEmpty())
             continue;
@@ -1210,7 +1391,11 @@ bool XBlockImageCache::XpaintInto (const XCanvasPainting::XPixelTarget& target, 
 
     backdropLeftOut = false;
     blitted = true;
-    xblitRows (target, pixels, origin);
+
+    // The backdrop's fill wrote the copy's rows along with its own.
+    if (passInlay == nullptr || ! passInlay->drawn)
+        xblitRows (target, pixels, origin);
+
     return true;
 }
 

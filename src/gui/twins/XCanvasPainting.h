@@ -99,6 +99,24 @@ struct XCanvasPainting
             XwriteOpaqueRow (target, x, y, source, width);
     }
 
+    /** An area that the caller of a fill covers with opaque pixels later in
+        the same paint, and those pixels when it has them at hand: a fill
+        that writes its target directly then writes them itself, in the same
+        sweep along each row as what lies around them, so that every row is
+        written once, from left to right (a pass streaming its rows past the
+        caches then stores whole cache lines only, where one writing the
+        area's rows after the backdrop's has the lines at their edges read in
+        twice). */
+    struct XInlay
+    {
+        juce::Rectangle<int> area;               ///< in the fill's Graphics's coordinates
+        const juce::uint8* rows = nullptr;       ///< ARGB, all opaque: the area's top-left pixel; null: left as it was
+        int stride = 0;                          ///< bytes from one row of rows to the next
+        /** Set by a fill that wrote the rows (within its target's clip):
+            the caller then need not. */
+        bool drawn = false;
+    };
+
     /** Fills area (in g's coordinates) with an opaque colour, as
         g.fillRect (area) does with it, except within leaveOut: disjoint
         areas (in g's coordinates) that the caller covers with opaque pixels
@@ -107,6 +125,11 @@ struct XCanvasPainting
         then fills the area itself. */
     static bool XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
                                    const std::vector<juce::Rectangle<int>>& leaveOut);
+
+    /** As above, with disjoint inlays in place of the areas left out: each
+        one whose rows it writes (see XInlay) is marked drawn. */
+    static bool XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
+                                   std::vector<XInlay>& inlays);
 
     /** Fills path with fill within box (both in g's coordinates), as
         g.reduceClipRegion (box), g.setFillType (fill) and g.fillPath (path)
@@ -175,6 +198,13 @@ public:
     void XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
                     const std::vector<juce::Rectangle<int>>& leaveOut = {});
 
+    /** As above, with disjoint inlays in place of the areas left out: where
+        the pixels are written directly, those with rows are written in the
+        same sweep and marked drawn (see XCanvasPainting::XInlay), the others
+        left as they were. */
+    void XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
+                    std::vector<XCanvasPainting::XInlay>& inlays);
+
     /** True when tile has no see-through pixel, from the analysis the fill
         keeps (made here if tile is not the one analysed). */
     bool XisOpaque (const juce::Image& tile);
@@ -209,7 +239,6 @@ private:
     std::vector<juce::PixelARGB> opaqueRows;   ///< every distinct row of an opaque tile repeated, opaqueRowWidth apart
     std::vector<size_t> opaqueRowOf;           ///< where in opaqueRows each tile row's repeat starts
     int opaqueRowWidth = 0;
-    std::vector<juce::Rectangle<int>> holes, openHoles;   ///< scratch of the fills that leave areas out
 };
 
 //==============================================================================
@@ -307,8 +336,10 @@ public:
     virtual bool XskipsClipsMissingIt() const noexcept   { return false; }
 
     /** Asks for what XpaintInto reads first to be brought into the caches:
-        the painter asks a few children ahead of the one it paints. */
-    virtual void XprefetchPaint() const noexcept         {}
+        the painter asks a few children ahead of the one it paints. pixels
+        are the target's, open for writing, when the pass writes them
+        directly (null otherwise). */
+    virtual void XprefetchPaint (const juce::Image::BitmapData* pixels) const noexcept    { juce::ignoreUnused (pixels); }
 };
 
 //==============================================================================
@@ -366,13 +397,14 @@ public:
     /** For a block the running canvas pass promised to blit: the blit,
         done straight into the pixels of the canvas's target (pixels, open
         for writing), the block's (0, 0) at origin in target's image, within
-        target's clip. False, having drawn nothing, for any other block: the
-        canvas then paints it through its context. */
+        target's clip (nothing, when the backdrop's fill wrote the copy with
+        its own rows: see XbeginCanvasPass). False, having drawn nothing,
+        for any other block: the canvas then paints it through its context. */
     bool XpaintInto (const XCanvasPainting::XPixelTarget& target, juce::Image::BitmapData& pixels, juce::Point<int> origin) override;
 
     bool XskipsClipsMissingIt() const noexcept override     { return true; }
 
-    void XprefetchPaint() const noexcept override
+    void XprefetchPaint (const juce::Image::BitmapData*) const noexcept override
     {
         if (keptRows != nullptr)
             __builtin_prefetch (keptRows);
@@ -390,9 +422,13 @@ public:
         copy (rendered here if it was not current) when the canvas paints its
         children: the canvas need not paint its backdrop there, since each of
         them replaces every pixel of its bounds. They are disjoint, as a
-        block with another one beneath it paints directly. */
+        block with another one beneath it paints directly. Each comes with
+        its copy's pixels while nothing painted between the backdrop and the
+        block can reach the block's bounds: a backdrop fill that writes them
+        marks them drawn, and the block then blits nothing at its turn. The
+        list holds its places until the pass ends. */
     static void XbeginCanvasPass (juce::Component& canvas, const juce::Graphics& g,
-                                  std::vector<juce::Rectangle<int>>& covered);
+                                  std::vector<XCanvasPainting::XInlay>& covered);
 
     /** Called by the canvas once its children have painted. */
     static void XendCanvasPass();
@@ -445,6 +481,7 @@ private:
     juce::uint32 passStamp = 0;        ///< the canvas pass passOverlapped was noted in
     bool passOverlapped = false;
     bool backdropLeftOut = false;      ///< the canvas left its backdrop out under the block, to be blitted over
+    const XCanvasPainting::XInlay* passInlay = nullptr;   ///< the block's place in the pass's list, while backdropLeftOut
 
     static juce::uint32 C_pass;
 };

@@ -67,13 +67,16 @@ public:
         return link.xpaintStrokeInto (coverage, target, pixels, origin + link.originRelativeToComponent);
     }
 
-    void XprefetchPaint() const noexcept override
+    void XprefetchPaint (const juce::Image::BitmapData* pixels) const noexcept override
     {
         // The drawable's fill, stroke and paths lie beyond the component's
         // own fields, which the painter asks for itself.
         const juce::DrawablePath& drawable = link;
         XCanvasPainting::Xprefetch (&drawable, sizeof (juce::DrawablePath));
         coverage.XprefetchRows();
+
+        if (pixels != nullptr)
+            coverage.XprefetchTarget (*pixels);
     }
 
     XPathCoverage coverage;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -169,6 +170,32 @@ juce::Rectangle<int> XPathCoverage::XgetBox (const juce::Path& path)
 size_t XPathCoverage::XgetFootprint() const noexcept
 {
     return items.capacity() * sizeof (juce::uint32) + rowEnds.capacity() * sizeof (juce::uint32);
+}
+
+void XPathCoverage::XprefetchTarget (const juce::Image::BitmapData& pixels) const noexcept
+{
+    // A wire between neighbouring blocks spans a few rows; a long one's
+    // box holds mostly rows it draws nothing on, and it waits as before.
+    constexpr int mostRows = 16, mostBytes = 1024;
+    const auto box = keptBox.getIntersection ({ pixels.width, pixels.height });
+
+    if (! valid || box.isEmpty() || box.getHeight() > mostRows || box.getWidth() * pixels.pixelStride > mostBytes)
+        return;
+
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+    {
+        const int row = y - keptBox.getY();
+
+        if (rowEnds[(size_t) row] == (row == 0 ? 0 : rowEnds[(size_t) row - 1]))
+            continue;
+
+        // For writing: the blend reads each pixel and writes it back.
+        const auto* first = pixels.getPixelPointer (box.getX(), y);
+        const auto* last = first + (box.getWidth() - 1) * pixels.pixelStride;
+
+        for (auto line = reinterpret_cast<std::uintptr_t> (first) & ~(std::uintptr_t) 63; line <= reinterpret_cast<std::uintptr_t> (last); line += 64)
+            __builtin_prefetch (reinterpret_cast<const void*> (line), 1);
+    }
 }
 
 void XPathCoverage::xbuild (const juce::Path& path, juce::Point<int> offset, juce::Rectangle<int> box)

@@ -46,6 +46,13 @@ public:
             __builtin_prefetch (rowEnds.data());
     }
 
+    /** Asks for the pixels of pixels (a target's, open for writing) that
+        the kept rows blend onto to be brought into the caches, for a small
+        box: a canvas pass streams its opaque rows past the caches, so
+        each wire's blend would otherwise wait for its pixels to be read
+        back from memory, a row at a time. */
+    void XprefetchTarget (const juce::Image::BitmapData& pixels) const noexcept;
+
     /** Drops the kept rows: the path changed. */
     void Xforget() noexcept     { valid = false; }
 

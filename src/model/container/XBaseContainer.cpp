@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 const juce::String XBaseContainer::C_containerWidthTag (" CONTAINER_WIDTH=\"");
@@ -122,7 +123,9 @@ void XBaseContainer::XremoveChild (XBaseObject* child)
     componentIDs.XreleaseID (child->componentID, child);
     xforgetIndexEntries (child);
     children.removeAllInstancesOf (child);
-    XreArrangeChildDisplayOrder();
+
+    if (! renumberingDeferred)
+        XreArrangeChildDisplayOrder();
 
     xcallListeners (removalListeners, [child] (XContainerListener& l) { l.XchildRemovedHandler (child); });
 
@@ -154,6 +157,19 @@ void XBaseContainer::XremoveChild (uint16_t id)
 {
     if (auto* child = XgetChildComponent (id))
         XremoveChild (child);
+}
+
+void XBaseContainer::XremoveChildren (const juce::Array<XBaseObject*>& gone)
+{
+    const bool was = std::exchange (renumberingDeferred, true);
+
+    for (auto* child : gone)
+        XremoveChild (child);
+
+    renumberingDeferred = was;
+
+    if (! was)
+        XreArrangeChildDisplayOrder();
 }
 
 void XBaseContainer::XclearContainer()

@@ -132,6 +132,12 @@ public:
     /** Removes the child registered under id, if any. */
     virtual void XremoveChild (uint16_t id);
 
+    /** Removes each of gone through XremoveChild, in the order given, with
+        the display orders renumbered once at the end rather than after each
+        (during the removals they keep their order, with gaps): removing
+        thousands of children one by one walked all the rest each time. */
+    void XremoveChildren (const juce::Array<XBaseObject*>& gone);
+
     /** Removes every child through XremoveChild, in child order. */
     virtual void XclearContainer();
 
@@ -253,5 +259,7 @@ protected:
     XUnique16BitID componentIDs;
 
 private:
+    bool renumberingDeferred = false;    ///< while XremoveChildren runs
+
     JUCE_DECLARE_NON_COPYABLE (XBaseContainer)
 };

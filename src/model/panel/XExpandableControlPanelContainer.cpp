@@ -177,8 +177,7 @@ void XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int i
         if (auto* expandable = dynamic_cast<XExpandableComponent*> (child); expandable != nullptr && expandable->multiChannelCopy)
             copies.add (child);
 
-    for (auto* copy : copies)
-        XremoveChild (copy);
+    XremoveChildren (copies);
 
     for (int i = 0; i < children.size(); ++i)
         children.getUnchecked (i)->displayOrder = i;

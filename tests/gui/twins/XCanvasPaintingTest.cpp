@@ -211,6 +211,129 @@ TEST (XCanvasPaintingTest, FillsLeaveOutTheGivenAreasOnlyWhereTheyWriteThePixels
     }
 }
 
+TEST (XCanvasPaintingTest, FillsWriteTheInlaysTheyCanInTheirOwnSweep)
+{
+    // The copies' pixels: opaque, a different colour at every place.
+    juce::Image copies (juce::Image::ARGB, 80, 40, false, juce::SoftwareImageType());
+
+    for (int y = 0; y < copies.getHeight(); ++y)
+        for (int x = 0; x < copies.getWidth(); ++x)
+            copies.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 3), (juce::uint8) (y * 5), (juce::uint8) (x + y), (juce::uint8) 0xFF));
+
+    const juce::Image::BitmapData source (copies, juce::Image::BitmapData::readOnly);
+
+    // In the Graphics's coordinates, disjoint: side by side on the same
+    // rows (written), one whose pixels are not given, one across the
+    // fill's right edge and one across its top (left out: the caller
+    // writes them), and one wholly outside the fill.
+    struct Inlay { juce::Rectangle<int> area; juce::Point<int> from; bool given, written; };
+    const Inlay inlays[] = { { { 2, 4, 6, 9 }, { 0, 0 }, true, true }, { { 8, 4, 27, 20 }, { 30, 5 }, true, true },
+                             { { 20, 30, 8, 8 }, { 0, 0 }, false, false }, { { 40, 20, 40, 5 }, { 0, 30 }, true, false },
+                             { { 30, -5, 6, 8 }, { 70, 0 }, true, false }, { { 100, 100, 4, 4 }, { 0, 0 }, true, true } };
+    const juce::Point<int> origin (7, 3);
+    const juce::Rectangle<int> area (-4, -2, 60, 50);
+    const juce::Colour colour (0xFFC0D0E0u);
+    const auto tile = xcanvasPaintingTile (juce::Image::RGB);
+
+    for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+    for (bool tiled : { true, false })
+    for (bool streamedPass : { false, true })
+    for (bool holes : { false, true })
+    {
+        SCOPED_TRACE (juce::String (tiled ? "tile " : "colour ") + (streamedPass ? "streamed " : "cached ") + (holes ? "holes" : "whole"));
+        std::optional<XScopedStreamedPasses> streamed;
+
+        if (streamedPass)
+            streamed.emplace();
+
+        std::vector<XCanvasPainting::XInlay> list;
+
+        for (const auto& inlay : inlays)
+            list.push_back ({ inlay.area, inlay.given ? source.getPixelPointer (inlay.from.x, inlay.from.y) : nullptr, source.lineStride, ! inlay.written });
+
+        const auto paint = [&] (bool shortcut)
+        {
+            juce::Image image (format, 64, 48, false, juce::SoftwareImageType());
+            image.clear (image.getBounds(), juce::Colour (0xFF102030u));
+            juce::Graphics g (image);
+
+            if (holes)
+                g.excludeClipRegion ({ 5, 6, 9, 30 });
+
+            g.setOrigin (origin);
+
+            if (! shortcut)
+            {
+                g.setTiledImageFill (tile, 0, 0, 1.0f);
+
+                if (! tiled)
+                    g.setColour (colour);
+
+                g.fillRect (area);
+            }
+            else if (tiled)
+            {
+                XTiledFill().XfillArea (g, tile, area, list);
+            }
+            else
+            {
+                EXPECT_TRUE (XCanvasPainting::XfillOpaqueColour (g, colour, area, list));
+            }
+
+            return image;
+        };
+
+        const auto whole = paint (false), drawn = paint (true);
+        juce::Image before (format, 64, 48, false, juce::SoftwareImageType());
+        before.clear (before.getBounds(), juce::Colour (0xFF102030u));
+
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ (list[i].drawn, inlays[i].written) << "inlay " << i;
+
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const bool clipped = holes && juce::Rectangle<int> (5, 6, 9, 30).contains (x, y);
+                auto expected = whole.getPixelAt (x, y);
+
+                for (const auto& inlay : inlays)
+                    if (const auto at = inlay.area + origin; at.contains (x, y))
+                        expected = inlay.written && ! clipped ? copies.getPixelAt (inlay.from.x + x - at.getX(), inlay.from.y + y - at.getY())
+                                                              : before.getPixelAt (x, y);
+
+                ASSERT_EQ (drawn.getPixelAt (x, y).getARGB(), expected.getARGB()) << "at " << x << "," << y;
+            }
+    }
+
+    // A context the fills leave to JUCE (scaled) fills the inlays' areas and
+    // marks none drawn.
+    std::vector<XCanvasPainting::XInlay> list { { { 2, 4, 6, 9 }, source.getPixelPointer (0, 0), source.lineStride, true } };
+    juce::Image scaled[2];
+
+    for (int way = 0; way < 2; ++way)
+    {
+        scaled[way] = juce::Image (juce::Image::ARGB, 64, 48, true, juce::SoftwareImageType());
+        juce::Graphics g (scaled[way]);
+        g.addTransform (juce::AffineTransform::scale (1.5f));
+
+        if (way == 0)
+        {
+            XTiledFill().XfillArea (g, tile, { 0, 0, 40, 30 }, list);
+        }
+        else
+        {
+            g.setTiledImageFill (tile, 0, 0, 1.0f);
+            g.fillRect (0, 0, 40, 30);
+        }
+    }
+
+    EXPECT_FALSE (list[0].drawn);
+
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ (scaled[0].getPixelAt (x, y).getARGB(), scaled[1].getPixelAt (x, y).getARGB()) << "at " << x << "," << y;
+}
+
 TEST (XCanvasPaintingTest, AStreamedRowWritesWhatAPlainRowWrites)
 {
     // Rows from every place in a cache line, shorter than one, ending on a

@@ -176,6 +176,54 @@ TEST (XBaseContainer, DisplayOrdersAreRenumberedInTheirPreviousOrder)
     EXPECT_EQ (container->highestDisplayOrder, 1);
 }
 
+TEST (XBaseContainer, RemovingManyChildrenRenumbersTheRestOnceAsRemovingEachDoes)
+{
+    const XContainerTestKinds kinds;
+
+    // Children A to F with orders out of child order; the indices removed,
+    // in the order given.
+    struct Case { std::vector<int> gone; const char* after; };
+    const Case cases[] = {
+        { { 1, 3, 5 }, "1 2 0" },
+        { { 5, 0 },    "1 3 0 2" },
+        { {},          "4 2 5 0 3 1" },
+        { { 0, 1, 2, 3, 4, 5 }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.after);
+        std::unique_ptr<XTestContainer> containers[2] = { XmakeContainer (0, 0), XmakeContainer (0, 0) };
+        XRecordingContainerListener told[2];
+
+        for (int k = 0; k < 2; ++k)
+        {
+            for (const auto* name : { "A", "B", "C", "D", "E", "F" })
+                containers[k]->XaddChild (XnewItem (name, 0, (int) "425031"[name[0] - 'A'] - '0'));
+
+            containers[k]->XaddRemovalListener (&told[k]);
+            juce::Array<XBaseObject*> gone;
+
+            for (int index : c.gone)
+                gone.add (containers[k]->children[index]);
+
+            if (k == 0)
+                for (auto* child : gone)
+                    containers[k]->XremoveChild (child);
+            else
+                containers[k]->XremoveChildren (gone);
+
+            containers[k]->XremoveRemovalListener (&told[k]);
+        }
+
+        EXPECT_EQ (XordersOf (*containers[1]), c.after);
+        EXPECT_EQ (XordersOf (*containers[1]), XordersOf (*containers[0]));
+        EXPECT_EQ (containers[1]->highestDisplayOrder, containers[1]->children.size() - 1);
+        EXPECT_EQ (told[1].told, told[0].told);
+        EXPECT_EQ (told[1].told.size(), (int) c.gone.size());
+    }
+}
+
 TEST (XBaseContainer, AChildAfterTheLargestDisplayOrderStillComesLast)
 {
     const XContainerTestKinds kinds;

@@ -14,6 +14,7 @@ var G_alerted = {};              // alerts shown at most once per page
 var G_dirtyEntries = [];         // entries with a received value not drawn yet
 var G_displayTimer = null;
 var G_lastDisplay = 0;
+var G_viewWatched = [];          // started entries whose places on the page are known
 
 var C_writeDelayMs = 150;
 var C_statusPeriodMs = 1000;
@@ -22,6 +23,7 @@ var C_heartbeatCount = 3;
 var C_maxOptionCount = 4096;     // an option list longer than this would stall the page
 var C_displayPeriodMs = 100;     // received values are drawn at most ten times a second
 var C_objectsPerLayer = 5;
+var C_viewMarginPx = 200;        // objects this far beyond the window's edges count as in view
 
 //==============================================================================
 function XalertOnce(key, text)
@@ -330,6 +332,13 @@ function XshowValue(entry, value)
     if (!entry.started || typeof entry.display !== "function" || entry.dirty)
         return;
 
+    // Drawn when it comes near the window (see XwatchView).
+    if (entry.outOfView)
+    {
+        entry.deferred = true;
+        return;
+    }
+
     entry.dirty = true;
     G_dirtyEntries.push(entry);
 
@@ -346,7 +355,10 @@ function XshowValueNow(entry, value)
         entry.receive(value);
 
     if (entry.started && typeof entry.display === "function")
+    {
+        entry.deferred = false;
         entry.display(value);
+    }
 }
 
 function XflushDisplays()
@@ -359,7 +371,62 @@ function XflushDisplays()
     for (var i = 0; i < entries.length; i++)
     {
         entries[i].dirty = false;
-        entries[i].display(entries[i].value);
+
+        // Drawn when it comes near the window (see XwatchView).
+        if (entries[i].outOfView)
+            entries[i].deferred = true;
+        else
+            entries[i].display(entries[i].value);
+    }
+}
+
+/** Lets the objects that lie away from the window take their values without
+    drawing them: on a page of a thousand objects, a value drawn where nobody
+    sees it costs the browser's frame as much as one in view. Each object's
+    place on the page is read once; as the window scrolls or changes size,
+    every object that comes within C_viewMarginPx of it draws its last value
+    in the same frame, before it shows. Where the browser cannot tell, every
+    value is drawn. */
+function XwatchView(list)
+{
+    if (typeof window === "undefined" || typeof window.addEventListener !== "function")
+        return;
+
+    var left = window.pageXOffset || 0, top = window.pageYOffset || 0;
+
+    for (var k = 0; k < list.length; k++)
+    {
+        var entry = list[k];
+        var root = entry && entry.started && typeof entry.display === "function" ? XGetElementById(entry.objName + "_Obj") : null;
+
+        if (!root || typeof root.getBoundingClientRect !== "function")
+            continue;
+
+        var r = root.getBoundingClientRect();
+        entry.viewBox = { left: r.left + left, top: r.top + top, right: r.right + left, bottom: r.bottom + top };
+        G_viewWatched.push(entry);
+    }
+
+    window.addEventListener("scroll", XupdateView, { passive: true });
+    window.addEventListener("resize", XupdateView);
+    XupdateView();
+}
+
+function XupdateView()
+{
+    var left = (window.pageXOffset || 0) - C_viewMarginPx, top = (window.pageYOffset || 0) - C_viewMarginPx;
+    var right = left + window.innerWidth + 2 * C_viewMarginPx, bottom = top + window.innerHeight + 2 * C_viewMarginPx;
+
+    for (var i = 0; i < G_viewWatched.length; i++)
+    {
+        var entry = G_viewWatched[i], box = entry.viewBox;
+        entry.outOfView = box.right <= left || box.left >= right || box.bottom <= top || box.top >= bottom;
+
+        if (!entry.outOfView && entry.deferred)
+        {
+            entry.deferred = false;
+            entry.display(entry.value);
+        }
     }
 }
 
@@ -987,6 +1054,7 @@ function XobjectListInit()
     }
 
     XgroupObjects(list);
+    XwatchView(list);
     XenableTouchEvent();
     setInterval(XagePeaks, C_peakPeriodMs);
     setInterval(XcheckDeviceStatus, C_statusPeriodMs);
