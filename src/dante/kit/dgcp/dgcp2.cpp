@@ -1,5 +1,7 @@
 #include "dgcp2.h"
 
+#include "dgcp.h"
+
 #include <dante/kit/dapi/ddp_bytes.h>
 
 #include <cstring>
@@ -11,7 +13,7 @@ namespace
         if (m->head_size == 0)
             return 0;
 
-        const std::uint16_t size = ddp_get_u16 (m->packet + 2);
+        const std::uint16_t size = dgcp_size (m->packet);
         const std::uint16_t bounded = size < DGCP2_PACKET_SIZE ? size : (std::uint16_t) DGCP2_PACKET_SIZE;
         return bounded > m->head_size ? (std::uint16_t) (bounded - m->head_size) : 0;
     }
@@ -82,11 +84,9 @@ void dgcp2_message_prepare (dgcp2_message* m, int headKind)
 
 void dgcp2_message_init_request (dgcp2_message* m, std::uint16_t version, std::uint16_t opcode)
 {
-    ddp_put_u16 (m->packet, version);
-    ddp_put_u16 (m->packet + 2, m->head_size);
-    ddp_put_u16 (m->packet + 4, 0);
-    ddp_put_u16 (m->packet + 6, opcode);
-    ddp_put_u16 (m->packet + 8, 0);
+    // DGCP's head with the size of this message's own head.
+    dgcp_init (m->packet, version, 0, opcode);
+    dgcp_set_size (m->packet, m->head_size);
 }
 
 void dgcp2_head2_set_instance_id (std::uint8_t* head, const dante_instance_id* instance)
@@ -112,14 +112,15 @@ std::uint16_t dgcp2_message_get_head_size (const dgcp2_message* m)          { re
 std::uint16_t dgcp2_message_get_max_body_size (const dgcp2_message* m)      { return m->max_body_size; }
 std::uint16_t dgcp2_message_get_body_size (const dgcp2_message* m)          { return dgcp2BodyUsed (m); }
 
-std::uint16_t dgcp2_head_get_version (const std::uint8_t* h) { return ddp_get_u16 (h); }
-std::uint16_t dgcp2_head_get_size (const std::uint8_t* h)    { return ddp_get_u16 (h + 2); }
-std::uint16_t dgcp2_head_get_seqnum (const std::uint8_t* h)  { return ddp_get_u16 (h + 4); }
-std::uint16_t dgcp2_head_get_opcode (const std::uint8_t* h)  { return ddp_get_u16 (h + 6); }
-std::uint16_t dgcp2_head_get_status (const std::uint8_t* h)  { return ddp_get_u16 (h + 8); }
-void dgcp2_head_set_seqnum (std::uint8_t* h, std::uint16_t seqnum) { ddp_put_u16 (h + 4, seqnum); }
-void dgcp2_head_set_status (std::uint8_t* h, std::uint16_t status) { ddp_put_u16 (h + 8, status); }
-void dgcp2_head_inc_size (std::uint8_t* h, std::uint16_t bytes)    { ddp_put_u16 (h + 2, (std::uint16_t) (ddp_get_u16 (h + 2) + bytes)); }
+// The head's first ten bytes are DGCP's own head, read and written by its functions.
+std::uint16_t dgcp2_head_get_version (const std::uint8_t* h) { return dgcp_version (h); }
+std::uint16_t dgcp2_head_get_size (const std::uint8_t* h)    { return dgcp_size (h); }
+std::uint16_t dgcp2_head_get_seqnum (const std::uint8_t* h)  { return dgcp_seqnum (h); }
+std::uint16_t dgcp2_head_get_opcode (const std::uint8_t* h)  { return dgcp_opcode (h); }
+std::uint16_t dgcp2_head_get_status (const std::uint8_t* h)  { return dgcp_status (h); }
+void dgcp2_head_set_seqnum (std::uint8_t* h, std::uint16_t seqnum) { dgcp_set_seqnum (h, seqnum); }
+void dgcp2_head_set_status (std::uint8_t* h, std::uint16_t status) { dgcp_set_status (h, status); }
+void dgcp2_head_inc_size (std::uint8_t* h, std::uint16_t bytes)    { dgcp_set_size (h, (std::uint16_t) (dgcp_size (h) + bytes)); }
 
 //==============================================================================
 aud_error_t dgcp2_heap_write_fixed_raw (dgcp2_message* m, std::uint16_t length, const void* bytes, std::uint16_t* offset)
