@@ -196,12 +196,9 @@ bool XOstrevinDeviceProxy::xprocessOstrevinUSBFirmwareUpgrade (const juce::Strin
 
     usbUpgradeAbortRequest = false;
 
+    // Eight data bits, no parity, one stop bit and no flow control: the line's defaults.
     XSerialPortConfig settings;
     settings.speed = 115200;
-    settings.dataBits = 8;
-    settings.parity = 0;
-    settings.stopBits = 0;
-    settings.flowControl = XSerialPortConfig::FLOW_CONTROL_NONE;
 
     auto serial = std::make_unique<XSerialPort> (port, settings);
 

@@ -44,12 +44,9 @@ bool XPelmorSerialDialogue::Xreopen (int baudRate)
 {
     Xclose();
 
+    // Eight data bits, no parity, one stop bit and no flow control: the line's defaults.
     XSerialPortConfig config;
     config.speed = baudRate;
-    config.dataBits = 8;
-    config.parity = 0;
-    config.stopBits = 0;
-    config.flowControl = XSerialPortConfig::FLOW_CONTROL_NONE;
 
     auto opened = std::make_unique<XSerialPort> (portPath, config);
 
