@@ -16,6 +16,19 @@ namespace
         return juce::String::formatted ("0x%4x", (int) command);
     }
 
+    /** True when the frame's complete length reaches needed; otherwise logs
+        "<where>: <what> of <size> bytes too short. <then>". */
+    bool holds (const juce::uint8* frame, juce::uint32 size, juce::uint32 needed, const char* where,
+                const char* what, const char* then)
+    {
+        if (XOstrevinMessage::XgetCompleteFrameLength (frame, size) >= needed)
+            return true;
+
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XOstrevinService->") + where + ": " + what + " of " + juce::String (size)
+                                       + " bytes too short. " + then);
+        return false;
+    }
+
     template <typename Listener, typename Call>
     void tell (const XListenerList<Listener>& list, Call&& call)
     {
@@ -84,12 +97,8 @@ void XOstrevinFrameReceiver::XhandleFrame (juce::MemoryBlock& frame, unsigned in
 void XOstrevinFrameReceiver::XhandleDSPWrite (juce::uint8* frame, juce::uint32 size, juce::uint64 source,
                                               XDSPKavrelParameterID* lastAddress)
 {
-    if (XOstrevinMessage::XgetCompleteFrameLength (frame, size) < XOstrevinDSPWriteMessage::C_frameLength)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleDSPWrite: DSP write of " + juce::String (size)
-                                       + " bytes too short. Dropped");
+    if (! holds (frame, size, XOstrevinDSPWriteMessage::C_frameLength, "xhandleDSPWrite", "DSP write", "Dropped"))
         return;
-    }
 
     XOstrevinDSPWriteMessage message;
     message.XinitializeMessage (frame, size);
@@ -206,10 +215,9 @@ void XOstrevinFrameReceiver::xhandleUDPCPUMessage (juce::uint8* frame, juce::uin
 
 void XOstrevinFrameReceiver::xhandleDeviceInfo (juce::uint8* frame, juce::uint32 size, juce::uint64 source, unsigned char* status)
 {
-    if (XOstrevinMessage::XgetCompleteFrameLength (frame, size) < XOstrevinCPUDeviceInfoMessage::C_frameLength)
+    if (! holds (frame, size, XOstrevinCPUDeviceInfoMessage::C_frameLength, "xhandleUDPCPUMessage", "Device Info",
+                 "Skipping Device Info"))
     {
-        XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleUDPCPUMessage: Device Info of " + juce::String (size)
-                                       + " bytes too short. Skipping Device Info");
         *status = XOSTREVIN_STATUS_INVALID_DEVICE_INFO;
         return;
     }
