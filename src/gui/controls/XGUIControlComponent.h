@@ -162,15 +162,6 @@ protected:
     /** Copies range, step, value and inactive state from a control model. */
     void xcopyRangeFromModel();
 
-    /** Shows cover (adding it as a child when needed) on top, sized to the view. */
-    void xshowCover (XControlSelectThumb& cover);
-
-    /** Takes cover off the view's children without deleting it. */
-    void xhideCover (XControlSelectThumb* cover);
-
-    /** Makes cover exist. */
-    XControlSelectThumb& xmakeCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind);
-
     /** Shows the offline cover, telling on hover why the control is out of use. */
     void xshowOfflineCover();
 

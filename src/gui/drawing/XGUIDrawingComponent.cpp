@@ -23,27 +23,13 @@ XDrawingComponent* XGUIDrawingComponent::xgetDrawingModel() const
 }
 
 //==============================================================================
-void XGUIDrawingComponent::xshowCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind)
-{
-    if (cover == nullptr)
-        cover = std::make_unique<XControlSelectThumb> (kind, this);
-
-    cover->XsetSize (getWidth(), getHeight());
-    cover->setVisible (true);
-
-    if (cover->getParentComponent() != this)
-        addAndMakeVisible (*cover);
-
-    cover->toFront (false);
-}
-
 void XGUIDrawingComponent::XinstantiateGUIChildObject()
 {
     if (xgetDrawingModel() == nullptr)
         return;
 
     if (operatingMode == XGUI_MODE_EDIT)
-        xshowCover (editingCover, XCONTROL_COVER_EDITING);
+        XControlSelectThumb::XmakeCover (editingCover, XCONTROL_COVER_EDITING, this).XshowOverOwner();
 
     XobtainDataFromModel();
     setBounds (compX, compY, compWidth, compHeight);
@@ -56,16 +42,7 @@ void XGUIDrawingComponent::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bo
 
     XGUIDragableComponent::XsetGUIOperatingMode (mode, editing);
 
-    if (mode == XGUI_MODE_OPERATE)
-    {
-        // Kept for the next switch back to edit mode.
-        if (editingCover != nullptr && editingCover->getParentComponent() == this)
-            removeChildComponent (editingCover.get());
-    }
-    else if (mode == XGUI_MODE_EDIT)
-    {
-        xshowCover (editingCover, XCONTROL_COVER_EDITING);
-    }
+    XControlSelectThumb::XsetCoverShown (editingCover, XCONTROL_COVER_EDITING, this, mode == XGUI_MODE_EDIT);
 }
 
 void XGUIDrawingComponent::XsetSelectState (bool state)
@@ -73,13 +50,8 @@ void XGUIDrawingComponent::XsetSelectState (bool state)
     const bool changed = state != selected;
     XGUIDragableComponent::XsetSelectState (state);
 
-    if (! changed)
-        return;
-
-    if (state)
-        xshowCover (selectionCover, XCONTROL_COVER_SELECTION);
-    else if (selectionCover != nullptr && selectionCover->getParentComponent() == this)
-        removeChildComponent (selectionCover.get());
+    if (changed)
+        XControlSelectThumb::XsetCoverShown (selectionCover, XCONTROL_COVER_SELECTION, this, state);
 }
 
 void XGUIDrawingComponent::resized()

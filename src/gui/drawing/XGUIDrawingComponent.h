@@ -72,8 +72,6 @@ protected:
     void xpaintOperateSelection (juce::Graphics& g);
 
 private:
-    void xshowCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind);
-
     JUCE_DECLARE_NON_COPYABLE (XGUIDrawingComponent)
 };
 
