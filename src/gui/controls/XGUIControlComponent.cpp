@@ -453,12 +453,7 @@ bool XGUIControlComponent::XpreparePopup (juce::PopupMenu* menu)
     {
         if (editingEnabled && ! control->nonEditable)
         {
-            menu->addSeparator();
-            menu->addItem (C_menuCopy, XLabelText::XgetText (XLABEL_COPY));
-            menu->addItem (C_menuDelete, XLabelText::XgetText (XLABEL_DELETE));
-            menu->addSeparator();
-            menu->addItem (C_menuMoveToTop, XLabelText::XgetText (XLABEL_MOVE_TO_TOP));
-            menu->addItem (C_menuMoveToBack, XLabelText::XgetText (XLABEL_MOVE_TO_BACK));
+            xaddArrangeEntries (*menu);
         }
 
         return true;
@@ -509,13 +504,11 @@ void XGUIControlComponent::XperformPopupAction (int id)
         return;
     }
 
+    if (xperformArrangeAction (id))
+        return;
+
     switch (id)
     {
-        case C_menuDelete:      XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); }); return;
-        case C_menuCopy:        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); }); return;
-        case C_menuMoveToTop:   XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); }); return;
-        case C_menuMoveToBack:  XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToBackRequestHandler(); }); return;
-
         case C_menuRemoveFromPreset:
         {
             auto* project = xgetProject();

@@ -125,10 +125,9 @@ public:
     static int XpresetSlotCount (int dspType) noexcept    { return dspType == 0 ? 70 : 200; }
 
     //==============================================================================
-    /** Menu ids of the base. */
+    /** Menu ids of the base, beside the arranging ones. */
     enum MenuID : int
     {
-        C_menuDelete = 40, C_menuCopy = 41, C_menuMoveToTop = 42, C_menuMoveToBack = 43,
         C_menuRemoveFromPreset = 95, C_menuCreate3rdPartyName = 96, C_menuChange3rdPartyName = 97,
         C_menuRemove3rdPartyName = 98, C_menuNativeControlString = 99, C_menu3rdPartyTarget = 100,
         C_menu3rdPartyPrecision = 101, C_menuPresetBase = 200, C_menuPresetLast = 399, C_menuNewPreset = 401

@@ -1,7 +1,6 @@
 #include "XGUIDrawingComponent.h"
 
 #include <base/core/XListenerList.h>
-#include <gui/text/XLabelText.h>
 #include <model/component/XDrawingComponent.h>
 
 XGUIDrawingComponent::XGUIDrawingComponent (XComponent* drawingModel)
@@ -70,25 +69,14 @@ bool XGUIDrawingComponent::XpreparePopup (juce::PopupMenu* menu)
          || drawing->nonEditable)
         return true;
 
-    menu->addSeparator();
-    menu->addItem (C_menuCopy, XLabelText::XgetText (XLABEL_COPY));
-    menu->addItem (C_menuDelete, XLabelText::XgetText (XLABEL_DELETE));
-    menu->addSeparator();
-    menu->addItem (C_menuMoveToTop, XLabelText::XgetText (XLABEL_MOVE_TO_TOP));
-    menu->addItem (C_menuMoveToBack, XLabelText::XgetText (XLABEL_MOVE_TO_BACK));
+    xaddArrangeEntries (*menu);
     return true;
 }
 
 void XGUIDrawingComponent::XperformPopupAction (int id)
 {
-    switch (id)
-    {
-        case C_menuDelete:      XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); }); return;
-        case C_menuCopy:        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); }); return;
-        case C_menuMoveToTop:   XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); }); return;
-        case C_menuMoveToBack:  XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToBackRequestHandler(); }); return;
-        default:                XGUIComponent::XperformPopupAction (id); return;
-    }
+    if (! xperformArrangeAction (id))
+        XGUIComponent::XperformPopupAction (id);
 }
 
 //==============================================================================
