@@ -3,6 +3,7 @@
 #include "XGUIControlComponent.h"
 
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUISizableComponent.h>
 #include <gui/widgets/XDragAndDropData.h>
 
 XControlSelectThumb::XControlSelectThumb (KavrelControlThumbType coverKind, XGUISizableComponent* coverOwner)
@@ -21,6 +22,43 @@ void XControlSelectThumb::XsetSize (int width, int height)
     coverWidth = width;
     coverHeight = height;
     setBounds (0, 0, width, height);
+}
+
+XControlSelectThumb& XControlSelectThumb::XmakeCover (std::unique_ptr<XControlSelectThumb>& cover,
+                                                     KavrelControlThumbType coverKind, XGUISizableComponent* coverOwner)
+{
+    if (cover == nullptr)
+        cover = std::make_unique<XControlSelectThumb> (coverKind, coverOwner);
+
+    return *cover;
+}
+
+void XControlSelectThumb::XshowOverOwner()
+{
+    jassert (owner != nullptr);     // a cover is always made over its view
+
+    XsetSize (owner->getWidth(), owner->getHeight());
+    setVisible (true);
+
+    if (getParentComponent() != owner)
+        owner->addAndMakeVisible (*this);
+
+    toFront (false);
+}
+
+void XControlSelectThumb::XtakeOffOwner (XControlSelectThumb* thumb)
+{
+    if (thumb != nullptr && thumb->owner != nullptr && thumb->getParentComponent() == thumb->owner)
+        thumb->owner->removeChildComponent (thumb);
+}
+
+void XControlSelectThumb::XsetCoverShown (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType coverKind,
+                                          XGUISizableComponent* coverOwner, bool shown)
+{
+    if (shown)
+        XmakeCover (cover, coverKind, coverOwner).XshowOverOwner();
+    else
+        XtakeOffOwner (cover.get());
 }
 
 void XControlSelectThumb::xpass (KavrelControlSelectThumbAction action, const juce::MouseEvent& e)

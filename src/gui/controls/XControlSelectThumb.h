@@ -42,6 +42,22 @@ public:
     /** Stores the size and covers (0, 0, width, height). */
     void XsetSize (int width, int height);
 
+    /** Makes cover a thumb of kind over owner when it is none yet. */
+    static XControlSelectThumb& XmakeCover (std::unique_ptr<XControlSelectThumb>& cover,
+                                            KavrelControlThumbType kind, XGUISizableComponent* owner);
+
+    /** Shows the thumb on top of its owner, sized to the whole owner, adding
+        it to the owner's children when needed. */
+    void XshowOverOwner();
+
+    /** Takes thumb (null: nothing) off its owner's children without deleting it. */
+    static void XtakeOffOwner (XControlSelectThumb* thumb);
+
+    /** Shows cover over owner (made when it is none yet) or takes it off,
+        keeping it for the next showing. */
+    static void XsetCoverShown (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind,
+                                XGUISizableComponent* owner, bool shown);
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

@@ -176,14 +176,11 @@ void XGUIControlCTLTextEditorComponent::buttonClicked (juce::Button* button)
 
 void XGUIControlCTLTextEditorComponent::xload()
 {
-    auto& settings = XSystemSetting::XgetSettings();
     juce::File chosen;
 
-    if (! XFileSelectionBox::XgetFileChooser().XbrowseForFileToOpen (XLabelText::XgetText (XLABEL_SELECT_LUA_SCRIPT_FILE),
-                                                                     settings.lastBrowseFolder, xGUIControlCTLTextEditorPattern, chosen))
+    if (! XFileSelectionBox::XchooseFromBrowseFolder (XLabelText::XgetText (XLABEL_SELECT_LUA_SCRIPT_FILE),
+                                                      xGUIControlCTLTextEditorPattern, false, chosen))
         return;
-
-    settings.lastBrowseFolder = chosen.getParentDirectory();
 
     juce::String text, error;
 

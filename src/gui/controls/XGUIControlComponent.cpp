@@ -112,7 +112,7 @@ void XGUIControlComponent::XinstantiateGUIChildObject()
         return;
 
     if (operatingMode == XGUI_MODE_EDIT)
-        xshowCover (xmakeCover (editingCover, XCONTROL_COVER_EDITING));
+        XControlSelectThumb::XmakeCover (editingCover, XCONTROL_COVER_EDITING, this).XshowOverOwner();
     else if (control->valuePathMode == 1 && (! control->onlineReady || control->onlineDisabled))
         xshowOfflineCover();
 
@@ -123,7 +123,7 @@ void XGUIControlComponent::XinstantiateGUIChildObject()
 //==============================================================================
 void XGUIControlComponent::xshowOfflineCover()
 {
-    auto& cover = xmakeCover (offlineCover, XCONTROL_COVER_OFFLINE);
+    auto& cover = XControlSelectThumb::XmakeCover (offlineCover, XCONTROL_COVER_OFFLINE, this);
     juce::String why;
 
     if (auto* control = xgetControlModel())
@@ -148,32 +148,7 @@ void XGUIControlComponent::xshowOfflineCover()
     }
 
     cover.setTooltip (why);
-    xshowCover (cover);
-}
-
-XControlSelectThumb& XGUIControlComponent::xmakeCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind)
-{
-    if (cover == nullptr)
-        cover = std::make_unique<XControlSelectThumb> (kind, this);
-
-    return *cover;
-}
-
-void XGUIControlComponent::xshowCover (XControlSelectThumb& cover)
-{
-    cover.XsetSize (getWidth(), getHeight());
-    cover.setVisible (true);
-
-    if (cover.getParentComponent() != this)
-        addAndMakeVisible (cover);
-
-    cover.toFront (false);
-}
-
-void XGUIControlComponent::xhideCover (XControlSelectThumb* cover)
-{
-    if (cover != nullptr && cover->getParentComponent() == this)
-        removeChildComponent (cover);
+    cover.XshowOverOwner();
 }
 
 void XGUIControlComponent::xregenerateControlThumb()
@@ -198,7 +173,7 @@ void XGUIControlComponent::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bo
 
     if (mode == XGUI_MODE_OPERATE)
     {
-        xhideCover (editingCover.get());
+        XControlSelectThumb::XtakeOffOwner (editingCover.get());
 
         auto* control = xgetControlModel();
 
@@ -208,8 +183,8 @@ void XGUIControlComponent::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bo
     else
     {
         // The page is being designed: a missing device must not block the editor.
-        xhideCover (offlineCover.get());
-        xshowCover (xmakeCover (editingCover, XCONTROL_COVER_EDITING));
+        XControlSelectThumb::XtakeOffOwner (offlineCover.get());
+        XControlSelectThumb::XmakeCover (editingCover, XCONTROL_COVER_EDITING, this).XshowOverOwner();
     }
 }
 
@@ -218,13 +193,8 @@ void XGUIControlComponent::XsetSelectState (bool state)
     const bool changed = state != selected;
     XGUIDragableComponent::XsetSelectState (state);
 
-    if (! changed)
-        return;
-
-    if (state)
-        xshowCover (xmakeCover (selectionCover, XCONTROL_COVER_SELECTION));
-    else
-        xhideCover (selectionCover.get());
+    if (changed)
+        XControlSelectThumb::XsetCoverShown (selectionCover, XCONTROL_COVER_SELECTION, this, state);
 }
 
 void XGUIControlComponent::XsetPresetHighlightState (bool state)
@@ -278,7 +248,7 @@ void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObj
 {
     if (enabled)
     {
-        xhideCover (offlineCover.get());
+        XControlSelectThumb::XtakeOffOwner (offlineCover.get());
         return;
     }
 
@@ -483,12 +453,7 @@ bool XGUIControlComponent::XpreparePopup (juce::PopupMenu* menu)
     {
         if (editingEnabled && ! control->nonEditable)
         {
-            menu->addSeparator();
-            menu->addItem (C_menuCopy, XLabelText::XgetText (XLABEL_COPY));
-            menu->addItem (C_menuDelete, XLabelText::XgetText (XLABEL_DELETE));
-            menu->addSeparator();
-            menu->addItem (C_menuMoveToTop, XLabelText::XgetText (XLABEL_MOVE_TO_TOP));
-            menu->addItem (C_menuMoveToBack, XLabelText::XgetText (XLABEL_MOVE_TO_BACK));
+            xaddArrangeEntries (*menu);
         }
 
         return true;
@@ -539,13 +504,11 @@ void XGUIControlComponent::XperformPopupAction (int id)
         return;
     }
 
+    if (xperformArrangeAction (id))
+        return;
+
     switch (id)
     {
-        case C_menuDelete:      XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); }); return;
-        case C_menuCopy:        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); }); return;
-        case C_menuMoveToTop:   XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); }); return;
-        case C_menuMoveToBack:  XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToBackRequestHandler(); }); return;
-
         case C_menuRemoveFromPreset:
         {
             auto* project = xgetProject();

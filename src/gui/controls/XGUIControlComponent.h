@@ -125,10 +125,9 @@ public:
     static int XpresetSlotCount (int dspType) noexcept    { return dspType == 0 ? 70 : 200; }
 
     //==============================================================================
-    /** Menu ids of the base. */
+    /** Menu ids of the base, beside the arranging ones. */
     enum MenuID : int
     {
-        C_menuDelete = 40, C_menuCopy = 41, C_menuMoveToTop = 42, C_menuMoveToBack = 43,
         C_menuRemoveFromPreset = 95, C_menuCreate3rdPartyName = 96, C_menuChange3rdPartyName = 97,
         C_menuRemove3rdPartyName = 98, C_menuNativeControlString = 99, C_menu3rdPartyTarget = 100,
         C_menu3rdPartyPrecision = 101, C_menuPresetBase = 200, C_menuPresetLast = 399, C_menuNewPreset = 401
@@ -161,15 +160,6 @@ public:
 protected:
     /** Copies range, step, value and inactive state from a control model. */
     void xcopyRangeFromModel();
-
-    /** Shows cover (adding it as a child when needed) on top, sized to the view. */
-    void xshowCover (XControlSelectThumb& cover);
-
-    /** Takes cover off the view's children without deleting it. */
-    void xhideCover (XControlSelectThumb* cover);
-
-    /** Makes cover exist. */
-    XControlSelectThumb& xmakeCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind);
 
     /** Shows the offline cover, telling on hover why the control is out of use. */
     void xshowOfflineCover();

@@ -81,16 +81,7 @@ bool XOstrevinDeviceGUIComponent::xmodelExportDesign (const juce::File& file)
 
 bool XOstrevinDeviceGUIComponent::xchooseFile (int titleMessage, bool save, juce::File& chosen)
 {
-    auto& settings = XSystemSetting::XgetSettings();
-    auto& chooser = XFileSelectionBox::XgetFileChooser();
-    const auto title = XTextTables::XlookupMessage (titleMessage);
-    const bool picked = save ? chooser.XbrowseForFileToSave (title, settings.lastBrowseFolder, C_designFilePattern, chosen)
-                             : chooser.XbrowseForFileToOpen (title, settings.lastBrowseFolder, C_designFilePattern, chosen);
-
-    if (picked)
-        settings.lastBrowseFolder = chosen.getParentDirectory();
-
-    return picked;
+    return XFileSelectionBox::XchooseFromBrowseFolder (XTextTables::XlookupMessage (titleMessage), C_designFilePattern, save, chosen);
 }
 
 //==============================================================================

@@ -1,7 +1,6 @@
 #include "XGUIDrawingComponent.h"
 
 #include <base/core/XListenerList.h>
-#include <gui/text/XLabelText.h>
 #include <model/component/XDrawingComponent.h>
 
 XGUIDrawingComponent::XGUIDrawingComponent (XComponent* drawingModel)
@@ -23,27 +22,13 @@ XDrawingComponent* XGUIDrawingComponent::xgetDrawingModel() const
 }
 
 //==============================================================================
-void XGUIDrawingComponent::xshowCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind)
-{
-    if (cover == nullptr)
-        cover = std::make_unique<XControlSelectThumb> (kind, this);
-
-    cover->XsetSize (getWidth(), getHeight());
-    cover->setVisible (true);
-
-    if (cover->getParentComponent() != this)
-        addAndMakeVisible (*cover);
-
-    cover->toFront (false);
-}
-
 void XGUIDrawingComponent::XinstantiateGUIChildObject()
 {
     if (xgetDrawingModel() == nullptr)
         return;
 
     if (operatingMode == XGUI_MODE_EDIT)
-        xshowCover (editingCover, XCONTROL_COVER_EDITING);
+        XControlSelectThumb::XmakeCover (editingCover, XCONTROL_COVER_EDITING, this).XshowOverOwner();
 
     XobtainDataFromModel();
     setBounds (compX, compY, compWidth, compHeight);
@@ -56,16 +41,7 @@ void XGUIDrawingComponent::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bo
 
     XGUIDragableComponent::XsetGUIOperatingMode (mode, editing);
 
-    if (mode == XGUI_MODE_OPERATE)
-    {
-        // Kept for the next switch back to edit mode.
-        if (editingCover != nullptr && editingCover->getParentComponent() == this)
-            removeChildComponent (editingCover.get());
-    }
-    else if (mode == XGUI_MODE_EDIT)
-    {
-        xshowCover (editingCover, XCONTROL_COVER_EDITING);
-    }
+    XControlSelectThumb::XsetCoverShown (editingCover, XCONTROL_COVER_EDITING, this, mode == XGUI_MODE_EDIT);
 }
 
 void XGUIDrawingComponent::XsetSelectState (bool state)
@@ -73,13 +49,8 @@ void XGUIDrawingComponent::XsetSelectState (bool state)
     const bool changed = state != selected;
     XGUIDragableComponent::XsetSelectState (state);
 
-    if (! changed)
-        return;
-
-    if (state)
-        xshowCover (selectionCover, XCONTROL_COVER_SELECTION);
-    else if (selectionCover != nullptr && selectionCover->getParentComponent() == this)
-        removeChildComponent (selectionCover.get());
+    if (changed)
+        XControlSelectThumb::XsetCoverShown (selectionCover, XCONTROL_COVER_SELECTION, this, state);
 }
 
 void XGUIDrawingComponent::resized()
@@ -98,25 +69,14 @@ bool XGUIDrawingComponent::XpreparePopup (juce::PopupMenu* menu)
          || drawing->nonEditable)
         return true;
 
-    menu->addSeparator();
-    menu->addItem (C_menuCopy, XLabelText::XgetText (XLABEL_COPY));
-    menu->addItem (C_menuDelete, XLabelText::XgetText (XLABEL_DELETE));
-    menu->addSeparator();
-    menu->addItem (C_menuMoveToTop, XLabelText::XgetText (XLABEL_MOVE_TO_TOP));
-    menu->addItem (C_menuMoveToBack, XLabelText::XgetText (XLABEL_MOVE_TO_BACK));
+    xaddArrangeEntries (*menu);
     return true;
 }
 
 void XGUIDrawingComponent::XperformPopupAction (int id)
 {
-    switch (id)
-    {
-        case C_menuDelete:      XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); }); return;
-        case C_menuCopy:        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); }); return;
-        case C_menuMoveToTop:   XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); }); return;
-        case C_menuMoveToBack:  XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToBackRequestHandler(); }); return;
-        default:                XGUIComponent::XperformPopupAction (id); return;
-    }
+    if (! xperformArrangeAction (id))
+        XGUIComponent::XperformPopupAction (id);
 }
 
 //==============================================================================

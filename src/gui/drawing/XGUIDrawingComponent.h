@@ -56,12 +56,6 @@ public:
     /** The selected view in operate mode gets this over its whole area. */
     static juce::Colour XoperateSelectionColour() noexcept   { return juce::Colours::orange.withAlpha ((juce::uint8) 0x80); }
 
-    /** Menu ids. */
-    enum MenuID : int
-    {
-        C_menuDelete = 40, C_menuCopy = 41, C_menuMoveToTop = 42, C_menuMoveToBack = 43
-    };
-
     std::unique_ptr<XControlSelectThumb> editingCover, selectionCover;
 
 protected:
@@ -72,8 +66,6 @@ protected:
     void xpaintOperateSelection (juce::Graphics& g);
 
 private:
-    void xshowCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind);
-
     JUCE_DECLARE_NON_COPYABLE (XGUIDrawingComponent)
 };
 

@@ -15,12 +15,7 @@ XControlDisplay::XControlDisplay (XBaseContainer* container)
     // Nothing is dropped onto an operated page; widgets are only dragged away.
     supportDragAndDrop = false;
 
-    if (auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer))
-    {
-        auto colour = page->backgroundColour;
-        auto image = page->backgroundImageName;
-        XcontainerBackgroundChangedHandler (colour, image);
-    }
+    xtakePageBackground();
 
     operatingMode = XGUI_MODE_OPERATE;
 }

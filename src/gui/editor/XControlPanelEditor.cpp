@@ -50,12 +50,7 @@ XControlPanelEditor::XControlPanelEditor (XBaseContainer* container)
 {
     zoomSlider = true;
 
-    if (auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer))
-    {
-        auto colour = page->backgroundColour;
-        auto image = page->backgroundImageName;
-        XcontainerBackgroundChangedHandler (colour, image);
-    }
+    xtakePageBackground();
 }
 
 XControlPanelEditor::~XControlPanelEditor()

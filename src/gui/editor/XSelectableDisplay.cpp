@@ -9,6 +9,7 @@
 #include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XUndoableContainer.h>
+#include <model/panel/XControlPanelContainer.h>
 
 namespace
 {
@@ -762,4 +763,15 @@ void XSelectableDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::
     }
 
     juce::Component::mouseWheelMove (e, wheel);
+}
+
+//==============================================================================
+void XSelectableDisplay::xtakePageBackground()
+{
+    if (auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer))
+    {
+        auto colour = page->backgroundColour;
+        auto image = page->backgroundImageName;
+        XcontainerBackgroundChangedHandler (colour, image);
+    }
 }

@@ -195,6 +195,10 @@ protected:
         (logged) when one failed. Other twins: true. */
     bool xreConnectTwinLinks (XGUIComponent* twin);
 
+    /** Hands a control page's background colour and picture names to
+        XcontainerBackgroundChangedHandler; nothing for another container. */
+    void xtakePageBackground();
+
     /** Registers with the drag-event filter unless registered. */
     void xjoinMouseFilter();
     void xleaveMouseFilter();

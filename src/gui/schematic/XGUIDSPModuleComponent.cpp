@@ -1,7 +1,6 @@
 #include "XGUIDSPModuleComponent.h"
 
 #include <base/core/XLogger.h>
-#include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/modules/XAWDSPModuleDefinition.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
@@ -270,24 +269,11 @@ void XGUIDSPModuleComponent::XperformPopupAction (int id)
     XGUIComponent::XperformPopupAction (id);
 }
 
-bool XGUIDSPModuleComponent::xchooseFile (const juce::String& title, const juce::String& pattern, bool save, juce::File& chosen)
-{
-    auto& settings = XSystemSetting::XgetSettings();
-    auto& chooser = XFileSelectionBox::XgetFileChooser();
-    const bool picked = save ? chooser.XbrowseForFileToSave (title, settings.lastBrowseFolder, pattern, chosen)
-                             : chooser.XbrowseForFileToOpen (title, settings.lastBrowseFolder, pattern, chosen);
-
-    if (picked)
-        settings.lastBrowseFolder = chosen.getParentDirectory();
-
-    return picked;
-}
-
 void XGUIDSPModuleComponent::xexportParameters()
 {
     juce::File file;
 
-    if (! xchooseFile (XTextTables::XlookupMessage (288), "*.dspxml", true, file))
+    if (! XFileSelectionBox::XchooseFromBrowseFolder (XTextTables::XlookupMessage (288), "*.dspxml", true, file))
         return;
 
     auto* module = XgetDSPModel();
@@ -305,7 +291,7 @@ void XGUIDSPModuleComponent::ximportParameters()
 {
     juce::File file;
 
-    if (! xchooseFile (XTextTables::XlookupMessage (288), "*.dspxml", false, file))
+    if (! XFileSelectionBox::XchooseFromBrowseFolder (XTextTables::XlookupMessage (288), "*.dspxml", false, file))
         return;
 
     xtell ([this] (XGUIComponentListener& l) { l.XguiComponentDestroyChildEditorRequestHandler (this); });
@@ -382,7 +368,8 @@ bool XGUIDSPModuleComponent::xsetCoefficientsFromFile (int parameter, juce::Memo
 {
     juce::File file;
 
-    if (! xchooseFile (XLabelText::XgetText (XLABEL_SELECT_THE_COEFFICIENT_FILE), "*", false, file) || xGUIDSPModuleFileTooLarge (file))
+    if (! XFileSelectionBox::XchooseFromBrowseFolder (XLabelText::XgetText (XLABEL_SELECT_THE_COEFFICIENT_FILE), "*", false, file)
+        || xGUIDSPModuleFileTooLarge (file))
         return false;
 
     juce::String error;

@@ -72,10 +72,6 @@ private:
     bool xloadEchoCancellerConfig();
     bool xreloadFIRCoefficients();
 
-    /** Asks for a file to open, starting in the last folder; the folder follows
-        the choice. */
-    bool xchooseFile (const juce::String& title, const juce::String& pattern, bool save, juce::File& chosen);
-
     /** Asks for a coefficient file, reads it with load (file, block, error)
         and sets it as parameter of the module; each refusal is shown. True
         when the module took block. */

@@ -1,6 +1,7 @@
 #include "XGUIDragableComponent.h"
 
 #include <base/core/XListenerList.h>
+#include <gui/text/XLabelText.h>
 #include <gui/widgets/XDragAndDropData.h>
 
 bool XGUIDragableComponent::C_draggingComponent = false;
@@ -131,4 +132,27 @@ void XGUIDragableComponent::xstartDraggingComponent()
     // drop targets of every window of the application (an edit page in
     // another child window) are found.
     startDragging (juce::var (data), this, juce::ScaledImage(), true, nullptr, nullptr);
+}
+
+//==============================================================================
+void XGUIDragableComponent::xaddArrangeEntries (juce::PopupMenu& menu)
+{
+    menu.addSeparator();
+    menu.addItem (C_menuCopy, XLabelText::XgetText (XLABEL_COPY));
+    menu.addItem (C_menuDelete, XLabelText::XgetText (XLABEL_DELETE));
+    menu.addSeparator();
+    menu.addItem (C_menuMoveToTop, XLabelText::XgetText (XLABEL_MOVE_TO_TOP));
+    menu.addItem (C_menuMoveToBack, XLabelText::XgetText (XLABEL_MOVE_TO_BACK));
+}
+
+bool XGUIDragableComponent::xperformArrangeAction (int id)
+{
+    switch (id)
+    {
+        case C_menuDelete:      XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); }); return true;
+        case C_menuCopy:        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); }); return true;
+        case C_menuMoveToTop:   XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); }); return true;
+        case C_menuMoveToBack:  XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToBackRequestHandler(); }); return true;
+        default:                return false;
+    }
 }

@@ -47,6 +47,21 @@ public:
     void xstartDraggingComponent();
 
     //==============================================================================
+    /** The menu ids of the arranging entries of a placed view's edit menu. */
+    enum ArrangeMenuID : int
+    {
+        C_menuDelete = 40, C_menuCopy = 41, C_menuMoveToTop = 42, C_menuMoveToBack = 43
+    };
+
+    /** Adds copy and delete, then move to top and move to back, each pair
+        after a separator. */
+    static void xaddArrangeEntries (juce::PopupMenu& menu);
+
+    /** Hands an arranging entry's request to the display; false for any
+        other id. */
+    bool xperformArrangeAction (int id);
+
+    //==============================================================================
     /** True while a component drag runs. */
     static bool C_draggingComponent;
 

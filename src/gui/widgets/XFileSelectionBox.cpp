@@ -55,6 +55,19 @@ XFileChooserSeam& XFileSelectionBox::XgetFileChooser()
     return XgetChooser();
 }
 
+bool XFileSelectionBox::XchooseFromBrowseFolder (const juce::String& title, const juce::String& pattern, bool save, juce::File& chosen)
+{
+    auto& settings = XSystemSetting::XgetSettings();
+    auto& chooser = XgetChooser();
+    const bool picked = save ? chooser.XbrowseForFileToSave (title, settings.lastBrowseFolder, pattern, chosen)
+                             : chooser.XbrowseForFileToOpen (title, settings.lastBrowseFolder, pattern, chosen);
+
+    if (picked)
+        settings.lastBrowseFolder = chosen.getParentDirectory();
+
+    return picked;
+}
+
 XFileSelectionBox::XFileSelectionBox()
 {
     container.addAndMakeVisible (pathDisplay);
@@ -126,17 +139,13 @@ void XFileSelectionBox::buttonClicked (juce::Button* button)
 
 void XFileSelectionBox::XbrowseForFile()
 {
-    auto& settings = XSystemSetting::XgetSettings();
     juce::File chosen;
 
     // Message 7 asks for a "property file"; what is chosen here is a picture.
-    if (! XgetChooser().XbrowseForFileToOpen (XLabelText::XgetText (XLABEL_IMAGE_FILE_NAME),
-                                              settings.lastBrowseFolder, C_filePattern, chosen))
+    // The next chooser of the application opens where this one ended, even
+    // when the file itself is refused below.
+    if (! XchooseFromBrowseFolder (XLabelText::XgetText (XLABEL_IMAGE_FILE_NAME), C_filePattern, false, chosen))
         return;
-
-    // The next chooser of the application opens where this one ended, even when
-    // the file itself is refused below.
-    settings.lastBrowseFolder = chosen.getParentDirectory();
 
     const auto path = chosen.getFullPathName();
 

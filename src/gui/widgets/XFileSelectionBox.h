@@ -72,6 +72,11 @@ public:
     /** The chooser installed, or the platform's. */
     static XFileChooserSeam& XgetFileChooser();
 
+    /** Asks that chooser for a file to open or (save) to write, starting in
+        the application's shared browse folder, which becomes the chosen
+        file's folder. False when cancelled. Message thread. */
+    static bool XchooseFromBrowseFolder (const juce::String& title, const juce::String& pattern, bool save, juce::File& chosen);
+
     //==============================================================================
     juce::Component container;
     juce::TextEditor pathDisplay;
