@@ -48,17 +48,29 @@ namespace XSocketIO
         last = 0;
         int sent = 0;
 
+        // The write is tried first and waits only when the socket takes
+        // nothing: an idle connection's frame always fits, and a wait before
+        // it cost every keep-alive of every connection two calls more.
         while (sent < length)
         {
-            if (XwaitUntilWritable (socket, waitMs) != 1)
+            const int n = XsendWithoutWaiting (socket, static_cast<const char*> (data) + sent, length - sent);
+
+            if (n < 0)
+            {
+                last = -1;
                 return false;
+            }
 
-            last = socket.write (static_cast<const char*> (data) + sent, length - sent);
+            if (n == 0)
+            {
+                if (XwaitUntilWritable (socket, waitMs) != 1)
+                    return false;
 
-            if (last < 0)
-                return false;
+                continue;
+            }
 
-            sent += last;
+            last = n;
+            sent += n;
         }
 
         return true;

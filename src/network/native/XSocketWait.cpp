@@ -36,6 +36,27 @@ int XwaitUntilWritable (const juce::StreamingSocket& socket, int timeoutMs)
     return (entry.revents & POLLOUT) != 0 ? 1 : 0;
 }
 
+int XsendWithoutWaiting (const juce::StreamingSocket& socket, const void* data, int length)
+{
+    const int handle = socket.getRawSocketHandle();
+
+    if (handle < 0 || ! socket.isConnected())
+        return -1;
+
+    ssize_t result;
+
+    do
+    {
+        result = ::send (handle, data, (size_t) juce::jmax (0, length), MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    while (result < 0 && errno == EINTR);
+
+    if (result < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+
+    return (int) result;
+}
+
 bool XpeerHasClosed (const juce::StreamingSocket& socket)
 {
     const int handle = socket.getRawSocketHandle();

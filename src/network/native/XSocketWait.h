@@ -14,6 +14,13 @@
 */
 int XwaitUntilWritable (const juce::StreamingSocket& socket, int timeoutMs);
 
+/** Sends what a connected stream socket takes at once, without waiting.
+
+    @returns the count of bytes taken, 0 when the socket takes none now (its
+             send buffer is full), -1 when it is closed or in error.
+*/
+int XsendWithoutWaiting (const juce::StreamingSocket& socket, const void* data, int length);
+
 /** True when the remote end of a connected stream socket has closed it and
     nothing is left to read: the next write would only find that out. Does
     not wait and reads nothing. */

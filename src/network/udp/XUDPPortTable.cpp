@@ -59,17 +59,23 @@ void XUDPPort::run()
         if (ready == 0)
             continue;
 
-        juce::String senderIP;
-        int senderPort = 0;
-        const int size = socket.Xreceive (buffer.getData(), C_maxDatagram, senderIP, senderPort);
+        // Every datagram that has arrived, before the next wait: the devices'
+        // heartbeats come in bursts, and a wait before each datagram cost the
+        // port one call more per datagram.
+        while (! threadShouldExit())
+        {
+            juce::String senderIP;
+            int senderPort = 0;
+            const int size = socket.Xreceive (buffer.getData(), C_maxDatagram, senderIP, senderPort);
 
-        if (size < 0)
-            continue;
+            if (size < 0)
+                break;
 
-        const juce::ScopedLock sl (receiverLock);
+            const juce::ScopedLock sl (receiverLock);
 
-        for (auto* receiver : receivers)
-            receiver->XdatagramArrived (buffer.getData(), size, senderIP, senderPort);
+            for (auto* receiver : receivers)
+                receiver->XdatagramArrived (buffer.getData(), size, senderIP, senderPort);
+        }
     }
 }
 
