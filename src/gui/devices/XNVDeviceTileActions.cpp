@@ -268,8 +268,13 @@ bool XNVDeviceTileActions::XrequestRecoveryBoot (XOstrevinPhysicalDevice& device
         return false;
 
     // The worker owns its copy: the device may go while the exchange waits.
+    // Copied under the proxy's lock: its online check writes the identity's
+    // hashes on a pool thread.
     auto copy = std::make_shared<XPelmorDeviceID>();
-    copy->XcopyFromIDObject (identity, false);
+    {
+        const juce::ScopedLock sl (proxy->XgetDeviceMutex());
+        copy->XcopyFromIDObject (identity, false);
+    }
 
     auto send = xNVDeviceTileActionsSender() ? xNVDeviceTileActionsSender()
                                              : XRecoveryBootSender (proxy->XgetRecoveryBootRequest());

@@ -38,7 +38,8 @@ TEST_F (XNetworkTest, SocketWriteOfMoreThanTheSocketTakesWaitsAndSendsEveryByteI
     for (size_t i = 0; i < frame.getSize(); ++i)
         frame[i] = (char) (i * 7 + i / 251);
 
-    juce::MemoryBlock arrived;
+    juce::MemoryBlock arrived;              // the reader's until it is joined
+    std::atomic<size_t> arrivedBytes { 0 };
     std::atomic<bool> reading { true };
 
     std::thread reader ([&]
@@ -50,7 +51,10 @@ TEST_F (XNetworkTest, SocketWriteOfMoreThanTheSocketTakesWaitsAndSendsEveryByteI
             const int n = XSocketIO::XreadAvailable (*pair.receiver, part, (int) sizeof (part), 50);
 
             if (n > 0)
+            {
                 arrived.append (part, (size_t) n);
+                arrivedBytes = arrived.getSize();
+            }
             else if (n < 0)
                 break;
         }
@@ -59,7 +63,7 @@ TEST_F (XNetworkTest, SocketWriteOfMoreThanTheSocketTakesWaitsAndSendsEveryByteI
     int last = 0;
     const bool written = XSocketIO::XwriteAll (pair.sender, frame.getData(), (int) frame.getSize(), 3000, last);
 
-    for (int waited = 0; waited < 10000 && arrived.getSize() < frame.getSize(); waited += 10)
+    for (int waited = 0; waited < 10000 && arrivedBytes < frame.getSize(); waited += 10)
         juce::Thread::sleep (10);
 
     reading = false;

@@ -205,7 +205,11 @@ TEST_F (XPelmorDeviceProxyRigTest, TheRequestsAViewTakesReachTheDeviceAfterTheir
     ASSERT_NE (heard, nullptr);
 
     auto identity = std::make_unique<XPelmorDeviceID>();
-    identity->XcopyFromIDObject (heard->XgetDeviceID(), false);
+    {
+        // The heard proxy's online check writes its identity meanwhile.
+        const juce::ScopedLock sl (heard->XgetDeviceMutex());
+        identity->XcopyFromIDObject (heard->XgetDeviceID(), false);
+    }
     XPelmorDeviceID target;
     target.XcopyFromIDObject (identity.get(), false);
 
