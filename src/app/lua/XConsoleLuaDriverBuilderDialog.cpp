@@ -22,22 +22,22 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
 
-    XbuildScrollingScreen (*this, C_driverList, C_driverScroll);
-    C_driverList->XaddDialogListener (this);
+    XbuildScrollingScreen (*this, driverList, driverScroll, C_driverList, C_driverScroll);
+    driverList->XaddDialogListener (this);
 
     // The screen starts at its own size and then takes its size from the
     // dialog (resized): the list's columns need the whole width, which the
     // smaller first size would cut.
-    C_driverList->setSize (940, 600);
+    driverList->setSize (940, 600);
     setSize (1000, 700);
 }
 
 XConsoleLuaDriverBuilderDialog::~XConsoleLuaDriverBuilderDialog()
 {
-    if (C_driverList != nullptr)
-        C_driverList->XremoveDialogListener (this);
+    if (driverList != nullptr)
+        driverList->XremoveDialogListener (this);
 
-    XdropScrollingScreen (C_driverList, C_driverScroll);
+    XdropScrollingScreen (*this, driverList, driverScroll, C_driverList, C_driverScroll);
 }
 
 XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()                     { return consoleLuaDriverBuilderDialogSingleton.XgetInstance(); }
@@ -52,7 +52,7 @@ void XConsoleLuaDriverBuilderDialog::XdialogScreenActionHandler (int action)
     }
     else if (action == 5 || action == 6)
     {
-        const auto* selected = C_driverList != nullptr ? C_driverList->XgetSelectedDefinition() : nullptr;
+        const auto* selected = driverList != nullptr ? driverList->XgetSelectedDefinition() : nullptr;
         driverId = selected != nullptr ? selected->XgetDefinitionID() : 0;
     }
     else
@@ -74,11 +74,11 @@ void XConsoleLuaDriverBuilderDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    if (C_driverScroll != nullptr)
-        C_driverScroll->setSize (w - 4, h - 54);
+    if (driverScroll != nullptr)
+        driverScroll->setSize (w - 4, h - 54);
 
-    if (C_driverList != nullptr)
-        C_driverList->setSize (w - 24, h - 74);
+    if (driverList != nullptr)
+        driverList->setSize (w - 24, h - 74);
 
     doneButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
 }

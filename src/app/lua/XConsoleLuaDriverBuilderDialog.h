@@ -45,7 +45,8 @@ public:
 
     juce::TextButton doneButton;
 
-    /** The screen and the window that shows it; set while the dialog exists. */
+    /** The screen and the window that shows it, the dialog's own; named
+        here while the dialog exists. */
     static XConsoleLuaDriverListScreen* C_driverList;
     static XScrollWindow* C_driverScroll;
 
@@ -54,5 +55,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    std::unique_ptr<XConsoleLuaDriverListScreen> driverList;
+    std::unique_ptr<XScrollWindow> driverScroll;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleLuaDriverBuilderDialog)
 };

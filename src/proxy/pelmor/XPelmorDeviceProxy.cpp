@@ -470,13 +470,9 @@ juce::String XPelmorDeviceProxy::XaddressToText (unsigned int address)
 
 int XPelmorDeviceProxy::XgetUDPDelayBucket (juce::int64 delayMs) noexcept
 {
-    static constexpr juce::int64 upperBounds[C_udpDelayBuckets - 1] = { 1, 2, 3, 5, 10, 20, 30, 50, 100, 500, 1000, 2000 };
-
-    for (int i = 0; i < C_udpDelayBuckets - 1; ++i)
-        if (delayMs <= upperBounds[i])
-            return i;
-
-    return C_udpDelayBuckets - 1;
+    // The same buckets as the older line's reply histogram.
+    static_assert (C_udpDelayBuckets == C_udpReplySlots, "one set of reply-time buckets");
+    return XgetUDPReplyTimeSlot (delayMs);
 }
 
 int XPelmorDeviceProxy::XgetUDPTestDelayCount (int bucket) const noexcept

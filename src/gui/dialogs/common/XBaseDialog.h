@@ -144,32 +144,6 @@ protected:
             current = nullptr;
     }
 
-    /** The same for dialogs that keep their screen and scroll window in
-        class-wide pointers: makes both, lets scroll show screen and adds
-        scroll to dialog. */
-    template <class Screen>
-    static void XbuildScrollingScreen (juce::Component& dialog, Screen*& screen, XScrollWindow*& scroll)
-    {
-        screen = new Screen();
-        scroll = new XScrollWindow();
-        scroll->setViewedComponent (screen, false);
-        dialog.addAndMakeVisible (scroll);
-    }
-
-    /** Deletes what the pointer form of XbuildScrollingScreen made and clears
-        both pointers. */
-    template <class Screen>
-    static void XdropScrollingScreen (Screen*& screen, XScrollWindow*& scroll)
-    {
-        if (scroll != nullptr)
-            scroll->setViewedComponent (nullptr, false);
-
-        delete screen;
-        screen = nullptr;
-        delete scroll;
-        scroll = nullptr;
-    }
-
     /** Labels ok "Ok" and cancel "Cancel" (label rows 79 and 80), lets
         listener hear both and shows them on dialog. */
     static void XaddOkCancelButtons (juce::Component& dialog, juce::Button::Listener& listener,
