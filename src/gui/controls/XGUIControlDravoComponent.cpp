@@ -287,17 +287,15 @@ void XGUIControlDravoComponent::paint (juce::Graphics& g)
             text ("Off", 95, hh + 2, 30, hh - 6);
             break;
         case 2:
+        case 4:
+            // The action button and the list share one face.
             rounded (juce::Colours::lightgrey, 65, hh, 60, hh - 4, 10.0f);
-            text ("Action", 67, hh + 2, 56, hh - 8);
+            text (item->controlType == 2 ? "Action" : "List", 67, hh + 2, 56, hh - 8);
             break;
         case 3:
             rounded (juce::Colours::darkgrey, 10, hh, 174, hh - 4, 1.0f);
             rounded (juce::Colours::white, 12, hh + 2, 120, hh - 8, 1.0f);
             text ("Slider", 12, hh + 2, 120, hh - 8);
-            break;
-        case 4:
-            rounded (juce::Colours::lightgrey, 65, hh, 60, hh - 4, 10.0f);
-            text ("List", 67, hh + 2, 56, hh - 8);
             break;
         default:
             rounded (juce::Colours::lightgrey, 55, hh, 80, hh - 4, 10.0f);

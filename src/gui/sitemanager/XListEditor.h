@@ -96,6 +96,50 @@ protected:
         is set; called with a container only. */
     virtual void XfillRows() = 0;
 
+    /** A name typed over row's entry, taken as every list takes it: refused
+        without a container or an entry, then XListEditorFrame::XcheckTypedName;
+        a name that passes goes to rename (entry), which warns and returns false
+        when the list refuses it. An accepted name re-sorts the rows when they
+        are in name order. True keeps the typed text. */
+    template <class Rename>
+    bool XrenameRow (int row, const juce::String& text, Rename&& rename)
+    {
+        auto* entry = rows[row];
+
+        if (container == nullptr || entry == nullptr)
+            return false;
+
+        const auto check = XListEditorFrame::XcheckTypedName (text, entry->compName);
+
+        if (check != XListEditorFrame::NameCheck::acceptable)
+            return check == XListEditorFrame::NameCheck::unchanged;
+
+        if (! rename (*entry))
+            return false;
+
+        if (sortByNameFlag)
+            XupdateScreen();
+
+        return true;
+    }
+
+    /** An action on row, as every list takes it: false without a container or
+        an entry, true (nothing done) for anything but the "Delete" button;
+        the button's click goes to remove (entry), which returns the result. */
+    template <class Remove>
+    bool XdeleteRow (int row, KavrelTableAction action, Remove&& remove)
+    {
+        auto* entry = rows[row];
+
+        if (container == nullptr || entry == nullptr)
+            return false;
+
+        if (action != TABLE_ACTION_DELETE)
+            return true;
+
+        return remove (*entry);
+    }
+
 private:
     JUCE_DECLARE_NON_COPYABLE (XListEditorTable)
 };

@@ -174,71 +174,56 @@ juce::Component* XSM3rdPartyControlTable::refreshComponentForCell (int row, int 
 //==============================================================================
 bool XSM3rdPartyControlTable::XupdateStringValue (int row, int, juce::String& text)
 {
-    auto* entry = rows[row];
-
-    if (container == nullptr || entry == nullptr)
-        return false;
-
-    const auto check = XListEditorFrame::XcheckTypedName (text, entry->compName);
-
-    if (check != XListEditorFrame::NameCheck::acceptable)
-        return check == XListEditorFrame::NameCheck::unchanged;
-
-    if (text.length() > C_maxNameLength)
+    return XrenameRow (row, text, [this, &text] (XProjectThirdPartyControlComponent& entry)
     {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_3RD_PARTY_CONTROL_STRING_NAME_CAN));
-        return false;
-    }
+        if (text.length() > C_maxNameLength)
+        {
+            XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_3RD_PARTY_CONTROL_STRING_NAME_CAN));
+            return false;
+        }
 
-    juce::String reason;
+        juce::String reason;
 
-    if (! container->XrenameControlObjectName (&entry->parameter, text, reason))
-    {
-        XMessageBox::XshowWarningMessage (reason);
-        return false;
-    }
+        if (! container->XrenameControlObjectName (&entry.parameter, text, reason))
+        {
+            XMessageBox::XshowWarningMessage (reason);
+            return false;
+        }
 
-    if (sortByNameFlag)
-        XupdateScreen();
-
-    return true;
+        return true;
+    });
 }
 
 bool XSM3rdPartyControlTable::XperformAction (int row, int, KavrelTableAction action)
 {
-    auto* entry = rows[row];
-
-    if (container == nullptr || entry == nullptr)
-        return false;
-
-    if (action != TABLE_ACTION_DELETE)
-        return true;
-
-    const auto lead = XLiteral::XgetText (XLITERAL_REMOVING_3RD_PARTY_CONTROL_CONFIG) + "\"" + entry->compName + "\".";
-
-    // The question runs a modal loop, in which the entry may go: find it
-    // again afterwards by its parameter.
-    XDSPKavrelParameterID wanted;
-    wanted.XcopyFromIDObject (&entry->parameter);
-
-    if (! XListEditorFrame::XconfirmRemoval (lead))
-        return false;
-
-    XBaseObject* found = nullptr;
-
-    for (auto* child : container->children)
+    return XdeleteRow (row, action, [this] (XProjectThirdPartyControlComponent& entry)
     {
-        auto* listed = dynamic_cast<XProjectThirdPartyControlComponent*> (child);
+        const auto lead = XLiteral::XgetText (XLITERAL_REMOVING_3RD_PARTY_CONTROL_CONFIG) + "\"" + entry.compName + "\".";
 
-        if (listed != nullptr && listed->parameter.XisTheSame (&wanted))
+        // The question runs a modal loop, in which the entry may go: find it
+        // again afterwards by its parameter.
+        XDSPKavrelParameterID wanted;
+        wanted.XcopyFromIDObject (&entry.parameter);
+
+        if (! XListEditorFrame::XconfirmRemoval (lead))
+            return false;
+
+        XBaseObject* found = nullptr;
+
+        for (auto* child : container->children)
         {
-            found = child;
-            break;
-        }
-    }
+            auto* listed = dynamic_cast<XProjectThirdPartyControlComponent*> (child);
 
-    return XListEditorFrame::XremoveEntry (*this, *container, found,
-                                           XLiteral::XgetText (XLITERAL_ERROR_DELETING_CONTROL_OBJECT_OBJECT_NOT));
+            if (listed != nullptr && listed->parameter.XisTheSame (&wanted))
+            {
+                found = child;
+                break;
+            }
+        }
+
+        return XListEditorFrame::XremoveEntry (*this, *container, found,
+                                               XLiteral::XgetText (XLITERAL_ERROR_DELETING_CONTROL_OBJECT_OBJECT_NOT));
+    });
 }
 
 //==============================================================================

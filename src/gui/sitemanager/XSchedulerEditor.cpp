@@ -307,52 +307,36 @@ void XSchedulerTable::xupdateEntireRow (int row, XProjectScheduleComponent* entr
 
 bool XSchedulerTable::XupdateStringValue (int row, int, juce::String& text)
 {
-    auto* entry = rows[row];
-
-    if (container == nullptr || entry == nullptr)
-        return false;
-
-    const auto check = XListEditorFrame::XcheckTypedName (text, entry->compName);
-
-    if (check != XListEditorFrame::NameCheck::acceptable)
-        return check == XListEditorFrame::NameCheck::unchanged;
-
-    if (! container->children.contains (entry))
+    return XrenameRow (row, text, [this, &text] (XProjectScheduleComponent& entry)
     {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_CANNOT_RENAME_CONTROL_OBJECT_OBJECT_NOT));
-        return false;
-    }
+        if (! container->children.contains (&entry))
+        {
+            XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_CANNOT_RENAME_CONTROL_OBJECT_OBJECT_NOT));
+            return false;
+        }
 
-    if (container->uniqueNames != nullptr && container->uniqueNames->XisNameUsed (text))
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_SCHEDULE_NAME_HAS_ALREADY_BEEN_USED));
-        return false;
-    }
+        if (container->uniqueNames != nullptr && container->uniqueNames->XisNameUsed (text))
+        {
+            XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_SCHEDULE_NAME_HAS_ALREADY_BEEN_USED));
+            return false;
+        }
 
-    entry->XreplaceName (text);
-
-    if (sortByNameFlag)
-        XupdateScreen();
-
-    return true;
+        entry.XreplaceName (text);
+        return true;
+    });
 }
 
 bool XSchedulerTable::XperformAction (int row, int, KavrelTableAction action)
 {
-    auto* entry = rows[row];
+    return XdeleteRow (row, action, [this, row] (XProjectScheduleComponent& entry)
+    {
+        if (! XListEditorFrame::XconfirmRemoval (XLiteral::XgetText (XLITERAL_REMOVING_SCHEDULER_ITEM) + juce::String (row + 1)))
+            return false;
 
-    if (container == nullptr || entry == nullptr)
-        return false;
-
-    if (action != TABLE_ACTION_DELETE)
-        return true;
-
-    if (! XListEditorFrame::XconfirmRemoval (XLiteral::XgetText (XLITERAL_REMOVING_SCHEDULER_ITEM) + juce::String (row + 1)))
-        return false;
-
-    // The question ran a modal loop: the entry counts only if it is still there.
-    return XListEditorFrame::XremoveEntry (*this, *container, container->children.contains (entry) ? entry : nullptr,
-                                           XLiteral::XgetText (XLITERAL_ERROR_DELETING_SCHEDULE_OBJECT_OBJECT_NOT));
+        // The question ran a modal loop: the entry counts only if it is still there.
+        return XListEditorFrame::XremoveEntry (*this, *container, container->children.contains (&entry) ? &entry : nullptr,
+                                               XLiteral::XgetText (XLITERAL_ERROR_DELETING_SCHEDULE_OBJECT_OBJECT_NOT));
+    });
 }
 
 //==============================================================================
