@@ -446,7 +446,7 @@ void XTCPPelmorClientConnection::run()
         }
     }
 
-    juce::uint32 nextKeepAlive = 0;
+    juce::uint32 nextKeepAlive = juce::Time::getMillisecondCounter();
     int blockCountdown = -1;
     bool dataWaiting = true;
 
@@ -476,9 +476,9 @@ void XTCPPelmorClientConnection::run()
 
             const auto now = juce::Time::getMillisecondCounter();
 
-            if (keepAliveFrame != nullptr && keepAliveLength > 0 && now >= nextKeepAlive && ! threadShouldExit())
+            if (keepAliveFrame != nullptr && keepAliveLength > 0 && XkeepAliveIsDue (now, nextKeepAlive) && ! threadShouldExit())
             {
-                nextKeepAlive = now + (juce::uint32) limits.keepAliveIntervalMs;
+                nextKeepAlive = XnextKeepAliveTime (now, limits.keepAliveIntervalMs);
 
                 if (active)
                 {
@@ -521,6 +521,25 @@ void XTCPPelmorClientConnection::run()
     }
 }
 
+juce::uint32 XTCPPelmorClientConnection::XnextKeepAliveTime (juce::uint32 now, int intervalMs) noexcept
+{
+    // Every connection's keep-alives fall on one shared grid of the interval,
+    // so a site's few hundred connections wake together once an interval
+    // instead of one after another all the time: an idle computer then sleeps
+    // between the bursts, where scattered wake-ups kept it from ever settling.
+    // The first keep-alive still goes at once; from the second on they are an
+    // interval apart.
+    const auto interval = (juce::uint32) juce::jmax (1, intervalMs);
+    return now - now % interval + interval;
+}
+
+bool XTCPPelmorClientConnection::XkeepAliveIsDue (juce::uint32 now, juce::uint32 nextKeepAlive) noexcept
+{
+    // The millisecond counter wraps after 49 days; a plain comparison would
+    // then find a time past the wrap due at once, again and again.
+    return (juce::int32) (now - nextKeepAlive) >= 0;
+}
+
 bool XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
 {
     int waitMs = limits.keepAliveIntervalMs;
@@ -528,7 +547,7 @@ bool XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
     if (keepAliveFrame != nullptr && keepAliveLength > 0)
     {
         const auto now = juce::Time::getMillisecondCounter();
-        waitMs = nextKeepAlive > now ? (int) juce::jmin ((juce::uint32) waitMs, nextKeepAlive - now) : 0;
+        waitMs = XkeepAliveIsDue (now, nextKeepAlive) ? 0 : (int) juce::jmin ((juce::uint32) waitMs, nextKeepAlive - now);
     }
 
     if (waitMs <= 0)

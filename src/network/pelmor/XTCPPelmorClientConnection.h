@@ -79,6 +79,15 @@ public:
     const juce::String& XgetIP() const noexcept { return ip; }
     int XgetPort() const noexcept               { return port; }
 
+    /** When the keep-alive after one sent at now is due: the next point of
+        the interval's grid of the millisecond counter, which every connection
+        shares. */
+    static juce::uint32 XnextKeepAliveTime (juce::uint32 now, int intervalMs) noexcept;
+
+    /** True when the keep-alive due at nextKeepAlive is due at now, across the
+        millisecond counter's wrap. */
+    static bool XkeepAliveIsDue (juce::uint32 now, juce::uint32 nextKeepAlive) noexcept;
+
     /** The receive buffer's size now, in bytes. */
     size_t XgetReceiveBufferCapacity() const;
 

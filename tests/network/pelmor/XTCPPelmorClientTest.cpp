@@ -651,3 +651,85 @@ TEST_F (XNetworkTest, PelmorClientCallerWhoseConnectRacedAnotherCallersDeadConne
     EXPECT_TRUE (XwaitUntil ([&] { return device.connectionCount() == 3; }));
     pool.XstopClient();
 }
+
+// A site's connections are opened over minutes; kept alive each on its own
+// clock they woke the computer one after another all the time. They share
+// one grid, so connections opened apart send their later keep-alives
+// together.
+TEST_F (XNetworkTest, PelmorConnectionsOpenedApartSendTheirLaterKeepAlivesTogether)
+{
+    constexpr int intervalMs = 1500;
+    constexpr int apartMs = 700;
+    const std::string keepAlive ("\x1bKeepAlive \r");
+
+    struct XTimedPeer
+    {
+        explicit XTimedPeer (int port) : device (port)
+        {
+            device.respond = [this] (const juce::MemoryBlock&)
+            {
+                const juce::ScopedLock sl (lock);
+                arrivals.push_back (juce::Time::getMillisecondCounter());
+                return juce::MemoryBlock();
+            };
+        }
+
+        std::vector<juce::uint32> taken() const  { const juce::ScopedLock sl (lock); return arrivals; }
+
+        XTestTCPPeer device;
+        juce::CriticalSection lock;
+        std::vector<juce::uint32> arrivals;
+    };
+
+    XTimedPeer first (TcpPelmorClientC_port), second (TcpPelmorClientC_port + 1);
+    XTCPPelmorClient pool;
+    pool.limits.stopPauseMs = 20;
+    pool.limits.keepAliveIntervalMs = intervalMs;
+    pool.XsetAsynchronous (true);
+    pool.XsetKeepAlive (reinterpret_cast<const unsigned char*> (keepAlive.data()), (juce::uint32) keepAlive.size());
+    pool.XsetRunning (true);
+
+    juce::String ip ("127.0.0.1");
+    auto open = [&] (XTimedPeer& peer, juce::uint64 device, int port)
+    {
+        bool created = false;
+        auto* connection = pool.xgetConnection (device, ip, port, false, true, created);
+        ASSERT_NE (connection, nullptr);
+        pool.XreturnConnection (connection);
+        ASSERT_TRUE (peer.device.waitForConnection());
+    };
+
+    open (first, C_device, TcpPelmorClientC_port);
+    juce::Thread::sleep (apartMs);
+    open (second, C_device + 1, TcpPelmorClientC_port + 1);
+
+    ASSERT_TRUE (XwaitUntil ([&] { return first.taken().size() >= 3 && second.taken().size() >= 2; }, 15000));
+    const auto a = first.taken(), b = second.taken();
+
+    // The first keep-alives went out as each connection opened, apart; the
+    // next of each falls on the same point of the grid.
+    EXPECT_GE ((juce::int32) (b[0] - a[0]), apartMs - 100);
+    const auto laterA = (juce::int32) (a[1] - b[1]) > 0 ? a[1] : a[2];
+    EXPECT_LT (std::abs ((juce::int32) (laterA - b[1])), apartMs / 2);
+    EXPECT_NEAR ((double) (a[2] - a[1]), (double) intervalMs, 300.0);
+    pool.XstopClient();
+}
+
+TEST (PelmorKeepAliveGrid, TheNextKeepAliveIsTheNextPointOfTheGridAcrossTheCountersWrap)
+{
+    struct { juce::uint32 now; int interval; juce::uint32 next; } const cases[] = {
+        { 0u,          5000, 5000u },
+        { 12345u,      5000, 15000u },
+        { 14999u,      5000, 15000u },
+        { 15000u,      5000, 20000u },
+        { 4294967000u, 5000, 2704u },   // the grid point beyond the wrap
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XTCPPelmorClientConnection::XnextKeepAliveTime (c.now, c.interval), c.next) << c.now;
+
+    EXPECT_FALSE (XTCPPelmorClientConnection::XkeepAliveIsDue (4294967000u, 2704u)) << "a time beyond the wrap is not due before it";
+    EXPECT_TRUE (XTCPPelmorClientConnection::XkeepAliveIsDue (2704u, 2704u));
+    EXPECT_TRUE (XTCPPelmorClientConnection::XkeepAliveIsDue (10u, 4294967000u)) << "a time before the wrap is due after it";
+    EXPECT_FALSE (XTCPPelmorClientConnection::XkeepAliveIsDue (14999u, 15000u));
+}
