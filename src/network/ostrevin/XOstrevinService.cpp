@@ -6,6 +6,7 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -65,11 +66,20 @@ XOstrevinService::~XOstrevinService()
             server->stopThread (serverStopLimitMs);
 }
 
-XOstrevinService* XOstrevinService::XgetInstance()
+namespace
 {
-    static XOstrevinService service;
-    return &service;
+    // Made at the first ask, as the function-static it replaced, so a
+    // lazily made service still goes at exit in the same place.
+    XSingletonHolder<XOstrevinService>& xOstrevinServiceHolder()
+    {
+        static XSingletonHolder<XOstrevinService> holder;
+        return holder;
+    }
 }
+
+XOstrevinService* XOstrevinService::XgetInstance()      { return xOstrevinServiceHolder().XgetInstance(); }
+XOstrevinService* XOstrevinService::XinstallInstance()  { return xOstrevinServiceHolder().XinstallInstance(); }
+void XOstrevinService::XdeleteInstance()                { xOstrevinServiceHolder().XdeleteInstance(); }
 
 std::shared_ptr<XTCPClient> XOstrevinService::xgetTCPClient() const
 {
@@ -159,7 +169,12 @@ bool XOstrevinService::XstartService (juce::Array<int>& unboundPorts)
 
 void XOstrevinService::XstopService()
 {
+    // Nothing runs any more once the environment removed the service.
     auto* service = XgetInstance();
+
+    if (service == nullptr)
+        return;
+
     service->announce = false;
 
     if (service->deviceServer && service->tcpServer != nullptr)
@@ -200,6 +215,10 @@ void XOstrevinService::XstopService()
 void XOstrevinService::XstopClients()
 {
     auto* service = XgetInstance();
+
+    if (service == nullptr)
+        return;
+
     std::shared_ptr<XTCPClient> tcp;
     std::shared_ptr<XUDPClient> udp;
 

@@ -4,14 +4,24 @@
 #include <network/tcp/XTCPProcessor.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 
 #include <cstring>
 
-XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XgetInstance()
+namespace
 {
-    static XPelmor3rdPartyControlService service;
-    return &service;
+    // Made at the first ask, as the function-static it replaced, so a
+    // lazily made service still goes at exit in the same place.
+    XSingletonHolder<XPelmor3rdPartyControlService>& xPelmor3rdPartyControlServiceHolder()
+    {
+        static XSingletonHolder<XPelmor3rdPartyControlService> holder;
+        return holder;
+    }
 }
+
+XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XgetInstance()      { return xPelmor3rdPartyControlServiceHolder().XgetInstance(); }
+XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XinstallInstance()  { return xPelmor3rdPartyControlServiceHolder().XinstallInstance(); }
+void XPelmor3rdPartyControlService::XdeleteInstance()                             { xPelmor3rdPartyControlServiceHolder().XdeleteInstance(); }
 
 XPelmor3rdPartyControlService::XPelmor3rdPartyControlService()
     : juce::Thread ("Pelmor 3rd Party Control Service")

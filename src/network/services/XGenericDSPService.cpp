@@ -1,6 +1,7 @@
 #include "XGenericDSPService.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <definitions/thirdparty/XGenericProtocolDescription.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -40,11 +41,20 @@ namespace
 
 std::atomic<juce::String (*) (int)> XGenericDSPService::C_literalText { nullptr };
 
-XGenericDSPService* XGenericDSPService::XgetInstance()
+namespace
 {
-    static XGenericDSPService service;
-    return &service;
+    // Made at the first ask, as the function-static it replaced, so a
+    // lazily made service still goes at exit in the same place.
+    XSingletonHolder<XGenericDSPService>& xGenericDSPServiceHolder()
+    {
+        static XSingletonHolder<XGenericDSPService> holder;
+        return holder;
+    }
 }
+
+XGenericDSPService* XGenericDSPService::XgetInstance()      { return xGenericDSPServiceHolder().XgetInstance(); }
+XGenericDSPService* XGenericDSPService::XinstallInstance()  { return xGenericDSPServiceHolder().XinstallInstance(); }
+void XGenericDSPService::XdeleteInstance()                  { xGenericDSPServiceHolder().XdeleteInstance(); }
 
 XGenericDSPService::XGenericDSPService() : juce::Thread ("Generic Control Network Service")
 {

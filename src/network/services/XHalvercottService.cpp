@@ -1,6 +1,7 @@
 #include "XHalvercottService.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/identities/XHalvercottDeviceID.h>
 #include <network/http/XURLClientConnection.h>
 
@@ -37,11 +38,20 @@ namespace
     }
 }
 
-XHalvercottService* XHalvercottService::XgetInstance()
+namespace
 {
-    static XHalvercottService service;
-    return &service;
+    // Made at the first ask, as the function-static it replaced, so a
+    // lazily made service still goes at exit in the same place.
+    XSingletonHolder<XHalvercottService>& xHalvercottServiceHolder()
+    {
+        static XSingletonHolder<XHalvercottService> holder;
+        return holder;
+    }
 }
+
+XHalvercottService* XHalvercottService::XgetInstance()      { return xHalvercottServiceHolder().XgetInstance(); }
+XHalvercottService* XHalvercottService::XinstallInstance()  { return xHalvercottServiceHolder().XinstallInstance(); }
+void XHalvercottService::XdeleteInstance()                  { xHalvercottServiceHolder().XdeleteInstance(); }
 
 XHalvercottService::XHalvercottService() : client (std::make_unique<XURLClientConnection>())
 {

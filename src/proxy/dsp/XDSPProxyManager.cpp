@@ -72,13 +72,24 @@ namespace
 
 XDSPProxyManager* XDSPProxyManager::XgetInstance()          { return xDSPProxyManagerHolder.XgetInstance(); }
 XDSPProxyManager* XDSPProxyManager::XgetExistingInstance()  { return xDSPProxyManagerHolder.XgetExistingInstance(); }
-void XDSPProxyManager::XdeleteInstance()                     { xDSPProxyManagerHolder.XdeleteInstance(); }
+void XDSPProxyManager::XdeleteInstance()                    { xDSPProxyManagerHolder.XdeleteInstance(); }
 
-// The services live for the whole process; the proxies made here get them.
+XDSPProxyManager* XDSPProxyManager::XinstallInstance (X3rdPartyService& thirdParty, XGenericDSPService& generic,
+                                                      XHalvercottService& halvercott)
+{
+    return xDSPProxyManagerHolder.XinstallInstance (thirdParty, generic, halvercott);
+}
+
 XDSPProxyManager::XDSPProxyManager()
-    : thirdPartyService (*X3rdPartyService::XgetInstance()),
-      genericService (*XGenericDSPService::XgetInstance()),
-      halvercottService (*XHalvercottService::XgetInstance()),
+    : XDSPProxyManager (*X3rdPartyService::XgetInstance(), *XGenericDSPService::XgetInstance(), *XHalvercottService::XgetInstance())
+{
+}
+
+// The services outlive the manager; the proxies made here get them.
+XDSPProxyManager::XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott)
+    : thirdPartyService (thirdParty),
+      genericService (generic),
+      halvercottService (halvercott),
       retired (std::make_shared<XRetiredProxies>())
 {
 }

@@ -1,6 +1,7 @@
 #include "XQB770Service.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/identities/XQB770DeviceID.h>
 #include <network/udp/XUDPClient.h>
 #include <network/udp/XUDPQB770Server.h>
@@ -41,11 +42,20 @@ XQB770Service::~XQB770Service()
     XstopService();
 }
 
-XQB770Service* XQB770Service::XgetInstance()
+namespace
 {
-    static XQB770Service service;
-    return &service;
+    // Made at the first ask, as the function-static it replaced, so a
+    // lazily made service still goes at exit in the same place.
+    XSingletonHolder<XQB770Service>& xQB770ServiceHolder()
+    {
+        static XSingletonHolder<XQB770Service> holder;
+        return holder;
+    }
 }
+
+XQB770Service* XQB770Service::XgetInstance()      { return xQB770ServiceHolder().XgetInstance(); }
+XQB770Service* XQB770Service::XinstallInstance()  { return xQB770ServiceHolder().XinstallInstance(); }
+void XQB770Service::XdeleteInstance()             { xQB770ServiceHolder().XdeleteInstance(); }
 
 std::shared_ptr<XUDPClient> XQB770Service::xgetClient() const
 {

@@ -8,6 +8,7 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -23,11 +24,20 @@ namespace
 }
 
 //==============================================================================
-XPelmorService* XPelmorService::XgetInstance()
+namespace
 {
-    static XPelmorService service;
-    return &service;
+    // Made at the first ask, as the function-static it replaced, so a
+    // lazily made service still goes at exit in the same place.
+    XSingletonHolder<XPelmorService>& xPelmorServiceHolder()
+    {
+        static XSingletonHolder<XPelmorService> holder;
+        return holder;
+    }
 }
+
+XPelmorService* XPelmorService::XgetInstance()      { return xPelmorServiceHolder().XgetInstance(); }
+XPelmorService* XPelmorService::XinstallInstance()  { return xPelmorServiceHolder().XinstallInstance(); }
+void XPelmorService::XdeleteInstance()              { xPelmorServiceHolder().XdeleteInstance(); }
 
 XPelmorService::XPelmorService()
     : juce::Thread ("Pelmor Network Service"), resetProcessor (*this)
