@@ -80,6 +80,15 @@ public:
         }
     }
 
+    /** A holder for Type made at its first use, as a function-static instance
+        would be, so that a lazily made instance goes at exit where such a
+        static went. */
+    static XSingletonHolder& XfirstUseHolder()
+    {
+        static XSingletonHolder holder;
+        return holder;
+    }
+
     /** True from an owner's removal until the next installation. */
     bool XwasRemovedByOwner() const noexcept
     {

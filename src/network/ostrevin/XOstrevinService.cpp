@@ -66,20 +66,9 @@ XOstrevinService::~XOstrevinService()
             server->stopThread (serverStopLimitMs);
 }
 
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<XOstrevinService>& xOstrevinServiceHolder()
-    {
-        static XSingletonHolder<XOstrevinService> holder;
-        return holder;
-    }
-}
-
-XOstrevinService* XOstrevinService::XgetInstance()      { return xOstrevinServiceHolder().XgetInstance(); }
-XOstrevinService* XOstrevinService::XinstallInstance()  { return xOstrevinServiceHolder().XinstallInstance(); }
-void XOstrevinService::XdeleteInstance()                { xOstrevinServiceHolder().XdeleteInstance(); }
+XOstrevinService* XOstrevinService::XgetInstance()      { return XSingletonHolder<XOstrevinService>::XfirstUseHolder().XgetInstance(); }
+XOstrevinService* XOstrevinService::XinstallInstance()  { return XSingletonHolder<XOstrevinService>::XfirstUseHolder().XinstallInstance(); }
+void XOstrevinService::XdeleteInstance()                { XSingletonHolder<XOstrevinService>::XfirstUseHolder().XdeleteInstance(); }
 
 std::shared_ptr<XTCPClient> XOstrevinService::xgetTCPClient() const
 {

@@ -8,20 +8,9 @@
 
 #include <cstring>
 
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<XPelmor3rdPartyControlService>& xPelmor3rdPartyControlServiceHolder()
-    {
-        static XSingletonHolder<XPelmor3rdPartyControlService> holder;
-        return holder;
-    }
-}
-
-XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XgetInstance()      { return xPelmor3rdPartyControlServiceHolder().XgetInstance(); }
-XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XinstallInstance()  { return xPelmor3rdPartyControlServiceHolder().XinstallInstance(); }
-void XPelmor3rdPartyControlService::XdeleteInstance()                             { xPelmor3rdPartyControlServiceHolder().XdeleteInstance(); }
+XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XgetInstance()      { return XSingletonHolder<XPelmor3rdPartyControlService>::XfirstUseHolder().XgetInstance(); }
+XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XinstallInstance()  { return XSingletonHolder<XPelmor3rdPartyControlService>::XfirstUseHolder().XinstallInstance(); }
+void XPelmor3rdPartyControlService::XdeleteInstance()                             { XSingletonHolder<XPelmor3rdPartyControlService>::XfirstUseHolder().XdeleteInstance(); }
 
 XPelmor3rdPartyControlService::XPelmor3rdPartyControlService()
     : juce::Thread ("Pelmor 3rd Party Control Service")

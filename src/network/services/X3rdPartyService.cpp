@@ -5,20 +5,9 @@
 #include <network/tcp/XTCPClient.h>
 #include <network/udp/XUDPClient.h>
 
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<X3rdPartyService>& x3rdPartyServiceHolder()
-    {
-        static XSingletonHolder<X3rdPartyService> holder;
-        return holder;
-    }
-}
-
-X3rdPartyService* X3rdPartyService::XgetInstance()      { return x3rdPartyServiceHolder().XgetInstance(); }
-X3rdPartyService* X3rdPartyService::XinstallInstance()  { return x3rdPartyServiceHolder().XinstallInstance(); }
-void X3rdPartyService::XdeleteInstance()                { x3rdPartyServiceHolder().XdeleteInstance(); }
+X3rdPartyService* X3rdPartyService::XgetInstance()      { return XSingletonHolder<X3rdPartyService>::XfirstUseHolder().XgetInstance(); }
+X3rdPartyService* X3rdPartyService::XinstallInstance()  { return XSingletonHolder<X3rdPartyService>::XfirstUseHolder().XinstallInstance(); }
+void X3rdPartyService::XdeleteInstance()                { XSingletonHolder<X3rdPartyService>::XfirstUseHolder().XdeleteInstance(); }
 
 X3rdPartyService::X3rdPartyService() : juce::Thread ("3rd Party Network Service")
 {

@@ -41,20 +41,9 @@ namespace
 
 std::atomic<juce::String (*) (int)> XGenericDSPService::C_literalText { nullptr };
 
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<XGenericDSPService>& xGenericDSPServiceHolder()
-    {
-        static XSingletonHolder<XGenericDSPService> holder;
-        return holder;
-    }
-}
-
-XGenericDSPService* XGenericDSPService::XgetInstance()      { return xGenericDSPServiceHolder().XgetInstance(); }
-XGenericDSPService* XGenericDSPService::XinstallInstance()  { return xGenericDSPServiceHolder().XinstallInstance(); }
-void XGenericDSPService::XdeleteInstance()                  { xGenericDSPServiceHolder().XdeleteInstance(); }
+XGenericDSPService* XGenericDSPService::XgetInstance()      { return XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XgetInstance(); }
+XGenericDSPService* XGenericDSPService::XinstallInstance()  { return XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XinstallInstance(); }
+void XGenericDSPService::XdeleteInstance()                  { XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XdeleteInstance(); }
 
 XGenericDSPService::XGenericDSPService() : juce::Thread ("Generic Control Network Service")
 {

@@ -38,20 +38,9 @@ namespace
     }
 }
 
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<XHalvercottService>& xHalvercottServiceHolder()
-    {
-        static XSingletonHolder<XHalvercottService> holder;
-        return holder;
-    }
-}
-
-XHalvercottService* XHalvercottService::XgetInstance()      { return xHalvercottServiceHolder().XgetInstance(); }
-XHalvercottService* XHalvercottService::XinstallInstance()  { return xHalvercottServiceHolder().XinstallInstance(); }
-void XHalvercottService::XdeleteInstance()                  { xHalvercottServiceHolder().XdeleteInstance(); }
+XHalvercottService* XHalvercottService::XgetInstance()      { return XSingletonHolder<XHalvercottService>::XfirstUseHolder().XgetInstance(); }
+XHalvercottService* XHalvercottService::XinstallInstance()  { return XSingletonHolder<XHalvercottService>::XfirstUseHolder().XinstallInstance(); }
+void XHalvercottService::XdeleteInstance()                  { XSingletonHolder<XHalvercottService>::XfirstUseHolder().XdeleteInstance(); }
 
 XHalvercottService::XHalvercottService() : client (std::make_unique<XURLClientConnection>())
 {

@@ -19,6 +19,8 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
+#include <network/ostrevin/XOstrevinService.h>
+#include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XHalvercottService.h>
 #include <network/services/XNetworkServices.h>
 
@@ -75,21 +77,25 @@ XDSPProxyManager* XDSPProxyManager::XgetExistingInstance()  { return xDSPProxyMa
 void XDSPProxyManager::XdeleteInstance()                    { xDSPProxyManagerHolder.XdeleteInstance(); }
 
 XDSPProxyManager* XDSPProxyManager::XinstallInstance (X3rdPartyService& thirdParty, XGenericDSPService& generic,
-                                                      XHalvercottService& halvercott)
+                                                      XHalvercottService& halvercott, XOstrevinService& ostrevin,
+                                                      XPelmorService& pelmor)
 {
-    return xDSPProxyManagerHolder.XinstallInstance (thirdParty, generic, halvercott);
+    return xDSPProxyManagerHolder.XinstallInstance (thirdParty, generic, halvercott, ostrevin, pelmor);
 }
 
 XDSPProxyManager::XDSPProxyManager()
-    : XDSPProxyManager (*X3rdPartyService::XgetInstance(), *XGenericDSPService::XgetInstance(), *XHalvercottService::XgetInstance())
+    : XDSPProxyManager (*X3rdPartyService::XgetInstance(), *XGenericDSPService::XgetInstance(), *XHalvercottService::XgetInstance(),
+                        *XOstrevinService::XgetInstance(), *XPelmorService::XgetInstance())
 {
 }
 
-// The services outlive the manager; the proxies made here get them.
-XDSPProxyManager::XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott)
+// The services outlive the manager; the proxies and lines made here get them.
+XDSPProxyManager::XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott,
+                                    XOstrevinService& ostrevin, XPelmorService& pelmor)
     : thirdPartyService (thirdParty),
       genericService (generic),
       halvercottService (halvercott),
+      kavrelLines (ostrevin, pelmor),
       retired (std::make_shared<XRetiredProxies>())
 {
 }

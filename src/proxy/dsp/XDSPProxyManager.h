@@ -19,6 +19,8 @@ class XObjectDefinition;
 class X3rdPartyService;
 class XGenericDSPService;
 class XHalvercottService;
+class XOstrevinService;
+class XPelmorService;
 class XDSPParameterID;
 class XDSPProxy;
 class XDeviceID;
@@ -64,7 +66,8 @@ public:
         outlive it, and installs it behind XgetInstance (see
         XSingletonHolder). Message thread. */
     static XDSPProxyManager* XinstallInstance (X3rdPartyService& thirdParty, XGenericDSPService& generic,
-                                               XHalvercottService& halvercott);
+                                               XHalvercottService& halvercott, XOstrevinService& ostrevin,
+                                               XPelmorService& pelmor);
 
     static void XdeleteInstance();
 
@@ -204,7 +207,8 @@ private:
 
     /** On the process's services (made on first use without an environment). */
     XDSPProxyManager();
-    XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott);
+    XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott,
+                      XOstrevinService& ostrevin, XPelmorService& pelmor);
 
     struct XDeviceEntry
     {

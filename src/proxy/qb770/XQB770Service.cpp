@@ -42,20 +42,9 @@ XQB770Service::~XQB770Service()
     XstopService();
 }
 
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<XQB770Service>& xQB770ServiceHolder()
-    {
-        static XSingletonHolder<XQB770Service> holder;
-        return holder;
-    }
-}
-
-XQB770Service* XQB770Service::XgetInstance()      { return xQB770ServiceHolder().XgetInstance(); }
-XQB770Service* XQB770Service::XinstallInstance()  { return xQB770ServiceHolder().XinstallInstance(); }
-void XQB770Service::XdeleteInstance()             { xQB770ServiceHolder().XdeleteInstance(); }
+XQB770Service* XQB770Service::XgetInstance()      { return XSingletonHolder<XQB770Service>::XfirstUseHolder().XgetInstance(); }
+XQB770Service* XQB770Service::XinstallInstance()  { return XSingletonHolder<XQB770Service>::XfirstUseHolder().XinstallInstance(); }
+void XQB770Service::XdeleteInstance()             { XSingletonHolder<XQB770Service>::XfirstUseHolder().XdeleteInstance(); }
 
 std::shared_ptr<XUDPClient> XQB770Service::xgetClient() const
 {

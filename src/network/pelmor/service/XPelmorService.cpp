@@ -24,20 +24,9 @@ namespace
 }
 
 //==============================================================================
-namespace
-{
-    // Made at the first ask, as the function-static it replaced, so a
-    // lazily made service still goes at exit in the same place.
-    XSingletonHolder<XPelmorService>& xPelmorServiceHolder()
-    {
-        static XSingletonHolder<XPelmorService> holder;
-        return holder;
-    }
-}
-
-XPelmorService* XPelmorService::XgetInstance()      { return xPelmorServiceHolder().XgetInstance(); }
-XPelmorService* XPelmorService::XinstallInstance()  { return xPelmorServiceHolder().XinstallInstance(); }
-void XPelmorService::XdeleteInstance()              { xPelmorServiceHolder().XdeleteInstance(); }
+XPelmorService* XPelmorService::XgetInstance()      { return XSingletonHolder<XPelmorService>::XfirstUseHolder().XgetInstance(); }
+XPelmorService* XPelmorService::XinstallInstance()  { return XSingletonHolder<XPelmorService>::XfirstUseHolder().XinstallInstance(); }
+void XPelmorService::XdeleteInstance()              { XSingletonHolder<XPelmorService>::XfirstUseHolder().XdeleteInstance(); }
 
 XPelmorService::XPelmorService()
     : juce::Thread ("Pelmor Network Service"), resetProcessor (*this)
