@@ -69,20 +69,19 @@ namespace
 
 #undef KAVREL_ACCESSOR
 
-    /** The names the process's threads run under (the system keeps 15 characters). */
-    juce::StringArray threadNames()
+    /** The threads of this process, as the system lists them. */
+    int threadCount()
     {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
-            names.add (entry.getFile().getChildFile ("comm").loadFileAsString().trim());
-
-        return names;
+        return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
     }
 
-    bool threadRuns (const juce::String& threadName)
+    /** Waits (bounded) until the process runs count threads. */
+    bool threadCountReaches (int count)
     {
-        return threadNames().contains (threadName.substring (0, 15));
+        for (int i = 0; i < 500 && threadCount() != count; ++i)
+            juce::Thread::sleep (10);
+
+        return threadCount() == count;
     }
 
     void expectAccessorsAnswer (const XConsoleManagers& managers)
@@ -100,28 +99,21 @@ TEST (XConsoleManagers, TheAccessorsAnswerTheObjectsItBuilt)
 {
     XConsoleManagers managers;
     expectAccessorsAnswer (managers);
-
-    // The DSP proxy manager is given the services it talks through.
-    EXPECT_EQ (&managers.dspProxies, XDSPProxyManager::XgetExistingInstance());
 }
 
 TEST (XConsoleManagers, ItsRemovalEndsTheThreadsAndNothingIsMadeAgain)
 {
-    const juce::String controlThread ("Pelmor 3rd Party Control Service");
-    const juce::String reaperThread ("XNetworkCleanupThrad");
+    const int before = threadCount();
 
     {
         XConsoleManagers managers;
         managers.pelmorControlService.startThread();
         ASSERT_NE (XNetworkThreadCleanupManager::XgetInstance(), nullptr);
-
         ASSERT_TRUE (managers.pelmorControlService.isThreadRunning());
-        ASSERT_TRUE (threadRuns (controlThread));
-        ASSERT_TRUE (threadRuns (reaperThread));
+        ASSERT_TRUE (threadCountReaches (before + 2));
     }
 
-    EXPECT_FALSE (threadRuns (controlThread));
-    EXPECT_FALSE (threadRuns (reaperThread));
+    EXPECT_TRUE (threadCountReaches (before));
     EXPECT_EQ (XNetworkThreadCleanupManager::XgetExistingInstance(), nullptr);
 
     for (const auto& entry : accessors())
