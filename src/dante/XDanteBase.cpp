@@ -59,9 +59,10 @@ XDanteBase::~XDanteBase()
     xcleanupDante();
 }
 
-XDanteBase* XDanteBase::XgetInstance()                    { return xDanteBaseSingleton.XgetInstance(); }
-XDanteBase* XDanteBase::XgetExistingInstance() noexcept   { return xDanteBaseSingleton.XgetExistingInstance(); }
-void XDanteBase::XdeleteInstance()                         { xDanteBaseSingleton.XdeleteInstance(); }
+XDanteBase* XDanteBase::XgetInstance()                   { return xDanteBaseSingleton.XgetInstance(); }
+XDanteBase* XDanteBase::XinstallInstance()               { return xDanteBaseSingleton.XinstallInstance(); }
+XDanteBase* XDanteBase::XgetExistingInstance() noexcept  { return xDanteBaseSingleton.XgetExistingInstance(); }
+void XDanteBase::XdeleteInstance()                       { xDanteBaseSingleton.XdeleteInstance(); }
 
 void XDanteBase::XnotifySystemError (KavrelDanteErrorType type, const juce::String& text)
 {

@@ -33,8 +33,13 @@ public:
     XDanteBase();
     ~XDanteBase() override;
 
-    /** The singleton, created when missing. */
+    /** The singleton: the environment's, else created when missing; null once
+        the environment removed it. */
     static XDanteBase* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XDanteBase* XinstallInstance();
 
     /** The singleton or null; never creates it. */
     static XDanteBase* XgetExistingInstance() noexcept;

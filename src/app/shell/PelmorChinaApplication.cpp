@@ -29,6 +29,7 @@ PelmorChinaApplication::PelmorChinaApplication()
 PelmorChinaApplication::~PelmorChinaApplication()
 {
     mainWindow.reset();
+    xdeleteManagers();
 
     if (textTables.joinable())
         textTables.join();
@@ -57,6 +58,8 @@ void PelmorChinaApplication::initialise (const juce::String& commandLine)
     // after the window is on screen; a lookup meanwhile waits for its table.
     textTables = std::thread ([] { XTextTables::XbuildTables(); });
 
+    managers = std::make_unique<XConsoleManagers>();
+    environment.managers = managers.get();
     mainWindow = XcreateConsoleApplication (environment);
 
     // For unattended checks only: KAVREL_SNAPSHOT_FILE names a PNG file that
@@ -96,6 +99,16 @@ void PelmorChinaApplication::shutdown()
 
     mainWindow.reset();
     XreleaseConsoleSingletons();
+
+    // After the Console's shut-down stopped the services and the window's
+    // views left the managers' listener lists.
+    xdeleteManagers();
+}
+
+void PelmorChinaApplication::xdeleteManagers()
+{
+    environment.managers = nullptr;
+    managers.reset();
 }
 
 void PelmorChinaApplication::systemRequestedQuit()

@@ -2,14 +2,16 @@
 
 #include "ConsoleWindow.h"
 #include "XHelpDocumentOpener.h"
+#include <app/console/XConsoleManagers.h>
 #include <app/network/XNetworkInterfaceProvider.h>
 
 #include <thread>
 
 //==============================================================================
 /**
-    The application object: builds the main window at start and deletes it at
-    the end. Several instances may run side by side.
+    The application object: builds the device services and managers and then
+    the main window at start, and deletes them in the reverse order at the
+    end. Several instances may run side by side.
 */
 class PelmorChinaApplication : public juce::JUCEApplication
 {
@@ -30,9 +32,11 @@ public:
 
 private:
     void xwriteSnapshotAndQuit (const juce::File& target);
+    void xdeleteManagers();
 
     XSystemNetworkInterfaceProvider interfaces;
     XDesktopHelpDocumentOpener helpOpener;
     XConsoleEnvironment environment;
+    std::unique_ptr<XConsoleManagers> managers;   ///< from before the window until after it
     std::thread textTables;     ///< converts the text tables while the window comes up
 };

@@ -6,6 +6,7 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -65,11 +66,9 @@ XOstrevinService::~XOstrevinService()
             server->stopThread (serverStopLimitMs);
 }
 
-XOstrevinService* XOstrevinService::XgetInstance()
-{
-    static XOstrevinService service;
-    return &service;
-}
+XOstrevinService* XOstrevinService::XgetInstance()      { return XSingletonHolder<XOstrevinService>::XfirstUseHolder().XgetInstance(); }
+XOstrevinService* XOstrevinService::XinstallInstance()  { return XSingletonHolder<XOstrevinService>::XfirstUseHolder().XinstallInstance(); }
+void XOstrevinService::XdeleteInstance()                { XSingletonHolder<XOstrevinService>::XfirstUseHolder().XdeleteInstance(); }
 
 std::shared_ptr<XTCPClient> XOstrevinService::xgetTCPClient() const
 {
@@ -159,7 +158,12 @@ bool XOstrevinService::XstartService (juce::Array<int>& unboundPorts)
 
 void XOstrevinService::XstopService()
 {
+    // Nothing runs any more once the environment removed the service.
     auto* service = XgetInstance();
+
+    if (service == nullptr)
+        return;
+
     service->announce = false;
 
     if (service->deviceServer && service->tcpServer != nullptr)
@@ -200,6 +204,10 @@ void XOstrevinService::XstopService()
 void XOstrevinService::XstopClients()
 {
     auto* service = XgetInstance();
+
+    if (service == nullptr)
+        return;
+
     std::shared_ptr<XTCPClient> tcp;
     std::shared_ptr<XUDPClient> udp;
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 
+template <typename> class XSingletonHolder;
 class XDeviceID;
 class XOstrevinCPUDataLoadMessage;
 class XTCPClient;
@@ -75,8 +76,16 @@ class XOstrevinService : public juce::Thread,
 public:
     ~XOstrevinService() override;
 
-    /** The process's one service, made on first use. */
+    /** The environment's service; without one, the process's, made on first
+        use. Null once the environment removed it. */
     static XOstrevinService* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XOstrevinService* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
 
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
@@ -234,6 +243,7 @@ public:
     std::shared_ptr<XUDPClient> xgetUDPClient() const;
 
 private:
+    friend class XSingletonHolder<XOstrevinService>;
     XOstrevinService();
 
     void run() override;

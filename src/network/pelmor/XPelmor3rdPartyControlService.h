@@ -42,6 +42,13 @@ class XPelmor3rdPartyControlService : public juce::Thread,
 public:
     static XPelmor3rdPartyControlService* XgetInstance();
 
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XPelmor3rdPartyControlService* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
+
     XPelmor3rdPartyControlService();
     ~XPelmor3rdPartyControlService() override;
 

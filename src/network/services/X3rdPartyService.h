@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+template <typename> class XSingletonHolder;
 class XTCPClient;
 class XUDPClient;
 
@@ -28,8 +29,16 @@ class XUDPClient;
 class X3rdPartyService : private juce::Thread
 {
 public:
-    /** The static singleton of the run. */
+    /** The environment's service; without one, the process's, made on first
+        use. Null once the environment removed it. */
     static X3rdPartyService* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static X3rdPartyService* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
 
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
@@ -53,6 +62,7 @@ public:
     XListenerList<X3rdPartyDSPServiceListener> dspListeners;
 
 private:
+    friend class XSingletonHolder<X3rdPartyService>;
     X3rdPartyService();
 
     void run() override;

@@ -1,6 +1,7 @@
 #include "XGenericDSPService.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <definitions/thirdparty/XGenericProtocolDescription.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -40,11 +41,9 @@ namespace
 
 std::atomic<juce::String (*) (int)> XGenericDSPService::C_literalText { nullptr };
 
-XGenericDSPService* XGenericDSPService::XgetInstance()
-{
-    static XGenericDSPService service;
-    return &service;
-}
+XGenericDSPService* XGenericDSPService::XgetInstance()      { return XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XgetInstance(); }
+XGenericDSPService* XGenericDSPService::XinstallInstance()  { return XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XinstallInstance(); }
+void XGenericDSPService::XdeleteInstance()                  { XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XdeleteInstance(); }
 
 XGenericDSPService::XGenericDSPService() : juce::Thread ("Generic Control Network Service")
 {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+template <typename> class XSingletonHolder;
 class XDeviceGenericParameterID;
 class XDSPGenericParameterID;
 class XGenericMessageDescription;
@@ -59,8 +60,16 @@ class XGenericDSPService : public XGenericProtocolListener,
                            private juce::Thread
 {
 public:
-    /** The static singleton of the run. */
+    /** The environment's service; without one, the process's, made on first
+        use. Null once the environment removed it. */
     static XGenericDSPService* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XGenericDSPService* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
 
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
@@ -147,6 +156,7 @@ public:
     static constexpr int C_replyTimeoutMs = 10000;
 
 private:
+    friend class XSingletonHolder<XGenericDSPService>;
     XGenericDSPService();
 
     void run() override;

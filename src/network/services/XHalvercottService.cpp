@@ -1,6 +1,7 @@
 #include "XHalvercottService.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/identities/XHalvercottDeviceID.h>
 #include <network/http/XURLClientConnection.h>
 
@@ -37,11 +38,9 @@ namespace
     }
 }
 
-XHalvercottService* XHalvercottService::XgetInstance()
-{
-    static XHalvercottService service;
-    return &service;
-}
+XHalvercottService* XHalvercottService::XgetInstance()      { return XSingletonHolder<XHalvercottService>::XfirstUseHolder().XgetInstance(); }
+XHalvercottService* XHalvercottService::XinstallInstance()  { return XSingletonHolder<XHalvercottService>::XfirstUseHolder().XinstallInstance(); }
+void XHalvercottService::XdeleteInstance()                  { XSingletonHolder<XHalvercottService>::XfirstUseHolder().XdeleteInstance(); }
 
 XHalvercottService::XHalvercottService() : client (std::make_unique<XURLClientConnection>())
 {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+template <typename> class XSingletonHolder;
 class XDeviceID;
 class XHalvercottDeviceID;
 class XURLClientConnection;
@@ -47,6 +48,13 @@ class XHalvercottService : public XURLConnectionListener
 {
 public:
     static XHalvercottService* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XHalvercottService* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
 
     ~XHalvercottService();
 
@@ -93,6 +101,7 @@ public:
     static const juce::String C_devicePrefix;  ///< "HALVERCOTT_DSP-"
 
 private:
+    friend class XSingletonHolder<XHalvercottService>;
     XHalvercottService();
 
     juce::CriticalSection lock;

@@ -285,6 +285,7 @@ namespace
     XSingletonHolder<XHalvercottDeviceProxyManager> halvercottManager;
 }
 
-XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XgetInstance()  { return halvercottManager.XgetInstance(); }
-void XHalvercottDeviceProxyManager::XdeleteInstance()                          { halvercottManager.XdeleteInstance(); }
+XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XgetInstance()      { return halvercottManager.XgetInstance(); }
+XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XinstallInstance()  { return halvercottManager.XinstallInstance(); }
+void XHalvercottDeviceProxyManager::XdeleteInstance()                             { halvercottManager.XdeleteInstance(); }
 

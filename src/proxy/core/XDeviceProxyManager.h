@@ -140,6 +140,11 @@ class XHalvercottDeviceProxyManager : public XDeviceProxyManager,
 {
 public:
     static XHalvercottDeviceProxyManager* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XHalvercottDeviceProxyManager* XinstallInstance();
+
     static void XdeleteInstance();
 
     void XDeviceHeartBeatReceived (juce::uint64 deviceId, bool& unknownDevice) override;

@@ -19,7 +19,9 @@ XProxyDeviceSeam::~XProxyDeviceSeam()
 
 XPhysicalDevice* XProxyDeviceSeam::XfindPhysicalDevice (juce::int64 id)
 {
-    return XPhysicalDeviceManager::XgetInstance()->XgetDevice ((juce::uint64) id);
+    // None once the shut-down removed the manager.
+    auto* manager = XPhysicalDeviceManager::XgetInstance();
+    return manager != nullptr ? manager->XgetDevice ((juce::uint64) id) : nullptr;
 }
 
 bool XProxyDeviceSeam::XinitializeGenericProtocolParameter (int protocolID, XDeviceGenericParameterID& parameter)
@@ -50,8 +52,10 @@ bool XProxyDeviceSeam::XregisterGenericProtocolProcessing (const juce::String& a
 
     juce::String errorText;
 
-    if (XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (address, &protocol->XgetProtocolDescription(),
-                                                                                parameter, errorText))
+    auto* service = XGenericDSPService::XgetInstance();
+
+    if (service != nullptr && service->XregisterGenericProtocolProcessing (address, &protocol->XgetProtocolDescription(),
+                                                                          parameter, errorText))
         return true;
 
     message << errorText << "\n";

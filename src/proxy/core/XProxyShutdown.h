@@ -6,7 +6,7 @@
     each from outliving what it reports to: the physical devices, the device
     proxy managers of the QB770, Dante, Ostrevin and Pelmor kinds, then the
     DSP proxy manager, which leaves the services' listener lists on its way
-    out (the services live to the end of the process).
+    out (the services outlive the managers).
 
     Message thread, after the network services stopped.
 */

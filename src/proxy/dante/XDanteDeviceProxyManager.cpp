@@ -65,8 +65,9 @@ void XDanteDeviceProxyManager::xstoreChannel (XDanteDeviceProxy& proxy, int chan
     }
 }
 
-XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()   { return xDanteDeviceProxyManagerInstance.XgetInstance(); }
-void XDanteDeviceProxyManager::XdeleteInstance()                      { xDanteDeviceProxyManagerInstance.XdeleteInstance(); }
+XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()      { return xDanteDeviceProxyManagerInstance.XgetInstance(); }
+XDanteDeviceProxyManager* XDanteDeviceProxyManager::XinstallInstance()  { return xDanteDeviceProxyManagerInstance.XinstallInstance(); }
+void XDanteDeviceProxyManager::XdeleteInstance()                        { xDanteDeviceProxyManagerInstance.XdeleteInstance(); }
 
 XDanteDeviceProxyManager::XDanteDeviceProxyManager()
     : self (std::make_shared<XDanteDeviceProxyManager*> (this))

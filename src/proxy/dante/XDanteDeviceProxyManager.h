@@ -36,6 +36,11 @@ public:
     ~XDanteDeviceProxyManager() override;
 
     static XDanteDeviceProxyManager* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XDanteDeviceProxyManager* XinstallInstance();
+
     static void XdeleteInstance();
 
     static constexpr juce::uint64 C_firstProvisionalID = (juce::uint64) 1 << 48;

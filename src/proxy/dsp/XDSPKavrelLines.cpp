@@ -4,10 +4,18 @@
 #include <proxy/ostrevin/XOstrevinDSPTransport.h>
 #include <proxy/pelmor/XPelmorDSPTransport.h>
 
+#include <network/ostrevin/XOstrevinService.h>
+#include <network/pelmor/service/XPelmorService.h>
+
 #include <base/parameters/XDSPKavrelParameterID.h>
 
+XDSPKavrelLines::XDSPKavrelLines (XOstrevinService& ostrevin, XPelmorService& pelmor)
+    : lines { std::make_shared<XOstrevinDSPTransport> (ostrevin), std::make_shared<XPelmorDSPTransport> (pelmor) }
+{
+}
+
 XDSPKavrelLines::XDSPKavrelLines()
-    : lines { XOstrevinDSPTransport::XmakeTransport(), XPelmorDSPTransport::XmakeTransport() }
+    : XDSPKavrelLines (*XOstrevinService::XgetInstance(), *XPelmorService::XgetInstance())
 {
 }
 

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+class XOstrevinService;
+class XPelmorService;
+
 //==============================================================================
 /**
     The transports of the maker's two product lines, made once with the DSP
@@ -21,7 +24,11 @@
 class XDSPKavrelLines
 {
 public:
-    /** Makes both lines' transports, each with its line's service. */
+    /** Makes both lines' transports, each with its line's service (which
+        outlives the transports' users). */
+    XDSPKavrelLines (XOstrevinService& ostrevin, XPelmorService& pelmor);
+
+    /** The same on the process's services. */
     XDSPKavrelLines();
     ~XDSPKavrelLines();
 

@@ -4,7 +4,9 @@
 
 bool XDSPProxyLiveValues::XgetLiveValue (juce::uint64 physicalDeviceID, juce::int64 proxyKey, juce::var& value)
 {
-    return XDSPProxyManager::XgetInstance()->XcopyReceivedProxyValue (physicalDeviceID, proxyKey, value);
+    // None once the shut-down removed the manager.
+    auto* manager = XDSPProxyManager::XgetInstance();
+    return manager != nullptr && manager->XcopyReceivedProxyValue (physicalDeviceID, proxyKey, value);
 }
 
 void XDSPProxyLiveValues::XinstallSource()

@@ -19,6 +19,8 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
+#include <network/ostrevin/XOstrevinService.h>
+#include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XHalvercottService.h>
 #include <network/services/XNetworkServices.h>
 
@@ -72,13 +74,28 @@ namespace
 
 XDSPProxyManager* XDSPProxyManager::XgetInstance()          { return xDSPProxyManagerHolder.XgetInstance(); }
 XDSPProxyManager* XDSPProxyManager::XgetExistingInstance()  { return xDSPProxyManagerHolder.XgetExistingInstance(); }
-void XDSPProxyManager::XdeleteInstance()                     { xDSPProxyManagerHolder.XdeleteInstance(); }
+void XDSPProxyManager::XdeleteInstance()                    { xDSPProxyManagerHolder.XdeleteInstance(); }
 
-// The services live for the whole process; the proxies made here get them.
+XDSPProxyManager* XDSPProxyManager::XinstallInstance (X3rdPartyService& thirdParty, XGenericDSPService& generic,
+                                                      XHalvercottService& halvercott, XOstrevinService& ostrevin,
+                                                      XPelmorService& pelmor)
+{
+    return xDSPProxyManagerHolder.XinstallInstance (thirdParty, generic, halvercott, ostrevin, pelmor);
+}
+
 XDSPProxyManager::XDSPProxyManager()
-    : thirdPartyService (*X3rdPartyService::XgetInstance()),
-      genericService (*XGenericDSPService::XgetInstance()),
-      halvercottService (*XHalvercottService::XgetInstance()),
+    : XDSPProxyManager (*X3rdPartyService::XgetInstance(), *XGenericDSPService::XgetInstance(), *XHalvercottService::XgetInstance(),
+                        *XOstrevinService::XgetInstance(), *XPelmorService::XgetInstance())
+{
+}
+
+// The services outlive the manager; the proxies and lines made here get them.
+XDSPProxyManager::XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott,
+                                    XOstrevinService& ostrevin, XPelmorService& pelmor)
+    : thirdPartyService (thirdParty),
+      genericService (generic),
+      halvercottService (halvercott),
+      kavrelLines (ostrevin, pelmor),
       retired (std::make_shared<XRetiredProxies>())
 {
 }

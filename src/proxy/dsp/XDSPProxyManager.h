@@ -19,6 +19,8 @@ class XObjectDefinition;
 class X3rdPartyService;
 class XGenericDSPService;
 class XHalvercottService;
+class XOstrevinService;
+class XPelmorService;
 class XDSPParameterID;
 class XDSPProxy;
 class XDeviceID;
@@ -54,9 +56,19 @@ class XDSPProxyManager : public XPelmorDSPServiceListener,
                          public XNetworkTimerListener
 {
 public:
-    /** Made on first use; deleted by XdeleteInstance (shut-down). */
+    /** The environment's manager; without one, made on first use. Deleted by
+        XdeleteInstance (shut-down), after which it is null while an
+        environment had installed it. */
     static XDSPProxyManager* XgetInstance();
     static XDSPProxyManager* XgetExistingInstance();
+
+    /** Builds the environment's instance on the services it is given, which
+        outlive it, and installs it behind XgetInstance (see
+        XSingletonHolder). Message thread. */
+    static XDSPProxyManager* XinstallInstance (X3rdPartyService& thirdParty, XGenericDSPService& generic,
+                                               XHalvercottService& halvercott, XOstrevinService& ostrevin,
+                                               XPelmorService& pelmor);
+
     static void XdeleteInstance();
 
     ~XDSPProxyManager() override;
@@ -192,7 +204,11 @@ public:
 
 private:
     friend class XSingletonHolder<XDSPProxyManager>;
+
+    /** On the process's services (made on first use without an environment). */
     XDSPProxyManager();
+    XDSPProxyManager (X3rdPartyService& thirdParty, XGenericDSPService& generic, XHalvercottService& halvercott,
+                      XOstrevinService& ostrevin, XPelmorService& pelmor);
 
     struct XDeviceEntry
     {

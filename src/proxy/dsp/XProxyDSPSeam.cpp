@@ -9,19 +9,24 @@ XProxyDSPSeam::~XProxyDSPSeam()
         XDSPProxySeam::XsetSeam (nullptr);
 }
 
+// After the shut-down removed the manager, a control that asks finds no
+// proxy and sends nothing.
 XDSPProxyHandle* XProxyDSPSeam::XgetDSPProxyObject (juce::int64 device, XDSPParameterID* id)
 {
-    return XDSPProxyManager::XgetInstance()->XgetDSPProxyObject (device, id);
+    auto* manager = XDSPProxyManager::XgetInstance();
+    return manager != nullptr ? manager->XgetDSPProxyObject (device, id) : nullptr;
 }
 
 void XProxyDSPSeam::XsendDSPSubscriptionMessage (XDeviceID* device, const juce::StringArray& targets)
 {
-    XDSPProxyManager::XgetInstance()->XsendSubscriptionMessage (device, targets, true);
+    if (auto* manager = XDSPProxyManager::XgetInstance())
+        manager->XsendSubscriptionMessage (device, targets, true);
 }
 
 void XProxyDSPSeam::XsendDSPUnsubscriptionMessage (XDeviceID* device, const juce::StringArray& targets)
 {
-    XDSPProxyManager::XgetInstance()->XsendSubscriptionMessage (device, targets, false);
+    if (auto* manager = XDSPProxyManager::XgetInstance())
+        manager->XsendSubscriptionMessage (device, targets, false);
 }
 
 void XProxyDSPSeam::XinstallSeam()

@@ -24,11 +24,6 @@ namespace
 
 XOstrevinDSPTransport::XOstrevinDSPTransport (XOstrevinService& s) : service (s) {}
 
-std::shared_ptr<XDSPKavrelTransport> XOstrevinDSPTransport::XmakeTransport()
-{
-    return std::make_shared<XOstrevinDSPTransport> (*XOstrevinService::XgetInstance());
-}
-
 XDeviceProxy* XOstrevinDSPTransport::XfindDeviceProxy (juce::uint64 deviceId) const
 {
     // The manager is looked up at each use: it may be deleted and made anew

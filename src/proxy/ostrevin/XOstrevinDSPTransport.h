@@ -25,9 +25,6 @@ public:
         transport's use. */
     explicit XOstrevinDSPTransport (XOstrevinService& service);
 
-    /** The transport on the process's Ostrevin service. */
-    static std::shared_ptr<XDSPKavrelTransport> XmakeTransport();
-
     KavrelDSPLine XgetLine() const noexcept override      { return KavrelDSPLine::ostrevin; }
     XDeviceProxy* XfindDeviceProxy (juce::uint64 deviceId) const override;
 

@@ -43,8 +43,9 @@ namespace
     }
 }
 
-XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()   { return xOstrevinManagerInstance.XgetInstance(); }
-void XOstrevinDeviceProxyManager::XdeleteInstance()                         { xOstrevinManagerInstance.XdeleteInstance(); }
+XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()      { return xOstrevinManagerInstance.XgetInstance(); }
+XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XinstallInstance()  { return xOstrevinManagerInstance.XinstallInstance(); }
+void XOstrevinDeviceProxyManager::XdeleteInstance()                           { xOstrevinManagerInstance.XdeleteInstance(); }
 
 XOstrevinDeviceProxyManager::~XOstrevinDeviceProxyManager()
 {

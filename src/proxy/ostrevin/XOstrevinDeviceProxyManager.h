@@ -35,6 +35,11 @@ public:
     ~XOstrevinDeviceProxyManager() override;
 
     static XOstrevinDeviceProxyManager* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XOstrevinDeviceProxyManager* XinstallInstance();
+
     static void XdeleteInstance();
 
     //==============================================================================

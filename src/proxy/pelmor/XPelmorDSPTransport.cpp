@@ -50,11 +50,6 @@ namespace
 
 XPelmorDSPTransport::XPelmorDSPTransport (XPelmorService& s) : service (s) {}
 
-std::shared_ptr<XDSPKavrelTransport> XPelmorDSPTransport::XmakeTransport()
-{
-    return std::make_shared<XPelmorDSPTransport> (*XPelmorService::XgetInstance());
-}
-
 XDeviceProxy* XPelmorDSPTransport::XfindDeviceProxy (juce::uint64 deviceId) const
 {
     // The manager is looked up at each use: it may be deleted and made anew

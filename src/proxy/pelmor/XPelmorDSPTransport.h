@@ -25,9 +25,6 @@ public:
         transport's use. */
     explicit XPelmorDSPTransport (XPelmorService& service);
 
-    /** The transport on the process's Pelmor service. */
-    static std::shared_ptr<XDSPKavrelTransport> XmakeTransport();
-
     KavrelDSPLine XgetLine() const noexcept override      { return KavrelDSPLine::pelmor; }
     XDeviceProxy* XfindDeviceProxy (juce::uint64 deviceId) const override;
 

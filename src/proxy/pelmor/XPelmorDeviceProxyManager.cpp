@@ -73,8 +73,9 @@ namespace
     }
 }
 
-XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()  { return pelmorDeviceProxyManagerHolder.XgetInstance(); }
-void XPelmorDeviceProxyManager::XdeleteInstance()                      { pelmorDeviceProxyManagerHolder.XdeleteInstance(); }
+XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()      { return pelmorDeviceProxyManagerHolder.XgetInstance(); }
+XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XinstallInstance()  { return pelmorDeviceProxyManagerHolder.XinstallInstance(); }
+void XPelmorDeviceProxyManager::XdeleteInstance()                         { pelmorDeviceProxyManagerHolder.XdeleteInstance(); }
 
 XPelmorDeviceProxyManager::~XPelmorDeviceProxyManager()
 {

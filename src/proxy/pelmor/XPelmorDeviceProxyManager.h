@@ -39,6 +39,11 @@ class XPelmorDeviceProxyManager : public XDeviceProxyManager,
 {
 public:
     static XPelmorDeviceProxyManager* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XPelmorDeviceProxyManager* XinstallInstance();
+
     static void XdeleteInstance();
 
     ~XPelmorDeviceProxyManager() override;

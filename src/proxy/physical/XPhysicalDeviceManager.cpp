@@ -138,9 +138,10 @@ namespace
     }
 }
 
-XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()  { return physicalDeviceManagerHolder.XgetInstance(); }
+XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()          { return physicalDeviceManagerHolder.XgetInstance(); }
+XPhysicalDeviceManager* XPhysicalDeviceManager::XinstallInstance()      { return physicalDeviceManagerHolder.XinstallInstance(); }
 XPhysicalDeviceManager* XPhysicalDeviceManager::XgetExistingInstance()  { return physicalDeviceManagerHolder.XgetExistingInstance(); }
-void XPhysicalDeviceManager::XdeleteInstance()                   { physicalDeviceManagerHolder.XdeleteInstance(); }
+void XPhysicalDeviceManager::XdeleteInstance()                          { physicalDeviceManagerHolder.XdeleteInstance(); }
 
 XPhysicalDeviceManager::XPhysicalDeviceManager()
 {

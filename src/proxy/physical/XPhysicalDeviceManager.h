@@ -44,6 +44,11 @@ class XPhysicalDeviceManager : public XProxyListener,
 {
 public:
     static XPhysicalDeviceManager* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XPhysicalDeviceManager* XinstallInstance();
+
     static XPhysicalDeviceManager* XgetExistingInstance();
     static void XdeleteInstance();
 

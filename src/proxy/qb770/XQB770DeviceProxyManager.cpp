@@ -10,8 +10,9 @@ namespace
     XSingletonHolder<XQB770DeviceProxyManager> xQB770ManagerInstance;
 }
 
-XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()   { return xQB770ManagerInstance.XgetInstance(); }
-void XQB770DeviceProxyManager::XdeleteInstance()                      { xQB770ManagerInstance.XdeleteInstance(); }
+XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()      { return xQB770ManagerInstance.XgetInstance(); }
+XQB770DeviceProxyManager* XQB770DeviceProxyManager::XinstallInstance()  { return xQB770ManagerInstance.XinstallInstance(); }
+void XQB770DeviceProxyManager::XdeleteInstance()                        { xQB770ManagerInstance.XdeleteInstance(); }
 
 XQB770DeviceProxyManager::~XQB770DeviceProxyManager()
 {

@@ -29,6 +29,11 @@ public:
     ~XQB770DeviceProxyManager() override;
 
     static XQB770DeviceProxyManager* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XQB770DeviceProxyManager* XinstallInstance();
+
     static void XdeleteInstance();
 
     /** Creates or updates the bridge's proxy; identity is copied, not kept. */

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+template <typename> class XSingletonHolder;
 class XQB770DeviceID;
 class XUDPClient;
 class XUDPQB770Server;
@@ -36,6 +37,13 @@ public:
     ~XQB770Service() override;
 
     static XQB770Service* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XQB770Service* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
 
     /** The UDP client (local port 1500), the bridge server on port 1500 and
         the thread, with the first request due at once. False (logged) when
@@ -93,6 +101,7 @@ private:
     XListenerList<XQB770DeviceServiceListener> deviceListeners;
     std::atomic<int> discoveryCountdown { 0 };
 
+    friend class XSingletonHolder<XQB770Service>;
     XQB770Service();
     void run() override;
 

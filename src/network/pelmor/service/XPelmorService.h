@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 
+template <typename> class XSingletonHolder;
 class XDeviceID;
 class XPelmorDeviceID;
 class XTCPServer;
@@ -70,8 +71,16 @@ class XPelmorService : public juce::Thread,
                        public XDatagramTaker
 {
 public:
-    /** The process's service, made on first use, living until the end. */
+    /** The environment's service; without one, the process's, made on first
+        use. Null once the environment removed it. */
     static XPelmorService* XgetInstance();
+
+    /** Builds the environment's instance and installs it behind XgetInstance
+        (see XSingletonHolder). Message thread. */
+    static XPelmorService* XinstallInstance();
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance();
 
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
@@ -390,6 +399,7 @@ public:
 
 private:
     friend class XPelmorResetProcessor;
+    friend class XSingletonHolder<XPelmorService>;
 
     XPelmorService();
     void run() override;
