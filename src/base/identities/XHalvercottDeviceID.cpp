@@ -14,7 +14,7 @@ bool XHalvercottDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* ele
     if (! XDeviceID::XloadDeviceIDXMLAttribute (element))
         return false;
 
-    xreadDanteInterfaces (XDeviceIDAttributeReader (*element));
+    xreadDanteInterfaces (XDeviceIDAttributeReader (*element), deviceDanteMAC1, deviceDanteMAC2);
     return true;
 }
 
@@ -29,6 +29,6 @@ bool XHalvercottDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& strea
         return false;
 
     XDeviceIDAttributeWriter out (stream);
-    xwriteDanteInterfaces (out);
+    xwriteDanteInterfaces (out, deviceDanteMAC1, deviceDanteMAC2);
     return out.ok();
 }

@@ -28,6 +28,10 @@ public:
     //==============================================================================
     static const juce::String C_elementTag;     ///< "DEVICE_HALVERCOTT"
 
+    //==============================================================================
+    uint8_t deviceDanteMAC1[6] = {};
+    uint8_t deviceDanteMAC2[6] = {};
+
 private:
     JUCE_LEAK_DETECTOR (XHalvercottDeviceID)
 };

@@ -22,6 +22,8 @@ bool XPelmorDeviceID::XisTheSameID (const XDeviceID* other) const
         && deviceUpdatePort == pelmor->deviceUpdatePort
         && deviceSerialNumber == pelmor->deviceSerialNumber
         && deviceMainVersion == pelmor->deviceMainVersion
+        && XsameDeviceIDArray (deviceDanteMAC1, pelmor->deviceDanteMAC1)
+        && XsameDeviceIDArray (deviceDanteMAC2, pelmor->deviceDanteMAC2)
         && xsameDanteInterfaces (*pelmor)
         && deviceWanBased == pelmor->deviceWanBased
         && XsameDeviceIDArray (deviceDNSIP, pelmor->deviceDNSIP)
@@ -67,6 +69,8 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     XcopyDeviceIDArray (deviceCardType, pelmor->deviceCardType);
     XcopyDeviceIDArray (deviceCardVersion, pelmor->deviceCardVersion);
 
+    XcopyDeviceIDArray (deviceDanteMAC1, pelmor->deviceDanteMAC1);
+    XcopyDeviceIDArray (deviceDanteMAC2, pelmor->deviceDanteMAC2);
     xcopyDanteInterfaces (*pelmor);
 
     deviceWanBased = pelmor->deviceWanBased;

@@ -99,6 +99,8 @@ public:
     juce::String deviceCardVersion[C_numberOfSlots];
     int32_t deviceDanteCardType = 0;
     int32_t deviceCardType[C_numberOfSlots] = {};
+    uint8_t deviceDanteMAC1[6] = {};
+    uint8_t deviceDanteMAC2[6] = {};
 
     juce::String deviceRealTimeClock;        ///< live, never saved
     uint8_t deviceDNSIP[4] = {};

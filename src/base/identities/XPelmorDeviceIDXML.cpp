@@ -75,7 +75,7 @@ bool XPelmorDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element
         deviceCardVersion[slot] = in.text (cardVersionPrefix + number);
     }
 
-    xreadDanteInterfaces (in);
+    xreadDanteInterfaces (in, deviceDanteMAC1, deviceDanteMAC2);
     in.ip (pelmorDeviceIDXMLDnsAttribute, deviceDNSIP);
 
     deviceQuorvRecovery = in.flag (quorvRecoveryAttribute);
@@ -115,7 +115,7 @@ bool XPelmorDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) c
     out.textIfNotEmpty (mainVersionAttribute, deviceMainVersion);
     out.unsignedNumber (pelmorDeviceIDXMLLastRecalledPresetAttribute, deviceLastRecalledPreset);
     out.unsignedNumber (pelmorDeviceIDXMLUninitialisedAttribute, deviceUninitialised);
-    xwriteDanteInterfaces (out);
+    xwriteDanteInterfaces (out, deviceDanteMAC1, deviceDanteMAC2);
     out.ip (pelmorDeviceIDXMLDnsAttribute, deviceDNSIP);
     out.flagIfSet (remoteAttribute, deviceWanBased);
     out.flag (pelmorDeviceIDXMLNtpAttribute, deviceNTPEnabled);
