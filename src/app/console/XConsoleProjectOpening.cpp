@@ -48,19 +48,18 @@ bool XConsoleProjectOpening::XrenumberLuaDrivers()
         if (device == nullptr)
             continue;
 
-        int newID = 0;
-        bool remap = false;
-        juce::String text;
+        const auto outcome = XLuaDriverCheck::XcheckDevice (*device, messages);
 
-        if (! device->XcheckAndValidateCustomLuaDriver (newID, remap, text))
+        if (! outcome.passed)
         {
-            messages << text;
             failed = true;
             continue;
         }
 
-        if (! remap)
+        if (! outcome.remap)
             continue;
+
+        const int newID = outcome.newID;
 
         // The signature names a driver but proves nothing about it: the user
         // decides whether the installed one is the project's.

@@ -220,8 +220,7 @@ juce::Array<juce::uint32> XConsoleLuaDriverListScreen::XgetShownDriverIDs() cons
 
 void XConsoleLuaDriverListScreen::XaddDialogListener (XConsoleLuaDriverBuilderDialog* dialog)
 {
-    if (dialog != nullptr)
-        dialogListeners.addIfNotAlreadyThere (dialog);
+    XaddListenerOnce (dialogListeners, dialog);
 }
 
 void XConsoleLuaDriverListScreen::XremoveDialogListener (XConsoleLuaDriverBuilderDialog* dialog)

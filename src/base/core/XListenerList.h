@@ -56,6 +56,18 @@ private:
 
 //==============================================================================
 /**
+    Appends listener to a plain array of listeners unless it is null or already
+    listed, as the notifiers without a lock of their own keep them.
+*/
+template <typename ArrayType, typename Listener>
+void XaddListenerOnce (ArrayType& listeners, Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+//==============================================================================
+/**
     Calls call (listener) for every entry of listeners, the last added first. A
     listener may remove itself or others during its call: the position is
     clamped to the list's length before each call, so no entry is called twice

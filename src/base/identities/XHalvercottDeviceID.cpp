@@ -14,12 +14,7 @@ bool XHalvercottDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* ele
     if (! XDeviceID::XloadDeviceIDXMLAttribute (element))
         return false;
 
-    const XDeviceIDAttributeReader in (*element);
-
-    in.danteInterface (1, deviceDanteMAC1, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1,
-                       deviceDanteDHCP1);
-    in.danteInterface (2, deviceDanteMAC2, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2,
-                       deviceDanteDHCP2);
+    xreadDanteInterfaces (XDeviceIDAttributeReader (*element), deviceDanteMAC1, deviceDanteMAC2);
     return true;
 }
 
@@ -34,10 +29,6 @@ bool XHalvercottDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& strea
         return false;
 
     XDeviceIDAttributeWriter out (stream);
-
-    out.danteInterface (1, deviceDanteMAC1, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1,
-                        deviceDanteDHCP1);
-    out.danteInterface (2, deviceDanteMAC2, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2,
-                        deviceDanteDHCP2);
+    xwriteDanteInterfaces (out, deviceDanteMAC1, deviceDanteMAC2);
     return out.ok();
 }

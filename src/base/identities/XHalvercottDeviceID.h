@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XDanteInterfaces.h"
 #include "XDeviceID.h"
 
 //==============================================================================
@@ -13,7 +14,8 @@
     their Dante settings are the same, and a copy leaves the receiver's Dante
     settings alone. No lock of its own.
 */
-class XHalvercottDeviceID : public XDeviceID
+class XHalvercottDeviceID : public XDeviceID,
+                            public XDanteInterfaces
 {
 public:
     XHalvercottDeviceID();
@@ -28,15 +30,7 @@ public:
 
     //==============================================================================
     uint8_t deviceDanteMAC1[6] = {};
-    uint8_t deviceDanteIP1[4] = {};
-    uint8_t deviceDanteGateway1[4] = {};
-    uint8_t deviceDanteSubnetMask1[4] = {};
-    uint8_t deviceDanteDHCP1 = 1;
     uint8_t deviceDanteMAC2[6] = {};
-    uint8_t deviceDanteIP2[4] = {};
-    uint8_t deviceDanteGateway2[4] = {};
-    uint8_t deviceDanteSubnetMask2[4] = {};
-    uint8_t deviceDanteDHCP2 = 1;
 
 private:
     JUCE_LEAK_DETECTOR (XHalvercottDeviceID)

@@ -56,8 +56,7 @@ bool XOstrevinDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* eleme
     deviceNetlistSize = in.numberAs<uint32_t> (ostrevinDeviceIDNetlistSizeAttribute);
     deviceSchematicSize = in.numberAs<uint32_t> (ostrevinDeviceIDSchematicSizeAttribute);
 
-    in.danteInterface (1, nullptr, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1, deviceDanteDHCP1);
-    in.danteInterface (2, nullptr, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2, deviceDanteDHCP2);
+    xreadDanteInterfaces (in);
     in.ip (ostrevinDeviceIDDnsAttribute, deviceDNSIP);
 
     deviceNTPEnabled = in.flag (ostrevinDeviceIDNtpAttribute);
@@ -87,8 +86,7 @@ bool XOstrevinDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream)
     out.unsignedNumber (panelVersionAttribute, devicePanelVersion);
     out.unsignedNumber (ostrevinDeviceIDLastRecalledPresetAttribute, deviceLastRecalledPreset);
     out.unsignedNumber (ostrevinDeviceIDUninitialisedAttribute, deviceUninitialised);
-    out.danteInterface (1, nullptr, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1, deviceDanteDHCP1);
-    out.danteInterface (2, nullptr, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2, deviceDanteDHCP2);
+    xwriteDanteInterfaces (out);
     out.ip (ostrevinDeviceIDDnsAttribute, deviceDNSIP);
     out.flag (ostrevinDeviceIDNtpAttribute, deviceNTPEnabled);
     out.textIfNotEmpty (ostrevinDeviceIDTimeZoneAttribute, deviceTimeZone);
@@ -116,14 +114,7 @@ bool XOstrevinDeviceID::XisTheSameID (const XDeviceID* other) const
         && deviceAnalogVersion == ostrevin->deviceAnalogVersion
         && devicePanelID == ostrevin->devicePanelID
         && devicePanelVersion == ostrevin->devicePanelVersion
-        && XsameDeviceIDArray (deviceDanteIP1, ostrevin->deviceDanteIP1)
-        && XsameDeviceIDArray (deviceDanteGateway1, ostrevin->deviceDanteGateway1)
-        && XsameDeviceIDArray (deviceDanteSubnetMask1, ostrevin->deviceDanteSubnetMask1)
-        && XsameDeviceIDArray (deviceDanteIP2, ostrevin->deviceDanteIP2)
-        && XsameDeviceIDArray (deviceDanteGateway2, ostrevin->deviceDanteGateway2)
-        && XsameDeviceIDArray (deviceDanteSubnetMask2, ostrevin->deviceDanteSubnetMask2)
-        && deviceDanteDHCP1 == ostrevin->deviceDanteDHCP1
-        && deviceDanteDHCP2 == ostrevin->deviceDanteDHCP2
+        && xsameDanteInterfaces (*ostrevin)
         && XsameDeviceIDArray (deviceDNSIP, ostrevin->deviceDNSIP)
         && deviceNTPEnabled == ostrevin->deviceNTPEnabled
         && deviceTimeZone == ostrevin->deviceTimeZone
@@ -156,14 +147,7 @@ void XOstrevinDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPres
     deviceInfoByte2 = ostrevin->deviceInfoByte2;
     deviceLastRecalledPreset = ostrevin->deviceLastRecalledPreset;
     deviceUninitialised = ostrevin->deviceUninitialised;
-    XcopyDeviceIDArray (deviceDanteIP1, ostrevin->deviceDanteIP1);
-    XcopyDeviceIDArray (deviceDanteGateway1, ostrevin->deviceDanteGateway1);
-    XcopyDeviceIDArray (deviceDanteSubnetMask1, ostrevin->deviceDanteSubnetMask1);
-    deviceDanteDHCP1 = ostrevin->deviceDanteDHCP1;
-    XcopyDeviceIDArray (deviceDanteIP2, ostrevin->deviceDanteIP2);
-    XcopyDeviceIDArray (deviceDanteGateway2, ostrevin->deviceDanteGateway2);
-    XcopyDeviceIDArray (deviceDanteSubnetMask2, ostrevin->deviceDanteSubnetMask2);
-    deviceDanteDHCP2 = ostrevin->deviceDanteDHCP2;
+    xcopyDanteInterfaces (*ostrevin);
     XcopyDeviceIDArray (deviceDNSIP, ostrevin->deviceDNSIP);
     deviceNTPEnabled = ostrevin->deviceNTPEnabled;
     XassignIfChanged (deviceTimeZone, ostrevin->deviceTimeZone);

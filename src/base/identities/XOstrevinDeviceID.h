@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XDanteInterfaces.h"
 #include "XDeviceID.h"
 
 //==============================================================================
@@ -16,7 +17,8 @@
     change fields from their command threads; views read them on the message
     thread. No lock of its own.
 */
-class XOstrevinDeviceID : public XDeviceID
+class XOstrevinDeviceID : public XDeviceID,
+                          public XDanteInterfaces
 {
 public:
     XOstrevinDeviceID();
@@ -52,14 +54,6 @@ public:
     uint8_t deviceInfoByte2 = 1;               ///< likewise
     uint8_t deviceLastRecalledPreset = 0;
     uint8_t deviceUninitialised = 0;
-    uint8_t deviceDanteIP1[4] = {};
-    uint8_t deviceDanteGateway1[4] = {};
-    uint8_t deviceDanteSubnetMask1[4] = {};
-    uint8_t deviceDanteDHCP1 = 1;
-    uint8_t deviceDanteIP2[4] = {};
-    uint8_t deviceDanteGateway2[4] = {};
-    uint8_t deviceDanteSubnetMask2[4] = {};
-    uint8_t deviceDanteDHCP2 = 1;
     uint8_t deviceDNSIP[4] = {};
     bool deviceNTPEnabled = false;
     juce::String deviceTimeZone;

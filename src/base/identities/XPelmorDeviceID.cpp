@@ -23,16 +23,9 @@ bool XPelmorDeviceID::XisTheSameID (const XDeviceID* other) const
         && deviceSerialNumber == pelmor->deviceSerialNumber
         && deviceMainVersion == pelmor->deviceMainVersion
         && XsameDeviceIDArray (deviceDanteMAC1, pelmor->deviceDanteMAC1)
-        && XsameDeviceIDArray (deviceDanteIP1, pelmor->deviceDanteIP1)
-        && XsameDeviceIDArray (deviceDanteGateway1, pelmor->deviceDanteGateway1)
-        && XsameDeviceIDArray (deviceDanteSubnetMask1, pelmor->deviceDanteSubnetMask1)
         && XsameDeviceIDArray (deviceDanteMAC2, pelmor->deviceDanteMAC2)
-        && XsameDeviceIDArray (deviceDanteIP2, pelmor->deviceDanteIP2)
-        && XsameDeviceIDArray (deviceDanteGateway2, pelmor->deviceDanteGateway2)
-        && XsameDeviceIDArray (deviceDanteSubnetMask2, pelmor->deviceDanteSubnetMask2)
+        && xsameDanteInterfaces (*pelmor)
         && deviceWanBased == pelmor->deviceWanBased
-        && deviceDanteDHCP1 == pelmor->deviceDanteDHCP1
-        && deviceDanteDHCP2 == pelmor->deviceDanteDHCP2
         && XsameDeviceIDArray (deviceDNSIP, pelmor->deviceDNSIP)
         && deviceNTPEnabled == pelmor->deviceNTPEnabled
         && deviceTimeZone == pelmor->deviceTimeZone
@@ -77,15 +70,8 @@ void XPelmorDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPreset
     XcopyDeviceIDArray (deviceCardVersion, pelmor->deviceCardVersion);
 
     XcopyDeviceIDArray (deviceDanteMAC1, pelmor->deviceDanteMAC1);
-    XcopyDeviceIDArray (deviceDanteIP1, pelmor->deviceDanteIP1);
-    XcopyDeviceIDArray (deviceDanteGateway1, pelmor->deviceDanteGateway1);
-    XcopyDeviceIDArray (deviceDanteSubnetMask1, pelmor->deviceDanteSubnetMask1);
-    deviceDanteDHCP1 = pelmor->deviceDanteDHCP1;
     XcopyDeviceIDArray (deviceDanteMAC2, pelmor->deviceDanteMAC2);
-    XcopyDeviceIDArray (deviceDanteIP2, pelmor->deviceDanteIP2);
-    XcopyDeviceIDArray (deviceDanteGateway2, pelmor->deviceDanteGateway2);
-    XcopyDeviceIDArray (deviceDanteSubnetMask2, pelmor->deviceDanteSubnetMask2);
-    deviceDanteDHCP2 = pelmor->deviceDanteDHCP2;
+    xcopyDanteInterfaces (*pelmor);
 
     deviceWanBased = pelmor->deviceWanBased;
     XcopyDeviceIDArray (deviceDNSIP, pelmor->deviceDNSIP);

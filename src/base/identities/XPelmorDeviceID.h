@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XDanteInterfaces.h"
 #include "XDeviceID.h"
 
 //==============================================================================
@@ -23,7 +24,8 @@
     change fields from their command threads; views read them on the message
     thread. No lock of its own.
 */
-class XPelmorDeviceID : public XDeviceID
+class XPelmorDeviceID : public XDeviceID,
+                        public XDanteInterfaces
 {
 public:
     XPelmorDeviceID();
@@ -97,17 +99,8 @@ public:
     juce::String deviceCardVersion[C_numberOfSlots];
     int32_t deviceDanteCardType = 0;
     int32_t deviceCardType[C_numberOfSlots] = {};
-
     uint8_t deviceDanteMAC1[6] = {};
-    uint8_t deviceDanteIP1[4] = {};
-    uint8_t deviceDanteGateway1[4] = {};
-    uint8_t deviceDanteSubnetMask1[4] = {};
-    uint8_t deviceDanteDHCP1 = 1;
     uint8_t deviceDanteMAC2[6] = {};
-    uint8_t deviceDanteIP2[4] = {};
-    uint8_t deviceDanteGateway2[4] = {};
-    uint8_t deviceDanteSubnetMask2[4] = {};
-    uint8_t deviceDanteDHCP2 = 1;
 
     juce::String deviceRealTimeClock;        ///< live, never saved
     uint8_t deviceDNSIP[4] = {};

@@ -75,10 +75,7 @@ bool XPelmorDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element
         deviceCardVersion[slot] = in.text (cardVersionPrefix + number);
     }
 
-    in.danteInterface (1, deviceDanteMAC1, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1,
-                       deviceDanteDHCP1);
-    in.danteInterface (2, deviceDanteMAC2, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2,
-                       deviceDanteDHCP2);
+    xreadDanteInterfaces (in, deviceDanteMAC1, deviceDanteMAC2);
     in.ip (pelmorDeviceIDXMLDnsAttribute, deviceDNSIP);
 
     deviceQuorvRecovery = in.flag (quorvRecoveryAttribute);
@@ -118,10 +115,7 @@ bool XPelmorDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) c
     out.textIfNotEmpty (mainVersionAttribute, deviceMainVersion);
     out.unsignedNumber (pelmorDeviceIDXMLLastRecalledPresetAttribute, deviceLastRecalledPreset);
     out.unsignedNumber (pelmorDeviceIDXMLUninitialisedAttribute, deviceUninitialised);
-    out.danteInterface (1, deviceDanteMAC1, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1,
-                        deviceDanteDHCP1);
-    out.danteInterface (2, deviceDanteMAC2, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2,
-                        deviceDanteDHCP2);
+    xwriteDanteInterfaces (out, deviceDanteMAC1, deviceDanteMAC2);
     out.ip (pelmorDeviceIDXMLDnsAttribute, deviceDNSIP);
     out.flagIfSet (remoteAttribute, deviceWanBased);
     out.flag (pelmorDeviceIDXMLNtpAttribute, deviceNTPEnabled);

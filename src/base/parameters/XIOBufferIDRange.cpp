@@ -64,6 +64,17 @@ XIOBufferIDPool::XIOBufferIDPool (const char* name, const char* family, bool phy
         general.XsetRange (firstGeneral, (juce::uint32) C_lastGeneralIOBufferID + 1 - firstGeneral);
 }
 
+void XIOBufferIDPool::XlayOutBlocks (std::initializer_list<XBlockSize> blocks) noexcept
+{
+    juce::uint32 next = 0;
+
+    for (const auto& entry : blocks)
+    {
+        entry.block.XsetRange (next, entry.count);
+        next += entry.count;
+    }
+}
+
 juce::uint16 XIOBufferIDPool::XtakeCategoryID (XIOBufferIDRange& block, const char* operation)
 {
     return hasPhysicalBlocks ? block.XtakeCategoryID (familyName, operation)

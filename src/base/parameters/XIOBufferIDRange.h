@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <initializer_list>
+
 //==============================================================================
 /**
     One block of 16-bit IO buffer ids and the ids of it in use, the building
@@ -117,6 +119,18 @@ protected:
     /** The lowest free id of one of the physical blocks, for the category call
         named by operation; refused and logged in a family without such blocks. */
     juce::uint16 XtakeCategoryID (XIOBufferIDRange& block, const char* operation);
+
+    /** One physical block of a pool and how many ids it holds. */
+    struct XBlockSize
+    {
+        XIOBufferIDRange& block;
+        juce::uint32 count;
+    };
+
+    /** Lays the physical blocks out from id 0 in the order given, each
+        starting right after the one before; a count of 0 gives an empty
+        block. The counts are summed in 32 bits. */
+    static void XlayOutBlocks (std::initializer_list<XBlockSize> blocks) noexcept;
 
 private:
     const char* const kindName;

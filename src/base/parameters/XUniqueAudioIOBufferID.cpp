@@ -9,12 +9,8 @@ XUniqueOstrevinAudioIOBufferID::XUniqueOstrevinAudioIOBufferID (juce::uint16 max
     : XUniqueAudioIOBufferID ("XUniqueOstrevinAudioIOBufferID", true,
                               2u * maxAudioIO + 2u * maxNetworkAudioIO + maxReservedIO)
 {
-    const juce::uint32 a = maxAudioIO, n = maxNetworkAudioIO;
-
-    analogInputs.XsetRange (0, a);
-    networkInputs.XsetRange (a, n);
-    analogOutputs.XsetRange (a + n, a);
-    networkOutputs.XsetRange (2 * a + n, n);
+    XlayOutBlocks ({ { analogInputs, maxAudioIO }, { networkInputs, maxNetworkAudioIO },
+                     { analogOutputs, maxAudioIO }, { networkOutputs, maxNetworkAudioIO } });
 }
 
 //==============================================================================

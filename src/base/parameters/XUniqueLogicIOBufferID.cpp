@@ -9,13 +9,9 @@ XUniqueOstrevinLogicIOBufferID::XUniqueOstrevinLogicIOBufferID (juce::uint16 max
     : XUniqueLogicIOBufferID ("XUniqueOstrevinLogicIOBufferID", true,
                               2u * maxLogicIO + 2u * maxControlIO + maxTriggerIO)
 {
-    const juce::uint32 l = maxLogicIO, c = maxControlIO;
-
-    logicInputs.XsetRange (0, l);
-    logicOutputs.XsetRange (l, l);
-    controlInputs.XsetRange (2 * l, c);
-    controlOutputs.XsetRange (2 * l + c, c);
-    triggerOutputs.XsetRange (2 * l + 2 * c, maxTriggerIO);
+    XlayOutBlocks ({ { logicInputs, maxLogicIO }, { logicOutputs, maxLogicIO },
+                     { controlInputs, maxControlIO }, { controlOutputs, maxControlIO },
+                     { triggerOutputs, maxTriggerIO } });
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledMaker.h>
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -57,8 +59,8 @@ public:
 
     /** Installs (or, with an empty factory, removes) what XcreateQueue makes.
         Message thread, at start-up and shut-down. */
-    static void XsetFactory (Factory factory);
+    static void XsetFactory (Factory factory)   { XInstalledMaker<XDownloadQueue>::Xinstall (std::move (factory)); }
 
     /** A new queue from the installed factory, or null without one. */
-    static std::unique_ptr<XDownloadQueue> XcreateQueue();
+    static std::unique_ptr<XDownloadQueue> XcreateQueue()    { return XInstalledMaker<XDownloadQueue>::Xmake(); }
 };

@@ -75,8 +75,7 @@ void XLuaDriverScriptEditor::XloadScript (const juce::String& text)
 
 void XLuaDriverScriptEditor::XaddScriptEditorListener (XLuaDriverScriptEditorListener* listener)
 {
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (listeners, listener);
 }
 
 void XLuaDriverScriptEditor::XremoveScriptEditorListener (XLuaDriverScriptEditorListener* listener)

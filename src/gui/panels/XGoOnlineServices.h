@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 //==============================================================================
 /**
     The services above the GUI that taking a project online and offline
@@ -29,8 +31,8 @@ public:
 
     //==============================================================================
     /** Installs services (not owned; they must outlive their use); null removes them. */
-    static void XsetServices (XGoOnlineServices* services) noexcept;
-    static XGoOnlineServices* XgetServices() noexcept;
+    static void XsetServices (XGoOnlineServices* services) noexcept    { XInstalledSeam<XGoOnlineServices>::Xinstall (services); }
+    static XGoOnlineServices* XgetServices() noexcept                  { return XInstalledSeam<XGoOnlineServices>::Xget(); }
 
     /** The periodic read's countdown for a setting of seconds: 1000 times it
         when 1 or more, else 5000 ms. */

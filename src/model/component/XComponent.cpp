@@ -5,6 +5,7 @@
 #include "XComponentXML.h"
 
 #include <model/container/XProjectContainer.h>
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/core/XObjectCast.h>
 #include <base/parameters/XPropertyDataList.h>
@@ -367,8 +368,7 @@ XComponent* XComponent::XgetContainerProject()
 
 void XComponent::XaddDestroyedListener (XComponentDestroyedListener* listener)
 {
-    if (listener != nullptr)
-        destroyedListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (destroyedListeners, listener);
 }
 
 void XComponent::XremoveDestroyedListener (XComponentDestroyedListener* listener)

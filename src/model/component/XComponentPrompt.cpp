@@ -2,25 +2,10 @@
 
 #include <base/core/XLogger.h>
 
-namespace
-{
-    XComponentPrompt* installedPrompt = nullptr;
-}
-
-void XComponentPrompt::XsetPrompt (XComponentPrompt* prompt) noexcept
-{
-    installedPrompt = prompt;
-}
-
-XComponentPrompt* XComponentPrompt::XgetPrompt() noexcept
-{
-    return installedPrompt;
-}
-
 bool XComponentPrompt::XshowBox (const XComponentPromptBox& box)
 {
-    if (installedPrompt != nullptr)
-        return installedPrompt->XshowPromptBox (box);
+    if (auto* prompt = XgetPrompt())
+        return prompt->XshowPromptBox (box);
 
     XLogger::Xlog (XLOG_WARNING, "XComponentPrompt::XshowBox: No prompt installed; message row "
                                      + juce::String (box.messageRow) + " text \"" + box.message + "\" answered No");
@@ -29,8 +14,8 @@ bool XComponentPrompt::XshowBox (const XComponentPromptBox& box)
 
 juce::String XComponentPrompt::XmessageText (int row)
 {
-    if (installedPrompt != nullptr)
-        return installedPrompt->XgetMessageText (row);
+    if (auto* prompt = XgetPrompt())
+        return prompt->XgetMessageText (row);
 
     XLogger::Xlog (XLOG_WARNING, "XComponentPrompt::XmessageText: No prompt installed; message row " + juce::String (row)
                                      + " has no text");
@@ -39,8 +24,8 @@ juce::String XComponentPrompt::XmessageText (int row)
 
 juce::String XComponentPrompt::XlabelText (int row)
 {
-    if (installedPrompt != nullptr)
-        return installedPrompt->XgetLabelText (row);
+    if (auto* prompt = XgetPrompt())
+        return prompt->XgetLabelText (row);
 
     XLogger::Xlog (XLOG_WARNING, "XComponentPrompt::XlabelText: No prompt installed; label row " + juce::String (row)
                                      + " has no text");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -59,10 +61,10 @@ public:
 
     //==============================================================================
     /** Installs the prompt (not owned; it must outlive its use); null removes it. */
-    static void XsetPrompt (XComponentPrompt* prompt) noexcept;
+    static void XsetPrompt (XComponentPrompt* prompt) noexcept    { XInstalledSeam<XComponentPrompt>::Xinstall (prompt); }
 
     /** The installed prompt, or null. */
-    static XComponentPrompt* XgetPrompt() noexcept;
+    static XComponentPrompt* XgetPrompt() noexcept                { return XInstalledSeam<XComponentPrompt>::Xget(); }
 
     /** Hands the box to the installed prompt. Without one (a model used with
         no user interface) the box is logged at WARNING and answered false. */

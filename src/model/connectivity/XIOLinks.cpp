@@ -363,8 +363,7 @@ void XIO::xtellLinkCreated (bool inOut, XBaseObject* link, unsigned short source
 
 void XIO::XaddIOListener (XIOListener* listener)
 {
-    if (listener != nullptr)
-        ioListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (ioListeners, listener);
 }
 
 void XIO::XremoveIOListener (XIOListener* listener)

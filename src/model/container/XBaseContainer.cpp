@@ -8,6 +8,7 @@
 #include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
 
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/core/XObjectCast.h>
 
@@ -296,8 +297,7 @@ bool XBaseContainer::XallowComponentPaste (unsigned int)
 //==============================================================================
 void XBaseContainer::XaddNotificationListener (XContainerListener* listener)
 {
-    if (listener != nullptr)
-        notificationListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (notificationListeners, listener);
 }
 
 void XBaseContainer::XremoveNotificationListener (XContainerListener* listener)
@@ -307,8 +307,7 @@ void XBaseContainer::XremoveNotificationListener (XContainerListener* listener)
 
 void XBaseContainer::XaddRemovalListener (XContainerListener* listener)
 {
-    if (listener != nullptr)
-        removalListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (removalListeners, listener);
 }
 
 void XBaseContainer::XremoveRemovalListener (XContainerListener* listener)

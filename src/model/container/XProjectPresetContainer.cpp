@@ -3,6 +3,7 @@
 #include <model/component/XComponentXML.h>
 #include <model/project/XProjectPreset.h>
 
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
@@ -241,8 +242,7 @@ void XProjectPresetContainer::xregeneratePresetOptionNameIDList()
 
 void XProjectPresetContainer::XaddPresetListener (XProjectPresetContainerListener* listener)
 {
-    if (listener != nullptr)
-        presetListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (presetListeners, listener);
 }
 
 void XProjectPresetContainer::XremovePresetListener (XProjectPresetContainerListener* listener)

@@ -145,8 +145,7 @@ void XProjectContainer::XfillProject3rdPartyControlConfigList (juce::Array<XDSP3
 
 void XProjectContainer::XaddProject3rdPartyConfigListener (XProject3rdPartyConfigListener* listener)
 {
-    if (listener != nullptr)
-        thirdPartyConfigListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (thirdPartyConfigListeners, listener);
 }
 
 void XProjectContainer::XremoveProject3rdPartyConfigListener (XProject3rdPartyConfigListener* listener)

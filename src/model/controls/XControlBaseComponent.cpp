@@ -9,6 +9,7 @@
 #include "XControlWebExport.h"
 #include "XControlXMLCodec.h"
 
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
@@ -205,8 +206,7 @@ void XControlBaseComponent::XclearDynamicDisplayNames()
 //==============================================================================
 void XControlBaseComponent::XaddControlComponentListener (XControlComponentListener* listener)
 {
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (listeners, listener);
 }
 
 void XControlBaseComponent::XremoveControlComponentListener (XControlComponentListener* listener)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -117,8 +119,8 @@ public:
 
     //==============================================================================
     /** Installs the seam (not owned; it must outlive its use); null removes it. */
-    static void XsetSeam (XDSPProxySeam* seam) noexcept;
+    static void XsetSeam (XDSPProxySeam* seam) noexcept      { XInstalledSeam<XDSPProxySeam>::Xinstall (seam); }
 
     /** The installed seam, or null. */
-    static XDSPProxySeam* XgetSeam() noexcept;
+    static XDSPProxySeam* XgetSeam() noexcept                { return XInstalledSeam<XDSPProxySeam>::Xget(); }
 };

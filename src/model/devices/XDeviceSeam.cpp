@@ -1,21 +1,5 @@
 #include "XDeviceSeam.h"
 
-namespace
-{
-    XDeviceSeam* deviceSeamInstalledSeam = nullptr;
-}
-
-void XDeviceSeam::XsetSeam (XDeviceSeam* seam) noexcept
-{
-    deviceSeamInstalledSeam = seam;
-}
-
-XDeviceSeam* XDeviceSeam::XgetSeam() noexcept
-{
-    return deviceSeamInstalledSeam;
-}
-
-//==============================================================================
 bool XPhysicalDevice::XqueueLoadCommand (int command, const juce::Array<juce::var>& values)
 {
     return xqueueLoad ([&] { return XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, command, values); });

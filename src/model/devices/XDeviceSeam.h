@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -489,9 +491,9 @@ public:
 
     //==============================================================================
     /** Installs the seam (not owned; it must outlive its use); null removes it. */
-    static void XsetSeam (XDeviceSeam* seam) noexcept;
+    static void XsetSeam (XDeviceSeam* seam) noexcept    { XInstalledSeam<XDeviceSeam>::Xinstall (seam); }
 
     /** The installed seam, or null: without one no device binds and nothing
         is registered. */
-    static XDeviceSeam* XgetSeam() noexcept;
+    static XDeviceSeam* XgetSeam() noexcept              { return XInstalledSeam<XDeviceSeam>::Xget(); }
 };

@@ -26,6 +26,18 @@ namespace
 }
 
 //==============================================================================
+XLuaDriverCheck::Outcome XLuaDriverCheck::XcheckDevice (XDanteLuaDevice& device, juce::String& messages)
+{
+    Outcome outcome;
+    juce::String text;
+    outcome.passed = device.XcheckAndValidateCustomLuaDriver (outcome.newID, outcome.remap, text);
+
+    if (! outcome.passed)
+        messages << text;
+
+    return outcome;
+}
+
 bool XLuaDriverCheck::XcheckProjectElement (const juce::XmlElement& project, XBaseObject* owner, juce::String& messages)
 {
     bool passed = true;
@@ -50,15 +62,8 @@ bool XLuaDriverCheck::XcheckProjectElement (const juce::XmlElement& project, XBa
         if (device == nullptr || ! device->XloadXML (const_cast<juce::XmlElement*> (child)))
             continue;
 
-        int newID = 0;
-        bool remap = false;
-        juce::String text;
-
-        if (! device->XcheckAndValidateCustomLuaDriver (newID, remap, text))
-        {
-            messages << text;
+        if (! XcheckDevice (*device, messages).passed)
             passed = false;
-        }
     }
 
     return passed;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+class XDanteLuaDevice;
 class XProjectContainer;
 
 //==============================================================================
@@ -21,6 +22,19 @@ class XProjectContainer;
 */
 struct XLuaDriverCheck
 {
+    /** What the check of one device found. */
+    struct Outcome
+    {
+        bool passed = false;
+        int newID = 0;          ///< with remap: the installed custom driver to move to
+        bool remap = false;
+    };
+
+    /** The device's own check (XDanteLuaDevice::XcheckAndValidateCustomLuaDriver);
+        when it fails, the text that names the missing driver is appended to
+        messages. */
+    static Outcome XcheckDevice (XDanteLuaDevice& device, juce::String& messages);
+
     /** Checks the driver of every DANTE_DEVICE child (any letter case) of the
         PROJECT element whose DEF_ID lies in the Lua driver range: a device
         made for it (owner as its owner), read and checked, then deleted.

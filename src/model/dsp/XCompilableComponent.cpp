@@ -4,6 +4,7 @@
 
 #include <model/component/XComponentXML.h>
 
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
@@ -40,8 +41,7 @@ std::unique_ptr<XModulePreset> XCompilableComponent::xmakePreset()
 
 void XCompilableComponent::XaddModuleListener (XModuleComponentListener* listener)
 {
-    if (listener != nullptr)
-        moduleListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (moduleListeners, listener);
 }
 
 void XCompilableComponent::XremoveModuleListener (XModuleComponentListener* listener)

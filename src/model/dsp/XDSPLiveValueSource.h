@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -23,15 +25,8 @@ public:
 
     //==============================================================================
     /** Installs the source (not owned; it must outlive its use); null removes it. */
-    static void XsetSource (XDSPLiveValueSource* source) noexcept     { current() = source; }
+    static void XsetSource (XDSPLiveValueSource* source) noexcept     { XInstalledSeam<XDSPLiveValueSource>::Xinstall (source); }
 
     /** The installed source, or null. */
-    static XDSPLiveValueSource* XgetSource() noexcept                 { return current(); }
-
-private:
-    static XDSPLiveValueSource*& current() noexcept
-    {
-        static XDSPLiveValueSource* source = nullptr;
-        return source;
-    }
+    static XDSPLiveValueSource* XgetSource() noexcept                 { return XInstalledSeam<XDSPLiveValueSource>::Xget(); }
 };

@@ -3,6 +3,7 @@
 #include <model/compilable/XDSPComponentEditingAttributes.h>
 #include <model/component/XComponentXML.h>
 
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/parameters/XUniqueAudioIOBufferID.h>
@@ -534,8 +535,7 @@ bool XDSPModuleComponent::Xremove3rdPartyConfig (int key, XUniqueName& names, un
 
 void XDSPModuleComponent::XaddResourceListener (XModuleComponentListener* listener)
 {
-    if (listener != nullptr)
-        resourceListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (resourceListeners, listener);
 }
 
 void XDSPModuleComponent::XremoveResourceListener (XModuleComponentListener* listener)

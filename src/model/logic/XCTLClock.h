@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -33,5 +35,5 @@ public:
 
     /** Installs clock (not owned; it must outlive its use); null goes back to
         the monotonic counter. Call while no pass runs. */
-    static void XsetClock (XCTLClock* clock) noexcept;
+    static void XsetClock (XCTLClock* clock) noexcept   { XInstalledSeam<XCTLClock>::Xinstall (clock); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledSeam.h>
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -170,9 +172,9 @@ public:
 
     //==============================================================================
     /** The installed transport, or null. Any thread. */
-    static XCTLNetworkTransport* XgetTransport() noexcept;
+    static XCTLNetworkTransport* XgetTransport() noexcept     { return XInstalledSeam<XCTLNetworkTransport>::Xget(); }
 
     /** Installs transport (not owned; it outlives every block that uses it);
         null removes it. At start-up, while no block runs. */
-    static void XsetTransport (XCTLNetworkTransport* transport) noexcept;
+    static void XsetTransport (XCTLNetworkTransport* transport) noexcept  { XInstalledSeam<XCTLNetworkTransport>::Xinstall (transport); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/XInstalledMaker.h>
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -73,8 +75,8 @@ public:
     using Maker = std::function<std::unique_ptr<XCTLScriptHost>()>;
 
     /** Installs the maker (an empty one removes it). Set before any driver runs. */
-    static void XinstallMaker (Maker maker);
+    static void XinstallMaker (Maker maker)     { XInstalledMaker<XCTLScriptHost>::Xinstall (std::move (maker)); }
 
     /** A new host, or null without a maker. */
-    static std::unique_ptr<XCTLScriptHost> Xmake();
+    static std::unique_ptr<XCTLScriptHost> Xmake()  { return XInstalledMaker<XCTLScriptHost>::Xmake(); }
 };

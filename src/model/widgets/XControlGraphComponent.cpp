@@ -1,6 +1,7 @@
 #include "XControlGraphComponent.h"
 #include "XControlWidgetRules.h"
 
+#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -690,8 +691,7 @@ void XControlGraphComponent::XsetDSPParameterModuleID (juce::uint16 id)
 //==============================================================================
 void XControlGraphComponent::XaddGraphListener (XControlGraphComponentListener* listener)
 {
-    if (listener != nullptr)
-        graphListeners.addIfNotAlreadyThere (listener);
+    XaddListenerOnce (graphListeners, listener);
 }
 
 void XControlGraphComponent::XremoveGraphListener (XControlGraphComponentListener* listener)
