@@ -11,11 +11,6 @@
 const char* const XPelmorDSPDeviceProxy::C_ioFrontPanelFirmwarePath = "/root/tmp/board/io-fp.xfw";
 const char* const XPelmorDSPDeviceProxy::C_allIOCardsFirmwarePath = "/root/tmp/board/io.zip";
 
-namespace
-{
-    const char* const xPelmorDSPFirmwareMainBoardPath = "/root/tmp/board/mainboard.xfw";
-}
-
 bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
 {
     auto* image = dynamic_cast<XPelmorFirmware*> (firmware);
@@ -56,11 +51,9 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
 
     if ((kind == XPELMOR_UPGRADE_XFW || kind == XPELMOR_UPGRADE_CPU_MAIN) && mainAllowed && mainVersion != image->mainBoardVersion)
     {
-        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
-            return refuse ("Invalid main board firmware buffer size!");
+        if (! xaddMainBoardImage (caller, *image, images))
+            return false;
 
-        images.push_back ({ xPelmorDSPFirmwareMainBoardPath, image->mainBoardData.get(), image->mainBoardSize,
-                            caller + "Main board Validation error at positoin :" });
         withMain = true;
     }
 

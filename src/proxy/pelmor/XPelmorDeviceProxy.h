@@ -351,6 +351,14 @@ protected:
                                               juce::String& version, juce::String& mainVersion, juce::String& frontVersion,
                                               std::vector<XDeviceImage>& images);
 
+    /** Adds image's main-board part to images, for C_mainBoardFirmwarePath.
+        False, with caller + "Invalid main board firmware buffer size!"
+        logged, when the package carries none. */
+    bool xaddMainBoardImage (const juce::String& caller, XPelmorFirmware& image, std::vector<XDeviceImage>& images);
+
+    /** Where every board's main-board image goes on the device. */
+    static const char* const C_mainBoardFirmwarePath;   ///< "/root/tmp/board/mainboard.xfw"
+
     /** The USB load of a wall plate: the image must reach past the boot-ID
         field at 0x42000 and carry the generic boot ID (or bootID already); it
         gets bootID, then the wall-plate procedure runs with the USB loading and

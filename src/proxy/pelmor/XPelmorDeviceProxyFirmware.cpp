@@ -9,6 +9,8 @@
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <network/pelmor/service/XPelmorService.h>
 
+const char* const XPelmorDeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
+
 bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceImage>& images, const juce::String& loadFailure)
 {
     XsetLocalProgressSteps (2 * (int) images.size());
@@ -100,6 +102,20 @@ XPelmorDeviceID* XPelmorDeviceProxy::xstartBoardFirmwareLoad (const juce::String
 
     images = { { XgetDeviceFirmwarePath(), image.firmwareData.get(), image.firmwareSize, caller + "CPU FW Validation error at positoin :" } };
     return pelmorID;
+}
+
+bool XPelmorDeviceProxy::xaddMainBoardImage (const juce::String& caller, XPelmorFirmware& image,
+                                             std::vector<XDeviceImage>& images)
+{
+    if (image.mainBoardData == nullptr || image.mainBoardSize == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
+        return false;
+    }
+
+    images.push_back ({ C_mainBoardFirmwarePath, image.mainBoardData.get(), image.mainBoardSize,
+                        caller + "Main board Validation error at positoin :" });
+    return true;
 }
 
 bool XPelmorDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)

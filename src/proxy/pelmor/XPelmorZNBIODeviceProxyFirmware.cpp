@@ -7,7 +7,6 @@
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-const char* const XPelmorZNBIODeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
 const char* const XPelmorZNBIODeviceProxy::C_frontPanelFirmwarePath = "/root/tmp/board/frontpanel.bin";
 
 bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
@@ -30,14 +29,9 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
 
     if (image->mainBoardVersion.isNotEmpty() && deviceMain.isNotEmpty() && image->mainBoardVersion != deviceMain)
     {
-        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
-        {
-            XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
+        if (! xaddMainBoardImage (caller, *image, images))
             return false;
-        }
 
-        images.push_back ({ C_mainBoardFirmwarePath, image->mainBoardData.get(), image->mainBoardSize,
-                            caller + "Main board Validation error at positoin :" });
         withMain = true;
     }
 

@@ -5,8 +5,6 @@
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-const char* const XZNBQuiloDeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
-
 XZNBQuiloDeviceProxy::XZNBQuiloDeviceProxy (XDeviceID* deviceIdentity)
     : XDravoDeviceProxy (deviceIdentity)
 {
@@ -31,17 +29,8 @@ bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
 
     const bool withMainBoard = plateMainVersion != image->mainBoardVersion;
 
-    if (withMainBoard)
-    {
-        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
-        {
-            XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
-            return false;
-        }
-
-        images.push_back ({ C_mainBoardFirmwarePath, image->mainBoardData.get(), image->mainBoardSize,
-                            caller + "Main board Validation error at positoin :" });
-    }
+    if (withMainBoard && ! xaddMainBoardImage (caller, *image, images))
+        return false;
 
     if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
         return false;
