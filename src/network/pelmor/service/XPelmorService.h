@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <base/core/XLiveInstance.h>
 #include "XPelmorControlChannel.h"
 #include "XPelmorControlCommandListener.h"
@@ -415,6 +417,18 @@ private:
         False when the datagram is not for this device and is to be dropped;
         other segments pass. */
     bool xtakeUDPAddressing (XUDPAddressing& addressing, int targetId, const unsigned char* data, juce::uint32 length);
+
+    /** Each segment of message that carries data, in order: its addressing
+        taken into addressing, then step (target id, data, length), which
+        returns false to stop the walk. False when the addressing dropped the
+        datagram. */
+    bool xwalkUDPSegments (XPelmorMessage& message, XUDPAddressing& addressing,
+                           const std::function<bool (int, const unsigned char*, juce::uint32)>& step);
+
+    /** Sends the device information request to the device's control
+        connection and reads the reply into answer; false when there is no
+        client or request, nothing came back or the reply does not parse. */
+    bool xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, XPelmorStringMessage& answer);
     bool xacceptUDPTest (const juce::String& source);
 
     // Device side.
