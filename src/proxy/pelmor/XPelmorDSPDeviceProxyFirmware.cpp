@@ -19,17 +19,16 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         return XPelmorDeviceProxy::xloadDeviceFirmware (firmware);
 
     const juce::String caller ("XPelmorDSPDeviceProxy::xloadDeviceFirmware: ");
-    juce::uint16 bootID = 0;
-    juce::String version, mainVersion, frontVersion;
-    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, mainVersion, frontVersion);
+    auto load = xfirmwareLoadIdentity (caller);
+    auto* pelmorID = load.device;
 
     if (pelmorID == nullptr)
         return false;
 
-    const bool newRequest = XUtility::XcheckDeviceVersion (XPelmorFirmware::C_cpuNewUpgradeVersion, version);
-    const bool mainAllowed = XPelmorFirmware::XsupportNetworkMainBoardUpgrade (bootID, mainVersion);
+    const bool newRequest = XUtility::XcheckDeviceVersion (XPelmorFirmware::C_cpuNewUpgradeVersion, load.version);
+    const bool mainAllowed = XPelmorFirmware::XsupportNetworkMainBoardUpgrade (load.bootID, load.mainVersion);
     const int kind = (int) image->upgradeType;
-    std::vector<XDeviceImage> images;
+    auto& images = load.images;
     bool withCPU = false, withMain = false;
 
     auto refuse = [&] (const char* text)
@@ -49,7 +48,7 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         withCPU = true;
     }
 
-    if ((kind == XPELMOR_UPGRADE_XFW || kind == XPELMOR_UPGRADE_CPU_MAIN) && mainAllowed && mainVersion != image->mainBoardVersion)
+    if ((kind == XPELMOR_UPGRADE_XFW || kind == XPELMOR_UPGRADE_CPU_MAIN) && mainAllowed && load.mainVersion != image->mainBoardVersion)
     {
         if (! xaddMainBoardImage (caller, *image, images))
             return false;

@@ -19,23 +19,20 @@ bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         return XPelmorDeviceProxy::xloadDeviceFirmware (firmware);
 
     const juce::String caller ("XZNBQuiloDeviceProxy::xloadDeviceFirmware: ");
-    juce::uint16 bootID = 0;
-    juce::String version, plateMainVersion, plateFrontVersion;
-    std::vector<XDeviceImage> images;
-    auto* pelmorID = xstartBoardFirmwareLoad (caller, *image, bootID, version, plateMainVersion, plateFrontVersion, images);
+    auto load = xstartBoardFirmwareLoad (caller, *image);
 
-    if (pelmorID == nullptr)
+    if (load.device == nullptr)
         return false;
 
-    const bool withMainBoard = plateMainVersion != image->mainBoardVersion;
+    const bool withMainBoard = load.mainVersion != image->mainBoardVersion;
 
-    if (withMainBoard && ! xaddMainBoardImage (caller, *image, images))
+    if (withMainBoard && ! xaddMainBoardImage (caller, *image, load.images))
         return false;
 
-    if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
+    if (! xloadAndVerifyDeviceImages (load.images, caller + "error loading device firmware!"))
         return false;
 
-    if (! xsendUpgradeType (caller, pelmorID, withMainBoard ? 2 : 1))
+    if (! xsendUpgradeType (caller, load.device, withMainBoard ? 2 : 1))
         return false;
 
     // The plate now runs the upgrade; the flag stays set until it reports back.
