@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <base/core/XLiveInstance.h>
 #include "XPelmorControlChannel.h"
 #include "XPelmorControlCommandListener.h"
@@ -20,6 +18,7 @@
 #include <base/parameters/XUniqueID.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
