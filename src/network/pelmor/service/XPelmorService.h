@@ -425,9 +425,11 @@ private:
                            const std::function<bool (int, const unsigned char*, juce::uint32)>& step);
 
     /** Sends the device information request to the device's control
-        connection and reads the reply into answer; false when there is no
-        client or request, nothing came back or the reply does not parse. */
-    bool xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, XPelmorStringMessage& answer);
+        connection; the reply goes into reply, and answer reads it in place
+        (so reply must outlive answer). False when there is no client or
+        request, nothing came back or the reply does not parse. */
+    bool xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, juce::MemoryBlock& reply,
+                             XPelmorStringMessage& answer);
     bool xacceptUDPTest (const juce::String& source);
 
     // Device side.

@@ -157,9 +157,10 @@ void XPelmorService::xhandleHeartBeatMessage (XPelmorMessage& message)
     if (requestInfo && deviceInfoRequestEnabled && controlClient != nullptr
         && ! controlClient->XcheckTCPConnectionExists (beat.deviceID, ip, beat.controlPort))
     {
+        juce::MemoryBlock reply;
         XPelmorStringMessage answer;
 
-        if (xrequestDeviceInfo (beat.deviceID, ip, beat.controlPort, answer))
+        if (xrequestDeviceInfo (beat.deviceID, ip, beat.controlPort, reply, answer))
         {
             xhandleDeviceInfoReplyMessage (answer);
         }
@@ -417,12 +418,14 @@ int XPelmorService::XgetGroupDeviceCountdown (juce::uint64 deviceId) const
 }
 
 //==============================================================================
-bool XPelmorService::xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, XPelmorStringMessage& answer)
+bool XPelmorService::xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, juce::MemoryBlock& reply,
+                                         XPelmorStringMessage& answer)
 {
     if (controlClient == nullptr)
         return false;
 
-    juce::MemoryBlock request, reply (PelmorServiceDiscoveryC_replyBlockSize);
+    juce::MemoryBlock request;
+    reply.setSize (PelmorServiceDiscoveryC_replyBlockSize);
 
     {
         const juce::ScopedLock ml (messageLock);
@@ -448,9 +451,10 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
         return false;
 
     const auto to = pelmor->XgetAddress();
+    juce::MemoryBlock reply;
     XPelmorStringMessage answer;
 
-    if (xrequestDeviceInfo (to.id, to.ip, to.controlPort, answer))
+    if (xrequestDeviceInfo (to.id, to.ip, to.controlPort, reply, answer))
     {
         xhandleDeviceInfoReplyMessage (answer);
         return true;
@@ -462,9 +466,10 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
 
 bool XPelmorService::XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity)
 {
+    juce::MemoryBlock reply;
     XPelmorStringMessage answer;
 
-    if (! xrequestDeviceInfo (identity.deviceID, identity.deviceIPText, C_controlPort, answer))
+    if (! xrequestDeviceInfo (identity.deviceID, identity.deviceIPText, C_controlPort, reply, answer))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendWanDeviceInfoQueryRequest: Error getting device info from device");
         return false;
