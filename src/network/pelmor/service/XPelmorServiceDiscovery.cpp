@@ -4,6 +4,7 @@
 
 #include "XPelmorService.h"
 #include "XPelmorAddressing.h"
+#include "XPelmorDataSegment.h"
 #include "XPelmorDeviceInfoReader.h"
 #include "XPelmorHeartBeat.h"
 #include "XPelmorSegments.h"
@@ -262,21 +263,16 @@ bool XPelmorService::xacceptUDPTest (const juce::String& source)
 bool XPelmorService::xwalkUDPSegments (XPelmorMessage& message, XUDPAddressing& addressing,
                                        const std::function<bool (int, const unsigned char*, juce::uint32)>& step)
 {
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
+    XPelmorDataSegment segment;
 
-    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    while (segment.XreadNext (message))
     {
-        if (data == nullptr || dataLength == 0)
-            continue;
+        const auto id = (int) segment.id;
 
-        const auto id = (int) XPelmorMessage::XdetermineTargetID (target, targetLength);
-
-        if (! xtakeUDPAddressing (addressing, id, data, dataLength))
+        if (! xtakeUDPAddressing (addressing, id, segment.data, segment.length))
             return false;
 
-        if (! step (id, data, dataLength))
+        if (! step (id, segment.data, segment.length))
             break;
     }
 
