@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XDanteCMMNetworkListener.h"
 #include "XDanteProcessDevice.h"
 
 #include <base/core/XListenerList.h>
@@ -46,18 +47,6 @@ public:
     virtual void XdeviceDanteReceiveChannelInfoChangedHandler (XDanteProcessDevice*, int) {}
     virtual void XdanteCMMCurrentPrimaryInterfaceUpdated (const juce::String&) {}
     virtual void XdanteCMMAvailableNetworkInterfaceUpdated (const juce::StringArray&) {}
-};
-
-//==============================================================================
-/** The Dante view panel's side: the host's Dante interfaces. Called on the
-    Dante thread; copy what is kept. */
-class XDanteCMMNetworkListener
-{
-public:
-    virtual ~XDanteCMMNetworkListener() = default;
-
-    virtual void XdanteCMMCurrentPrimaryInterfaceUpdated (const juce::String& name) = 0;
-    virtual void XdanteCMMAvailableNetworkInterfaceUpdated (const juce::StringArray& names) = 0;
 };
 
 //==============================================================================

@@ -39,7 +39,7 @@ class XDanteConnectionViewPanel : public XBaseContainer,
                                   public XPhysicalDeviceStatusListener,
                                   public XPhysicalDanteDeviceOnlineListener,
                                   public XScrollWindowListener,
-                                  public XDanteHostInterfaceListener,
+                                  public XDanteCMMNetworkListener,
                                   public juce::Component,
                                   public juce::Button::Listener,
                                   public juce::ComboBox::Listener

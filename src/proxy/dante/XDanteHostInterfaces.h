@@ -1,20 +1,10 @@
 #pragma once
 
+#include <dante/XDanteCMMNetworkListener.h>
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
-
-//==============================================================================
-/** What a view hears of the computer's own Dante interfaces. Called on the
-    Dante thread; copy what is kept. */
-class XDanteHostInterfaceListener
-{
-public:
-    virtual ~XDanteHostInterfaceListener() = default;
-
-    virtual void XdanteCMMCurrentPrimaryInterfaceUpdated (const juce::String& name) = 0;
-    virtual void XdanteCMMAvailableNetworkInterfaceUpdated (const juce::StringArray& names) = 0;
-};
 
 //==============================================================================
 /**
@@ -31,10 +21,10 @@ struct XDanteHostInterfaces
 {
     /** listener (not owned) hears the interface reports from now on; the
         Dante layer is made when it is not there yet. Message thread. */
-    static void XaddListener (XDanteHostInterfaceListener* listener);
+    static void XaddListener (XDanteCMMNetworkListener* listener);
 
     /** listener hears nothing more; nothing is made. Message thread. */
-    static void XremoveListener (XDanteHostInterfaceListener* listener);
+    static void XremoveListener (XDanteCMMNetworkListener* listener);
 
     /** Tells whether the request to make name the primary interface was sent,
         with the logged reason when it was not. Called on the Dante thread, or

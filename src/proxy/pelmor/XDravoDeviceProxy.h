@@ -49,8 +49,6 @@ public:
     bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware) override;
 
     static constexpr juce::uint16 C_quiloBootID = 0x6120;
-
-    static const char* const C_mainBoardFirmwarePath;   ///< "/root/tmp/board/mainboard.xfw"
 };
 
 //==============================================================================

@@ -11,11 +11,6 @@
 const char* const XPelmorDSPDeviceProxy::C_ioFrontPanelFirmwarePath = "/root/tmp/board/io-fp.xfw";
 const char* const XPelmorDSPDeviceProxy::C_allIOCardsFirmwarePath = "/root/tmp/board/io.zip";
 
-namespace
-{
-    const char* const xPelmorDSPFirmwareMainBoardPath = "/root/tmp/board/mainboard.xfw";
-}
-
 bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
 {
     auto* image = dynamic_cast<XPelmorFirmware*> (firmware);
@@ -24,17 +19,16 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         return XPelmorDeviceProxy::xloadDeviceFirmware (firmware);
 
     const juce::String caller ("XPelmorDSPDeviceProxy::xloadDeviceFirmware: ");
-    juce::uint16 bootID = 0;
-    juce::String version, mainVersion, frontVersion;
-    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, mainVersion, frontVersion);
+    auto load = xfirmwareLoadIdentity (caller);
+    auto* pelmorID = load.device;
 
     if (pelmorID == nullptr)
         return false;
 
-    const bool newRequest = XUtility::XcheckDeviceVersion (XPelmorFirmware::C_cpuNewUpgradeVersion, version);
-    const bool mainAllowed = XPelmorFirmware::XsupportNetworkMainBoardUpgrade (bootID, mainVersion);
+    const bool newRequest = XUtility::XcheckDeviceVersion (XPelmorFirmware::C_cpuNewUpgradeVersion, load.version);
+    const bool mainAllowed = XPelmorFirmware::XsupportNetworkMainBoardUpgrade (load.bootID, load.mainVersion);
     const int kind = (int) image->upgradeType;
-    std::vector<XDeviceImage> images;
+    auto& images = load.images;
     bool withCPU = false, withMain = false;
 
     auto refuse = [&] (const char* text)
@@ -54,13 +48,11 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         withCPU = true;
     }
 
-    if ((kind == XPELMOR_UPGRADE_XFW || kind == XPELMOR_UPGRADE_CPU_MAIN) && mainAllowed && mainVersion != image->mainBoardVersion)
+    if ((kind == XPELMOR_UPGRADE_XFW || kind == XPELMOR_UPGRADE_CPU_MAIN) && mainAllowed && load.mainVersion != image->mainBoardVersion)
     {
-        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
-            return refuse ("Invalid main board firmware buffer size!");
+        if (! xaddMainBoardImage (caller, *image, images))
+            return false;
 
-        images.push_back ({ xPelmorDSPFirmwareMainBoardPath, image->mainBoardData.get(), image->mainBoardSize,
-                            caller + "Main board Validation error at positoin :" });
         withMain = true;
     }
 

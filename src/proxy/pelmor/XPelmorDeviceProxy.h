@@ -336,20 +336,35 @@ protected:
         sending upgrade SETSTR command!" and marks the load as ended. */
     bool xsendUpgradeType (const juce::String& caller, XPelmorDeviceID* device, int upgradeType);
 
+    /** What a board's firmware load knows of the device as it starts. */
+    struct XBoardLoad
+    {
+        XPelmorDeviceID* device = nullptr;      ///< null when the load cannot start
+        juce::uint16 bootID = 0;                ///< the cached definition's
+        juce::String version, mainVersion, frontVersion;
+        std::vector<XDeviceImage> images;
+    };
+
     /** The identity a board's firmware load needs: a Pelmor identity and a
         cached definition with a boot ID; otherwise caller + "Invalid Device ID
-        object" is logged and null returned. The version texts are read under
-        the device mutex; bootID is the definition's. */
-    XPelmorDeviceID* xfirmwareLoadIdentity (const juce::String& caller, juce::uint16& bootID, juce::String& version,
-                                            juce::String& mainVersion, juce::String& frontVersion);
+        object" is logged and the device left null. The version texts are read
+        under the device mutex; images stays empty. */
+    XBoardLoad xfirmwareLoadIdentity (const juce::String& caller);
 
     /** The start every board's network load shares: the identity (as
         xfirmwareLoadIdentity gives it), the progress steps cleared and the
-        CPU image as the first of images. Null when the identity is missing
-        or the image is empty (caller + "Invalid CPU firmware buffer size!"). */
-    XPelmorDeviceID* xstartBoardFirmwareLoad (const juce::String& caller, XPelmorFirmware& image, juce::uint16& bootID,
-                                              juce::String& version, juce::String& mainVersion, juce::String& frontVersion,
-                                              std::vector<XDeviceImage>& images);
+        CPU image as the first of images. The device is null when the identity
+        is missing or the image is empty (caller + "Invalid CPU firmware
+        buffer size!"). */
+    XBoardLoad xstartBoardFirmwareLoad (const juce::String& caller, XPelmorFirmware& image);
+
+    /** Adds image's main-board part to images, for C_mainBoardFirmwarePath.
+        False, with caller + "Invalid main board firmware buffer size!"
+        logged, when the package carries none. */
+    bool xaddMainBoardImage (const juce::String& caller, XPelmorFirmware& image, std::vector<XDeviceImage>& images);
+
+    /** Where every board's main-board image goes on the device. */
+    static const char* const C_mainBoardFirmwarePath;   ///< "/root/tmp/board/mainboard.xfw"
 
     /** The USB load of a wall plate: the image must reach past the boot-ID
         field at 0x42000 and carry the generic boot ID (or bootID already); it

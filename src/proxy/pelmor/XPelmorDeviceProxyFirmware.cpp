@@ -9,6 +9,8 @@
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <network/pelmor/service/XPelmorService.h>
 
+const char* const XPelmorDeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
+
 bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceImage>& images, const juce::String& loadFailure)
 {
     XsetLocalProgressSteps (2 * (int) images.size());
@@ -61,45 +63,59 @@ bool XPelmorDeviceProxy::xsendUpgradeType (const juce::String& caller, XPelmorDe
     return false;
 }
 
-XPelmorDeviceID* XPelmorDeviceProxy::xfirmwareLoadIdentity (const juce::String& caller, juce::uint16& bootID, juce::String& version,
-                                                             juce::String& mainVersion, juce::String& frontVersion)
+XPelmorDeviceProxy::XBoardLoad XPelmorDeviceProxy::xfirmwareLoadIdentity (const juce::String& caller)
 {
+    XBoardLoad load;
     auto* pelmorID = XgetPelmorDeviceID();
     auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (XgetDeviceDefinitionCache());
-    bootID = definition != nullptr ? definition->XgetBootID() : (juce::uint16) 0;
+    load.bootID = definition != nullptr ? definition->XgetBootID() : (juce::uint16) 0;
 
-    if (pelmorID == nullptr || bootID == 0)
+    if (pelmorID == nullptr || load.bootID == 0)
     {
         XLogger::Xlog (XLOG_ERROR, caller + "Invalid Device ID object");
-        return nullptr;
+        return load;
     }
 
     const juce::ScopedLock sl (deviceMutex);
-    version = pelmorID->XgetDeviceVersion();
-    mainVersion = pelmorID->XextractMainBoardVersionFromVersionString();
-    frontVersion = pelmorID->XextractFrontPanelVersionFromVersionString();
-    return pelmorID;
+    load.version = pelmorID->XgetDeviceVersion();
+    load.mainVersion = pelmorID->XextractMainBoardVersionFromVersionString();
+    load.frontVersion = pelmorID->XextractFrontPanelVersionFromVersionString();
+    load.device = pelmorID;
+    return load;
 }
 
-XPelmorDeviceID* XPelmorDeviceProxy::xstartBoardFirmwareLoad (const juce::String& caller, XPelmorFirmware& image, juce::uint16& bootID,
-                                                                juce::String& version, juce::String& mainVersion,
-                                                                juce::String& frontVersion, std::vector<XDeviceImage>& images)
+XPelmorDeviceProxy::XBoardLoad XPelmorDeviceProxy::xstartBoardFirmwareLoad (const juce::String& caller, XPelmorFirmware& image)
 {
-    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, mainVersion, frontVersion);
+    auto load = xfirmwareLoadIdentity (caller);
 
-    if (pelmorID == nullptr)
-        return nullptr;
+    if (load.device == nullptr)
+        return load;
 
     XsetLocalProgressSteps (0);
 
     if (image.firmwareData == nullptr || image.firmwareSize == 0)
     {
         XLogger::Xlog (XLOG_ERROR, caller + "Invalid CPU firmware buffer size!");
-        return nullptr;
+        load.device = nullptr;
+        return load;
     }
 
-    images = { { XgetDeviceFirmwarePath(), image.firmwareData.get(), image.firmwareSize, caller + "CPU FW Validation error at positoin :" } };
-    return pelmorID;
+    load.images = { { XgetDeviceFirmwarePath(), image.firmwareData.get(), image.firmwareSize, caller + "CPU FW Validation error at positoin :" } };
+    return load;
+}
+
+bool XPelmorDeviceProxy::xaddMainBoardImage (const juce::String& caller, XPelmorFirmware& image,
+                                             std::vector<XDeviceImage>& images)
+{
+    if (image.mainBoardData == nullptr || image.mainBoardSize == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
+        return false;
+    }
+
+    images.push_back ({ C_mainBoardFirmwarePath, image.mainBoardData.get(), image.mainBoardSize,
+                        caller + "Main board Validation error at positoin :" });
+    return true;
 }
 
 bool XPelmorDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)

@@ -57,7 +57,6 @@ public:
         the image, then the wall-plate procedure runs. Pool thread. */
     bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware) override;
 
-    static const char* const C_mainBoardFirmwarePath;    ///< "/root/tmp/board/mainboard.xfw"
     static const char* const C_frontPanelFirmwarePath;   ///< "/root/tmp/board/frontpanel.bin"
 
     //==============================================================================

@@ -7,7 +7,6 @@
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-const char* const XPelmorZNBIODeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
 const char* const XPelmorZNBIODeviceProxy::C_frontPanelFirmwarePath = "/root/tmp/board/frontpanel.bin";
 
 bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
@@ -18,30 +17,22 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         return false;
 
     const juce::String caller ("XPelmorZNBIODeviceProxy::xloadDeviceFirmware: ");
-    juce::uint16 bootID = 0;
-    juce::String version, deviceMain, deviceFront;
-    std::vector<XDeviceImage> images;
-    auto* pelmorID = xstartBoardFirmwareLoad (caller, *image, bootID, version, deviceMain, deviceFront, images);
+    auto load = xstartBoardFirmwareLoad (caller, *image);
 
-    if (pelmorID == nullptr)
+    if (load.device == nullptr)
         return false;
 
     bool withMain = false, withFront = false;
 
-    if (image->mainBoardVersion.isNotEmpty() && deviceMain.isNotEmpty() && image->mainBoardVersion != deviceMain)
+    if (image->mainBoardVersion.isNotEmpty() && load.mainVersion.isNotEmpty() && image->mainBoardVersion != load.mainVersion)
     {
-        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
-        {
-            XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
+        if (! xaddMainBoardImage (caller, *image, load.images))
             return false;
-        }
 
-        images.push_back ({ C_mainBoardFirmwarePath, image->mainBoardData.get(), image->mainBoardSize,
-                            caller + "Main board Validation error at positoin :" });
         withMain = true;
     }
 
-    if (image->frontPanelVersion.isNotEmpty() && deviceFront.isNotEmpty() && image->frontPanelVersion != deviceFront)
+    if (image->frontPanelVersion.isNotEmpty() && load.frontVersion.isNotEmpty() && image->frontPanelVersion != load.frontVersion)
     {
         if (image->frontPanelData == nullptr || image->frontPanelSize == 0)
         {
@@ -49,8 +40,8 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         }
         else
         {
-            images.push_back ({ C_frontPanelFirmwarePath, image->frontPanelData.get(), image->frontPanelSize,
-                                caller + "Front Panel FW Validation error at positoin :" });
+            load.images.push_back ({ C_frontPanelFirmwarePath, image->frontPanelData.get(), image->frontPanelSize,
+                                     caller + "Front Panel FW Validation error at positoin :" });
             withFront = true;
         }
     }
@@ -60,8 +51,8 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     const int upgradeType = withFront ? (withMain ? 6 : 4) : (withMain ? 2 : 1);
 
     // On success the device runs the upgrade; the flag stays set until it reports back.
-    return xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!")
-        && xsendUpgradeType (caller, pelmorID, upgradeType);
+    return xloadAndVerifyDeviceImages (load.images, caller + "error loading device firmware!")
+        && xsendUpgradeType (caller, load.device, upgradeType);
 }
 
 bool XPelmorZNBIODeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)

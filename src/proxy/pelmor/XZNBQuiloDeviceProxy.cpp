@@ -5,8 +5,6 @@
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-const char* const XZNBQuiloDeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
-
 XZNBQuiloDeviceProxy::XZNBQuiloDeviceProxy (XDeviceID* deviceIdentity)
     : XDravoDeviceProxy (deviceIdentity)
 {
@@ -21,32 +19,20 @@ bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         return XPelmorDeviceProxy::xloadDeviceFirmware (firmware);
 
     const juce::String caller ("XZNBQuiloDeviceProxy::xloadDeviceFirmware: ");
-    juce::uint16 bootID = 0;
-    juce::String version, plateMainVersion, plateFrontVersion;
-    std::vector<XDeviceImage> images;
-    auto* pelmorID = xstartBoardFirmwareLoad (caller, *image, bootID, version, plateMainVersion, plateFrontVersion, images);
+    auto load = xstartBoardFirmwareLoad (caller, *image);
 
-    if (pelmorID == nullptr)
+    if (load.device == nullptr)
         return false;
 
-    const bool withMainBoard = plateMainVersion != image->mainBoardVersion;
+    const bool withMainBoard = load.mainVersion != image->mainBoardVersion;
 
-    if (withMainBoard)
-    {
-        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
-        {
-            XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
-            return false;
-        }
-
-        images.push_back ({ C_mainBoardFirmwarePath, image->mainBoardData.get(), image->mainBoardSize,
-                            caller + "Main board Validation error at positoin :" });
-    }
-
-    if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
+    if (withMainBoard && ! xaddMainBoardImage (caller, *image, load.images))
         return false;
 
-    if (! xsendUpgradeType (caller, pelmorID, withMainBoard ? 2 : 1))
+    if (! xloadAndVerifyDeviceImages (load.images, caller + "error loading device firmware!"))
+        return false;
+
+    if (! xsendUpgradeType (caller, load.device, withMainBoard ? 2 : 1))
         return false;
 
     // The plate now runs the upgrade; the flag stays set until it reports back.

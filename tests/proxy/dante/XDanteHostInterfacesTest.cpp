@@ -9,7 +9,7 @@
 
 namespace
 {
-    struct XDanteHostInterfacesView : public XDanteHostInterfaceListener
+    struct XDanteHostInterfacesView : public XDanteCMMNetworkListener
     {
         XDanteHostInterfacesView (juce::StringArray& heardBy, const juce::String& viewName) : heard (heardBy), name (viewName) {}
 

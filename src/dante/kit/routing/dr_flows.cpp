@@ -356,35 +356,48 @@ namespace
         return flows;
     }
 
-    /** The flows of a response one by one; the largest id goes to maxId. */
-    template <typename Read, typename Add>
+    /** The flows of a response one by one, read by flowAt and handed to add;
+        the largest id goes to maxId. */
+    template <typename Flow, typename Add>
     aud_error_t drFlowsWalk (dr_device* device, const std::uint8_t* m, std::size_t n, std::uint16_t most,
-                             const char* invalid, std::uint16_t& maxId, Read read, Add add)
+                             const char* invalid, std::uint16_t& maxId,
+                             bool (*flowAt) (const std::uint8_t*, std::size_t, unsigned, Flow*), Add add)
     {
         // Devices older than 2.6.0 report no flow maxima: their flows cannot be
         // checked against one, and must not all count as capability changes.
         if (device->arcp_version < ARCP_VERSION_2600 && most == 0)
             most = 0xFFFF;
 
+        Flow flow {};
+
         for (unsigned i = 0, count = dgcp_array_msg_count (m, n); i < count; ++i)
         {
-            std::uint16_t id = 0;
-            aud_error_t result = read (i, id);
-
-            if (result == AUD_ERR_NOTFOUND)
+            if (! flowAt (m, n, i, &flow))
                 continue;
 
-            if (id > most)
+            if (flow.id > most)
                 return drFlowsFail (device, DR_ERR_CAPABILITIES_CHANGED, invalid);
 
-            maxId = std::max (maxId, id);
-            result = add();
+            maxId = std::max (maxId, flow.id);
+            const aud_error_t result = add (flow);
 
             if (result != AUD_SUCCESS)
                 return result;
         }
 
         return AUD_SUCCESS;
+    }
+
+    /** Asks for the flows after maxId when the response says more follow;
+        true once that request is on its way. */
+    bool drFlowsQueryMore (dr_device* device, dr_request_id request, std::uint16_t opcode, const std::uint8_t* m,
+                           std::uint16_t maxId, aud_error_t& result)
+    {
+        if (result != AUD_SUCCESS || ! arcp_status_is_more (dgcp_status (m)) || maxId >= 0xFFFF)
+            return false;
+
+        result = dr_device_send_range (device, request, opcode, (std::uint16_t) (maxId + 1), 0);
+        return result == AUD_SUCCESS;
     }
 }
 
@@ -484,24 +497,12 @@ void dr_device_handle_txflows_response (dr_device* device, dr_request_id request
     }
 
     std::uint16_t maxId = 0;
-    arcp_tx_flow flow {};
     aud_error_t result = drFlowsWalk (device, m, n, device->max_txflows, "TxFlowQuery: Invalid ID", maxId,
-        [&] (unsigned i, std::uint16_t& id) {
-            if (! arcp_204_tx_bundles_at_index (m, n, i, &flow))
-                return AUD_ERR_NOTFOUND;
+                                      arcp_204_tx_bundles_at_index,
+                                      [&] (const arcp_tx_flow& flow) { return drFlowsAddTx (device->txflows, flow, m, n); });
 
-            id = flow.id;
-            return AUD_SUCCESS;
-        },
-        [&] { return drFlowsAddTx (device->txflows, flow, m, n); });
-
-    if (result == AUD_SUCCESS && arcp_status_is_more (dgcp_status (m)) && maxId < 0xFFFF)
-    {
-        result = dr_device_send_range (device, request, ARCP_OP_TX_FLOW_QUERY, (std::uint16_t) (maxId + 1), 0);
-
-        if (result == AUD_SUCCESS)
-            return;
-    }
+    if (drFlowsQueryMore (device, request, ARCP_OP_TX_FLOW_QUERY, m, maxId, result))
+        return;
 
     if (result == AUD_SUCCESS)
         dr_device_clear_component_stale (device, DR_DEVICE_COMPONENT_TXFLOWS);
@@ -520,27 +521,15 @@ void dr_device_handle_rxflows_response (dr_device* device, dr_request_id request
 
     std::uint16_t maxId = 0;
     bool rxChanged = false;
-    arcp_rx_flow flow {};
     aud_error_t result = drFlowsWalk (device, m, n, device->max_rxflows, "RxFlowQuery: Invalid ID", maxId,
-        [&] (unsigned i, std::uint16_t& id) {
-            if (! arcp_204_rx_bundles_at_index (m, n, i, &flow))
-                return AUD_ERR_NOTFOUND;
-
-            id = flow.id;
-            return AUD_SUCCESS;
-        },
-        [&] { return drFlowsAddRx (device->rxflows, flow, m, n, rxChanged); });
+                                      arcp_204_rx_bundles_at_index,
+                                      [&] (const arcp_rx_flow& flow) { return drFlowsAddRx (device->rxflows, flow, m, n, rxChanged); });
 
     if (rxChanged)
         dr_device_fire_changes (device, DR_DEVICE_CHANGE_RXCHANNELS);
 
-    if (result == AUD_SUCCESS && arcp_status_is_more (dgcp_status (m)) && maxId < 0xFFFF)
-    {
-        result = dr_device_send_range (device, request, ARCP_OP_RX_FLOW_QUERY, (std::uint16_t) (maxId + 1), 0);
-
-        if (result == AUD_SUCCESS)
-            return;
-    }
+    if (drFlowsQueryMore (device, request, ARCP_OP_RX_FLOW_QUERY, m, maxId, result))
+        return;
 
     if (result != AUD_SUCCESS)
     {

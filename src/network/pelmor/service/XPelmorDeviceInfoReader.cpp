@@ -1,5 +1,6 @@
 #include "XPelmorDeviceInfoReader.h"
 #include "XPelmorAddressing.h"
+#include "XPelmorDataSegment.h"
 
 #include <base/utilities/XUtility.h>
 
@@ -24,22 +25,17 @@ XPelmorDeviceInfoReader::XResult XPelmorDeviceInfoReader::Xread (XPelmorMessage&
     XResult result;
     bool sourceSeen = false, destinationSeen = false;
 
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
+    XPelmorDataSegment segment;
 
-    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    while (segment.XreadNext (message))
     {
-        if (data == nullptr || dataLength == 0)
-            continue;
-
-        const auto id = XPelmorMessage::XdetermineTargetID (target, targetLength);
+        const auto id = segment.id;
 
         if (id == PELMOR_TARGET_INT_SRC_MAC && ! sourceSeen)
         {
             sourceSeen = true;
 
-            if (! XPelmorAddressing::XsourceDeviceID (data, dataLength, localMac, result.deviceID))
+            if (! XPelmorAddressing::XsourceDeviceID (segment.data, segment.length, localMac, result.deviceID))
                 return result;
 
             continue;
@@ -48,7 +44,7 @@ XPelmorDeviceInfoReader::XResult XPelmorDeviceInfoReader::Xread (XPelmorMessage&
         if (id == PELMOR_TARGET_INT_DEST_MAC && ! destinationSeen)
         {
             destinationSeen = true;
-            result.destinationMatched = XPelmorAddressing::XdestinationMatches (data, dataLength, localMac);
+            result.destinationMatched = XPelmorAddressing::XdestinationMatches (segment.data, segment.length, localMac);
 
             if (! result.destinationMatched)
                 return result;
@@ -56,9 +52,9 @@ XPelmorDeviceInfoReader::XResult XPelmorDeviceInfoReader::Xread (XPelmorMessage&
             continue;
         }
 
-        const auto text = XPelmorAddressing::Xtext (data, dataLength);
-        const auto number = XPelmorAddressing::Xdecimal (data, dataLength);
-        const bool flag = XPelmorAddressing::Xequals (data, dataLength, "1");
+        const auto text = XPelmorAddressing::Xtext (segment.data, segment.length);
+        const auto number = XPelmorAddressing::Xdecimal (segment.data, segment.length);
+        const bool flag = XPelmorAddressing::Xequals (segment.data, segment.length, "1");
 
         // The device names each card by its type code; the proxy side turns
         // the codes into card ids through the model's card table, and would

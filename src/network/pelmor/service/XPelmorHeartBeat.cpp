@@ -1,40 +1,30 @@
 #include "XPelmorHeartBeat.h"
 #include "XPelmorAddressing.h"
+#include "XPelmorDataSegment.h"
 
 XPelmorHeartBeat::XResult XPelmorHeartBeat::Xread (XPelmorMessage& message, const juce::MemoryBlock& localMac,
                                                    XPelmorHeartBeat& heartBeat)
 {
     heartBeat = {};
 
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
-
-    auto nextSegment = [&]
-    {
-        while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
-            if (data != nullptr && dataLength > 0)
-                return true;
-
-        return false;
-    };
+    XPelmorDataSegment segment;
 
     bool sourceChecked = false, destinationSeen = false;
 
-    while (! (sourceChecked && destinationSeen) && nextSegment())
+    while (! (sourceChecked && destinationSeen) && segment.XreadNext (message))
     {
-        const auto id = XPelmorMessage::XdetermineTargetID (target, targetLength);
+        const auto id = segment.id;
 
         if (id == PELMOR_TARGET_INT_SRC_MAC && ! sourceChecked)
         {
-            if (! XPelmorAddressing::XsourceDeviceID (data, dataLength, localMac, heartBeat.deviceID))
+            if (! XPelmorAddressing::XsourceDeviceID (segment.data, segment.length, localMac, heartBeat.deviceID))
                 return XIGNORED_SOURCE;
 
             sourceChecked = true;
         }
         else if (id == PELMOR_TARGET_INT_DEST_MAC)
         {
-            if (! XPelmorAddressing::XdestinationMatches (data, dataLength, localMac))
+            if (! XPelmorAddressing::XdestinationMatches (segment.data, segment.length, localMac))
                 return XOTHER_DESTINATION;
 
             destinationSeen = true;
@@ -46,22 +36,22 @@ XPelmorHeartBeat::XResult XPelmorHeartBeat::Xread (XPelmorMessage& message, cons
 
     bool statusSeen = false, portSeen = false, ipSeen = false;
 
-    while (! (statusSeen && portSeen && ipSeen) && nextSegment())
+    while (! (statusSeen && portSeen && ipSeen) && segment.XreadNext (message))
     {
-        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        switch ((int) segment.id)
         {
             case PELMOR_TARGET_SYS_STATUS:
-                heartBeat.status = (unsigned int) XPelmorAddressing::Xdecimal (data, dataLength);
+                heartBeat.status = (unsigned int) XPelmorAddressing::Xdecimal (segment.data, segment.length);
                 statusSeen = true;
                 break;
 
             case PELMOR_TARGET_SYS_CTRL_PORT:
-                heartBeat.controlPort = XPelmorAddressing::Xdecimal (data, dataLength);
+                heartBeat.controlPort = XPelmorAddressing::Xdecimal (segment.data, segment.length);
                 portSeen = true;
                 break;
 
             case PELMOR_TARGET_SYS_IP:
-                heartBeat.ip = XPelmorAddressing::Xtext (data, dataLength);
+                heartBeat.ip = XPelmorAddressing::Xtext (segment.data, segment.length);
                 ipSeen = true;
                 break;
 
@@ -70,14 +60,14 @@ XPelmorHeartBeat::XResult XPelmorHeartBeat::Xread (XPelmorMessage& message, cons
         }
     }
 
-    while (nextSegment())
+    while (segment.XreadNext (message))
     {
-        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        switch ((int) segment.id)
         {
-            case PELMOR_TARGET_SYS_GATEWAY:  heartBeat.gateway = XPelmorAddressing::Xtext (data, dataLength); break;
-            case PELMOR_TARGET_SYS_SUBNET:   heartBeat.subnet = XPelmorAddressing::Xtext (data, dataLength); break;
-            case PELMOR_TARGET_SYS_DHCP:     heartBeat.dhcp = XPelmorAddressing::Xequals (data, dataLength, "1"); break;
-            case PELMOR_TARGET_DEV_MODEL:    heartBeat.model = XPelmorAddressing::Xtext (data, dataLength); break;
+            case PELMOR_TARGET_SYS_GATEWAY:  heartBeat.gateway = XPelmorAddressing::Xtext (segment.data, segment.length); break;
+            case PELMOR_TARGET_SYS_SUBNET:   heartBeat.subnet = XPelmorAddressing::Xtext (segment.data, segment.length); break;
+            case PELMOR_TARGET_SYS_DHCP:     heartBeat.dhcp = XPelmorAddressing::Xequals (segment.data, segment.length, "1"); break;
+            case PELMOR_TARGET_DEV_MODEL:    heartBeat.model = XPelmorAddressing::Xtext (segment.data, segment.length); break;
             default:                         break;
         }
     }

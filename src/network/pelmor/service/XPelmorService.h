@@ -18,6 +18,7 @@
 #include <base/parameters/XUniqueID.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -425,6 +426,20 @@ private:
         False when the datagram is not for this device and is to be dropped;
         other segments pass. */
     bool xtakeUDPAddressing (XUDPAddressing& addressing, int targetId, const unsigned char* data, juce::uint32 length);
+
+    /** Each segment of message that carries data, in order: its addressing
+        taken into addressing, then step (target id, data, length), which
+        returns false to stop the walk. False when the addressing dropped the
+        datagram. */
+    bool xwalkUDPSegments (XPelmorMessage& message, XUDPAddressing& addressing,
+                           const std::function<bool (int, const unsigned char*, juce::uint32)>& step);
+
+    /** Sends the device information request to the device's control
+        connection; the reply goes into reply, and answer reads it in place
+        (so reply must outlive answer). False when there is no client or
+        request, nothing came back or the reply does not parse. */
+    bool xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, juce::MemoryBlock& reply,
+                             XPelmorStringMessage& answer);
     bool xacceptUDPTest (const juce::String& source);
 
     // Device side.

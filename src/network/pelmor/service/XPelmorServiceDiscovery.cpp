@@ -4,6 +4,7 @@
 
 #include "XPelmorService.h"
 #include "XPelmorAddressing.h"
+#include "XPelmorDataSegment.h"
 #include "XPelmorDeviceInfoReader.h"
 #include "XPelmorHeartBeat.h"
 #include "XPelmorSegments.h"
@@ -157,19 +158,10 @@ void XPelmorService::xhandleHeartBeatMessage (XPelmorMessage& message)
     if (requestInfo && deviceInfoRequestEnabled && controlClient != nullptr
         && ! controlClient->XcheckTCPConnectionExists (beat.deviceID, ip, beat.controlPort))
     {
-        juce::MemoryBlock request, reply (PelmorServiceDiscoveryC_replyBlockSize);
-
-        {
-            const juce::ScopedLock ml (messageLock);
-            request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
-        }
-
-        unsigned int replyLength = 0;
-        const int length = controlClient->XsendMessageAndGetReply (beat.deviceID, ip, beat.controlPort, request.getData(),
-                                                                   (unsigned int) request.getSize(), reply, replyLength);
+        juce::MemoryBlock reply;
         XPelmorStringMessage answer;
 
-        if (length > 0 && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+        if (xrequestDeviceInfo (beat.deviceID, ip, beat.controlPort, reply, answer))
         {
             xhandleDeviceInfoReplyMessage (answer);
         }
@@ -223,6 +215,7 @@ namespace
 struct XPelmorService::XUDPAddressing
 {
     juce::uint64 source = 0;
+    juce::String sourceMac;          ///< the first source segment's text
     bool sourceChecked = false, sourceValid = false, destinationMatched = false;
 
     /** Both addresses seen and right. */
@@ -235,6 +228,7 @@ bool XPelmorService::xtakeUDPAddressing (XUDPAddressing& addressing, int targetI
     if (targetId == PELMOR_TARGET_INT_SRC_MAC && ! addressing.sourceChecked)
     {
         addressing.sourceChecked = true;
+        addressing.sourceMac = XPelmorAddressing::Xtext (data, length);
         addressing.sourceValid = xcheckUDPSourceMac (data, length, addressing.source);
         return addressing.sourceValid;   // false too for this application's own datagram
     }
@@ -266,81 +260,80 @@ bool XPelmorService::xacceptUDPTest (const juce::String& source)
     return true;
 }
 
+bool XPelmorService::xwalkUDPSegments (XPelmorMessage& message, XUDPAddressing& addressing,
+                                       const std::function<bool (int, const unsigned char*, juce::uint32)>& step)
+{
+    XPelmorDataSegment segment;
+
+    while (segment.XreadNext (message))
+    {
+        const auto id = (int) segment.id;
+
+        if (! xtakeUDPAddressing (addressing, id, segment.data, segment.length))
+            return false;
+
+        if (! step (id, segment.data, segment.length))
+            break;
+    }
+
+    return true;
+}
+
 bool XPelmorService::xhandleUDPRunMessage (XPelmorMessage& message)
 {
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
     XUDPAddressing request;
-    juce::String sourceMac;
+    bool sent = true;
 
-    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    xwalkUDPSegments (message, request, [&] (int id, const unsigned char*, juce::uint32)
     {
-        if (data == nullptr || dataLength == 0)
-            continue;
-
-        const auto id = (int) XPelmorMessage::XdetermineTargetID (target, targetLength);
-        const bool firstSource = id == PELMOR_TARGET_INT_SRC_MAC && ! request.sourceChecked;
-
-        if (! xtakeUDPAddressing (request, id, data, dataLength))
-            return true;
-
-        if (firstSource)
-            sourceMac = XPelmorAddressing::Xtext (data, dataLength);
-
         switch (id)
         {
             case PELMOR_TARGET_INT_UDP_TEST:
             {
                 if (! request.XisForThisDevice())
-                    return true;
+                    return false;
 
                 juce::String senderIP;
                 int senderPort = 0;
                 XUDPServer::XgetDatagramSender (senderIP, senderPort);
 
-                if (! xacceptUDPTest (senderIP + "/" + sourceMac))
-                    return true;
+                if (! xacceptUDPTest (senderIP + "/" + request.sourceMac))
+                    return false;
 
                 using namespace XPelmorSegments;
                 constexpr auto run = PELMOR_COMMAND_RUN;
                 XPelmorStringMessage answer;
                 answer.XinitializeMessage (run);
                 XaddText (answer, run, PELMOR_TARGET_INT_SRC_MAC, xgetLocalMac().toString());
-                XaddText (answer, run, PELMOR_TARGET_INT_DEST_MAC, sourceMac);
+                XaddText (answer, run, PELMOR_TARGET_INT_DEST_MAC, request.sourceMac);
                 XaddText (answer, run, PELMOR_TARGET_INT_UDP_TEST_RESP, "1");
-                return xudpSendBroadcastCommandToAllInterfaces (&answer);
+                sent = xudpSendBroadcastCommandToAllInterfaces (&answer);
+                return false;
             }
 
             case PELMOR_TARGET_INT_UDP_TEST_RESP:
-                if (! request.XisForThisDevice())
-                    return true;
+                if (request.XisForThisDevice())
+                    XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+                    {
+                        l.XDeviceUDPTestResultReceived (request.source);
+                    });
 
-                XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
-                {
-                    l.XDeviceUDPTestResultReceived (request.source);
-                });
-                return true;
+                return false;
 
             default:
-                break;
+                return true;
         }
-    }
+    });
 
-    return true;
+    return sent;
 }
 
 bool XPelmorService::xhandleUDPResetMessage (XPelmorMessage& message)
 {
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
     XUDPAddressing addressing;
 
-    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
-        if (data != nullptr && dataLength != 0
-            && ! xtakeUDPAddressing (addressing, (int) XPelmorMessage::XdetermineTargetID (target, targetLength), data, dataLength))
-            return true;
+    if (! xwalkUDPSegments (message, addressing, [] (int, const unsigned char*, juce::uint32) { return true; }))
+        return true;
 
     if (addressing.XisForThisDevice())
     {
@@ -359,22 +352,11 @@ bool XPelmorService::xhandleUDPResetMessage (XPelmorMessage& message)
 
 bool XPelmorService::xhandleUDPEthernetMessage (XPelmorMessage& message)
 {
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
     XUDPAddressing addressing;
     XPelmorDeviceID settings;
 
-    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    const bool kept = xwalkUDPSegments (message, addressing, [&] (int id, const unsigned char* data, juce::uint32 dataLength)
     {
-        if (data == nullptr || dataLength == 0)
-            continue;
-
-        const auto id = (int) XPelmorMessage::XdetermineTargetID (target, targetLength);
-
-        if (! xtakeUDPAddressing (addressing, id, data, dataLength))
-            return true;
-
         const auto text = XPelmorAddressing::Xtext (data, dataLength);
 
         switch (id)
@@ -393,9 +375,11 @@ bool XPelmorService::xhandleUDPEthernetMessage (XPelmorMessage& message)
             case PELMOR_TARGET_SYS_DNS_IP:   XUtility::XconvertStringToIPAddress (text, settings.deviceDNSIP); break;
             default:                         break;
         }
-    }
 
-    if (addressing.XisForThisDevice())
+        return true;
+    });
+
+    if (kept && addressing.XisForThisDevice())
         XcallListenersLastFirst (controlCommandListeners.XgetListeners(), [&] (XPelmorControlCommandListener& l)
         {
             l.XnetworkSetupRequested (addressing.source, settings);
@@ -430,6 +414,31 @@ int XPelmorService::XgetGroupDeviceCountdown (juce::uint64 deviceId) const
 }
 
 //==============================================================================
+bool XPelmorService::xrequestDeviceInfo (juce::uint64 deviceId, juce::String ip, int port, juce::MemoryBlock& reply,
+                                         XPelmorStringMessage& answer)
+{
+    if (controlClient == nullptr)
+        return false;
+
+    juce::MemoryBlock request;
+    reply.setSize (PelmorServiceDiscoveryC_replyBlockSize);
+
+    {
+        const juce::ScopedLock ml (messageLock);
+        request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
+    }
+
+    if (request.getSize() == 0)
+        return false;
+
+    unsigned int replyLength = 0;
+    const int length = controlClient->XsendMessageAndGetReply (deviceId, ip, port, request.getData(), (unsigned int) request.getSize(),
+                                                               reply, replyLength);
+
+    return length > 0 && reply.getSize() > 0
+        && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length);
+}
+
 bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
 {
     auto* pelmor = dynamic_cast<XPelmorDeviceID*> (device);
@@ -437,28 +446,11 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
     if (pelmor == nullptr)
         return false;
 
-    juce::MemoryBlock reply (PelmorServiceDiscoveryC_replyBlockSize);
-    unsigned int replyLength = 0;
-    int length = -1;
-
-    if (controlClient != nullptr)
-    {
-        juce::MemoryBlock request;
-
-        {
-            const juce::ScopedLock ml (messageLock);
-            request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
-        }
-
-        auto to = pelmor->XgetAddress();
-        length = controlClient->XsendMessageAndGetReply (to.id, to.ip, to.controlPort,
-                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
-    }
-
+    const auto to = pelmor->XgetAddress();
+    juce::MemoryBlock reply;
     XPelmorStringMessage answer;
 
-    if (length > 0 && reply.getSize() > 0
-        && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    if (xrequestDeviceInfo (to.id, to.ip, to.controlPort, reply, answer))
     {
         xhandleDeviceInfoReplyMessage (answer);
         return true;
@@ -470,23 +462,10 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
 
 bool XPelmorService::XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity)
 {
-    juce::MemoryBlock reply (PelmorServiceDiscoveryC_replyBlockSize), request;
-    unsigned int replyLength = 0;
-    int length = -1;
-
-    {
-        const juce::ScopedLock ml (messageLock);
-        request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
-    }
-
-    if (controlClient != nullptr && request.getSize() > 0)
-        length = controlClient->XsendMessageAndGetReply (identity.deviceID, identity.deviceIPText, C_controlPort,
-                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
-
+    juce::MemoryBlock reply;
     XPelmorStringMessage answer;
 
-    if (length <= 0 || reply.getSize() == 0
-        || ! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    if (! xrequestDeviceInfo (identity.deviceID, identity.deviceIPText, C_controlPort, reply, answer))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendWanDeviceInfoQueryRequest: Error getting device info from device");
         return false;
