@@ -880,9 +880,9 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
     XGUIControlComponent::paint (g);
 
     g.setColour (C_pink);
-    g.drawRoundedRectangle ((float) (W + 65), 25.0f, 80.0f, 110.0f, 5.0f, 1.0f);
+    gainFrame.XdrawRoundedRectangle (g, { (float) (W + 65), 25.0f, 80.0f, 110.0f }, 5.0f, 1.0f);
     g.setColour (C_yellow);
-    g.drawRoundedRectangle ((float) (W + 65), 140.0f, 80.0f, 30.0f, 5.0f, 1.0f);
+    phaseFrame.XdrawRoundedRectangle (g, { (float) (W + 65), 140.0f, 80.0f, 30.0f }, 5.0f, 1.0f);
     g.setColour (C_lightGrey);
 
     for (const auto& caption : xgainCaptions())
@@ -923,11 +923,15 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
 
         // Each line on the row where the curve draws its gain: whole steps of
         // 10 H / range pixels would drift up to a few pixels (over a dB) from it.
-        for (; gain >= gainMinimum; gain -= 10)
+        for (size_t line = 0; gain >= gainMinimum; gain -= 10, ++line)
         {
             const int row = xgainRow (gain);
             g.fillRect (C_plotLeft, row, W, 1);
-            g.drawText (juce::String (gain), 5, row - 10, 23, 20, juce::Justification::centredRight, false);
+
+            if (gainTexts.size() <= line)
+                gainTexts.resize (line + 1);
+
+            gainTexts[line].XdrawText (g, juce::String (gain), { 5, row - 10, 23, 20 }, juce::Justification::centredRight, false);
         }
     }
 
@@ -939,17 +943,21 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
         for (int k = 0; k < 5; ++k)
         {
             g.fillRect (C_plotLeft, C_plotTop + k * q, W, 1);
-            g.drawText (xGUIControlGraphPhaseTexts[k], W + 35, 10 + k * q, 30, 20, juce::Justification::centredLeft, false);
+            phaseTexts[(size_t) k].XdrawText (g, xGUIControlGraphPhaseTexts[k], { W + 35, 10 + k * q, 30, 20 }, juce::Justification::centredLeft, false);
         }
     }
 
     g.setColour (juce::Colours::white);
 
-    for (int f : { 20, 200, 2000, 20000 })
+    static constexpr int decades[] = { 20, 200, 2000, 20000 };
+    static_assert (std::size (decades) == std::tuple_size_v<decltype (frequencyTexts)>);
+
+    for (size_t decade = 0; decade < frequencyTexts.size(); ++decade)
     {
+        const int f = decades[decade];
         const int x = xfrequencyToX (f);
         g.fillRect (x, C_plotTop, 1, H);
-        g.drawText (juce::String (f), x - 20, H + 20, 40, 20, juce::Justification::centred, false);
+        frequencyTexts[decade].XdrawText (g, juce::String (f), { x - 20, H + 20, 40, 20 }, juce::Justification::centred, false);
 
         if (f == 20000)
             continue;
@@ -966,17 +974,22 @@ void XGUIControlGraphComponent::xpaintCurves (juce::Graphics& g)
     xstrokeCurves (g, true);
 }
 
-void XGUIControlGraphComponent::xstrokeCurves (juce::Graphics& g, bool withFill)
+void XGUIControlGraphComponent::xupdateCurvePaths (XCurvePaths& paths, bool withFill, bool stacked, float scale) const
 {
     const int W = plotWidth;
     const int H = plotHeight;
 
-    if ((int) finalMagnitude.size() < W || (int) finalPhase.size() < W)
+    if (paths.valid && paths.width == W && paths.height == H && paths.zeroLine == zeroLine
+        && paths.gainMaximum == gainMaximum && paths.gainMinimum == gainMinimum
+        && paths.showMagnitude == showMagnitude && paths.showPhase == showPhase
+        && paths.stacked == stacked && paths.scale == scale
+        && paths.magnitude == finalMagnitude && paths.phase == finalPhase)
         return;
 
     auto curve = [W] (float baseline, auto&& yOf, bool closed)
     {
         juce::Path path;
+        path.preallocateSpace (3 * W + 8);
 
         if (closed)
             path.startNewSubPath ((float) C_plotLeft, baseline);
@@ -1000,52 +1013,108 @@ void XGUIControlGraphComponent::xstrokeCurves (juce::Graphics& g, bool withFill)
         return path;
     };
 
-    const auto stack = xgetStack();
-    const bool stacked = stack.size() > 1;
-    const auto band = XbandColour (stack.indexOf (this), stack.size());
-    const float baseline = (float) (zeroLine + C_plotTop);
+    // What strokePath fills for a line of that thickness.
+    auto stroked = [scale] (const juce::Path& line, float thickness)
+    {
+        juce::Path outline;
+        juce::PathStrokeType (thickness).createStrokedPath (outline, line, {}, scale);
+        return outline;
+    };
+
+    // A stack's bands are lines only: their fills would cover each other.
+    const bool filled = withFill && ! stacked;
+
+    paths.magnitudeFill.clear();
+    paths.magnitudeLine.clear();
+    paths.phaseFill.clear();
+    paths.phaseLine.clear();
 
     if (showMagnitude)
     {
         auto yOf = [this] (int x) { return xgainToY (finalMagnitude[(size_t) x]); };
-
-        // A stack's bands are lines only: their fills would cover each other.
-        if (withFill && ! stacked)
-        {
-            g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
-            g.fillPath (curve (baseline, yOf, true));
-        }
+        const float baseline = (float) (zeroLine + C_plotTop);
 
         // Over the thumbs only the curve itself, not the fill's closing edge.
-        g.setColour (stacked ? band : C_red);
-        g.strokePath (curve (baseline, yOf, withFill && ! stacked), juce::PathStrokeType (stacked ? 2.0f : 1.0f));
+        if (filled)
+        {
+            paths.magnitudeFill = curve (baseline, yOf, true);
+            paths.magnitudeLine = stroked (paths.magnitudeFill, 1.0f);
+        }
+        else
+        {
+            paths.magnitudeLine = stroked (curve (baseline, yOf, false), stacked ? 2.0f : 1.0f);
+        }
     }
 
     if (showPhase)
     {
-        const float middle = (float) (H / 2 + C_plotTop);
         auto yOf = [this] (int x) { return xphaseToY (finalPhase[(size_t) x]); };
+        const float middle = (float) (H / 2 + C_plotTop);
 
-        if (withFill && ! stacked)
+        if (filled)
         {
-            g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
-            g.fillPath (curve (middle, yOf, true));
+            paths.phaseFill = curve (middle, yOf, true);
+            paths.phaseLine = stroked (paths.phaseFill, 1.0f);
         }
-
-        if (stacked)
+        else if (stacked)
         {
             // Dashed, so that a band's phase is not taken for its magnitude.
-            juce::Path dashed;
             const float dashes[] = { 4.0f, 3.0f };
-            juce::PathStrokeType (1.0f).createDashedStroke (dashed, curve (middle, yOf, false), dashes, 2);
-            g.setColour (band.withAlpha ((juce::uint8) 0xB2));
-            g.fillPath (dashed);
+            juce::PathStrokeType (1.0f).createDashedStroke (paths.phaseLine, curve (middle, yOf, false), dashes, 2);
         }
         else
         {
-            g.setColour (juce::Colours::white);
-            g.strokePath (curve (middle, yOf, withFill), juce::PathStrokeType (1.0f));
+            paths.phaseLine = stroked (curve (middle, yOf, false), 1.0f);
         }
+    }
+
+    paths.magnitude = finalMagnitude;
+    paths.phase = finalPhase;
+    paths.width = W;
+    paths.height = H;
+    paths.zeroLine = zeroLine;
+    paths.gainMaximum = gainMaximum;
+    paths.gainMinimum = gainMinimum;
+    paths.showMagnitude = showMagnitude;
+    paths.showPhase = showPhase;
+    paths.stacked = stacked;
+    paths.scale = scale;
+    paths.valid = true;
+}
+
+void XGUIControlGraphComponent::xstrokeCurves (juce::Graphics& g, bool withFill)
+{
+    if ((int) finalMagnitude.size() < plotWidth || (int) finalPhase.size() < plotWidth)
+        return;
+
+    const auto stack = xgetStack();
+    const bool stacked = stack.size() > 1;
+    const auto band = XbandColour (stack.indexOf (this), stack.size());
+    auto& paths = withFill ? filledCurves : curvesOverThumbs;
+    xupdateCurvePaths (paths, withFill, stacked, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+    if (showMagnitude)
+    {
+        if (! paths.magnitudeFill.isEmpty())
+        {
+            g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
+            g.fillPath (paths.magnitudeFill);
+        }
+
+        g.setColour (stacked ? band : C_red);
+        g.fillPath (paths.magnitudeLine);
+    }
+
+    if (showPhase)
+    {
+        if (! paths.phaseFill.isEmpty())
+        {
+            g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
+            g.fillPath (paths.phaseFill);
+        }
+
+        g.setColour (stacked ? band.withAlpha ((juce::uint8) 0xB2) : juce::Colours::white);
+        g.fillPath (paths.phaseLine);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "XGUIControlComponent.h"
 
 #include <gui/controls/graph/XGraphFilterResponse.h>
+#include <gui/twins/XCanvasPainting.h>
 #include <model/widgets/XControlGraphComponent.h>
 
 #include <array>
@@ -228,12 +229,36 @@ private:
     int xfrequencyParameterOf (const XControlGraphThumb& thumb) const;
     void xstrokeCurves (juce::Graphics& g, bool withFill);
 
+    /** The paths of the curves as one pass draws them (with their fills, or
+        their lines alone over the thumbs), kept from one paint to the next
+        while the curves, the plot and the scale they were made for stay the
+        same: a curve of a thousand points costs more to stroke than to fill. */
+    struct XCurvePaths
+    {
+        std::vector<double> magnitude, phase;      ///< the final curves they were made from
+        int width = 0, height = 0, zeroLine = 0;
+        double gainMaximum = 0.0, gainMinimum = 0.0;
+        bool showMagnitude = false, showPhase = false, stacked = false;
+        float scale = 0.0f;
+        bool valid = false;
+        juce::Path magnitudeFill, magnitudeLine;  ///< the line already stroked: filled as strokePath fills it
+        juce::Path phaseFill, phaseLine;
+    };
+
+    /** Makes paths match the current curves for a pass with or without fills. */
+    void xupdateCurvePaths (XCurvePaths& paths, bool withFill, bool stacked, float scale) const;
+
     juce::ComboBox maxGainBox, minGainBox;
     juce::ToggleButton magnitudeToggle, phaseToggle;
     std::array<std::vector<double>, C_numGraphTypes> magnitudes, phases;
     std::vector<double> finalMagnitude, finalPhase;
     std::array<std::array<std::unique_ptr<XControlGraphThumb>, C_maxThumbBands>, C_numGraphTypes> thumbs;
     XGraphFilterResponse response;
+    XCurvePaths filledCurves, curvesOverThumbs;
+    XCachedRoundedOutline gainFrame, phaseFrame;
+    std::vector<XCachedTextLine> gainTexts;
+    std::array<XCachedTextLine, 5> phaseTexts;
+    std::array<XCachedTextLine, 4> frequencyTexts;
 
     JUCE_DECLARE_NON_COPYABLE (XGUIControlGraphComponent)
 };
