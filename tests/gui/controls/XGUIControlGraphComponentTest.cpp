@@ -1,6 +1,8 @@
 #include "XGraphViewTestSupport.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 struct XGUIControlGraphComponentTest : public XGraphViewFixture
 {
@@ -105,6 +107,44 @@ TEST_F (XGUIControlGraphComponentTest, PeakIsFilledPinkAndStrokedRed)
 
     // Above the curve there is no fill.
     EXPECT_EQ (image.getPixelAt (284, (int) peakY - 8), plain.getPixelAt (284, (int) peakY - 8));
+}
+
+TEST_F (XGUIControlGraphComponentTest, RepaintAfterAChangeDrawsWhatAFreshViewDraws)
+{
+    auto& g = graph ({ 0, 3 }, 1);
+    peq (g, 0, 0.0, 1000, 1.0);
+    offline (g);
+    auto* kept = view (g);
+
+    auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < pa.height; ++y)
+            if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), (size_t) (pa.width * pa.pixelStride)) != 0)
+                return false;
+
+        return a.getBounds() == b.getBounds();
+    };
+
+    struct Change { const char* what; std::function<void (XGUIControlGraphComponent&)> apply; };
+
+    const Change changes[] = {
+        { "band gain", [&] (XGUIControlGraphComponent&) { peq (g, 0, 12.0, 1000, 1.0); g.XcurrentValueUpdatedHandler (0, true); } },
+        { "gain range", [] (XGUIControlGraphComponent& v) { v.xgetMaximumGainBox().setSelectedId (7, juce::sendNotificationSync); } },
+        { "phase hidden", [] (XGUIControlGraphComponent& v) { v.xgetPhaseToggle().setToggleState (false, juce::sendNotificationSync); } },
+        { "plot height", [] (XGUIControlGraphComponent& v) { v.setSize (v.getWidth(), v.getHeight() - 40); } },
+    };
+
+    for (const auto& change : changes)
+    {
+        paintView (*kept);
+        change.apply (*kept);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        auto* fresh = view (g);
+        fresh->setSize (kept->getWidth(), kept->getHeight());
+        EXPECT_TRUE (same (paintView (*kept), paintView (*fresh))) << change.what;
+    }
 }
 
 TEST_F (XGUIControlGraphComponentTest, PlotFrameScalesGridAndThumbsInTheirColours)
