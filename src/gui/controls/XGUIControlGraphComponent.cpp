@@ -1093,16 +1093,23 @@ void XGUIControlGraphComponent::xstrokeCurves (juce::Graphics& g, bool withFill)
     auto& paths = withFill ? filledCurves : curvesOverThumbs;
     xupdateCurvePaths (paths, withFill, stacked, g.getInternalContext().getPhysicalPixelScaleFactor());
 
+    // The fills cover much of the plot; blended four pixels at a time.
+    auto fill = [&g] (const juce::Path& path)
+    {
+        if (! XCanvasPainting::XblendPath (g, path))
+            g.fillPath (path);
+    };
+
     if (showMagnitude)
     {
         if (! paths.magnitudeFill.isEmpty())
         {
             g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
-            g.fillPath (paths.magnitudeFill);
+            fill (paths.magnitudeFill);
         }
 
         g.setColour (stacked ? band : C_red);
-        g.fillPath (paths.magnitudeLine);
+        fill (paths.magnitudeLine);
     }
 
     if (showPhase)
@@ -1110,11 +1117,11 @@ void XGUIControlGraphComponent::xstrokeCurves (juce::Graphics& g, bool withFill)
         if (! paths.phaseFill.isEmpty())
         {
             g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
-            g.fillPath (paths.phaseFill);
+            fill (paths.phaseFill);
         }
 
         g.setColour (stacked ? band.withAlpha ((juce::uint8) 0xB2) : juce::Colours::white);
-        g.fillPath (paths.phaseLine);
+        fill (paths.phaseLine);
     }
 }
 

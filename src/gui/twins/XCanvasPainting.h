@@ -143,6 +143,13 @@ struct XCanvasPainting
         exactly the clip g would have held. */
     static void XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box);
 
+    /** Fills path in g's current colour, as g.fillPath (path) does, with the
+        same pixels, when that colour is see-through: its runs are blended
+        four pixels at a time by the sums JUCE does for each pixel. False,
+        having drawn nothing, when the pixels cannot be written directly or
+        the fill is no see-through colour: the caller then fills the path. */
+    static bool XblendPath (juce::Graphics& g, const juce::Path& path);
+
 private:
     /** Adds to parts (a clip in device pixels) every whole row of their
         bounds on which path, moved by origin, draws nothing. */

@@ -143,7 +143,14 @@ TEST_F (XGUIControlGraphComponentTest, RepaintAfterAChangeDrawsWhatAFreshViewDra
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         auto* fresh = view (g);
         fresh->setSize (kept->getWidth(), kept->getHeight());
-        EXPECT_TRUE (same (paintView (*kept), paintView (*fresh))) << change.what;
+        const auto image = paintView (*kept);
+        EXPECT_TRUE (same (image, paintView (*fresh))) << change.what;
+
+        // The fills drawn by JUCE alone, pixel for pixel the same.
+        XCanvasPainting::C_shortcutsEnabled = false;
+        const auto plain = paintView (*fresh);
+        XCanvasPainting::C_shortcutsEnabled = true;
+        EXPECT_TRUE (same (image, plain)) << change.what;
     }
 }
 

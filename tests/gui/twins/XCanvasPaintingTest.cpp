@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -486,4 +487,70 @@ TEST (XCanvasPaintingTest, APathFilledWithinABoxUnderAClipOfManyRectanglesHasJUC
                 EXPECT_EQ (differences, 0);
                 EXPECT_TRUE (fill.colour.getAlpha() < 255 || painted > 0) << "the clip shows nothing of the stroke";
             }
+}
+
+TEST (XCanvasPaintingTest, BlendedPathMatchesJUCEsFillPixelForPixel)
+{
+    // A curve's fill and a stroke of it, with runs of every length and edges of every coverage.
+    juce::Path fill;
+    fill.startNewSubPath (3.0f, 40.0f);
+
+    for (int x = 3; x < 115; ++x)
+        fill.lineTo ((float) x, 40.0f - 30.0f * std::sin ((float) x * 0.07f) * std::exp (-(float) x * 0.01f));
+
+    fill.lineTo (114.0f, 40.0f);
+    fill.closeSubPath();
+    juce::Path stroke;
+    juce::PathStrokeType (1.5f).createStrokedPath (stroke, fill);
+
+    juce::RectangleList<int> scattered;
+
+    for (int i = 0; i < 9; ++i)
+        scattered.add ({ (i * 37) % 100, (i * 13) % 50, 23 + i, 11 + (i * 5) % 7 });
+
+    struct Clip { const char* what; std::optional<juce::RectangleList<int>> rectangles; };
+    const Clip clips[] = { { "whole", std::nullopt }, { "scattered", scattered } };
+
+    for (const auto colour : { juce::Colour (0x80FFC0CBu), juce::Colour (0xB200BFFFu), juce::Colour (0x01FFFFFFu), juce::Colour (0xFE123456u) })
+        for (const auto origin : { juce::Point<int> (0, 0), juce::Point<int> (5, -3) })
+            for (const auto& clip : clips)
+                for (const auto* path : { &fill, &stroke })
+                {
+                    SCOPED_TRACE (juce::String::toHexString ((int) colour.getARGB()) + " " + clip.what + " " + juce::String (origin.x));
+                    juce::Image images[2];
+
+                    for (int way = 0; way < 2; ++way)
+                    {
+                        images[way] = juce::Image (juce::Image::ARGB, 120, 64, true, juce::SoftwareImageType());
+                        juce::Graphics g (images[way]);
+                        // A background of every level, see-through at its top.
+                        g.setGradientFill (juce::ColourGradient (juce::Colour (0x2000FF00u), 0.0f, 0.0f, juce::Colour (0xFFFF00FFu), 120.0f, 64.0f, false));
+                        g.fillAll();
+
+                        if (clip.rectangles)
+                            g.reduceClipRegion (*clip.rectangles);
+
+                        g.setOrigin (origin);
+                        g.setColour (colour);
+
+                        if (way == 0)
+                            EXPECT_TRUE (XCanvasPainting::XblendPath (g, *path));
+                        else
+                            g.fillPath (*path);
+                    }
+
+                    int differences = 0;
+
+                    for (int y = 0; y < 64; ++y)
+                        for (int x = 0; x < 120; ++x)
+                            differences += images[0].getPixelAt (x, y).getARGB() != images[1].getPixelAt (x, y).getARGB() ? 1 : 0;
+
+                    EXPECT_EQ (differences, 0);
+                }
+
+    // An opaque colour is left to JUCE.
+    juce::Image image (juce::Image::ARGB, 8, 8, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::red);
+    EXPECT_FALSE (XCanvasPainting::XblendPath (g, fill));
 }
