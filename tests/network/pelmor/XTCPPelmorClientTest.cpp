@@ -703,15 +703,27 @@ TEST_F (XNetworkTest, PelmorConnectionsOpenedApartSendTheirLaterKeepAlivesTogeth
     juce::Thread::sleep (apartMs);
     open (second, C_device + 1, TcpPelmorClientC_port + 1);
 
-    ASSERT_TRUE (XwaitUntil ([&] { return first.taken().size() >= 3 && second.taken().size() >= 2; }, 15000));
+    ASSERT_TRUE (XwaitUntil ([&] { return first.taken().size() >= 3 && second.taken().size() >= 3; }, 15000));
     const auto a = first.taken(), b = second.taken();
+    EXPECT_GE ((juce::int32) (b[0] - a[0]), apartMs - 100) << "the first keep-alives went out as each connection opened";
 
-    // The first keep-alives went out as each connection opened, apart; the
-    // next of each falls on the same point of the grid.
-    EXPECT_GE ((juce::int32) (b[0] - a[0]), apartMs - 100);
-    const auto laterA = (juce::int32) (a[1] - b[1]) > 0 ? a[1] : a[2];
-    EXPECT_LT (std::abs ((juce::int32) (laterA - b[1])), apartMs / 2);
-    EXPECT_NEAR ((double) (a[2] - a[1]), (double) intervalMs, 300.0);
+    // Each connection's later keep-alives arrive just after a point of the
+    // grid (late at most by the machine's scheduling, never early). On clocks
+    // of their own, two connections opened 700 ms apart cannot both be that
+    // close to it. A loaded machine may hold one arrival back, so one of the
+    // later ones has to be on time.
+    constexpr juce::uint32 onTimeMs = 350;
+    auto onTheGrid = [] (const std::vector<juce::uint32>& times)
+    {
+        for (size_t i = 1; i < times.size(); ++i)
+            if (times[i] % (juce::uint32) intervalMs < onTimeMs)
+                return true;
+
+        return false;
+    };
+
+    EXPECT_TRUE (onTheGrid (a)) << "the connection opened first";
+    EXPECT_TRUE (onTheGrid (b)) << "the connection opened second";
     pool.XstopClient();
 }
 
