@@ -205,9 +205,16 @@ def crossover_panel(app):
     # The graphic equalizer's window, still open over the schematic, closes
     # first: its graph, over its band faders, ends with its Magnitude toggle
     # near the schematic's right edge.
-    app.wait_for(step, "the graphic equalizer's panel closed",
-                 lambda: not app.find("Magnitude", (CANVAS[0], 60, CANVAS[2], 300))
-                 or close_window(app, (540, 50, 810, 40)), 30)
+    graph = (CANVAS[0], 60, CANVAS[2], 300)
+
+    def closed():
+        # A reading of a screen still drawing can miss the word on a loaded
+        # machine: the panel counts as closed when two readings agree.
+        if app.find("Magnitude", graph) or app.find("Magnitude", graph):
+            close_window(app, (540, 50, 810, 40))
+            return False
+        return True
+    app.wait_for(step, "the graphic equalizer's panel closed", closed, 30)
     window = app.wait_text(step, "Network Logic", 30, CANVAS)
     found = app.wait_text(step, "3-Way Crossover", 30, PALETTE, whole=True)
     drop = (window[0] + CROSSOVER_DROP[0], window[1] + CROSSOVER_DROP[1])
