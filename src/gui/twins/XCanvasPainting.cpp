@@ -476,12 +476,40 @@ void XCanvasPainting::XfillPathWithin (juce::Graphics& g, const juce::Path& path
     within.fillPath (path, {});
 }
 
+void XCanvasPainting::XblendRun (juce::PixelARGB* dest, juce::PixelARGB p, int width) noexcept
+{
+    // An opaque run replaces what it covers, as JUCE's does.
+    if (p.getAlpha() >= 0xff)
+    {
+        for (; --width >= 0; ++dest)
+            dest->set (p);
+
+        return;
+    }
+
+   #if defined (__SSE2__)
+    const auto zero = _mm_setzero_si128();
+    const auto source = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int) p.getNativeARGB()), zero);
+    const auto keep = _mm_set1_epi16 ((short) (0x100 - p.getAlpha()));
+
+    // A channel times at most 256 fits sixteen bits; the sum is at most 510, which the pack clamps.
+    for (; width >= 4; width -= 4, dest += 4)
+    {
+        const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (dest));
+        const auto low = _mm_add_epi16 (source, _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (pixels, zero), keep), 8));
+        const auto high = _mm_add_epi16 (source, _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (pixels, zero), keep), 8));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest), _mm_packus_epi16 (low, high));
+    }
+   #endif
+
+    for (; --width >= 0; ++dest)
+        dest->blend (p);
+}
+
 namespace
 {
-    /** What JUCE's solid-colour filler does for a see-through colour on ARGB
-        pixels, its runs four pixels at a time: each channel becomes
-        min (255, colour + channel * (256 - colour's alpha) / 256), rounded
-        down, as PixelARGB::blend computes it two channels at a time. */
+    /** JUCE's solid-colour filler for a see-through colour on ARGB pixels,
+        its runs blended by XblendRun. */
     struct XBlendedColourFiller
     {
         const juce::Image::BitmapData& data;
@@ -491,43 +519,13 @@ namespace
         void setEdgeTableYPos (int y) noexcept              { line = reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (y)); }
         void handleEdgeTablePixel (int x, int level) const noexcept  { line[x].blend (colour, (juce::uint32) level); }
         void handleEdgeTablePixelFull (int x) const noexcept         { line[x].blend (colour); }
-        void handleEdgeTableLineFull (int x, int width) const noexcept  { xblendRun (line + x, colour, width); }
+        void handleEdgeTableLineFull (int x, int width) const noexcept  { XCanvasPainting::XblendRun (line + x, colour, width); }
 
         void handleEdgeTableLine (int x, int width, int level) const noexcept
         {
             auto p = colour;
             p.multiplyAlpha (level);
-            xblendRun (line + x, p, width);
-        }
-
-        static void xblendRun (juce::PixelARGB* dest, juce::PixelARGB p, int width) noexcept
-        {
-            // An opaque run replaces what it covers, as JUCE's does.
-            if (p.getAlpha() >= 0xff)
-            {
-                for (; --width >= 0; ++dest)
-                    dest->set (p);
-
-                return;
-            }
-
-           #if defined (__SSE2__)
-            const auto zero = _mm_setzero_si128();
-            const auto source = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int) p.getNativeARGB()), zero);
-            const auto keep = _mm_set1_epi16 ((short) (0x100 - p.getAlpha()));
-
-            // A channel times at most 256 fits sixteen bits; the sum is at most 510, which the pack clamps.
-            for (; width >= 4; width -= 4, dest += 4)
-            {
-                const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (dest));
-                const auto low = _mm_add_epi16 (source, _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (pixels, zero), keep), 8));
-                const auto high = _mm_add_epi16 (source, _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (pixels, zero), keep), 8));
-                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest), _mm_packus_epi16 (low, high));
-            }
-           #endif
-
-            for (; --width >= 0; ++dest)
-                dest->blend (p);
+            XCanvasPainting::XblendRun (line + x, p, width);
         }
     };
 }

@@ -143,6 +143,12 @@ struct XCanvasPainting
         exactly the clip g would have held. */
     static void XfillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, juce::Rectangle<int> box);
 
+    /** Blends colour over width pixels as JUCE's solid-colour filler does for
+        a run of one level: each channel becomes min (255, colour + channel *
+        (256 - colour's alpha) / 256), four pixels at a time; an opaque colour
+        replaces what it covers. */
+    static void XblendRun (juce::PixelARGB* dest, juce::PixelARGB colour, int width) noexcept;
+
     /** Fills path in g's current colour, as g.fillPath (path) does, with the
         same pixels, when that colour is see-through: its runs are blended
         four pixels at a time by the sums JUCE does for each pixel. False,

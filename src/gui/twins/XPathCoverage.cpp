@@ -1,4 +1,5 @@
 #include "XPathCoverage.h"
+#include "XCanvasPainting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +99,8 @@ namespace
         about half), which it blends a pixel at a time. PixelARGB::blend
         works on the channels apart, each in a 16-bit lane that cannot
         carry into the next: out = min (source + (dest * (256 - source
-        alpha)) / 256, 255), byte for byte, which this does four pixels at
-        a time. */
+        alpha)) / 256, 255), byte for byte, which XCanvasPainting::XblendRun
+        does four pixels at a time. */
     struct XCoverageARGBFiller
     {
         XCoverageARGBFiller (const juce::Image::BitmapData& data, juce::PixelARGB colour)
@@ -125,29 +126,7 @@ namespace
             if (p.getAlpha() >= 0xff || destData.pixelStride != 4)
                 return juceFiller.handleEdgeTableLine (x, width, alphaLevel);
 
-            const auto alpha = (juce::uint16) (0x100 - p.getAlpha());
-            const auto argb = p.getNativeARGB();
-            juce::uint8 source[16];
-
-            for (int i = 0; i < 16; i += 4)
-                std::memcpy (source + i, &argb, 4);
-
-            auto* dest = line + x * 4;
-            const int bytes = width * 4;
-            int i = 0;
-
-            for (; i + 16 <= bytes; i += 16)
-                for (int j = 0; j < 16; ++j)
-                    dest[i + j] = xblend (dest[i + j], source[j], alpha);
-
-            for (; i < bytes; ++i)
-                dest[i] = xblend (dest[i], source[i & 15], alpha);
-        }
-
-        static juce::uint8 xblend (juce::uint8 dest, juce::uint8 source, juce::uint16 alpha) noexcept
-        {
-            const auto v = (juce::uint16) (source + (juce::uint16) ((juce::uint16) (dest * alpha) >> 8));
-            return (juce::uint8) (v < 255 ? v : 255);
+            XCanvasPainting::XblendRun (reinterpret_cast<juce::PixelARGB*> (line) + x, p, width);
         }
 
         juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false> juceFiller;
