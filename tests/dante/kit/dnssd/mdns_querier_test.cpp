@@ -267,6 +267,13 @@ namespace
             return heard;
         }
 
+        // Whether a datagram waits to be read.
+        bool pending()
+        {
+            pollfd readable { fd, POLLIN, 0 };
+            return poll (&readable, 1, 0) > 0;
+        }
+
         // Forgets the questions heard so far: each is heard once through the
         // link and again through the bridge.
         void drain()
@@ -740,17 +747,32 @@ TEST_F (MdnsQuerier, AsksForWhatWasLostAheadOfLongListsOfKnownAnswers)
     ASSERT_TRUE (serve ([&] { return seen.browsed.size() == 401; }));
 
     // The busy device: its socket holds a few datagrams and is not read
-    // until the questions asked again have all gone out.
-    bool bound = false;
-    const int busy = querierTestSocket (nullptr, bound);
-    const int few = 4096;
-    ip_mreqn group {};
-    group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
-    group.imr_ifindex = (int) responder.interfaceIndex;
-    ASSERT_TRUE (bound && setsockopt (busy, SOL_SOCKET, SO_RCVBUF, &few, sizeof (few)) == 0
-                 && setsockopt (busy, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof (group)) == 0);
-    responder.drain();
-    ASSERT_TRUE (responder.nextQuestion (large, XMdnsTypePTR, query, 2500)) << "asked again a second after the first";
+    // until the questions asked again have all gone out. It must join while
+    // the link is quiet: joined during a burst it would hold the burst's
+    // tail, not its head, and the order would not show.
+    int busy = -1;
+
+    for (int attempt = 0; attempt < 3 && busy < 0; ++attempt)
+    {
+        ASSERT_TRUE (responder.quietFor (300, 5000)) << "no burst under way";
+        bool bound = false;
+        busy = querierTestSocket (nullptr, bound);
+        const int few = 4096;
+        ip_mreqn group {};
+        group.imr_multiaddr.s_addr = inet_addr ("224.0.0.251");
+        group.imr_ifindex = (int) responder.interfaceIndex;
+        ASSERT_TRUE (bound && setsockopt (busy, SOL_SOCKET, SO_RCVBUF, &few, sizeof (few)) == 0
+                     && setsockopt (busy, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof (group)) == 0);
+
+        if (responder.pending())
+        {
+            close (busy);
+            busy = -1;
+        }
+    }
+
+    ASSERT_GE (busy, 0) << "the busy device joined between two bursts";
+    ASSERT_TRUE (responder.nextQuestion (large, XMdnsTypePTR, query, 9000)) << "asked again while an answer is missing";
     ASSERT_GT (query.records.size(), 0u) << "with the instances it knows";
 
     ASSERT_TRUE (responder.quietFor (300, 5000)) << "the questions and their known answers go out at once";

@@ -523,12 +523,22 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
     // tells the device as it was: the wait is for the whole announcement, and
     // what is checked is that announcement, kept as it came. The service hands
     // datagrams to a pool of threads, so a reply sent before the model changed
-    // can still be told after the first of the new model's.
+    // can still be told after the first of the new model's, and hide it. The
+    // request is repeated each second, as a user refreshing the list would,
+    // so neither a late reply nor a datagram lost on a loaded machine ends
+    // the wait.
     const auto announced = [&] (const juce::String& model, const juce::String& password = "DEVSIM")
     {
         std::unique_ptr<XOstrevinDeviceID> seen;
+        auto asked = juce::Time::getMillisecondCounter();
         XOstrevinService::XsendDeviceInfoRequest();
         XrigWaitUntil ([&] {
+            if (juce::Time::getMillisecondCounter() - asked >= 1000)
+            {
+                asked = juce::Time::getMillisecondCounter();
+                XOstrevinService::XsendDeviceInfoRequest();
+            }
+
             const juce::ScopedLock sl (listener.lock);
             const auto found = listener.identities.find (id);
 
