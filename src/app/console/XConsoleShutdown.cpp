@@ -220,10 +220,7 @@ void XConsoleShutdown::XrunShutdown()
     }
 
     XObjectPropertyPanel::XdeleteInstance();
-    XConsoleWanDeviceDialog::XdeleteInstance();
-    XDanteDeviceSetupDialog::XdeleteInstance();
-    // Its screens leave their bridge's lists while the devices still live.
-    XQB770DeviceSetupDialog::XdeleteInstance();
+    XdeleteConsoleDeviceDialogs();
     xrecordStep (Console::C_stepSidePanels);
 
     XProxyShutdown::XdeleteManagers();
@@ -235,42 +232,7 @@ void XConsoleShutdown::XrunShutdown()
     XNetworkThreadCleanupManager::XdeleteInstance();
     xrecordStep (Console::C_stepNetworkTimer);
 
-    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
-    XConsoleGoOnlineDialog::XdeleteInstance();
-    XAsyncUserSelectionDialog::XdeleteInstance();
-    XConsoleStartUpDialog::XdeleteInstance();
-    XConsoleRegionSetupDialog::XdeleteInstance();
-    XConsoleLanguageSetupDialog::XdeleteInstance();
-    XAboutDialog::XdeleteInstance();
-    XConsoleLuaDriverBuilderDialog::XdeleteInstance();
-    XConsoleDeviceIPMappingDialog::XdeleteInstance();
-    XConsoleDocumentDataDialog::XdeleteInstance();
-    XConsolePresetManagerDialog::XdeleteInstance();
-    XConsolePresetDetailDialog::XdeleteInstance();
-    XConsoleNewPresetDialog::XdeleteInstance();
-    XConsolePreferenceDialog::XdeleteInstance();
-    XDeviceSetupDialog::XdeleteInstance();
-    XNetworkInterfaceSelectionDialog::XdeleteInstance();
-    XDeviceForceDanteSetupDialog::XdeleteInstance();
-    XDeviceWithDanteSetupDialog::XdeleteInstance();
-    XConsoleProjectPasswordDialog::XdeleteInstance();
-    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
-
-    // The report dialogs hold pointers into the project: emptied before they go.
-    if (XConsoleProjectPrintDialog::C_PrintScreen != nullptr)
-        XConsoleProjectPrintDialog::C_PrintScreen->XdeActivateScreen();
-
-    if (XConsoleBOMDialog::C_BOMScreen != nullptr)
-        XConsoleBOMDialog::C_BOMScreen->XclearScreen();
-
-    XConsoleProjectPrintDialog::XdeleteInstance();
-    XConsoleBOMDialog::XdeleteInstance();
-    XConsole3rdPartyControlManagerDialog::XdeleteInstance();
-    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
-    XAsyncUserInputDialog::XdeleteInstance();
-    XAsyncControlPageSizeDialog::XdeleteInstance();
-    XAsyncCANPanelConfigDialog::XdeleteInstance();
-    XUserInfoDisplayDialog::XdeleteInstance();
+    XdeleteConsoleDialogs();
     xrecordStep (Console::C_stepDialogs);
 
     // The last save is this one, with everything the run changed; no
@@ -315,4 +277,53 @@ void XConsoleShutdown::XrunShutdown()
 
     // Last: every view that drew with the shared shapes and images has gone.
     XGUIConstant::XreleaseConstant();
+}
+
+//==============================================================================
+void XdeleteConsoleDeviceDialogs()
+{
+    XConsoleWanDeviceDialog::XdeleteInstance();
+    XDanteDeviceSetupDialog::XdeleteInstance();
+    // Its screens leave their bridge's lists while the devices still live.
+    XQB770DeviceSetupDialog::XdeleteInstance();
+}
+
+void XdeleteConsoleDialogs()
+{
+    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+    XConsoleGoOnlineDialog::XdeleteInstance();
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    XConsoleStartUpDialog::XdeleteInstance();
+    XConsoleRegionSetupDialog::XdeleteInstance();
+    XConsoleLanguageSetupDialog::XdeleteInstance();
+    XAboutDialog::XdeleteInstance();
+    XConsoleLuaDriverBuilderDialog::XdeleteInstance();
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
+    XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsolePresetManagerDialog::XdeleteInstance();
+    XConsolePresetDetailDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
+    XConsolePreferenceDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
+    XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
+    XConsoleProjectPasswordDialog::XdeleteInstance();
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
+
+    // The report dialogs hold pointers into the project: emptied before they go.
+    if (XConsoleProjectPrintDialog::C_PrintScreen != nullptr)
+        XConsoleProjectPrintDialog::C_PrintScreen->XdeActivateScreen();
+
+    if (XConsoleBOMDialog::C_BOMScreen != nullptr)
+        XConsoleBOMDialog::C_BOMScreen->XclearScreen();
+
+    XConsoleProjectPrintDialog::XdeleteInstance();
+    XConsoleBOMDialog::XdeleteInstance();
+    XConsole3rdPartyControlManagerDialog::XdeleteInstance();
+    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
+    XAsyncUserInputDialog::XdeleteInstance();
+    XAsyncControlPageSizeDialog::XdeleteInstance();
+    XAsyncCANPanelConfigDialog::XdeleteInstance();
+    XUserInfoDisplayDialog::XdeleteInstance();
 }

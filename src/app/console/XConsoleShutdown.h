@@ -33,3 +33,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XConsoleShutdown)
 };
+
+/** The dialogs whose screens are listed with the device managers; deleted
+    while those managers still live. Each may be gone already. */
+void XdeleteConsoleDeviceDialogs();
+
+/** Every other dialog the window opens, each of which may be gone already;
+    the report dialogs' screens are emptied of the project first. */
+void XdeleteConsoleDialogs();

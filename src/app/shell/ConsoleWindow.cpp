@@ -1,28 +1,12 @@
 #include "ConsoleWindow.h"
 
+#include <app/console/XConsoleShutdown.h>
 #include <app/console/XConsoleTexts.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
-#include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
-#include <gui/dialogs/common/XAsyncUserInputDialog.h>
-#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
-#include <gui/dialogs/common/XConsolePreferenceDialog.h>
-#include <gui/setup/device/XDeviceForceDanteSetupDialog.h>
-#include <gui/setup/device/XDeviceSetupDialog.h>
-#include <gui/setup/device/XDeviceWithDanteSetupDialog.h>
-#include <gui/setup/device/XNetworkInterfaceSelectionDialog.h>
-#include <gui/dialogs/project/XConsoleProjectPasswordDialog.h>
-#include <gui/dialogs/common/XUserInfoDisplayDialog.h>
-#include <gui/dialogs/common/XAboutDialog.h>
-#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
-#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
-#include <gui/dialogs/devices/XConsoleSetupDialog.h>
-#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XGUILookAndFeelFactory.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XModelPrompt.h>
@@ -155,24 +139,8 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
 
 void XreleaseConsoleSingletons()
 {
-    XConsoleRegionSetupDialog::XdeleteInstance();
-    XConsoleLanguageSetupDialog::XdeleteInstance();
-    XConsoleStartUpDialog::XdeleteInstance();
-    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
-    XConsoleGoOnlineDialog::XdeleteInstance();
-    XAsyncUserSelectionDialog::XdeleteInstance();
-    XAboutDialog::XdeleteInstance();
-    XConsolePreferenceDialog::XdeleteInstance();
-    XDeviceSetupDialog::XdeleteInstance();
-    XNetworkInterfaceSelectionDialog::XdeleteInstance();
-    XDeviceForceDanteSetupDialog::XdeleteInstance();
-    XDeviceWithDanteSetupDialog::XdeleteInstance();
-    XConsoleProjectPasswordDialog::XdeleteInstance();
-    XConsoleDocumentDataDialog::XdeleteInstance();
-    XAsyncUserInputDialog::XdeleteInstance();
-    XAsyncControlPageSizeDialog::XdeleteInstance();
-    XAsyncCANPanelConfigDialog::XdeleteInstance();
-    XUserInfoDisplayDialog::XdeleteInstance();
+    XdeleteConsoleDeviceDialogs();
+    XdeleteConsoleDialogs();
     XComponentSelectionPanel::XdeleteInstance();
     XObjectPropertyPanel::XdeleteInstance();
     XDanteBase::XdeleteInstance();
