@@ -55,6 +55,23 @@ namespace
         return world;
     }
 
+    /** Everything of the bill of materials' writing step but the packing,
+        into the folder its temporary document was prepared in. */
+    bool reportWriteBOMParts (const juce::File& folder)
+    {
+        const XMSExcelDocWriter::SheetPieces equipment { XMSExcelBOMDocWriter::C_equipemntStartString,
+                                                         XMSExcelBOMDocWriter::C_equipmentMiddleString,
+                                                         XMSExcelBOMDocWriter::C_equipmentEndString };
+        const XMSExcelDocWriter::SheetPieces cable { XMSExcelBOMDocWriter::C_cableStartString,
+                                                     XMSExcelBOMDocWriter::C_cableMiddleString,
+                                                     XMSExcelBOMDocWriter::C_cableEndString };
+        return XMSExcelDocWriter::XwriteShareStringFile (folder.getChildFile ("xl/sharedStrings.xml"))
+            && XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet1.xml"), equipment,
+                                               XMSExcelBOMDocWriter::C_equipmentDimension, XMSExcelBOMDocWriter::C_equipmentList)
+            && XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet2.xml"), cable,
+                                               XMSExcelBOMDocWriter::C_cableDimension, XMSExcelBOMDocWriter::C_cableList);
+    }
+
     /** A drawing of n entities of every outline, fill and text kind. */
     class ReportBenchmarkDrawing : public XDxfDrawing
     {
@@ -90,24 +107,7 @@ static void BM_BillOfMaterialsRowsAndParts (benchmark::State& state)
     bool written = true;
 
     for (auto _ : state)
-    {
-        written = world.XbuildBOM() && written;
-
-        // Everything of the writing step but the packing.
-        const XMSExcelDocWriter::SheetPieces equipment { XMSExcelBOMDocWriter::C_equipemntStartString,
-                                                         XMSExcelBOMDocWriter::C_equipmentMiddleString,
-                                                         XMSExcelBOMDocWriter::C_equipmentEndString };
-        const XMSExcelDocWriter::SheetPieces cable { XMSExcelBOMDocWriter::C_cableStartString,
-                                                     XMSExcelBOMDocWriter::C_cableMiddleString,
-                                                     XMSExcelBOMDocWriter::C_cableEndString };
-        written = XMSExcelDocWriter::XwriteShareStringFile (folder.getChildFile ("xl/sharedStrings.xml")) && written;
-        written = XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet1.xml"), equipment,
-                                                  XMSExcelBOMDocWriter::C_equipmentDimension, XMSExcelBOMDocWriter::C_equipmentList)
-                  && written;
-        written = XMSExcelDocWriter::XwriteSheet (folder.getChildFile ("xl/worksheets/sheet2.xml"), cable,
-                                                  XMSExcelBOMDocWriter::C_cableDimension, XMSExcelBOMDocWriter::C_cableList)
-                  && written;
-    }
+        written = world.XbuildBOM() && reportWriteBOMParts (folder) && written;
 
     // A report that was not written has no time worth giving.
     if (! written)
@@ -126,6 +126,11 @@ static void BM_BillOfMaterialsZip (benchmark::State& state)
     auto& world = reportWorld();
     const auto target = world.scratch.getChildFile ("bom.xlsx");
     bool written = world.XbuildBOM() && XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName());
+
+    // The export takes its parts away once the workbook is packed: they are
+    // laid out again for the packing alone to be timed.
+    written = written && world.XbuildBOM()
+              && reportWriteBOMParts (XMSExcelDocWriter::XgetTempFolder (XMSExcelBOMDocWriter::C_tempFolderName));
 
     for (auto _ : state)
         written = XMSExcelDocWriter::XgenerateExcelFile (target.getFullPathName(), XMSExcelBOMDocWriter::C_tempFolderName) && written;

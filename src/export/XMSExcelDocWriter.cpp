@@ -267,20 +267,32 @@ bool XMSExcelDocWriter::XwriteSheet (const juce::File& file, const SheetPieces& 
     return ok && stream->getStatus().wasOk();
 }
 
+// Rows and cells are built by appending into one text each: a report has
+// tens of thousands of cells, and a chain of joined temporaries allocated
+// each piece again.
 juce::String XMSExcelDocWriter::XrowStart (int row, int columns)
 {
-    return "<row r=\"" + juce::String (row) + "\" spans=\"1:" + juce::String (columns) + "\" x14ac:dyDescent=\"0.45\">";
+    juce::String text;
+    text.preallocateBytes (64);
+    text << "<row r=\"" << row << "\" spans=\"1:" << columns << "\" x14ac:dyDescent=\"0.45\">";
+    return text;
 }
 
 juce::String XMSExcelDocWriter::XstringCell (char column, int row, const juce::String& text)
 {
     const int index = XaddStringIndex (XXMLUtility::XconvertTextForXML (text));
-    return juce::String ("<c r=\"") + column + juce::String (row) + "\" t=\"s\"><v>" + juce::String (index) + "</v></c>";
+    juce::String cell;
+    cell.preallocateBytes (48);
+    cell << "<c r=\"" << column << row << "\" t=\"s\"><v>" << index << "</v></c>";
+    return cell;
 }
 
 juce::String XMSExcelDocWriter::XnumberCell (char column, int row, int value)
 {
-    return juce::String ("<c r=\"") + column + juce::String (row) + "\"><v>" + juce::String (value) + "</v></c>";
+    juce::String cell;
+    cell.preallocateBytes (48);
+    cell << "<c r=\"" << column << row << "\"><v>" << value << "</v></c>";
+    return cell;
 }
 
 //==============================================================================

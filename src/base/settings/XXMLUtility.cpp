@@ -117,11 +117,35 @@ bool XXMLUtility::XwriteXMLFooter (juce::OutputStream* stream)
 
 juce::String XXMLUtility::XconvertTextForXML (const juce::String& text)
 {
-    return text.replace (C_amp, C_XMLamp)
-               .replace (C_quot, C_XMLquot)
-               .replace (C_apos, C_XMLapos)
-               .replace (C_lt, C_XMLlt)
-               .replace (C_gt, C_XMLgt);
+    // One pass over the bytes: reports escape every cell of thousands of rows,
+    // and most texts hold none of the five, so they are handed back as they
+    // are. The five are ASCII, so no byte of a longer character matches them.
+    const char* const bytes = text.toRawUTF8();
+    const char* first = bytes;
+
+    while (*first != 0 && std::strchr ("&\"'<>", *first) == nullptr)
+        ++first;
+
+    if (*first == 0)
+        return text;
+
+    juce::MemoryOutputStream out ((size_t) text.getNumBytesAsUTF8() + 32);
+    out.write (bytes, (size_t) (first - bytes));
+
+    for (const char* p = first; *p != 0; ++p)
+    {
+        switch (*p)
+        {
+            case '&':  out << C_XMLamp; break;
+            case '"':  out << C_XMLquot; break;
+            case '\'': out << C_XMLapos; break;
+            case '<':  out << C_XMLlt; break;
+            case '>':  out << C_XMLgt; break;
+            default:   out.writeByte (*p); break;
+        }
+    }
+
+    return out.toUTF8();
 }
 
 //==============================================================================
