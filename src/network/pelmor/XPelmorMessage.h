@@ -208,7 +208,18 @@ protected:
 
     /** Appends bytes to the frame, growing the buffer in steps of 128. */
     bool xappend (const void* bytes, juce::uint32 count);
-    bool xappendByte (unsigned char byte)   { return xappend (&byte, 1); }
+
+    /** Appends one byte: a separator or a segment's closing CR. Stored here
+        directly, so that every frame's single bytes cost a store whatever the
+        compiler chose to inline, not a one-byte copy through xappend. */
+    bool xappendByte (unsigned char byte)
+    {
+        if (outputLength >= outputCapacity && ! xreserve (1))
+            return false;
+
+        outputBuffer[outputLength++] = byte;
+        return true;
+    }
 
     /** Makes room for count more bytes. */
     bool xreserve (juce::uint32 count);

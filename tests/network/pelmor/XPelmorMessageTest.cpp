@@ -104,6 +104,34 @@ TEST (XPelmorMessageWriting, BuildsTheFramesByteForByte)
     }
 }
 
+TEST (XPelmorMessageWriting, SeparatorsAndClosingBytesAtTheBufferEdgeGrowItInPlace)
+{
+    // Targets of every length that puts a ":", ";", zero or the closing CR on
+    // the last byte of the 128-byte buffer, on the first past it, and so on
+    // up to the 256-byte step.
+    for (int pad = 100; pad <= 130; ++pad)
+    {
+        const auto target = "/" + std::string ((size_t) pad, 'a');
+
+        XPelmorNumericMessage set;
+        ASSERT_TRUE (set.XinitializeMessage (PELMOR_COMMAND_SET));
+        ASSERT_EQ (add (set, PELMOR_COMMAND_SET, target, pelmorMessageBytesOf ("7")), 1) << pad;
+        ASSERT_EQ (add (set, PELMOR_COMMAND_SET, target, pelmorMessageBytesOf ("7")), 2) << pad;
+        EXPECT_EQ (frameOf (set), pelmorMessageBytesOf (esc + "Set " + target + ":7;" + target + ":7\r")) << pad;
+        EXPECT_GE (set.XgetBufferCapacity(), set.XgetMessageLength()) << pad;
+
+        XPelmorStringMessage setStr;
+        ASSERT_TRUE (setStr.XinitializeMessage (PELMOR_COMMAND_SET_STR));
+        ASSERT_EQ (add (setStr, PELMOR_COMMAND_SET_STR, target, pelmorMessageBytesOf ("x")), 1) << pad;
+        EXPECT_EQ (frameOf (setStr), pelmorMessageBytesOf (esc + "SetStr " + target + ":x" + nul + "\r")) << pad;
+
+        XPelmorBinaryMessage download;
+        ASSERT_TRUE (download.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD));
+        ASSERT_EQ (add (download, PELMOR_COMMAND_DOWNLOAD, target, {}), 1) << pad;
+        EXPECT_EQ (frameOf (download), pelmorMessageBytesOf (esc + "Download " + target + ":\r")) << pad;
+    }
+}
+
 TEST (XPelmorMessageWriting, RefusesWhatCannotTravelAndLeavesTheFrameAsItWas)
 {
     XLogCapture log;
