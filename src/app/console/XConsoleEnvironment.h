@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class XConsoleManagers;
 class XNetworkInterfaceProvider;
 class XHelpDocumentOpener;
 
@@ -21,11 +20,6 @@ struct XConsoleEnvironment
 
     /** Opens help documents. */
     XHelpDocumentOpener* helpOpener = nullptr;
-
-    /** The run's device services and managers, which the application builds
-        before the window and deletes after it; null where the accessors make
-        the process's own (tests, tools). */
-    XConsoleManagers* managers = nullptr;
 
     /** Starts the device services of start-up step 2; unset, the
         application's own (XNetworkStartup::XstartNetworkServices). Tests that

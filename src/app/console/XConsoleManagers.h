@@ -22,8 +22,8 @@ class XQB770Service;
     order they depend on each other and installed behind their XgetInstance
     accessors, so that everything reaching them by name finds these.
 
-    The application holds it next to its XConsoleEnvironment (which points to
-    it) from before the main window is made until after the window has gone.
+    The application holds it next to its XConsoleEnvironment from before the
+    main window is made until after the window has gone.
     The Console's shut-down stops the services and removes the proxy managers
     and the Dante sink at its own steps; this object's destructor removes
     whatever is left in the reverse order, ends the process's network timer,
@@ -33,7 +33,6 @@ class XQB770Service;
     Usage:
     @code
     XConsoleManagers managers;                  // message thread
-    environment.managers = &managers;
     auto window = XcreateConsoleApplication (environment);
     // ... run ...
     window.reset();                             // the Console's shut-down

@@ -29,7 +29,7 @@ PelmorChinaApplication::PelmorChinaApplication()
 PelmorChinaApplication::~PelmorChinaApplication()
 {
     mainWindow.reset();
-    xdeleteManagers();
+    managers.reset();
 
     if (textTables.joinable())
         textTables.join();
@@ -59,7 +59,6 @@ void PelmorChinaApplication::initialise (const juce::String& commandLine)
     textTables = std::thread ([] { XTextTables::XbuildTables(); });
 
     managers = std::make_unique<XConsoleManagers>();
-    environment.managers = managers.get();
     mainWindow = XcreateConsoleApplication (environment);
 
     // For unattended checks only: KAVREL_SNAPSHOT_FILE names a PNG file that
@@ -102,12 +101,6 @@ void PelmorChinaApplication::shutdown()
 
     // After the Console's shut-down stopped the services and the window's
     // views left the managers' listener lists.
-    xdeleteManagers();
-}
-
-void PelmorChinaApplication::xdeleteManagers()
-{
-    environment.managers = nullptr;
     managers.reset();
 }
 

@@ -32,7 +32,6 @@ public:
 
 private:
     void xwriteSnapshotAndQuit (const juce::File& target);
-    void xdeleteManagers();
 
     XSystemNetworkInterfaceProvider interfaces;
     XDesktopHelpDocumentOpener helpOpener;

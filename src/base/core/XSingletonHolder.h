@@ -89,13 +89,6 @@ public:
         return holder;
     }
 
-    /** True from an owner's removal until the next installation. */
-    bool XwasRemovedByOwner() const noexcept
-    {
-        const juce::SpinLock::ScopedLockType sl (guard);
-        return removedByOwner;
-    }
-
 private:
     mutable juce::SpinLock guard;
     std::unique_ptr<Type> instance;

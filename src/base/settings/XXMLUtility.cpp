@@ -115,15 +115,33 @@ bool XXMLUtility::XwriteXMLFooter (juce::OutputStream* stream)
     return XappendText (stream, C_scloselt + C_rootTag + C_sgt);
 }
 
+namespace
+{
+    /** The entity that stands for c in XML text, or null for a character
+        written as it is. The five are ASCII, so no byte of a longer UTF-8
+        character matches one. */
+    const juce::String* xmlEntityFor (char c) noexcept
+    {
+        switch (c)
+        {
+            case '&':  return &XXMLUtility::C_XMLamp;
+            case '"':  return &XXMLUtility::C_XMLquot;
+            case '\'': return &XXMLUtility::C_XMLapos;
+            case '<':  return &XXMLUtility::C_XMLlt;
+            case '>':  return &XXMLUtility::C_XMLgt;
+            default:   return nullptr;
+        }
+    }
+}
+
 juce::String XXMLUtility::XconvertTextForXML (const juce::String& text)
 {
     // One pass over the bytes: reports escape every cell of thousands of rows,
-    // and most texts hold none of the five, so they are handed back as they
-    // are. The five are ASCII, so no byte of a longer character matches them.
+    // and most texts hold none of the five, so they are handed back as they are.
     const char* const bytes = text.toRawUTF8();
     const char* first = bytes;
 
-    while (*first != 0 && std::strchr ("&\"'<>", *first) == nullptr)
+    while (*first != 0 && xmlEntityFor (*first) == nullptr)
         ++first;
 
     if (*first == 0)
@@ -134,15 +152,10 @@ juce::String XXMLUtility::XconvertTextForXML (const juce::String& text)
 
     for (const char* p = first; *p != 0; ++p)
     {
-        switch (*p)
-        {
-            case '&':  out << C_XMLamp; break;
-            case '"':  out << C_XMLquot; break;
-            case '\'': out << C_XMLapos; break;
-            case '<':  out << C_XMLlt; break;
-            case '>':  out << C_XMLgt; break;
-            default:   out.writeByte (*p); break;
-        }
+        if (const auto* entity = xmlEntityFor (*p))
+            out << *entity;
+        else
+            out.writeByte (*p);
     }
 
     return out.toUTF8();

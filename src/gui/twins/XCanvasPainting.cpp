@@ -506,30 +506,6 @@ void XCanvasPainting::XblendRun (juce::PixelARGB* dest, juce::PixelARGB p, int w
         dest->blend (p);
 }
 
-namespace
-{
-    /** JUCE's solid-colour filler for a see-through colour on ARGB pixels,
-        its runs blended by XblendRun. */
-    struct XBlendedColourFiller
-    {
-        const juce::Image::BitmapData& data;
-        const juce::PixelARGB colour;
-        juce::PixelARGB* line = nullptr;
-
-        void setEdgeTableYPos (int y) noexcept              { line = reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (y)); }
-        void handleEdgeTablePixel (int x, int level) const noexcept  { line[x].blend (colour, (juce::uint32) level); }
-        void handleEdgeTablePixelFull (int x) const noexcept         { line[x].blend (colour); }
-        void handleEdgeTableLineFull (int x, int width) const noexcept  { XCanvasPainting::XblendRun (line + x, colour, width); }
-
-        void handleEdgeTableLine (int x, int width, int level) const noexcept
-        {
-            auto p = colour;
-            p.multiplyAlpha (level);
-            XCanvasPainting::XblendRun (line + x, p, width);
-        }
-    };
-}
-
 bool XCanvasPainting::XblendPath (juce::Graphics& g, const juce::Path& path)
 {
     XPixelTarget target;
@@ -565,7 +541,7 @@ bool XCanvasPainting::XblendPath (juce::Graphics& g, const juce::Path& path)
     if (pixels.pixelStride != (int) sizeof (juce::PixelARGB))
         return false;
 
-    XBlendedColourFiller filler { pixels, state->fillType.colour.getPixelARGB() };
+    XRunBlendFiller filler { pixels, state->fillType.colour.getPixelARGB() };
     table.iterate (filler);
     return true;
 }

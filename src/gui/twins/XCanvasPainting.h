@@ -149,6 +149,27 @@ struct XCanvasPainting
         replaces what it covers. */
     static void XblendRun (juce::PixelARGB* dest, juce::PixelARGB colour, int width) noexcept;
 
+    /** JUCE's solid-colour edge-table filler for ARGB pixels of a stride of
+        four, with the same pixels, its runs blended by XblendRun. */
+    struct XRunBlendFiller
+    {
+        const juce::Image::BitmapData& data;
+        const juce::PixelARGB colour;
+        juce::PixelARGB* line = nullptr;
+
+        void setEdgeTableYPos (int y) noexcept                          { line = reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (y)); }
+        void handleEdgeTablePixel (int x, int level) const noexcept     { line[x].blend (colour, (juce::uint32) level); }
+        void handleEdgeTablePixelFull (int x) const noexcept            { line[x].blend (colour); }
+        void handleEdgeTableLineFull (int x, int width) const noexcept  { XblendRun (line + x, colour, width); }
+
+        void handleEdgeTableLine (int x, int width, int level) const noexcept
+        {
+            auto p = colour;
+            p.multiplyAlpha (level);
+            XblendRun (line + x, p, width);
+        }
+    };
+
     /** Fills path in g's current colour, as g.fillPath (path) does, with the
         same pixels, when that colour is see-through: its runs are blended
         four pixels at a time by the sums JUCE does for each pixel. False,

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -93,47 +92,6 @@ namespace
                 filler.handleEdgeTablePixel (x, levelAccumulator);
         }
     }
-
-    /** JUCE's solid-colour filler for ARGB pixels, but for runs of one
-        translucent level (most of a 1-pixel wire, drawn across two rows at
-        about half), which it blends a pixel at a time. PixelARGB::blend
-        works on the channels apart, each in a 16-bit lane that cannot
-        carry into the next: out = min (source + (dest * (256 - source
-        alpha)) / 256, 255), byte for byte, which XCanvasPainting::XblendRun
-        does four pixels at a time. */
-    struct XCoverageARGBFiller
-    {
-        XCoverageARGBFiller (const juce::Image::BitmapData& data, juce::PixelARGB colour)
-            : juceFiller (data, colour), destData (data), sourceColour (colour)
-        {
-        }
-
-        void setEdgeTableYPos (int y) noexcept
-        {
-            juceFiller.setEdgeTableYPos (y);
-            line = destData.getLinePointer (y);
-        }
-
-        void handleEdgeTablePixel (int x, int alphaLevel) noexcept     { juceFiller.handleEdgeTablePixel (x, alphaLevel); }
-        void handleEdgeTablePixelFull (int x) noexcept                 { juceFiller.handleEdgeTablePixelFull (x); }
-        void handleEdgeTableLineFull (int x, int width) noexcept       { juceFiller.handleEdgeTableLineFull (x, width); }
-
-        void handleEdgeTableLine (int x, int width, int alphaLevel) noexcept
-        {
-            auto p = sourceColour;
-            p.multiplyAlpha (alphaLevel);
-
-            if (p.getAlpha() >= 0xff || destData.pixelStride != 4)
-                return juceFiller.handleEdgeTableLine (x, width, alphaLevel);
-
-            XCanvasPainting::XblendRun (reinterpret_cast<juce::PixelARGB*> (line) + x, p, width);
-        }
-
-        juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false> juceFiller;
-        const juce::Image::BitmapData& destData;
-        juce::PixelARGB sourceColour;
-        juce::uint8* line = nullptr;
-    };
 
     struct XCoverageSpan
     {
@@ -491,9 +449,16 @@ bool XPathCoverage::XfillInto (const XCanvasPainting::XPixelTarget& target, juce
         }
     };
 
-    if (pixels.pixelFormat == juce::Image::ARGB)
+    // Most of a 1-pixel wire is a run of one translucent level across two
+    // rows, which JUCE's own filler blends a pixel at a time.
+    if (pixels.pixelFormat == juce::Image::ARGB && pixels.pixelStride == (int) sizeof (juce::PixelARGB))
     {
-        XCoverageARGBFiller filler (pixels, colour);
+        XCanvasPainting::XRunBlendFiller filler { pixels, colour };
+        fill (filler);
+    }
+    else if (pixels.pixelFormat == juce::Image::ARGB)
+    {
+        juce::RenderingHelpers::EdgeTableFillers::SolidColour<juce::PixelARGB, false> filler (pixels, colour);
         fill (filler);
     }
     else if (pixels.pixelFormat == juce::Image::RGB)
