@@ -793,6 +793,37 @@ juce::String XNVDeviceGUIComponent::xgetDeviceName() const
     return identity != nullptr ? identity->deviceName : juce::String();
 }
 
+bool XNVDeviceGUIComponent::xperformSharedDeviceItem (XOstrevinPhysicalDevice& device, int id)
+{
+    switch (id)
+    {
+        case XMENU_SETUP:
+            XNVDeviceTileActions::XopenSetupDialog (device);
+            return true;
+
+        case XMENU_FLASH:
+        case XMENU_STOP_FLASH:
+            if (auto* proxy = xgetOstrevinProxy())
+                proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
+            return true;
+
+        case XMENU_CLEAR_DATA:
+            XNVDeviceTileActions::XclearUserData (device, xgetDeviceName());
+            return true;
+
+        case XMENU_REBOOT:
+            XNVDeviceTileActions::Xreboot (device, xgetDeviceName());
+            return true;
+
+        case XMENU_RECONNECT_WAN:
+            device.XreconnectWanDevice();
+            return true;
+
+        default:
+            return false;
+    }
+}
+
 void XNVDeviceGUIComponent::xupdateFirmwareFromChoice (int result, short key, bool takesPelmorImages, const juce::String& logPrefix)
 {
     if (xgetOstrevinDevice() == nullptr)

@@ -253,6 +253,12 @@ protected:
     XOstrevinDeviceProxy* xgetOstrevinProxy() const;
     /** The name of the proxy's device identity; empty without one. */
     juce::String xgetDeviceName() const;
+
+    /** Carries out the device-menu items every processor and control tile
+        handles alike on device: setup, flashing, clearing, reboot and
+        wide-area reconnection. False for any other id, which stays the
+        caller's. */
+    bool xperformSharedDeviceItem (XOstrevinPhysicalDevice& device, int id);
     /** The network update (kind 1) after the version dialog ended with
         result: the model's firmware type decides the pattern ("*.img" for
         the older line's images, "*.zip" else), the version of key's list or

@@ -159,30 +159,12 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
             repaint();
             break;
 
-        case XMENU_SETUP:
-            XNVDeviceTileActions::XopenSetupDialog (*device);
-            break;
-
         case XMENU_FIRMWARE:
             xstartFirmwareUpdate();
             break;
 
         case XMENU_USB_RECOVERY:
             xstartUSBRecovery();
-            break;
-
-        case XMENU_FLASH:
-        case XMENU_STOP_FLASH:
-            if (proxy != nullptr)
-                proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
-            break;
-
-        case XMENU_CLEAR_DATA:
-            XNVDeviceTileActions::XclearUserData (*device, name);
-            break;
-
-        case XMENU_REBOOT:
-            XNVDeviceTileActions::Xreboot (*device, name);
             break;
 
         case XMENU_SYNC_CLOCK:
@@ -208,12 +190,9 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
                 any->XsetProxyOnlineStatus (false);
             break;
 
-        case XMENU_RECONNECT_WAN:
-            device->XreconnectWanDevice();
-            break;
-
         default:
-            XNVDeviceGUIComponent::XperformPopupAction (id);
+            if (! xperformSharedDeviceItem (*device, id))
+                XNVDeviceGUIComponent::XperformPopupAction (id);
             break;
     }
 }

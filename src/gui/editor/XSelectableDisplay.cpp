@@ -29,6 +29,17 @@ namespace
         else
             list.removeAllInstancesOf (twin);
     }
+
+    /** Unselects every twin of one kind and empties its list. */
+    template <typename Twin>
+    void xSelectableDisplayClear (juce::Array<Twin*>& list)
+    {
+        for (auto* twin : list)
+            twin->XsetSelectState (false);
+
+        list.clearQuick();
+        list.minimiseStorageOverheads();
+    }
 }
 
 XSelectableDisplay::XSelectableDisplay (XBaseContainer* c)
@@ -318,23 +329,9 @@ void XSelectableDisplay::XguiContainerMultiObjectUndo (bool on)
 
 void XSelectableDisplay::xdeSelectAll()
 {
-    for (auto* twin : selectedComponents)
-        twin->XsetSelectState (false);
-
-    selectedComponents.clearQuick();
-    selectedComponents.minimiseStorageOverheads();
-
-    for (auto* point : selectedIOs)
-        point->XsetSelectState (false);
-
-    selectedIOs.clearQuick();
-    selectedIOs.minimiseStorageOverheads();
-
-    for (auto* link : selectedLinks)
-        link->XsetSelectState (false);
-
-    selectedLinks.clearQuick();
-    selectedLinks.minimiseStorageOverheads();
+    xSelectableDisplayClear (selectedComponents);
+    xSelectableDisplayClear (selectedIOs);
+    xSelectableDisplayClear (selectedLinks);
     linkEnds.clearQuick();
 }
 
