@@ -16,6 +16,7 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
@@ -27,12 +28,6 @@ namespace
     {
         "XNVDeviceGUIComponent",
     };
-
-    XBaseObject* xNVDeviceGUIComponentMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new XNVDeviceGUIComponent (dynamic_cast<XComponent*> (model));
-    }
 
     // The icon row's pictures in row order, with their sizes.
     struct XNVDeviceGUIComponentIconPicture
@@ -739,7 +734,7 @@ void XNVDeviceGUIComponent::XregisterClasses()
     auto& factory = XObjectFactory::XgetInstance();
 
     for (auto* name : xNVDeviceGUIComponentNames)
-        factory.XregisterClass (name, &xNVDeviceGUIComponentMake);
+        factory.XregisterClass (name, &XmakeGUITwin<XNVDeviceGUIComponent>);
 
     XNVOstrevinDeviceGUIComponent::XregisterClass();
     XNVDanteDeviceGUIComponent::XregisterClass();

@@ -18,18 +18,12 @@
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 namespace
 {
-    template <class Tile>
-    XBaseObject* xNVOstrevinDeviceGUIComponentMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new Tile (dynamic_cast<XComponent*> (model));
-    }
-
     const char* const xNVOstrevinDeviceGUIComponentActionLog = "XNVOstrevinDeviceGUIComponent->XperformPopupAction ID pressed : ";
 }
 
@@ -58,17 +52,17 @@ void XNVOstrevinDeviceGUIComponent::XregisterClass()
 {
     const std::pair<const char*, XObjectFactory::Constructor> rows[] =
     {
-        { "XNVOstrevinDeviceGUIComponent",      &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinDeviceGUIComponent> },
-        { "XNVOstrevinDSPDeviceGUIComponent",   &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinDSPDeviceGUIComponent> },
-        { "XNVOstrevinMiniDeviceGUIComponent",  &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinMiniDeviceGUIComponent> },
-        { "XNVOstrevinTouchDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinTouchDeviceGUIComponent> },
-        { "XNVOstrevinPCDeviceGUIComponent",    &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinPCDeviceGUIComponent> },
-        { "XNVOstrevinSMDeviceGUIComponent",    &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinSMDeviceGUIComponent> },
-        { "XNVPelmorDSPDeviceGUIComponent",     &xNVOstrevinDeviceGUIComponentMake<XNVPelmorDSPDeviceGUIComponent> },
-        { "XNVPelmorControlDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake<XNVPelmorControlDeviceGUIComponent> },
-        { "XNVDravoDeviceGUIComponent",         &xNVOstrevinDeviceGUIComponentMake<XNVDravoDeviceGUIComponent> },
-        { "XNVPelmorZNBIODeviceGUIComponent",   &xNVOstrevinDeviceGUIComponentMake<XNVPelmorZNBIODeviceGUIComponent> },
-        { "XNVHalvercottDSPDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake<XNVHalvercottDSPDeviceGUIComponent> },
+        { "XNVOstrevinDeviceGUIComponent",      &XmakeGUITwin<XNVOstrevinDeviceGUIComponent> },
+        { "XNVOstrevinDSPDeviceGUIComponent",   &XmakeGUITwin<XNVOstrevinDSPDeviceGUIComponent> },
+        { "XNVOstrevinMiniDeviceGUIComponent",  &XmakeGUITwin<XNVOstrevinMiniDeviceGUIComponent> },
+        { "XNVOstrevinTouchDeviceGUIComponent", &XmakeGUITwin<XNVOstrevinTouchDeviceGUIComponent> },
+        { "XNVOstrevinPCDeviceGUIComponent",    &XmakeGUITwin<XNVOstrevinPCDeviceGUIComponent> },
+        { "XNVOstrevinSMDeviceGUIComponent",    &XmakeGUITwin<XNVOstrevinSMDeviceGUIComponent> },
+        { "XNVPelmorDSPDeviceGUIComponent",     &XmakeGUITwin<XNVPelmorDSPDeviceGUIComponent> },
+        { "XNVPelmorControlDeviceGUIComponent", &XmakeGUITwin<XNVPelmorControlDeviceGUIComponent> },
+        { "XNVDravoDeviceGUIComponent",         &XmakeGUITwin<XNVDravoDeviceGUIComponent> },
+        { "XNVPelmorZNBIODeviceGUIComponent",   &XmakeGUITwin<XNVPelmorZNBIODeviceGUIComponent> },
+        { "XNVHalvercottDSPDeviceGUIComponent", &XmakeGUITwin<XNVHalvercottDSPDeviceGUIComponent> },
     };
 
     for (const auto& row : rows)
