@@ -6,6 +6,7 @@
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
 #include <gui/twins/XGUISizableComponent.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XUndoableContainer.h>
@@ -100,13 +101,7 @@ XSelectableDisplay::~XSelectableDisplay()
 //==============================================================================
 XGUIComponent* XSelectableDisplay::xcreateTwin (XBaseObject* child)
 {
-    auto* made = XBaseObject::XcreateObject (child->guiObjectID, static_cast<XComponent*> (this), child);
-    auto* twin = dynamic_cast<XGUIComponent*> (made);
-
-    if (twin == nullptr)
-        delete made;
-
-    return twin;
+    return XcreateGUITwinAs<XGUIComponent> (child->guiObjectID, static_cast<XComponent*> (this), child);
 }
 
 void XSelectableDisplay::XinstantiateContainerGUIComponent()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XBaseObject.h>
 #include <base/core/XObjectExtra.h>
 #include <model/component/XComponent.h>
 
@@ -14,4 +15,21 @@ template <class View>
 XBaseObject* XmakeGUITwin (const XObjectExtra& extra)
 {
     return new View (dynamic_cast<XComponent*> (extra.XgetObject()));
+}
+
+/**
+    The factory's object of kind id for owner and extra, when it is a View;
+    anything else the factory made is deleted and null returned. The caller
+    owns the view.
+*/
+template <class View>
+View* XcreateGUITwinAs (KavrelObjectID id, XBaseObject* owner, XObjectExtra extra)
+{
+    auto* made = XBaseObject::XcreateObject (id, owner, extra);
+    auto* view = dynamic_cast<View*> (made);
+
+    if (view == nullptr)
+        delete made;
+
+    return view;
 }
