@@ -11,6 +11,7 @@
 #include <model/component/XSizableComponent.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/panel/XControlPanelContainer.h>
+#include <gui/twins/XDisplayOrder.h>
 
 namespace
 {
@@ -109,27 +110,15 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
     if (modelContainer == nullptr)
         return;
 
-    for (int k = 0;; ++k)
+    XvisitInDisplayOrder (modelContainer->children, [this] (XBaseObject& child)
     {
-        XBaseObject* child = nullptr;
+        if (child.guiObjectID == XOBJECT_ID_NONE)
+            return;
 
-        for (auto* candidate : modelContainer->children)
-            if (candidate->displayOrder == k)
-            {
-                child = candidate;
-                break;
-            }
-
-        if (child == nullptr)
-            break;
-
-        if (child->guiObjectID == XOBJECT_ID_NONE)
-            continue;
-
-        auto* twin = xcreateTwin (child);
+        auto* twin = xcreateTwin (&child);
 
         if (twin == nullptr)
-            continue;
+            return;
 
         XaddChild (twin);
         twin->XinstantiateGUIChildObject();
@@ -149,7 +138,7 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
                 XLogger::Xlog (XLOG_ERROR, "XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
             }
         }
-    }
+    });
 
     for (auto* child : children)
         if (auto* twin = dynamic_cast<XGUIComponent*> (child))
