@@ -378,16 +378,22 @@ void XGUIControlButtonComponent::xschedule (juce::int64 now)
     xstartWait (nextReleaseTime - now);
 }
 
-void XGUIControlButtonComponent::xcontrolMouseDown (const juce::MouseEvent&)
+bool XGUIControlButtonComponent::xtakesMouse (const char* handler) const
 {
     if (inactive)
-        return;
+        return false;
 
-    if (! (buttonType >= 1 && buttonType <= 13))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XGUIControlButtonComponent->xcontrolMouseDown: Unknown button type :" + juce::String (buttonType));
+    if (buttonType >= 1 && buttonType <= 13)
+        return true;
+
+    XLogger::Xlog (XLOG_ERROR, juce::String ("XGUIControlButtonComponent->") + handler + ": Unknown button type :" + juce::String (buttonType));
+    return false;
+}
+
+void XGUIControlButtonComponent::xcontrolMouseDown (const juce::MouseEvent&)
+{
+    if (! xtakesMouse ("xcontrolMouseDown"))
         return;
-    }
 
     pressed = true;
 
@@ -404,14 +410,8 @@ void XGUIControlButtonComponent::xcontrolMouseDown (const juce::MouseEvent&)
 
 void XGUIControlButtonComponent::xcontrolMouseUp (const juce::MouseEvent&)
 {
-    if (inactive)
+    if (! xtakesMouse ("xcontrolMouseUp"))
         return;
-
-    if (! (buttonType >= 1 && buttonType <= 13))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XGUIControlButtonComponent->xcontrolMouseUp: Unknown button type :" + juce::String (buttonType));
-        return;
-    }
 
     pressed = false;
 

@@ -106,6 +106,9 @@ private:
     bool xisOn() const;
     bool xisLit() const;
     int xpressedValue() const;
+    /** Whether a press or release reaches the button: never while inactive,
+        nor for a type outside 1 to 13, which is logged under handler. */
+    bool xtakesMouse (const char* handler) const;
     int xreleasedValue() const;
     int xcurrentValue() const;
     void xwrite (int v);

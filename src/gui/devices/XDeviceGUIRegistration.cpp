@@ -8,17 +8,8 @@
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/system/XGUISystemIO.h>
 #include <gui/system/XGUISystemLink.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/component/XComponent.h>
-
-namespace
-{
-    template <class Block>
-    XBaseObject* xDeviceGUIRegistrationMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new Block (dynamic_cast<XComponent*> (model));
-    }
-}
 
 //==============================================================================
 bool XHalvercottDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
@@ -40,36 +31,36 @@ void XDeviceGUIComponent::XregisterClasses()
 {
     const std::pair<const char*, XObjectFactory::Constructor> rows[] =
     {
-        { "XDeviceGUIComponent",                &xDeviceGUIRegistrationMake<XDeviceGUIComponent> },
-        { "XOstrevinDeviceGUIComponent",        &xDeviceGUIRegistrationMake<XOstrevinDeviceGUIComponent> },
-        { "XOstrevinDSPDeviceGUIComponent",     &xDeviceGUIRegistrationMake<XOstrevinDSPDeviceGUIComponent> },
-        { "XOstrevinMiniDeviceGUIComponent",    &xDeviceGUIRegistrationMake<XOstrevinMiniDeviceGUIComponent> },
-        { "XOstrevinTouchDeviceGUIComponent",   &xDeviceGUIRegistrationMake<XOstrevinTouchDeviceGUIComponent> },
-        { "XOstrevinPCDeviceGUIComponent",      &xDeviceGUIRegistrationMake<XOstrevinPCDeviceGUIComponent> },
-        { "XOstrevinSMDeviceGUIComponent",      &xDeviceGUIRegistrationMake<XOstrevinSMDeviceGUIComponent> },
-        { "XDanteDeviceGUIComponent",           &xDeviceGUIRegistrationMake<XDanteDeviceGUIComponent> },
-        { "XPelmorDSPDeviceGUIComponent",       &xDeviceGUIRegistrationMake<XPelmorDSPDeviceGUIComponent> },
-        { "XPelmorControlDeviceGUIComponent",   &xDeviceGUIRegistrationMake<XPelmorControlDeviceGUIComponent> },
-        { "X3rdPartyDeviceGUIComponent",        &xDeviceGUIRegistrationMake<X3rdPartyDeviceGUIComponent> },
-        { "XQB770DeviceGUIComponent",           &xDeviceGUIRegistrationMake<XQB770DeviceGUIComponent> },
-        { "XGenericDeviceGUIComponent",         &xDeviceGUIRegistrationMake<XGenericDeviceGUIComponent> },
-        { "XDravoDeviceGUIComponent",           &xDeviceGUIRegistrationMake<XDravoDeviceGUIComponent> },
-        { "XHalvercottDSPDeviceGUIComponent",   &xDeviceGUIRegistrationMake<XHalvercottDSPDeviceGUIComponent> },
-        { "XGUISystemComponent",                &xDeviceGUIRegistrationMake<XGUISystemComponent> },
-        { "XGUISystemIO",                       &xDeviceGUIRegistrationMake<XGUISystemIO> },
-        { "XGUISystemAudioIO",                  &xDeviceGUIRegistrationMake<XGUISystemAudioIO> },
-        { "XGUISystemLogicIO",                  &xDeviceGUIRegistrationMake<XGUISystemLogicIO> },
-        { "XGUISystemControlIO",                &xDeviceGUIRegistrationMake<XGUISystemControlIO> },
-        { "XGUISystemNetworkAudioIO",           &xDeviceGUIRegistrationMake<XGUISystemNetworkAudioIO> },
-        { "XGUISystemNetworkLogicIO",           &xDeviceGUIRegistrationMake<XGUISystemNetworkLogicIO> },
-        { "XGUISystemNetworkControlIO",         &xDeviceGUIRegistrationMake<XGUISystemNetworkControlIO> },
-        { "XGUISystemRS232IO",                  &xDeviceGUIRegistrationMake<XGUISystemRS232IO> },
-        { "XGUISystemRS485IO",                  &xDeviceGUIRegistrationMake<XGUISystemRS485IO> },
-        { "XGUISystemPotIO",                    &xDeviceGUIRegistrationMake<XGUISystemPotIO> },
-        { "XGUISystemEthernetIO",               &xDeviceGUIRegistrationMake<XGUISystemEthernetIO> },
-        { "XGUISystemUSBIO",                    &xDeviceGUIRegistrationMake<XGUISystemUSBIO> },
-        { "XGUISystemLink",                     &xDeviceGUIRegistrationMake<XGUISystemLink> },
-        { "XGUISystemNetworkLink",              &xDeviceGUIRegistrationMake<XGUISystemNetworkLink> },
+        { "XDeviceGUIComponent",                &XmakeGUITwin<XDeviceGUIComponent> },
+        { "XOstrevinDeviceGUIComponent",        &XmakeGUITwin<XOstrevinDeviceGUIComponent> },
+        { "XOstrevinDSPDeviceGUIComponent",     &XmakeGUITwin<XOstrevinDSPDeviceGUIComponent> },
+        { "XOstrevinMiniDeviceGUIComponent",    &XmakeGUITwin<XOstrevinMiniDeviceGUIComponent> },
+        { "XOstrevinTouchDeviceGUIComponent",   &XmakeGUITwin<XOstrevinTouchDeviceGUIComponent> },
+        { "XOstrevinPCDeviceGUIComponent",      &XmakeGUITwin<XOstrevinPCDeviceGUIComponent> },
+        { "XOstrevinSMDeviceGUIComponent",      &XmakeGUITwin<XOstrevinSMDeviceGUIComponent> },
+        { "XDanteDeviceGUIComponent",           &XmakeGUITwin<XDanteDeviceGUIComponent> },
+        { "XPelmorDSPDeviceGUIComponent",       &XmakeGUITwin<XPelmorDSPDeviceGUIComponent> },
+        { "XPelmorControlDeviceGUIComponent",   &XmakeGUITwin<XPelmorControlDeviceGUIComponent> },
+        { "X3rdPartyDeviceGUIComponent",        &XmakeGUITwin<X3rdPartyDeviceGUIComponent> },
+        { "XQB770DeviceGUIComponent",           &XmakeGUITwin<XQB770DeviceGUIComponent> },
+        { "XGenericDeviceGUIComponent",         &XmakeGUITwin<XGenericDeviceGUIComponent> },
+        { "XDravoDeviceGUIComponent",           &XmakeGUITwin<XDravoDeviceGUIComponent> },
+        { "XHalvercottDSPDeviceGUIComponent",   &XmakeGUITwin<XHalvercottDSPDeviceGUIComponent> },
+        { "XGUISystemComponent",                &XmakeGUITwin<XGUISystemComponent> },
+        { "XGUISystemIO",                       &XmakeGUITwin<XGUISystemIO> },
+        { "XGUISystemAudioIO",                  &XmakeGUITwin<XGUISystemAudioIO> },
+        { "XGUISystemLogicIO",                  &XmakeGUITwin<XGUISystemLogicIO> },
+        { "XGUISystemControlIO",                &XmakeGUITwin<XGUISystemControlIO> },
+        { "XGUISystemNetworkAudioIO",           &XmakeGUITwin<XGUISystemNetworkAudioIO> },
+        { "XGUISystemNetworkLogicIO",           &XmakeGUITwin<XGUISystemNetworkLogicIO> },
+        { "XGUISystemNetworkControlIO",         &XmakeGUITwin<XGUISystemNetworkControlIO> },
+        { "XGUISystemRS232IO",                  &XmakeGUITwin<XGUISystemRS232IO> },
+        { "XGUISystemRS485IO",                  &XmakeGUITwin<XGUISystemRS485IO> },
+        { "XGUISystemPotIO",                    &XmakeGUITwin<XGUISystemPotIO> },
+        { "XGUISystemEthernetIO",               &XmakeGUITwin<XGUISystemEthernetIO> },
+        { "XGUISystemUSBIO",                    &XmakeGUITwin<XGUISystemUSBIO> },
+        { "XGUISystemLink",                     &XmakeGUITwin<XGUISystemLink> },
+        { "XGUISystemNetworkLink",              &XmakeGUITwin<XGUISystemNetworkLink> },
     };
 
     auto& factory = XObjectFactory::XgetInstance();

@@ -3,20 +3,12 @@
 #include <base/core/XObjectFactory.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <proxy/core/XDeviceProxy.h>
-
-namespace
-{
-    XBaseObject* xNVDanteDeviceGUIComponentMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new XNVDanteDeviceGUIComponent (dynamic_cast<XComponent*> (model));
-    }
-}
 
 void XNVDanteDeviceGUIComponent::XregisterClass()
 {
-    XObjectFactory::XgetInstance().XregisterClass ("XNVDanteDeviceGUIComponent", &xNVDanteDeviceGUIComponentMake);
+    XObjectFactory::XgetInstance().XregisterClass ("XNVDanteDeviceGUIComponent", &XmakeGUITwin<XNVDanteDeviceGUIComponent>);
 }
 
 bool XNVDanteDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)

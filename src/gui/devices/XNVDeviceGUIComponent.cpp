@@ -16,6 +16,7 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
@@ -27,12 +28,6 @@ namespace
     {
         "XNVDeviceGUIComponent",
     };
-
-    XBaseObject* xNVDeviceGUIComponentMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new XNVDeviceGUIComponent (dynamic_cast<XComponent*> (model));
-    }
 
     // The icon row's pictures in row order, with their sizes.
     struct XNVDeviceGUIComponentIconPicture
@@ -739,7 +734,7 @@ void XNVDeviceGUIComponent::XregisterClasses()
     auto& factory = XObjectFactory::XgetInstance();
 
     for (auto* name : xNVDeviceGUIComponentNames)
-        factory.XregisterClass (name, &xNVDeviceGUIComponentMake);
+        factory.XregisterClass (name, &XmakeGUITwin<XNVDeviceGUIComponent>);
 
     XNVOstrevinDeviceGUIComponent::XregisterClass();
     XNVDanteDeviceGUIComponent::XregisterClass();
@@ -791,6 +786,37 @@ juce::String XNVDeviceGUIComponent::xgetDeviceName() const
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
     auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
     return identity != nullptr ? identity->deviceName : juce::String();
+}
+
+bool XNVDeviceGUIComponent::xperformSharedDeviceItem (XOstrevinPhysicalDevice& device, int id)
+{
+    switch (id)
+    {
+        case XMENU_SETUP:
+            XNVDeviceTileActions::XopenSetupDialog (device);
+            return true;
+
+        case XMENU_FLASH:
+        case XMENU_STOP_FLASH:
+            if (auto* proxy = xgetOstrevinProxy())
+                proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
+            return true;
+
+        case XMENU_CLEAR_DATA:
+            XNVDeviceTileActions::XclearUserData (device, xgetDeviceName());
+            return true;
+
+        case XMENU_REBOOT:
+            XNVDeviceTileActions::Xreboot (device, xgetDeviceName());
+            return true;
+
+        case XMENU_RECONNECT_WAN:
+            device.XreconnectWanDevice();
+            return true;
+
+        default:
+            return false;
+    }
 }
 
 void XNVDeviceGUIComponent::xupdateFirmwareFromChoice (int result, short key, bool takesPelmorImages, const juce::String& logPrefix)

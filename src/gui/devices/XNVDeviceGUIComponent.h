@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XNVDeviceGUIComponentListener.h"
+#include "XNVDeviceTileActions.h"
 
 #include <gui/twins/XGUINamedComponent.h>
 #include <proxy/physical/XProxyPhysicalDevice.h>
@@ -253,6 +254,31 @@ protected:
     XOstrevinDeviceProxy* xgetOstrevinProxy() const;
     /** The name of the proxy's device identity; empty without one. */
     juce::String xgetDeviceName() const;
+
+    /** Carries out the device-menu items every processor and control tile
+        handles alike on device: setup, flashing, clearing, reboot and
+        wide-area reconnection. False for any other id, which stays the
+        caller's. */
+    bool xperformSharedDeviceItem (XOstrevinPhysicalDevice& device, int id);
+
+    /** "Export Device Design to File ..." for a model that is a Device: the
+        file chooser, then the device's design and presets written to the
+        file. The chooser may run a modal loop in which the tile goes, so the
+        device is looked up again after it. Nothing for another model. */
+    template <class Device>
+    void xexportDesignOf()
+    {
+        if (dynamic_cast<Device*> (model) == nullptr)
+            return;
+
+        juce::Component::SafePointer<XNVDeviceGUIComponent> tile (this);
+
+        XNVDeviceTileActions::XexportDesign ([tile] (juce::File& file)
+        {
+            auto* device = tile != nullptr ? dynamic_cast<Device*> (tile->model) : nullptr;
+            return device != nullptr && device->XexportDeviceSchamaticAndPresetToFile (file);
+        });
+    }
     /** The network update (kind 1) after the version dialog ended with
         result: the model's firmware type decides the pattern ("*.img" for
         the older line's images, "*.zip" else), the version of key's list or

@@ -44,17 +44,7 @@ void XNVOstrevinDSPDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         case XMENU_EXPORT_DESIGN:
-            if (dynamic_cast<XOstrevinDSPPhysicalDevice*> (model) != nullptr)
-            {
-                juce::Component::SafePointer<XNVOstrevinDSPDeviceGUIComponent> tile (this);
-
-                // The chooser may run a modal loop: the device is read again after it.
-                XNVDeviceTileActions::XexportDesign ([tile] (juce::File& file)
-                {
-                    auto* device = tile != nullptr ? dynamic_cast<XOstrevinDSPPhysicalDevice*> (tile->model) : nullptr;
-                    return device != nullptr && device->XexportDeviceSchamaticAndPresetToFile (file);
-                });
-            }
+            xexportDesignOf<XOstrevinDSPPhysicalDevice>();
             break;
 
         default:

@@ -18,18 +18,12 @@
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 #include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 namespace
 {
-    template <class Tile>
-    XBaseObject* xNVOstrevinDeviceGUIComponentMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new Tile (dynamic_cast<XComponent*> (model));
-    }
-
     const char* const xNVOstrevinDeviceGUIComponentActionLog = "XNVOstrevinDeviceGUIComponent->XperformPopupAction ID pressed : ";
 }
 
@@ -58,17 +52,17 @@ void XNVOstrevinDeviceGUIComponent::XregisterClass()
 {
     const std::pair<const char*, XObjectFactory::Constructor> rows[] =
     {
-        { "XNVOstrevinDeviceGUIComponent",      &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinDeviceGUIComponent> },
-        { "XNVOstrevinDSPDeviceGUIComponent",   &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinDSPDeviceGUIComponent> },
-        { "XNVOstrevinMiniDeviceGUIComponent",  &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinMiniDeviceGUIComponent> },
-        { "XNVOstrevinTouchDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinTouchDeviceGUIComponent> },
-        { "XNVOstrevinPCDeviceGUIComponent",    &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinPCDeviceGUIComponent> },
-        { "XNVOstrevinSMDeviceGUIComponent",    &xNVOstrevinDeviceGUIComponentMake<XNVOstrevinSMDeviceGUIComponent> },
-        { "XNVPelmorDSPDeviceGUIComponent",     &xNVOstrevinDeviceGUIComponentMake<XNVPelmorDSPDeviceGUIComponent> },
-        { "XNVPelmorControlDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake<XNVPelmorControlDeviceGUIComponent> },
-        { "XNVDravoDeviceGUIComponent",         &xNVOstrevinDeviceGUIComponentMake<XNVDravoDeviceGUIComponent> },
-        { "XNVPelmorZNBIODeviceGUIComponent",   &xNVOstrevinDeviceGUIComponentMake<XNVPelmorZNBIODeviceGUIComponent> },
-        { "XNVHalvercottDSPDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake<XNVHalvercottDSPDeviceGUIComponent> },
+        { "XNVOstrevinDeviceGUIComponent",      &XmakeGUITwin<XNVOstrevinDeviceGUIComponent> },
+        { "XNVOstrevinDSPDeviceGUIComponent",   &XmakeGUITwin<XNVOstrevinDSPDeviceGUIComponent> },
+        { "XNVOstrevinMiniDeviceGUIComponent",  &XmakeGUITwin<XNVOstrevinMiniDeviceGUIComponent> },
+        { "XNVOstrevinTouchDeviceGUIComponent", &XmakeGUITwin<XNVOstrevinTouchDeviceGUIComponent> },
+        { "XNVOstrevinPCDeviceGUIComponent",    &XmakeGUITwin<XNVOstrevinPCDeviceGUIComponent> },
+        { "XNVOstrevinSMDeviceGUIComponent",    &XmakeGUITwin<XNVOstrevinSMDeviceGUIComponent> },
+        { "XNVPelmorDSPDeviceGUIComponent",     &XmakeGUITwin<XNVPelmorDSPDeviceGUIComponent> },
+        { "XNVPelmorControlDeviceGUIComponent", &XmakeGUITwin<XNVPelmorControlDeviceGUIComponent> },
+        { "XNVDravoDeviceGUIComponent",         &XmakeGUITwin<XNVDravoDeviceGUIComponent> },
+        { "XNVPelmorZNBIODeviceGUIComponent",   &XmakeGUITwin<XNVPelmorZNBIODeviceGUIComponent> },
+        { "XNVHalvercottDSPDeviceGUIComponent", &XmakeGUITwin<XNVHalvercottDSPDeviceGUIComponent> },
     };
 
     for (const auto& row : rows)
@@ -159,30 +153,12 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
             repaint();
             break;
 
-        case XMENU_SETUP:
-            XNVDeviceTileActions::XopenSetupDialog (*device);
-            break;
-
         case XMENU_FIRMWARE:
             xstartFirmwareUpdate();
             break;
 
         case XMENU_USB_RECOVERY:
             xstartUSBRecovery();
-            break;
-
-        case XMENU_FLASH:
-        case XMENU_STOP_FLASH:
-            if (proxy != nullptr)
-                proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
-            break;
-
-        case XMENU_CLEAR_DATA:
-            XNVDeviceTileActions::XclearUserData (*device, name);
-            break;
-
-        case XMENU_REBOOT:
-            XNVDeviceTileActions::Xreboot (*device, name);
             break;
 
         case XMENU_SYNC_CLOCK:
@@ -208,12 +184,9 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
                 any->XsetProxyOnlineStatus (false);
             break;
 
-        case XMENU_RECONNECT_WAN:
-            device->XreconnectWanDevice();
-            break;
-
         default:
-            XNVDeviceGUIComponent::XperformPopupAction (id);
+            if (! xperformSharedDeviceItem (*device, id))
+                XNVDeviceGUIComponent::XperformPopupAction (id);
             break;
     }
 }

@@ -72,11 +72,12 @@ void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
     if (device == nullptr)
         return;
 
+    if (id == XMENU_LOGIN || id == XMENU_LOGOUT || id == XMENU_REBOOT)
+        XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
+
     switch (id)
     {
         case XMENU_LOGIN:
-            XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
-
             if (XNVDeviceTileActions::Xlogin (*device))
             {
                 xupdateProtectionTooltip();
@@ -85,41 +86,18 @@ void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         case XMENU_LOGOUT:
-            XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
             XNVDeviceTileActions::Xlogout (*device);
             xupdateProtectionTooltip();
             repaint();
-            break;
-
-        case XMENU_SETUP:
-            XNVDeviceTileActions::XopenSetupDialog (*device);
             break;
 
         case XMENU_FIRMWARE:
             xstartFirmwareUpdate (*device);
             break;
 
-        case XMENU_FLASH:
-        case XMENU_STOP_FLASH:
-            if (auto* proxy = xgetOstrevinProxy())
-                proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
-            break;
-
-        case XMENU_CLEAR_DATA:
-            XNVDeviceTileActions::XclearUserData (*device, xgetDeviceName());
-            break;
-
-        case XMENU_REBOOT:
-            XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
-            XNVDeviceTileActions::Xreboot (*device, xgetDeviceName());
-            break;
-
-        case XMENU_RECONNECT_WAN:
-            device->XreconnectWanDevice();
-            break;
-
         default:
-            XNVDeviceGUIComponent::XperformPopupAction (id);
+            if (! xperformSharedDeviceItem (*device, id))
+                XNVDeviceGUIComponent::XperformPopupAction (id);
             break;
     }
 }

@@ -99,16 +99,7 @@ void XNVPelmorDSPDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         case XMENU_EXPORT_DESIGN:
-            if (dynamic_cast<XPelmorDSPPhysicalDevice*> (model) != nullptr)
-            {
-                juce::Component::SafePointer<XNVPelmorDSPDeviceGUIComponent> tile (this);
-
-                XNVDeviceTileActions::XexportDesign ([tile] (juce::File& file)
-                {
-                    auto* device = tile != nullptr ? dynamic_cast<XPelmorDSPPhysicalDevice*> (tile->model) : nullptr;
-                    return device != nullptr && device->XexportDeviceSchamaticAndPresetToFile (file);
-                });
-            }
+            xexportDesignOf<XPelmorDSPPhysicalDevice>();
             break;
 
         case XMENU_FW_RECOVERY:

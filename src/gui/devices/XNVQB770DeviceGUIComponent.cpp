@@ -4,19 +4,11 @@
 #include <gui/modal/XModalDialog.h>
 #include <gui/setup/qb770/XQB770DeviceSetupDialog.h>
 #include <gui/text/XTextTables.h>
-
-namespace
-{
-    XBaseObject* xNVQB770DeviceGUIComponentMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new XNVQB770DeviceGUIComponent (dynamic_cast<XComponent*> (model));
-    }
-}
+#include <gui/twins/XGUITwinMaker.h>
 
 void XNVQB770DeviceGUIComponent::XregisterClass()
 {
-    XObjectFactory::XgetInstance().XregisterClass ("XNVQB770DeviceGUIComponent", &xNVQB770DeviceGUIComponentMake);
+    XObjectFactory::XgetInstance().XregisterClass ("XNVQB770DeviceGUIComponent", &XmakeGUITwin<XNVQB770DeviceGUIComponent>);
 }
 
 bool XNVQB770DeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)

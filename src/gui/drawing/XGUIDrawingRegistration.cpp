@@ -8,18 +8,11 @@
 #include <base/core/XObjectFactory.h>
 #include <gui/controls/XGUIControlDravoComponent.h>
 #include <gui/controls/XGUIControlMiniControlComponent.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/component/XComponent.h>
 
 namespace
 {
-    /** The factory's extra pointer of a view is its model. */
-    template <class View>
-    XBaseObject* xGUIDrawingRegistrationMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new View (dynamic_cast<XComponent*> (model));
-    }
-
     struct XGUIDrawingRegistrationRow
     {
         const char* className;
@@ -31,17 +24,17 @@ void XGUIDrawingRegistration::XregisterClasses()
 {
     const XGUIDrawingRegistrationRow rows[] =
     {
-        { "XGUIDrawingLabelComponent",          &xGUIDrawingRegistrationMake<XGUIDrawingLabelComponent> },
-        { "XGUIDrawingImageComponent",          &xGUIDrawingRegistrationMake<XGUIDrawingImageComponent> },
-        { "XGUIDrawingRectangleComponent",      &xGUIDrawingRegistrationMake<XGUIDrawingRectangleComponent> },
-        { "XGUIDrawingLineComponent",           &xGUIDrawingRegistrationMake<XGUIDrawingLineComponent> },
-        { "XGUIDrawingEllipseComponent",        &xGUIDrawingRegistrationMake<XGUIDrawingEllipseComponent> },
-        { "XGUIDrawingWebBrowserComponent",     &xGUIDrawingRegistrationMake<XGUIDrawingWebBrowserComponent> },
-        { "XGUIControlMiniButtonComponent",     &xGUIDrawingRegistrationMake<XGUIControlMiniButtonComponent> },
-        { "XGUIControlMiniDialComponent",       &xGUIDrawingRegistrationMake<XGUIControlMiniDialComponent> },
-        { "XGUIControlCANButtonComponent",      &xGUIDrawingRegistrationMake<XGUIControlCANButtonComponent> },
-        { "XGUIControlCANDialComponent",        &xGUIDrawingRegistrationMake<XGUIControlCANDialComponent> },
-        { "XGUIControlDravoComponent",          &xGUIDrawingRegistrationMake<XGUIControlDravoComponent> },
+        { "XGUIDrawingLabelComponent",          &XmakeGUITwin<XGUIDrawingLabelComponent> },
+        { "XGUIDrawingImageComponent",          &XmakeGUITwin<XGUIDrawingImageComponent> },
+        { "XGUIDrawingRectangleComponent",      &XmakeGUITwin<XGUIDrawingRectangleComponent> },
+        { "XGUIDrawingLineComponent",           &XmakeGUITwin<XGUIDrawingLineComponent> },
+        { "XGUIDrawingEllipseComponent",        &XmakeGUITwin<XGUIDrawingEllipseComponent> },
+        { "XGUIDrawingWebBrowserComponent",     &XmakeGUITwin<XGUIDrawingWebBrowserComponent> },
+        { "XGUIControlMiniButtonComponent",     &XmakeGUITwin<XGUIControlMiniButtonComponent> },
+        { "XGUIControlMiniDialComponent",       &XmakeGUITwin<XGUIControlMiniDialComponent> },
+        { "XGUIControlCANButtonComponent",      &XmakeGUITwin<XGUIControlCANButtonComponent> },
+        { "XGUIControlCANDialComponent",        &XmakeGUITwin<XGUIControlCANDialComponent> },
+        { "XGUIControlDravoComponent",          &XmakeGUITwin<XGUIControlDravoComponent> },
     };
 
     auto& factory = XObjectFactory::XgetInstance();

@@ -6,10 +6,12 @@
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
 #include <gui/twins/XGUISizableComponent.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/panel/XControlPanelContainer.h>
+#include <gui/twins/XDisplayOrder.h>
 
 namespace
 {
@@ -28,6 +30,17 @@ namespace
             list.addIfNotAlreadyThere (twin);
         else
             list.removeAllInstancesOf (twin);
+    }
+
+    /** Unselects every twin of one kind and empties its list. */
+    template <typename Twin>
+    void xSelectableDisplayClear (juce::Array<Twin*>& list)
+    {
+        for (auto* twin : list)
+            twin->XsetSelectState (false);
+
+        list.clearQuick();
+        list.minimiseStorageOverheads();
     }
 }
 
@@ -89,13 +102,7 @@ XSelectableDisplay::~XSelectableDisplay()
 //==============================================================================
 XGUIComponent* XSelectableDisplay::xcreateTwin (XBaseObject* child)
 {
-    auto* made = XBaseObject::XcreateObject (child->guiObjectID, static_cast<XComponent*> (this), child);
-    auto* twin = dynamic_cast<XGUIComponent*> (made);
-
-    if (twin == nullptr)
-        delete made;
-
-    return twin;
+    return XcreateGUITwinAs<XGUIComponent> (child->guiObjectID, static_cast<XComponent*> (this), child);
 }
 
 void XSelectableDisplay::XinstantiateContainerGUIComponent()
@@ -103,27 +110,15 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
     if (modelContainer == nullptr)
         return;
 
-    for (int k = 0;; ++k)
+    XvisitInDisplayOrder (modelContainer->children, [this] (XBaseObject& child)
     {
-        XBaseObject* child = nullptr;
+        if (child.guiObjectID == XOBJECT_ID_NONE)
+            return;
 
-        for (auto* candidate : modelContainer->children)
-            if (candidate->displayOrder == k)
-            {
-                child = candidate;
-                break;
-            }
-
-        if (child == nullptr)
-            break;
-
-        if (child->guiObjectID == XOBJECT_ID_NONE)
-            continue;
-
-        auto* twin = xcreateTwin (child);
+        auto* twin = xcreateTwin (&child);
 
         if (twin == nullptr)
-            continue;
+            return;
 
         XaddChild (twin);
         twin->XinstantiateGUIChildObject();
@@ -143,7 +138,7 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
                 XLogger::Xlog (XLOG_ERROR, "XGUIComponent->XobtainSizePositionFromDataModel : Null data model");
             }
         }
-    }
+    });
 
     for (auto* child : children)
         if (auto* twin = dynamic_cast<XGUIComponent*> (child))
@@ -318,23 +313,9 @@ void XSelectableDisplay::XguiContainerMultiObjectUndo (bool on)
 
 void XSelectableDisplay::xdeSelectAll()
 {
-    for (auto* twin : selectedComponents)
-        twin->XsetSelectState (false);
-
-    selectedComponents.clearQuick();
-    selectedComponents.minimiseStorageOverheads();
-
-    for (auto* point : selectedIOs)
-        point->XsetSelectState (false);
-
-    selectedIOs.clearQuick();
-    selectedIOs.minimiseStorageOverheads();
-
-    for (auto* link : selectedLinks)
-        link->XsetSelectState (false);
-
-    selectedLinks.clearQuick();
-    selectedLinks.minimiseStorageOverheads();
+    xSelectableDisplayClear (selectedComponents);
+    xSelectableDisplayClear (selectedIOs);
+    xSelectableDisplayClear (selectedLinks);
     linkEnds.clearQuick();
 }
 

@@ -3,6 +3,7 @@
 #include <base/core/XListenerList.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/text/XLabelText.h>
+#include <gui/twins/XDisplayOrder.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/component/XNamedComponent.h>
 #include <model/container/XBaseContainer.h>
@@ -83,33 +84,19 @@ void XPageSelectionDisplay::XreConstructPageItems (XBaseContainer* container)
 
     if (container != nullptr)
     {
-        for (int k = 0;; ++k)
+        XvisitInDisplayOrder (container->children, [this] (XBaseObject& page)
         {
-            XBaseObject* found = nullptr;
-
-            for (auto* child : container->children)
-            {
-                if (child->displayOrder == k)
-                {
-                    found = child;
-                    break;
-                }
-            }
-
-            if (found == nullptr)
-                break;
-
-            if (auto* named = dynamic_cast<XNamedComponent*> (found))
+            if (auto* named = dynamic_cast<XNamedComponent*> (&page))
             {
                 auto* item = new XTreeLeafItem (10, DRAG_TYPE_PAGE);
                 item->name = named->compName;
-                item->payload = found;
+                item->payload = &page;
                 item->colour = XGUIConstant::C_objectSelectionTextColour;
                 item->disabledColour = XGUIConstant::C_objectSelectionTextDisabledColour;
                 item->listeners.add (this);
                 pageRoot.addSubItem (item);
             }
-        }
+        });
     }
 
     pageRoot.setOpen (true);

@@ -417,6 +417,17 @@ void XBaseTitleBarPanel::XtitleZoomScaleChangedHandler (double scale)
     XsetContentZoomScale ((float) scale);
 }
 
+void XBaseTitleBarPanel::xshowZoomSlider (bool shown)
+{
+    if (titleBar == nullptr)
+        return;
+
+    if (shown)
+        titleBar->XshowSlider();
+    else
+        titleBar->XhideSlider();
+}
+
 //==============================================================================
 void XBaseTitleBarPanel::xmaximize()
 {

@@ -193,6 +193,10 @@ protected:
         window's view. */
     void xzoomContent (juce::Component& shown, const XBaseContainer* container, float scale);
 
+    /** Shows or hides the title bar's zoom slider, as the content placed in
+        the panel asks; nothing without a title bar. */
+    void xshowZoomSlider (bool shown);
+
     int contentLeftInset = 0;
     int contentTopInset = 0;
 

@@ -108,13 +108,7 @@ void XControlPanel::XsetDisplay (XControlDisplay* newDisplay)
     display->addChangeListener (this);
     display->XaddDisplayListener (this);
 
-    if (auto* bar = XgetTitleBar())
-    {
-        if (display->zoomSliderShown)
-            bar->XshowSlider();
-        else
-            bar->XhideSlider();
-    }
+    xshowZoomSlider (display->zoomSliderShown);
 
     display->setVisible (true);
     content->addAndMakeVisible (display);

@@ -131,13 +131,7 @@ void XEditorPanel::xenableEditor (XBaseEditor* newEditor)
     editor->addChangeListener (this);
     editor->xupdatePropertyEditor (editor->editing);
 
-    if (auto* bar = XgetTitleBar())
-    {
-        if (editor->zoomSlider)
-            bar->XshowSlider();
-        else
-            bar->XhideSlider();
-    }
+    xshowZoomSlider (editor->zoomSlider);
 
     editor->setVisible (true);
     content->addAndMakeVisible (editor);

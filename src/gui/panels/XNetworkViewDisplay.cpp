@@ -6,6 +6,7 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/container/XUnique16BitID.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
 
@@ -155,14 +156,10 @@ void XNetworkViewDisplay::XdeviceAddedHandler (XProxyPhysicalDevice* device)
     if (device == nullptr)
         return;
 
-    auto* object = XBaseObject::XcreateObject ((KavrelObjectID) device->XgetNetworkViewGUIObjectID(), nullptr, device);
-    auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (object);
+    auto* tile = XcreateGUITwinAs<XNVDeviceGUIComponent> ((KavrelObjectID) device->XgetNetworkViewGUIObjectID(), nullptr, device);
 
     if (tile == nullptr)
-    {
-        delete object;
         return;
-    }
 
     tile->XsetComponentSize (XNVDeviceGUIComponent::C_tileWidth, XNVDeviceGUIComponent::C_tileHeight);
     XaddChild (tile);

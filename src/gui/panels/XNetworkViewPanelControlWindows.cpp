@@ -191,6 +191,26 @@ namespace
             settings.XsaveSystemXML();
     }
 
+    /** Takes window out of windows, keeping and saving its place first, and
+        gives its device key; false when windows does not hold it. */
+    template <class Windows>
+    bool xNetworkViewControlRelease (Windows& windows, const juce::Component* window, juce::uint64& key)
+    {
+        for (auto it = windows.begin(); it != windows.end(); ++it)
+        {
+            if (it->second.get() == window)
+            {
+                key = it->first;
+                xNetworkViewControlKeepPlace (key, *it->second);
+                xNetworkViewControlSavePlaces();
+                windows.erase (it);
+                return true;
+            }
+        }
+
+        return false;
+    }
+
     void xNetworkViewControlTitle (XBaseTitleBarPanel& window, const juce::String& title)
     {
         if (auto* bar = window.XgetTitleBar())
@@ -428,33 +448,18 @@ XControlPanel* XNetworkViewPanel::xcreateSimpleDSPDeviceControlPanel (const juce
 //==============================================================================
 void XNetworkViewPanel::XpanelCloseHandler (juce::Component* window)
 {
-    for (auto it = dspWindows.begin(); it != dspWindows.end(); ++it)
-    {
-        if (it->second.get() == window)
-        {
-            const auto key = it->first;
-            xNetworkViewControlKeepPlace (key, *it->second);
-            xNetworkViewControlSavePlaces();
-            dspWindows.erase (it);
-            dspSchematics.erase (key);
-            halvercottPoll.XforgetDevice (key);
-            return;
-        }
-    }
+    juce::uint64 key = 0;
 
-    for (auto it = simpleWindows.begin(); it != simpleWindows.end(); ++it)
+    if (xNetworkViewControlRelease (dspWindows, window, key))
     {
-        if (it->second.get() == window)
-        {
-            const auto key = it->first;
-            xNetworkViewControlKeepPlace (key, *it->second);
-            xNetworkViewControlSavePlaces();
-            simpleWindows.erase (it);
-            simplePages.erase (key);
-            simpleDevices.erase (key);
-            halvercottPoll.XforgetDevice (key);
-            return;
-        }
+        dspSchematics.erase (key);
+        halvercottPoll.XforgetDevice (key);
+    }
+    else if (xNetworkViewControlRelease (simpleWindows, window, key))
+    {
+        simplePages.erase (key);
+        simpleDevices.erase (key);
+        halvercottPoll.XforgetDevice (key);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <base/core/XLogger.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/connectivity/XConnectivityComponent.h>
 
 namespace
@@ -72,14 +73,10 @@ XGUIIO* XGUIConnectivityComponent::xmakePointView (XBaseObject* modelPoint)
     if (modelPoint == nullptr || modelPoint->guiObjectID == XOBJECT_ID_NONE)
         return nullptr;
 
-    auto* made = XBaseObject::XcreateObject (modelPoint->guiObjectID, this, modelPoint);
-    auto* view = dynamic_cast<XGUIIO*> (made);
+    auto* view = XcreateGUITwinAs<XGUIIO> (modelPoint->guiObjectID, this, modelPoint);
 
     if (view == nullptr)
-    {
-        delete made;
         return nullptr;
-    }
 
     view->pointStyle = pointStyle;
 

@@ -7,21 +7,6 @@
 bool XGUIDragableComponent::C_draggingComponent = false;
 juce::Array<XBaseObject*, juce::DummyCriticalSection, 0> XGUIDragableComponent::C_draggingComponents;
 
-void XGUIDragableComponent::xsendDragStep (const juce::MouseEvent& e)
-{
-    if (! e.mods.isLeftButtonDown())
-        return;
-
-    const int dx = e.getDistanceFromDragStartX(), dy = e.getDistanceFromDragStartY();
-    XcallListenersLastFirst (listeners, [dx, dy] (XGUIComponentListener& l) { l.XguiComponentDragRequestHandler (dx, dy, 0, 0); });
-}
-
-void XGUIDragableComponent::xsendEndMove (const juce::MouseEvent& e)
-{
-    if (e.mods.isLeftButtonDown())
-        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentEndMoveResizeRequestHandler(); });
-}
-
 void XGUIDragableComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (operatingMode == XGUI_MODE_OPERATE && ! xhasModifier (e) && ! (selected && e.mods.isRightButtonDown()))
@@ -52,7 +37,7 @@ void XGUIDragableComponent::mouseUp (const juce::MouseEvent& e)
         }
     }
 
-    xsendEndMove (e);
+    XGUIExpandableComponent::mouseUp (e);
 }
 
 void XGUIDragableComponent::mouseDoubleClick (const juce::MouseEvent& e)
@@ -69,7 +54,7 @@ void XGUIDragableComponent::mouseDoubleClick (const juce::MouseEvent& e)
 void XGUIDragableComponent::mouseDrag (const juce::MouseEvent& e)
 {
     if (operatingMode == XGUI_MODE_EDIT)
-        xsendDragStep (e);
+        XGUIExpandableComponent::mouseDrag (e);
     else if (operatingMode == XGUI_MODE_OPERATE && ! xhasModifier (e))
         xcontrolMosueDrag (e);
     else
@@ -82,7 +67,7 @@ void XGUIDragableComponent::XperformControlThumbAction (KavrelControlSelectThumb
     {
         case XCONTROL_THUMB_MOUSE_UP:
             C_draggingComponent = false;
-            xsendEndMove (e);
+            XGUIExpandableComponent::mouseUp (e);
             break;
 
         case XCONTROL_THUMB_MOUSE_DOWN:
@@ -98,7 +83,7 @@ void XGUIDragableComponent::XperformControlThumbAction (KavrelControlSelectThumb
 
         case XCONTROL_THUMB_DRAG:
             if (operatingMode == XGUI_MODE_EDIT)
-                xsendDragStep (e);
+                XGUIExpandableComponent::mouseDrag (e);
             else
                 xstartDraggingComponent();
             break;

@@ -74,8 +74,5 @@ private:
         return e.mods.isCtrlDown() || e.mods.isCommandDown();
     }
 
-    void xsendDragStep (const juce::MouseEvent& e);
-    void xsendEndMove (const juce::MouseEvent& e);
-
     JUCE_DECLARE_NON_COPYABLE (XGUIDragableComponent)
 };

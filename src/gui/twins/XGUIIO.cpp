@@ -9,6 +9,7 @@
 #include <gui/editor/XBaseEditor.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <gui/widgets/XDragAndDropData.h>
 #include <model/connectivity/XConnectivityComponent.h>
 #include <model/connectivity/XIO.h>
@@ -176,13 +177,7 @@ XGUIComponent* XGUIIO::xmakeLinkView (XBaseObject* link)
     if (link == nullptr || link->guiObjectID == XOBJECT_ID_NONE)
         return nullptr;
 
-    auto* made = XBaseObject::XcreateObject (link->guiObjectID, this, link);
-    auto* view = dynamic_cast<XGUIComponent*> (made);
-
-    if (view == nullptr)
-        delete made;
-
-    return view;
+    return XcreateGUITwinAs<XGUIComponent> (link->guiObjectID, this, link);
 }
 
 void XGUIIO::XobjectInitialize()

@@ -22,18 +22,11 @@
 #include <gui/schematic/XGUIDSPModuleComponent.h>
 #include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
 #include <gui/schematic/XGUISchematicPoints.h>
+#include <gui/twins/XGUITwinMaker.h>
 #include <model/component/XComponent.h>
 
 namespace
 {
-    /** The factory's extra pointer of a twin is its model. */
-    template <class Twin>
-    XBaseObject* xGUITwinRegistrationMake (const XObjectExtra& extra)
-    {
-        auto* model = extra.XgetObject();
-        return new Twin (dynamic_cast<XComponent*> (model));
-    }
-
     struct XGUITwinRegistrationRow
     {
         const char* className;
@@ -45,48 +38,48 @@ void XGUITwinRegistration::XregisterClasses()
 {
     const XGUITwinRegistrationRow rows[] =
     {
-        { "XGUIDSPModuleComponent",         &xGUITwinRegistrationMake<XGUIDSPModuleComponent> },
-        { "XGUIDSPIOModuleComponent",       &xGUITwinRegistrationMake<XGUIDSPIOModuleComponent> },
-        { "XGUIDSPPhysicalIOCardComponent", &xGUITwinRegistrationMake<XGUIDSPPhysicalIOCardComponent> },
-        { "XGUICTLModuleComponent",         &xGUITwinRegistrationMake<XGUICTLModuleComponent> },
-        { "XGUICTLIOModuleComponent",       &xGUITwinRegistrationMake<XGUICTLIOModuleComponent> },
-        { "XGUICTLFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUICTLFeedbackModuleComponent> },
-        { "XGUIDSPFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUIDSPFeedbackModuleComponent> },
-        { "XGUIAWDSPModuleComponent",       &xGUITwinRegistrationMake<XGUIAWDSPModuleComponent> },
-        { "XGUIControlDialComponent",               &xGUITwinRegistrationMake<XGUIControlDialComponent> },
-        { "XGUIControlGraphComponent",              &xGUITwinRegistrationMake<XGUIControlGraphComponent> },
-        { "XGUIControlTextBoxComponent",            &xGUITwinRegistrationMake<XGUIControlTextBoxComponent> },
-        { "XGUIControlCTLTextBoxComponent",         &xGUITwinRegistrationMake<XGUIControlCTLTextBoxComponent> },
-        { "XGUIControlCTLTextEditorComponent",      &xGUITwinRegistrationMake<XGUIControlCTLTextEditorComponent> },
-        { "XGUIControlMeterComponent",              &xGUITwinRegistrationMake<XGUIControlMeterComponent> },
-        { "XGUIControlButtonComponent",             &xGUITwinRegistrationMake<XGUIControlButtonComponent> },
-        { "XGUIControlLedComponent",                &xGUITwinRegistrationMake<XGUIControlLedComponent> },
-        { "XGUIControlPresetButtonComponent",       &xGUITwinRegistrationMake<XGUIControlPresetButtonComponent> },
-        { "XGUIControlPresetUpdateComponent",       &xGUITwinRegistrationMake<XGUIControlPresetUpdateComponent> },
-        { "XGUIDrawingPageButtonComponent",         &xGUITwinRegistrationMake<XGUIDrawingPageButtonComponent> },
-        { "XGUIDrawingPageLogoutButtonComponent",   &xGUITwinRegistrationMake<XGUIDrawingPageLogoutButtonComponent> },
-        { "XGUIDrawingPanelLogoutButtonComponent",  &xGUITwinRegistrationMake<XGUIDrawingPanelLogoutButtonComponent> },
-        { "XGUIIO",                     &xGUITwinRegistrationMake<XGUIIO> },
-        { "XGUIDSPIO",                  &xGUITwinRegistrationMake<XGUIDSPIO> },
-        { "XGUIDSPLocalAudioIO",        &xGUITwinRegistrationMake<XGUIDSPLocalAudioIO> },
-        { "XGUIDSPLocalLogicIO",        &xGUITwinRegistrationMake<XGUIDSPLocalLogicIO> },
-        { "XGUIDSPLocalControlIO",      &xGUITwinRegistrationMake<XGUIDSPLocalControlIO> },
-        { "XGUIDSPPhysicalAudioIO",     &xGUITwinRegistrationMake<XGUIDSPPhysicalAudioIO> },
-        { "XGUIDSPPhysicalLogicIO",     &xGUITwinRegistrationMake<XGUIDSPPhysicalLogicIO> },
-        { "XGUIDSPPhysicalControlIO",   &xGUITwinRegistrationMake<XGUIDSPPhysicalControlIO> },
-        { "XGUICTLIO",                  &xGUITwinRegistrationMake<XGUICTLIO> },
-        { "XGUICTLLogicIO",             &xGUITwinRegistrationMake<XGUICTLLogicIO> },
-        { "XGUICTLNumericIO",           &xGUITwinRegistrationMake<XGUICTLNumericIO> },
-        { "XGUICTLByteStreamIO",        &xGUITwinRegistrationMake<XGUICTLByteStreamIO> },
-        { "XGUILink",                   &xGUITwinRegistrationMake<XGUILink> },
-        { "XGUIDSPLink",                &xGUITwinRegistrationMake<XGUIDSPLink> },
-        { "XGUIDSPLocalAudioLink",      &xGUITwinRegistrationMake<XGUIDSPLocalAudioLink> },
-        { "XGUIDSPLocalLogicLink",      &xGUITwinRegistrationMake<XGUIDSPLocalLogicLink> },
-        { "XGUIDSPLocalControlLink",    &xGUITwinRegistrationMake<XGUIDSPLocalControlLink> },
-        { "XGUICTLLink",                &xGUITwinRegistrationMake<XGUICTLLink> },
-        { "XGUICTLLogicLink",           &xGUITwinRegistrationMake<XGUICTLLogicLink> },
-        { "XGUICTLNumericLink",         &xGUITwinRegistrationMake<XGUICTLNumericLink> },
-        { "XGUICTLByteStreamLink",      &xGUITwinRegistrationMake<XGUICTLByteStreamLink> },
+        { "XGUIDSPModuleComponent",         &XmakeGUITwin<XGUIDSPModuleComponent> },
+        { "XGUIDSPIOModuleComponent",       &XmakeGUITwin<XGUIDSPIOModuleComponent> },
+        { "XGUIDSPPhysicalIOCardComponent", &XmakeGUITwin<XGUIDSPPhysicalIOCardComponent> },
+        { "XGUICTLModuleComponent",         &XmakeGUITwin<XGUICTLModuleComponent> },
+        { "XGUICTLIOModuleComponent",       &XmakeGUITwin<XGUICTLIOModuleComponent> },
+        { "XGUICTLFeedbackModuleComponent", &XmakeGUITwin<XGUICTLFeedbackModuleComponent> },
+        { "XGUIDSPFeedbackModuleComponent", &XmakeGUITwin<XGUIDSPFeedbackModuleComponent> },
+        { "XGUIAWDSPModuleComponent",       &XmakeGUITwin<XGUIAWDSPModuleComponent> },
+        { "XGUIControlDialComponent",               &XmakeGUITwin<XGUIControlDialComponent> },
+        { "XGUIControlGraphComponent",              &XmakeGUITwin<XGUIControlGraphComponent> },
+        { "XGUIControlTextBoxComponent",            &XmakeGUITwin<XGUIControlTextBoxComponent> },
+        { "XGUIControlCTLTextBoxComponent",         &XmakeGUITwin<XGUIControlCTLTextBoxComponent> },
+        { "XGUIControlCTLTextEditorComponent",      &XmakeGUITwin<XGUIControlCTLTextEditorComponent> },
+        { "XGUIControlMeterComponent",              &XmakeGUITwin<XGUIControlMeterComponent> },
+        { "XGUIControlButtonComponent",             &XmakeGUITwin<XGUIControlButtonComponent> },
+        { "XGUIControlLedComponent",                &XmakeGUITwin<XGUIControlLedComponent> },
+        { "XGUIControlPresetButtonComponent",       &XmakeGUITwin<XGUIControlPresetButtonComponent> },
+        { "XGUIControlPresetUpdateComponent",       &XmakeGUITwin<XGUIControlPresetUpdateComponent> },
+        { "XGUIDrawingPageButtonComponent",         &XmakeGUITwin<XGUIDrawingPageButtonComponent> },
+        { "XGUIDrawingPageLogoutButtonComponent",   &XmakeGUITwin<XGUIDrawingPageLogoutButtonComponent> },
+        { "XGUIDrawingPanelLogoutButtonComponent",  &XmakeGUITwin<XGUIDrawingPanelLogoutButtonComponent> },
+        { "XGUIIO",                     &XmakeGUITwin<XGUIIO> },
+        { "XGUIDSPIO",                  &XmakeGUITwin<XGUIDSPIO> },
+        { "XGUIDSPLocalAudioIO",        &XmakeGUITwin<XGUIDSPLocalAudioIO> },
+        { "XGUIDSPLocalLogicIO",        &XmakeGUITwin<XGUIDSPLocalLogicIO> },
+        { "XGUIDSPLocalControlIO",      &XmakeGUITwin<XGUIDSPLocalControlIO> },
+        { "XGUIDSPPhysicalAudioIO",     &XmakeGUITwin<XGUIDSPPhysicalAudioIO> },
+        { "XGUIDSPPhysicalLogicIO",     &XmakeGUITwin<XGUIDSPPhysicalLogicIO> },
+        { "XGUIDSPPhysicalControlIO",   &XmakeGUITwin<XGUIDSPPhysicalControlIO> },
+        { "XGUICTLIO",                  &XmakeGUITwin<XGUICTLIO> },
+        { "XGUICTLLogicIO",             &XmakeGUITwin<XGUICTLLogicIO> },
+        { "XGUICTLNumericIO",           &XmakeGUITwin<XGUICTLNumericIO> },
+        { "XGUICTLByteStreamIO",        &XmakeGUITwin<XGUICTLByteStreamIO> },
+        { "XGUILink",                   &XmakeGUITwin<XGUILink> },
+        { "XGUIDSPLink",                &XmakeGUITwin<XGUIDSPLink> },
+        { "XGUIDSPLocalAudioLink",      &XmakeGUITwin<XGUIDSPLocalAudioLink> },
+        { "XGUIDSPLocalLogicLink",      &XmakeGUITwin<XGUIDSPLocalLogicLink> },
+        { "XGUIDSPLocalControlLink",    &XmakeGUITwin<XGUIDSPLocalControlLink> },
+        { "XGUICTLLink",                &XmakeGUITwin<XGUICTLLink> },
+        { "XGUICTLLogicLink",           &XmakeGUITwin<XGUICTLLogicLink> },
+        { "XGUICTLNumericLink",         &XmakeGUITwin<XGUICTLNumericLink> },
+        { "XGUICTLByteStreamLink",      &XmakeGUITwin<XGUICTLByteStreamLink> },
     };
 
     auto& factory = XObjectFactory::XgetInstance();

@@ -93,12 +93,7 @@ void XBaseComboBox::XacceptOptionText (juce::ComboBox& box, juce::String& curren
     if (text == C_mixedMarker)
         return;
 
-    if (text == current && ! XisMixed())
-        return;
-
-    current = text;
-    juce::var value (text);
-    XreportValue (value);
+    XreportChangedValue (current, text);
 }
 
 //==============================================================================
@@ -137,12 +132,7 @@ void XNumberComboBox::xacceptInput (juce::ComboBox& box)
     if (id == C_noValue)
         return;
 
-    if (id == currentNumber && ! XisMixed())
-        return;
-
-    currentNumber = id;
-    juce::var value (id);
-    XreportValue (value);
+    XreportChangedValue (currentNumber, id);
 }
 
 //==============================================================================
@@ -175,14 +165,7 @@ void XBooleanComboBox::xacceptInput (juce::ComboBox& box)
     if (k < 0 || optionTexts[k] == C_mixedMarker)
         return;
 
-    const bool flag = (k == 0);
-
-    if (flag == currentFlag && ! XisMixed())
-        return;
-
-    currentFlag = flag;
-    juce::var value (flag);
-    XreportValue (value);
+    XreportChangedValue (currentFlag, k == 0);
 }
 
 //==============================================================================

@@ -119,12 +119,7 @@ void XStringInputTextBox::xacceptInput (juce::TextEditor& source)
     if (text == C_mixedMarker)
         return;
 
-    if (text == lastReportedText && ! XisMixed())
-        return;
-
-    lastReportedText = text;
-    juce::var value (text);
-    XreportValue (value);
+    XreportChangedValue (lastReportedText, text);
 }
 
 XMultilineInputTextBox::XMultilineInputTextBox()
@@ -163,14 +158,7 @@ void XInt32InputTextBox::xacceptInput (juce::TextEditor& source)
     if (text == C_mixedMarker)
         return;
 
-    const int value = XUtility::XatoiText (text);
-
-    if (value == lastReportedValue && ! XisMixed())
-        return;
-
-    lastReportedValue = value;
-    juce::var report (value);
-    XreportValue (report);
+    XreportChangedValue (lastReportedValue, XUtility::XatoiText (text));
 }
 
 void XInt64InputTextBox::xacceptInput (juce::TextEditor& source)
@@ -180,12 +168,5 @@ void XInt64InputTextBox::xacceptInput (juce::TextEditor& source)
     if (text == C_mixedMarker)
         return;
 
-    const auto value = XUtility::XparseInteger64 (text);
-
-    if (value == lastReportedValue && ! XisMixed())
-        return;
-
-    lastReportedValue = value;
-    juce::var report (value);
-    XreportValue (report);
+    XreportChangedValue (lastReportedValue, XUtility::XparseInteger64 (text));
 }

@@ -93,6 +93,20 @@ protected:
         may remove entries while it is being called. */
     void XreportValue (juce::var& value);
 
+    /** Reports value and remembers it in last, unless it is the value last
+        reported and the display is not mixed: on a mixed display any choice,
+        even the remembered one, is the user's new value for every object. */
+    template <typename Value>
+    void XreportChangedValue (Value& last, const Value& value)
+    {
+        if (value == last && ! XisMixed())
+            return;
+
+        last = value;
+        juce::var report (value);
+        XreportValue (report);
+    }
+
     /** Lays the widget's components out on the recorded rectangle; the base
         gives it to the component of XgetPropertyUI. */
     virtual void XapplyBounds();

@@ -71,11 +71,10 @@ public:
     static void XsetFieldColours (juce::ComboBox& field);
 
 protected:
-    /** Makes screen and scroll when missing, lets scroll show screen and adds
-        scroll to dialog: the shape of every dialog whose screen scrolls. */
+    /** Makes screen and scroll when missing and lets scroll show screen
+        without owning it; a tabbed dialog hands scroll to its tab. */
     template <class Screen>
-    static void XbuildScrollingScreen (juce::Component& dialog, std::unique_ptr<Screen>& screen,
-                                       std::unique_ptr<XScrollWindow>& scroll)
+    static void XmakeScrollingScreen (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
     {
         if (screen == nullptr)
             screen = std::make_unique<Screen>();
@@ -84,6 +83,27 @@ protected:
             scroll = std::make_unique<XScrollWindow>();
 
         scroll->setViewedComponent (screen.get(), false);
+    }
+
+    /** XmakeScrollingScreen that also names screen and scroll in the
+        class-wide pointers current and currentScroll until
+        XdropScrollingScreen. */
+    template <class Screen>
+    static void XmakeScrollingScreen (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll,
+                                      Screen*& current, XScrollWindow*& currentScroll)
+    {
+        XmakeScrollingScreen (screen, scroll);
+        XnameAsCurrent (current, screen);
+        XnameAsCurrent (currentScroll, scroll);
+    }
+
+    /** XmakeScrollingScreen, then adds scroll to dialog: the shape of every
+        dialog whose screen scrolls. */
+    template <class Screen>
+    static void XbuildScrollingScreen (juce::Component& dialog, std::unique_ptr<Screen>& screen,
+                                       std::unique_ptr<XScrollWindow>& scroll)
+    {
+        XmakeScrollingScreen (screen, scroll);
         dialog.addAndMakeVisible (*scroll);
     }
 
@@ -110,9 +130,8 @@ protected:
                                        std::unique_ptr<XScrollWindow>& scroll,
                                        Screen*& current, XScrollWindow*& currentScroll)
     {
-        XbuildScrollingScreen (dialog, screen, scroll);
-        XnameAsCurrent (current, screen);
-        XnameAsCurrent (currentScroll, scroll);
+        XmakeScrollingScreen (screen, scroll, current, currentScroll);
+        dialog.addAndMakeVisible (*scroll);
     }
 
     /** XdropScrollingScreen that first clears current and currentScroll

@@ -20,22 +20,9 @@ namespace
 XConsolePreferenceDialog::XConsolePreferenceDialog()
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    generalScreen = std::make_unique<XConsolePreferenceGeneralScreen>();
-    editingScreen = std::make_unique<XConsolePreferenceEditingScreen>();
-    debugScreen = std::make_unique<XConsolePreferenceDebugScreen>();
-    generalScroll = std::make_unique<XScrollWindow>();
-    editingScroll = std::make_unique<XScrollWindow>();
-    debugScroll = std::make_unique<XScrollWindow>();
-
-    generalScroll->setViewedComponent (generalScreen.get(), false);
-    editingScroll->setViewedComponent (editingScreen.get(), false);
-    debugScroll->setViewedComponent (debugScreen.get(), false);
-    XnameAsCurrent (C_generalScreen, generalScreen);
-    XnameAsCurrent (C_editingScreen, editingScreen);
-    XnameAsCurrent (C_debugScreen, debugScreen);
-    XnameAsCurrent (C_generalScroll, generalScroll);
-    XnameAsCurrent (C_editingScroll, editingScroll);
-    XnameAsCurrent (C_debugScroll, debugScroll);
+    XmakeScrollingScreen (generalScreen, generalScroll, C_generalScreen, C_generalScroll);
+    XmakeScrollingScreen (editingScreen, editingScroll, C_editingScreen, C_editingScroll);
+    XmakeScrollingScreen (debugScreen, debugScroll, C_debugScreen, C_debugScroll);
 
     setTabBarDepth (25);
     const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
@@ -54,24 +41,11 @@ XConsolePreferenceDialog::XConsolePreferenceDialog()
 
 XConsolePreferenceDialog::~XConsolePreferenceDialog()
 {
+    // The tabs let go of the scroll windows first; they never owned them.
     clearTabs();
-    XforgetAsCurrent (C_generalScreen, generalScreen);
-    XforgetAsCurrent (C_editingScreen, editingScreen);
-    XforgetAsCurrent (C_debugScreen, debugScreen);
-    XforgetAsCurrent (C_generalScroll, generalScroll);
-    XforgetAsCurrent (C_editingScroll, editingScroll);
-    XforgetAsCurrent (C_debugScroll, debugScroll);
-
-    for (auto* scroll : { generalScroll.get(), editingScroll.get(), debugScroll.get() })
-        if (scroll != nullptr)
-            scroll->setViewedComponent (nullptr, false);
-
-    generalScroll.reset();
-    editingScroll.reset();
-    debugScroll.reset();
-    generalScreen.reset();
-    editingScreen.reset();
-    debugScreen.reset();
+    XdropScrollingScreen (*this, generalScreen, generalScroll, C_generalScreen, C_generalScroll);
+    XdropScrollingScreen (*this, editingScreen, editingScroll, C_editingScreen, C_editingScroll);
+    XdropScrollingScreen (*this, debugScreen, debugScroll, C_debugScreen, C_debugScroll);
 }
 
 XConsolePreferenceDialog* XConsolePreferenceDialog::XgetInstance()    { return xConsolePreferenceDialogSingleton.XgetInstance(); }

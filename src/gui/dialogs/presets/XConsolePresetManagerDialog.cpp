@@ -41,12 +41,13 @@ namespace
 
     /** Calls act on every project child that keeps preset values (in child
         order, each family tested in turn); false when any call failed. Every
-        device is asked, also after a failure. found tells whether one was. */
+        device is asked, also after a failure, and a project with such a
+        device is marked modified either way. */
     template <typename Act>
-    bool xPresetManagerForEachDSPDevice (XProjectContainer& project, bool& found, Act&& act)
+    bool xPresetManagerForEachDSPDevice (XProjectContainer& project, Act&& act)
     {
         bool ok = true;
-        found = false;
+        bool found = false;
 
         for (auto* child : project.children)
         {
@@ -64,6 +65,9 @@ namespace
             found = true;
             ok = ok && done;
         }
+
+        if (found)
+            project.XpropagateParentModifiedState (true);
 
         return ok;
     }
@@ -275,14 +279,10 @@ void XConsolePresetManagerScreen::xdeleteClicked (int r)
 
     if (project != nullptr)
     {
-        bool found = false;
-        const bool ok = xPresetManagerForEachDSPDevice (*project, found, [r] (auto& device)
+        const bool ok = xPresetManagerForEachDSPDevice (*project, [r] (auto& device)
         {
             return device.XremovePresetValues ((juce::uint16) r);
         });
-
-        if (found)
-            project->XpropagateParentModifiedState (true);
 
         if (! ok)
         {
@@ -352,15 +352,11 @@ void XConsolePresetManagerScreen::xcopyFinished (int result)
         return;
     }
 
-    bool found = false;
     const auto source = (juce::uint16) copySource;
-    const bool ok = xPresetManagerForEachDSPDevice (*project, found, [source, number] (auto& device)
+    const bool ok = xPresetManagerForEachDSPDevice (*project, [source, number] (auto& device)
     {
         return device.XcopyPresetValues (source, number);
     });
-
-    if (found)
-        project->XpropagateParentModifiedState (true);
 
     if (! ok)
     {
