@@ -277,6 +277,41 @@ async function main() {
     await waitFor("false", 300);
     check(await evaluate(dialValue) === beforeTap - 1, `a tap on the dial's down button steps once: ${beforeTap} to ${await evaluate(dialValue)}`);
 
+    // On the load page in a low window (the page's own is 1280 x 900), the
+    // last row lies far below it. A value it gets there shows in the first
+    // frame after the page is scrolled to it, and that frame is the whole
+    // drawing: nothing of it comes a frame later.
+    await page("Emulation.setDeviceMetricsOverride", { width: 1300, height: 400, deviceScaleFactor: 1, mobile: false });
+    await navigate(base + "/Load.html");
+    const far = await evaluate(`(() => {
+        const e = G_objectList.filter(e => e && e.started && e.objType === "Dial").sort((a, b) => b.y - a.y)[0];
+        return { name: e.objName, module: e.modName[0], mod: e.modNum[0], param: e.param[0], min: e.uimin, max: e.uimax, y: e.y }; })()`);
+    const farValue = `G_objectList.find(e => e && e.objName === ${JSON.stringify(far.name)}).value`;
+    const setFar = (v) => sim("set", "0x0012345678AB", far.module, "0", String(far.mod), "0", "0", String(far.param), String(v));
+    const nextFrame = () => evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))");
+    const shot = async () => (await page("Page.captureScreenshot", { format: "png" })).data;
+    const toBottom = "window.scrollTo(0, document.documentElement.scrollHeight)";
+    // Values reach the page once its event stream is open: the heartbeats tell.
+    check(await waitFor(`!(${visible(far.name + "_Off")})`, 6000), "the load page's last dial comes online");
+    setFar(far.min);
+    check(await waitFor(`${farValue} === ${far.min}`, 6000), "the last dial takes its lowest value");
+    await evaluate(toBottom);
+    await waitFor("false", 600);
+    const atMin = await shot();
+    await evaluate("window.scrollTo(0, 0)");
+    await nextFrame();
+    setFar(far.max);
+    check(await waitFor(`${farValue} === ${far.max}`, 6000), `the last dial, ${far.y - 400} px below the window, takes its highest value`);
+    await evaluate(toBottom);
+    await nextFrame();
+    const firstFrame = await shot();
+    await waitFor("false", 600);
+    const settled = await shot();
+    fs.writeFileSync(path.join(shots, "load-bottom.png"), Buffer.from(settled, "base64"));
+    check(firstFrame !== atMin && firstFrame === settled,
+          "scrolled to, the last row shows the value it got below the window in its first frame");
+    await page("Emulation.setDeviceMetricsOverride", { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
+
     // Every object of "All Kinds" starts where its entry says.
     await navigate(base + "/All_Kinds.html");
     const misplaced = await evaluate(`G_objectList.filter(e => e && e.objType).filter(e => {
