@@ -8,6 +8,7 @@
 
 class XBaseContainer;
 class XBaseObject;
+class XDSPCompilableComponent;
 class XPelmorDeviceDefinition;
 struct XDSP3rdPartyConfigData;
 struct XModuleValue;
@@ -66,6 +67,10 @@ public:
         of every module, cores, the available physical IO (only for DSP type
         0), then the resources. */
     void XfitToHardware (const XSchematicHardware& hardware) const;
+
+    /** Gives a fixed module (which may be null) channels and rebuilds its IO
+        points from its definition. */
+    static void XsetModuleChannels (XDSPCompilableComponent* module, int channels);
 
     //==============================================================================
     /** @name Presets */

@@ -159,10 +159,7 @@ bool XOstrevinSMDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
 
     modifiedType = XNETLIST_NOT_COMPARED;
 
-    XProjectContainer* project = nullptr;
-
-    for (auto* object = owner; object != nullptr && project == nullptr; object = object->owner)
-        project = dynamic_cast<XProjectContainer*> (object);
+    auto* project = XfindSelfOrOwner<XProjectContainer> (owner);
 
     if (project == nullptr)
         return false;

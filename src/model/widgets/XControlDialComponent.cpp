@@ -114,12 +114,6 @@ bool XControlDialComponent::XloadXMLAttribute (juce::XmlElement* element)
     if (! XControlBaseComponent::XloadXMLAttribute (element))
         return false;
 
-    auto readDouble = [element] (const juce::String& tag, double absent)
-    {
-        const auto* text = XComponentXML::XfindValue (element, tag);
-        return text != nullptr ? XUtility::XparseDouble (*text) : absent;
-    };
-
     dialType = XComponentXML::XreadInt (element, C_dialTypeTag, 0);
     maxLabel = XComponentXML::XreadText (element, C_maxLabelTag, {});
     minLabel = XComponentXML::XreadText (element, C_minLabelTag, {});
@@ -129,8 +123,8 @@ bool XControlDialComponent::XloadXMLAttribute (juce::XmlElement* element)
     railColour = XComponentXML::XreadText (element, C_railColorNameTag, {});
     noTextInput = XComponentXML::XreadFlag (element, C_optionNotextInputTag);
     remap = XComponentXML::XreadFlag (element, C_ctlRemapTag);
-    remapMaximum = readDouble (C_ctlRemapMaxTag, 1.0);
-    remapMinimum = readDouble (C_ctlRemapMinTag, 0.0);
+    remapMaximum = XComponentXML::XreadDouble (element, C_ctlRemapMaxTag, 1.0);
+    remapMinimum = XComponentXML::XreadDouble (element, C_ctlRemapMinTag, 0.0);
     remapDecimals = XComponentXML::XreadInt (element, C_ctlRemapDecTag, 0);
     remapUnit = XComponentXML::XreadText (element, C_ctlRemapUnitTag, {});
     consoleKindName = XComponentXML::XreadText (element, C_qevconsoleDialTypeTag, {});

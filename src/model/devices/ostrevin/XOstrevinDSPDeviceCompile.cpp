@@ -49,15 +49,6 @@ namespace
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
     }
-
-    XProjectContainer* ostrevinDSPDeviceCompileProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
-    }
 }
 
 //==============================================================================
@@ -167,7 +158,7 @@ bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDevicePa
     selected = true;
     targetName = box->XgetIdentityName();
 
-    auto* project = ostrevinDSPDeviceCompileProjectOf (owner);
+    auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
 
     if (presets == nullptr)

@@ -35,15 +35,6 @@ namespace
         XLogger::Xlog (XLOG_ERROR, juce::String ("XQevConsoleDevice::") + operation + ": " + reason + " for device " + name);
     }
 
-    XProjectContainer* qevConsoleDeviceCompileProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
-    }
-
     /** Any box of this line or of the main family (whose boxes derive from
         this line's); Dante-only and foreign boxes are not. */
     bool isFamilyBox (const XPhysicalDevice& box)
@@ -139,7 +130,7 @@ bool XQevConsoleDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
     selected = true;
     targetName = box->XgetIdentityName();
 
-    if (XgetOstrevinDefinition() == nullptr || qevConsoleDeviceCompileProjectOf (owner) == nullptr)
+    if (XgetOstrevinDefinition() == nullptr || XfindSelfOrOwner<XProjectContainer> (owner) == nullptr)
     {
         logRefusal ("XcompileDevice", XgetOstrevinDefinition() == nullptr ? "no model definition" : "no project", compName);
         XappendInternalError (message, C_compileErrorCode);
@@ -186,7 +177,7 @@ bool XQevConsoleDevice::xcompileDSPKind (bool& targetOnline, KavrelDSPNetlistMod
                                          juce::String& message, KavrelResultStatus& status)
 {
     auto* box = mappedPhysicalDevice;
-    auto* project = qevConsoleDeviceCompileProjectOf (owner);
+    auto* project = XfindSelfOrOwner<XProjectContainer> (owner);
 
     if (box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinDSP)
     {
@@ -252,7 +243,7 @@ bool XQevConsoleDevice::xcompileMiniKind (XDeviceIDMap& ids, XDeviceIDMap& dspId
     miniPanelConfig = new XOstrevinMiniPanelConfig();
     miniPanelConfig->XsetDeviceID (deviceID);
     schematicImage = new XDSPKavrelSchematic();
-    schematicImage->XsetDeviceID (deviceID, {}, qevConsoleDeviceCompileProjectOf (owner)->powerOnPreset);
+    schematicImage->XsetDeviceID (deviceID, {}, XfindSelfOrOwner<XProjectContainer> (owner)->powerOnPreset);
 
     if (XOstrevinMiniDevice::XgenericCompileMiniDevice (ids, dspIds, genericParameters, dspTypes, children, compName,
                                                         mappedPhysicalDevice, miniPanelConfig.get(), status, message))
@@ -286,8 +277,9 @@ bool XQevConsoleDevice::xcompileSiteManagerKind (XDeviceIDMap& ids, XDeviceIDMap
     {
         reason = "a site-manager container is missing";
     }
-    else if (! XOstrevinSMDevice::XgenericCompileWebPanels (qevConsoleDeviceCompileProjectOf (owner), ids, dspIds, genericParameters, dspTypes,
-                                                            webServer->children, status, message))
+    else if (! XOstrevinSMDevice::XgenericCompileWebPanels (XfindSelfOrOwner<XProjectContainer> (owner), ids, dspIds,
+                                                            genericParameters, dspTypes, webServer->children, status,
+                                                            message))
     {
         reason = "the web pages did not compile";
     }

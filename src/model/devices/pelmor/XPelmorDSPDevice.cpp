@@ -34,15 +34,6 @@ namespace
     constexpr int messageSiteManagerHasScheduler = 286, messageSchedulerElsewhere = 282, messageControllerElsewhere = 283;
     constexpr KavrelObjectID noObject = 9999999;
 
-    XProjectContainer* pelmorDSPDeviceProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
-    }
-
     /** The label text of a row as the sheet shows it; English when no prompt answers. */
     juce::String roleLabel (int row)
     {
@@ -144,7 +135,7 @@ void XPelmorDSPDevice::XobjectClone (XBaseObject* target, bool deep)
 
     other->xaddDefaultControlDeviceToAssociateList();
 
-    if (auto* project = pelmorDSPDeviceProjectOf (this))
+    if (auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (this))
         for (auto* child : project->children)
             if (auto* processor = dynamic_cast<XPelmorDSPDevice*> (child))
                 processor->XreGenerateAssociatedControlDeviceObject();
@@ -342,7 +333,7 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
     if (held == XgetProjectRole (role))
         return false;
 
-    auto* project = pelmorDSPDeviceProjectOf (owner);
+    auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
 
     if (project == nullptr)
         return false;
