@@ -192,6 +192,12 @@ XDanteProcessDevice* XDanteProcessDeviceList::Xresolve (const XDanteRecordRef& r
     return found != byName.end() && found->second->generation == ref.generation ? found->second.get() : nullptr;
 }
 
+XDanteProcessDevice* XDanteProcessDeviceList::XresolveInExisting (const XDanteRecordRef& ref)
+{
+    auto* list = XgetExistingInstance();
+    return list != nullptr ? list->Xresolve (ref) : nullptr;
+}
+
 XDanteRecordRef XDanteProcessDeviceList::XrefOf (const XDanteProcessDevice& record)
 {
     return { XnameKey (record.name), record.generation };
