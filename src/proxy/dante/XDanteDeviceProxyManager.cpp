@@ -173,16 +173,15 @@ void XDanteDeviceProxyManager::xtakeEarlyReport (const juce::String& name, XDant
 
     const auto& early = found->second;
 
-    if (early.hasRate)
+    for (const auto* fields : { &C_rateFields, &C_encodingFields })
     {
-        dante->XsetDanteDeviceAvailableSRate (early.rates);
-        dante->danteSRate = early.rate;
-    }
+        const auto& format = early.*(fields->early);
 
-    if (early.hasEncoding)
-    {
-        dante->XsetDanteDeviceAvailableEnc (early.encodings);
-        dante->danteEnc = early.encoding;
+        if (format.has)
+        {
+            (dante->*(fields->setOffered)) (format.offered);
+            dante->*(fields->inUse) = format.value;
+        }
     }
 
     if (early.hasClocking)
@@ -549,58 +548,44 @@ void XDanteDeviceProxyManager::XdeviceVersionUpdateHandler (const juce::String& 
     });
 }
 
+const XDanteDeviceProxyManager::XFormatFields XDanteDeviceProxyManager::C_rateFields {
+    &XEarlyClockReport::rate, &XDanteDeviceID::XsetDanteDeviceAvailableSRate, &XDanteDeviceID::danteSRate
+};
+
+const XDanteDeviceProxyManager::XFormatFields XDanteDeviceProxyManager::C_encodingFields {
+    &XEarlyClockReport::encoding, &XDanteDeviceID::XsetDanteDeviceAvailableEnc, &XDanteDeviceID::danteEnc
+};
+
+void XDanteDeviceProxyManager::xtakeFormatReport (const juce::String& name, juce::uint64 value,
+                                                  const juce::Array<juce::uint64>& offered, const XFormatFields& fields)
+{
+    auto* proxy = XfindDeviceProxy (name);
+    auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
+
+    if (dante == nullptr)
+    {
+        // Kept for the proxy the device's identity makes: no later report
+        // repeats an unchanged value.
+        if (auto* early = proxy == nullptr ? xearlyReportFor (name) : nullptr)
+            early->*(fields.early) = { true, value, offered };
+
+        return;
+    }
+
+    (dante->*(fields.setOffered)) (offered);
+
+    if (xDanteDeviceProxyManagerStore (dante->*(fields.inUse), value))
+        proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+}
+
 void XDanteDeviceProxyManager::XdeviceSamplingRateUpdateHandler (const juce::String& name, juce::uint64 rate, const juce::Array<juce::uint64>& rates)
 {
-    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
-    {
-        auto* proxy = m.XfindDeviceProxy (name);
-        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
-
-        if (dante == nullptr)
-        {
-            // Kept for the proxy the device's identity makes: no later report
-            // repeats an unchanged rate.
-            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
-            {
-                early->hasRate = true;
-                early->rate = rate;
-                early->rates = rates;
-            }
-
-            return;
-        }
-
-        dante->XsetDanteDeviceAvailableSRate (rates);
-
-        if (xDanteDeviceProxyManagerStore (dante->danteSRate, rate))
-            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
-    });
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xtakeFormatReport (name, rate, rates, C_rateFields); });
 }
 
 void XDanteDeviceProxyManager::XdeviceEncodingUpdateHandler (const juce::String& name, juce::uint64 encoding, const juce::Array<juce::uint64>& encodings)
 {
-    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
-    {
-        auto* proxy = m.XfindDeviceProxy (name);
-        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
-
-        if (dante == nullptr)
-        {
-            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
-            {
-                early->hasEncoding = true;
-                early->encoding = encoding;
-                early->encodings = encodings;
-            }
-
-            return;
-        }
-
-        dante->XsetDanteDeviceAvailableEnc (encodings);
-
-        if (xDanteDeviceProxyManagerStore (dante->danteEnc, encoding))
-            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
-    });
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xtakeFormatReport (name, encoding, encodings, C_encodingFields); });
 }
 
 void XDanteDeviceProxyManager::XdeviceClockingDetailUpdateHandler (const juce::String& name, juce::uint32 servo, bool preferred,
