@@ -7,6 +7,7 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XStoreIfChanged.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
@@ -47,15 +48,6 @@ namespace
     bool hasCustomColours (int kind)
     {
         return kind == 9 || kind == 10 || kind == 11;
-    }
-
-    bool setText (juce::String& field, const juce::String& text)
-    {
-        if (field == text)
-            return false;
-
-        field = text;
-        return true;
     }
 }
 
@@ -444,13 +436,13 @@ bool XControlDialComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
             break;
         }
 
-        case KPROP_MAX_VALUE_DISPLAY:       changed = setText (maxLabel, value.toString()); break;
-        case KPROP_MIN_VALUE_DISPLAY:       changed = setText (minLabel, value.toString()); break;
-        case KPROP_OPTION_VALUE_DISPLAY:    changed = setText (optionLabel, value.toString()); break;
-        case KPROP_KNOB_COLOR:              changed = setText (knobColour, XControlWidgetRules::XcolourOf (value)); break;
-        case KPROP_RAIL_COLOR:              changed = setText (railColour, XControlWidgetRules::XcolourOf (value)); break;
-        case KPROP_REMAP_DISPLAY_UNIT:      changed = setText (remapUnit, value.toString()); break;
-        case KPROP_OVERRIDE_BUTTON_LABEL:   changed = setText (radioLabel, value.toString()); break;
+        case KPROP_MAX_VALUE_DISPLAY:       changed = XstoreIfChanged (maxLabel, value.toString()); break;
+        case KPROP_MIN_VALUE_DISPLAY:       changed = XstoreIfChanged (minLabel, value.toString()); break;
+        case KPROP_OPTION_VALUE_DISPLAY:    changed = XstoreIfChanged (optionLabel, value.toString()); break;
+        case KPROP_KNOB_COLOR:              changed = XstoreIfChanged (knobColour, XControlWidgetRules::XcolourOf (value)); break;
+        case KPROP_RAIL_COLOR:              changed = XstoreIfChanged (railColour, XControlWidgetRules::XcolourOf (value)); break;
+        case KPROP_REMAP_DISPLAY_UNIT:      changed = XstoreIfChanged (remapUnit, value.toString()); break;
+        case KPROP_OVERRIDE_BUTTON_LABEL:   changed = XstoreIfChanged (radioLabel, value.toString()); break;
 
         case KPROP_DISABLE_TEXT_INPUT:
         {

@@ -1,6 +1,7 @@
 #include "dr_internal.h"
 
 #include <dante/kit/dapi/ddp_bytes.h>
+#include <base/utilities/XStoreIfChanged.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +13,6 @@ namespace
     aud_logger* drChannelsLog (const dr_device* device)
     {
         return device->env != nullptr ? device->env->logger : nullptr;
-    }
-
-    template <typename T>
-    bool drChannelsStore (T& field, T value)
-    {
-        if (field == value)
-            return false;
-
-        field = value;
-        return true;
     }
 
     bool drChannelsStoreName (char* field, const char* text)
@@ -57,13 +48,13 @@ namespace
 
         const std::uint16_t wire = arcp_204_tx_channel_flags (entry);
         tx->stale = 0;
-        changed |= drChannelsStore (tx->id, arcp_204_tx_channel_id (entry));
-        changed |= drChannelsStore (tx->flags, (std::uint16_t) ((wire >> 1) & 7));
+        changed |= XstoreIfChanged (tx->id, arcp_204_tx_channel_id (entry));
+        changed |= XstoreIfChanged (tx->flags, (std::uint16_t) ((wire >> 1) & 7));
         changed |= drChannelsStoreName (tx->canonical_name, name);
         changed |= drChannelsStoreFormats (tx->formats, tx->legacy, arcp_204_tx_channel_format (m, n, entry));
 
         if ((wire & ARCP_CHANNEL_FLAG_VALUE) == 0)
-            changed |= drChannelsStore (tx->value, (std::uint16_t) DR_CHANNEL_NO_VALUE);
+            changed |= XstoreIfChanged (tx->value, (std::uint16_t) DR_CHANNEL_NO_VALUE);
 
         return AUD_SUCCESS;
     }
@@ -72,7 +63,7 @@ namespace
                                     bool& changed)
     {
         rx->stale = 0;
-        changed |= drChannelsStore (rx->id, e.id);
+        changed |= XstoreIfChanged (rx->id, e.id);
 
         if (e.name != nullptr)
         {
@@ -87,21 +78,21 @@ namespace
             changed = true;
         }
 
-        changed |= drChannelsStore (rx->mute, (std::uint16_t) ((e.flags >> 4) & 3));
+        changed |= XstoreIfChanged (rx->mute, (std::uint16_t) ((e.flags >> 4) & 3));
         changed |= drChannelsStoreFormats (rx->formats, rx->legacy, e.format);
         const std::uint16_t flags = (std::uint16_t) (((e.flags & ARCP_RX_FLAG_SELF_SUBSCRIBE) != 0 ? DR_RXCHANNEL_FLAG_SELF : 0)
                                                      | ((e.flags & ARCP_RX_FLAG_FURTHER) != 0 ? DR_RXCHANNEL_FLAG_FURTHER : 0));
-        changed |= drChannelsStore (rx->flags, flags);
+        changed |= XstoreIfChanged (rx->flags, flags);
 
         if ((e.interface_mask & 1) != 0)
             for (unsigned i = 0; i < 2 && (e.interface_mask & (1u << i)) != 0; ++i)
-                changed |= drChannelsStore (rx->available[i], (std::uint8_t) ((e.availability >> i) & 1));
+                changed |= XstoreIfChanged (rx->available[i], (std::uint8_t) ((e.availability >> i) & 1));
 
         rx->value = (e.flags & ARCP_CHANNEL_FLAG_VALUE) != 0 && e.has_value ? e.value : (std::uint16_t) DR_CHANNEL_NO_VALUE;
         rx->interface_mask = e.interface_mask;
         rx->availability = e.availability;
 
-        changed |= drChannelsStore (rx->flow_id, (std::uint16_t) 0);
+        changed |= XstoreIfChanged (rx->flow_id, (std::uint16_t) 0);
 
         if (e.tx_channel != nullptr && e.tx_device != nullptr)
         {
@@ -125,7 +116,7 @@ namespace
             changed = true;
         }
 
-        changed |= drChannelsStore (rx->status, e.status);
+        changed |= XstoreIfChanged (rx->status, e.status);
         return AUD_SUCCESS;
     }
 
@@ -379,7 +370,7 @@ void dr_device_handle_txvalues_response (dr_device* device, dr_request_id reques
             continue;
 
         for (std::uint32_t id = start; id <= end; ++id)
-            changed |= drChannelsStore (device->txchannels[id - 1]->value, value);
+            changed |= XstoreIfChanged (device->txchannels[id - 1]->value, value);
     }
 
     if (changed)
