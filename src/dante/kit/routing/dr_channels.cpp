@@ -15,6 +15,40 @@ namespace
         return device->env != nullptr ? device->env->logger : nullptr;
     }
 
+    /** A zeroed channel of device with id, no value yet and stale until the
+        device's channel list is read; null when memory runs out. */
+    template <typename Channel>
+    Channel* drChannelNew (dr_device* device, std::uint16_t id)
+    {
+        auto* channel = static_cast<Channel*> (std::calloc (1, sizeof (Channel)));
+
+        if (channel != nullptr)
+        {
+            channel->id = id;
+            channel->value = DR_CHANNEL_NO_VALUE;
+            channel->device = device;
+            channel->stale = 1;
+        }
+
+        return channel;
+    }
+
+    /** Marks a fresh channel stale, and with propagate its device's channel
+        list of component; false for null or a channel already stale. */
+    template <typename Channel>
+    bool drChannelMarkStale (Channel* channel, bool propagate, unsigned component)
+    {
+        if (channel == nullptr || channel->stale != 0)
+            return false;
+
+        channel->stale = 1;
+
+        if (propagate)
+            dr_device_mark_component_stale_inner (channel->device, component, false, true);
+
+        return true;
+    }
+
     bool drChannelsStoreName (char* field, const char* text)
     {
         if (std::strncmp (field, text, DANTE_NAME_LENGTH - 1) == 0)
@@ -215,32 +249,12 @@ namespace
 //==============================================================================
 dr_txchannel* dr_txchannel_new (dr_device* device, std::uint16_t id)
 {
-    auto* tx = static_cast<dr_txchannel*> (std::calloc (1, sizeof (dr_txchannel)));
-
-    if (tx != nullptr)
-    {
-        tx->id = id;
-        tx->value = DR_CHANNEL_NO_VALUE;
-        tx->device = device;
-        tx->stale = 1;
-    }
-
-    return tx;
+    return drChannelNew<dr_txchannel> (device, id);
 }
 
 dr_rxchannel* dr_rxchannel_new (dr_device* device, std::uint16_t id)
 {
-    auto* rx = static_cast<dr_rxchannel*> (std::calloc (1, sizeof (dr_rxchannel)));
-
-    if (rx != nullptr)
-    {
-        rx->id = id;
-        rx->value = DR_CHANNEL_NO_VALUE;
-        rx->device = device;
-        rx->stale = 1;
-    }
-
-    return rx;
+    return drChannelNew<dr_rxchannel> (device, id);
 }
 
 void dr_txchannel_delete (dr_txchannel* tx)
@@ -259,28 +273,12 @@ void dr_rxchannel_delete (dr_rxchannel* rx)
 
 bool dr_txchannel_mark_stale_inner (dr_txchannel* tx, bool propagate)
 {
-    if (tx == nullptr || tx->stale != 0)
-        return false;
-
-    tx->stale = 1;
-
-    if (propagate)
-        dr_device_mark_component_stale_inner (tx->device, DR_DEVICE_COMPONENT_TXCHANNELS, false, true);
-
-    return true;
+    return drChannelMarkStale (tx, propagate, DR_DEVICE_COMPONENT_TXCHANNELS);
 }
 
 bool dr_rxchannel_mark_stale_inner (dr_rxchannel* rx, bool propagate)
 {
-    if (rx == nullptr || rx->stale != 0)
-        return false;
-
-    rx->stale = 1;
-
-    if (propagate)
-        dr_device_mark_component_stale_inner (rx->device, DR_DEVICE_COMPONENT_RXCHANNELS, false, true);
-
-    return true;
+    return drChannelMarkStale (rx, propagate, DR_DEVICE_COMPONENT_RXCHANNELS);
 }
 
 void dr_rxchannel_set_flow_slot_id (dr_rxchannel* rx, std::uint16_t slot)            { rx->flow_slot_id = slot; }
