@@ -141,6 +141,11 @@ void XDeviceSchematics::XfitToHardware (const XSchematicHardware& hardware) cons
                                        hardware.samplingRates);
 }
 
+bool XDeviceSchematics::Xvalidate (XBaseDevice* device, KavrelResultStatus& status, juce::String& message) const
+{
+    return allSchematics (children, [&] (XSchematicContainer& s) { return s.XvalidateSchematic (device, status, message); });
+}
+
 bool XDeviceSchematics::XhasPresetDefined (juce::uint16 preset) const
 {
     return ! allSchematics (children, [&] (XSchematicContainer& s) { return ! s.XhasPresetDefined (preset); });

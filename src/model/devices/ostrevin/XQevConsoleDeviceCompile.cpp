@@ -12,6 +12,7 @@
 #include <model/container/XProjectThirdPartyControlContainer.h>
 #include <model/container/XProjectWebServerContainer.h>
 #include <model/devices/XDeviceChildren.h>
+#include <model/devices/XDeviceSchematics.h>
 #include <model/devices/XOstrevinSMDevice.h>
 #include <model/devices/XPanelConfigFiles.h>
 #include <model/devices/panels/XOstrevinMiniDevice.h>
@@ -516,12 +517,7 @@ bool XQevConsoleDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce
     switch (XgetCompileKind())
     {
         case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP:
-            for (auto* child : children)
-                if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-                    if (! schematic->XvalidateSchematic (this, status, message))
-                        return false;
-
-            return true;
+            return XDeviceSchematics (children).Xvalidate (this, status, message);
 
         case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
         case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:

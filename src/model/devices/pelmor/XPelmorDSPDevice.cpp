@@ -6,6 +6,7 @@
 #include <model/container/XContainerEditors.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XDSPDeviceDesignFile.h>
+#include <model/devices/XDeviceSchematics.h>
 #include <model/panel/XControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
 
@@ -424,12 +425,7 @@ bool XPelmorDSPDevice::XprintDXFAttribute (juce::OutputStream* stream, juce::Poi
 
 bool XPelmorDSPDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce::String& message)
 {
-    for (auto* child : children)
-        if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-            if (! schematic->XvalidateSchematic (this, status, message))
-                return false;
-
-    return true;
+    return XDeviceSchematics (children).Xvalidate (this, status, message);
 }
 
 bool XPelmorDSPDevice::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
