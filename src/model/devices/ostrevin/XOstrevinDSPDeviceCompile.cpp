@@ -148,15 +148,8 @@ bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDevicePa
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! ostrevinDSPDeviceCompileIsProcessorBox (box))
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (ostrevinDSPDeviceCompileIsProcessorBox (box), selected, targetName, status))
         return true;
-    }
-
-    selected = true;
-    targetName = box->XgetIdentityName();
 
     auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;

@@ -121,15 +121,8 @@ bool XQevConsoleDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || box == nullptr)
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (true, selected, targetName, status))
         return true;
-    }
-
-    selected = true;
-    targetName = box->XgetIdentityName();
 
     if (XgetOstrevinDefinition() == nullptr || XfindSelfOrOwner<XProjectContainer> (owner) == nullptr)
     {

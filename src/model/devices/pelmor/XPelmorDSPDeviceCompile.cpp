@@ -210,15 +210,8 @@ bool XPelmorDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap& dspIds, XDev
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! pelmorDSPDeviceCompileIsProcessorBox (box))
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (pelmorDSPDeviceCompileIsProcessorBox (box), selected, targetName, status))
         return true;
-    }
-
-    selected = true;
-    targetName = box->XgetIdentityName();
 
     auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
