@@ -25,12 +25,6 @@ namespace
 {
     XSingletonHolder<XDanteBrowseProcessor> xDanteBrowseProcessorSingleton;
 
-    XDanteProcessDevice* xDanteBrowseProcessorResolve (const XDanteRecordRef& ref)
-    {
-        auto* list = XDanteProcessDeviceList::XgetExistingInstance();
-        return list != nullptr ? list->Xresolve (ref) : nullptr;
-    }
-
     void* xDanteBrowseProcessorCurrentThread()
     {
         return juce::Thread::getCurrentThreadId();
@@ -479,7 +473,7 @@ bool XDanteBrowseProcessor::XrunBackgroundStep()
     if (what == none)
         return false;
 
-    auto* record = xDanteBrowseProcessorResolve (ref);
+    auto* record = XDanteProcessDeviceList::XresolveInExisting (ref);
 
     if (record == nullptr)
         return true;

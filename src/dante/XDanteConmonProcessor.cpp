@@ -31,6 +31,37 @@ namespace
         XdanteTellListeners (XDanteConmonProcessor::XgetInstance()->listeners, call);
     }
 
+    /** Keeps a format status, the sample rate's or the encoding's, read with
+        the kit's current, count and available readers: the value in use in
+        kept, the values offered in keptAvailable. True when either changed. */
+    template <typename Current, typename Count, typename Available>
+    bool xDanteConmonProcessorKeepFormat (const conmon_message_body_t* body, juce::uint16 size, Current current,
+                                          Count count, Available available, juce::uint64& kept,
+                                          juce::Array<juce::uint64>& keptAvailable)
+    {
+        const juce::uint64 reported = current (body, size);
+        juce::Array<juce::uint64> offered;
+
+        for (std::uint16_t i = 0; i < count (body, size); ++i)
+            offered.add (available (body, size, i));
+
+        bool changed = false;
+
+        if (kept != reported)
+        {
+            kept = reported;
+            changed = true;
+        }
+
+        if (keptAvailable != offered)
+        {
+            keptAvailable = offered;
+            changed = true;
+        }
+
+        return changed;
+    }
+
     /** The slot's id place as the conmon client writes it. */
     conmon_client_request_id_t* xDanteConmonProcessorPlace (XDanteRequestSlots& slots, int index)
     {
@@ -802,53 +833,15 @@ void XDanteConmonProcessor::xhandleVERSION_STATUS (const conmon_message_body_t* 
 
 void XDanteConmonProcessor::xhandleSRATE_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record)
 {
-    const juce::uint64 current = conmon_audinate_srate_get_current (body, size);
-    juce::Array<juce::uint64> available;
-
-    for (std::uint16_t i = 0; i < conmon_audinate_srate_get_available_count (body, size); ++i)
-        available.add (conmon_audinate_srate_get_available (body, size, i));
-
-    bool changed = false;
-
-    if (record->sampleRate != current)
-    {
-        record->sampleRate = current;
-        changed = true;
-    }
-
-    if (record->availableSampleRates != available)
-    {
-        record->availableSampleRates = available;
-        changed = true;
-    }
-
-    if (changed)
+    if (xDanteConmonProcessorKeepFormat (body, size, conmon_audinate_srate_get_current, conmon_audinate_srate_get_available_count,
+                                         conmon_audinate_srate_get_available, record->sampleRate, record->availableSampleRates))
         xDanteConmonProcessorTell ([&] (XDanteProcessorListener& l) { l.XdeviceSamplingRateUpdateHandler (record); });
 }
 
 void XDanteConmonProcessor::xhandleENC_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record)
 {
-    const juce::uint64 current = conmon_audinate_enc_get_current (body, size);
-    juce::Array<juce::uint64> available;
-
-    for (std::uint16_t i = 0; i < conmon_audinate_enc_get_available_count (body, size); ++i)
-        available.add (conmon_audinate_enc_get_available (body, size, i));
-
-    bool changed = false;
-
-    if (record->encoding != current)
-    {
-        record->encoding = current;
-        changed = true;
-    }
-
-    if (record->availableEncodings != available)
-    {
-        record->availableEncodings = available;
-        changed = true;
-    }
-
-    if (changed)
+    if (xDanteConmonProcessorKeepFormat (body, size, conmon_audinate_enc_get_current, conmon_audinate_enc_get_available_count,
+                                         conmon_audinate_enc_get_available, record->encoding, record->availableEncodings))
         xDanteConmonProcessorTell ([&] (XDanteProcessorListener& l) { l.XdeviceEncodingUpdateHandler (record); });
 }
 

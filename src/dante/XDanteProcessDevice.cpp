@@ -2,6 +2,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
+#include <base/utilities/XStoreIfChanged.h>
 
 #include <cstring>
 
@@ -29,16 +30,6 @@ namespace
             return false;
 
         field[index] = value;
-        return true;
-    }
-
-    template <typename T>
-    bool xDanteProcessDeviceStore (T& field, const T& value)
-    {
-        if (field == value)
-            return false;
-
-        field = value;
         return true;
     }
 }
@@ -78,9 +69,9 @@ bool XDanteProcessDevice::XupdateTransmitChannelInfo (int channel, juce::uint32 
     }
 
     auto& entry = tx[channel];
-    bool changed = xDanteProcessDeviceStore (entry.sampleRate, rate);
-    changed = xDanteProcessDeviceStore (entry.enabled, enabled) || changed;
-    return xDanteProcessDeviceStore (entry.muted, muted) || changed;
+    bool changed = XstoreIfChanged (entry.sampleRate, rate);
+    changed = XstoreIfChanged (entry.enabled, enabled) || changed;
+    return XstoreIfChanged (entry.muted, muted) || changed;
 }
 
 bool XDanteProcessDevice::XupdateReceiveChannelName (int channel, const juce::String& channelName)
@@ -91,7 +82,7 @@ bool XDanteProcessDevice::XupdateReceiveChannelName (int channel, const juce::St
         return false;
     }
 
-    return xDanteProcessDeviceStore (rx[channel].name, channelName);
+    return XstoreIfChanged (rx[channel].name, channelName);
 }
 
 bool XDanteProcessDevice::XupdateReceiveChannelConnectionName (int channel, const juce::String& connection)
@@ -102,7 +93,7 @@ bool XDanteProcessDevice::XupdateReceiveChannelConnectionName (int channel, cons
         return false;
     }
 
-    return xDanteProcessDeviceStore (rx[channel].connection, connection);
+    return XstoreIfChanged (rx[channel].connection, connection);
 }
 
 bool XDanteProcessDevice::XudpateReceiveChannelInfo (int channel, juce::uint32 rate, bool muted)
@@ -113,8 +104,8 @@ bool XDanteProcessDevice::XudpateReceiveChannelInfo (int channel, juce::uint32 r
         return false;
     }
 
-    const bool changed = xDanteProcessDeviceStore (rx[channel].sampleRate, rate);
-    return xDanteProcessDeviceStore (rx[channel].muted, muted) || changed;
+    const bool changed = XstoreIfChanged (rx[channel].sampleRate, rate);
+    return XstoreIfChanged (rx[channel].muted, muted) || changed;
 }
 
 bool XDanteProcessDevice::XsetDanteDeviceClockState (int port, juce::uint32 state)
@@ -190,6 +181,12 @@ XDanteProcessDevice* XDanteProcessDeviceList::Xresolve (const XDanteRecordRef& r
 
     auto found = byName.find (ref.key);
     return found != byName.end() && found->second->generation == ref.generation ? found->second.get() : nullptr;
+}
+
+XDanteProcessDevice* XDanteProcessDeviceList::XresolveInExisting (const XDanteRecordRef& ref)
+{
+    auto* list = XgetExistingInstance();
+    return list != nullptr ? list->Xresolve (ref) : nullptr;
 }
 
 XDanteRecordRef XDanteProcessDeviceList::XrefOf (const XDanteProcessDevice& record)

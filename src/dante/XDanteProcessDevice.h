@@ -227,6 +227,9 @@ public:
     XDanteProcessDevice* XfindByName (const juce::String& name) const;
     XDanteProcessDevice* XfindById (juce::int64 id) const;
     XDanteProcessDevice* Xresolve (const XDanteRecordRef& ref) const;
+
+    /** Xresolve on the existing list; null when there is none. */
+    static XDanteProcessDevice* XresolveInExisting (const XDanteRecordRef& ref);
     static XDanteRecordRef XrefOf (const XDanteProcessDevice& record);
 
     /** A fresh record with a provisional id; null (logged) when the name or id

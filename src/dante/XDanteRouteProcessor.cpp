@@ -24,12 +24,6 @@ namespace
         return juce::String (dr_error_message (code, buffer));
     }
 
-    XDanteProcessDevice* xDanteRouteProcessorResolve (const XDanteRecordRef& ref)
-    {
-        auto* list = XDanteProcessDeviceList::XgetExistingInstance();
-        return list != nullptr ? list->Xresolve (ref) : nullptr;
-    }
-
     juce::String xDanteRouteProcessorQuoted (const XDanteProcessDevice& record)
     {
         return "\"" + XdanteEscapeForLog (record.name) + "\"";
@@ -432,7 +426,7 @@ bool XDanteRouteProcessor::XsendNextBackgroundUpdateChannelCommand()
 
     while (chosen != updateQueue.end())
     {
-        record = xDanteRouteProcessorResolve (chosen->record);
+        record = XDanteProcessDeviceList::XresolveInExisting (chosen->record);
 
         if (record == nullptr || record->routingHandle == nullptr)
         {
@@ -523,7 +517,7 @@ void XDanteRouteProcessor::XexpireRequests()
 
     for (auto& slot : expired)
     {
-        if (auto* record = xDanteRouteProcessorResolve (slot.record))
+        if (auto* record = XDanteProcessDeviceList::XresolveInExisting (slot.record))
         {
             const juce::ScopedLock rl (record->lock);
 
@@ -553,7 +547,7 @@ void XDanteRouteProcessor::XexpireRequests()
         if (slot.kind == KAVREL_DANTE_REQUEST_PING)
             pingReported.add (slot.record);
 
-        if (auto* record = xDanteRouteProcessorResolve (slot.record))
+        if (auto* record = XDanteProcessDeviceList::XresolveInExisting (slot.record))
             XdanteTellListeners (listeners, [&] (XDanteProcessorListener& l) { l.XdanteDeviceRequestTimeOutHandler (record, slot.kind); });
     }
 
@@ -570,7 +564,7 @@ XDanteProcessDevice* XDanteRouteProcessor::xclear (dr_request* id, XDanteRequest
 
     bool found = false;
     const auto ref = slots.XclearOutstandingRequest (id, found, outcome);
-    auto* record = xDanteRouteProcessorResolve (ref);
+    auto* record = XDanteProcessDeviceList::XresolveInExisting (ref);
 
     if (record != nullptr)
     {

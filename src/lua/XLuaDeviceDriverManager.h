@@ -163,6 +163,19 @@ public:
         });
     }
 
+    /** The host functions that open a web client of the calling processor
+        (the first argument): the id open (processor) gives, 0 without that
+        processor. */
+    template <typename Open>
+    static int XopenClientOn (lua_State* state, Open open)
+    {
+        return XLuaHostCall::Xinvoke (state, [open] (lua_State* s, XLuaHostCall::XResults& results)
+        {
+            auto* processor = XLuaHostCall::XisNumber (s, 1) ? XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
+            results.XaddInteger (processor != nullptr ? open (*processor) : 0);
+        });
+    }
+
 private:
     friend class XLuaDeviceDriverProcessor;
 

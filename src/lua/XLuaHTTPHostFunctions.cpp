@@ -27,16 +27,8 @@ namespace
 //==============================================================================
 int XLuaHTTPHostFunctions::XHTTPClientSetup (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
-    {
-        auto* processor = XLuaHostCall::XisNumber (s, 1)
-                            ? XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
-
-        if (processor == nullptr)
-            return results.XaddInteger (0);
-
-        results.XaddInteger (processor->XgetWebClients().XopenHTTPClient());
-    });
+    return XLuaDeviceDriverManager::XopenClientOn (state, [] (XLuaDeviceDriverProcessor& processor)
+                                                   { return processor.XgetWebClients().XopenHTTPClient(); });
 }
 
 int XLuaHTTPHostFunctions::XHTTPClientClose (lua_State* state)

@@ -53,13 +53,6 @@ namespace
     /** A parsed byte costs about as much as an instruction. */
     constexpr int xLuaMeteredParsedBytesPerStep = 1;
 
-    /** Counts steps; raises the budget's refusal. */
-    void xLuaMeteredSpend (lua_State* state, long long steps)
-    {
-        if (const char* refusal = XLuaSandbox::XspendWork (state, steps))
-            luaL_error (state, "%s", refusal);
-    }
-
     long long xLuaMeteredBytesSteps (long long bytes)
     {
         return bytes / XLuaMeteredFunctions::C_bytesPerStep;
@@ -213,11 +206,11 @@ int XLuaMeteredFunctions::xmetered (lua_State* state)
 {
     const auto original = xLuaMeteredOriginal (state);
     const auto charge = (XCharge) lua_tointeger (state, lua_upvalueindex (2));
-    xLuaMeteredSpend (state, 1 + xLuaMeteredStepsBefore (state, charge));
+    XLuaSandbox::XspendWorkOrRaise (state, 1 + xLuaMeteredStepsBefore (state, charge));
 
     const int arguments = lua_gettop (state);
     const int results = original (state);
-    xLuaMeteredSpend (state, xLuaMeteredStepsAfter (state, charge, arguments, results));
+    XLuaSandbox::XspendWorkOrRaise (state, xLuaMeteredStepsAfter (state, charge, arguments, results));
     return results;
 }
 
@@ -228,7 +221,7 @@ int XLuaMeteredFunctions::xload (lua_State* state)
 
     if (chunkType == LUA_TSTRING)
     {
-        xLuaMeteredSpend (state, 1 + (long long) lua_rawlen (state, 1) / xLuaMeteredParsedBytesPerStep);
+        XLuaSandbox::XspendWorkOrRaise (state, 1 + (long long) lua_rawlen (state, 1) / xLuaMeteredParsedBytesPerStep);
     }
     else if (chunkType == LUA_TFUNCTION)
     {
@@ -252,7 +245,7 @@ int XLuaMeteredFunctions::xloadPiece (lua_State* state)
     lua_call (state, 0, 1);
 
     if (lua_type (state, -1) == LUA_TSTRING)
-        xLuaMeteredSpend (state, 1 + (long long) lua_rawlen (state, -1) / xLuaMeteredParsedBytesPerStep);
+        XLuaSandbox::XspendWorkOrRaise (state, 1 + (long long) lua_rawlen (state, -1) / xLuaMeteredParsedBytesPerStep);
 
     return 1;
 }
@@ -269,7 +262,7 @@ int XLuaMeteredFunctions::xcollectGarbage (lua_State* state)
     {
         const auto* sandbox = XLuaSandbox::XgetSandbox (state);
         const auto held = sandbox != nullptr ? (long long) sandbox->XgetUsedBytes() : 0;
-        xLuaMeteredSpend (state, 1 + held / C_heldBytesPerStep);
+        XLuaSandbox::XspendWorkOrRaise (state, 1 + held / C_heldBytesPerStep);
     }
 
     // A collector told to start again at once and to finish each cycle in one

@@ -168,6 +168,12 @@ const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
     return nullptr;
 }
 
+void XLuaSandbox::XspendWorkOrRaise (lua_State* state, long long steps)
+{
+    if (const char* refusal = XspendWork (state, steps))
+        luaL_error (state, "%s", refusal);
+}
+
 void XLuaSandbox::XreplaceFunctions (lua_State* s, const char* library, const luaL_Reg* functions)
 {
     lua_getglobal (s, library);

@@ -111,6 +111,10 @@ public:
         Null as well for a state that is no sandbox or has no budget. */
     static const char* XspendWork (lua_State* state, long long steps);
 
+    /** XspendWork for a caller that holds nothing it must release first: a
+        refusal is raised at once as a Lua error with its text. */
+    static void XspendWorkOrRaise (lua_State* state, long long steps);
+
     /** Sets functions (ended by a null entry) in the global table library,
         over what it held. A Lua C function's helper: raises when there is no
         such table, and may raise for memory. */

@@ -24,8 +24,7 @@ namespace
     /** Counts the work of one element; raises the budget's refusal. */
     void xLuaTableSpend (lua_State* state, int steps = XLuaTableLibrary::C_stepsPerElement)
     {
-        if (const char* refusal = XLuaSandbox::XspendWork (state, steps))
-            luaL_error (state, "%s", refusal);
+        XLuaSandbox::XspendWorkOrRaise (state, steps);
     }
 
     bool xLuaTableHasField (lua_State* state, const char* key, int n)

@@ -22,16 +22,8 @@ namespace
 //==============================================================================
 int XLuaURLHostFunctions::XURLClientSetup (lua_State* state)
 {
-    return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
-    {
-        auto* processor = XLuaHostCall::XisNumber (s, 1)
-                            ? XLuaDeviceDriverManager::XgetCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
-
-        if (processor == nullptr)
-            return results.XaddInteger (0);
-
-        results.XaddInteger (processor->XgetWebClients().XopenURLClient());
-    });
+    return XLuaDeviceDriverManager::XopenClientOn (state, [] (XLuaDeviceDriverProcessor& processor)
+                                                   { return processor.XgetWebClients().XopenURLClient(); });
 }
 
 int XLuaURLHostFunctions::XURLClientClose (lua_State* state)

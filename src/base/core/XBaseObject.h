@@ -96,6 +96,25 @@ public:
         return typed;
     }
 
+    /** object itself when it is a T, else the nearest of its owners that is
+        one; null when none is (or object is null). */
+    template <class T>
+    static T* XfindSelfOrOwner (XBaseObject* object)
+    {
+        for (; object != nullptr; object = object->owner)
+            if (auto* typed = dynamic_cast<T*> (object))
+                return typed;
+
+        return nullptr;
+    }
+
+    /** The same for a const object. */
+    template <class T>
+    static const T* XfindSelfOrOwner (const XBaseObject* object)
+    {
+        return XfindSelfOrOwner<T> (const_cast<XBaseObject*> (object));
+    }
+
     //==============================================================================
     KavrelObjectID objectID = XOBJECT_ID_NONE;
     XBaseObject* owner = nullptr;           ///< not owned; components call up to it

@@ -1,6 +1,7 @@
 #include "XKavrelFirmware.h"
 
 #include <base/core/XLogger.h>
+#include <base/utilities/XBigEndian.h>
 #include <base/utilities/XUtility.h>
 
 #include <climits>
@@ -228,14 +229,10 @@ juce::uint32 XKavrelFirmware::XstandardCRC32 (const juce::uint8* bytes, size_t s
 
 juce::uint32 XKavrelFirmware::XreadBigEndian32 (const juce::uint8* bytes) noexcept
 {
-    return ((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16)
-         | ((juce::uint32) bytes[2] << 8) | (juce::uint32) bytes[3];
+    return XBigEndian::Xread32 (bytes);
 }
 
 void XKavrelFirmware::XwriteBigEndian32 (juce::uint8* bytes, juce::uint32 value) noexcept
 {
-    bytes[0] = (juce::uint8) (value >> 24);
-    bytes[1] = (juce::uint8) (value >> 16);
-    bytes[2] = (juce::uint8) (value >> 8);
-    bytes[3] = (juce::uint8) value;
+    XBigEndian::Xwrite32 (bytes, value);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/utilities/XBigEndian.h>
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -106,38 +108,12 @@ public:
 
     //==============================================================================
     /** Big-endian fields of image bytes; the caller keeps them inside the image. */
-    static void XputBigEndian16 (juce::uint8* p, juce::uint16 value) noexcept
-    {
-        p[0] = (juce::uint8) (value >> 8);
-        p[1] = (juce::uint8) value;
-    }
-
-    static void XputBigEndian32 (juce::uint8* p, juce::uint32 value) noexcept
-    {
-        XputBigEndian16 (p, (juce::uint16) (value >> 16));
-        XputBigEndian16 (p + 2, (juce::uint16) value);
-    }
-
-    static void XputBigEndian64 (juce::uint8* p, juce::uint64 value) noexcept
-    {
-        XputBigEndian32 (p, (juce::uint32) (value >> 32));
-        XputBigEndian32 (p + 4, (juce::uint32) value);
-    }
-
-    static juce::uint16 XgetBigEndian16 (const juce::uint8* p) noexcept
-    {
-        return (juce::uint16) ((p[0] << 8) | p[1]);
-    }
-
-    static juce::uint32 XgetBigEndian32 (const juce::uint8* p) noexcept
-    {
-        return ((juce::uint32) XgetBigEndian16 (p) << 16) | XgetBigEndian16 (p + 2);
-    }
-
-    static juce::uint64 XgetBigEndian64 (const juce::uint8* p) noexcept
-    {
-        return ((juce::uint64) XgetBigEndian32 (p) << 32) | XgetBigEndian32 (p + 4);
-    }
+    static void XputBigEndian16 (juce::uint8* p, juce::uint16 value) noexcept    { XBigEndian::Xwrite16 (p, value); }
+    static void XputBigEndian32 (juce::uint8* p, juce::uint32 value) noexcept    { XBigEndian::Xwrite32 (p, value); }
+    static void XputBigEndian64 (juce::uint8* p, juce::uint64 value) noexcept    { XBigEndian::Xwrite64 (p, value); }
+    static juce::uint16 XgetBigEndian16 (const juce::uint8* p) noexcept         { return XBigEndian::Xread16 (p); }
+    static juce::uint32 XgetBigEndian32 (const juce::uint8* p) noexcept         { return XBigEndian::Xread32 (p); }
+    static juce::uint64 XgetBigEndian64 (const juce::uint8* p) noexcept         { return XBigEndian::Xread64 (p); }
 
     //==============================================================================
     static const juce::String C_netlistSuffix;     ///< "_Netlist.dat"

@@ -1,32 +1,15 @@
 #include "X3rdPartyMessage.h"
+#include "XDisplayDecimals.h"
 
 #include <base/utilities/XUtility.h>
 #include <base/utilities/XUTF8Text.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace
 {
     constexpr unsigned char carriageReturn = 0x0D;
     constexpr unsigned char lineFeed = 0x0A;
-
-    double x3rdPartyMessagePowerOfTen (int exponent) noexcept
-    {
-        double result = 1.0;
-
-        for (int i = 0; i < exponent; ++i)
-            result *= 10.0;
-
-        return result;
-    }
-
-    bool x3rdPartyMessageHasDisplayDecimals (int decimals) noexcept
-    {
-        return decimals >= 1 && decimals <= 4;
-    }
 
     /** The value of a token's hexadecimal digits, any other character skipped;
         anything above 255 reads as 256 so the caller can refuse it. */
@@ -425,8 +408,8 @@ bool X3rdPartyMessage::xobtainValue (Kavrel3rdPartyValueFormat format, int dspDe
             characters.add (0);
             const juce::String text (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
 
-            if (x3rdPartyMessageHasDisplayDecimals (dspDecimals))
-                value = XUtility::XsaturateToInt (readLeadingDecimal (text) * x3rdPartyMessagePowerOfTen (dspDecimals));
+            if (XDisplayDecimals::XscalesBy (dspDecimals))
+                value = XUtility::XsaturateToInt (readLeadingDecimal (text) * XDisplayDecimals::XpowerOfTen (dspDecimals));
             else
                 value = XUtility::XatoiText (text);
 
@@ -475,13 +458,7 @@ bool X3rdPartyMessage::xobtainValue (Kavrel3rdPartyValueFormat format, int dspDe
 //==============================================================================
 juce::String X3rdPartyMessage::XconvertUIRawToUIString (int dspDecimals, int raw)
 {
-    if (! x3rdPartyMessageHasDisplayDecimals (dspDecimals))
-        return juce::String (raw);
-
-    // printf's notation in the C locale, which the screens and devices expect.
-    char text[64];
-    std::snprintf (text, sizeof (text), "%.*f", dspDecimals, (double) raw / x3rdPartyMessagePowerOfTen (dspDecimals));
-    return juce::String (text);
+    return XDisplayDecimals::XformatRaw (dspDecimals, raw);
 }
 
 juce::String X3rdPartyMessage::XconvertDSPRawToDSPString (Kavrel3rdPartyValueFormat format, int dspDecimals, int raw)
@@ -494,8 +471,6 @@ juce::String X3rdPartyMessage::XconvertDSPRawToDSPString (Kavrel3rdPartyValueFor
 
 int X3rdPartyMessage::XconvertDSPDoubleToDSPRaw (Kavrel3rdPartyValueFormat format, int dspDecimals, double displayValue)
 {
-    if (format == THIRD_PARTY_VALUE_DECIMAL && x3rdPartyMessageHasDisplayDecimals (dspDecimals))
-        displayValue *= x3rdPartyMessagePowerOfTen (dspDecimals);
-
-    return XUtility::XsaturateToInt (std::floor (displayValue + 0.5));
+    // Only a decimal text carries decimals; the binary formats are whole.
+    return XDisplayDecimals::XrawOf (format == THIRD_PARTY_VALUE_DECIMAL ? dspDecimals : 0, displayValue);
 }

@@ -1,12 +1,9 @@
 #include "XDSPGenericParameterID.h"
 
+#include "XDisplayDecimals.h"
 #include "XGenericValueLookup.h"
 #include <base/utilities/XUtility.h>
 #include <base/settings/XXMLUtility.h>
-
-#include <cmath>
-#include <cstdio>
-#include <limits>
 
 namespace
 {
@@ -38,21 +35,6 @@ namespace
     juce::uint32 readUnsigned32 (const juce::XmlElement& element, const juce::String& name)
     {
         return (juce::uint32) XUtility::XparseInteger64 (element.getStringAttribute (name));
-    }
-
-    bool dspGenericParameterIDHasDisplayDecimals (int decimals) noexcept
-    {
-        return decimals >= 1 && decimals <= 4;
-    }
-
-    double dspGenericParameterIDPowerOfTen (int exponent) noexcept
-    {
-        double result = 1.0;
-
-        for (int i = 0; i < exponent; ++i)
-            result *= 10.0;
-
-        return result;
     }
 
 }
@@ -133,13 +115,7 @@ juce::String XDSPGenericParameterID::XconvertUIRawToUIString (int uiValue) const
 
 juce::String XDSPGenericParameterID::XconvertUIRawToNumberString (int uiValue) const
 {
-    if (! dspGenericParameterIDHasDisplayDecimals (dspDecimals))
-        return juce::String (uiValue);
-
-    // printf's notation in the C locale, as the screens show it.
-    char text[64];
-    std::snprintf (text, sizeof (text), "%.*f", dspDecimals, (double) uiValue / dspGenericParameterIDPowerOfTen (dspDecimals));
-    return juce::String (text);
+    return XDisplayDecimals::XformatRaw (dspDecimals, uiValue);
 }
 
 int XDSPGenericParameterID::XconvertUIDoubleToUIRaw (double displayValue) const
@@ -150,15 +126,12 @@ int XDSPGenericParameterID::XconvertUIDoubleToUIRaw (double displayValue) const
         {
             int uiValue = 0;
 
-            if (valueTable->XlookupUIValueForDisplayNumber (k, XUtility::XsaturateToInt (displayValue * dspGenericParameterIDPowerOfTen (k)), uiValue))
+            if (valueTable->XlookupUIValueForDisplayNumber (k, XUtility::XsaturateToInt (displayValue * XDisplayDecimals::XpowerOfTen (k)), uiValue))
                 return uiValue;
         }
     }
 
-    if (dspGenericParameterIDHasDisplayDecimals (dspDecimals))
-        displayValue *= dspGenericParameterIDPowerOfTen (dspDecimals);
-
-    return XUtility::XsaturateToInt (std::floor (displayValue + 0.5));
+    return XDisplayDecimals::XrawOf (dspDecimals, displayValue);
 }
 
 juce::String XDSPGenericParameterID::XconvertDSPRawToUIString (int upper, int lower, int dspValue) const

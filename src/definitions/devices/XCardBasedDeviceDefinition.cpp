@@ -43,16 +43,6 @@ namespace
         return slot >= 0 && slot < XCardBasedDeviceDefinition::C_numSlots;
     }
 
-    /** The IO board definition of that name, or null when the name is empty,
-        unknown or names another kind. */
-    XIOBoardDefinition* findIOBoard (const juce::String& name)
-    {
-        if (name.isEmpty())
-            return nullptr;
-
-        return dynamic_cast<XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
-    }
-
     bool fitsRate (const XIOBoardDefinition& board, int rate) noexcept
     {
         const auto supported = board.XgetSupportedSamplingRate();
@@ -108,7 +98,7 @@ void XCardBasedDeviceDefinition::xappendFittingCards (const juce::StringArray& t
     {
         const auto& token = tokens[position];
 
-        if (auto* board = findIOBoard (token))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (token))
         {
             if (fitsRate (*board, rate))
             {
@@ -163,7 +153,7 @@ juce::uint32 XCardBasedDeviceDefinition::XloadXML (juce::XmlElement* element)
             if (fixedCard.isNotEmpty())
             {
                 // A fixed card is offered whatever the rate: it is in the hardware.
-                auto* board = findIOBoard (fixedCard);
+                const auto* board = XIOBoardDefinition::XfindBoard (fixedCard);
                 names.add (fixedCard);
                 values.add (1);
                 descriptions.add (board != nullptr ? board->XgetDescription() : C_noCardDescription);
@@ -193,7 +183,7 @@ juce::uint32 XCardBasedDeviceDefinition::XloadXML (juce::XmlElement* element)
 
         for (auto& token : defaultTokens)
         {
-            if (auto* board = findIOBoard (token); board != nullptr && fitsRate (*board, rate))
+            if (const auto* board = XIOBoardDefinition::XfindBoard (token); board != nullptr && fitsRate (*board, rate))
             {
                 danteDefaultCard[rate] = token;
                 break;

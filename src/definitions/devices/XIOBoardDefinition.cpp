@@ -75,6 +75,11 @@ bool XIOBoardDefinitionLibrary::xloadComponentDefinition (juce::XmlElement* elem
 }
 
 //==============================================================================
+const XIOBoardDefinition* XIOBoardDefinition::XfindBoard (const juce::String& name)
+{
+    return name.isEmpty() ? nullptr : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
+}
+
 bool XIOBoardDefinition::XareCardsEquivalent (int firstCard, int secondCard)
 {
     if (firstCard == secondCard)

@@ -60,11 +60,6 @@ int XCardConnectivityComponent::XgetRateIndex()
     return juce::isPositiveAndBelow (rate, XCardBasedDeviceDefinition::C_numRates) ? rate : 0;
 }
 
-const XIOBoardDefinition* XCardConnectivityComponent::xfindBoard (const juce::String& name)
-{
-    return name.isEmpty() ? nullptr : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
-}
-
 std::unique_ptr<XDeviceIOCard> XCardConnectivityComponent::xmakeCard (const XIOBoardDefinition& board)
 {
     std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject ((KavrelObjectID) board.XgetDefinitionID(), this, &board));
@@ -110,7 +105,7 @@ void XCardConnectivityComponent::xreGenerateIOOptionCardObject()
         if (name.isEmpty() || card != nullptr)
             return;
 
-        if (const auto* board = xfindBoard (name))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (name))
         {
             card = xmakeCard (*board);
 
@@ -136,7 +131,7 @@ void XCardConnectivityComponent::xreGenerateIOOptionCardObject()
         if (slotCardName[i].isEmpty() || slotCard[i] != nullptr)
             continue;
 
-        if (const auto* board = xfindBoard (slotCardName[i]))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (slotCardName[i]))
             slotCard[i] = xmakeCard (*board);
         else
             XLogger::Xlog (XLOG_ERROR, "XCardConnectivityComponent::xreGenerateIOOptionCardObject: Unknown IO card definition :"
@@ -286,7 +281,7 @@ void XCardConnectivityComponent::XremoveReplaceInvalidIOCardConfig (KavrelDSPSam
             {
                 const int index = juce::isPositiveAndBelow ((int) rate, XCardBasedDeviceDefinition::C_numRates) ? (int) rate : 0;
 
-                if (const auto* board = xfindBoard (device->XgetDanteDefaultCard (index)))
+                if (const auto* board = XIOBoardDefinition::XfindBoard (device->XgetDanteDefaultCard (index)))
                     replaced = xinstallDanteCard (board, board->XgetName(), false);
             }
 
@@ -331,7 +326,7 @@ void XCardConnectivityComponent::XrestoreCardChoice (const XCardChoice& choice)
     // holding a card without a definition.
     auto cardOf = [this] (const juce::String& boardName)
     {
-        const auto* board = xfindBoard (boardName);
+        const auto* board = XIOBoardDefinition::XfindBoard (boardName);
         return board != nullptr ? xmakeCard (*board) : nullptr;
     };
 
@@ -402,7 +397,7 @@ bool XCardConnectivityComponent::XvalidateCardSlotChange (int slotIndex, juce::S
     if (position < 0 || position >= names.size())
         return true;
 
-    const auto* board = xfindBoard (names[position]);
+    const auto* board = XIOBoardDefinition::XfindBoard (names[position]);
 
     if (board == nullptr)
         return true;
@@ -528,7 +523,7 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (KavrelPr
         if (position < 0 || position >= names.size())
             return false;
 
-        const auto* board = xfindBoard (names[position]);
+        const auto* board = XIOBoardDefinition::XfindBoard (names[position]);
         auto card = board != nullptr ? xmakeCard (*board) : nullptr;
 
         auto cards = xcurrentCards();
@@ -564,7 +559,7 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (KavrelPr
         if (position < 0 || position >= names.size())
             return false;
 
-        if (! xinstallDanteCard (xfindBoard (names[position]), names[position], true))
+        if (! xinstallDanteCard (XIOBoardDefinition::XfindBoard (names[position]), names[position], true))
             return false;
 
         XpropagateParentModifiedState (true);

@@ -133,7 +133,7 @@ void XCardConnectivityComponent::XobjectInitialize()
 
     if (masterName.isNotEmpty())
     {
-        if (const auto* board = xfindBoard (masterName))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (masterName))
             masterCard = xmakeCard (*board);
         else
             XLogger::Xlog (XLOG_ERROR, "XCardConnectivityComponent::XobjectInitialize: Unknown master card definition :" + masterName);
@@ -146,10 +146,10 @@ void XCardConnectivityComponent::XobjectInitialize()
         networkLogicOptionName = device->XgetNetworkLogicType();
         networkControlOptionName = device->XgetNetworkVoltageType();
 
-        if (const auto* board = xfindBoard (networkLogicOptionName))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (networkLogicOptionName))
             networkLogicCard = xmakeCard (*board);
 
-        if (const auto* board = xfindBoard (networkControlOptionName))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (networkControlOptionName))
             networkControlCard = xmakeCard (*board);
     }
 
@@ -164,7 +164,7 @@ void XCardConnectivityComponent::XobjectInitialize()
 
             slotCardName[i] = name;
 
-            if (const auto* board = xfindBoard (name))
+            if (const auto* board = XIOBoardDefinition::XfindBoard (name))
                 slotCard[i] = xmakeCard (*board);
             else
                 XLogger::Xlog (XLOG_ERROR, "XCardConnectivityComponent::XobjectInitialize: Unknown IO card definition :"

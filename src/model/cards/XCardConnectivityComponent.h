@@ -288,9 +288,6 @@ private:
         the factory makes none. */
     std::unique_ptr<XDeviceIOCard> xmakeCard (const XIOBoardDefinition& board);
 
-    /** The IO board of that name, or null. */
-    static const XIOBoardDefinition* xfindBoard (const juce::String& name);
-
     /** The cards as they are now. */
     XCardSet xcurrentCards();
 

@@ -2,7 +2,6 @@
 
 #include <model/component/XComponentXML.h>
 
-#include <base/utilities/XUtility.h>
 
 #include <locale>
 #include <sstream>
@@ -11,15 +10,6 @@ const juce::String XDSPComponentEditingAttributes::C_graphMaxTag (XComponentXML:
 const juce::String XDSPComponentEditingAttributes::C_graphMinTag (XComponentXML::XmakeTag ("GARPH_MIN"));
 const juce::String XDSPComponentEditingAttributes::C_showMagnitudeTag (XComponentXML::XmakeTag ("GRAPH_SHOW_MAG"));
 const juce::String XDSPComponentEditingAttributes::C_showPhaseTag (XComponentXML::XmakeTag ("GRAPH_SHOW_PHASE"));
-
-namespace
-{
-    double dspComponentEditingAttributesReadDouble (const juce::XmlElement* element, const juce::String& tag, double absent)
-    {
-        const auto* value = XComponentXML::XfindValue (element, tag);
-        return value != nullptr ? XUtility::XparseDouble (*value) : absent;
-    }
-}
 
 juce::String XDSPComponentEditingAttributes::XformatGraphValue (double value)
 {
@@ -33,8 +23,8 @@ juce::String XDSPComponentEditingAttributes::XformatGraphValue (double value)
 bool XDSPComponentEditingAttributes::XloadXMLAttribute (juce::XmlElement* element)
 {
     XComponentEditingAttributes::XloadXMLAttribute (element);
-    graphMaximum = dspComponentEditingAttributesReadDouble (element, C_graphMaxTag, C_defaultGraphMaximum);
-    graphMinimum = dspComponentEditingAttributesReadDouble (element, C_graphMinTag, C_defaultGraphMinimum);
+    graphMaximum = XComponentXML::XreadDouble (element, C_graphMaxTag, C_defaultGraphMaximum);
+    graphMinimum = XComponentXML::XreadDouble (element, C_graphMinTag, C_defaultGraphMinimum);
     showMagnitude = XComponentXML::XreadInt (element, C_showMagnitudeTag, XBOOLEAN_NOT_SET);
     showPhase = XComponentXML::XreadInt (element, C_showPhaseTag, XBOOLEAN_NOT_SET);
     return true;

@@ -260,6 +260,13 @@ bool XComponent::XpropagateChildModifiedState (bool m)
     return changed;
 }
 
+void XComponent::XpropagateToParts (const juce::Array<XBaseObject*>& children, bool m)
+{
+    for (auto* child : children)
+        if (auto* component = XobjectCast<XComponent> (child))
+            component->XpropagateChildModifiedState (m);
+}
+
 bool XComponent::XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short deviceID, juce::String& name)
 {
     auto* parent = xgetOwnerComponent();

@@ -125,6 +125,10 @@ public:
         flag changed. Components with parts pass it on to them. */
     virtual bool XpropagateChildModifiedState (bool m);
 
+    /** XpropagateChildModifiedState (m) on every component among children:
+        how a component with parts passes the state on to them. */
+    static void XpropagateToParts (const juce::Array<XBaseObject*>& children, bool m);
+
     /** Sets or clears the modified flag alone: no change message, no owner or
         part told. Whatever sets the flag goes through here, so that each set
         is counted (XgetModifiedMarks). */

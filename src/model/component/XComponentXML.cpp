@@ -149,6 +149,12 @@ int XComponentXML::XreadInt (const XXMLFlatChildren::Row& row, const juce::Strin
     return value != nullptr ? XUtility::XatoiText (*value) : absent;
 }
 
+double XComponentXML::XreadDouble (const juce::XmlElement* element, const juce::String& tag, double absent)
+{
+    const auto* value = XfindValue (element, tag);
+    return value != nullptr ? XUtility::XparseDouble (*value) : absent;
+}
+
 bool XComponentXML::XreadUnsigned32 (const juce::XmlElement* element, const juce::String& tag, juce::uint32 absent,
                                      juce::uint32& value)
 {

@@ -58,6 +58,10 @@ struct XComponentXML
     static int XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent);
     static int XreadInt (const XXMLFlatChildren::Row& row, const juce::String& tag, int absent);
 
+    /** The value read as XUtility::XparseDouble reads it; absent when there
+        is no such attribute. */
+    static double XreadDouble (const juce::XmlElement* element, const juce::String& tag, double absent);
+
     /** The value read as XreadInt reads it, over the unsigned 32-bit range
         of a saved count; absent when there is no such attribute. False, with
         value unchanged, when the text names a number outside that range (a

@@ -338,6 +338,19 @@ private:
     /** True when any link field holds one. */
     void xrecomputeConnected() noexcept;
 
+    /** Adds link to links, one of the lists of a point of kind behaviour: a
+        null link or a point of another kind is refused (logged; wrongKind is
+        the text of the latter), a link already listed is kept once (logged
+        as a warning, true). Adds that undo can take back push their record
+        first. operation names the caller in the log. */
+    bool xaddListedLink (XComponent* link, const char* operation, int behaviour, const char* wrongKind,
+                         juce::Array<XComponent*>& links, bool undoable);
+
+    /** Takes link off links, one of the lists of a point of kind behaviour;
+        refused (logged) for a point of another kind or a link not listed. */
+    bool xremoveListedLink (XComponent* link, const char* operation, int behaviour,
+                            juce::Array<XComponent*>& links, bool undoable);
+
     /** The two creation operations: behaviour 0 from an output, 1 from an in-out point. */
     XBaseObject* xcreateNewLink (bool inOut, unsigned short sourceCompID, int sourceIndex,
                                  unsigned short destCompID, int destIndex);

@@ -68,72 +68,51 @@ void XIO::XforgetIncomingLink (const XComponent* link)
 }
 
 //==============================================================================
-bool XIO::XaddOutputLink (XComponent* link)
+bool XIO::xaddListedLink (XComponent* link, const char* operation, int behaviour, const char* wrongKind,
+                          juce::Array<XComponent*>& links, bool undoable)
 {
-    if (refuseNull (link, "XaddOutputLink", ioPointNum))
+    if (refuseNull (link, operation, ioPointNum))
         return false;
 
-    if (ioInOut != XIO_OUTPUT)
+    const auto prefix = juce::String ("XIO::") + operation + ": ";
+
+    if (ioInOut != behaviour)
     {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XaddOutputLink: Wrong point type cannot add output to input point: " + pointNumber (ioPointNum));
+        XLogger::Xlog (XLOG_ERROR, prefix + wrongKind + pointNumber (ioPointNum));
         return false;
     }
 
-    if (ioOutputLinks.contains (link))
+    if (links.contains (link))
     {
-        XLogger::Xlog (XLOG_WARNING, "XIO::XaddOutputLink: IO point already has the link added to point: " + pointNumber (ioPointNum));
+        XLogger::Xlog (XLOG_WARNING, prefix + "IO point already has the link added to point: " + pointNumber (ioPointNum));
         return true;
     }
 
-    xpushUndo (XUNDO_ADD, link);
-    ioOutputLinks.add (link);
+    if (undoable)
+        xpushUndo (XUNDO_ADD, link);
+
+    links.add (link);
     ioConnected = true;
     return true;
+}
+
+bool XIO::XaddOutputLink (XComponent* link)
+{
+    return xaddListedLink (link, "XaddOutputLink", XIO_OUTPUT, "Wrong point type cannot add output to input point: ",
+                           ioOutputLinks, true);
 }
 
 bool XIO::XaddInOutSourceLink (XComponent* link)
 {
-    if (refuseNull (link, "XaddInOutSourceLink", ioPointNum))
-        return false;
-
-    if (ioInOut != XIO_INOUT)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: " + pointNumber (ioPointNum));
-        return false;
-    }
-
-    if (ioInOutSourceLinks.contains (link))
-    {
-        XLogger::Xlog (XLOG_WARNING, "XIO::XaddInOutSourceLink: IO point already has the link added to point: " + pointNumber (ioPointNum));
-        return true;
-    }
-
-    xpushUndo (XUNDO_ADD, link);
-    ioInOutSourceLinks.add (link);
-    ioConnected = true;
-    return true;
+    return xaddListedLink (link, "XaddInOutSourceLink", XIO_INOUT, "Wrong point type cannot add INOUT link to point: ",
+                           ioInOutSourceLinks, true);
 }
 
 bool XIO::XaddInOutDestLink (XComponent* link)
 {
-    if (refuseNull (link, "XaddInOutDestLink", ioPointNum))
-        return false;
-
-    if (ioInOut != XIO_INOUT)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XaddInOutDestLink: Wrong point type cannot add INOUT link to point: " + pointNumber (ioPointNum));
-        return false;
-    }
-
-    if (ioInOutDestLinks.contains (link))
-    {
-        XLogger::Xlog (XLOG_WARNING, "XIO::XaddInOutDestLink: IO point already has the link added to point: " + pointNumber (ioPointNum));
-        return true;
-    }
-
-    ioInOutDestLinks.add (link);
-    ioConnected = true;
-    return true;
+    // The source point owns the link and records its undo.
+    return xaddListedLink (link, "XaddInOutDestLink", XIO_INOUT, "Wrong point type cannot add INOUT link to point: ",
+                           ioInOutDestLinks, false);
 }
 
 bool XIO::XaddInputLink (XComponent* link)
@@ -159,63 +138,44 @@ bool XIO::XaddInputLink (XComponent* link)
 }
 
 //==============================================================================
-bool XIO::XremoveOutputLink (XComponent* link)
+bool XIO::xremoveListedLink (XComponent* link, const char* operation, int behaviour,
+                             juce::Array<XComponent*>& links, bool undoable)
 {
-    if (ioInOut != XIO_OUTPUT)
+    const auto prefix = juce::String ("XIO::") + operation + ": ";
+
+    if (ioInOut != behaviour)
     {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XremoveOutputLink: Wrong point type cannot remote output to input point: " + pointNumber (ioPointNum));
+        XLogger::Xlog (XLOG_ERROR, prefix + "Wrong point type cannot remote output to input point: " + pointNumber (ioPointNum));
         return false;
     }
 
-    if (link == nullptr || ! ioOutputLinks.contains (link))
+    if (link == nullptr || ! links.contains (link))
     {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XremoveOutputLink: Cannot remove output link for point: " + pointNumber (ioPointNum));
+        XLogger::Xlog (XLOG_ERROR, prefix + "Cannot remove output link for point: " + pointNumber (ioPointNum));
         return false;
     }
 
-    xpushUndo (XUNDO_DELETE, link);
-    ioOutputLinks.removeAllInstancesOf (link);
+    if (undoable)
+        xpushUndo (XUNDO_DELETE, link);
+
+    links.removeAllInstancesOf (link);
     xrecomputeConnected();
     return true;
+}
+
+bool XIO::XremoveOutputLink (XComponent* link)
+{
+    return xremoveListedLink (link, "XremoveOutputLink", XIO_OUTPUT, ioOutputLinks, true);
 }
 
 bool XIO::XremoveInOutSourceLink (XComponent* link)
 {
-    if (ioInOut != XIO_INOUT)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XremoveInOutSourceLink: Wrong point type cannot remote output to input point: " + pointNumber (ioPointNum));
-        return false;
-    }
-
-    if (link == nullptr || ! ioInOutSourceLinks.contains (link))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XremoveInOutSourceLink: Cannot remove output link for point: " + pointNumber (ioPointNum));
-        return false;
-    }
-
-    xpushUndo (XUNDO_DELETE, link);
-    ioInOutSourceLinks.removeAllInstancesOf (link);
-    xrecomputeConnected();
-    return true;
+    return xremoveListedLink (link, "XremoveInOutSourceLink", XIO_INOUT, ioInOutSourceLinks, true);
 }
 
 bool XIO::XremoveInOutDestLink (XComponent* link)
 {
-    if (ioInOut != XIO_INOUT)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XremoveInOutDestLink: Wrong point type cannot remote output to input point: " + pointNumber (ioPointNum));
-        return false;
-    }
-
-    if (link == nullptr || ! ioInOutDestLinks.contains (link))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XIO::XremoveInOutDestLink: Cannot remove output link for point: " + pointNumber (ioPointNum));
-        return false;
-    }
-
-    ioInOutDestLinks.removeAllInstancesOf (link);
-    xrecomputeConnected();
-    return true;
+    return xremoveListedLink (link, "XremoveInOutDestLink", XIO_INOUT, ioInOutDestLinks, false);
 }
 
 bool XIO::XremoveInputLink (XComponent* link)

@@ -27,20 +27,6 @@ namespace
     constexpr int documentContainerLabelInset = 295, textInset = 240;
     constexpr int labelWidth = 50, textWidth = 235, headerWidth = 290;
 
-    /** The project the document belongs to: itself, or the first project up
-        its owners. */
-    const XProjectContainer* findProject (const XDocumentContainer& document)
-    {
-        if (auto* project = dynamic_cast<const XProjectContainer*> (&document))
-            return project;
-
-        for (const XBaseObject* owner = document.owner; owner != nullptr; owner = owner->owner)
-            if (auto* project = dynamic_cast<const XProjectContainer*> (owner))
-                return project;
-
-        return nullptr;
-    }
-
     /** What the drawing shows: a drawing inside a device (its schematic, its
         pages) the device's name, any other its own name, the project's
         drawing the project's name. */
@@ -220,7 +206,7 @@ bool XDocumentContainer::XprintDXFAttribute (juce::OutputStream* stream, juce::P
     label (labelAuthor, "Author :", bottom + 2 * rowHeight);
     label (labelDate, "Date :", bottom + rowHeight);
 
-    const auto* project = findProject (*this);
+    const auto* project = XfindSelfOrOwner<XProjectContainer> (this);
 
     if (project == nullptr)
         return true;

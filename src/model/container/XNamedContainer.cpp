@@ -21,9 +21,7 @@ bool XNamedContainer::XpropagateChildModifiedState (bool isModified)
     if (isModified)
         sendChangeMessage();
 
-    for (auto* child : children)
-        if (auto* component = XobjectCast<XComponent> (child))
-            component->XpropagateChildModifiedState (isModified);
+    XpropagateToParts (children, isModified);
 
     return true;
 }

@@ -3,6 +3,7 @@
 #include "XControlDisplayUnitLink.h"
 #include "XControlValueRules.h"
 
+#include <base/parameters/XDisplayDecimals.h>
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -95,7 +96,7 @@ void XControlValueConverter::xsetDefinitionDisplayNumbers (int v)
         return;
     }
 
-    owner.displayValue = v / ControlBaseComponentConversionRules::XpowerOfTen (owner.parameterDefinition->XgetPrecision());
+    owner.displayValue = v / XDisplayDecimals::XpowerOfTen (owner.parameterDefinition->XgetPrecision());
     owner.roundedDisplayValue = owner.parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (v);
 }
 
@@ -116,7 +117,7 @@ int XControlValueConverter::xdefinitionRawOf (double display) const
     if (unitLink.XunitOf (unit))
         return XDelayUnitRules::XtoSamples (display, unit);
 
-    const double scale = ControlBaseComponentConversionRules::XpowerOfTen (owner.parameterDefinition->XgetPrecision());
+    const double scale = XDisplayDecimals::XpowerOfTen (owner.parameterDefinition->XgetPrecision());
     return ControlBaseComponentConversionRules::XroundHalfUp (display * scale);
 }
 

@@ -1,5 +1,6 @@
 #include "XControlValueRules.h"
 
+#include <base/parameters/XDisplayDecimals.h>
 #include <base/parameters/XGenericValueLookup.h>
 
 #include <cmath>
@@ -20,24 +21,14 @@ namespace
 }
 
 //==============================================================================
-double XControlValueRules::XpowerOfTen (int exponent) noexcept
-{
-    double p = 1.0;
-
-    for (int i = 0; i < exponent; ++i)
-        p *= 10.0;
-
-    return p;
-}
-
 double XControlValueRules::XscaleToDisplay (double raw, int decimals) noexcept
 {
-    return decimals >= 1 && decimals <= 4 ? raw / XpowerOfTen (decimals) : raw;
+    return XDisplayDecimals::XscalesBy (decimals) ? raw / XDisplayDecimals::XpowerOfTen (decimals) : raw;
 }
 
 double XControlValueRules::XscaleFromDisplay (double display, int decimals) noexcept
 {
-    return decimals >= 1 && decimals <= 4 ? display * XpowerOfTen (decimals) : display;
+    return XDisplayDecimals::XscalesBy (decimals) ? display * XDisplayDecimals::XpowerOfTen (decimals) : display;
 }
 
 int XControlValueRules::XroundHalfUp (double x) noexcept

@@ -27,10 +27,6 @@ struct XControlValueRules
     /** The inverse: display × 10^decimals under the same condition. */
     static double XscaleFromDisplay (double display, int decimals) noexcept;
 
-    /** 10 to the exponent by repeated multiplication (1 for an exponent of 0
-        or below), the factor both scales and the precision conversions use. */
-    static double XpowerOfTen (int exponent) noexcept;
-
     /** floor (x + 0.5) held in the signed 32-bit range (NaN gives 0). */
     static int XroundHalfUp (double x) noexcept;
 

@@ -193,6 +193,21 @@ bool XBaseDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceParameter
     return true;
 }
 
+bool XBaseDevice::xselectCompileTarget (bool boxFits, bool& selected, juce::String& targetName,
+                                        KavrelResultStatus& status) const
+{
+    if (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr || ! boxFits)
+    {
+        selected = false;
+        status = XRESULT_WARNING;
+        return false;
+    }
+
+    selected = true;
+    targetName = mappedPhysicalDevice->XgetIdentityName();
+    return true;
+}
+
 bool XBaseDevice::XpushProjectPreProcessing (KavrelResultStatus&, juce::String&)
 {
     return true;

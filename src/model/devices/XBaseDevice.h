@@ -248,6 +248,12 @@ protected:
     /** Leaves the bound device's listener lists; id 0, no device. */
     void xdetach();
 
+    /** The first step of XcompileDevice: a device bound to no box, or to a
+        box that does not fit (boxFits false), is not selected and gives a
+        warning (false: the compile of this device ends there, successfully);
+        otherwise it is selected with the box's name as targetName. */
+    bool xselectCompileTarget (bool boxFits, bool& selected, juce::String& targetName, KavrelResultStatus& status) const;
+
     /** What a change of the binding touched. */
     enum class XBindingChange { physicalDevice, controlIP };
 

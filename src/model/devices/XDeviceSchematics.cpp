@@ -34,15 +34,6 @@ namespace
 
         return true;
     }
-
-    void deviceSchematicsSetChannels (XDSPCompilableComponent* module, int channels)
-    {
-        if (module == nullptr)
-            return;
-
-        module->numInGroups = channels;
-        module->XreConstructIOPointsFromDefinition();
-    }
 }
 
 //==============================================================================
@@ -91,6 +82,15 @@ XSchematicHardware XSchematicHardware::XofDefinition (const XPelmorDeviceDefinit
     return hardware;
 }
 
+void XDeviceSchematics::XsetModuleChannels (XDSPCompilableComponent* module, int channels)
+{
+    if (module == nullptr)
+        return;
+
+    module->numInGroups = channels;
+    module->XreConstructIOPointsFromDefinition();
+}
+
 void XDeviceSchematics::XfitToHardware (const XSchematicHardware& hardware) const
 {
     const auto schematics = XgetAll();
@@ -101,14 +101,14 @@ void XDeviceSchematics::XfitToHardware (const XSchematicHardware& hardware) cons
 
         if (auto* module = schematic->hardwareModule.get())
         {
-            deviceSchematicsSetChannels (module, hardware.hardwareChannels);
+            XsetModuleChannels (module, hardware.hardwareChannels);
             module->firstChannelLimit = hardware.firstChannelLimit;
             module->secondChannelLimit = hardware.secondChannelLimit;
         }
 
-        deviceSchematicsSetChannels (schematic->systemModule.get(), hardware.systemChannels);
-        deviceSchematicsSetChannels (schematic->secondCoreSystemModule.get(), hardware.systemChannels);
-        deviceSchematicsSetChannels (schematic->cpuModule.get(), hardware.cpuChannels);
+        XsetModuleChannels (schematic->systemModule.get(), hardware.systemChannels);
+        XsetModuleChannels (schematic->secondCoreSystemModule.get(), hardware.systemChannels);
+        XsetModuleChannels (schematic->cpuModule.get(), hardware.cpuChannels);
 
         schematic->dspType = hardware.dspType;
         schematic->numCores = hardware.numCores;
@@ -139,6 +139,11 @@ void XDeviceSchematics::XfitToHardware (const XSchematicHardware& hardware) cons
     for (auto* schematic : schematics)
         schematic->XsetDeviceResource (hardware.mips, memory, hardware.maxAudio, hardware.maxNetwork,
                                        hardware.samplingRates);
+}
+
+bool XDeviceSchematics::Xvalidate (XBaseDevice* device, KavrelResultStatus& status, juce::String& message) const
+{
+    return allSchematics (children, [&] (XSchematicContainer& s) { return s.XvalidateSchematic (device, status, message); });
 }
 
 bool XDeviceSchematics::XhasPresetDefined (juce::uint16 preset) const
@@ -277,14 +282,8 @@ bool XDeviceSchematics::XimportDesign (XBaseObject& deviceObject, XBaseContainer
     device.XaddChild (made.release());
     fitToHardware();
 
-    for (auto* object = deviceObject.owner; object != nullptr; object = object->owner)
-    {
-        if (auto* project = dynamic_cast<XProjectContainer*> (object))
-        {
-            project->XregenerateMissingPresetEntry();
-            break;
-        }
-    }
+    if (auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (deviceObject.owner))
+        project->XregenerateMissingPresetEntry();
 
     return true;
 }

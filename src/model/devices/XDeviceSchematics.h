@@ -1,13 +1,16 @@
 #pragma once
 
 #include <base/core/KavrelTypes.h>
+#include <model/devices/KavrelDeviceTypes.h>
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
 
 class XBaseContainer;
+class XBaseDevice;
 class XBaseObject;
+class XDSPCompilableComponent;
 class XPelmorDeviceDefinition;
 struct XDSP3rdPartyConfigData;
 struct XModuleValue;
@@ -66,6 +69,14 @@ public:
         of every module, cores, the available physical IO (only for DSP type
         0), then the resources. */
     void XfitToHardware (const XSchematicHardware& hardware) const;
+
+    /** Every schematic validated for saving as part of device, in child
+        order; false at the first refusal, which fills status and message. */
+    bool Xvalidate (XBaseDevice* device, KavrelResultStatus& status, juce::String& message) const;
+
+    /** Gives a fixed module (which may be null) channels and rebuilds its IO
+        points from its definition. */
+    static void XsetModuleChannels (XDSPCompilableComponent* module, int channels);
 
     //==============================================================================
     /** @name Presets */

@@ -141,16 +141,10 @@ bool XOstrevinSMDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
 {
     auto* device = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || device == nullptr
-        || device->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinSiteManager)
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (device != nullptr
+                                    && device->XgetPhysicalDeviceClass() == KavrelPhysicalDeviceClass::ostrevinSiteManager,
+                                selected, targetName, status))
         return true;
-    }
-
-    selected = true;
-    targetName = device->XgetIdentityName();
 
     webFileList = new XOstrevinWebFileListConfig();
     webFileList->XsetDeviceID ((juce::uint64) mappedDeviceID);
@@ -159,10 +153,7 @@ bool XOstrevinSMDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
 
     modifiedType = XNETLIST_NOT_COMPARED;
 
-    XProjectContainer* project = nullptr;
-
-    for (auto* object = owner; object != nullptr && project == nullptr; object = object->owner)
-        project = dynamic_cast<XProjectContainer*> (object);
+    auto* project = XfindSelfOrOwner<XProjectContainer> (owner);
 
     if (project == nullptr)
         return false;

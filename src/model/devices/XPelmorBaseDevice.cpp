@@ -255,9 +255,7 @@ bool XPelmorBaseDevice::XpropagateChildModifiedState (bool modifiedState)
 {
     XCardConnectivityComponent::XpropagateChildModifiedState (modifiedState);
 
-    for (auto* child : children)
-        if (auto* component = dynamic_cast<XComponent*> (child))
-            component->XpropagateChildModifiedState (modifiedState);
+    XpropagateToParts (children, modifiedState);
 
     return true;
 }

@@ -32,12 +32,6 @@ namespace
 
         return false;
     }
-
-    bool drawingPictureIsEmbeddedResource (const juce::String& name)
-    {
-        int size = 0;
-        return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
-    }
 }
 
 XDrawingPicture::XDrawingPicture() : imageData (emptyBlock()) {}
@@ -145,6 +139,22 @@ void XDrawingPicture::XdecodePictureText (const juce::String& text, juce::Memory
         XLogger::Xlog (XLOG_ERROR, "XDrawingPicture::XdecodePictureText: Picture data does not decode completely");
 }
 
+juce::MemoryBlock XDrawingPicture::XreadPictureText (const juce::XmlElement* element, const juce::String& tag)
+{
+    juce::MemoryBlock bytes;
+
+    if (const auto* text = XComponentXML::XfindValue (element, tag))
+        XdecodePictureText (*text, bytes);
+
+    return bytes;
+}
+
+bool XDrawingPicture::XisEmbeddedResource (const juce::String& name)
+{
+    int size = 0;
+    return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
+}
+
 //==============================================================================
 void XDrawingPicture::xinitializePicture()
 {
@@ -158,7 +168,7 @@ bool XDrawingPicture::xwritePicture (juce::OutputStream* stream, const juce::Str
 {
     // The base-64 alphabet needs no escaping, and the text can be large.
     return (imageName.isEmpty() || XComponentXML::XwriteText (stream, nameTag, imageName))
-        && (imageData->isEmpty() || drawingPictureIsEmbeddedResource (imageName)
+        && (imageData->isEmpty() || XisEmbeddedResource (imageName)
             || XComponentXML::XwriteRaw (stream, dataTag, imageData->toBase64Encoding()))
         && (! systemImage || XComponentXML::XwriteFlag (stream, systemTag));
 }
@@ -167,13 +177,7 @@ void XDrawingPicture::xreadPicture (const juce::XmlElement* element, const juce:
                                     const juce::String& dataTag, const juce::String& systemTag)
 {
     imageName = XComponentXML::XreadText (element, nameTag, {});
-
-    juce::MemoryBlock bytes;
-
-    if (const auto* text = XComponentXML::XfindValue (element, dataTag))
-        XdecodePictureText (*text, bytes);
-
-    XsetImageData (std::move (bytes));
+    XsetImageData (XreadPictureText (element, dataTag));
     systemImage = XComponentXML::XreadFlag (element, systemTag);
 }
 

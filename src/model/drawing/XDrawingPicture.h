@@ -62,6 +62,14 @@ public:
         empty: a file must not make the reader allocate what it likes. */
     static void XdecodePictureText (const juce::String& text, juce::MemoryBlock& out);
 
+    /** The bytes of the picture text saved under tag, decoded as
+        XdecodePictureText does; empty without the attribute. */
+    static juce::MemoryBlock XreadPictureText (const juce::XmlElement* element, const juce::String& tag);
+
+    /** True when name is that of a picture built into the program: its bytes
+        need not travel in the file. */
+    static bool XisEmbeddedResource (const juce::String& name);
+
     /** The name of the DXF picture file of this picture: the file name of
         imageName without folder and extension, the extension of the format
         the bytes hold, and "_2", "_3"... before the extension when the

@@ -44,6 +44,31 @@ namespace
         if (buffer > highest)
             highest = buffer;
     }
+
+    /** A buffer drawn by draw from the pool of ioType (audio, or logic and
+        control), raising that pool's highest; 0, logged as operation's
+        invalid point type, for another type or while no compile runs. */
+    juce::uint16 dspModuleComponentDraw (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic,
+                                         const char* operation, juce::uint16 (*draw) (XIOBufferIDPool&))
+    {
+        // The pools exist only while a compile runs, and only the compile asks.
+        if (auto* audio = XCompilableComponent::C_audioIOBufferSequencePtr; audio != nullptr && isAudioPool (ioType))
+        {
+            const auto buffer = draw (*audio);
+            dspModuleComponentRaise (highestAudio, buffer);
+            return buffer;
+        }
+
+        if (auto* logic = XCompilableComponent::C_logicIOBufferSequencePtr; logic != nullptr && isLogicPool (ioType))
+        {
+            const auto buffer = draw (*logic);
+            dspModuleComponentRaise (highestLogic, buffer);
+            return buffer;
+        }
+
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XDSPModuleComponent::") + operation + ": Invalid point type!");
+        return 0;
+    }
 }
 
 XDSPModuleComponent::~XDSPModuleComponent() = default;
@@ -308,23 +333,8 @@ juce::String XDSPModuleComponent::XgetModuleDefinitionName()
 //==============================================================================
 juce::uint16 XDSPModuleComponent::XgetNextIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
-    // The pools exist only while a compile runs, and only the compile asks.
-    if (isAudioPool (ioType) && C_audioIOBufferSequencePtr != nullptr)
-    {
-        const auto buffer = C_audioIOBufferSequencePtr->XgetNextIOBufferID();
-        dspModuleComponentRaise (highestAudio, buffer);
-        return buffer;
-    }
-
-    if (isLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
-    {
-        const auto buffer = C_logicIOBufferSequencePtr->XgetNextIOBufferID();
-        dspModuleComponentRaise (highestLogic, buffer);
-        return buffer;
-    }
-
-    XLogger::Xlog (XLOG_ERROR, "XDSPModuleComponent::XgetNextIOBuffer: Invalid point type!");
-    return 0;
+    return dspModuleComponentDraw (ioType, highestAudio, highestLogic, "XgetNextIOBuffer",
+                        [] (XIOBufferIDPool& pool) { return pool.XgetNextIOBufferID(); });
 }
 
 void XDSPModuleComponent::XreleaseIOBuffer (int ioType, juce::uint16 buffer)
@@ -339,42 +349,14 @@ void XDSPModuleComponent::XreleaseIOBuffer (int ioType, juce::uint16 buffer)
 
 juce::uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
-    if (isAudioPool (ioType) && C_audioIOBufferSequencePtr != nullptr)
-    {
-        const auto buffer = C_audioIOBufferSequencePtr->XgetEmptyInputIOBufferID();
-        dspModuleComponentRaise (highestAudio, buffer);
-        return buffer;
-    }
-
-    if (isLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
-    {
-        const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyInputIOBufferID();
-        dspModuleComponentRaise (highestLogic, buffer);
-        return buffer;
-    }
-
-    XLogger::Xlog (XLOG_ERROR, "XDSPModuleComponent::XgetEmptyInputIOBuffer: Invalid point type!");
-    return 0;
+    return dspModuleComponentDraw (ioType, highestAudio, highestLogic, "XgetEmptyInputIOBuffer",
+                        [] (XIOBufferIDPool& pool) { return pool.XgetEmptyInputIOBufferID(); });
 }
 
 juce::uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
-    if (isAudioPool (ioType) && C_audioIOBufferSequencePtr != nullptr)
-    {
-        const auto buffer = C_audioIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
-        dspModuleComponentRaise (highestAudio, buffer);
-        return buffer;
-    }
-
-    if (isLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
-    {
-        const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
-        dspModuleComponentRaise (highestLogic, buffer);
-        return buffer;
-    }
-
-    XLogger::Xlog (XLOG_ERROR, "XDSPModuleComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
-    return 0;
+    return dspModuleComponentDraw (ioType, highestAudio, highestLogic, "XgetEmptyOutputIOBuffer",
+                        [] (XIOBufferIDPool& pool) { return pool.XgetEmptyOutputIOBufferID(); });
 }
 
 int XDSPModuleComponent::XdeterminePelmorProcessType (int valueType)

@@ -144,11 +144,12 @@ void XCTLCompilableComponent::XreleaseIOBuffer (int ioType, juce::uint16)
         XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XreleaseIOBuffer: Invalid point type!");
 }
 
-juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
+juce::uint16 XCTLCompilableComponent::xdrawLogicBuffer (int ioType, juce::uint16& highestLogic, const char* operation,
+                                                       juce::uint16 (*draw) (XIOBufferIDPool&))
 {
     if (! isControlPoint (ioType))
     {
-        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetEmptyInputIOBuffer: Invalid point type!");
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XCTLCompilableComponent::") + operation + ": Invalid point type!");
         bufferRequestFailed = true;
         return 0;
     }
@@ -158,28 +159,21 @@ juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int ioType, juce::
     if (C_logicIOBufferSequencePtr == nullptr)
         return XUniqueLogicIOBufferID::C_invalidIOBufferID;
 
-    const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyInputIOBufferID();
+    const auto buffer = draw (*C_logicIOBufferSequencePtr);
     ctlCompilableComponentRaise (highestLogic, buffer);
     return buffer;
 }
 
+juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
+{
+    return xdrawLogicBuffer (ioType, highestLogic, "XgetEmptyInputIOBuffer",
+                             [] (XIOBufferIDPool& pool) { return pool.XgetEmptyInputIOBufferID(); });
+}
+
 juce::uint16 XCTLCompilableComponent::XgetEmptyOutputIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
 {
-    if (! isControlPoint (ioType))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
-        bufferRequestFailed = true;
-        return 0;
-    }
-
-    jassert (C_logicIOBufferSequencePtr != nullptr);
-
-    if (C_logicIOBufferSequencePtr == nullptr)
-        return XUniqueLogicIOBufferID::C_invalidIOBufferID;
-
-    const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
-    ctlCompilableComponentRaise (highestLogic, buffer);
-    return buffer;
+    return xdrawLogicBuffer (ioType, highestLogic, "XgetEmptyOutputIOBuffer",
+                             [] (XIOBufferIDPool& pool) { return pool.XgetEmptyOutputIOBufferID(); });
 }
 
 //==============================================================================

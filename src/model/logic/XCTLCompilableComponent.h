@@ -5,6 +5,7 @@
 #include <array>
 
 class XDSPModuleDefinition;
+class XIOBufferIDPool;
 
 //==============================================================================
 /**
@@ -139,6 +140,12 @@ public:
     static const juce::String C_outputBufferTag;        ///< " OUT_BUF_"
 
 private:
+    /** A buffer drawn by draw from the logic pool, raising highestLogic; 0,
+        logged as operation's invalid point type and marked failed, for a
+        point that is no control point. */
+    juce::uint16 xdrawLogicBuffer (int ioType, juce::uint16& highestLogic, const char* operation,
+                                   juce::uint16 (*draw) (XIOBufferIDPool&));
+
     bool bufferRequestFailed = false;
 
     JUCE_DECLARE_NON_COPYABLE (XCTLCompilableComponent)

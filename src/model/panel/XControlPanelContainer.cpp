@@ -29,12 +29,6 @@ namespace
 {
     constexpr int pageWidth = 800, pageHeight = 600;
 
-    bool isResourceName (const juce::String& name)
-    {
-        int size = 0;
-        return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
-    }
-
     /** Suspends the undo recording while a page reads itself; the flag is
         down again on every way out. */
     struct ControlPanelContainerScopedLoading
@@ -122,12 +116,9 @@ bool XControlPanelContainer::XloadXMLAttribute (juce::XmlElement* element)
     timeoutTime = XComponentXML::XreadInt (element, C_timeoutTimeTag, C_defaultTimeout);
     backgroundColour = XComponentXML::XreadText (element, C_bgColorTag, C_transparentBlackName);
     backgroundImageName = XComponentXML::XreadText (element, C_imgNameTag, {});
-    backgroundImageData.reset();
-
     // The decoder refuses a stated size above the picture limit, so a file
     // cannot make the reader allocate what it likes.
-    if (const auto* data = XComponentXML::XfindValue (element, C_imgDataTag))
-        XDrawingPicture::XdecodePictureText (*data, backgroundImageData);
+    backgroundImageData = XDrawingPicture::XreadPictureText (element, C_imgDataTag);
 
     backgroundSystemImage = XComponentXML::XreadFlag (element, C_imgLocationTag);
 
@@ -158,7 +149,7 @@ bool XControlPanelContainer::XupdateXMLAttribute (juce::OutputStream* stream, bo
         && (timeoutTime == C_defaultTimeout || XComponentXML::XwriteInt (stream, C_timeoutTimeTag, timeoutTime))
         && (backgroundColour.isEmpty() || XComponentXML::XwriteText (stream, C_bgColorTag, backgroundColour))
         && (backgroundImageName.isEmpty() || XComponentXML::XwriteText (stream, C_imgNameTag, backgroundImageName))
-        && (isResourceName (backgroundImageName) || backgroundImageData.isEmpty()
+        && (XDrawingPicture::XisEmbeddedResource (backgroundImageName) || backgroundImageData.isEmpty()
             || XComponentXML::XwriteRaw (stream, C_imgDataTag, backgroundImageData.toBase64Encoding()))
         && (! backgroundSystemImage || XComponentXML::XwriteFlag (stream, C_imgLocationTag));
 }

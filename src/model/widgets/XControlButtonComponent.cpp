@@ -5,7 +5,6 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/library/BinaryData.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
@@ -28,12 +27,6 @@ const juce::String XControlButtonComponent::C_qevconsoleButtonTypeTag (XComponen
 
 namespace
 {
-    bool controlButtonComponentIsEmbeddedResource (const juce::String& name)
-    {
-        int size = 0;
-        return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
-    }
-
     bool hasLabelPair (int kind)
     {
         return kind == 4 || kind == 5 || kind == 6 || kind == 10 || kind == 11 || kind == 13;
@@ -47,16 +40,6 @@ namespace
     bool isMomentary (int kind)
     {
         return kind >= 11 && kind <= 13;
-    }
-
-    juce::MemoryBlock decoded (const juce::XmlElement* element, const juce::String& tag)
-    {
-        juce::MemoryBlock bytes;
-
-        if (const auto* text = XComponentXML::XfindValue (element, tag))
-            XDrawingPicture::XdecodePictureText (*text, bytes);
-
-        return bytes;
     }
 }
 
@@ -132,8 +115,8 @@ bool XControlButtonComponent::XloadXMLAttribute (juce::XmlElement* element)
     offImageName = XComponentXML::XreadText (element, C_buttonImageNameTag, {});
     onImageName = XComponentXML::XreadText (element, C_buttonOnImageNameTag, {});
     offColour = XComponentXML::XreadText (element, C_buttonOffColorTag, {});
-    offImage.XsetImageData (decoded (element, C_buttonImageDataTag));
-    onImage.XsetImageData (decoded (element, C_buttonOnImageDataTag));
+    offImage.XsetImageData (XDrawingPicture::XreadPictureText (element, C_buttonImageDataTag));
+    onImage.XsetImageData (XDrawingPicture::XreadPictureText (element, C_buttonOnImageDataTag));
     offImageSystem = XComponentXML::XreadFlag (element, C_buttonImgLocationTag);
     onImageSystem = XComponentXML::XreadFlag (element, C_buttonOnImgLocationTag);
 
@@ -182,9 +165,9 @@ bool XControlButtonComponent::XupdateXMLAttribute (juce::OutputStream* stream, b
     ok = ok && (! image || offImageName.isEmpty() || XComponentXML::XwriteText (stream, C_buttonImageNameTag, offImageName));
     ok = ok && (! onPicture || onImageName.isEmpty() || XComponentXML::XwriteText (stream, C_buttonOnImageNameTag, onImageName));
     // The base-64 alphabet needs no escaping.
-    ok = ok && (! image || controlButtonComponentIsEmbeddedResource (offImageName) || offBytes.isEmpty()
+    ok = ok && (! image || XDrawingPicture::XisEmbeddedResource (offImageName) || offBytes.isEmpty()
                 || XComponentXML::XwriteRaw (stream, C_buttonImageDataTag, offBytes.toBase64Encoding()));
-    ok = ok && (! onPicture || controlButtonComponentIsEmbeddedResource (onImageName) || onBytes.isEmpty()
+    ok = ok && (! onPicture || XDrawingPicture::XisEmbeddedResource (onImageName) || onBytes.isEmpty()
                 || XComponentXML::XwriteRaw (stream, C_buttonOnImageDataTag, onBytes.toBase64Encoding()));
     ok = ok && (! image || ! offImageSystem || XComponentXML::XwriteFlag (stream, C_buttonImgLocationTag));
     ok = ok && (! onPicture || ! onImageSystem || XComponentXML::XwriteFlag (stream, C_buttonOnImgLocationTag));

@@ -7,6 +7,7 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XStoreIfChanged.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
@@ -47,15 +48,6 @@ namespace
     bool hasCustomColours (int kind)
     {
         return kind == 9 || kind == 10 || kind == 11;
-    }
-
-    bool setText (juce::String& field, const juce::String& text)
-    {
-        if (field == text)
-            return false;
-
-        field = text;
-        return true;
     }
 }
 
@@ -114,12 +106,6 @@ bool XControlDialComponent::XloadXMLAttribute (juce::XmlElement* element)
     if (! XControlBaseComponent::XloadXMLAttribute (element))
         return false;
 
-    auto readDouble = [element] (const juce::String& tag, double absent)
-    {
-        const auto* text = XComponentXML::XfindValue (element, tag);
-        return text != nullptr ? XUtility::XparseDouble (*text) : absent;
-    };
-
     dialType = XComponentXML::XreadInt (element, C_dialTypeTag, 0);
     maxLabel = XComponentXML::XreadText (element, C_maxLabelTag, {});
     minLabel = XComponentXML::XreadText (element, C_minLabelTag, {});
@@ -129,8 +115,8 @@ bool XControlDialComponent::XloadXMLAttribute (juce::XmlElement* element)
     railColour = XComponentXML::XreadText (element, C_railColorNameTag, {});
     noTextInput = XComponentXML::XreadFlag (element, C_optionNotextInputTag);
     remap = XComponentXML::XreadFlag (element, C_ctlRemapTag);
-    remapMaximum = readDouble (C_ctlRemapMaxTag, 1.0);
-    remapMinimum = readDouble (C_ctlRemapMinTag, 0.0);
+    remapMaximum = XComponentXML::XreadDouble (element, C_ctlRemapMaxTag, 1.0);
+    remapMinimum = XComponentXML::XreadDouble (element, C_ctlRemapMinTag, 0.0);
     remapDecimals = XComponentXML::XreadInt (element, C_ctlRemapDecTag, 0);
     remapUnit = XComponentXML::XreadText (element, C_ctlRemapUnitTag, {});
     consoleKindName = XComponentXML::XreadText (element, C_qevconsoleDialTypeTag, {});
@@ -450,13 +436,13 @@ bool XControlDialComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
             break;
         }
 
-        case KPROP_MAX_VALUE_DISPLAY:       changed = setText (maxLabel, value.toString()); break;
-        case KPROP_MIN_VALUE_DISPLAY:       changed = setText (minLabel, value.toString()); break;
-        case KPROP_OPTION_VALUE_DISPLAY:    changed = setText (optionLabel, value.toString()); break;
-        case KPROP_KNOB_COLOR:              changed = setText (knobColour, XControlWidgetRules::XcolourOf (value)); break;
-        case KPROP_RAIL_COLOR:              changed = setText (railColour, XControlWidgetRules::XcolourOf (value)); break;
-        case KPROP_REMAP_DISPLAY_UNIT:      changed = setText (remapUnit, value.toString()); break;
-        case KPROP_OVERRIDE_BUTTON_LABEL:   changed = setText (radioLabel, value.toString()); break;
+        case KPROP_MAX_VALUE_DISPLAY:       changed = XstoreIfChanged (maxLabel, value.toString()); break;
+        case KPROP_MIN_VALUE_DISPLAY:       changed = XstoreIfChanged (minLabel, value.toString()); break;
+        case KPROP_OPTION_VALUE_DISPLAY:    changed = XstoreIfChanged (optionLabel, value.toString()); break;
+        case KPROP_KNOB_COLOR:              changed = XstoreIfChanged (knobColour, XControlWidgetRules::XcolourOf (value)); break;
+        case KPROP_RAIL_COLOR:              changed = XstoreIfChanged (railColour, XControlWidgetRules::XcolourOf (value)); break;
+        case KPROP_REMAP_DISPLAY_UNIT:      changed = XstoreIfChanged (remapUnit, value.toString()); break;
+        case KPROP_OVERRIDE_BUTTON_LABEL:   changed = XstoreIfChanged (radioLabel, value.toString()); break;
 
         case KPROP_DISABLE_TEXT_INPUT:
         {

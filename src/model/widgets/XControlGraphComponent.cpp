@@ -4,6 +4,7 @@
 #include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/parameters/XDisplayDecimals.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -42,16 +43,6 @@ namespace
         }
 
         return anchorChannel;
-    }
-
-    double controlGraphComponentPowerOfTen (int exponent) noexcept
-    {
-        double p = 1.0;
-
-        for (int i = 0; i < exponent; ++i)
-            p *= 10.0;
-
-        return p;
     }
 
     bool isSettled (const XDSPProxyHandle* proxy)
@@ -395,7 +386,7 @@ void XControlGraphComponent::xstoreBandInteger (XGraphRole& role, XGraphBand& ba
     if (role.definition == nullptr)
         return;
 
-    band.displayValue = value / controlGraphComponentPowerOfTen (role.definition->XgetPrecision());
+    band.displayValue = value / XDisplayDecimals::XpowerOfTen (role.definition->XgetPrecision());
     band.roundedDisplayValue = role.definition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (value);
     band.displayString = role.definition->XconvertRawValueToDisplayString (value) + role.definition->XgetUnit();
 }

@@ -4,6 +4,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
+#include <base/utilities/XStoreIfChanged.h>
 #include <model/component/XComponentXML.h>
 
 const juce::String XControlMeterComponent::C_numLEDTag (XComponentXML::XmakeTag ("NUM_LED"));
@@ -110,15 +111,6 @@ bool XControlMeterComponent::XupdatePropertyAttributes (KavrelPropertyID id, juc
     if (XControlBaseComponent::XupdatePropertyAttributes (id, value))
         return true;
 
-    auto changeText = [] (juce::String& field, const juce::String& text)
-    {
-        if (field == text)
-            return false;
-
-        field = text;
-        return true;
-    };
-
     bool changed = true;
 
     switch ((int) id)
@@ -136,8 +128,8 @@ bool XControlMeterComponent::XupdatePropertyAttributes (KavrelPropertyID id, juc
             break;
         }
 
-        case KPROP_MAX_VALUE_DISPLAY:       changed = changeText (maxLabel, value.toString()); break;
-        case KPROP_MIN_VALUE_DISPLAY:       changed = changeText (minLabel, value.toString()); break;
+        case KPROP_MAX_VALUE_DISPLAY:       changed = XstoreIfChanged (maxLabel, value.toString()); break;
+        case KPROP_MIN_VALUE_DISPLAY:       changed = XstoreIfChanged (minLabel, value.toString()); break;
         default:                            return false;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/utilities/XBigEndian.h>
 #include <base/utilities/XUtility.h>
 
 #include <juce_core/juce_core.h>
@@ -14,29 +15,10 @@
 */
 namespace XOstrevinBytes
 {
-    inline juce::uint16 XreadUint16 (const juce::uint8* p) noexcept
-    {
-        return (juce::uint16) ((p[0] << 8) | p[1]);
-    }
-
-    inline juce::uint32 XreadUint32 (const juce::uint8* p) noexcept
-    {
-        return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | (juce::uint32) p[3];
-    }
-
-    inline void XwriteUint16 (juce::uint8* p, juce::uint16 value) noexcept
-    {
-        p[0] = (juce::uint8) (value >> 8);
-        p[1] = (juce::uint8) value;
-    }
-
-    inline void XwriteUint32 (juce::uint8* p, juce::uint32 value) noexcept
-    {
-        p[0] = (juce::uint8) (value >> 24);
-        p[1] = (juce::uint8) (value >> 16);
-        p[2] = (juce::uint8) (value >> 8);
-        p[3] = (juce::uint8) value;
-    }
+    inline juce::uint16 XreadUint16 (const juce::uint8* p) noexcept              { return XBigEndian::Xread16 (p); }
+    inline juce::uint32 XreadUint32 (const juce::uint8* p) noexcept              { return XBigEndian::Xread32 (p); }
+    inline void XwriteUint16 (juce::uint8* p, juce::uint16 value) noexcept       { XBigEndian::Xwrite16 (p, value); }
+    inline void XwriteUint32 (juce::uint8* p, juce::uint32 value) noexcept       { XBigEndian::Xwrite32 (p, value); }
 }
 
 //==============================================================================

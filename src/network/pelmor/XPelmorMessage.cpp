@@ -316,6 +316,13 @@ KavrelPelmorCommandID XPelmorMessage::XobtainValidateCommandID (const unsigned c
     return PELMOR_COMMAND_NONE;
 }
 
+bool XPelmorMessage::XisOkReply (const juce::MemoryBlock& reply, int length)
+{
+    return length > 0 && reply.getSize() > 0
+        && XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
+               == PELMOR_COMMAND_OK;
+}
+
 bool XPelmorMessage::XinterpretMessageBuffer (const unsigned char* received, juce::uint32 length)
 {
     if (received == nullptr || length == 0)

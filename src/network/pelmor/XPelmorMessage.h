@@ -124,6 +124,10 @@ public:
         the table. */
     static KavrelPelmorCommandID XobtainValidateCommandID (const unsigned char* frame, juce::uint32 length);
 
+    /** True when the first length bytes of reply (length above 0) are a frame
+        of command OK. */
+    static bool XisOkReply (const juce::MemoryBlock& reply, int length);
+
     /** Attaches a received frame (not copied, not owned), reads its command and
         message ID and leaves the read position at the first segment. False for
         an empty frame, an unknown command, or an ID field without its ">". */

@@ -227,3 +227,25 @@ void XDeviceProxy::XupdateDeviceIDLocalProgress (bool, bool step, const juce::St
 
     XsendActionLetter (XPROXY_ACTION_LOCAL_PROGRESS);
 }
+
+//==============================================================================
+bool XDeviceProxy::xrunOnlineCheckOnce (const std::function<bool()>& check)
+{
+    {
+        const juce::ScopedLock sl (deviceMutex);
+
+        if (onlineCheckInProgress)
+        {
+            XLogger::Xlog (XLOG_WARNING, "XDeviceProxy->xstartOnlineCheckProcess: --- Online checking already in progress! Skip this one.");
+            return true;
+        }
+
+        onlineCheckInProgress = true;
+    }
+
+    const bool result = check();
+
+    const juce::ScopedLock sl (deviceMutex);
+    onlineCheckInProgress = false;
+    return result;
+}

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 //==============================================================================
@@ -130,6 +131,10 @@ protected:
     int onlineToleranceExtra = 0;
     mutable juce::CriticalSection deviceMutex;
     int xfullCountdown() const;
+
+    /** Runs check unless another online check of this proxy runs (then
+        logged, true at once); its result. */
+    bool xrunOnlineCheckOnce (const std::function<bool()>& check);
 
     std::unique_ptr<XDeviceID> identity;
     std::atomic<int> onlineCountdown { -1 };

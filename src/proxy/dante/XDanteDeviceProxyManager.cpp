@@ -4,6 +4,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
+#include <base/utilities/XStoreIfChanged.h>
 #include <dante/XDanteProcessDevice.h>
 #include <dante/kit/conmon/conmon_audinate.h>
 
@@ -12,17 +13,6 @@
 namespace
 {
     XSingletonHolder<XDanteDeviceProxyManager> xDanteDeviceProxyManagerInstance;
-
-    /** Stores value into field when it differs; true when it did. */
-    template <typename Field, typename Value>
-    bool xDanteDeviceProxyManagerStore (Field& field, const Value& value)
-    {
-        if (field == (Field) value)
-            return false;
-
-        field = (Field) value;
-        return true;
-    }
 
     void xDanteDeviceProxyManagerAddress (juce::uint8* bytes, juce::uint32 value, bool& changed)
     {
@@ -50,7 +40,7 @@ template <typename Field, typename Value>
 void XDanteDeviceProxyManager::xstoreChannel (XDanteDeviceProxy& proxy, int channel, Field& field, const Value& value,
                                               XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed)
 {
-    if (xDanteDeviceProxyManagerStore (field, value))
+    if (XstoreIfChanged (field, value))
     {
         proxy.XsendActionMessage (change, channel);
         return;
@@ -173,16 +163,15 @@ void XDanteDeviceProxyManager::xtakeEarlyReport (const juce::String& name, XDant
 
     const auto& early = found->second;
 
-    if (early.hasRate)
+    for (const auto* fields : { &C_rateFields, &C_encodingFields })
     {
-        dante->XsetDanteDeviceAvailableSRate (early.rates);
-        dante->danteSRate = early.rate;
-    }
+        const auto& format = early.*(fields->early);
 
-    if (early.hasEncoding)
-    {
-        dante->XsetDanteDeviceAvailableEnc (early.encodings);
-        dante->danteEnc = early.encoding;
+        if (format.has)
+        {
+            (dante->*(fields->setOffered)) (format.offered);
+            dante->*(fields->inUse) = format.value;
+        }
     }
 
     if (early.hasClocking)
@@ -270,7 +259,7 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& 
 
     known.XsetProxyOnlineStatus (online);
 
-    if (xDanteDeviceProxyManagerStore (known.deviceOnlineStatus, onlineStatus))
+    if (XstoreIfChanged (known.deviceOnlineStatus, onlineStatus))
         known.XsendActionLetter (XPROXY_ACTION_READY_STATUS);
 
     return &known;
@@ -311,7 +300,7 @@ void XDanteDeviceProxyManager::xhandleOnline (const juce::String& name, bool onl
 
     proxy->XsetProxyOnlineStatus (online);
 
-    if (xDanteDeviceProxyManagerStore (proxy->deviceOnlineStatus, online ? 1 : 0))
+    if (XstoreIfChanged (proxy->deviceOnlineStatus, online ? 1 : 0))
         proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
 
     xannounceIfDue (*proxy);
@@ -408,7 +397,7 @@ void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce:
             count = juce::jlimit (0, (int) XDanteDeviceID::C_maxInterfaces, count);
         }
 
-        changed |= xDanteDeviceProxyManagerStore (dante->danteNumOfInterface, count);
+        changed |= XstoreIfChanged (dante->danteNumOfInterface, count);
 
         if (index < 0 || index >= XDanteDeviceID::C_maxInterfaces)
         {
@@ -468,8 +457,8 @@ void XDanteDeviceProxyManager::xhandleInterfaceOnline (const juce::String& name,
         }
         else
         {
-            bool changed = xDanteDeviceProxyManagerStore (proxy->interfaceOnline[index], online);
-            changed |= xDanteDeviceProxyManagerStore (proxy->interfaceSpeed[index], (juce::uint32) juce::jmax (0, speed));
+            bool changed = XstoreIfChanged (proxy->interfaceOnline[index], online);
+            changed |= XstoreIfChanged (proxy->interfaceSpeed[index], (juce::uint32) juce::jmax (0, speed));
 
             if (changed)
                 proxy->XsendActionLetter (XPROXY_ACTION_DANTE_INTERFACE_ONLINE);
@@ -481,7 +470,7 @@ void XDanteDeviceProxyManager::xhandleInterfaceOnline (const juce::String& name,
 
             proxy->XsetProxyOnlineStatus (any);
 
-            if (xDanteDeviceProxyManagerStore (proxy->deviceOnlineStatus, any ? 1 : 0))
+            if (XstoreIfChanged (proxy->deviceOnlineStatus, any ? 1 : 0))
                 proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
         }
     }
@@ -521,7 +510,7 @@ void XDanteDeviceProxyManager::XdeviceInterfaceDetailUpdateHandler (const juce::
         xDanteDeviceProxyManagerAddress (dante->danteSubnetMask[index], subnet, changed);
         xDanteDeviceProxyManagerAddress (dante->danteGateway[index], gateway, changed);
         xDanteDeviceProxyManagerAddress (dante->danteDNS[index], dns, changed);
-        changed |= xDanteDeviceProxyManagerStore (dante->danteDHCP[index], dhcp);
+        changed |= XstoreIfChanged (dante->danteDHCP[index], dhcp);
 
         if (changed)
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
@@ -539,68 +528,54 @@ void XDanteDeviceProxyManager::XdeviceVersionUpdateHandler (const juce::String& 
         if (dante == nullptr)
             return;
 
-        bool changed = xDanteDeviceProxyManagerStore (dante->danteModelName, model);
-        changed |= xDanteDeviceProxyManagerStore (dante->danteSWVersion, software);
-        changed |= xDanteDeviceProxyManagerStore (dante->danteFWVersion, firmware);
-        changed |= xDanteDeviceProxyManagerStore (dante->danteCapability, capabilityFlags);
+        bool changed = XstoreIfChanged (dante->danteModelName, model);
+        changed |= XstoreIfChanged (dante->danteSWVersion, software);
+        changed |= XstoreIfChanged (dante->danteFWVersion, firmware);
+        changed |= XstoreIfChanged (dante->danteCapability, capabilityFlags);
 
         if (changed)
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
     });
 }
 
+const XDanteDeviceProxyManager::XFormatFields XDanteDeviceProxyManager::C_rateFields {
+    &XEarlyClockReport::rate, &XDanteDeviceID::XsetDanteDeviceAvailableSRate, &XDanteDeviceID::danteSRate
+};
+
+const XDanteDeviceProxyManager::XFormatFields XDanteDeviceProxyManager::C_encodingFields {
+    &XEarlyClockReport::encoding, &XDanteDeviceID::XsetDanteDeviceAvailableEnc, &XDanteDeviceID::danteEnc
+};
+
+void XDanteDeviceProxyManager::xtakeFormatReport (const juce::String& name, juce::uint64 value,
+                                                  const juce::Array<juce::uint64>& offered, const XFormatFields& fields)
+{
+    auto* proxy = XfindDeviceProxy (name);
+    auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
+
+    if (dante == nullptr)
+    {
+        // Kept for the proxy the device's identity makes: no later report
+        // repeats an unchanged value.
+        if (auto* early = proxy == nullptr ? xearlyReportFor (name) : nullptr)
+            early->*(fields.early) = { true, value, offered };
+
+        return;
+    }
+
+    (dante->*(fields.setOffered)) (offered);
+
+    if (XstoreIfChanged (dante->*(fields.inUse), value))
+        proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+}
+
 void XDanteDeviceProxyManager::XdeviceSamplingRateUpdateHandler (const juce::String& name, juce::uint64 rate, const juce::Array<juce::uint64>& rates)
 {
-    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
-    {
-        auto* proxy = m.XfindDeviceProxy (name);
-        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
-
-        if (dante == nullptr)
-        {
-            // Kept for the proxy the device's identity makes: no later report
-            // repeats an unchanged rate.
-            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
-            {
-                early->hasRate = true;
-                early->rate = rate;
-                early->rates = rates;
-            }
-
-            return;
-        }
-
-        dante->XsetDanteDeviceAvailableSRate (rates);
-
-        if (xDanteDeviceProxyManagerStore (dante->danteSRate, rate))
-            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
-    });
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xtakeFormatReport (name, rate, rates, C_rateFields); });
 }
 
 void XDanteDeviceProxyManager::XdeviceEncodingUpdateHandler (const juce::String& name, juce::uint64 encoding, const juce::Array<juce::uint64>& encodings)
 {
-    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
-    {
-        auto* proxy = m.XfindDeviceProxy (name);
-        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
-
-        if (dante == nullptr)
-        {
-            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
-            {
-                early->hasEncoding = true;
-                early->encoding = encoding;
-                early->encodings = encodings;
-            }
-
-            return;
-        }
-
-        dante->XsetDanteDeviceAvailableEnc (encodings);
-
-        if (xDanteDeviceProxyManagerStore (dante->danteEnc, encoding))
-            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
-    });
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xtakeFormatReport (name, encoding, encodings, C_encodingFields); });
 }
 
 void XDanteDeviceProxyManager::XdeviceClockingDetailUpdateHandler (const juce::String& name, juce::uint32 servo, bool preferred,
@@ -631,16 +606,16 @@ void XDanteDeviceProxyManager::XdeviceClockingDetailUpdateHandler (const juce::S
 
         bool changed = false;
 
-        if (xDanteDeviceProxyManagerStore (proxy->clockServoState, (juce::int32) servo))
+        if (XstoreIfChanged (proxy->clockServoState, (juce::int32) servo))
         {
             proxy->clockServoStateName = conmon_audinate_servo_state_string ((std::uint16_t) servo);
             changed = true;
         }
 
-        changed |= xDanteDeviceProxyManagerStore (dante->danteClockPreferredMaster, preferred);
-        changed |= xDanteDeviceProxyManagerStore (proxy->clockDrift, drift);
-        changed |= xDanteDeviceProxyManagerStore (proxy->clockMaxDrift, maxDrift);
-        changed |= xDanteDeviceProxyManagerStore (proxy->clockCapabilityFlag, capabilities);
+        changed |= XstoreIfChanged (dante->danteClockPreferredMaster, preferred);
+        changed |= XstoreIfChanged (proxy->clockDrift, drift);
+        changed |= XstoreIfChanged (proxy->clockMaxDrift, maxDrift);
+        changed |= XstoreIfChanged (proxy->clockCapabilityFlag, capabilities);
 
         if (changed)
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_CLOCKING);
@@ -670,7 +645,7 @@ void XDanteDeviceProxyManager::XdeviceClockingStateUpdateHandler (const juce::St
         const bool interfacesUnknown = dante != nullptr && dante->danteNumOfInterface <= 0 && port >= 0 && port < 2;
         auto* proxy = interfacesUnknown ? found : m.xinterfaceTarget ("XdeviceClockingStateUpdate", name, port);
 
-        if (proxy != nullptr && xDanteDeviceProxyManagerStore (proxy->clockState[port], (juce::int32) state))
+        if (proxy != nullptr && XstoreIfChanged (proxy->clockState[port], (juce::int32) state))
         {
             proxy->clockStateName[port] = conmon_audinate_port_state_string ((std::uint16_t) state);
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_CLOCKING);
@@ -688,11 +663,11 @@ void XDanteDeviceProxyManager::XdeviceIfstatUpdateHandler (const juce::String& n
         if (proxy == nullptr)
             return;
 
-        bool changed = xDanteDeviceProxyManagerStore (proxy->txUtilisation[index], (juce::uint32) (tx >> 32));
-        changed |= xDanteDeviceProxyManagerStore (proxy->txErrors[index], (juce::uint32) tx);
-        changed |= xDanteDeviceProxyManagerStore (proxy->rxUtilisation[index], (juce::uint32) (rx >> 32));
-        changed |= xDanteDeviceProxyManagerStore (proxy->rxErrors[index], (juce::uint32) rx);
-        changed |= xDanteDeviceProxyManagerStore (proxy->interfaceFlags[index], flags);
+        bool changed = XstoreIfChanged (proxy->txUtilisation[index], (juce::uint32) (tx >> 32));
+        changed |= XstoreIfChanged (proxy->txErrors[index], (juce::uint32) tx);
+        changed |= XstoreIfChanged (proxy->rxUtilisation[index], (juce::uint32) (rx >> 32));
+        changed |= XstoreIfChanged (proxy->rxErrors[index], (juce::uint32) rx);
+        changed |= XstoreIfChanged (proxy->interfaceFlags[index], flags);
 
         if (changed)
             proxy->XsendActionMessage (XPROXY_ACTION_DANTE_STATISTICS, index);
@@ -709,9 +684,9 @@ void XDanteDeviceProxyManager::XdeviceUnicastLatencyUpdateHandler (const juce::S
         if (proxy == nullptr)
             return;
 
-        bool changed = xDanteDeviceProxyManagerStore (proxy->unicastLatency, txLatency);
-        changed |= xDanteDeviceProxyManagerStore (proxy->latencyFramesPerPacket, txFpp);
-        changed |= xDanteDeviceProxyManagerStore (proxy->latencyMinimum, rxLatency);
+        bool changed = XstoreIfChanged (proxy->unicastLatency, txLatency);
+        changed |= XstoreIfChanged (proxy->latencyFramesPerPacket, txFpp);
+        changed |= XstoreIfChanged (proxy->latencyMinimum, rxLatency);
 
         if (changed)
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_LATENCY);
@@ -735,8 +710,8 @@ void XDanteDeviceProxyManager::xhandleIO (const juce::String& name, int inputs, 
 
     if (auto* dante = proxy->XgetDanteIdentity())
     {
-        bool changed = xDanteDeviceProxyManagerStore (dante->danteNumOfInput, inputs);
-        changed |= xDanteDeviceProxyManagerStore (dante->danteNumOfOutput, outputs);
+        bool changed = XstoreIfChanged (dante->danteNumOfInput, inputs);
+        changed |= XstoreIfChanged (dante->danteNumOfOutput, outputs);
 
         if (changed)
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_IO_COUNT);

@@ -132,11 +132,18 @@ private:
     /** The clock format a device reported before it had a proxy: the Dante
         layer reports a rate or encoding only when it changes, and a device
         often reports them before its identity. */
+    /** A sample rate or an encoding as reported: the one in use and the
+        ones offered. */
+    struct XEarlyFormat
+    {
+        bool has = false;
+        juce::uint64 value = 0;
+        juce::Array<juce::uint64> offered;
+    };
+
     struct XEarlyClockReport
     {
-        bool hasRate = false, hasEncoding = false;
-        juce::uint64 rate = 0, encoding = 0;
-        juce::Array<juce::uint64> rates, encodings;
+        XEarlyFormat rate, encoding;
 
         bool hasClocking = false;
         juce::uint32 servo = 0;
@@ -154,6 +161,22 @@ private:
 
     /** Hands a kept report to a new proxy's identity. */
     void xtakeEarlyReport (const juce::String& name, XDanteDeviceProxy& proxy);
+
+    /** The fields of the identity that one kind of format report fills. */
+    struct XFormatFields
+    {
+        XEarlyFormat XEarlyClockReport::* early;
+        void (XDanteDeviceID::* setOffered) (const juce::Array<juce::uint64>&);
+        juce::uint64 XDanteDeviceID::* inUse;
+    };
+
+    static const XFormatFields C_rateFields, C_encodingFields;
+
+    /** A format report of name on the message thread: given to the proxy's
+        identity (the device's action letter when the value in use changed),
+        or kept for the proxy to come. */
+    void xtakeFormatReport (const juce::String& name, juce::uint64 value, const juce::Array<juce::uint64>& offered,
+                            const XFormatFields& fields);
 
     static constexpr size_t C_maxEarlyReports = 1024;
 

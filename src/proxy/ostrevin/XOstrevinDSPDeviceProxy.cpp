@@ -171,23 +171,12 @@ bool XOstrevinDSPDeviceProxy::xreadDesignInfo (unsigned int& netlistSize, juce::
 
 bool XOstrevinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceFullRead, bool readCurrentValues, bool updateCache)
 {
+    return xrunOnlineCheckOnce ([&]
     {
-        const juce::ScopedLock sl (deviceMutex);
+        if (! XtryClaimDevice ("online check"))
+            return false;
 
-        if (onlineCheckInProgress)
-        {
-            XLogger::Xlog (XLOG_WARNING, "XDeviceProxy->xstartOnlineCheckProcess: --- Online checking already in progress! Skip this one.");
-            return true;
-        }
-
-        onlineCheckInProgress = true;
-    }
-
-    bool result = false;
-
-    if (XtryClaimDevice ("online check"))
-    {
-        result = [&]
+        const bool result = [&]
         {
             auto* id = xostrevinIdentity();
 
@@ -304,11 +293,8 @@ bool XOstrevinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceFullRead, b
         }();
 
         XreleaseDevice();
-    }
-
-    const juce::ScopedLock sl (deviceMutex);
-    onlineCheckInProgress = false;
-    return result;
+        return result;
+    });
 }
 
 bool XOstrevinDSPDeviceProxy::xcheckPresets (bool updateCache, bool& changed)

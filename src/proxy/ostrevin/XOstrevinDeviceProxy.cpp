@@ -293,12 +293,12 @@ bool XOstrevinDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* received)
 }
 
 //==============================================================================
-XDeviceModelDefinition* XOstrevinDeviceProxy::XgetDeviceModelDefinition() const noexcept
+XDeviceModelDefinition* XOstrevinDeviceProxy::XmodelOf (XObjectDefinition* definition) noexcept
 {
-    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definitionCache))
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
         return ostrevin->XgetDeviceModelDefinition();
 
-    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definitionCache))
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
         return pelmor->XgetDeviceModelDefinition();
 
     return nullptr;

@@ -129,7 +129,11 @@ public:
     XObjectDefinition* XgetDeviceDefinitionCache() const noexcept             { return definitionCache; }
 
     /** The model definition the device definition's boot id selects, or null. */
-    XDeviceModelDefinition* XgetDeviceModelDefinition() const noexcept;
+    XDeviceModelDefinition* XgetDeviceModelDefinition() const noexcept      { return XmodelOf (definitionCache); }
+
+    /** The model definition of a device definition of either family; null
+        for a definition of another kind or none. */
+    static XDeviceModelDefinition* XmodelOf (XObjectDefinition* definition) noexcept;
 
     //==============================================================================
     // Settings (pool thread).

@@ -20,17 +20,6 @@ namespace
 {
     XSingletonHolder<XOstrevinDeviceProxyManager> xOstrevinManagerInstance;
 
-    XDeviceModelDefinition* xOstrevinManagerModelOf (XObjectDefinition* definition)
-    {
-        if (auto* o = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
-            return o->XgetDeviceModelDefinition();
-
-        if (auto* p = dynamic_cast<XPelmorDeviceDefinition*> (definition))
-            return p->XgetDeviceModelDefinition();
-
-        return nullptr;
-    }
-
     bool xOstrevinManagerIsDeviceDefinition (XObjectDefinition* definition)
     {
         return dynamic_cast<XOstrevinDeviceDefinition*> (definition) != nullptr
@@ -142,7 +131,7 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
         return;
     }
 
-    auto* model = xOstrevinManagerModelOf (definition);
+    auto* model = XOstrevinDeviceProxy::XmodelOf (definition);
     auto* copy = new XOstrevinDeviceID();
     copy->XcopyFromIDObject (identity, false);
     auto created = XcreateProxy (model != nullptr ? model->XgetProxyID() : 0, copy);

@@ -68,23 +68,7 @@ bool XOstrevinMiniDeviceProxy::XperformRemoteCommand (XProxyCommandType command,
 //==============================================================================
 bool XOstrevinMiniDeviceProxy::xcheckMiniDeviceOnlineAction (bool, bool)
 {
-    {
-        const juce::ScopedLock sl (deviceMutex);
-
-        if (onlineCheckInProgress)
-        {
-            XLogger::Xlog (XLOG_WARNING, "XDeviceProxy->xstartOnlineCheckProcess: --- Online checking already in progress! Skip this one.");
-            return true;
-        }
-
-        onlineCheckInProgress = true;
-    }
-
-    const bool result = xreadPanel();
-
-    const juce::ScopedLock sl (deviceMutex);
-    onlineCheckInProgress = false;
-    return result;
+    return xrunOnlineCheckOnce ([this] { return xreadPanel(); });
 }
 
 bool XOstrevinMiniDeviceProxy::xreadPanel()

@@ -236,10 +236,6 @@ protected:
     /** Ends a progress plan (busy flag and step counters). */
     void xclearProgressPlan();
 
-    /** Runs check unless another online check of this proxy runs (then
-        logged, true at once); its result. */
-    bool xrunOnlineCheckOnce (const std::function<bool()>& check);
-
     /** The last online check found a device without a design ("No Data"):
         the device-online command then succeeds without making it ready. */
     std::atomic<bool> designAbsent { false };

@@ -42,27 +42,6 @@ namespace
 }
 
 //==============================================================================
-bool XPelmorDSPDeviceProxy::xrunOnlineCheckOnce (const std::function<bool()>& check)
-{
-    {
-        const juce::ScopedLock sl (deviceMutex);
-
-        if (onlineCheckInProgress)
-        {
-            XLogger::Xlog (XLOG_WARNING, "XDeviceProxy->xstartOnlineCheckProcess: --- Online checking already in progress! Skip this one.");
-            return true;
-        }
-
-        onlineCheckInProgress = true;
-    }
-
-    const bool result = check();
-
-    const juce::ScopedLock sl (deviceMutex);
-    onlineCheckInProgress = false;
-    return result;
-}
-
 bool XPelmorDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceRead, bool readValues, bool commit)
 {
     return xrunOnlineCheckOnce ([&]

@@ -1,5 +1,7 @@
 #include "dante_common.h"
 
+#include <dante/kit/aud/aud_chars.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,19 +11,6 @@ const dante_domain_uuid DANTE_DOMAIN_UUID_NONE {};
 
 namespace
 {
-    int danteId64HexValue (char c)
-    {
-        if (c >= '0' && c <= '9')  return c - '0';
-        if (c >= 'a' && c <= 'f')  return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')  return c - 'A' + 10;
-        return -1;
-    }
-
-    bool danteId64IsSpace (char c)
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
-
     bool danteId64IsPlain (std::uint8_t c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -33,7 +22,7 @@ aud_error_t dante_id64_from_hex_string (dante_id64* out, const char* text)
     if (out == nullptr || text == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    while (danteId64IsSpace (*text))
+    while (aud_char_is_space (*text))
         ++text;
 
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
@@ -41,15 +30,15 @@ aud_error_t dante_id64_from_hex_string (dante_id64* out, const char* text)
 
     for (auto& byte : out->data)
     {
-        while (danteId64IsSpace (*text))
+        while (aud_char_is_space (*text))
             ++text;
 
-        const int high = danteId64HexValue (text[0]);
+        const int high = aud_char_hex_value (text[0]);
 
         if (high < 0)
             return AUD_ERR_INVALIDDATA;
 
-        const int low = danteId64HexValue (text[1]);
+        const int low = aud_char_hex_value (text[1]);
         byte = (std::uint8_t) (low < 0 ? high : (high << 4) | low);
         text += low < 0 ? 1 : 2;
     }
@@ -124,8 +113,8 @@ bool dante_id64_from_dnssd_text (dante_id64* out, const char* text)
 
     for (size_t i = 0; digits[0] != '\0'; ++i, digits += 2)
     {
-        const int high = danteId64HexValue (digits[0]);
-        const int low = high < 0 ? -1 : danteId64HexValue (digits[1]);
+        const int high = aud_char_hex_value (digits[0]);
+        const int low = high < 0 ? -1 : aud_char_hex_value (digits[1]);
 
         if (low < 0 || i >= 8)
             return false;

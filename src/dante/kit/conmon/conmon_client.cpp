@@ -795,14 +795,6 @@ namespace
         return ! conmonClientIsAdhoc (client) && ! conmonClientIsNone (client);
     }
 
-    void conmonClientClearRemoteMonitoring (conmon_client* client)
-    {
-        for (unsigned t = 1; t < CONMON_NUM_CHANNELS; ++t)
-            client->monitoring[t][CONMON_HANDLER_REMOTE] = nullptr;
-
-        conmon_client_subscriptions_clear (client->subscriptions);
-    }
-
     void conmonClientOnComponentEvent (dapi_component* component, const dapi_component_event* event)
     {
         auto* client = static_cast<conmon_client*> (dapi_component_get_context (component));
@@ -825,7 +817,7 @@ namespace
                                  "conmon_client_adhoc_on_domain_changing", aud_error_get_name (result));
                 }
 
-                conmonClientClearRemoteMonitoring (client);
+                conmonClientClearRemote (client);
                 return;
 
             case DAPI_COMPONENT_EVENT_DOMAIN_CHANGED:
@@ -851,7 +843,7 @@ namespace
                 else if (conmonClientIsManaged (client))
                 {
                     conmon_client_domain_on_ddm_connection (client->domain, 0);
-                    conmonClientClearRemoteMonitoring (client);
+                    conmonClientClearRemote (client);
                 }
 
                 return;

@@ -1,24 +1,9 @@
 #include "dt_text.h"
 
+#include <dante/kit/aud/aud_chars.h>
+
 #include <cstdio>
 #include <cstring>
-
-namespace
-{
-    bool dtTextIsSpace (char c)
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
-
-    /** The value of a hexadecimal digit, or -1. */
-    int dtTextHexValue (char c)
-    {
-        if (c >= '0' && c <= '9')  return c - '0';
-        if (c >= 'a' && c <= 'f')  return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')  return c - 'A' + 10;
-        return -1;
-    }
-}
 
 size_t aud_strl_concat (char* dst, size_t size, ...)
 {
@@ -107,7 +92,7 @@ char* dt_get_next_word (char* text, char** rest)
     if (text == nullptr)
         return nullptr;
 
-    while (dtTextIsSpace (*text))
+    while (aud_char_is_space (*text))
         ++text;
 
     if (*text == '\0')
@@ -115,7 +100,7 @@ char* dt_get_next_word (char* text, char** rest)
 
     char* end = text;
 
-    while (*end != '\0' && ! dtTextIsSpace (*end))
+    while (*end != '\0' && ! aud_char_is_space (*end))
         ++end;
 
     if (*end != '\0')
@@ -135,7 +120,7 @@ char* dt_get_next_word (char* text, char** rest)
 
 const char* dt_str_skip_whitespace (const char* text)
 {
-    while (dtTextIsSpace (*text))
+    while (aud_char_is_space (*text))
         ++text;
 
     return text;
@@ -148,7 +133,7 @@ char dt_str_skip_whitespace_char (const char* text)
 
 const char* dt_str_skip_non_whitespace (const char* text)
 {
-    while (*text != '\0' && ! dtTextIsSpace (*text))
+    while (*text != '\0' && ! aud_char_is_space (*text))
         ++text;
 
     return text;
@@ -170,7 +155,7 @@ size_t dt_hex_to_bytes (const char* hex, std::uint8_t* out, size_t n)
             return n;
         }
 
-        const int high = dtTextHexValue (*hex++);
+        const int high = aud_char_hex_value (*hex++);
 
         if (high < 0)
             return i;
@@ -182,7 +167,7 @@ size_t dt_hex_to_bytes (const char* hex, std::uint8_t* out, size_t n)
             return n;
         }
 
-        const int low = dtTextHexValue (*hex++);
+        const int low = aud_char_hex_value (*hex++);
 
         if (low < 0)
             return i;
@@ -200,8 +185,8 @@ size_t dt_hex_to_bytes_with_periodic_separator (const char* hex, std::uint8_t* o
 
     while (count < n)
     {
-        const int high = dtTextHexValue (hex[0]);
-        const int low = high < 0 ? -1 : dtTextHexValue (hex[1]);
+        const int high = aud_char_hex_value (hex[0]);
+        const int low = high < 0 ? -1 : aud_char_hex_value (hex[1]);
 
         if (low < 0)
             return count;

@@ -1,6 +1,7 @@
 #include "dr_internal.h"
 
 #include <dante/kit/dapi/ddp_bytes.h>
+#include <base/utilities/XStoreIfChanged.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -113,16 +114,6 @@ namespace
 
         const std::uint8_t* block = dgcp_array_msg_buffer_get_data (m, n, dgcp_prop_offset (entry), 4, 2, 4);
         return block != nullptr ? ddp_get_u32 (block) : 0;
-    }
-
-    template <typename T>
-    bool drCapsStore (T& field, std::uint32_t value)
-    {
-        if (field == (T) value)
-            return false;
-
-        field = (T) value;
-        return true;
     }
 }
 
@@ -439,20 +430,20 @@ void dr_device_handle_props_response (dr_device* device, dr_request_id request, 
     dr_device_properties& p = device->props;
     bool changed = false;
 
-    changed |= drCapsStore (p.p0201, value (0x0201));
-    changed |= drCapsStore (p.p8204, value (0x8204));
-    changed |= drCapsStore (p.p8205, value (0x8205));
-    changed |= drCapsStore (p.p0210, value (0x0210));
-    changed |= drCapsStore (p.p0211, value (0x0211));
-    changed |= drCapsStore (p.p8301, value (0x8301));
-    changed |= drCapsStore (p.p8302, value (0x8302));
-    changed |= drCapsStore (p.p8306, value (0x8306));
-    changed |= drCapsStore (p.p0310, value (0x0310));
-    changed |= drCapsStore (p.p0311, value (0x0311));
-    changed |= drCapsStore (p.p0303, value (0x0303));
-    changed |= drCapsStore (p.p00F0, value (0x00F0));
-    changed |= drCapsStore (p.p8060, value (0x8060));
-    changed |= drCapsStore (p.p0022, value (0x0022));
+    changed |= XstoreIfChanged (p.p0201, value (0x0201));
+    changed |= XstoreIfChanged (p.p8204, value (0x8204));
+    changed |= XstoreIfChanged (p.p8205, value (0x8205));
+    changed |= XstoreIfChanged (p.p0210, value (0x0210));
+    changed |= XstoreIfChanged (p.p0211, value (0x0211));
+    changed |= XstoreIfChanged (p.p8301, value (0x8301));
+    changed |= XstoreIfChanged (p.p8302, value (0x8302));
+    changed |= XstoreIfChanged (p.p8306, value (0x8306));
+    changed |= XstoreIfChanged (p.p0310, value (0x0310));
+    changed |= XstoreIfChanged (p.p0311, value (0x0311));
+    changed |= XstoreIfChanged (p.p0303, value (0x0303));
+    changed |= XstoreIfChanged (p.p00F0, value (0x00F0));
+    changed |= XstoreIfChanged (p.p8060, value (0x8060));
+    changed |= XstoreIfChanged (p.p0022, value (0x0022));
 
     char text[16] {};
     const std::uint8_t* entry = ok ? dgcp_props_by_key (m, n, 0x8021) : nullptr;
@@ -629,26 +620,26 @@ void dr_device_handle_props_set_response (dr_device* device, dr_request_id reque
         {
             case 0x0211:
                 if (value == 0) reread = true;
-                else if (drCapsStore (p.p0211, value)) frames = true;
+                else if (XstoreIfChanged (p.p0211, value)) frames = true;
                 break;
 
             case 0x8301:
                 if (value == 0 || ! resolved) reread = true;
                 else
                 {
-                    if (drCapsStore (p.p8301, value)) latency = true;
-                    if (drCapsStore (p.p8205, value)) frames = true;
+                    if (XstoreIfChanged (p.p8301, value)) latency = true;
+                    if (XstoreIfChanged (p.p8205, value)) frames = true;
                 }
                 break;
 
             case 0x0310:
                 if (value == 0) reread = true;
-                else if (drCapsStore (p.p0310, value)) latency = true;
+                else if (XstoreIfChanged (p.p0310, value)) latency = true;
                 break;
 
             case 0x8304:
                 if (value == 0 || ! resolved) reread = true;
-                else if (drCapsStore (p.p8304, value)) latency = true;
+                else if (XstoreIfChanged (p.p8304, value)) latency = true;
                 break;
 
             default:

@@ -1,6 +1,7 @@
 #include "dr_internal.h"
 
 #include <dante/kit/dapi/ddp_bytes.h>
+#include <base/utilities/XStoreIfChanged.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +15,37 @@ namespace
         return device->env != nullptr ? device->env->logger : nullptr;
     }
 
-    template <typename T>
-    bool drChannelsStore (T& field, T value)
+    /** A zeroed channel of device with id, no value yet and stale until the
+        device's channel list is read; null when memory runs out. */
+    template <typename Channel>
+    Channel* drChannelNew (dr_device* device, std::uint16_t id)
     {
-        if (field == value)
+        auto* channel = static_cast<Channel*> (std::calloc (1, sizeof (Channel)));
+
+        if (channel != nullptr)
+        {
+            channel->id = id;
+            channel->value = DR_CHANNEL_NO_VALUE;
+            channel->device = device;
+            channel->stale = 1;
+        }
+
+        return channel;
+    }
+
+    /** Marks a fresh channel stale, and with propagate its device's channel
+        list of component; false for null or a channel already stale. */
+    template <typename Channel>
+    bool drChannelMarkStale (Channel* channel, bool propagate, unsigned component)
+    {
+        if (channel == nullptr || channel->stale != 0)
             return false;
 
-        field = value;
+        channel->stale = 1;
+
+        if (propagate)
+            dr_device_mark_component_stale_inner (channel->device, component, false, true);
+
         return true;
     }
 
@@ -57,13 +82,13 @@ namespace
 
         const std::uint16_t wire = arcp_204_tx_channel_flags (entry);
         tx->stale = 0;
-        changed |= drChannelsStore (tx->id, arcp_204_tx_channel_id (entry));
-        changed |= drChannelsStore (tx->flags, (std::uint16_t) ((wire >> 1) & 7));
+        changed |= XstoreIfChanged (tx->id, arcp_204_tx_channel_id (entry));
+        changed |= XstoreIfChanged (tx->flags, (std::uint16_t) ((wire >> 1) & 7));
         changed |= drChannelsStoreName (tx->canonical_name, name);
         changed |= drChannelsStoreFormats (tx->formats, tx->legacy, arcp_204_tx_channel_format (m, n, entry));
 
         if ((wire & ARCP_CHANNEL_FLAG_VALUE) == 0)
-            changed |= drChannelsStore (tx->value, (std::uint16_t) DR_CHANNEL_NO_VALUE);
+            changed |= XstoreIfChanged (tx->value, (std::uint16_t) DR_CHANNEL_NO_VALUE);
 
         return AUD_SUCCESS;
     }
@@ -72,7 +97,7 @@ namespace
                                     bool& changed)
     {
         rx->stale = 0;
-        changed |= drChannelsStore (rx->id, e.id);
+        changed |= XstoreIfChanged (rx->id, e.id);
 
         if (e.name != nullptr)
         {
@@ -87,21 +112,21 @@ namespace
             changed = true;
         }
 
-        changed |= drChannelsStore (rx->mute, (std::uint16_t) ((e.flags >> 4) & 3));
+        changed |= XstoreIfChanged (rx->mute, (std::uint16_t) ((e.flags >> 4) & 3));
         changed |= drChannelsStoreFormats (rx->formats, rx->legacy, e.format);
         const std::uint16_t flags = (std::uint16_t) (((e.flags & ARCP_RX_FLAG_SELF_SUBSCRIBE) != 0 ? DR_RXCHANNEL_FLAG_SELF : 0)
                                                      | ((e.flags & ARCP_RX_FLAG_FURTHER) != 0 ? DR_RXCHANNEL_FLAG_FURTHER : 0));
-        changed |= drChannelsStore (rx->flags, flags);
+        changed |= XstoreIfChanged (rx->flags, flags);
 
         if ((e.interface_mask & 1) != 0)
             for (unsigned i = 0; i < 2 && (e.interface_mask & (1u << i)) != 0; ++i)
-                changed |= drChannelsStore (rx->available[i], (std::uint8_t) ((e.availability >> i) & 1));
+                changed |= XstoreIfChanged (rx->available[i], (std::uint8_t) ((e.availability >> i) & 1));
 
         rx->value = (e.flags & ARCP_CHANNEL_FLAG_VALUE) != 0 && e.has_value ? e.value : (std::uint16_t) DR_CHANNEL_NO_VALUE;
         rx->interface_mask = e.interface_mask;
         rx->availability = e.availability;
 
-        changed |= drChannelsStore (rx->flow_id, (std::uint16_t) 0);
+        changed |= XstoreIfChanged (rx->flow_id, (std::uint16_t) 0);
 
         if (e.tx_channel != nullptr && e.tx_device != nullptr)
         {
@@ -125,7 +150,7 @@ namespace
             changed = true;
         }
 
-        changed |= drChannelsStore (rx->status, e.status);
+        changed |= XstoreIfChanged (rx->status, e.status);
         return AUD_SUCCESS;
     }
 
@@ -224,32 +249,12 @@ namespace
 //==============================================================================
 dr_txchannel* dr_txchannel_new (dr_device* device, std::uint16_t id)
 {
-    auto* tx = static_cast<dr_txchannel*> (std::calloc (1, sizeof (dr_txchannel)));
-
-    if (tx != nullptr)
-    {
-        tx->id = id;
-        tx->value = DR_CHANNEL_NO_VALUE;
-        tx->device = device;
-        tx->stale = 1;
-    }
-
-    return tx;
+    return drChannelNew<dr_txchannel> (device, id);
 }
 
 dr_rxchannel* dr_rxchannel_new (dr_device* device, std::uint16_t id)
 {
-    auto* rx = static_cast<dr_rxchannel*> (std::calloc (1, sizeof (dr_rxchannel)));
-
-    if (rx != nullptr)
-    {
-        rx->id = id;
-        rx->value = DR_CHANNEL_NO_VALUE;
-        rx->device = device;
-        rx->stale = 1;
-    }
-
-    return rx;
+    return drChannelNew<dr_rxchannel> (device, id);
 }
 
 void dr_txchannel_delete (dr_txchannel* tx)
@@ -268,28 +273,12 @@ void dr_rxchannel_delete (dr_rxchannel* rx)
 
 bool dr_txchannel_mark_stale_inner (dr_txchannel* tx, bool propagate)
 {
-    if (tx == nullptr || tx->stale != 0)
-        return false;
-
-    tx->stale = 1;
-
-    if (propagate)
-        dr_device_mark_component_stale_inner (tx->device, DR_DEVICE_COMPONENT_TXCHANNELS, false, true);
-
-    return true;
+    return drChannelMarkStale (tx, propagate, DR_DEVICE_COMPONENT_TXCHANNELS);
 }
 
 bool dr_rxchannel_mark_stale_inner (dr_rxchannel* rx, bool propagate)
 {
-    if (rx == nullptr || rx->stale != 0)
-        return false;
-
-    rx->stale = 1;
-
-    if (propagate)
-        dr_device_mark_component_stale_inner (rx->device, DR_DEVICE_COMPONENT_RXCHANNELS, false, true);
-
-    return true;
+    return drChannelMarkStale (rx, propagate, DR_DEVICE_COMPONENT_RXCHANNELS);
 }
 
 void dr_rxchannel_set_flow_slot_id (dr_rxchannel* rx, std::uint16_t slot)            { rx->flow_slot_id = slot; }
@@ -379,7 +368,7 @@ void dr_device_handle_txvalues_response (dr_device* device, dr_request_id reques
             continue;
 
         for (std::uint32_t id = start; id <= end; ++id)
-            changed |= drChannelsStore (device->txchannels[id - 1]->value, value);
+            changed |= XstoreIfChanged (device->txchannels[id - 1]->value, value);
     }
 
     if (changed)

@@ -171,9 +171,7 @@ bool XOstrevinBaseDevice::XpropagateChildModifiedState (bool modifiedState)
 {
     XConnectivityComponent::XpropagateChildModifiedState (modifiedState);
 
-    for (auto* child : children)
-        if (auto* component = dynamic_cast<XComponent*> (child))
-            component->XpropagateChildModifiedState (modifiedState);
+    XpropagateToParts (children, modifiedState);
 
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <model/container/XContainerEditors.h>
 #include <model/devices/XDSPDeviceDesignFile.h>
+#include <model/devices/XDeviceSchematics.h>
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
@@ -52,12 +53,7 @@ bool XOstrevinDSPDevice::XupdateXML (juce::OutputStream* stream, bool full, bool
 
 bool XOstrevinDSPDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce::String& message)
 {
-    for (auto* child : children)
-        if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-            if (! schematic->XvalidateSchematic (this, status, message))
-                return false;
-
-    return true;
+    return XDeviceSchematics (children).Xvalidate (this, status, message);
 }
 
 bool XOstrevinDSPDevice::XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce::String&)

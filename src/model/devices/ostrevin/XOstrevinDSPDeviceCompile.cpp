@@ -49,15 +49,6 @@ namespace
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
     }
-
-    XProjectContainer* ostrevinDSPDeviceCompileProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
-    }
 }
 
 //==============================================================================
@@ -157,17 +148,10 @@ bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDevicePa
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! ostrevinDSPDeviceCompileIsProcessorBox (box))
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (ostrevinDSPDeviceCompileIsProcessorBox (box), selected, targetName, status))
         return true;
-    }
 
-    selected = true;
-    targetName = box->XgetIdentityName();
-
-    auto* project = ostrevinDSPDeviceCompileProjectOf (owner);
+    auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
 
     if (presets == nullptr)

@@ -12,6 +12,7 @@
 #include <model/container/XProjectThirdPartyControlContainer.h>
 #include <model/container/XProjectWebServerContainer.h>
 #include <model/devices/XDeviceChildren.h>
+#include <model/devices/XDeviceSchematics.h>
 #include <model/devices/XOstrevinSMDevice.h>
 #include <model/devices/XPanelConfigFiles.h>
 #include <model/devices/panels/XOstrevinMiniDevice.h>
@@ -33,15 +34,6 @@ namespace
     void logRefusal (const char* operation, const juce::String& reason, const juce::String& name)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String ("XQevConsoleDevice::") + operation + ": " + reason + " for device " + name);
-    }
-
-    XProjectContainer* qevConsoleDeviceCompileProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
     }
 
     /** Any box of this line or of the main family (whose boxes derive from
@@ -129,17 +121,10 @@ bool XQevConsoleDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || box == nullptr)
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (true, selected, targetName, status))
         return true;
-    }
 
-    selected = true;
-    targetName = box->XgetIdentityName();
-
-    if (XgetOstrevinDefinition() == nullptr || qevConsoleDeviceCompileProjectOf (owner) == nullptr)
+    if (XgetOstrevinDefinition() == nullptr || XfindSelfOrOwner<XProjectContainer> (owner) == nullptr)
     {
         logRefusal ("XcompileDevice", XgetOstrevinDefinition() == nullptr ? "no model definition" : "no project", compName);
         XappendInternalError (message, C_compileErrorCode);
@@ -186,7 +171,7 @@ bool XQevConsoleDevice::xcompileDSPKind (bool& targetOnline, KavrelDSPNetlistMod
                                          juce::String& message, KavrelResultStatus& status)
 {
     auto* box = mappedPhysicalDevice;
-    auto* project = qevConsoleDeviceCompileProjectOf (owner);
+    auto* project = XfindSelfOrOwner<XProjectContainer> (owner);
 
     if (box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinDSP)
     {
@@ -252,7 +237,7 @@ bool XQevConsoleDevice::xcompileMiniKind (XDeviceIDMap& ids, XDeviceIDMap& dspId
     miniPanelConfig = new XOstrevinMiniPanelConfig();
     miniPanelConfig->XsetDeviceID (deviceID);
     schematicImage = new XDSPKavrelSchematic();
-    schematicImage->XsetDeviceID (deviceID, {}, qevConsoleDeviceCompileProjectOf (owner)->powerOnPreset);
+    schematicImage->XsetDeviceID (deviceID, {}, XfindSelfOrOwner<XProjectContainer> (owner)->powerOnPreset);
 
     if (XOstrevinMiniDevice::XgenericCompileMiniDevice (ids, dspIds, genericParameters, dspTypes, children, compName,
                                                         mappedPhysicalDevice, miniPanelConfig.get(), status, message))
@@ -286,8 +271,9 @@ bool XQevConsoleDevice::xcompileSiteManagerKind (XDeviceIDMap& ids, XDeviceIDMap
     {
         reason = "a site-manager container is missing";
     }
-    else if (! XOstrevinSMDevice::XgenericCompileWebPanels (qevConsoleDeviceCompileProjectOf (owner), ids, dspIds, genericParameters, dspTypes,
-                                                            webServer->children, status, message))
+    else if (! XOstrevinSMDevice::XgenericCompileWebPanels (XfindSelfOrOwner<XProjectContainer> (owner), ids, dspIds,
+                                                            genericParameters, dspTypes, webServer->children, status,
+                                                            message))
     {
         reason = "the web pages did not compile";
     }
@@ -524,12 +510,7 @@ bool XQevConsoleDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce
     switch (XgetCompileKind())
     {
         case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP:
-            for (auto* child : children)
-                if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-                    if (! schematic->XvalidateSchematic (this, status, message))
-                        return false;
-
-            return true;
+            return XDeviceSchematics (children).Xvalidate (this, status, message);
 
         case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
         case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:

@@ -34,15 +34,9 @@ bool XOstrevinPanelDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspI
 {
     auto* device = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || device == nullptr || device->XgetPhysicalDeviceClass() != xgetPhysicalDeviceClass())
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (device != nullptr && device->XgetPhysicalDeviceClass() == xgetPhysicalDeviceClass(),
+                                selected, targetName, status))
         return true;
-    }
-
-    selected = true;
-    targetName = device->XgetIdentityName();
 
     if (! xcompileDeviceSteps (ids, dspIds, genericParameters, dspTypes, modifiedType, message, status))
         return false;

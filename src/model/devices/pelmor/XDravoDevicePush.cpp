@@ -30,15 +30,8 @@ bool XDravoDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds, XDev
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! isWallController (box))
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (isWallController (box), selected, targetName, status))
         return true;
-    }
-
-    selected = true;
-    targetName = box->XgetIdentityName();
     modifiedType = XNETLIST_NOT_COMPARED;
 
     for (auto* child : children)

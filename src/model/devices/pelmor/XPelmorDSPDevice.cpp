@@ -6,6 +6,7 @@
 #include <model/container/XContainerEditors.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XDSPDeviceDesignFile.h>
+#include <model/devices/XDeviceSchematics.h>
 #include <model/panel/XControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
 
@@ -33,15 +34,6 @@ namespace
     constexpr int pelmorDSPDeviceLabelWarningTitle = 341, pelmorDSPDeviceLabelOk = 79, pelmorDSPDeviceLabelCancel = 80, pelmorDSPDeviceLabelYes = 81, pelmorDSPDeviceLabelNo = 82;
     constexpr int messageSiteManagerHasScheduler = 286, messageSchedulerElsewhere = 282, messageControllerElsewhere = 283;
     constexpr KavrelObjectID noObject = 9999999;
-
-    XProjectContainer* pelmorDSPDeviceProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
-    }
 
     /** The label text of a row as the sheet shows it; English when no prompt answers. */
     juce::String roleLabel (int row)
@@ -144,7 +136,7 @@ void XPelmorDSPDevice::XobjectClone (XBaseObject* target, bool deep)
 
     other->xaddDefaultControlDeviceToAssociateList();
 
-    if (auto* project = pelmorDSPDeviceProjectOf (this))
+    if (auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (this))
         for (auto* child : project->children)
             if (auto* processor = dynamic_cast<XPelmorDSPDevice*> (child))
                 processor->XreGenerateAssociatedControlDeviceObject();
@@ -342,7 +334,7 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
     if (held == XgetProjectRole (role))
         return false;
 
-    auto* project = pelmorDSPDeviceProjectOf (owner);
+    auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
 
     if (project == nullptr)
         return false;
@@ -433,12 +425,7 @@ bool XPelmorDSPDevice::XprintDXFAttribute (juce::OutputStream* stream, juce::Poi
 
 bool XPelmorDSPDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce::String& message)
 {
-    for (auto* child : children)
-        if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-            if (! schematic->XvalidateSchematic (this, status, message))
-                return false;
-
-    return true;
+    return XDeviceSchematics (children).Xvalidate (this, status, message);
 }
 
 bool XPelmorDSPDevice::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,

@@ -15,12 +15,6 @@
 
 namespace
 {
-    const XIOBoardDefinition* pelmorDSPDeviceCardsBoardNamed (const juce::String& name)
-    {
-        return name.isEmpty() ? nullptr
-                              : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
-    }
-
     /** The count brought into the board's range (compared unsigned). */
     juce::uint32 clampToBoard (juce::uint32 count, const XIOBoardDefinition& board)
     {
@@ -31,15 +25,6 @@ namespace
             return minimum;
 
         return count > maximum ? maximum : count;
-    }
-
-    void pelmorDSPDeviceCardsSetChannels (XDSPCompilableComponent* module, int channels)
-    {
-        if (module == nullptr)
-            return;
-
-        module->numInGroups = channels;
-        module->XreConstructIOPointsFromDefinition();
     }
 }
 
@@ -96,14 +81,14 @@ XBaseObject* XPelmorDSPDevice::XcreateDefaultChild()
 
     if (! fixedArchitecture && device->XisNetworkGPIOAvailable())
     {
-        if (const auto* board = pelmorDSPDeviceCardsBoardNamed (device->XgetNetworkLogicType()))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (device->XgetNetworkLogicType()))
         {
             networkLogicNumPoints = clampToBoard (networkLogicNumPoints, *board);
             schematic->XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkLogicSlot,
                                                              (int) networkLogicNumPoints);
         }
 
-        if (const auto* board = pelmorDSPDeviceCardsBoardNamed (device->XgetNetworkVoltageType()))
+        if (const auto* board = XIOBoardDefinition::XfindBoard (device->XgetNetworkVoltageType()))
         {
             networkControlNumPoints = clampToBoard (networkControlNumPoints, *board);
             schematic->XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkControlSlot,
@@ -122,7 +107,7 @@ void XPelmorDSPDevice::xplaceDefaultDanteCard (XSchematicContainer& schematic)
 {
     const auto* device = XgetDeviceDefinition();
     const int rate = (int) XgetComponentSamplingRate();
-    const auto* board = pelmorDSPDeviceCardsBoardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow (rate, 3) ? rate : 0));
+    const auto* board = XIOBoardDefinition::XfindBoard (device->XgetDanteDefaultCard (juce::isPositiveAndBelow (rate, 3) ? rate : 0));
 
     if (board == nullptr)
         return;
@@ -151,14 +136,14 @@ void XPelmorDSPDevice::xupdateSchematicPhysicalIO()
         if (schematic == nullptr)
             continue;
 
-        pelmorDSPDeviceCardsSetChannels (schematic->hardwareModule.get(), device->XgetCount (Def::XCOUNT_MAX_HW));
+        XDeviceSchematics::XsetModuleChannels (schematic->hardwareModule.get(), device->XgetCount (Def::XCOUNT_MAX_HW));
 
         if (schematic->hardwareModule != nullptr)
             schematic->hardwareModule->firstChannelLimit = device->XgetCount (Def::XCOUNT_MAX_HW_MIC_PRE);
 
-        pelmorDSPDeviceCardsSetChannels (schematic->systemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
-        pelmorDSPDeviceCardsSetChannels (schematic->secondCoreSystemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
-        pelmorDSPDeviceCardsSetChannels (schematic->cpuModule.get(), device->XgetCount (Def::XCOUNT_MAX_CPU));
+        XDeviceSchematics::XsetModuleChannels (schematic->systemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
+        XDeviceSchematics::XsetModuleChannels (schematic->secondCoreSystemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
+        XDeviceSchematics::XsetModuleChannels (schematic->cpuModule.get(), device->XgetCount (Def::XCOUNT_MAX_CPU));
 
         const int dspType = device->XgetDSPDeviceType();
         schematic->dspType = dspType;

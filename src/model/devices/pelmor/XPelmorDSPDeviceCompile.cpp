@@ -95,15 +95,6 @@ namespace
         return device.XhasProxy() ? device.XisProxyOnline() : device.XisDeviceOnline();
     }
 
-    XProjectContainer* pelmorDSPDeviceCompileProjectOf (XBaseObject* object)
-    {
-        for (; object != nullptr; object = object->owner)
-            if (auto* project = dynamic_cast<XProjectContainer*> (object))
-                return project;
-
-        return nullptr;
-    }
-
     void pelmorDSPDeviceCompileLogCompileRefusal (const juce::String& reason, const juce::String& name)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
@@ -219,17 +210,10 @@ bool XPelmorDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap& dspIds, XDev
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! pelmorDSPDeviceCompileIsProcessorBox (box))
-    {
-        selected = false;
-        status = XRESULT_WARNING;
+    if (! xselectCompileTarget (pelmorDSPDeviceCompileIsProcessorBox (box), selected, targetName, status))
         return true;
-    }
 
-    selected = true;
-    targetName = box->XgetIdentityName();
-
-    auto* project = pelmorDSPDeviceCompileProjectOf (owner);
+    auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
     const auto* deviceDefinition = XgetDeviceDefinition();
 
@@ -355,7 +339,7 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
         return false;
     }
 
-    auto* project = pelmorDSPDeviceCompileProjectOf (owner);
+    auto* project = XBaseObject::XfindSelfOrOwner<XProjectContainer> (owner);
     const auto protocolFile = XPelmorNetlistCompletion::XprotocolFile (mappedDeviceID);
 
     if (netlistImage != nullptr)

@@ -24,12 +24,6 @@ namespace
     constexpr KavrelObjectID controlDeviceKind = 701012;
     constexpr int pelmorDSPDeviceDesignFilePelmorDSPType = 1;
 
-    const XIOBoardDefinition* pelmorDSPDeviceDesignFileBoardNamed (const juce::String& name)
-    {
-        return name.isEmpty() ? nullptr
-                              : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
-    }
-
     std::unique_ptr<XSchematicContainer> newSchematic (XBaseObject& owner)
     {
         std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, &owner, nullptr));
@@ -49,7 +43,7 @@ namespace
         const bool fixedArchitecture = device->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_FIXED_ARCHI);
 
         for (unsigned int slot = 1; slot <= (unsigned int) XPelmorDSPDevice::C_numSlots; ++slot)
-            if (const auto* card = pelmorDSPDeviceDesignFileBoardNamed (processor.slotCardName[slot - 1]))
+            if (const auto* card = XIOBoardDefinition::XfindBoard (processor.slotCardName[slot - 1]))
                 schematic.XreplaceCardModuleToSchematic ((KavrelObjectID) card->XgetCardModuleID(), slot,
                                                          card->XgetNumberOfPoints());
 
@@ -57,11 +51,11 @@ namespace
         {
             if (device->XisDanteOptionAvailable())
             {
-                if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (processor.danteOptionName))
+                if (const auto* board = XIOBoardDefinition::XfindBoard (processor.danteOptionName))
                     schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), XPelmorDSPDevice::C_danteSlot,
                                                                     (int) processor.danteNumPoints);
             }
-            else if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow ((int) rate, 3) ? (int) rate : 0)))
+            else if (const auto* board = XIOBoardDefinition::XfindBoard (device->XgetDanteDefaultCard (juce::isPositiveAndBelow ((int) rate, 3) ? (int) rate : 0)))
             {
                 schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), XPelmorDSPDevice::C_danteSlot,
                                                                 board->XgetNumberOfPoints());
@@ -69,11 +63,11 @@ namespace
 
             if (device->XisNetworkGPIOAvailable())
             {
-                if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (device->XgetNetworkLogicType()))
+                if (const auto* board = XIOBoardDefinition::XfindBoard (device->XgetNetworkLogicType()))
                     schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), XPelmorDSPDevice::C_networkLogicSlot,
                                                                     (int) processor.networkLogicNumPoints);
 
-                if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (device->XgetNetworkVoltageType()))
+                if (const auto* board = XIOBoardDefinition::XfindBoard (device->XgetNetworkVoltageType()))
                     schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), XPelmorDSPDevice::C_networkControlSlot,
                                                                     (int) processor.networkControlNumPoints);
             }

@@ -7,20 +7,9 @@ namespace
         return XCTLValues::XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (type, channel, 0, parameter));
     }
 
-    juce::MemoryBlock ctlBinaryDataBlocksBytesOf (const juce::var& v)
-    {
-        auto* bytes = v.getBinaryData();
-        return bytes != nullptr ? *bytes : juce::MemoryBlock();
-    }
-
     juce::MemoryBlock parseBytes (const juce::String& text)
     {
-        return ctlBinaryDataBlocksBytesOf (XCTLValues::XparseText (XVALUE_TYPE_BINARY, text));
-    }
-
-    int ctlBinaryDataBlocksParseInt (const juce::String& text)
-    {
-        return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
+        return XCTLValues::XbytesOf (XCTLValues::XparseText (XVALUE_TYPE_BINARY, text));
     }
 
     /** The input's stream when it is set and holds bytes. */
@@ -130,7 +119,7 @@ void XCTLBEXTRA_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     const juce::ScopedLock sl (XgetBlockLock());
 
     if (channel < from.size())
-        (parameter == 2 ? from : to)[channel] = ctlBinaryDataBlocksParseInt (value);
+        (parameter == 2 ? from : to)[channel] = XCTLValues::XparseInt (value);
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
@@ -190,7 +179,7 @@ void XCTLBEXVAR_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
 
     if (channel < widths.size())
     {
-        const int v = ctlBinaryDataBlocksParseInt (value);
+        const int v = XCTLValues::XparseInt (value);
 
         if (parameter == 2)
             variable[channel] = v == 1 ? 1 : 0;
@@ -275,7 +264,7 @@ void XCTLBIF____CComponent::XinitializeProcessControl()
     states.assign ((size_t) channels, 0);
 
     for (int c = 0; c < channels; ++c)
-        constants.push_back (ctlBinaryDataBlocksBytesOf (ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 3)));
+        constants.push_back (XCTLValues::XbytesOf (ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 3)));
 
     XCTLCompilableComponent::XinitializeProcessControl();
 }

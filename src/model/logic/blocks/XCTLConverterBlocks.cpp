@@ -5,17 +5,6 @@
 
 namespace
 {
-    int ctlConverterBlocksParseInt (const juce::String& text)
-    {
-        return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
-    }
-
-    juce::MemoryBlock ctlConverterBlocksBytesOf (const juce::var& v)
-    {
-        auto* bytes = v.getBinaryData();
-        return bytes != nullptr ? *bytes : juce::MemoryBlock();
-    }
-
     /** The low size bytes of bits, least significant first unless swapped. */
     juce::MemoryBlock bytesOfBits (juce::uint64 bits, int size, bool swap)
     {
@@ -57,7 +46,7 @@ juce::String XCTLConverterBlock::xtextOf (Kind kind, const juce::var& v)
         case Kind::bytes:   break;
     }
 
-    return XCTLValues::XhexText (ctlConverterBlocksBytesOf (v));
+    return XCTLValues::XhexText (XCTLValues::XbytesOf (v));
 }
 
 juce::var XCTLConverterBlock::xparse (Kind kind, const juce::String& text)
@@ -212,8 +201,8 @@ bool XCTLLTON___CComponent::xconvert (const juce::var& input, juce::var& output)
 //==============================================================================
 void XCTLLTOB___CComponent::xreadSettings()
 {
-    on = ctlConverterBlocksBytesOf (xcurrent (0, 255, 2));
-    off = ctlConverterBlocksBytesOf (xcurrent (0, 255, 3));
+    on = XCTLValues::XbytesOf (xcurrent (0, 255, 2));
+    off = XCTLValues::XbytesOf (xcurrent (0, 255, 3));
 }
 
 void XCTLLTOB___CComponent::xclearSettings()
@@ -227,7 +216,7 @@ bool XCTLLTOB___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter != 2 && parameter != 3)
         return false;
 
-    (parameter == 2 ? on : off) = ctlConverterBlocksBytesOf (xparse (Kind::bytes, text));
+    (parameter == 2 ? on : off) = XCTLValues::XbytesOf (xparse (Kind::bytes, text));
     return true;
 }
 
@@ -261,7 +250,7 @@ void XCTLNTOL___CComponent::xreadSettings()
 bool XCTLNTOL___CComponent::xupdateSetting (juce::uint8 parameter, const juce::String& text)
 {
     if (parameter == 2)
-        op = ctlConverterBlocksParseInt (text);
+        op = XCTLValues::XparseInt (text);
     else if (parameter == 3)
         constant = XCTLValues::XparseDouble (text);
     else
@@ -335,7 +324,7 @@ void XCTLNTOB___CComponent::xreadSettings()
 bool XCTLNTOB___CComponent::xupdateSetting (juce::uint8 parameter, const juce::String& text)
 {
     if (parameter == 2)
-        type = ctlConverterBlocksParseInt (text);
+        type = XCTLValues::XparseInt (text);
     else if (parameter == 3)
         swap = text == "1";
     else
@@ -376,11 +365,11 @@ void XCTLNTOBS__CComponent::xreadSettings()
 bool XCTLNTOBS__CComponent::xupdateSetting (juce::uint8 parameter, const juce::String& text)
 {
     if (parameter == 2)
-        decimals = ctlConverterBlocksParseInt (text);
+        decimals = XCTLValues::XparseInt (text);
     else if (parameter == 3)
-        width = ctlConverterBlocksParseInt (text);
+        width = XCTLValues::XparseInt (text);
     else if (parameter == 4)
-        left = ctlConverterBlocksParseInt (text) == 1;
+        left = XCTLValues::XparseInt (text) == 1;
     else
         return false;
 
@@ -400,12 +389,12 @@ bool XCTLNTOBS__CComponent::xconvert (const juce::var& input, juce::var& output)
 }
 
 //==============================================================================
-juce::var XCTLBTOL___CComponent::xstartInput (int c)     { return juce::var (ctlConverterBlocksBytesOf (xcurrent (9, (juce::uint8) c, 0))); }
+juce::var XCTLBTOL___CComponent::xstartInput (int c)     { return juce::var (XCTLValues::XbytesOf (xcurrent (9, (juce::uint8) c, 0))); }
 juce::var XCTLBTOL___CComponent::xstartOutput (int c)    { return (int) xcurrent (9, (juce::uint8) c, 1) == 1; }
 
 void XCTLBTOL___CComponent::xreadSettings()
 {
-    constant = ctlConverterBlocksBytesOf (xcurrent (0, 255, 2));
+    constant = XCTLValues::XbytesOf (xcurrent (0, 255, 2));
 }
 
 void XCTLBTOL___CComponent::xclearSettings()
@@ -418,7 +407,7 @@ bool XCTLBTOL___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter != 2)
         return false;
 
-    constant = ctlConverterBlocksBytesOf (xparse (Kind::bytes, text));
+    constant = XCTLValues::XbytesOf (xparse (Kind::bytes, text));
     return true;
 }
 
@@ -476,7 +465,7 @@ bool XCTLBTON___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter == 2)
         swap = text == "1";
     else if (parameter == 3)
-        type = ctlConverterBlocksParseInt (text);
+        type = XCTLValues::XparseInt (text);
     else
         return false;
 
@@ -524,7 +513,7 @@ bool XCTLBSTON__CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter != 2)
         return false;
 
-    type = ctlConverterBlocksParseInt (text);
+    type = XCTLValues::XparseInt (text);
     return true;
 }
 

@@ -134,6 +134,17 @@ bool XCTLValues::XserveQueue (std::vector<juce::int64>& queue, juce::int64 now, 
     return fired;
 }
 
+int XCTLValues::XparseInt (const juce::String& text)
+{
+    return (int) XparseText (XVALUE_TYPE_INT, text);
+}
+
+juce::MemoryBlock XCTLValues::XbytesOf (const juce::var& value)
+{
+    auto* bytes = value.getBinaryData();
+    return bytes != nullptr ? *bytes : juce::MemoryBlock();
+}
+
 double XCTLValues::XparseDouble (const juce::String& text)
 {
     return std::strtod (text.toRawUTF8(), nullptr);

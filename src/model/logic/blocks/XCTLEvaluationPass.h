@@ -109,6 +109,13 @@ namespace XCTLValues
         2 number, 3 string, 4 binary). */
     juce::var XparseText (int type, const juce::String& text);
 
+    /** An integer value text from the network, read as XparseText reads
+        type 0. */
+    int XparseInt (const juce::String& text);
+
+    /** The bytes a value holds; empty for a value that holds none. */
+    juce::MemoryBlock XbytesOf (const juce::var& value);
+
     /** A double narrowed to 64 bits: NaN gives false; other values are
         clamped to the 64-bit range first. */
     bool XtoInt64 (double value, juce::int64& result) noexcept;

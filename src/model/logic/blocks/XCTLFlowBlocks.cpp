@@ -46,11 +46,6 @@ namespace
             return {};
     }
 
-    int ctlFlowBlocksParseInt (const juce::String& text)
-    {
-        return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
-    }
-
     bool inputChanged (XCTLCompilableComponent& block, const juce::uint8* changedFlags)
     {
         return block.XCTLCompilableComponent::XneedToProcessModule (changedFlags);
@@ -157,7 +152,7 @@ void XCTLDelayBlock<Kind>::XupdateModuleParamFromNetwork (juce::uint8 channel, j
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    delay = ctlFlowBlocksParseInt (value);
+    delay = XCTLValues::XparseInt (value);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
 
@@ -527,7 +522,7 @@ void XCTLNIF____CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         case 0:     lastInput = XCTLValues::XparseDouble (value); break;
         case 1:     lastMatched = XCTLValues::XparseDouble (value); break;
         case 2:     if (perChannel) states[channel] = value == "1" ? 1 : 0; break;
-        case 3:     if (perChannel) operators[channel] = ctlFlowBlocksParseInt (value); break;
+        case 3:     if (perChannel) operators[channel] = XCTLValues::XparseInt (value); break;
         default:    if (perChannel) constants[channel] = XCTLValues::XparseDouble (value); break;
     }
 

@@ -11,11 +11,6 @@ namespace
         return (int) XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (type, 255, 0, parameter));
     }
 
-    int ctlTimingBlocksParseInt (const juce::String& text)
-    {
-        return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
-    }
-
     bool anyPending (const std::vector<std::vector<juce::int64>>& queues)
     {
         for (const auto& q : queues)
@@ -124,9 +119,9 @@ void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     if (parameter == 0 && channel < lastInputStates.size())
         lastInputStates[channel] = value == "1" ? 1 : 0;
     else if (parameter == 2)
-        onTime = ctlTimingBlocksParseInt (value);
+        onTime = XCTLValues::XparseInt (value);
     else if (parameter == 3)
-        offTime = ctlTimingBlocksParseInt (value);
+        offTime = XCTLValues::XparseInt (value);
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
@@ -202,7 +197,7 @@ void XCTLLTIMER_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     if (parameter == 1)
         running = value == "1";
     else if (parameter == 2)
-        period = ctlTimingBlocksParseInt (value);
+        period = XCTLValues::XparseInt (value);
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
@@ -306,7 +301,7 @@ void XCTLLTRIG__CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    pulseWidth = ctlTimingBlocksParseInt (value);
+    pulseWidth = XCTLValues::XparseInt (value);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
 
@@ -395,7 +390,7 @@ void XCTLLFLICK_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    filterDelay = ctlTimingBlocksParseInt (value);
+    filterDelay = XCTLValues::XparseInt (value);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
 
@@ -462,6 +457,6 @@ void XCTLLFLIPF_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    state = ctlTimingBlocksParseInt (value) == 1;
+    state = XCTLValues::XparseInt (value) == 1;
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }

@@ -22,10 +22,6 @@ namespace
         pass.XreportBool (outTarget, outState);
     }
 
-    int ctlUserInterfaceBlocksParseInt (const juce::String& text)
-    {
-        return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
-    }
 }
 
 //==============================================================================
@@ -131,7 +127,7 @@ void XCTLUIBTN__CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     {
         case 0:     inState = on; break;
         case 1:     outState = on; break;
-        case 2:     buttonType = ctlUserInterfaceBlocksParseInt (value); break;
+        case 2:     buttonType = XCTLValues::XparseInt (value); break;
         case 3:     currentState = on; break;
         default:    uiOnly = on; break;
     }
@@ -238,7 +234,7 @@ void XCTLSliderBlock::XupdateModuleParamFromNetwork (juce::uint8 channel, juce::
         case 1:     outValue = XCTLValues::XparseDouble (value); break;
         case 2:     a = XCTLValues::XparseDouble (value); break;
         case 3:     b = XCTLValues::XparseDouble (value); break;
-        case 4:     current = ctlUserInterfaceBlocksParseInt (value); break;
+        case 4:     current = XCTLValues::XparseInt (value); break;
         default:    uiOnly = value == "1"; break;
     }
 

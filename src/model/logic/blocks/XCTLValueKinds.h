@@ -43,11 +43,7 @@ struct XCTLBytesKind
 {
     using Value = juce::MemoryBlock;
 
-    static Value XfromCurrent (const juce::var& v)
-    {
-        auto* bytes = v.getBinaryData();
-        return bytes != nullptr ? *bytes : juce::MemoryBlock();
-    }
+    static Value XfromCurrent (const juce::var& v)      { return XCTLValues::XbytesOf (v); }
 
     static Value XfromSetting (const juce::var& v)      { return XfromCurrent (v); }
 

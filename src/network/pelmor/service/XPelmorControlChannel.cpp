@@ -17,13 +17,6 @@ namespace
         return dynamic_cast<XPelmorDeviceID*> (device);
     }
 
-    bool pelmorServiceCommandsIsOk (const juce::MemoryBlock& reply, int length)
-    {
-        return length > 0 && reply.getSize() > 0
-            && XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
-                   == PELMOR_COMMAND_OK;
-    }
-
     const KavrelSystemTargetID configTargets[] = { PELMOR_TARGET_DEV_PROJECT_ID, PELMOR_TARGET_DEV_NETLIST_HASH,
                                                    PELMOR_TARGET_DEV_NETLIST_SIZE, PELMOR_TARGET_DEV_SCHEMATIC_HASH,
                                                    PELMOR_TARGET_DEV_SCHEMATIC_SIZE };
@@ -56,7 +49,7 @@ int XPelmorControlChannel::Xrequest (XDeviceID* device, XPelmorMessage& message,
     unsigned int replyLength = 0;
     const int length = Xexchange (*pelmor, message, reply, replyLength);
 
-    if (pelmorServiceCommandsIsOk (reply, length))
+    if (XPelmorMessage::XisOkReply (reply, length))
         return length;
 
     // Only an exchange without an answer is a fault of the link; an answer

@@ -41,13 +41,6 @@ namespace
 
     XPelmorDeviceID* pelmorServiceTransfersPelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
 
-    bool pelmorServiceTransfersIsOk (const juce::MemoryBlock& reply, int length)
-    {
-        return length > 0 && reply.getSize() > 0
-            && XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
-                   == PELMOR_COMMAND_OK;
-    }
-
     /** "path[start end total]". */
     juce::String chunkTarget (const juce::String& path, unsigned int start, unsigned int end, unsigned int total)
     {
@@ -150,7 +143,7 @@ bool XPelmorTransfers::xreadImage (XDeviceID* device, const juce::String& target
     if (currentValue)
         size = 0;
 
-    if (! pelmorServiceTransfersIsOk (reply, length))
+    if (! XPelmorMessage::XisOkReply (reply, length))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->" + operation + ": Error writing TCP message to remote. Checking whether need to retry...");
         return false;
@@ -322,7 +315,7 @@ bool XPelmorTransfers::XreadDeviceFile (XDeviceID* device, const juce::String& p
         XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD_FILE, target);
         const int length = channel.Xexchange (*pelmor, request, reply, replyLength);
 
-        if (! pelmorServiceTransfersIsOk (reply, length))
+        if (! XPelmorMessage::XisOkReply (reply, length))
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFile: Error writing TCP message to remote. Checking whether need to retry...");
             return false;
