@@ -75,9 +75,9 @@ bool XIOBoardDefinitionLibrary::xloadComponentDefinition (juce::XmlElement* elem
 }
 
 //==============================================================================
-const XIOBoardDefinition* XIOBoardDefinition::XfindBoard (const juce::String& name)
+const XIOBoardDefinition* XIOBoardDefinition::XfindBoard (const juce::String& boardName)
 {
-    return name.isEmpty() ? nullptr : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
+    return boardName.isEmpty() ? nullptr : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (boardName));
 }
 
 bool XIOBoardDefinition::XareCardsEquivalent (int firstCard, int secondCard)

@@ -55,9 +55,9 @@ public:
         listing 0 accepts. Looks the boards up in the definition library. */
     static bool XareCardsEquivalent (int firstCard, int secondCard);
 
-    /** The board of that name in the definition library; null when the name
+    /** The board named boardName in the definition library; null when the name
         is empty, unknown or names another kind of definition. */
-    static const XIOBoardDefinition* XfindBoard (const juce::String& name);
+    static const XIOBoardDefinition* XfindBoard (const juce::String& boardName);
 
     static const juce::String C_ioFixTag;           ///< "IOFIX"
     static const juce::String C_masterTag;          ///< "MASTER"
