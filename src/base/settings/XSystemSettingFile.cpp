@@ -8,6 +8,8 @@
 #include "XXMLReader.h"
 #include "XXMLUtility.h"
 
+#include <cstdlib>
+
 const juce::String XSystemSetting::C_settingsFileName ("Settings.xml");
 const juce::String XSystemSetting::C_settingsTag ("SYSTEM_SETTINGS");
 
@@ -337,6 +339,14 @@ void XSystemSetting::XsaveSystemXMLInBackground()
         XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: No data folder");
         return;
     }
+
+    // An exit while a save is on its way destroys the objects made at start-up
+    // (the XML texts, the logger's) under the writing thread, and this
+    // object's own wait in its destructor may come only after them. A wait
+    // registered now, after all of those were made, runs before any of them
+    // goes.
+    static const bool waitsAtExit = std::atexit ([] { C_Singleton.XwaitForBackgroundSave(); }) == 0;
+    juce::ignoreUnused (waitsAtExit);
 
     // Taken here, in memory, so that the settings written are those of this
     // moment whenever the disk gets to them.
