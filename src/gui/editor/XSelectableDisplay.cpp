@@ -11,7 +11,7 @@
 #include <model/component/XSizableComponent.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/panel/XControlPanelContainer.h>
-#include <gui/twins/XDisplayOrder.h>
+#include <base/core/XDisplayOrder.h>
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <base/core/XListenerList.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/text/XLabelText.h>
-#include <gui/twins/XDisplayOrder.h>
+#include <base/core/XDisplayOrder.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/component/XNamedComponent.h>
 #include <model/container/XBaseContainer.h>

@@ -4,6 +4,7 @@
 #include <model/devices/XPanelConfigFiles.h>
 #include <model/panel/XControlPanelContainer.h>
 
+#include <base/core/XDisplayOrder.h>
 #include <base/core/XLogger.h>
 
 XOstrevinPanelDevice::XOstrevinPanelDevice (XPhysicalDevice* device, const juce::String* pageElement)
@@ -111,26 +112,14 @@ bool XOstrevinPanelDevice::xcreatePageEditors (XBaseObject* editorOwner, KavrelE
 {
     panelType = XEDITING_PANEL_PAGES;
 
-    for (int order = 0;; ++order)
+    XvisitInDisplayOrder (children, [&] (XBaseObject& page)
     {
-        XBaseObject* page = nullptr;
-
-        for (auto* child : children)
-        {
-            if (child->displayOrder == order)
-            {
-                page = child;
-                break;
-            }
-        }
-
-        if (page == nullptr)
-            return true;
-
-        if (isPage (page))
-            if (auto* editor = XContainerEditors::XcreateEditor (editorID, editorOwner, page, what))
+        if (isPage (&page))
+            if (auto* editor = XContainerEditors::XcreateEditor (editorID, editorOwner, &page, what))
                 editors.add (editor);
-    }
+    });
+
+    return true;
 }
 
 XBaseObject* XOstrevinPanelDevice::xcreateChildEditor (XBaseObject* editorOwner, XBaseObject* child,

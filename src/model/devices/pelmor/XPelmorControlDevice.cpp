@@ -5,6 +5,7 @@
 #include <model/container/XContainerEditors.h>
 #include <model/panel/XControlPanelPages.h>
 
+#include <base/core/XDisplayOrder.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 
@@ -227,24 +228,12 @@ bool XPelmorControlDevice::XcreateObjectEditor (XBaseObject* editorOwner, Kavrel
 {
     panelType = XEDITING_PANEL_PAGES;
 
-    for (int position = 0;; ++position)
+    XvisitInDisplayOrder (children, [&] (XBaseObject& held)
     {
-        XBaseObject* held = nullptr;
-
-        for (auto* child : children)
-            if (child->displayOrder == position)
-            {
-                held = child;
-                break;
-            }
-
-        if (held == nullptr)
-            break;
-
-        if (auto* page = dynamic_cast<XPelmorControlPanelContainer*> (held))
+        if (auto* page = dynamic_cast<XPelmorControlPanelContainer*> (&held))
             if (auto* editor = pageEditor (editorOwner, page))
                 editors.add (editor);
-    }
+    });
 
     return true;
 }

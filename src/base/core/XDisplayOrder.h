@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/core/XBaseObject.h>
+#include "XBaseObject.h"
 
 //==============================================================================
 /**
