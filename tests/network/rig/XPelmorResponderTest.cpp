@@ -9,8 +9,11 @@
 
 namespace
 {
-    constexpr int C_pelmorPort = 41150;
-    constexpr int C_thirdPartyPort = 41151;
+    // Below the kernel's range of ports for outgoing connections: a port in
+    // it may be held by one of the earlier tests' client sockets in the rig,
+    // and then the server cannot listen on it.
+    constexpr int C_pelmorPort = 29150;
+    constexpr int C_thirdPartyPort = 29151;
 
     /** The bytes devsim's client received, from its hex answer. */
     std::string received (const std::string& hex)
