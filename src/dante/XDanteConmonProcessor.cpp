@@ -4,6 +4,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
+#include <base/utilities/XStoreIfChanged.h>
 
 #include <dante/kit/dgcp/cmm_client.h>
 #include <dante/kit/conmon/conmon_audinate.h>
@@ -45,21 +46,8 @@ namespace
         for (std::uint16_t i = 0; i < count (body, size); ++i)
             offered.add (available (body, size, i));
 
-        bool changed = false;
-
-        if (kept != reported)
-        {
-            kept = reported;
-            changed = true;
-        }
-
-        if (keptAvailable != offered)
-        {
-            keptAvailable = offered;
-            changed = true;
-        }
-
-        return changed;
+        const bool changed = XstoreIfChanged (kept, reported);
+        return XstoreIfChanged (keptAvailable, offered) || changed;
     }
 
     /** The slot's id place as the conmon client writes it. */

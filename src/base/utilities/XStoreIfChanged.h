@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 //==============================================================================
 /**
     Stores value into field when it differs, both compared as the field's type;
@@ -9,9 +11,24 @@
 template <typename Field, typename Value>
 bool XstoreIfChanged (Field& field, const Value& value)
 {
-    if (field == (Field) value)
-        return false;
+    // A value of the field's own type (a text, a list) is compared and stored
+    // as it is, not through a converted copy.
+    if constexpr (std::is_same_v<Field, Value>)
+    {
+        if (field == value)
+            return false;
 
-    field = (Field) value;
+        field = value;
+    }
+    else
+    {
+        const auto wanted = (Field) value;
+
+        if (field == wanted)
+            return false;
+
+        field = wanted;
+    }
+
     return true;
 }

@@ -18,12 +18,18 @@ namespace
 {
     juce::String pointNumber (int number)    { return juce::String (number); }
 
+    /** Logs text under "XIO::operation: ", a start built only when a line is written. */
+    void logFor (XLogLevel level, const char* operation, const juce::String& text)
+    {
+        XLogger::Xlog (level, juce::String ("XIO::") + operation + ": " + text);
+    }
+
     bool refuseNull (const XComponent* link, const char* operation, int number)
     {
         if (link != nullptr)
             return false;
 
-        XLogger::Xlog (XLOG_ERROR, juce::String ("XIO::") + operation + ": Null link for point: " + pointNumber (number));
+        logFor (XLOG_ERROR, operation, "Null link for point: " + pointNumber (number));
         return true;
     }
 }
@@ -74,17 +80,15 @@ bool XIO::xaddListedLink (XComponent* link, const char* operation, int behaviour
     if (refuseNull (link, operation, ioPointNum))
         return false;
 
-    const auto prefix = juce::String ("XIO::") + operation + ": ";
-
     if (ioInOut != behaviour)
     {
-        XLogger::Xlog (XLOG_ERROR, prefix + wrongKind + pointNumber (ioPointNum));
+        logFor (XLOG_ERROR, operation, wrongKind + pointNumber (ioPointNum));
         return false;
     }
 
     if (links.contains (link))
     {
-        XLogger::Xlog (XLOG_WARNING, prefix + "IO point already has the link added to point: " + pointNumber (ioPointNum));
+        logFor (XLOG_WARNING, operation, "IO point already has the link added to point: " + pointNumber (ioPointNum));
         return true;
     }
 
@@ -141,17 +145,15 @@ bool XIO::XaddInputLink (XComponent* link)
 bool XIO::xremoveListedLink (XComponent* link, const char* operation, int behaviour,
                              juce::Array<XComponent*>& links, bool undoable)
 {
-    const auto prefix = juce::String ("XIO::") + operation + ": ";
-
     if (ioInOut != behaviour)
     {
-        XLogger::Xlog (XLOG_ERROR, prefix + "Wrong point type cannot remote output to input point: " + pointNumber (ioPointNum));
+        logFor (XLOG_ERROR, operation, "Wrong point type cannot remote output to input point: " + pointNumber (ioPointNum));
         return false;
     }
 
     if (link == nullptr || ! links.contains (link))
     {
-        XLogger::Xlog (XLOG_ERROR, prefix + "Cannot remove output link for point: " + pointNumber (ioPointNum));
+        logFor (XLOG_ERROR, operation, "Cannot remove output link for point: " + pointNumber (ioPointNum));
         return false;
     }
 

@@ -334,7 +334,7 @@ juce::String XDSPModuleComponent::XgetModuleDefinitionName()
 juce::uint16 XDSPModuleComponent::XgetNextIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
     return dspModuleComponentDraw (ioType, highestAudio, highestLogic, "XgetNextIOBuffer",
-                        [] (XIOBufferIDPool& pool) { return pool.XgetNextIOBufferID(); });
+                                   [] (XIOBufferIDPool& pool) { return pool.XgetNextIOBufferID(); });
 }
 
 void XDSPModuleComponent::XreleaseIOBuffer (int ioType, juce::uint16 buffer)
@@ -350,13 +350,13 @@ void XDSPModuleComponent::XreleaseIOBuffer (int ioType, juce::uint16 buffer)
 juce::uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
     return dspModuleComponentDraw (ioType, highestAudio, highestLogic, "XgetEmptyInputIOBuffer",
-                        [] (XIOBufferIDPool& pool) { return pool.XgetEmptyInputIOBufferID(); });
+                                   [] (XIOBufferIDPool& pool) { return pool.XgetEmptyInputIOBufferID(); });
 }
 
 juce::uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic)
 {
     return dspModuleComponentDraw (ioType, highestAudio, highestLogic, "XgetEmptyOutputIOBuffer",
-                        [] (XIOBufferIDPool& pool) { return pool.XgetEmptyOutputIOBufferID(); });
+                                   [] (XIOBufferIDPool& pool) { return pool.XgetEmptyOutputIOBufferID(); });
 }
 
 int XDSPModuleComponent::XdeterminePelmorProcessType (int valueType)

@@ -129,9 +129,6 @@ private:
     void xhandleInterfaceOnline (const juce::String& name, juce::uint64 deviceId, int index, bool online, int speed);
     void xhandleIO (const juce::String& name, int inputs, int outputs);
 
-    /** The clock format a device reported before it had a proxy: the Dante
-        layer reports a rate or encoding only when it changes, and a device
-        often reports them before its identity. */
     /** A sample rate or an encoding as reported: the one in use and the
         ones offered. */
     struct XEarlyFormat
@@ -141,6 +138,9 @@ private:
         juce::Array<juce::uint64> offered;
     };
 
+    /** The clock format a device reported before it had a proxy: the Dante
+        layer reports a rate or encoding only when it changes, and a device
+        often reports them before its identity. */
     struct XEarlyClockReport
     {
         XEarlyFormat rate, encoding;
