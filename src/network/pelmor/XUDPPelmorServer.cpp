@@ -20,21 +20,34 @@ namespace
         XPelmorFrameAssembler assembler { (juce::uint32) XUDPPelmorServer::C_bufferSize };
         juce::uint32 lastArrival = 0;
     };
+
+    /** One whole frame and nothing else: ESC first, its only CR last. */
+    bool xisWholeFrame (const unsigned char* data, int size)
+    {
+        return size >= 2 && size <= XUDPPelmorServer::C_bufferSize && data[0] == 0x1B && data[size - 1] == 0x0D
+               && std::memchr (data, 0x0D, (size_t) size - 1) == nullptr;
+    }
 }
 
 XUDPPelmorServer::XUDPPelmorServer (int portNumber, bool& ok)
     : XUDPServer (portNumber, ok)
 {
-    isWholeMessage = [] (const unsigned char* data, int size)
-    {
-        return size >= 2 && size <= C_bufferSize && data[0] == 0x1B && data[size - 1] == 0x0D
-               && std::memchr (data, 0x0D, (size_t) size - 1) == nullptr;
-    };
+    isWholeMessage = xisWholeFrame;
 
     recordMessage = [] (int onPort, const unsigned char* data, unsigned int size)
     {
         XPelmorFrameRules::Xcapture (C_serverName, onPort, XCAPTURE_RECEIVE, data, size);
     };
+
+    // Every device on the network sends a heartbeat a second; read as they
+    // came, hundreds of them woke the port hundreds of times a second.
+    isUnhurried = [] (const unsigned char* data, int size)
+    {
+        return xisWholeFrame (data, size)
+               && XPelmorMessage::XobtainValidateCommandID (data, (unsigned int) size) == PELMOR_COMMAND_HEART_BEAT;
+    };
+
+    xsetPortGatherWindow (C_heartBeatGatherMs);
 }
 
 XUDPPelmorServer::~XUDPPelmorServer()

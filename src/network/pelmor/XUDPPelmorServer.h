@@ -18,6 +18,7 @@
     A datagram that is one whole frame and nothing else (ESC first, its only CR
     last), as a heartbeat is, is offered to the server's taker on the port's
     own thread; only what the taker leaves goes through the receive loop.
+    The port gathers heartbeats for up to C_heartBeatGatherMs between reads.
 */
 class XUDPPelmorServer : public XUDPServer
 {
@@ -30,6 +31,11 @@ public:
 
     /** The longest frame, and the most of a datagram that is read. */
     static constexpr int C_bufferSize = 2048;
+
+    /** How long the port gathers heartbeats before it reads them: a heartbeat
+        read this much later changes nothing a user sees. Any other frame, a
+        burst and a send from the port end the gathering (XUDPPort). */
+    static constexpr int C_heartBeatGatherMs = 50;
 
 private:
     void run() override;

@@ -25,6 +25,8 @@ XUDPPort::XUDPPort (int portNumber)
 
 XUDPPort::~XUDPPort()
 {
+    signalThreadShouldExit();
+    notify();
     stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
     socket.Xclose();
 }
@@ -32,6 +34,13 @@ XUDPPort::~XUDPPort()
 int XUDPPort::Xsend (const void* data, int size, const juce::String& ip, int destinationPort,
                      const XUDPSocket::XInterface* localInterface)
 {
+    if (gatherMs.load() > 0)
+    {
+        lastSendMs = juce::Time::getMillisecondCounter();
+        sentOnce = true;
+        notify();
+    }
+
     if (localInterface != nullptr)
         return socket.Xsend (data, size, ip, destinationPort, localInterface->index, localInterface->address);
 
@@ -62,6 +71,9 @@ void XUDPPort::run()
         // Every datagram that has arrived, before the next wait: the devices'
         // heartbeats come in bursts, and a wait before each datagram cost the
         // port one call more per datagram.
+        int count = 0;
+        bool allUnhurried = true;
+
         while (! threadShouldExit())
         {
             juce::String senderIP;
@@ -71,12 +83,26 @@ void XUDPPort::run()
             if (size < 0)
                 break;
 
+            ++count;
             const juce::ScopedLock sl (receiverLock);
 
             for (auto* receiver : receivers)
-                receiver->XdatagramArrived (buffer.getData(), size, senderIP, senderPort);
+                allUnhurried = receiver->XdatagramArrived (buffer.getData(), size, senderIP, senderPort) && allUnhurried;
         }
+
+        // A send, the close and the end request cut the pause short.
+        if (xmayGather (count, allUnhurried))
+            wait (gatherMs.load());
     }
+}
+
+bool XUDPPort::xmayGather (int count, bool allUnhurried) const noexcept
+{
+    if (gatherMs.load() <= 0 || count <= 0 || count >= C_gatherBurst || ! allUnhurried)
+        return false;
+
+    return ! sentOnce.load()
+           || juce::Time::getMillisecondCounter() - lastSendMs.load() >= (juce::uint32) C_gatherQuietAfterSendMs;
 }
 
 //==============================================================================
@@ -177,8 +203,10 @@ void XUDPPortTable::XclosePort (XUDPPort* entry, XUDPPortReceiver* receiver)
                 ports.erase (found);
 
             // The port is free again the moment its last user has gone; the
-            // thread ends by itself within one wait slice.
+            // thread ends by itself within one wait slice, or at once from a
+            // gathering pause.
             entry->socket.Xclose();
+            entry->notify();
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <network/native/XUDPSocket.h>
 
+#include <atomic>
 #include <map>
 
 //==============================================================================
@@ -12,8 +13,10 @@ public:
     virtual ~XUDPPortReceiver() = default;
 
     /** One datagram, whole (at most 65535 bytes), with its sender. Called on the
-        port's thread; must return at once (queue the datagram, nothing more). */
-    virtual void XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) = 0;
+        port's thread; must return at once (queue the datagram, nothing more).
+        True when nothing waits on how soon it was read (a heartbeat): a port
+        that gathers may then pause before it reads the next one. */
+    virtual bool XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) = 0;
 };
 
 //==============================================================================
@@ -36,9 +39,25 @@ public:
     /** Waits until the socket takes data: 1, 0 after timeoutMs, -1 on error. */
     int XwaitUntilWritable (int timeoutMs) const  { return socket.XwaitUntilReady (false, timeoutMs); }
 
-    /** Sends one datagram from this port; see XUDPSocket::Xsend. */
+    /** Sends one datagram from this port; see XUDPSocket::Xsend. A send ends
+        the reader's gathering pause and keeps it from the next ones for
+        C_gatherQuietAfterSendMs, so that what answers it is read at once. */
     int Xsend (const void* data, int size, const juce::String& ip, int destinationPort,
                const XUDPSocket::XInterface* localInterface = nullptr);
+
+    /** Lets the reader gather datagrams nobody waits on: after it has read
+        fewer than C_gatherBurst datagrams, every one of them unhurried for its
+        receivers, it pauses up to ms before it looks again. Hundreds of
+        devices' heartbeats then cost the port a wake-up per pause instead of
+        one per heartbeat. 0 (the default) reads each datagram as it comes. */
+    void XsetGatherWindow (int ms) noexcept  { gatherMs = juce::jmax (0, ms); }
+
+    /** A read of this many datagrams or more is a burst: the reader then reads on
+        without pausing, so that the socket's buffer never fills during a pause. */
+    static constexpr int C_gatherBurst = 64;
+
+    /** How long after a send the reader does not pause. */
+    static constexpr int C_gatherQuietAfterSendMs = 3000;
 
     ~XUDPPort() override;
 
@@ -48,11 +67,17 @@ private:
     explicit XUDPPort (int portNumber);
     void run() override;
 
+    /** True when the reader may pause after a read of count datagrams. */
+    bool xmayGather (int count, bool allUnhurried) const noexcept;
+
     XUDPSocket socket;
     int port;
     int users = 0;                               ///< guarded by the table's lock
     juce::CriticalSection receiverLock;          ///< held while receivers are called
     juce::Array<XUDPPortReceiver*> receivers;
+    std::atomic<int> gatherMs { 0 };
+    std::atomic<bool> sentOnce { false };
+    std::atomic<juce::uint32> lastSendMs { 0 };  ///< Time::getMillisecondCounter of the last send
 
     JUCE_DECLARE_NON_COPYABLE (XUDPPort)
 };

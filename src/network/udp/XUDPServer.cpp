@@ -147,9 +147,11 @@ XUDPServer::~XUDPServer()
 }
 
 //==============================================================================
-void XUDPServer::xqueueDatagram (const void* data, int length, const juce::String& senderIP, int senderPort)
+bool XUDPServer::xqueueDatagram (const void* data, int length, const juce::String& senderIP, int senderPort)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
+    auto* const mayWait = isUnhurried.load();
+    const bool unhurried = mayWait != nullptr && length > 0 && mayWait (bytes, length);
     // Only a frame the taker was really asked about counts as offered: one read
     // before the receive loop began (or with no taker yet) is offered there.
     bool offered = false;
@@ -162,7 +164,7 @@ void XUDPServer::xqueueDatagram (const void* data, int length, const juce::Strin
         if (auto* const record = recordMessage.load())
             record (port, bytes, (unsigned int) length);
 
-        return;
+        return unhurried;
     }
 
     {
@@ -170,14 +172,16 @@ void XUDPServer::xqueueDatagram (const void* data, int length, const juce::Strin
 
         if ((int) queue.size() >= queueLimit)
         {
+            // Full: the reader must not pause while the receive loop catches up.
             ++droppedCount;
-            return;
+            return false;
         }
 
         queue.push_back ({ juce::MemoryBlock (data, (size_t) length), senderIP, senderPort, offered });
     }
 
     datagramWaiting.signal();
+    return unhurried;
 }
 
 int XUDPServer::xwaitForDatagram (int timeoutMs)

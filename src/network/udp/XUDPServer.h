@@ -240,6 +240,15 @@ protected:
         is open (and may read a datagram) before the derived constructor runs. */
     std::atomic<bool (*) (const unsigned char* data, int size)> isWholeMessage { nullptr };
 
+    /** For a server whose port gathers (xsetPortGatherWindow): true when a
+        datagram may wait a gathering pause, as a heartbeat may (null: none
+        may). A plain function and atomic, as isWholeMessage. */
+    std::atomic<bool (*) (const unsigned char* data, int size)> isUnhurried { nullptr };
+
+    /** Lets this server's port gather unhurried datagrams for up to ms
+        (XUDPPort::XsetGatherWindow); the port keeps it while it is open. */
+    void xsetPortGatherWindow (int ms) noexcept  { if (portHandle != nullptr) portHandle->XsetGatherWindow (ms); }
+
     /** What the receive loop records of each message it reads (a capture),
         done for a message the port's thread gave the taker; null: nothing. */
     std::atomic<void (*) (int port, const unsigned char* data, unsigned int size)> recordMessage { nullptr };
@@ -260,16 +269,17 @@ private:
     {
         explicit XPortInlet (XUDPServer& s) noexcept : server (s) {}
 
-        void XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) override
+        bool XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) override
         {
-            server.xqueueDatagram (data, size, senderIP, senderPort);
+            return server.xqueueDatagram (data, size, senderIP, senderPort);
         }
 
         XUDPServer& server;
     };
 
-    /** Queues one datagram of the port for the receive loop. The port's thread. */
-    void xqueueDatagram (const void* data, int size, const juce::String& senderIP, int senderPort);
+    /** Queues one datagram of the port for the receive loop; true when it is
+        unhurried (see isUnhurried). The port's thread. */
+    bool xqueueDatagram (const void* data, int size, const juce::String& senderIP, int senderPort);
 
     struct XQueuedDatagram
     {
