@@ -2,6 +2,8 @@
 #include "XPelmorAddressing.h"
 #include "XPelmorDataSegment.h"
 
+#include <cstring>
+
 XPelmorHeartBeat::XResult XPelmorHeartBeat::Xread (XPelmorMessage& message, const juce::MemoryBlock& localMac,
                                                    XPelmorHeartBeat& heartBeat)
 {
@@ -76,4 +78,46 @@ XPelmorHeartBeat::XResult XPelmorHeartBeat::Xread (XPelmorMessage& message, cons
         return XINCOMPLETE;
 
     return XACCEPTED;
+}
+
+//==============================================================================
+bool XPelmorHeartBeatMemo::Xrecall (const juce::String& senderIP, const unsigned char* frame, juce::uint32 length,
+                                    const juce::MemoryBlock& localMac, XPelmorHeartBeat& heartBeat,
+                                    XPelmorHeartBeat::XResult& result) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (localMac != mac)
+        return false;
+
+    const auto found = senders.find (senderIP);
+
+    if (found == senders.end() || found->second.frame.getSize() != length
+        || std::memcmp (found->second.frame.getData(), frame, length) != 0)
+        return false;
+
+    heartBeat = found->second.heartBeat;
+    result = found->second.result;
+    return true;
+}
+
+void XPelmorHeartBeatMemo::Xremember (const juce::String& senderIP, const unsigned char* frame, juce::uint32 length,
+                                      const juce::MemoryBlock& localMac, const XPelmorHeartBeat& heartBeat,
+                                      XPelmorHeartBeat::XResult result)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (localMac != mac)
+    {
+        senders.clear();
+        mac = localMac;
+    }
+
+    if (senders.size() >= C_maximumSenders && senders.find (senderIP) == senders.end())
+        senders.clear();
+
+    auto& entry = senders[senderIP];
+    entry.frame.replaceAll (frame, length);
+    entry.heartBeat = heartBeat;
+    entry.result = result;
 }

@@ -3,6 +3,7 @@
 #include <base/core/XLiveInstance.h>
 #include "XPelmorControlChannel.h"
 #include "XPelmorControlCommandListener.h"
+#include "XPelmorHeartBeat.h"
 #include "XPelmorResetProcessor.h"
 #include "XPelmorTransfers.h"
 #include "XPelmorValueReader.h"
@@ -457,6 +458,7 @@ private:
     //==============================================================================
     XDeviceID* systemDevice = nullptr;
     juce::MemoryBlock localMacText;                 // under messageLock
+    XPelmorHeartBeatMemo heartBeatMemo;             // the port's thread's quiet heartbeats
     std::atomic<bool> heartBeatEnabled { false };
     std::atomic<bool> stopRequested { false };
     bool deviceServerMode = false;

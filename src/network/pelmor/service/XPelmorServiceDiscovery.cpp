@@ -92,14 +92,22 @@ bool XPelmorService::XtakeDatagramAtOnce (const unsigned char* bytes, unsigned i
 
     // What the full handling logs (a frame that does not read, a heartbeat
     // from another address than its own) is left to it.
-    auto message = XPelmorFrameRules::XmakeMessageFor (PELMOR_COMMAND_HEART_BEAT);
-
-    if (! message->XinterpretMessageBuffer (bytes, length))
-        return false;
-
+    const auto localMac = xgetLocalMac();
     XPelmorHeartBeat beat;
+    auto result = XPelmorHeartBeat::XINCOMPLETE;
 
-    if (XPelmorHeartBeat::Xread (*message, xgetLocalMac(), beat) != XPelmorHeartBeat::XACCEPTED)
+    if (! heartBeatMemo.Xrecall (senderIP, bytes, length, localMac, beat, result))
+    {
+        auto message = XPelmorFrameRules::XmakeMessageFor (PELMOR_COMMAND_HEART_BEAT);
+
+        if (! message->XinterpretMessageBuffer (bytes, length))
+            return false;
+
+        result = XPelmorHeartBeat::Xread (*message, localMac, beat);
+        heartBeatMemo.Xremember (senderIP, bytes, length, localMac, beat, result);
+    }
+
+    if (result != XPelmorHeartBeat::XACCEPTED)
         return true;
 
     if (senderIP != beat.ip)
