@@ -38,7 +38,8 @@ void XstopConnectionThreads (Current&& current, InUse&& inUse, int stopLimitMs, 
     running is lowered under lock, so that no tick or request starts new work
     while the connections are stopped.
 */
-inline void XleaveTickAndHalt (XNetworkTimerListener* listener, const juce::CriticalSection& lock, bool& running)
+template <typename RunningFlag>   // bool, or an atomic one that is changed under lock
+void XleaveTickAndHalt (XNetworkTimerListener* listener, const juce::CriticalSection& lock, RunningFlag& running)
 {
     if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
         timer->XremoveTimerListener (listener);

@@ -194,6 +194,7 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xtakeConnection (juce::uint64 devi
                 fresh->listeners.addIfNotAlreadyThere (this);
             }
 
+            const std::unique_lock<std::shared_mutex> wl (connectionsAccess);
             connections.set (key, fresh.release());
         }
     }
@@ -254,8 +255,9 @@ void XTCPPelmorClient::xletGo (XTCPPelmorClientConnection* connection, bool reti
 
 bool XTCPPelmorClient::XcheckTCPConnectionExists (juce::uint64 deviceID, juce::String& ip, int port)
 {
-    const juce::ScopedLock sl (lock);
-    return running && connections.contains (XconnectionKey (deviceID, ip, port));
+    const auto key = XconnectionKey (deviceID, ip, port);
+    const std::shared_lock<std::shared_mutex> rl (connectionsAccess);
+    return running && connections.contains (key);
 }
 
 void XTCPPelmorClient::XreleaseConnection (juce::uint64 deviceID, juce::String& ip, int port)
@@ -407,7 +409,11 @@ void XTCPPelmorClient::XstopClient()
 
             if (done)
             {
-                connections.clear();
+                {
+                    const std::unique_lock<std::shared_mutex> wl (connectionsAccess);
+                    connections.clear();
+                }
+
                 detached.clear();
 
                 for (auto* connection : all)
@@ -430,9 +436,12 @@ void XTCPPelmorClient::XstopClient()
 
 namespace
 {
-    /*  Takes every key under which connections holds connection out of it. */
-    void removeKeysOf (juce::HashMap<int, XTCPPelmorClientConnection*>& connections, XTCPPelmorClientConnection* connection)
+    /*  Takes every key under which connections holds connection out of it,
+        holding access exclusively meanwhile. */
+    void removeKeysOf (juce::HashMap<int, XTCPPelmorClientConnection*>& connections, std::shared_mutex& access,
+                       XTCPPelmorClientConnection* connection)
     {
+        const std::unique_lock<std::shared_mutex> wl (access);
         juce::Array<int> keys;
 
         for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
@@ -452,7 +461,7 @@ bool XTCPPelmorClient::xisUnheld (XTCPPelmorClientConnection& connection)
 
 void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)
 {
-    removeKeysOf (connections, connection);
+    removeKeysOf (connections, connectionsAccess, connection);
 
     detached.removeAllInstancesOf (connection);
 
@@ -466,7 +475,7 @@ void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)
 
 void XTCPPelmorClient::xdetach (XTCPPelmorClientConnection* connection)
 {
-    removeKeysOf (connections, connection);
+    removeKeysOf (connections, connectionsAccess, connection);
 
     detached.addIfNotAlreadyThere (connection);
 }

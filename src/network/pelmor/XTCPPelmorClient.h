@@ -5,6 +5,9 @@
 #include <network/core/XNetworkListeners.h>
 #include <network/tcp/XTCPRemotePortCheck.h>
 
+#include <atomic>
+#include <shared_mutex>
+
 //==============================================================================
 /**
     A pool of persistent TCP connections to Pelmor devices, one per device
@@ -134,11 +137,18 @@ private:
 
     XTCPRemotePortCheck portCheck { "XTCPPelmorClient" };
     mutable juce::CriticalSection lock;
+
+    /** Also held, exclusively, to change connections (under lock), and
+        shared by XcheckTCPConnectionExists alone: every control connection
+        asks that when its keep-alive is answered, the answers of a site come
+        at the same moment, and queued on lock they cost more than the rest
+        of the keep-alive. */
+    mutable std::shared_mutex connectionsAccess;
     juce::HashMap<int, XTCPPelmorClientConnection*> connections { 101 };
     juce::HashMap<int, int> backOff { 101 };
     juce::Array<XTCPPelmorClientConnection*> detached;     // under lock: held, dead, out of the pool
     int idleTimeout = 2000;
-    bool running = false;
+    std::atomic<bool> running { false };   ///< changed under lock
     bool asynchronous = false;
     const unsigned char* keepAliveFrame = nullptr;
     juce::uint32 keepAliveLength = 0;
