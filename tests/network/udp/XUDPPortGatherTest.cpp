@@ -3,6 +3,7 @@
 #include <network/udp/XUDPPortTable.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -38,6 +39,24 @@ namespace
             return port->Xsend ("x", 1, "127.0.0.1", peer.port()) == 1;
         }
 
+        /** device sends text; true once the receiver holds count datagrams. */
+        bool reads (XTestUDPPeer& device, const char* text, int count, int timeoutMs = 5000)
+        {
+            return device.send (UdpPortGatherC_port, text, (int) std::strlen (text))
+                   && receiver.received.waitForCount (count, timeoutMs);
+        }
+
+        /** device sends text; true when the receiver still holds count
+            datagrams a while later (the port is pausing). */
+        bool holdsBack (XTestUDPPeer& device, const char* text, int count)
+        {
+            if (! device.send (UdpPortGatherC_port, text, (int) std::strlen (text)))
+                return false;
+
+            juce::Thread::sleep (400);
+            return receiver.received.count() == count;
+        }
+
         XHeartbeatReceiver receiver;
         XUDPPort* port = nullptr;
     };
@@ -45,7 +64,6 @@ namespace
     // Long enough that a datagram held by it could not arrive within the
     // waits below by chance.
     constexpr int UdpPortGatherC_longPauseMs = 20000;
-    constexpr int UdpPortGatherC_heldMs = 400;
 }
 
 TEST_F (XNetworkTest, UDPPortGathersHeartbeatsUntilItSendsAndThenReadsAnswersAtOnce)
@@ -54,20 +72,15 @@ TEST_F (XNetworkTest, UDPPortGathersHeartbeatsUntilItSendsAndThenReadsAnswersAtO
     ASSERT_NE (gathering.port, nullptr);
     XTestUDPPeer device;
 
-    ASSERT_TRUE (device.send (UdpPortGatherC_port, "h1", 2));
-    ASSERT_TRUE (gathering.receiver.received.waitForCount (1));
-
     // The port pauses after a read of heartbeats alone.
-    ASSERT_TRUE (device.send (UdpPortGatherC_port, "h2", 2));
-    juce::Thread::sleep (UdpPortGatherC_heldMs);
-    EXPECT_EQ (gathering.receiver.received.count(), 1);
+    ASSERT_TRUE (gathering.reads (device, "h1", 1));
+    EXPECT_TRUE (gathering.holdsBack (device, "h2", 1));
 
     // A send ends the pause, and what answers it comes through at once.
     ASSERT_TRUE (gathering.sendTo (device));
     ASSERT_TRUE (gathering.receiver.received.waitForCount (2, 3000));
     ASSERT_EQ (device.receive (3000).getSize(), 1u);
-    ASSERT_TRUE (device.send (UdpPortGatherC_port, "h3", 2));
-    EXPECT_TRUE (gathering.receiver.received.waitForCount (3, 3000));
+    EXPECT_TRUE (gathering.reads (device, "h3", 3, 3000));
 }
 
 TEST_F (XNetworkTest, UDPPortReadsOnWithoutPauseAfterAnyOtherDatagramOrABurst)
@@ -79,23 +92,19 @@ TEST_F (XNetworkTest, UDPPortReadsOnWithoutPauseAfterAnyOtherDatagramOrABurst)
     XTestUDPPeer device;
 
     // An answer is read, then the heartbeat after it without a pause.
-    ASSERT_TRUE (device.send (UdpPortGatherC_port, "a", 1));
-    ASSERT_TRUE (gathering.receiver.received.waitForCount (1));
-    ASSERT_TRUE (device.send (UdpPortGatherC_port, "h1", 2));
-    ASSERT_TRUE (gathering.receiver.received.waitForCount (2, pauseMs / 2));
+    ASSERT_TRUE (gathering.reads (device, "a", 1));
+    ASSERT_TRUE (gathering.reads (device, "h1", 2, pauseMs / 2));
 
     // Paused now: a burst piles up and is read whole when the pause ends;
     // the reader reads on after it.
     constexpr int burst = XUDPPort::C_gatherBurst + 16;
 
-    for (int i = 0; i < burst; ++i)
+    for (int i = 1; i < burst; ++i)
         ASSERT_TRUE (device.send (UdpPortGatherC_port, "h", 1));
 
-    juce::Thread::sleep (UdpPortGatherC_heldMs);
-    EXPECT_EQ (gathering.receiver.received.count(), 2);
+    EXPECT_TRUE (gathering.holdsBack (device, "h", 2));
     ASSERT_TRUE (gathering.receiver.received.waitForCount (2 + burst, 2 * pauseMs));
-    ASSERT_TRUE (device.send (UdpPortGatherC_port, "h2", 2));
-    EXPECT_TRUE (gathering.receiver.received.waitForCount (3 + burst, pauseMs / 2));
+    EXPECT_TRUE (gathering.reads (device, "h2", 3 + burst, pauseMs / 2));
 }
 
 TEST_F (XNetworkTest, UDPPortInAGatheringPauseClosesAtOnce)
