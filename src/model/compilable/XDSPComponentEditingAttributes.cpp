@@ -2,7 +2,6 @@
 
 #include <model/component/XComponentXML.h>
 
-
 #include <locale>
 #include <sstream>
 

@@ -21,18 +21,16 @@ namespace
         juce::uint32 lastArrival = 0;
     };
 
-    /** One whole frame and nothing else: ESC first, its only CR last. */
-    bool xisWholeFrame (const unsigned char* data, int size)
-    {
-        return size >= 2 && size <= XUDPPelmorServer::C_bufferSize && data[0] == 0x1B && data[size - 1] == 0x0D
-               && std::memchr (data, 0x0D, (size_t) size - 1) == nullptr;
-    }
 }
 
 XUDPPelmorServer::XUDPPelmorServer (int portNumber, bool& ok)
     : XUDPServer (portNumber, ok)
 {
-    isWholeMessage = xisWholeFrame;
+    isWholeMessage = [] (const unsigned char* data, int size)
+    {
+        return size >= 2 && size <= C_bufferSize && data[0] == 0x1B && data[size - 1] == 0x0D
+               && std::memchr (data, 0x0D, (size_t) size - 1) == nullptr;
+    };
 
     recordMessage = [] (int onPort, const unsigned char* data, unsigned int size)
     {
@@ -43,8 +41,7 @@ XUDPPelmorServer::XUDPPelmorServer (int portNumber, bool& ok)
     // came, hundreds of them woke the port hundreds of times a second.
     isUnhurried = [] (const unsigned char* data, int size)
     {
-        return xisWholeFrame (data, size)
-               && XPelmorMessage::XobtainValidateCommandID (data, (unsigned int) size) == PELMOR_COMMAND_HEART_BEAT;
+        return XPelmorMessage::XobtainValidateCommandID (data, (unsigned int) size) == PELMOR_COMMAND_HEART_BEAT;
     };
 
     xsetPortGatherWindow (C_heartBeatGatherMs);

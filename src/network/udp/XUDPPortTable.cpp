@@ -19,7 +19,8 @@ namespace
 
 //==============================================================================
 XUDPPort::XUDPPort (int portNumber)
-    : juce::Thread ("UDP Port Thread :" + juce::String (portNumber)), port (portNumber)
+    : juce::Thread ("UDP Port Thread :" + juce::String (portNumber)), port (portNumber),
+      lastSendMs (juce::Time::getMillisecondCounter() - (juce::uint32) C_gatherQuietAfterSendMs)
 {
 }
 
@@ -37,7 +38,6 @@ int XUDPPort::Xsend (const void* data, int size, const juce::String& ip, int des
     if (gatherMs.load() > 0)
     {
         lastSendMs = juce::Time::getMillisecondCounter();
-        sentOnce = true;
         notify();
     }
 
@@ -101,8 +101,7 @@ bool XUDPPort::xmayGather (int count, bool allUnhurried) const noexcept
     if (gatherMs.load() <= 0 || count <= 0 || count >= C_gatherBurst || ! allUnhurried)
         return false;
 
-    return ! sentOnce.load()
-           || juce::Time::getMillisecondCounter() - lastSendMs.load() >= (juce::uint32) C_gatherQuietAfterSendMs;
+    return juce::Time::getMillisecondCounter() - lastSendMs.load() >= (juce::uint32) C_gatherQuietAfterSendMs;
 }
 
 //==============================================================================

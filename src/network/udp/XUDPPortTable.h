@@ -76,8 +76,7 @@ private:
     juce::CriticalSection receiverLock;          ///< held while receivers are called
     juce::Array<XUDPPortReceiver*> receivers;
     std::atomic<int> gatherMs { 0 };
-    std::atomic<bool> sentOnce { false };
-    std::atomic<juce::uint32> lastSendMs { 0 };  ///< Time::getMillisecondCounter of the last send
+    std::atomic<juce::uint32> lastSendMs;   ///< Time::getMillisecondCounter of the last send (made as if long before)
 
     JUCE_DECLARE_NON_COPYABLE (XUDPPort)
 };

@@ -150,16 +150,15 @@ XUDPServer::~XUDPServer()
 bool XUDPServer::xqueueDatagram (const void* data, int length, const juce::String& senderIP, int senderPort)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
+    auto* const whole = isWholeMessage.load();
+    const bool isWhole = whole != nullptr && length > 0 && whole (bytes, length);
     auto* const mayWait = isUnhurried.load();
-    const bool unhurried = mayWait != nullptr && length > 0 && mayWait (bytes, length);
+    const bool unhurried = isWhole && mayWait != nullptr && mayWait (bytes, length);
     // Only a frame the taker was really asked about counts as offered: one read
     // before the receive loop began (or with no taker yet) is offered there.
     bool offered = false;
 
-    auto* const whole = isWholeMessage.load();
-
-    if (whole != nullptr && length > 0 && whole (bytes, length)
-        && xofferToTaker (bytes, (unsigned int) length, senderIP, senderPort, &offered))
+    if (isWhole && xofferToTaker (bytes, (unsigned int) length, senderIP, senderPort, &offered))
     {
         if (auto* const record = recordMessage.load())
             record (port, bytes, (unsigned int) length);

@@ -241,8 +241,9 @@ protected:
     std::atomic<bool (*) (const unsigned char* data, int size)> isWholeMessage { nullptr };
 
     /** For a server whose port gathers (xsetPortGatherWindow): true when a
-        datagram may wait a gathering pause, as a heartbeat may (null: none
-        may). A plain function and atomic, as isWholeMessage. */
+        whole message (isWholeMessage; nothing else is asked) may wait a
+        gathering pause, as a heartbeat may (null: none may). A plain function
+        and atomic, as isWholeMessage. */
     std::atomic<bool (*) (const unsigned char* data, int size)> isUnhurried { nullptr };
 
     /** Lets this server's port gather unhurried datagrams for up to ms

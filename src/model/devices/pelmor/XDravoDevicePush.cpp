@@ -32,6 +32,7 @@ bool XDravoDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds, XDev
 
     if (! xselectCompileTarget (isWallController (box), selected, targetName, status))
         return true;
+
     modifiedType = XNETLIST_NOT_COMPARED;
 
     for (auto* child : children)
