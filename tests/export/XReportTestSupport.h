@@ -9,6 +9,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <XChildProcess.h>
+
 /** Puts the report writers' static state back to its load-time values, so a
     test leaves nothing behind for the next. */
 inline void XresetReportWriters()
@@ -80,7 +82,7 @@ inline juce::String XreadReportBack (const juce::String& mode, const juce::File&
     if (folder.isNotEmpty() && pngName.isNotEmpty())
         command.add (juce::File (folder).getChildFile (pngName).getFullPathName());
 
-    juce::ChildProcess reader;
+    XChildProcess reader;
 
     if (! reader.start (command))
         return "cannot start the reader";

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <XChildProcess.h>
+
 //==============================================================================
 /**
     Runs tools/tp-peer as a child process: peers on 127.0.0.1 that answer,
@@ -29,7 +31,7 @@ public:
 
         command.addArray (arguments);
 
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
+        if (! process.start (command, XChildProcess::wantStdOut))
         {
             failure = "tp-peer did not start";
             return;
@@ -95,7 +97,7 @@ private:
         juce::String line;
         juce::WaitableEvent done;
 
-        // ChildProcess reads block until a byte comes or the pipe closes, so
+        // A read of the script's output blocks until a byte comes or the pipe closes, so
         // the read runs aside and a silent script is killed to end it.
         std::thread reader ([this, &line, &done]
         {
@@ -131,7 +133,7 @@ private:
             failure = "tp-peer gave no usable ports: \"" + line + "\"";
     }
 
-    juce::ChildProcess process;
+    XChildProcess process;
     juce::File recordFile;
     juce::Array<int> ports;
     juce::String failure;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <XChildProcess.h>
+
 XPrivateXServer::XPrivateXServer()
 {
     // Test programs run side by side; starting from a number of our own keeps
@@ -16,7 +18,7 @@ XPrivateXServer::XPrivateXServer()
         if (socket.exists() || lock.exists())
             continue;
 
-        xvfb = std::make_unique<juce::ChildProcess>();
+        xvfb = std::make_unique<XChildProcess>();
 
         if (! xvfb->start (juce::StringArray { "Xvfb", ":" + juce::String (number), "-screen", "0",
                                                 "1280x1024x24", "-nolisten", "tcp" }, 0))

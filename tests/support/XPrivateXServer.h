@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <XChildProcess.h>
+
 //==============================================================================
 /**
     An Xvfb server of the test's own, started at construction on a display
@@ -24,7 +26,7 @@ public:
     const juce::String& getName() const noexcept    { return name; }
 
 private:
-    std::unique_ptr<juce::ChildProcess> xvfb;
+    std::unique_ptr<XChildProcess> xvfb;
     juce::String name;
     JUCE_DECLARE_NON_COPYABLE (XPrivateXServer)
 };

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <XChildProcess.h>
+
 namespace
 {
     /** Runs command in folder; its standard output and error. */
@@ -16,8 +18,8 @@ namespace
     {
         const auto previous = juce::File::getCurrentWorkingDirectory();
         folder.setAsCurrentWorkingDirectory();
-        juce::ChildProcess process;
-        const bool started = process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        XChildProcess process;
+        const bool started = process.start (command, XChildProcess::wantStdOut | XChildProcess::wantStdErr);
         previous.setAsCurrentWorkingDirectory();
         EXPECT_TRUE (started) << command.joinIntoString (" ");
 

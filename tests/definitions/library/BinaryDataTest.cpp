@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <XChildProcess.h>
+
 namespace
 {
     // The checkout the build embedded from (KAVREL_RESOURCE_DIR is its
@@ -189,7 +191,7 @@ namespace
         const auto list = folder.file ("list.txt");
         list.replaceWithText (files.joinIntoString ("\n") + "\n");
 
-        juce::ChildProcess process;
+        XChildProcess process;
         const juce::StringArray command { embedTool().getFullPathName(), list.getFullPathName(),
                                           folder.file ("out.cpp").getFullPathName() };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <XChildProcess.h>
+
 namespace
 {
     struct Run
@@ -17,10 +19,10 @@ namespace
         text.getChildFile ("labels").createDirectory();
         text.getChildFile ("labels").getChildFile (labelsFile).replaceWithData (content.getData(), content.getSize());
 
-        juce::ChildProcess process;
+        XChildProcess process;
         const juce::StringArray command { KAVREL_TEXTGEN, text.getFullPathName(), folder.file ("out.cpp").getFullPathName() };
 
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        if (! process.start (command, XChildProcess::wantStdOut | XChildProcess::wantStdErr))
             return { -1, "not started" };
 
         auto output = process.readAllProcessOutput();

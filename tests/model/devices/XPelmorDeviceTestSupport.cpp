@@ -8,6 +8,8 @@
 #include <model/schematic/XSchematicContainer.h>
 #include <model/system/XSystemIO.h>
 
+#include <XChildProcess.h>
+
 namespace
 {
     const char* const pelmorDeviceTestSupportBoards =
@@ -67,7 +69,7 @@ bool XisWellFormed (const juce::String& text)
     if (! file.getFile().replaceWithText (wrapped))
         return false;
 
-    juce::ChildProcess process;
+    XChildProcess process;
 
     if (! process.start (juce::StringArray { xmllint.getFullPathName(), "--noout", file.getFile().getFullPathName() }))
         return false;

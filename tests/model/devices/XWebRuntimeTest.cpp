@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+#include <XChildProcess.h>
+
 namespace
 {
     const char* const webRuntimeModule = "CTLW_WEBPAGE";
@@ -328,7 +330,7 @@ TEST (XWebRuntimeFiles, AnEventStreamRemovesThePipesOfPagesThatWentAndAlwaysFind
     };
 
     // A page's event stream, run as the server runs it; what it wrote up to its first comment.
-    const auto open = [&root] (juce::ChildProcess& page)
+    const auto open = [&root] (XChildProcess& page)
     {
         if (! page.start (juce::StringArray { "php", "-d", "session.save_path=" + root.getChildFile ("tmp").getFullPathName(),
                                               root.getChildFile ("www/cgi/XDSPUpdate.php").getFullPathName() }))
@@ -344,7 +346,7 @@ TEST (XWebRuntimeFiles, AnEventStreamRemovesThePipesOfPagesThatWentAndAlwaysFind
         return output;
     };
 
-    juce::ChildProcess first, second;
+    XChildProcess first, second;
     const auto opened = open (first);
     ASSERT_TRUE (opened.contains (": open")) << opened;
     const auto firstNames = names();
@@ -482,7 +484,7 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     // In a network namespace of its own: loopback only, nothing leaves.
     const auto script = "ip link set lo up && exec node '" + driver.getFullPathName() + "' '" + root.getFullPathName() + "' 8080 '"
                       + shots.getFullPathName() + "' '" + websim.getFullPathName() + "' '" + planFile.getFullPathName() + "'";
-    juce::ChildProcess process;
+    XChildProcess process;
     ASSERT_TRUE (process.start (juce::StringArray { "unshare", "-rn", "sh", "-c", script }));
     const auto output = process.readAllProcessOutput();
     ASSERT_TRUE (process.waitForProcessToFinish (30000));

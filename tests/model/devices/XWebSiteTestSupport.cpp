@@ -18,6 +18,8 @@
 
 #include <base/settings/XSystemSetting.h>
 
+#include <XChildProcess.h>
+
 XObjectDefinition& XwebSiteDefinition()
 {
     static XObjectDefinition definition;
@@ -58,7 +60,7 @@ juce::String XWebSiteFixture::file (const juce::String& path) const
 
 int XwebSiteRun (const juce::StringArray& command, juce::String& output)
 {
-    juce::ChildProcess process;
+    XChildProcess process;
 
     if (! process.start (command))
         return -1;

@@ -2,6 +2,8 @@
 
 #include <model/drawing/XDrawingRegistration.h>
 
+#include <XChildProcess.h>
+
 namespace
 {
     template <class T>
@@ -38,7 +40,7 @@ bool XxmllintAccepts (const juce::String& text)
     if (! file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>" + text + "\n</ROOT>\n"))
         return false;
 
-    juce::ChildProcess lint;
+    XChildProcess lint;
 
     if (! lint.start (juce::StringArray { "xmllint", "--noout", file.getFullPathName() }))
         return false;

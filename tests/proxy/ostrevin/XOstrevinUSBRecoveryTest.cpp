@@ -15,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+#include <XChildProcess.h>
+
 namespace
 {
     constexpr juce::uint32 xUSBTestRecordLength = 34;
@@ -282,7 +284,7 @@ TEST_F (XOstrevinUSBRecoveryTest, ACutOrForeignImageIsRefusedBeforeThePortOpens)
 
 TEST_F (XOstrevinUSBRecoveryTest, DevsimsSerialBootLoaderTakesAWholeImage)
 {
-    juce::ChildProcess devsim;
+    XChildProcess devsim;
     ASSERT_TRUE (devsim.start (juce::StringArray { KAVREL_DEVSIM_PROGRAM, "--serial-bootloader", "--record-length",
                                                    juce::String (xUSBTestRecordLength), "--seconds", "60" }));
     juce::String output;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <XChildProcess.h>
+
 namespace
 {
     struct DisplayCloser  { void operator() (Display* d) const { XCloseDisplay (d); } };
@@ -210,7 +212,7 @@ bool XScreenCapture::XtypeKey (const char* keysymName)
 
 bool XScreenCapture::XrunXdotool (const juce::StringArray& arguments)
 {
-    juce::ChildProcess process;
+    XChildProcess process;
     juce::StringArray command ("xdotool");
     command.addArray (arguments);
     return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;

@@ -25,11 +25,13 @@
 #include <functional>
 #include <memory>
 
+#include <XChildProcess.h>
+
 namespace
 {
     bool xipDialogRun (const juce::StringArray& command)
     {
-        juce::ChildProcess process;
+        XChildProcess process;
         return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
     }
 

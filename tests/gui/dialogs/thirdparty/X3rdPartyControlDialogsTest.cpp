@@ -598,7 +598,7 @@ TEST_F (X3rdPartyManagerFixture, TheExportIsReadBackAsTheTableShowsIt)
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, "Successfully saved 3rd Party Control Configuration to file:\n\n" + target.getFullPathName());
 
-    juce::ChildProcess reader;
+    XChildProcess reader;
     ASSERT_TRUE (reader.start (juce::StringArray { "/usr/bin/python3", KAVREL_REPORT_READER, "manager", target.getFullPathName() }));
     const auto report = reader.readAllProcessOutput();
     reader.waitForProcessToFinish (120000);
@@ -703,6 +703,8 @@ TEST (X3rdPartyNativeStrings, GroupsFollowTheControlAndItsProxy)
 //==============================================================================
 #include <XScreenCapture.h>
 
+#include <XChildProcess.h>
+
 namespace
 {
     class XNativeStringsOnScreenWindow : public juce::DocumentWindow
@@ -721,7 +723,7 @@ namespace
 
     bool xNativeStringsRun (const juce::StringArray& command)
     {
-        juce::ChildProcess process;
+        XChildProcess process;
         return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
     }
 }
@@ -758,7 +760,7 @@ TEST (X3rdPartyNativeStringsOnScreen, AStringCopiedWithTheKeyboardReachesTheClip
         XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "NativeStrings_copied.png");
 
         // The application owns the selection: it answers xclip from its message loop.
-        juce::ChildProcess xclip;
+        XChildProcess xclip;
         ASSERT_TRUE (xclip.start (juce::StringArray { "xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING" }));
 
         for (int i = 0; i < 100 && xclip.isRunning(); ++i)

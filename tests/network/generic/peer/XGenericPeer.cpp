@@ -1,5 +1,7 @@
 #include "XGenericPeer.h"
 
+#include <XChildProcess.h>
+
 namespace
 {
     constexpr int xGenericPeerControlPort = 19099;
@@ -13,7 +15,7 @@ namespace
             const juce::StringArray arguments { KAVREL_DEVSIM, "--devices", "generic:4", "--first-address", "127.0.0.2",
                                                 "--control", "127.0.0.1:" + juce::String (xGenericPeerControlPort),
                                                 "--seconds", "900" };
-            devsim = std::make_unique<juce::ChildProcess>();
+            devsim = std::make_unique<XChildProcess>();
             ASSERT_TRUE (devsim->start (arguments, 0)) << "devsim did not start";
             ASSERT_TRUE (XwaitUntil ([] { return XGenericPeers::command ("ping") == "ok pong"; }, 10000))
                 << "devsim's control channel did not answer";
@@ -30,7 +32,7 @@ namespace
         }
 
     private:
-        std::unique_ptr<juce::ChildProcess> devsim;
+        std::unique_ptr<XChildProcess> devsim;
     };
 
     const auto* const peerEnvironment = ::testing::AddGlobalTestEnvironment (new XGenericPeerEnvironment());

@@ -32,6 +32,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include <XChildProcess.h>
+
 namespace
 {
     class XOstrevinRigProxyTest : public ::testing::Test
@@ -445,7 +447,7 @@ TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndA
 TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteManagerChangesTheProcessor)
 {
     for (auto* program : { "chromium", "node", "php" })
-        if (juce::ChildProcess probe; ! probe.start (juce::StringArray { "sh", "-c", juce::String ("command -v ") + program })
+        if (XChildProcess probe; ! probe.start (juce::StringArray { "sh", "-c", juce::String ("command -v ") + program })
                                       || probe.readAllProcessOutput().isEmpty())
             GTEST_SKIP() << program << " is not installed";
 
@@ -489,7 +491,7 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
     const auto driver = juce::File (__FILE__).getSiblingFile ("SiteManagerFader.mjs");
     const auto scratch = cache.getChildFile ("browser");
     ASSERT_TRUE (scratch.createDirectory());
-    juce::ChildProcess browser;
+    XChildProcess browser;
     ASSERT_TRUE (browser.start (juce::StringArray { "node", driver.getFullPathName(), base + "Lobby.html", slider, scratch.getFullPathName(), "-42" }));
     juce::String output;
 
@@ -536,7 +538,7 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
 //==============================================================================
 TEST_F (XOstrevinRigProxyTest, TheSiteManagersServerServesNoLinkedKeptFileAndWritesIntoNoLinkedPipe)
 {
-    if (juce::ChildProcess probe; ! probe.start (juce::StringArray { "sh", "-c", "command -v php" })
+    if (XChildProcess probe; ! probe.start (juce::StringArray { "sh", "-c", "command -v php" })
                                   || probe.readAllProcessOutput().isEmpty())
         GTEST_SKIP() << "php is not installed";
 
