@@ -20,7 +20,6 @@ namespace
         XPelmorFrameAssembler assembler { (juce::uint32) XUDPPelmorServer::C_bufferSize };
         juce::uint32 lastArrival = 0;
     };
-
 }
 
 XUDPPelmorServer::XUDPPelmorServer (int portNumber, bool& ok)

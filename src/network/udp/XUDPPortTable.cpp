@@ -26,8 +26,6 @@ XUDPPort::XUDPPort (int portNumber)
 
 XUDPPort::~XUDPPort()
 {
-    signalThreadShouldExit();
-    notify();
     stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
     socket.Xclose();
 }

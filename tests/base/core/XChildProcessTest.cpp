@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>

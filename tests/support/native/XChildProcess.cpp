@@ -55,10 +55,9 @@ bool XChildProcess::start (const juce::StringArray& arguments, int streamFlags)
             posix_spawn_file_actions_addopen (&actions, stream, "/dev/null", O_WRONLY, 0);
     }
 
-    std::vector<juce::String> kept (arguments.begin(), arguments.end());
     std::vector<char*> argv;
 
-    for (auto& argument : kept)
+    for (const auto& argument : arguments)
         argv.push_back (const_cast<char*> (argument.toRawUTF8()));
 
     argv.push_back (nullptr);
