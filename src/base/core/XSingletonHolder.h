@@ -95,3 +95,30 @@ private:
     bool installed = false;
     bool removedByOwner = false;
 };
+
+//==============================================================================
+/**
+    The accessors of a class whose one instance an XSingletonHolder holds, for
+    the class to inherit (class X : public XHeldSingleton<X>), so that each
+    such class does not spell out the same three forwarders. X names
+    XSingletonHolder<X> a friend when its constructor is private.
+*/
+template <typename Type>
+class XHeldSingleton
+{
+public:
+    /** The environment's instance; without one, the process's, made on first
+        use. Null once the environment removed it. */
+    static Type* XgetInstance()        { return XSingletonHolder<Type>::XfirstUseHolder().XgetInstance(); }
+
+    /** Builds the environment's instance and installs it behind XgetInstance.
+        Message thread. */
+    static Type* XinstallInstance()    { return XSingletonHolder<Type>::XfirstUseHolder().XinstallInstance(); }
+
+    /** Deletes the instance (the environment's at its shut-down). */
+    static void XdeleteInstance()      { XSingletonHolder<Type>::XfirstUseHolder().XdeleteInstance(); }
+
+protected:
+    XHeldSingleton() = default;
+    ~XHeldSingleton() = default;
+};

@@ -6,7 +6,6 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -65,10 +64,6 @@ XOstrevinService::~XOstrevinService()
         if (server != nullptr)
             server->stopThread (serverStopLimitMs);
 }
-
-XOstrevinService* XOstrevinService::XgetInstance()      { return XSingletonHolder<XOstrevinService>::XfirstUseHolder().XgetInstance(); }
-XOstrevinService* XOstrevinService::XinstallInstance()  { return XSingletonHolder<XOstrevinService>::XfirstUseHolder().XinstallInstance(); }
-void XOstrevinService::XdeleteInstance()                { XSingletonHolder<XOstrevinService>::XfirstUseHolder().XdeleteInstance(); }
 
 std::shared_ptr<XTCPClient> XOstrevinService::xgetTCPClient() const
 {

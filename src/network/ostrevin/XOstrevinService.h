@@ -9,6 +9,7 @@
 #include "XOstrevinServiceStatus.h"
 
 #include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 #include <network/core/XNetworkListeners.h>
 
 #include <atomic>
@@ -71,21 +72,11 @@ enum XOstrevinProgressLabel : int
 class XOstrevinService : public juce::Thread,
                          public XServerListener,
                          public XMessageFilterListener,
-                         private XOstrevinFrameReceiver::XOwner
+                         private XOstrevinFrameReceiver::XOwner,
+                         public XHeldSingleton<XOstrevinService>
 {
 public:
     ~XOstrevinService() override;
-
-    /** The environment's service; without one, the process's, made on first
-        use. Null once the environment removed it. */
-    static XOstrevinService* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static XOstrevinService* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
 
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */

@@ -4,13 +4,8 @@
 #include <network/tcp/XTCPProcessor.h>
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 
 #include <cstring>
-
-XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XgetInstance()      { return XSingletonHolder<XPelmor3rdPartyControlService>::XfirstUseHolder().XgetInstance(); }
-XPelmor3rdPartyControlService* XPelmor3rdPartyControlService::XinstallInstance()  { return XSingletonHolder<XPelmor3rdPartyControlService>::XfirstUseHolder().XinstallInstance(); }
-void XPelmor3rdPartyControlService::XdeleteInstance()                             { XSingletonHolder<XPelmor3rdPartyControlService>::XfirstUseHolder().XdeleteInstance(); }
 
 XPelmor3rdPartyControlService::XPelmor3rdPartyControlService()
     : juce::Thread ("Pelmor 3rd Party Control Service")

@@ -2,6 +2,7 @@
 
 #include <network/core/XNetworkListeners.h>
 
+#include <base/core/XSingletonHolder.h>
 #include <base/parameters/XUniqueID.h>
 
 //==============================================================================
@@ -37,18 +38,10 @@ public:
     several at once.
 */
 class XPelmor3rdPartyControlService : public juce::Thread,
-                                      public XServerListener
+                                      public XServerListener,
+                                      public XHeldSingleton<XPelmor3rdPartyControlService>
 {
 public:
-    static XPelmor3rdPartyControlService* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static XPelmor3rdPartyControlService* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
-
     XPelmor3rdPartyControlService();
     ~XPelmor3rdPartyControlService() override;
 

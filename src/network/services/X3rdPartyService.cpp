@@ -1,13 +1,8 @@
 #include "X3rdPartyService.h"
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 #include <network/tcp/XTCPClient.h>
 #include <network/udp/XUDPClient.h>
-
-X3rdPartyService* X3rdPartyService::XgetInstance()      { return XSingletonHolder<X3rdPartyService>::XfirstUseHolder().XgetInstance(); }
-X3rdPartyService* X3rdPartyService::XinstallInstance()  { return XSingletonHolder<X3rdPartyService>::XfirstUseHolder().XinstallInstance(); }
-void X3rdPartyService::XdeleteInstance()                { XSingletonHolder<X3rdPartyService>::XfirstUseHolder().XdeleteInstance(); }
 
 X3rdPartyService::X3rdPartyService() : juce::Thread ("3rd Party Network Service")
 {

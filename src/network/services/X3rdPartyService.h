@@ -4,6 +4,7 @@
 #include "XServiceListeners.h"
 
 #include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 
 #include <juce_core/juce_core.h>
 
@@ -26,20 +27,10 @@ class XUDPClient;
     The clients are handed out as shared pointers, so a proxy thread that is
     sending keeps its client alive through a shut-down.
 */
-class X3rdPartyService : private juce::Thread
+class X3rdPartyService : private juce::Thread,
+                         public XHeldSingleton<X3rdPartyService>
 {
 public:
-    /** The environment's service; without one, the process's, made on first
-        use. Null once the environment removed it. */
-    static X3rdPartyService* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static X3rdPartyService* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
-
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
     static X3rdPartyService* XgetExistingInstance() noexcept   { return XLiveInstance<X3rdPartyService>::Xget(); }

@@ -1,7 +1,6 @@
 #include "XGenericDSPService.h"
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <definitions/thirdparty/XGenericProtocolDescription.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -40,10 +39,6 @@ namespace
 }
 
 std::atomic<juce::String (*) (int)> XGenericDSPService::C_literalText { nullptr };
-
-XGenericDSPService* XGenericDSPService::XgetInstance()      { return XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XgetInstance(); }
-XGenericDSPService* XGenericDSPService::XinstallInstance()  { return XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XinstallInstance(); }
-void XGenericDSPService::XdeleteInstance()                  { XSingletonHolder<XGenericDSPService>::XfirstUseHolder().XdeleteInstance(); }
 
 XGenericDSPService::XGenericDSPService() : juce::Thread ("Generic Control Network Service")
 {

@@ -4,6 +4,7 @@
 #include "XServiceListeners.h"
 
 #include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 #include <network/core/XNetworkListeners.h>
 
 #include <juce_core/juce_core.h>
@@ -57,20 +58,10 @@ class XUDPGenericServer;
     they live as long as the definition libraries.
 */
 class XGenericDSPService : public XGenericProtocolListener,
-                           private juce::Thread
+                           private juce::Thread,
+                           public XHeldSingleton<XGenericDSPService>
 {
 public:
-    /** The environment's service; without one, the process's, made on first
-        use. Null once the environment removed it. */
-    static XGenericDSPService* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static XGenericDSPService* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
-
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
     static XGenericDSPService* XgetExistingInstance() noexcept   { return XLiveInstance<XGenericDSPService>::Xget(); }

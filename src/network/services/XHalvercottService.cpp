@@ -1,7 +1,6 @@
 #include "XHalvercottService.h"
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 #include <base/identities/XHalvercottDeviceID.h>
 #include <network/http/XURLClientConnection.h>
 
@@ -37,10 +36,6 @@ namespace
         return address;
     }
 }
-
-XHalvercottService* XHalvercottService::XgetInstance()      { return XSingletonHolder<XHalvercottService>::XfirstUseHolder().XgetInstance(); }
-XHalvercottService* XHalvercottService::XinstallInstance()  { return XSingletonHolder<XHalvercottService>::XfirstUseHolder().XinstallInstance(); }
-void XHalvercottService::XdeleteInstance()                  { XSingletonHolder<XHalvercottService>::XfirstUseHolder().XdeleteInstance(); }
 
 XHalvercottService::XHalvercottService() : client (std::make_unique<XURLClientConnection>())
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 #include <network/http/XURLConnectionListener.h>
 
 #include <juce_core/juce_core.h>
@@ -44,18 +45,10 @@ public:
     an address entered as pending (XaddPendingDevice) becomes the heartbeat
     calls on the device-service listeners.
 */
-class XHalvercottService : public XURLConnectionListener
+class XHalvercottService : public XURLConnectionListener,
+                           public XHeldSingleton<XHalvercottService>
 {
 public:
-    static XHalvercottService* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static XHalvercottService* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
-
     ~XHalvercottService();
 
     /** For a Halvercott identity: GETs path and returns the first element of

@@ -1,7 +1,6 @@
 #include "XQB770Service.h"
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 #include <base/identities/XQB770DeviceID.h>
 #include <network/udp/XUDPClient.h>
 #include <network/udp/XUDPQB770Server.h>
@@ -41,10 +40,6 @@ XQB770Service::~XQB770Service()
 {
     XstopService();
 }
-
-XQB770Service* XQB770Service::XgetInstance()      { return XSingletonHolder<XQB770Service>::XfirstUseHolder().XgetInstance(); }
-XQB770Service* XQB770Service::XinstallInstance()  { return XSingletonHolder<XQB770Service>::XfirstUseHolder().XinstallInstance(); }
-void XQB770Service::XdeleteInstance()             { XSingletonHolder<XQB770Service>::XfirstUseHolder().XdeleteInstance(); }
 
 std::shared_ptr<XUDPClient> XQB770Service::xgetClient() const
 {

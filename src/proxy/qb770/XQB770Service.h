@@ -1,6 +1,7 @@
 #pragma once
 
 #include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 #include <network/core/XNetworkListeners.h>
 #include <network/services/XServiceListeners.h>
 
@@ -31,19 +32,11 @@ class XUDPQB770Server;
     listener list is changed at start-up and shut-down only.
 */
 class XQB770Service : public juce::Thread,
-                      public XServerListener
+                      public XServerListener,
+                      public XHeldSingleton<XQB770Service>
 {
 public:
     ~XQB770Service() override;
-
-    static XQB770Service* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static XQB770Service* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
 
     /** The UDP client (local port 1500), the bridge server on port 1500 and
         the thread, with the first request due at once. False (logged) when

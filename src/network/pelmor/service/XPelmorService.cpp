@@ -8,7 +8,6 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -24,9 +23,6 @@ namespace
 }
 
 //==============================================================================
-XPelmorService* XPelmorService::XgetInstance()      { return XSingletonHolder<XPelmorService>::XfirstUseHolder().XgetInstance(); }
-XPelmorService* XPelmorService::XinstallInstance()  { return XSingletonHolder<XPelmorService>::XfirstUseHolder().XinstallInstance(); }
-void XPelmorService::XdeleteInstance()              { XSingletonHolder<XPelmorService>::XfirstUseHolder().XdeleteInstance(); }
 
 XPelmorService::XPelmorService()
     : juce::Thread ("Pelmor Network Service"), resetProcessor (*this)

@@ -15,6 +15,7 @@
 
 #include <base/core/KavrelTypes.h>
 #include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 #include <base/firmware/KavrelFirmwareTypes.h>
 #include <base/parameters/XUniqueID.h>
 
@@ -70,20 +71,10 @@ class XPelmorService : public juce::Thread,
                        public XServerListener,
                        public XPelmorProtocolListener,
                        public XMessageFilterListener,
-                       public XDatagramTaker
+                       public XDatagramTaker,
+                       public XHeldSingleton<XPelmorService>
 {
 public:
-    /** The environment's service; without one, the process's, made on first
-        use. Null once the environment removed it. */
-    static XPelmorService* XgetInstance();
-
-    /** Builds the environment's instance and installs it behind XgetInstance
-        (see XSingletonHolder). Message thread. */
-    static XPelmorService* XinstallInstance();
-
-    /** Deletes the instance (the environment's at its shut-down). */
-    static void XdeleteInstance();
-
     /** The service while it exists; null before its first use and after
         its end (objects destroyed at exit leave it through this). */
     static XPelmorService* XgetExistingInstance() noexcept   { return XLiveInstance<XPelmorService>::Xget(); }
