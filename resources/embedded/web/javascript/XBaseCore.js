@@ -24,6 +24,7 @@ var C_maxOptionCount = 4096;     // an option list longer than this would stall 
 var C_displayPeriodMs = 100;     // received values are drawn at most ten times a second
 var C_objectsPerLayer = 5;
 var C_viewMarginPx = 200;        // objects this far beyond the window's edges count as in view
+var C_easedAlpha = "0.996";       // 254/255: the least step short of opaque a colour keeps
 
 //==============================================================================
 function XalertOnce(key, text)
@@ -103,11 +104,36 @@ function XsetStyle(element, property, value)
 {
     var cache = element.XshownStyle || (element.XshownStyle = {});
 
-    if (cache[property] !== value)
-    {
-        cache[property] = value;
-        element.style[property] = value;
-    }
+    if (cache[property] === value)
+        return false;
+
+    cache[property] = value;
+    element.style[property] = value;
+    return true;
+}
+
+/** Sets an object's background colour; one drawn in a group's layer keeps
+    it a step short of opaque (see XeaseBackground). */
+function XsetBackgroundColour(element, colour)
+{
+    if (XsetStyle(element, "backgroundColor", colour) && element.XinGroup && window.getComputedStyle)
+        XeaseBackground(element, getComputedStyle(element));
+}
+
+/** Paints an opaque background colour (as the browser computes it) at
+    254/255. Chromium keeps text that lies on an opaque background fit for
+    LCD smoothing, and on a screen of scale 1 it draws no text of another
+    object into the layer of such text: every group of objects split into
+    two layers at its second value box, and the page committed twice the
+    layers a frame. Text in a layer of its own transform is smoothed in grey
+    anyway; a colour it cannot prove opaque keeps a group on one layer, and
+    shows within one level in 255 of the colour it was. */
+function XeaseBackground(element, style)
+{
+    var rgb = /^rgb\((\d+), (\d+), (\d+)\)$/.exec(style.backgroundColor || "");
+
+    if (rgb)
+        element.style.backgroundColor = "rgba(" + rgb[1] + ", " + rgb[2] + ", " + rgb[3] + ", " + C_easedAlpha + ")";
 }
 
 /** Sets a text field's value only when it changes, in a font small enough
@@ -999,6 +1025,8 @@ function XgroupObjects(list)
         }
 
         group.appendChild(elements[k]);
+        elements[k].XinGroup = true;
+        XeaseBackground(elements[k], style);
     }
 }
 

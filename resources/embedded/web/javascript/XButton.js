@@ -70,7 +70,7 @@ function XbuttonInit(entry)
             XsetClass(parts.OffMask, "XButtonOffMaskClear", on);
 
             if (coloured)
-                XsetStyle(parts.Obj, "backgroundColor", on ? entry.objColor : entry.objOffColor);
+                XsetBackgroundColour(parts.Obj, on ? entry.objColor : entry.objOffColor);
 
             if (image)
             {

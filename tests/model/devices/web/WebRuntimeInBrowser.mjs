@@ -310,6 +310,29 @@ async function main() {
     fs.writeFileSync(path.join(shots, "load-bottom.png"), Buffer.from(settled, "base64"));
     check(firstFrame !== atMin && firstFrame === settled,
           "scrolled to, the last row shows the value it got below the window in its first frame");
+    // Each group of objects is drawn on one composited layer: a second value
+    // box's text in a group made Chromium start a layer of its own there.
+    const layerTree = new Promise((resolve) => {
+        const l = (m) => { if (m.method === "LayerTree.layerTreeDidChange" && m.params.layers) {
+            cdp.listeners = cdp.listeners.filter((x) => x !== l); resolve(m.params.layers); } };
+        cdp.listeners.push(l);
+    });
+    await page("LayerTree.enable");
+    let layers = null;
+    layerTree.then((l) => { layers = l; });
+    // The tree is sent with a frame that commits: the page's colour changes by a level until one does.
+    for (let i = 0; i < 20 && !layers; i++) {
+        await evaluate(`document.body.style.backgroundColor = "rgb(0, 0, ${i % 2})"; true`);
+        await waitFor("false", 250);
+    }
+    await page("LayerTree.disable");
+    await evaluate(`document.body.style.backgroundColor = ""; true`);
+    layers = layers || [];
+    const groups = await evaluate("document.getElementsByClassName('XObjectGroup').length");
+    const drawing = layers.filter((l) => l.drawsContent).length;
+    // Beside the groups: the page, its header, its Home button and its scroll bars.
+    check(groups >= 100 && drawing > 0 && drawing <= groups + 5,
+          `the load page's ${groups} object groups are drawn on ${drawing} layers, one each and the page's own`);
     await page("Emulation.setDeviceMetricsOverride", { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
 
     // Every object of "All Kinds" starts where its entry says.
@@ -329,6 +352,24 @@ async function main() {
             return !g.classList.contains("XObjectGroup") || g.childElementCount > 5 || g.style.zIndex !== getComputedStyle(o).zIndex
                 || (i > 0 && !(roots[i - 1].compareDocumentPosition(o) & Node.DOCUMENT_POSITION_FOLLOWING)); }).map(o => o.id); })()`);
     check(ungrouped.length === 0, "every object that shows values is drawn in a group of at most five of its z-index, in page order" + (ungrouped.length ? ": " + ungrouped : ""));
+    // A colour toggle in its group shows its on and off colours as it is
+    // clicked, each a step short of opaque, which keeps the group one layer.
+    const colourToggle = await evaluate(`(() => {
+        const e = G_objectList.find(e => e && e.started && e.objType === "ToggleColorButton");
+        e.objColor = "rgb(200, 10, 20)"; e.objOffColor = "rgb(10, 20, 200)";
+        return e.objName; })()`);
+    const toggleColour = () => evaluate(`getComputedStyle(document.getElementById(${JSON.stringify(colourToggle + "_Obj")})).backgroundColor`);
+    const toggleColours = [];
+    for (let i = 0; i < 2; i++) {
+        const before = await toggleColour();
+        await click(colourToggle + "_Action");
+        await waitFor(`getComputedStyle(document.getElementById(${JSON.stringify(colourToggle + "_Obj")})).backgroundColor !== ${JSON.stringify(before)}`, 2000);
+        toggleColours.push(await toggleColour());
+    }
+    check(toggleColours.includes("rgba(200, 10, 20, 0.996)") && toggleColours.includes("rgba(10, 20, 200, 0.996)"),
+          "a colour toggle clicked twice shows its on and off colours in its group: " + toggleColours.join(", "));
+    // Its writes end before the writes below are counted.
+    await waitFor(`G_writeQueue.length === 0 && !G_objectList.find(e => e && e.objName === ${JSON.stringify(colourToggle)}).pending`, 4000);
     check(await waitFor(`!(${visible(plan.allKindsLed + "_Off")})`, 4000), "the bound LED of All Kinds is online");
     await screenshot("allkinds-online.png");
 
