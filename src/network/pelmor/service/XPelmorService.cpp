@@ -23,7 +23,6 @@ namespace
 }
 
 //==============================================================================
-
 XPelmorService::XPelmorService()
     : juce::Thread ("Pelmor Network Service"), resetProcessor (*this)
 {

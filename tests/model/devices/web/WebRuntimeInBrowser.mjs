@@ -312,20 +312,17 @@ async function main() {
           "scrolled to, the last row shows the value it got below the window in its first frame");
     // Each group of objects is drawn on one composited layer: a second value
     // box's text in a group made Chromium start a layer of its own there.
-    const layerTree = new Promise((resolve) => {
-        const l = (m) => { if (m.method === "LayerTree.layerTreeDidChange" && m.params.layers) {
-            cdp.listeners = cdp.listeners.filter((x) => x !== l); resolve(m.params.layers); } };
-        cdp.listeners.push(l);
-    });
-    await page("LayerTree.enable");
     let layers = null;
-    layerTree.then((l) => { layers = l; });
+    const takeLayers = (m) => { if (m.method === "LayerTree.layerTreeDidChange" && m.params.layers) layers = m.params.layers; };
+    cdp.listeners.push(takeLayers);
+    await page("LayerTree.enable");
     // The tree is sent with a frame that commits: the page's colour changes by a level until one does.
     for (let i = 0; i < 20 && !layers; i++) {
         await evaluate(`document.body.style.backgroundColor = "rgb(0, 0, ${i % 2})"; true`);
         await waitFor("false", 250);
     }
     await page("LayerTree.disable");
+    cdp.listeners = cdp.listeners.filter((l) => l !== takeLayers);
     await evaluate(`document.body.style.backgroundColor = ""; true`);
     layers = layers || [];
     const groups = await evaluate("document.getElementsByClassName('XObjectGroup').length");
@@ -358,13 +355,13 @@ async function main() {
         const e = G_objectList.find(e => e && e.started && e.objType === "ToggleColorButton");
         e.objColor = "rgb(200, 10, 20)"; e.objOffColor = "rgb(10, 20, 200)";
         return e.objName; })()`);
-    const toggleColour = () => evaluate(`getComputedStyle(document.getElementById(${JSON.stringify(colourToggle + "_Obj")})).backgroundColor`);
+    const toggleColour = `getComputedStyle(document.getElementById(${JSON.stringify(colourToggle + "_Obj")})).backgroundColor`;
     const toggleColours = [];
     for (let i = 0; i < 2; i++) {
-        const before = await toggleColour();
+        const before = await evaluate(toggleColour);
         await click(colourToggle + "_Action");
-        await waitFor(`getComputedStyle(document.getElementById(${JSON.stringify(colourToggle + "_Obj")})).backgroundColor !== ${JSON.stringify(before)}`, 2000);
-        toggleColours.push(await toggleColour());
+        await waitFor(`${toggleColour} !== ${JSON.stringify(before)}`, 2000);
+        toggleColours.push(await evaluate(toggleColour));
     }
     check(toggleColours.includes("rgba(200, 10, 20, 0.996)") && toggleColours.includes("rgba(10, 20, 200, 0.996)"),
           "a colour toggle clicked twice shows its on and off colours in its group: " + toggleColours.join(", "));
