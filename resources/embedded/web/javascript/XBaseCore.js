@@ -973,8 +973,8 @@ function XprepareEntry(entry)
     layer of its own, every object cost each frame's commit. The objects that
     never change stay on the page's layer, drawn as they were. A group holds a
     run of objects of one z-index, broken by any other element that could
-    stack between them, so the page paints in its order as before; it sits at
-    its objects' containing block's corner, so they stay where they were. */
+    stack between them, so the page paints in its order as before; it is
+    then fitted to its objects (see XfitGroup). */
 function XgroupObjects(list)
 {
     var shown = {};
@@ -1001,6 +1001,7 @@ function XgroupObjects(list)
         elements.push(c);
 
     var group = null;
+    var groups = [];
 
     for (var k = 0; k < elements.length; k++)
     {
@@ -1022,12 +1023,76 @@ function XgroupObjects(list)
             group.className = "XObjectGroup";
             group.style.zIndex = z;
             parent.insertBefore(group, elements[k]);
+            groups.push(group);
         }
 
         group.appendChild(elements[k]);
         elements[k].XinGroup = true;
         XeaseBackground(elements[k], style);
     }
+
+    // Every group's objects are measured before any is moved: a move between
+    // two measures would lay the page out again for each group.
+    var fits = [];
+
+    for (var g = 0; g < groups.length; g++)
+        fits.push(XmeasureGroup(groups[g]));
+
+    for (var f = 0; f < groups.length; f++)
+        XfitGroup(groups[f], fits[f]);
+}
+
+/** The box that holds a group's objects, where they lie in their containing
+    block, with each object's place; null when an object has no box. */
+function XmeasureGroup(group)
+{
+    var box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity, objects: [] };
+
+    for (var c = group.firstElementChild; c; c = c.nextElementSibling)
+    {
+        var style = getComputedStyle(c);
+        var left = parseFloat(style.left), top = parseFloat(style.top);
+
+        if (!isFinite(left) || !isFinite(top) || !(c.offsetWidth > 0 && c.offsetHeight > 0))
+            return null;
+
+        box.left = Math.min(box.left, c.offsetLeft);
+        box.top = Math.min(box.top, c.offsetTop);
+        box.right = Math.max(box.right, c.offsetLeft + c.offsetWidth);
+        box.bottom = Math.max(box.bottom, c.offsetTop + c.offsetHeight);
+        box.objects.push({ element: c, left: left, top: top });
+    }
+
+    return box.objects.length > 0 ? box : null;
+}
+
+/** Gives a group the box of its objects, moves them by the box's corner so
+    that they stay where they were, and clips the group to the box. With no
+    box of its own, at its containing block's corner, a group could not be
+    passed over: Chromium tested every object of the page for each point it
+    hit-tested, as it does once a second at the window's centre to look for
+    overlays, and took the group's layer to lie over every later object of
+    the page, which it then drew on layers of their own. Every object a group
+    holds clips its own content, so the group's clip cuts nothing off. A
+    group whose objects could not all be measured stays as it was. */
+function XfitGroup(group, box)
+{
+    if (!box)
+        return;
+
+    for (var i = 0; i < box.objects.length; i++)
+    {
+        var object = box.objects[i];
+        object.element.style.left = (object.left - box.left) + "px";
+        object.element.style.top = (object.top - box.top) + "px";
+    }
+
+    var gs = group.style;
+    gs.left = box.left + "px";
+    gs.top = box.top + "px";
+    gs.width = (box.right - box.left) + "px";
+    gs.height = (box.bottom - box.top) + "px";
+    gs.overflow = "hidden";
 }
 
 function XobjectListInit()

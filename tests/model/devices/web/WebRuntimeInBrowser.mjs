@@ -92,6 +92,24 @@ async function centreOf(id) {
 async function mouse(type, x, y) {
     await page("Input.dispatchMouseEvent", { type, x, y, button: "left", buttons: type === "mouseReleased" ? 0 : 1, clickCount: 1 });
 }
+/** The page's object groups, and the composited layers that draw, as
+    Chromium reports them with the next frame that commits. */
+async function drawnLayers() {
+    let layers = null;
+    const takeLayers = (m) => { if (m.method === "LayerTree.layerTreeDidChange" && m.params.layers) layers = m.params.layers; };
+    cdp.listeners.push(takeLayers);
+    await page("LayerTree.enable");
+    // The tree is sent with a frame that commits: the page's colour changes by a level until one does.
+    for (let i = 0; i < 20 && !layers; i++) {
+        await evaluate(`document.body.style.backgroundColor = "rgb(0, 0, ${i % 2})"; true`);
+        await waitFor("false", 250);
+    }
+    await page("LayerTree.disable");
+    cdp.listeners = cdp.listeners.filter((l) => l !== takeLayers);
+    await evaluate(`document.body.style.backgroundColor = ""; true`);
+    return { groups: await evaluate("document.getElementsByClassName('XObjectGroup').length"),
+             drawing: (layers || []).filter((l) => l.drawsContent).length };
+}
 async function click(id) {
     const c = await centreOf(id);
     await mouse("mousePressed", c.x, c.y);
@@ -312,33 +330,36 @@ async function main() {
           "scrolled to, the last row shows the value it got below the window in its first frame");
     // Each group of objects is drawn on one composited layer: a second value
     // box's text in a group made Chromium start a layer of its own there.
-    let layers = null;
-    const takeLayers = (m) => { if (m.method === "LayerTree.layerTreeDidChange" && m.params.layers) layers = m.params.layers; };
-    cdp.listeners.push(takeLayers);
-    await page("LayerTree.enable");
-    // The tree is sent with a frame that commits: the page's colour changes by a level until one does.
-    for (let i = 0; i < 20 && !layers; i++) {
-        await evaluate(`document.body.style.backgroundColor = "rgb(0, 0, ${i % 2})"; true`);
-        await waitFor("false", 250);
-    }
-    await page("LayerTree.disable");
-    cdp.listeners = cdp.listeners.filter((l) => l !== takeLayers);
-    await evaluate(`document.body.style.backgroundColor = ""; true`);
-    layers = layers || [];
-    const groups = await evaluate("document.getElementsByClassName('XObjectGroup').length");
-    const drawing = layers.filter((l) => l.drawsContent).length;
+    const { groups, drawing } = await drawnLayers();
     // Beside the groups: the page, its header, its Home button and its scroll bars.
     check(groups >= 100 && drawing > 0 && drawing <= groups + 5,
           `the load page's ${groups} object groups are drawn on ${drawing} layers, one each and the page's own`);
     await page("Emulation.setDeviceMetricsOverride", { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
 
-    // Every object of "All Kinds" starts where its entry says.
+    // Every object of "All Kinds" starts where its entry says, in its group
+    // or not.
     await navigate(base + "/All_Kinds.html");
     const misplaced = await evaluate(`G_objectList.filter(e => e && e.objType).filter(e => {
         const o = document.getElementById(e.objName + "_Obj");
-        return !e.started || !o || o.offsetLeft !== e.x || o.offsetTop !== e.y; }).map(e => e.objName + ":" + e.objType)`);
+        const g = o && o.offsetParent && o.offsetParent.classList.contains("XObjectGroup") ? o.offsetParent : null;
+        return !e.started || !o || o.offsetLeft + (g ? g.offsetLeft : 0) !== e.x || o.offsetTop + (g ? g.offsetTop : 0) !== e.y; })
+        .map(e => e.objName + ":" + e.objType)`);
     const started = await evaluate(`G_objectList.filter(e => e && e.objType).length`);
     check(misplaced.length === 0 && started >= 30, `all ${started} objects start at their x and y` + (misplaced.length ? ": " + misplaced : ""));
+    // A group's box spans rows where its objects do, over objects of other
+    // groups: a point of every object still finds that object.
+    const covered = await evaluate(`G_objectList.filter(e => e && e.started && typeof e.display === "function").filter(e => {
+        const o = document.getElementById(e.objName + "_Obj"), r = o.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return !hit || !o.contains(hit); }).map(e => e.objName + ":" + e.objType)`);
+    check(covered.length === 0, "every object that shows values takes the points on it" + (covered.length ? ": " + covered : ""));
+    // A group's layer is bounded by its clip: unbounded, it counted as lying
+    // over the page's later objects, which Chromium then drew on layers of
+    // their own (16 layers here, not 12). Beside the groups, as on the load
+    // page: the page, its header, its Home button and its scroll bars.
+    const mixed = await drawnLayers();
+    check(mixed.groups > 0 && mixed.drawing > 0 && mixed.drawing <= mixed.groups + 5,
+          `the ${mixed.groups} object groups of a page of all kinds and its other objects are drawn on ${mixed.drawing} layers`);
     // The objects that show values are drawn in layer groups of a few, in
     // the page's order, each group of one z-index: the page stacks as its
     // objects did.
