@@ -110,6 +110,8 @@ async function drawnLayers() {
     return { groups: await evaluate("document.getElementsByClassName('XObjectGroup').length"),
              drawing: (layers || []).filter((l) => l.drawsContent).length };
 }
+// The outer elements of the page's objects that show values, in list order.
+const shownRoots = `G_objectList.filter(e => e && e.started && typeof e.display === "function").map(e => document.getElementById(e.objName + "_Obj"))`;
 async function click(id) {
     const c = await centreOf(id);
     await mouse("mousePressed", c.x, c.y);
@@ -348,10 +350,9 @@ async function main() {
     check(misplaced.length === 0 && started >= 30, `all ${started} objects start at their x and y` + (misplaced.length ? ": " + misplaced : ""));
     // A group's box spans rows where its objects do, over objects of other
     // groups: a point of every object still finds that object.
-    const covered = await evaluate(`G_objectList.filter(e => e && e.started && typeof e.display === "function").filter(e => {
-        const o = document.getElementById(e.objName + "_Obj"), r = o.getBoundingClientRect();
-        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-        return !hit || !o.contains(hit); }).map(e => e.objName + ":" + e.objType)`);
+    const covered = await evaluate(`${shownRoots}.filter(o => {
+        const r = o.getBoundingClientRect(), hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return !hit || !o.contains(hit); }).map(o => o.id)`);
     check(covered.length === 0, "every object that shows values takes the points on it" + (covered.length ? ": " + covered : ""));
     // A group's layer is bounded by its clip: unbounded, it counted as lying
     // over the page's later objects, which Chromium then drew on layers of
@@ -364,7 +365,7 @@ async function main() {
     // the page's order, each group of one z-index: the page stacks as its
     // objects did.
     const ungrouped = await evaluate(`(() => {
-        const roots = G_objectList.filter(e => e && e.started && typeof e.display === "function").map(e => document.getElementById(e.objName + "_Obj"));
+        const roots = ${shownRoots};
         return roots.filter((o, i) => {
             const g = o.parentElement;
             return !g.classList.contains("XObjectGroup") || g.childElementCount > 5 || g.style.zIndex !== getComputedStyle(o).zIndex
