@@ -117,7 +117,7 @@ function XsetStyle(element, property, value)
 function XsetBackgroundColour(element, colour)
 {
     if (XsetStyle(element, "backgroundColor", colour) && element.XinGroup && window.getComputedStyle)
-        XeaseBackground(element, getComputedStyle(element));
+        XeaseBackground(element, getComputedStyle(element).backgroundColor);
 }
 
 /** Paints an opaque background colour (as the browser computes it) at
@@ -128,9 +128,9 @@ function XsetBackgroundColour(element, colour)
     layers a frame. Text in a layer of its own transform is smoothed in grey
     anyway; a colour it cannot prove opaque keeps a group on one layer, and
     shows within one level in 255 of the colour it was. */
-function XeaseBackground(element, style)
+function XeaseBackground(element, computedColour)
 {
-    var rgb = /^rgb\((\d+), (\d+), (\d+)\)$/.exec(style.backgroundColor || "");
+    var rgb = /^rgb\((\d+), (\d+), (\d+)\)$/.exec(computedColour || "");
 
     if (rgb)
         element.style.backgroundColor = "rgba(" + rgb[1] + ", " + rgb[2] + ", " + rgb[3] + ", " + C_easedAlpha + ")";
@@ -995,20 +995,26 @@ function XgroupObjects(list)
     if (!parent || !window.getComputedStyle)
         return;
 
+    // Every element's style is read before any is moved: a style read after
+    // a move styled the page again, and a page of a thousand objects took
+    // more than half a second to group.
     var elements = [];
 
     for (var c = parent.firstElementChild; c; c = c.nextElementSibling)
-        elements.push(c);
+    {
+        var computed = getComputedStyle(c);
+        elements.push({ element: c, position: computed.position, zIndex: computed.zIndex, background: computed.backgroundColor });
+    }
 
     var group = null;
     var groups = [];
 
     for (var k = 0; k < elements.length; k++)
     {
-        var style = getComputedStyle(elements[k]);
-        var z = /^-?\d+$/.test(style.zIndex) ? style.zIndex : null;
+        var item = elements[k];
+        var z = /^-?\d+$/.test(item.zIndex) ? item.zIndex : null;
 
-        if (!shown[elements[k].id] || style.position !== "absolute" || z === null)
+        if (!shown[item.element.id] || item.position !== "absolute" || z === null)
         {
             // Another z-index stacks apart from the group wherever it lies.
             if (group && (z === null || z === group.style.zIndex))
@@ -1022,13 +1028,13 @@ function XgroupObjects(list)
             group = document.createElement("div");
             group.className = "XObjectGroup";
             group.style.zIndex = z;
-            parent.insertBefore(group, elements[k]);
+            parent.insertBefore(group, item.element);
             groups.push(group);
         }
 
-        group.appendChild(elements[k]);
-        elements[k].XinGroup = true;
-        XeaseBackground(elements[k], style);
+        group.appendChild(item.element);
+        item.element.XinGroup = true;
+        XeaseBackground(item.element, item.background);
     }
 
     // Every group's objects are measured before any is moved: a move between
