@@ -145,10 +145,12 @@ TEST_F (XPelmorRigTest, DeviceSideResponderAnswersASimulatedPeer)
     EXPECT_TRUE (log.contains ("XPelmorService->XtcpMessageHandler: Unexpected Message Command for TCP:"));
 
     // A reset is answered at once and runs five seconds later; a second one
-    // meanwhile is refused.
-    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r", 300).rfind ("\x1bOk", 0), 0u);
+    // meanwhile is refused. Each exchange listens 1.5 s, long enough for an
+    // answer on a loaded machine, short enough for both to end before the
+    // reset runs.
+    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r", 1500).rfind ("\x1bOk", 0), 0u);
     EXPECT_TRUE (service->XisResetInProgress());
-    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r", 300).rfind ("\x1b" "Error", 0), 0u);
+    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r", 1500).rfind ("\x1b" "Error", 0), 0u);
     EXPECT_TRUE (XrigWaitUntil ([&] { return ! service->XisResetInProgress(); }, 8000));
     const auto events = commander.all();
     EXPECT_EQ (std::count (events.begin(), events.end(), "reset"), 1);
