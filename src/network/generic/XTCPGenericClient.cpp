@@ -124,54 +124,70 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
     if (! portCheck.Xadmit (ip, port))
         return nullptr;
 
-    // Connecting takes up to the connect time-out: never under the client's
-    // lock, which the network tick on the message thread takes too.
-    std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));
-    created = true;
+    const bool greeted = protocol != nullptr && protocol->authentication != X_AUTH_NONE;
 
-    if (protocol != nullptr && protocol->authentication != X_AUTH_NONE)
+    for (int attempt = 0;; ++attempt)
     {
+        // Connecting takes up to the connect time-out: never under the client's
+        // lock, which the network tick on the message thread takes too.
+        std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));
+        created = true;
         juce::String password;
+
+        if (greeted)
+        {
+            password = xpassword (key);
+
+            // Greeted before anyone can send on it, so that no command goes out
+            // without the prefix the greeting asks for.
+            fresh->XgreetDevice (password, C_greetingBudgetMs);
+        }
+
+        XTCPGenericClientConnection* stale = nullptr;
 
         {
             const juce::ScopedLock sl (lock);
-            const auto found = passwords.find (key);
 
-            if (found != passwords.end())
-                password = found->second;
+            if (! fresh->XisConnected())
+            {
+                backOff.emplace (key, limits.backOffTicks);
+                return nullptr;     // its thread never ran, so it goes at once
+            }
+
+            if (! running)
+            {
+                XLogger::Xlog (XLOG_WARNING, notRunning);
+                return nullptr;
+            }
+
+            // Another caller connected meanwhile: its connection is the pool's.
+            if (pool.count (key) != 0)
+                return xlendPooled (key, protocol, closeWhenIdle);
+
+            // The password changed while this connection was greeted: it would
+            // answer with the old one's digest, and every command on it would
+            // be refused, so a connection greeted with the new one takes its
+            // place (once: a password that keeps changing is the last one's).
+            if (greeted && attempt == 0 && xpassword (key) != password)
+            {
+                stale = fresh.release();
+            }
+            else
+            {
+                {
+                    const juce::ScopedLock ll (fresh->listenerLock);
+                    fresh->listeners.addIfNotAlreadyThere (this);
+                }
+
+                auto* connection = fresh.release();
+                pool.emplace (key, connection);
+                return xlend (connection, closeWhenIdle);
+            }
         }
 
-        // Greeted before anyone can send on it, so that no command goes out
-        // without the prefix the greeting asks for.
-        fresh->XgreetDevice (password, C_greetingBudgetMs);
+        // Closing waits for the connection's reader: never under the lock.
+        xretire (stale);
     }
-
-    const juce::ScopedLock sl (lock);
-
-    if (! fresh->XisConnected())
-    {
-        backOff.emplace (key, limits.backOffTicks);
-        return nullptr;     // its thread never ran, so it goes at once
-    }
-
-    if (! running)
-    {
-        XLogger::Xlog (XLOG_WARNING, notRunning);
-        return nullptr;
-    }
-
-    // Another caller connected meanwhile: its connection is the pool's.
-    if (pool.count (key) != 0)
-        return xlendPooled (key, protocol, closeWhenIdle);
-
-    {
-        const juce::ScopedLock ll (fresh->listenerLock);
-        fresh->listeners.addIfNotAlreadyThere (this);
-    }
-
-    auto* connection = fresh.release();
-    pool.emplace (key, connection);
-    return xlend (connection, closeWhenIdle);
 }
 
 void XTCPGenericClient::XgiveBackConnection (XTCPGenericClientConnection* connection)
@@ -264,9 +280,8 @@ void XTCPGenericClient::XsetPassword (const juce::String& ip, int port, const ju
     {
         const juce::ScopedLock sl (lock);
         const auto key = xkey (ip, port);
-        const auto known = passwords.find (key);
 
-        if ((known == passwords.end() ? juce::String() : known->second) == password)
+        if (xpassword (key) == password)
             return;
 
         if (password.isEmpty())
@@ -353,6 +368,13 @@ void XTCPGenericClient::XgenericPasswordRefusedHandler (juce::String& ip, int po
 }
 
 //==============================================================================
+juce::String XTCPGenericClient::xpassword (const juce::String& key) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = passwords.find (key);
+    return found == passwords.end() ? juce::String() : found->second;
+}
+
 void XTCPGenericClient::xretire (XTCPGenericClientConnection* connection)
 {
     connection->XcloseConnection();

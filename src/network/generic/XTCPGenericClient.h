@@ -140,6 +140,9 @@ private:
         retiring until the tick finds it unused. Under the lock. */
     XTCPGenericClientConnection* xdetach (std::map<juce::String, XTCPGenericClientConnection*>::iterator pooled);
 
+    /** The password key's greetings are answered with; empty when none is set. */
+    juce::String xpassword (const juce::String& key) const;
+
     XTCPRemotePortCheck portCheck { "XTCPGenericClient" };
     mutable juce::CriticalSection lock;
     std::map<juce::String, XTCPGenericClientConnection*> pool;

@@ -11,7 +11,9 @@
 #include <model/widgets/XControlLedComponent.h>
 #include <network/generic/XTCPGenericClient.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -379,5 +381,73 @@ TEST_F (XNetworkTest, PJLinkCommandRightAfterAPasswordChangeGoesOutOnAFreshConne
         << projector.recorded().toString();
     EXPECT_FALSE (log.contains ("Failed to get connection")) << log.text();
 
+    client.XstopClient();
+}
+
+TEST_F (XNetworkTest, PJLinkPasswordChangedWhileAConnectionIsGreetedIsTheOneTheCommandCarries)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const auto* definition = dynamic_cast<const XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (2000001));
+    ASSERT_NE (definition, nullptr);
+    const auto* protocol = &definition->XgetProtocolDescription();
+
+    // A projector played here, which greets only when the test says so.
+    juce::StreamingSocket projector;
+    ASSERT_TRUE (projector.createListener (4352, "127.0.0.26"));
+
+    XTCPGenericClient client;
+    client.XstartClient();
+    client.XsetPassword ("127.0.0.26", 4352, "Wr0ngPassw0rd");
+
+    // One line, or nothing when the client closes the connection.
+    const auto lineOf = [] (juce::StreamingSocket& socket)
+    {
+        std::string line;
+
+        for (char c = 0; line.size() < 200 && socket.waitUntilReady (true, 10000) == 1 && socket.read (&c, 1, true) == 1 && c != '\r';)
+            line += c;
+
+        return line;
+    };
+    const auto digested = [] (const char* random) { return juce::MD5 ((juce::String (random) + "Right0ne").toUTF8()).toHexString().toStdString() + "%1POWR 1"; };
+
+    std::atomic<bool> sent { false };
+    std::thread powerOn ([&] { sent = client.XsendMessage ("127.0.0.26", 4352, protocol, true, "%1POWR 1\r", 9); });
+    std::unique_ptr<juce::StreamingSocket> first, second;
+    std::string line, expected;
+
+    if (projector.waitUntilReady (true, 10000) == 1)
+        first.reset (projector.waitForNextConnection());
+
+    if (first != nullptr)
+    {
+        // The designer pushes the right password while the command's
+        // connection waits for its greeting, the old password read for it.
+        juce::Thread::sleep (200);
+        client.XsetPassword ("127.0.0.26", 4352, "Right0ne");
+        first->write ("PJLINK 1 0badcafe\r", 18);
+
+        // The command carries the right password's digest of the greeting it
+        // goes out after: the client greets a fresh connection rather than
+        // send on the one greeted with the old password.
+        line = lineOf (*first);
+        expected = digested ("0badcafe");
+
+        if (line.empty() && projector.waitUntilReady (true, 10000) == 1)
+            second.reset (projector.waitForNextConnection());
+
+        if (second != nullptr)
+        {
+            second->write ("PJLINK 1 12345678\r", 18);
+            line = lineOf (*second);
+            expected = digested ("12345678");
+        }
+    }
+
+    powerOn.join();
+    EXPECT_NE (first, nullptr);
+    EXPECT_TRUE (sent);
+    EXPECT_EQ (line, expected);
     client.XstopClient();
 }
