@@ -67,9 +67,15 @@ async function traced(cdp, during) {
     is given beside: on a loaded machine the wall time of a task also holds
     the time the thread waited for its core, and a commit the time it waited
     for the compositor thread. */
-function summarise(events, secs) {
-    const main = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain")
-                               .map((e) => e.pid + ":" + e.tid));
+function summarise(events, secs, frame) {
+    // The page's own renderer: Chromium's other renderers (its top chrome,
+    // spare ones) have main threads of the same name, and busy ones would
+    // count as the page's.
+    const renderers = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain")
+                                    .map((e) => e.pid + ":" + e.tid));
+    const ofPage = (e) => { const a = e.args || {}; return ((a.data && a.data.frame) || (a.beginData && a.beginData.frame)) === frame; };
+    const main = new Set(events.filter((e) => renderers.has(e.pid + ":" + e.tid) && ofPage(e)).map((e) => e.pid + ":" + e.tid));
+    if (main.size !== 1) throw new Error("the trace holds " + main.size + " renderer main threads of the page's frame, not one");
     const steps = ["Layout", "UpdateLayoutTree", "PrePaint", "Paint", "Layerize", "UpdateLayer", "Commit", "RunTask", "FunctionCall"];
     const ms = Object.fromEntries(steps.map((n) => [n, 0]));
     let layouts = 0, dirty = 0, cpu = 0, taskEnd = -Infinity;
@@ -115,6 +121,7 @@ async function main() {
     const loaded = cdp.once("Page.loadEventFired");
     await page("Page.navigate", { url: `http://127.0.0.1:${port}/${pageFile}` });
     await loaded;
+    const frame = (await page("Page.getFrameTree")).frameTree.frame.id;
 
     // Time spent in the runtime's event handler, measured in the page.
     await page("Runtime.evaluate", { expression: `
@@ -152,7 +159,7 @@ async function main() {
                      mainThreadBusyPercent: Number((100 * busy / wall).toFixed(2)),
                      handlerPercent: Number((100 * handler.ms / 1000 / wall).toFixed(2)),
                      handlerMsPerEvent: Number((handler.ms / Math.max(1, handler.events)).toFixed(3)), alerts,
-                     trace: summarise(trace, traceSeconds) };
+                     trace: summarise(trace, traceSeconds, frame) };
     fs.writeFileSync(path.join(root, "WebRuntimeLoad.trace.json"), JSON.stringify({ traceEvents: trace }));
     console.log(JSON.stringify(result));
     finish(result.mainThreadBusyPercent < 10 && alerts === 0 ? 0 : 1);
