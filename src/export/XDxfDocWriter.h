@@ -141,9 +141,11 @@ public:
         target base name + "_images" beside the file, as its name reduced to
         letters, digits, "_" and "-", plus ".png". The file is assembled as
         "temp_DXFfile.dxf" in the data folder and moved over target only when
-        complete. False, logged, when nothing could be saved, and also when
-        an image file beside it could not be written (the drawing file is
-        still written, without that image). */
+        complete. False when a file could not be written: the drawing's
+        folder is checked before anything is assembled, and an image that
+        cannot be written leaves no drawing file (and removes the pictures
+        this save wrote). One log line then names the path and the system's
+        reason. */
     static bool XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const juce::File& target);
 
     /** The file name an image of that name gets in the images folder,

@@ -2,9 +2,13 @@
 
 #include <base/core/XLogger.h>
 #include <base/images/XImageReader.h>
+#include <base/settings/XReportFile.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -57,23 +61,6 @@ namespace
         return dxfResource (image.name.toRawUTF8());
     }
 
-    bool dxfWriteImageFile (const juce::File& file, const juce::MemoryBlock& bytes)
-    {
-        if (file.exists() && ! file.deleteFile())
-            return false;
-
-        if (! file.getParentDirectory().createDirectory())
-            return false;
-
-        juce::FileOutputStream stream (file, dxfStreamBufferSize);
-
-        if (! stream.openedOk())
-            return false;
-
-        stream.write (bytes.getData(), bytes.getSize());
-        stream.flush();
-        return stream.getStatus().wasOk();
-    }
 }
 
 //==============================================================================
@@ -103,11 +90,11 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     if (drawings.isEmpty())
         return false;
 
-    // Checked first, so that no image folder is made beside a file that
-    // cannot be written.
-    if (! target.getParentDirectory().isDirectory())
+    // Checked first, so that no work is done and no image folder is made
+    // beside a file that cannot be written.
+    if (const auto folder = XReportFile::XcheckTarget (target); folder.failed())
     {
-        XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: no folder " + target.getParentDirectory().getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: cannot write " + folder.getErrorMessage());
         return false;
     }
 
@@ -148,9 +135,22 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     juce::MemoryOutputStream imageDefinitions;
     const auto imageFolder = target.getSiblingFile (writer.targetBaseName + "_images");
     juce::StringArray stems;
+    juce::Array<juce::File> imagesWritten;
+
     // The drawing names its images as files beside it: one not written
-    // leaves a hole in what the user opens, so the save fails.
-    bool imagesWritten = true;
+    // leaves a hole in what the user opens, so the drawing is not written
+    // either, and the pictures this save wrote go again.
+    auto imageFailed = [&] (const juce::String& reason)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: cannot write image file " + reason);
+
+        for (auto& file : imagesWritten)
+            file.deleteFile();
+
+        writer.imageList.clear();
+        writer.xOffset = dxfMargin;
+        return false;
+    };
 
     for (auto* image : writer.imageList)
     {
@@ -184,11 +184,15 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
         XwriteInt (&imageDefinitions, height);
         dxfWriteLines (imageDefinitions, "\n280\n1");
 
-        if (! dxfWriteImageFile (imageFolder.getChildFile (stem + ".png"), bytes))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: cannot write image file " + stem + ".png");
-            imagesWritten = false;
-        }
+        if (const auto made = imageFolder.createDirectory(); made.failed())
+            return imageFailed (imageFolder.getFullPathName() + ": " + made.getErrorMessage());
+
+        const auto file = imageFolder.getChildFile (stem + ".png");
+
+        if (const auto written = XReportFile::XwriteFile (file, bytes); written.failed())
+            return imageFailed (written.getErrorMessage());
+
+        imagesWritten.add (file);
     }
 
     writer.imageList.clear();
@@ -199,20 +203,21 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     if (temp.exists())
         temp.deleteRecursively();
 
-    if (! temp.create() || temp.isDirectory())
+    if (const auto created = temp.create(); created.failed() || temp.isDirectory())
     {
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error creating temp file");
+        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error creating temp file " + temp.getFullPathName() + ": "
+                                       + (created.failed() ? created.getErrorMessage() : juce::String (std::strerror (EISDIR))));
         return false;
     }
 
-    bool written = false;
+    juce::String writeFailure;
 
     {
         juce::FileOutputStream stream (temp, dxfStreamBufferSize);
+        bool written = stream.openedOk();
 
-        if (stream.openedOk())
+        if (written)
         {
-            written = true;
             dxfWriteLines (stream, dxfHeaderWithSeed (dxfResource (dxfSectionTemplates[0]), handle));
 
             for (int i = 1; i < 4; ++i)
@@ -229,23 +234,32 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
             XwriteEndsec (&stream);
             dxfWriteLines (stream, "\n0\nEOF");
             stream.flush();
-            written = written && stream.getStatus().wasOk();
         }
+
+        if (! written || ! stream.getStatus().wasOk())
+            writeFailure = stream.getStatus().failed() ? stream.getStatus().getErrorMessage() : juce::String ("short write");
     }
 
-    if (! written)
+    if (writeFailure.isNotEmpty())
     {
         temp.deleteFile();
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error writing temp file");
+        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error writing temp file " + temp.getFullPathName() + ": " + writeFailure);
+
+        for (auto& file : imagesWritten)
+            file.deleteFile();
+
         return false;
     }
 
-    // A folder of the target's name is never replaced, empty or not.
-    if (target.isDirectory() || ! temp.moveFileTo (target))
+    if (const auto placed = XReportFile::XplaceFile (temp, target); placed.failed())
     {
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error copying temp file");
+        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error copying temp file to " + placed.getErrorMessage());
+
+        for (auto& file : imagesWritten)
+            file.deleteFile();
+
         return false;
     }
 
-    return imagesWritten;
+    return true;
 }

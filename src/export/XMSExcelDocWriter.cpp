@@ -1,6 +1,7 @@
 #include "XMSExcelDocWriter.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XReportFile.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
@@ -193,6 +194,16 @@ bool XMSExcelDocWriter::XgenerateExcelFile (const juce::String& targetPath, cons
     for (const auto& file : files)
         builder.addFile (file, 9, file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
 
+    const juce::File target (targetPath);
+
+    // Checked before the archive is packed: a folder that cannot take the
+    // workbook costs no work.
+    if (const auto folderChecked = XReportFile::XcheckTarget (target); folderChecked.failed())
+    {
+        XLogger::Xlog (XLOG_ERROR, xlsxLogPrefix ("XgenerateExcelFile") + "cannot write " + folderChecked.getErrorMessage());
+        return false;
+    }
+
     const auto assembled = XSystemSetting::XgetSettings().XgetDataFile ("temp_" + tempFolderName + ".xlsx");
     bool written = false;
 
@@ -210,13 +221,10 @@ bool XMSExcelDocWriter::XgenerateExcelFile (const juce::String& targetPath, cons
         return false;
     }
 
-    const juce::File target (targetPath);
-
     // A folder of the target's name is never replaced, empty or not.
-    if (target.isDirectory() || ! assembled.moveFileTo (target))
+    if (const auto placed = XReportFile::XplaceFile (assembled, target); placed.failed())
     {
-        assembled.deleteFile();
-        XLogger::Xlog (XLOG_ERROR, xlsxLogPrefix ("XgenerateExcelFile") + "cannot replace " + targetPath);
+        XLogger::Xlog (XLOG_ERROR, xlsxLogPrefix ("XgenerateExcelFile") + "cannot replace " + placed.getErrorMessage());
         return false;
     }
 

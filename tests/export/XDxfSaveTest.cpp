@@ -105,11 +105,11 @@ TEST_F (XDxfSave, ImagesGoBesideTheFileUnderSafeNames)
     EXPECT_FALSE (output.folder().getParentDirectory().getChildFile ("evil name.png").exists());
 }
 
-TEST_F (XDxfSave, AnImageThatCannotBeWrittenFailsTheSave)
+TEST_F (XDxfSave, AFileThatCannotBeWrittenIsOneLogLineWithPathAndReasonAndNoFile)
 {
-    XLogCapture log (XLOG_ERROR);
     const auto picture = xDxfSavePng (40, 20);
-    XFakeDxfDrawing drawing (400, 300, [&picture] (juce::OutputStream* s, juce::Point<int>& origin, unsigned int& h)
+    XFakeDxfDrawing plain (100, 100, nullptr);
+    XFakeDxfDrawing pictured (400, 300, [&picture] (juce::OutputStream* s, juce::Point<int>& origin, unsigned int& h)
     {
         auto& image = *XDxfDocWriter::C_SingletonDXF.XaddImage ("pic", h);
         image.data = &picture;
@@ -119,29 +119,55 @@ TEST_F (XDxfSave, AnImageThatCannotBeWrittenFailsTheSave)
         return true;
     });
 
-    // A file where the images folder goes.
-    output.file ("plan_images").replaceWithText ("taken");
-    EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ &drawing }, output.file ("plan.dxf")));
-    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write image file pic.png")) << log.text();
-    EXPECT_EQ (output.file ("plan_images").loadFileAsString(), "taken");
-}
+    // Tests run as root, whom no permission stops: a regular file standing
+    // where a folder should be makes the writes fail instead.
+    output.file ("notes.txt").replaceWithText ("kept");
+    output.file ("taken.dxf").createDirectory();
 
-TEST_F (XDxfSave, NothingToSaveOrMissingFolderFails)
-{
+    struct Case
+    {
+        XFakeDxfDrawing* drawing;
+        juce::String target, blocked, line;
+    };
+
+    const Case cases[] = {
+        { &plain, "notes.txt/plan.dxf", "", "XDxfDocWriter::XsaveDXF: cannot write " + output.file ("notes.txt").getFullPathName() + ": Not a directory" },
+        { &plain, "notes.txt/sub/plan.dxf", "", "XDxfDocWriter::XsaveDXF: cannot write " + output.file ("notes.txt/sub").getFullPathName() + ": Not a directory" },
+        { &plain, "missing/plan.dxf", "", "XDxfDocWriter::XsaveDXF: cannot write " + output.file ("missing").getFullPathName() + ": No such file or directory" },
+        { &plain, "taken.dxf", "", "XDxfDocWriter::XsaveDXF: cannot write " + output.file ("taken.dxf").getFullPathName() + ": Is a directory" },
+        // A file where the images folder goes: the drawing that names the
+        // picture is not written either.
+        { &pictured, "plan.dxf", "plan_images", "XDxfDocWriter::XsaveDXF: cannot write image file " + output.file ("plan_images").getFullPathName() + ": File exists" },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.blocked.isNotEmpty())
+            output.file (c.blocked).replaceWithText ("taken");
+
+        const auto before = output.folder().findChildFiles (juce::File::findFilesAndDirectories, true).size();
+        XLogCapture log (XLOG_DEBUG);
+        EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ c.drawing }, output.file (c.target))) << c.target;
+
+        juce::StringArray lines;
+        lines.addLines (log.text().trim());
+        EXPECT_EQ (lines.size(), 1) << log.text();
+        EXPECT_TRUE (log.contains (c.line)) << log.text();
+
+        // Nothing half written, no temporary or probe file left behind.
+        EXPECT_EQ (output.folder().findChildFiles (juce::File::findFilesAndDirectories, true).size(), before) << c.target;
+        EXPECT_FALSE (XSystemSetting::XgetSettings().XgetDataFile ("temp_DXFfile.dxf").exists());
+        EXPECT_EQ (XDxfDocWriter::C_SingletonDXF.xOffset, 50);
+    }
+
+    EXPECT_FALSE (output.file ("plan.dxf").exists());
+    EXPECT_EQ (output.file ("plan_images").loadFileAsString(), "taken");
+    EXPECT_EQ (output.file ("notes.txt").loadFileAsString(), "kept");
+    EXPECT_TRUE (output.file ("taken.dxf").isDirectory());
+
     XLogCapture log (XLOG_ERROR);
     EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({}, output.file ("none.dxf")));
     EXPECT_FALSE (output.file ("none.dxf").exists());
-
-    XFakeDxfDrawing drawing (100, 100, nullptr);
-    EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ &drawing }, output.file ("missing/folder/a.dxf")));
-    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: no folder "));
-    EXPECT_FALSE (output.file ("missing").exists());
-
-    // A target that is a folder cannot be replaced; the folder stays.
-    output.file ("taken.dxf").createDirectory();
-    EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ &drawing }, output.file ("taken.dxf")));
-    EXPECT_TRUE (log.contains ("XProjectContainer::XsaveDXF: Error copying temp file"));
-    EXPECT_TRUE (output.file ("taken.dxf").isDirectory());
 }
 
 TEST (XDxfDocWriterNames, ImageFileStems)

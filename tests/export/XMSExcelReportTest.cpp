@@ -231,3 +231,36 @@ TEST_F (XMSExcelReport, FailuresAreLoggedAndLeaveTheOldFile)
                                                     "<dimension ref=\"A1:O", cut, "Prefix: ", "Cannot locate sheet dimension"));
     EXPECT_TRUE (log.text().contains ("Prefix: Cannot locate sheet dimension"));
 }
+
+TEST_F (XMSExcelReport, AWorkbookThatCannotBeWrittenIsOneLogLineWithPathAndReason)
+{
+    // One line names the path and the system's reason, and nothing is left
+    // beside the target. Tests run as
+    // root, whom no permission stops: a regular file standing where a folder
+    // should be makes the write fail instead.
+    output.file ("folder.xlsx").createDirectory();
+    output.file ("notes.txt").replaceWithText ("kept");
+    const std::pair<const char*, juce::String> unwritable[] = {
+        { "folder.xlsx", output.file ("folder.xlsx").getFullPathName() + ": Is a directory" },
+        { "notes.txt/bom.xlsx", output.file ("notes.txt").getFullPathName() + ": Not a directory" },
+        { "notes.txt/sub/bom.xlsx", output.file ("notes.txt/sub").getFullPathName() + ": Not a directory" },
+    };
+
+    for (const auto& [name, reason] : unwritable)
+    {
+        XLogCapture failure (XLOG_DEBUG);
+        ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+        const auto before = output.folder().findChildFiles (juce::File::findFilesAndDirectories, true).size();
+        const auto prepared = failure.text();
+        EXPECT_FALSE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (output.file (name).getFullPathName())) << name;
+
+        juce::StringArray lines;
+        lines.addLines (failure.text().substring (prepared.length()).trim());
+        EXPECT_EQ (lines.size(), 1) << failure.text();
+        EXPECT_TRUE (lines[0].contains ("XMSExcelDocWriter::XgenerateExcelFile: cannot write " + reason)) << failure.text();
+        EXPECT_EQ (output.folder().findChildFiles (juce::File::findFilesAndDirectories, true).size(), before) << name;
+    }
+
+    EXPECT_TRUE (output.file ("folder.xlsx").isDirectory());
+    EXPECT_EQ (output.file ("notes.txt").loadFileAsString(), "kept");
+}

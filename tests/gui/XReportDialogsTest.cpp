@@ -93,6 +93,16 @@ namespace
         juce::StringArray asked;
     };
 
+    /** A failure's box: the warning icon and title, one "Ok"; never the
+        information box. */
+    void xReportDialogsExpectWarning (const XMessageBoxRequest& box)
+    {
+        EXPECT_EQ (box.kind, XMessageBoxRequest::XWARNING);
+        EXPECT_EQ (box.title, "Warning Detected.");
+        EXPECT_EQ (box.firstButton, "Ok");
+        EXPECT_TRUE (box.secondButton.isEmpty());
+    }
+
     /** One table row as the devices fill them. */
     XBOMData* xReportDialogsRow (int item, int cable, const juce::String& name, const juce::String& input)
     {
@@ -212,12 +222,15 @@ TEST_F (XReportDialogs, BOMTableShowsItemColumnsOnceAndExportsTheWorkbook)
     EXPECT_TRUE (presenter.boxes[0].message.contains ("\"Hall.xlsx\""));
     EXPECT_EQ (output.file ("Hall.xlsx").getLastModificationTime(), firstWrite);
 
-    // A target that cannot be written: the failure message, not the success one.
+    // A target that cannot be written: the failure message, not the success
+    // one, in a warning box.
     presenter.boxes.clear();
     screen.chooseSaveFile = answering (output.file ("no/such/folder/bom.xlsx"));
     screen.exportButton.triggerClick();
     XpumpMessages();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (188));
+    xReportDialogsExpectWarning (presenter.boxes[0]);
 
     XConsoleBOMDialog::C_BOMScreen->XclearScreen();
 }
@@ -349,7 +362,25 @@ TEST_F (XReportDialogs, ADrawingWhoseImageCannotBeWrittenIsReportedAsFailed)
     screen.chooseSaveFile = answering (target);
     screen.exportButton.triggerClick();
     XpumpMessages();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (6) + "\n\n" + target.getFullPathName());
-    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write image file logo.png")) << log.text();
+    xReportDialogsExpectWarning (presenter.boxes[0]);
+    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write image file " + output.file ("Plan_images").getFullPathName()
+                               + ": File exists")) << log.text();
+    EXPECT_FALSE (target.exists());
+
+    // Separate files into a folder that cannot take them: one warning box
+    // naming the drawing, one log line naming the folder and the reason.
+    presenter.boxes.clear();
+    output.file ("notes.txt").replaceWithText ("kept");
+    screen.saveModeBox.setSelectedId (XConsoleProjectPrintScreen::C_filePerDrawing, juce::sendNotificationSync);
+    screen.chooseFolder = answering (output.file ("notes.txt"));
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (6) + "\n\nPlan.dxf");
+    xReportDialogsExpectWarning (presenter.boxes[0]);
+    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write " + output.file ("notes.txt").getFullPathName()
+                               + ": Not a directory")) << log.text();
     screen.XdeActivateScreen();
 }

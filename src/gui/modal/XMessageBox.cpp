@@ -59,6 +59,14 @@ void XMessageBox::XshowWarningNotice (const juce::String& message)
              message, XLABEL_OK_79, juce::String());
 }
 
+void XMessageBox::XshowSaveOutcome (bool saved, const juce::String& success, const juce::String& failure)
+{
+    if (saved)
+        XshowInfoMessage (success);
+    else
+        XshowWarningNotice (failure);
+}
+
 bool XMessageBox::XshowOkCancelMessage (const juce::String& message)
 {
     return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),

@@ -36,6 +36,11 @@ public:
         read it. */
     static void XshowWarningNotice (const juce::String& message);
 
+    /** How a file the user asked for ended: success as an information box,
+        failure as a warning notice (XshowWarningNotice), never a failure
+        dressed as information. */
+    static void XshowSaveOutcome (bool saved, const juce::String& success, const juce::String& failure);
+
     /** Question icon, title "Please Select", "Ok" and "Cancel": true for "Ok". */
     static bool XshowOkCancelMessage (const juce::String& message);
 

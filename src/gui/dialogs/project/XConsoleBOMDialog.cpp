@@ -251,10 +251,8 @@ void XConsoleBOMScreen::XexportBOM()
     settings.lastBrowseFolder = chosen.getParentDirectory();
     const auto target = chosen.getFullPathName();
 
-    if (target.isNotEmpty() && XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target))
-        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (187) + target);
-    else
-        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (188));
+    XMessageBox::XshowSaveOutcome (target.isNotEmpty() && XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target),
+                                   XTextTables::XlookupMessage (187) + target, XTextTables::XlookupMessage (188));
 }
 
 //==============================================================================

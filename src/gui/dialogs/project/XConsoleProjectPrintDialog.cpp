@@ -1,7 +1,8 @@
 #include "XConsoleProjectPrintDialog.h"
 
 #include <gui/windows/XComponentSingletonHolder.h>
-#include <base/settings/XFileReplacement.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XReportFile.h>
 #include <base/settings/XSystemSetting.h>
 #include <export/XDxfDocWriter.h>
 #include <gui/editor/XDocumentEditor.h>
@@ -258,6 +259,17 @@ bool XConsoleProjectPrintScreen::XsaveJPEG (XBaseContainer* container, const juc
     if (size.x <= 0 || size.y <= 0)
         return false;
 
+    auto failed = [] (const juce::Result& result)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XConsoleProjectPrintScreen::XsaveJPEG: cannot write " + result.getErrorMessage());
+        return false;
+    };
+
+    // Checked before the drawing is rendered: a folder that cannot take the
+    // picture costs no work.
+    if (const auto checked = XReportFile::XcheckTarget (target); checked.failed())
+        return failed (checked);
+
     juce::Image image;
 
     {
@@ -268,10 +280,15 @@ bool XConsoleProjectPrintScreen::XsaveJPEG (XBaseContainer* container, const juc
         image = editor.createComponentSnapshot ({ 0, 0, size.x, size.y }, false, 1.0f);
     }
 
-    return XreplaceFileThroughTemporary (target, false, [&image] (juce::OutputStream& stream)
-    {
-        return juce::JPEGImageFormat().writeImageToStream (image, stream);
-    }) == XFileReplacement::done;
+    juce::MemoryOutputStream encoded;
+
+    if (! juce::JPEGImageFormat().writeImageToStream (image, encoded))
+        return failed (juce::Result::fail (target.getFullPathName() + ": the picture could not be encoded"));
+
+    if (const auto written = XReportFile::XwriteFile (target, encoded.getMemoryBlock()); written.failed())
+        return failed (written);
+
+    return true;
 }
 
 void XConsoleProjectPrintScreen::XexportDrawings()
@@ -331,10 +348,8 @@ void XConsoleProjectPrintScreen::XexportDrawings()
             if (auto* document = dynamic_cast<XDocumentContainer*> (container))
                 drawings.add (document);
 
-        if (XDxfDocWriter::XsaveDXF (drawings, target))
-            XMessageBox::XshowInfoMessage (printMessage (198) + target.getFullPathName());
-        else
-            XMessageBox::XshowInfoMessage (printMessage (6) + "\n\n" + target.getFullPathName());
+        XMessageBox::XshowSaveOutcome (XDxfDocWriter::XsaveDXF (drawings, target), printMessage (198) + target.getFullPathName(),
+                                       printMessage (6) + "\n\n" + target.getFullPathName());
 
         return;
     }
@@ -356,10 +371,8 @@ void XConsoleProjectPrintScreen::XexportDrawings()
             failed.add (fileNames[i]);
     }
 
-    if (failed.isEmpty())
-        XMessageBox::XshowInfoMessage (printMessage (dxf ? 200 : 194) + folder.getFullPathName());
-    else
-        XMessageBox::XshowInfoMessage (printMessage (6) + "\n\n" + failed.joinIntoString ("\n"));
+    XMessageBox::XshowSaveOutcome (failed.isEmpty(), printMessage (dxf ? 200 : 194) + folder.getFullPathName(),
+                                   printMessage (6) + "\n\n" + failed.joinIntoString ("\n"));
 }
 
 //==============================================================================

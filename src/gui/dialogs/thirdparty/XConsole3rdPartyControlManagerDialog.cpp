@@ -211,10 +211,8 @@ void XConsole3rdPartyControlManagerScreen::XexportList()
     settings.lastBrowseFolder = chosen.getParentDirectory();
     const auto target = chosen.getFullPathName();
 
-    if (target.isNotEmpty() && XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target))
-        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (190) + target);
-    else
-        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (191));
+    XMessageBox::XshowSaveOutcome (target.isNotEmpty() && XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target),
+                                   XTextTables::XlookupMessage (190) + target, XTextTables::XlookupMessage (191));
 }
 
 //==============================================================================

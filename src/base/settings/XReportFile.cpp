@@ -1,0 +1,136 @@
+#include "XReportFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+    constexpr int reportFileBufferSize = 32768;
+
+    juce::Result reportFailure (const juce::File& path, const juce::String& reason)
+    {
+        return juce::Result::fail (path.getFullPathName() + ": " + reason);
+    }
+
+    juce::Result reportErrno (const juce::File& path, int error)
+    {
+        return reportFailure (path, std::strerror (error));
+    }
+
+    /** The temporary file beside target that a copy goes through. */
+    juce::File reportTemporaryBeside (const juce::File& target)
+    {
+        return target.getSiblingFile ("temp_" + target.getFileName());
+    }
+
+    /** Writes bytes to file, which is made anew; the file is removed again
+        when the writing fails. */
+    juce::Result reportWriteWhole (const juce::File& file, const void* data, size_t size)
+    {
+        file.deleteFile();
+        juce::Result result = juce::Result::ok();
+
+        {
+            juce::FileOutputStream out (file, reportFileBufferSize);
+
+            // The stream's status carries the system's reason for a file it
+            // could not open or write.
+            if (out.openedOk())
+            {
+                out.write (data, size);
+                out.flush();
+            }
+
+            if (out.failedToOpen() || ! out.getStatus().wasOk())
+                result = reportFailure (file, out.getStatus().getErrorMessage());
+        }
+
+        if (result.failed())
+            file.deleteFile();
+
+        return result;
+    }
+
+    juce::Result reportRename (const juce::File& from, const juce::File& to)
+    {
+        if (std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+            return reportErrno (to, errno);
+
+        return juce::Result::ok();
+    }
+}
+
+juce::Result XReportFile::XcheckFolder (const juce::File& folder)
+{
+    if (folder.getFullPathName().isEmpty())
+        return reportErrno (folder, ENOENT);
+
+    const auto probe = folder.getChildFile (".kavrel_write_check_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    const char byte = 0;
+    const auto written = reportWriteWhole (probe, &byte, 1);
+
+    if (written.failed())
+        return reportFailure (folder, written.getErrorMessage().fromLastOccurrenceOf (": ", false, false));
+
+    probe.deleteFile();
+    return juce::Result::ok();
+}
+
+juce::Result XReportFile::XcheckTarget (const juce::File& target)
+{
+    if (target.isDirectory())
+        return reportErrno (target, EISDIR);
+
+    return XcheckFolder (target.getParentDirectory());
+}
+
+juce::Result XReportFile::XplaceFile (const juce::File& complete, const juce::File& target)
+{
+    if (target.isDirectory())
+    {
+        complete.deleteFile();
+        return reportErrno (target, EISDIR);
+    }
+
+    if (std::rename (complete.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return juce::Result::ok();
+
+    const int error = errno;
+
+    if (error != EXDEV)
+    {
+        complete.deleteFile();
+        return reportErrno (target, error);
+    }
+
+    juce::MemoryBlock bytes;
+
+    if (! complete.loadFileAsData (bytes))
+    {
+        complete.deleteFile();
+        return reportFailure (complete, "cannot be read back");
+    }
+
+    complete.deleteFile();
+    return XwriteFile (target, bytes);
+}
+
+juce::Result XReportFile::XwriteFile (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    if (target.isDirectory())
+        return reportErrno (target, EISDIR);
+
+    const auto temp = reportTemporaryBeside (target);
+    const auto written = reportWriteWhole (temp, bytes.getData(), bytes.getSize());
+
+    if (written.failed())
+        return reportFailure (target, written.getErrorMessage().fromLastOccurrenceOf (": ", false, false));
+
+    const auto renamed = reportRename (temp, target);
+
+    if (renamed.failed())
+        temp.deleteFile();
+
+    return renamed;
+}
