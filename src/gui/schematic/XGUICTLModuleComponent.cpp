@@ -4,6 +4,7 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
+#include <model/connectivity/XBlockLayout.h>
 #include <model/logic/XCTLBinaryIOModuleComponent.h>
 #include <model/logic/XCTLFeedbackModuleComponent.h>
 #include <model/logic/XCTLIOModuleComponent.h>
@@ -22,7 +23,7 @@ XGUICTLModuleComponent::XGUICTLModuleComponent (XComponent* m)
     pointStyle = 0;
     labelColour = juce::Colour (0x00000000u);
     extraMinimumHeight = 0;
-    xsetSizes (100, 50);
+    xsetSizes (XBlockLayout::C_moduleLeastSize.x, XBlockLayout::C_moduleLeastSize.y);
 }
 
 void XGUICTLModuleComponent::xsetSizes (int minimumW, int minimumH)
@@ -99,7 +100,7 @@ void XGUICTLModuleComponent::paint (juce::Graphics& g)
 XGUICTLIOModuleComponent::XGUICTLIOModuleComponent (XComponent* m)
     : XGUICTLModuleComponent (m)
 {
-    xsetSizes (120, 100);
+    xsetSizes (XBlockLayout::C_controlIOModuleLeastSize.x, XBlockLayout::C_controlIOModuleLeastSize.y);
 }
 
 void XGUICTLIOModuleComponent::paint (juce::Graphics& g)

@@ -18,6 +18,7 @@
 #include <model/dsp/XDSPIOModuleComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/dsp/XModulePreset.h>
+#include <model/connectivity/XBlockLayout.h>
 
 namespace
 {
@@ -49,7 +50,7 @@ namespace
 XGUIDSPModuleComponent::XGUIDSPModuleComponent (XComponent* m)
     : XGUIModuleConnectivityComponent (m)
 {
-    xsetSizeLimits (100, 50, 300, 400);
+    xsetSizeLimits (XBlockLayout::C_moduleLeastSize.x, XBlockLayout::C_moduleLeastSize.y, 300, 400);
 }
 
 XGUIDSPModuleComponent::~XGUIDSPModuleComponent()
@@ -472,7 +473,7 @@ void XGUIDSPFeedbackModuleComponent::paint (juce::Graphics& g)
 XGUIAWDSPModuleComponent::XGUIAWDSPModuleComponent (XComponent* m)
     : XGUINamedComponent (m)
 {
-    xsetSizeLimits (100, 50, 300, 400);
+    xsetSizeLimits (XBlockLayout::C_moduleLeastSize.x, XBlockLayout::C_moduleLeastSize.y, 300, 400);
 }
 
 void XGUIAWDSPModuleComponent::XobjectInitialize()

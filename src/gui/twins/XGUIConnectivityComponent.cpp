@@ -16,20 +16,6 @@ namespace
         return view != nullptr ? view->model : nullptr;
     }
 
-    /** Width and height a side's points need, rounded down to the grid. */
-    void xGUIConnectivityNeed (int n, int side, int pitch, int marginX, int marginY, int& width, int& height)
-    {
-        width = height = 9;
-
-        if (side == 1 || side == 2)
-            width = pitch * (n + 1) + marginX + 9;
-        else if (side == 3 || side == 4)
-            height = pitch * (n + 1) + marginY + 9;
-
-        width = (width / 10) * 10;
-        height = (height / 10) * 10;
-    }
-
     /** A side's count as the twin shows it: more than 256 points are refused. */
     int xGUIConnectivityShownCount (int count, const char* side)
     {
@@ -202,12 +188,9 @@ void XGUIConnectivityComponent::XobjectInitialize()
 
 void XGUIConnectivityComponent::xcomputeMinimumSize()
 {
-    const int pitch = xpitch();
-    int inW, inH, outW, outH;
-    xGUIConnectivityNeed (inputCount, inputSide, pitch, pointMarginX, pointMarginY, inW, inH);
-    xGUIConnectivityNeed (outputCount, outputSide, pitch, pointMarginX, pointMarginY, outW, outH);
-    minimumWidth = juce::jmax (inW, outW, baseMinimumWidth);
-    minimumHeight = juce::jmax (inH, outH, baseMinimumHeight) + extraMinimumHeight;
+    const auto minimum = xlayout().XgetMinimumSize (inputCount, outputCount, { baseMinimumWidth, baseMinimumHeight });
+    minimumWidth = minimum.x;
+    minimumHeight = minimum.y + extraMinimumHeight;
 }
 
 void XGUIConnectivityComponent::XobtainDataFromModel()
@@ -534,8 +517,6 @@ void XGUIConnectivityComponent::resized()
     if (! inputsShown && ! outputsShown)
         return;
 
-    const int W = juce::jmax (width, minimumWidth), H = juce::jmax (height, minimumHeight);
-    const int rowWidth = width - 10, columnHeight = height - 10;
     int pw = 15, ph = 10;
 
     if (auto* first = xfirstPointView())
@@ -544,24 +525,16 @@ void XGUIConnectivityComponent::resized()
         ph = first->pointHeight;
     }
 
-    const int pitch = xpitch();
+    // The model lays the points out the same way for a drawing of a block
+    // that no view has shown.
+    const auto layout = xlayout();
 
     auto layOut = [&] (juce::Array<XGUIIO*>& points, int count, int side, bool inputs)
     {
-        int x = pointMarginX, y = pointMarginY, stepX = 0, stepY = 0;
+        if (side < 1 || side > 5)
+            return;
 
-        switch (side)
-        {
-            case 1:  stepX = pitch; break;
-            case 2:  y = H - pointMarginY - ph; stepX = pitch; break;
-            case 3:  stepY = pitch; break;
-            case 4:  x = W - pointMarginX - pw; stepY = pitch; break;
-            case 5:
-                if (inputs) { x = 0; stepY = pitch; }
-                else        { y = 0; stepX = pitch; }
-                break;
-            default: return;
-        }
+        int place = 0;
 
         for (int i = 0; i < count && i < points.size(); ++i)
         {
@@ -570,26 +543,17 @@ void XGUIConnectivityComponent::resized()
             if (view == nullptr)
                 continue;
 
-            view->positionX = x;
-            view->positionY = y;
+            const auto box = layout.XgetPointBox (inputs, place++, { width, height }, { minimumWidth, minimumHeight }, { pw, ph });
+            view->positionX = box.getX();
+            view->positionY = box.getY();
 
             if (side == 5)
             {
-                if (inputs)
-                {
-                    view->pointWidth = rowWidth;
-                    view->pointHeight = 12;
-                }
-                else
-                {
-                    view->pointWidth = 12;
-                    view->pointHeight = columnHeight;
-                }
+                view->pointWidth = box.getWidth();
+                view->pointHeight = box.getHeight();
             }
 
-            view->setBounds (x, y, view->pointWidth, view->pointHeight);
-            x += stepX;
-            y += stepY;
+            view->setBounds (box.getX(), box.getY(), view->pointWidth, view->pointHeight);
         }
     };
 

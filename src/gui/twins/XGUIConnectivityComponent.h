@@ -5,6 +5,7 @@
 #include "XGUINamedComponent.h"
 
 #include <model/connectivity/KavrelConnectivityTypes.h>
+#include <model/connectivity/XBlockLayout.h>
 
 class XGUIIO;
 
@@ -31,7 +32,8 @@ class XGUIIO;
     Message thread only.
 */
 class XGUIConnectivityComponent : public XGUINamedComponent,
-                                  public XGUIIOListener
+                                  public XGUIIOListener,
+                                  public XRoutingBlock
 {
 public:
     explicit XGUIConnectivityComponent (XComponent* model);
@@ -102,17 +104,16 @@ public:
     void XcheckLinkLoop (XGUIComponent* target, bool highlight, unsigned int pass);
 
     //==============================================================================
-    /** @name Wire anchors and channels (the router's) */
+    /** @name Wire anchors and channels (the router's, XLinkRouter) */
     /** @{ */
     bool XgetInputPointContainerPosition (int index, int& x, int& y);
     bool XgetOutputPointContainerPosition (int index, int& x, int& y);
-    int XgetNextOutputVerticalPosition (int a);
-    int XgetNextInputVerticalPosition (int a);
-    int XgetNextOutputVerticalPositionRight (int a);
-    int XgetNextOutputHorizontalPositionAbove (int a);
-    int XgetNextOutputHorizontalPositionBelow (int a);
-    int XgetNextInputVerticalPositionRight (int unused = 0);
-    int XgetNextInputVerticalPositionLeft (int unused = 0);
+
+    juce::Rectangle<int> XgetBlockBounds() const override;
+    int XgetPointCount (bool inputs) const override;
+    bool XhasPoint (bool inputs, int index) const override;
+    bool XgetAnchor (bool inputs, int index, juce::Point<int>& anchor) const override;
+    bool XisChannelUsed (bool inputs, int index, bool vertical, int c) const override;
     XGUIIO* XgetInputPointAtPosition (int y, int unused = 0);
     XGUIIO* XgetOutputPointAtPosition (int x, int unused = 0);
     /** @} */
@@ -148,7 +149,10 @@ public:
     static constexpr int C_maxPoints = 256;
 
     /** The pitch between points: 10 with style 0, 13 otherwise. */
-    int xpitch() const noexcept     { return pointStyle == 0 ? 10 : 13; }
+    int xpitch() const noexcept     { return xlayout().XgetPitch(); }
+
+    /** The sides, margins and point style as the model's layout takes them. */
+    XBlockLayout xlayout() const noexcept   { return { inputSide, outputSide, pointMarginX, pointMarginY, pointStyle }; }
 
 protected:
     /** Minimum width and height from the point counts and sides. */
@@ -173,11 +177,6 @@ private:
 
     /** The shared part of the two remove operations. */
     void xremovePoint (XGUIIO* view);
-
-    /** A finder's walk over the points of one side: first candidate, step,
-        band limit (or none), until a free channel; at most 32 tests. */
-    int xfindChannel (const juce::Array<XGUIIO*>& points, int count, bool vertical, int candidate, int step,
-                      bool limited, int limit, bool notBelowZero);
 
     JUCE_DECLARE_NON_COPYABLE (XGUIConnectivityComponent)
 };

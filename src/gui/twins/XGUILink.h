@@ -3,6 +3,8 @@
 #include "XCanvasPainting.h"
 #include "XGUIComponent.h"
 
+#include <model/connectivity/XLinkRouter.h>
+
 #include <array>
 #include <memory>
 
@@ -178,12 +180,7 @@ public:
     bool routed = false;
     float strokeThickness = 1.0f;
 
-    struct XSavedRoute
-    {
-        int type = 0, count = 0;
-        int x[C_maxCorners] {}, y[C_maxCorners] {};
-        bool marked[C_maxCorners] {};
-    };
+    using XSavedRoute = XLinkRouter::XSavedRoute;
 
     XSavedRoute savedRoute;
 

@@ -7,15 +7,13 @@
 
 #include <base/core/XLogger.h>
 #include <model/connectivity/XLink.h>
+#include <model/connectivity/XLinkRouter.h>
 
 #include <tuple>
 
 namespace
 {
-    constexpr int xGUILinkRoutingMaxTests = 32;
-
     int xGUILinkRoutingDown (int v)      { return (v / 10) * 10; }
-    int xGUILinkRoutingNearest (int v)   { return ((v + 5) / 10) * 10; }
 }
 
 //==============================================================================
@@ -29,8 +27,10 @@ bool XGUIConnectivityComponent::XgetInputPointContainerPosition (int index, int&
         return false;
     }
 
-    x = compX + point->positionX;
-    y = compY + point->positionY + 10;
+    const auto anchor = juce::Point<int> (compX, compY)
+                      + XBlockLayout::XgetInputAnchor ({ point->positionX, point->positionY, point->pointWidth, point->pointHeight });
+    x = anchor.x;
+    y = anchor.y;
     return true;
 }
 
@@ -44,88 +44,39 @@ bool XGUIConnectivityComponent::XgetOutputPointContainerPosition (int index, int
         return false;
     }
 
-    x = compX + point->positionX + point->pointWidth + 8;
-    y = compY + point->positionY + 10;
+    const auto anchor = juce::Point<int> (compX, compY)
+                      + XBlockLayout::XgetOutputAnchor ({ point->positionX, point->positionY, point->pointWidth, point->pointHeight });
+    x = anchor.x;
+    y = anchor.y;
     return true;
 }
 
-int XGUIConnectivityComponent::xfindChannel (const juce::Array<XGUIIO*>& points, int count, bool vertical, int candidate,
-                                             int step, bool limited, int limit, bool notBelowZero)
+juce::Rectangle<int> XGUIConnectivityComponent::XgetBlockBounds() const
 {
-    auto clamp = [notBelowZero] (int v) { return notBelowZero ? juce::jmax (v, 0) : v; };
-    candidate = clamp (candidate);
-
-    bool any = false;
-
-    for (int i = 0; i < count && i < points.size(); ++i)
-        any = any || points.getUnchecked (i) != nullptr;
-
-    if (! any)
-        return candidate;
-
-    auto used = [&] (int c)
-    {
-        for (int i = 0; i < count && i < points.size(); ++i)
-            if (auto* point = points.getUnchecked (i))
-                if (vertical ? point->XisVerticalPositionUsed (c) : point->XisHorizontalPositionUsed (c))
-                    return true;
-
-        return false;
-    };
-
-    auto beyond = [&] (int c) { return limited && (step > 0 ? c >= limit : c <= limit); };
-
-    for (int tests = 0; tests < xGUILinkRoutingMaxTests; ++tests)
-    {
-        if (beyond (candidate) || ! used (candidate))
-            return candidate;
-
-        candidate = clamp (candidate + step);
-    }
-
-    return candidate;
+    return { compX, compY, compWidth, compHeight };
 }
 
-int XGUIConnectivityComponent::XgetNextOutputVerticalPosition (int a)
+int XGUIConnectivityComponent::XgetPointCount (bool inputs) const
 {
-    return xfindChannel (outputPoints, outputCount, true, ((a + 1) / 10) * 10 + 10, 10, false, 0, false);
+    return inputs ? inputCount : outputCount;
 }
 
-int XGUIConnectivityComponent::XgetNextInputVerticalPosition (int a)
+bool XGUIConnectivityComponent::XhasPoint (bool inputs, int index) const
 {
-    const int first = a >= 0 ? ((a - 1) / 10) * 10 - 10 : ((compX - 10 * inputCount) / 10) * 10;
-    return xfindChannel (inputPoints, inputCount, true, first, 10, false, 0, true);
+    return index < XgetPointCount (inputs) && (inputs ? XgetInputPoint (index) : XgetOutputPoint (index)) != nullptr;
 }
 
-int XGUIConnectivityComponent::XgetNextOutputVerticalPositionRight (int a)
+bool XGUIConnectivityComponent::XgetAnchor (bool inputs, int index, juce::Point<int>& anchor) const
 {
-    const int first = a >= 0 ? ((a + 1) / 10) * 10 + 10 : ((compX + compWidth + 10) / 10) * 10;
-    const int limit = ((compX + compWidth + 10 * outputCount + 10) / 10) * 10;
-    return xfindChannel (outputPoints, outputCount, true, first, 10, true, limit, false);
+    auto& self = const_cast<XGUIConnectivityComponent&> (*this);
+    return inputs ? self.XgetInputPointContainerPosition (index, anchor.x, anchor.y)
+                  : self.XgetOutputPointContainerPosition (index, anchor.x, anchor.y);
 }
 
-int XGUIConnectivityComponent::XgetNextOutputHorizontalPositionAbove (int a)
+bool XGUIConnectivityComponent::XisChannelUsed (bool inputs, int index, bool vertical, int c) const
 {
-    const int first = a >= 0 ? ((a - 1) / 10) * 10 - 10 : ((compY - 10) / 10) * 10;
-    return xfindChannel (outputPoints, outputCount, false, first, -10, false, 0, false);
-}
-
-int XGUIConnectivityComponent::XgetNextOutputHorizontalPositionBelow (int a)
-{
-    const int first = a >= 0 ? ((a + 1) / 10) * 10 + 10 : ((compY + compHeight + 10) / 10) * 10;
-    return xfindChannel (outputPoints, outputCount, false, first, 10, false, 0, false);
-}
-
-int XGUIConnectivityComponent::XgetNextInputVerticalPositionRight (int)
-{
-    return xfindChannel (inputPoints, inputCount, true, ((compX - 10 * inputCount) / 10) * 10, 10,
-                         true, ((compX - 10) / 10) * 10, true);
-}
-
-int XGUIConnectivityComponent::XgetNextInputVerticalPositionLeft (int)
-{
-    return xfindChannel (inputPoints, inputCount, true, ((compX - 10) / 10) * 10, -10,
-                         true, ((compX - 10 - 10 * inputCount) / 10) * 10, true);
+    auto* point = inputs ? XgetInputPoint (index) : XgetOutputPoint (index);
+    return point != nullptr && (vertical ? point->XisVerticalPositionUsed (c) : point->XisHorizontalPositionUsed (c));
 }
 
 XGUIIO* XGUIConnectivityComponent::XgetInputPointAtPosition (int y, int)
@@ -283,149 +234,43 @@ void XGUILink::xautoRouteLink()
         sourceIndex = link->linkSourceOutIndex;
     }
 
-    int ex = 0, ey = 0, sx = 0, sy = 0;
+    XLinkRouter::XRoute route;
+    route.behaviour = linkBehaviour;
+    route.sourceIndex = sourceIndex;
+    route.destIndex = destIndex;
+    route.startX = startX;
+    route.startY = startY;
+    route.endX = endX;
+    route.endY = endY;
+    route.type = routeType;
+    route.count = cornerCount;
+    route.routed = routed;
+    route.saved = savedRoute;
 
-    if (! xendAnchor (ex, ey) || ! xstartAnchor (sx, sy))
+    for (int i = 0; i < C_maxCorners; ++i)
+    {
+        route.x[i] = cornerX[i];
+        route.y[i] = cornerY[i];
+        route.marked[i] = cornerSelected[i];
+    }
+
+    if (! XLinkRouter::XrouteLink (route, *startTwin, *endTwin))
         return;
 
-    endX = xGUILinkRoutingDown (ex);
-    endY = xGUILinkRoutingDown (ey);
-    startX = xGUILinkRoutingDown (sx);
-    startY = xGUILinkRoutingDown (sy);
+    startX = route.startX;
+    startY = route.startY;
+    endX = route.endX;
+    endY = route.endY;
+    routeType = route.type;
+    cornerCount = route.count;
+    routed = route.routed;
+    savedRoute = route.saved;
 
-    bool newShape = false, level = false;
-
-    if (routed && routeType == 2)
+    for (int i = 0; i < C_maxCorners; ++i)
     {
-        if (startY == endY)
-        {
-            xsaveRoute();
-            level = true;
-        }
-    }
-    else if (routed && routeType == 1)
-    {
-        newShape = startY != endY;
-    }
-    else if (! routed)
-    {
-        level = startY == endY;
-        newShape = ! level;
-    }
-
-    if (level)
-    {
-        if (endX > startX)
-        {
-            routeType = 1;
-            cornerCount = 0;
-            routed = true;
-        }
-        else
-        {
-            newShape = true;
-        }
-    }
-
-    if (newShape)
-    {
-        if (savedRoute.type != 0)
-        {
-            routeType = savedRoute.type;
-            cornerCount = savedRoute.count;
-
-            for (int i = 0; i < C_maxCorners; ++i)
-            {
-                cornerX[i] = savedRoute.x[i];
-                cornerY[i] = savedRoute.y[i];
-                cornerSelected[i] = savedRoute.marked[i];
-            }
-
-            if (cornerCount > 0)
-            {
-                cornerY[0] = startY;
-                cornerY[cornerCount - 1] = endY;
-            }
-
-            savedRoute = {};
-        }
-        else
-        {
-            auto usedAtEnd = [] (XGUIConnectivityComponent* block, bool vertical, int c)
-            {
-                for (int i = 0; i < block->inputCount && i < block->inputPoints.size(); ++i)
-                    if (auto* point = block->inputPoints.getUnchecked (i))
-                        if (vertical ? point->XisVerticalPositionUsed (c) : point->XisHorizontalPositionUsed (c))
-                            return true;
-
-                return false;
-            };
-
-            const bool inOut = linkBehaviour == XLINK_INOUT;
-
-            if (startX < endX || inOut)
-            {
-                int x;
-
-                if (startX < endX && ! inOut)
-                {
-                    x = startTwin->XgetNextOutputVerticalPosition (startX + 20);
-
-                    for (int n = 0; n < 32 && usedAtEnd (endTwin, true, x); ++n)
-                        x = startTwin->XgetNextOutputVerticalPosition (x);
-                }
-                else if (startX < endX)
-                {
-                    x = startTwin->XgetNextInputVerticalPosition (startX - 20);
-
-                    for (int n = 0; n < 32 && usedAtEnd (endTwin, true, x); ++n)
-                        x = startTwin->XgetNextInputVerticalPosition (x);
-                }
-                else
-                {
-                    x = endTwin->XgetNextInputVerticalPosition (startX - 20);
-
-                    for (int n = 0; n < 32 && usedAtEnd (startTwin, true, x); ++n)
-                        x = endTwin->XgetNextInputVerticalPosition (x);
-                }
-
-                routeType = 2;
-                cornerCount = 2;
-                cornerX[0] = x;  cornerY[0] = startY;
-                cornerX[1] = x;  cornerY[1] = endY;
-            }
-            else
-            {
-                // Backward output wire: a loop round both blocks.
-                const int g = startTwin->XgetNextOutputVerticalPositionRight (startX + 20);
-                const bool above = startY > endY;
-                int h = above ? startTwin->XgetNextOutputHorizontalPositionAbove (-1)
-                              : startTwin->XgetNextOutputHorizontalPositionBelow (-1);
-
-                for (int n = 0; n < 32 && usedAtEnd (endTwin, false, h); ++n)
-                    h = above ? startTwin->XgetNextOutputHorizontalPositionAbove (h)
-                              : startTwin->XgetNextOutputHorizontalPositionBelow (h);
-
-                const bool between = h > juce::jmin (startY, endY) && h < juce::jmax (startY, endY);
-                const int v = between ? endTwin->XgetNextInputVerticalPositionRight()
-                                      : endTwin->XgetNextInputVerticalPositionLeft();
-
-                routeType = 3;
-                cornerCount = 4;
-                cornerX[0] = g;  cornerY[0] = startY;
-                cornerX[1] = g;  cornerY[1] = h;
-                cornerX[2] = v;  cornerY[2] = h;
-                cornerX[3] = v;  cornerY[3] = endY;
-            }
-        }
-
-        routed = true;
-    }
-
-    for (int i = 0; i < cornerCount; ++i)
-    {
-        cornerX[i] = xGUILinkRoutingNearest (cornerX[i]);
-        cornerY[i] = xGUILinkRoutingNearest (cornerY[i]);
+        cornerX[i] = route.x[i];
+        cornerY[i] = route.y[i];
+        cornerSelected[i] = route.marked[i];
     }
 
     XupdateToDataModel();

@@ -10,6 +10,7 @@
 #include <model/component/XComponentXML.h>
 #include <model/component/XNamedComponent.h>
 #include <model/connectivity/XConnectivityComponent.h>
+#include <model/connectivity/XLinkRouter.h>
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
@@ -274,6 +275,10 @@ void XBaseContainer::XcontainerClone (XBaseContainer* destination)
 bool XBaseContainer::XprintContainerDXF (juce::OutputStream* stream, juce::Point<int>* origin,
                                          juce::Point<int>* extent, unsigned int& handle)
 {
+    // A schematic that no window has shown yet still has the sizes and the
+    // unrouted wires of its file: it is drawn as its editor would show it.
+    XLinkRouter::XlayOutUnshown (*this);
+
     if (origin != nullptr)
     {
         XDxfDocWriter::C_SingletonDXF.originX = origin->x;
