@@ -702,25 +702,8 @@ void XGUILink::XrefreshGUIObject()
 
 void XGUILink::XupdateToDataModel()
 {
-    auto* link = XgetLinkModel();
-
-    if (link == nullptr)
-        return;
-
-    link->linkXStart = startX;
-    link->linkYStart = startY;
-    link->linkXEnd = endX;
-    link->linkYEnd = endY;
-    link->linkType = routeType;
-    link->linkPointCount = routeType >= 2 && routeType <= 4 ? 2 * routeType - 2 : 0;
-    link->linkBehavior = linkBehaviour;
-    link->linkCustomPath = routed;
-
-    for (int i = 0; i < link->linkPointCount && i < C_maxCorners; ++i)
-    {
-        link->linkXCoord[i] = cornerX[i];
-        link->linkYCoord[i] = cornerY[i];
-    }
+    if (auto* link = XgetLinkModel())
+        XLinkRouter::XstoreRoute (xtakeRoute(), *link);
 }
 
 void XGUILink::XobtainDataFromModel()

@@ -156,7 +156,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
     //==============================================================================
-    static constexpr int C_maxCorners = 6;
+    static constexpr int C_maxCorners = XLinkRouter::C_maxCorners;
 
     XGUIConnectivityComponent* startTwin = nullptr;     ///< not owned
     XGUIConnectivityComponent* endTwin = nullptr;       ///< not owned
@@ -230,6 +230,10 @@ private:
 
     /** Saves the current route for a later restore. */
     void xsaveRoute();
+
+    /** The wire's path as the router takes it, and back. */
+    XLinkRouter::XRoute xtakeRoute() const;
+    void xputRoute (const XLinkRouter::XRoute& route);
 
     /** Removes zero-length middle segments; true when corners went. */
     bool xcleanUpCorners();

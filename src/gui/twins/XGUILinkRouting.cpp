@@ -1,5 +1,6 @@
-// Wire routing: anchors on the blocks, free channels beside them, and the
-// path the router lays from the source point to the destination point.
+// Wire routing on the editor: anchors on the blocks and the channels their
+// wires take, handed to the model's router (XLinkRouter), which lays the path
+// from the source point to the destination point.
 
 #include "XGUIConnectivityComponent.h"
 #include "XGUIIO.h"
@@ -119,14 +120,52 @@ bool XGUILink::xendAnchor (int& x, int& y)
 
 void XGUILink::xsaveRoute()
 {
-    savedRoute.type = routeType;
-    savedRoute.count = cornerCount;
+    auto route = xtakeRoute();
+    route.XsavePath();
+    savedRoute = route.saved;
+}
+
+XLinkRouter::XRoute XGUILink::xtakeRoute() const
+{
+    XLinkRouter::XRoute route;
+    route.behaviour = linkBehaviour;
+    route.sourceIndex = sourceIndex;
+    route.destIndex = destIndex;
+    route.startX = startX;
+    route.startY = startY;
+    route.endX = endX;
+    route.endY = endY;
+    route.type = routeType;
+    route.count = cornerCount;
+    route.routed = routed;
+    route.saved = savedRoute;
 
     for (int i = 0; i < C_maxCorners; ++i)
     {
-        savedRoute.x[i] = cornerX[i];
-        savedRoute.y[i] = cornerY[i];
-        savedRoute.marked[i] = cornerSelected[i];
+        route.x[i] = cornerX[i];
+        route.y[i] = cornerY[i];
+        route.marked[i] = cornerSelected[i];
+    }
+
+    return route;
+}
+
+void XGUILink::xputRoute (const XLinkRouter::XRoute& route)
+{
+    startX = route.startX;
+    startY = route.startY;
+    endX = route.endX;
+    endY = route.endY;
+    routeType = route.type;
+    cornerCount = route.count;
+    routed = route.routed;
+    savedRoute = route.saved;
+
+    for (int i = 0; i < C_maxCorners; ++i)
+    {
+        cornerX[i] = route.x[i];
+        cornerY[i] = route.y[i];
+        cornerSelected[i] = route.marked[i];
     }
 }
 
@@ -234,44 +273,11 @@ void XGUILink::xautoRouteLink()
         sourceIndex = link->linkSourceOutIndex;
     }
 
-    XLinkRouter::XRoute route;
-    route.behaviour = linkBehaviour;
-    route.sourceIndex = sourceIndex;
-    route.destIndex = destIndex;
-    route.startX = startX;
-    route.startY = startY;
-    route.endX = endX;
-    route.endY = endY;
-    route.type = routeType;
-    route.count = cornerCount;
-    route.routed = routed;
-    route.saved = savedRoute;
-
-    for (int i = 0; i < C_maxCorners; ++i)
-    {
-        route.x[i] = cornerX[i];
-        route.y[i] = cornerY[i];
-        route.marked[i] = cornerSelected[i];
-    }
+    auto route = xtakeRoute();
 
     if (! XLinkRouter::XrouteLink (route, *startTwin, *endTwin))
         return;
 
-    startX = route.startX;
-    startY = route.startY;
-    endX = route.endX;
-    endY = route.endY;
-    routeType = route.type;
-    cornerCount = route.count;
-    routed = route.routed;
-    savedRoute = route.saved;
-
-    for (int i = 0; i < C_maxCorners; ++i)
-    {
-        cornerX[i] = route.x[i];
-        cornerY[i] = route.y[i];
-        cornerSelected[i] = route.marked[i];
-    }
-
+    xputRoute (route);
     XupdateToDataModel();
 }

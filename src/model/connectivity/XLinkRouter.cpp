@@ -220,6 +220,60 @@ int XLinkRouter::XgetNextInputVerticalPositionLeft (const XRoutingBlock& block)
 }
 
 //==============================================================================
+void XLinkRouter::XRoute::XsavePath() noexcept
+{
+    saved.type = type;
+    saved.count = count;
+
+    for (int i = 0; i < C_maxCorners; ++i)
+    {
+        saved.x[i] = x[i];
+        saved.y[i] = y[i];
+        saved.marked[i] = marked[i];
+    }
+}
+
+XLinkRouter::XRoute XLinkRouter::XreadRoute (const XLink& link)
+{
+    XRoute route;
+    route.behaviour = link.linkBehavior;
+    route.sourceIndex = link.linkSourceOutIndex;
+    route.destIndex = link.linkDestInIndex;
+    route.startX = link.linkXStart;
+    route.startY = link.linkYStart;
+    route.endX = link.linkXEnd;
+    route.endY = link.linkYEnd;
+    route.type = link.linkType;
+    route.count = juce::jlimit (0, C_maxCorners, link.linkPointCount);
+    route.routed = link.linkCustomPath;
+
+    for (int i = 0; i < route.count; ++i)
+    {
+        route.x[i] = link.linkXCoord[i];
+        route.y[i] = link.linkYCoord[i];
+    }
+
+    return route;
+}
+
+void XLinkRouter::XstoreRoute (const XRoute& route, XLink& link)
+{
+    link.linkXStart = route.startX;
+    link.linkYStart = route.startY;
+    link.linkXEnd = route.endX;
+    link.linkYEnd = route.endY;
+    link.linkType = route.type;
+    link.linkPointCount = route.type >= 2 && route.type <= 4 ? 2 * route.type - 2 : 0;
+    link.linkBehavior = route.behaviour;
+    link.linkCustomPath = route.routed;
+
+    for (int i = 0; i < link.linkPointCount && i < C_maxCorners; ++i)
+    {
+        link.linkXCoord[i] = route.x[i];
+        link.linkYCoord[i] = route.y[i];
+    }
+}
+
 bool XLinkRouter::XrouteLink (XRoute& r, const XRoutingBlock& start, const XRoutingBlock& end)
 {
     juce::Point<int> e, s;
@@ -236,26 +290,13 @@ bool XLinkRouter::XrouteLink (XRoute& r, const XRoutingBlock& start, const XRout
     r.startX = linkRouterDown (s.x);
     r.startY = linkRouterDown (s.y);
 
-    auto save = [&r]
-    {
-        r.saved.type = r.type;
-        r.saved.count = r.count;
-
-        for (int i = 0; i < C_maxCorners; ++i)
-        {
-            r.saved.x[i] = r.x[i];
-            r.saved.y[i] = r.y[i];
-            r.saved.marked[i] = r.marked[i];
-        }
-    };
-
     bool newShape = false, level = false;
 
     if (r.routed && r.type == 2)
     {
         if (r.startY == r.endY)
         {
-            save();
+            r.XsavePath();
             level = true;
         }
     }
@@ -443,41 +484,10 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
             || (destination->ioInOut != XIO_INPUT && destination->ioInOut != XIO_INOUT))
             return;
 
-        XRoute route;
-        route.behaviour = link->linkBehavior;
-        route.sourceIndex = link->linkSourceOutIndex;
-        route.destIndex = link->linkDestInIndex;
-        route.startX = link->linkXStart;
-        route.startY = link->linkYStart;
-        route.endX = link->linkXEnd;
-        route.endY = link->linkYEnd;
-        route.type = link->linkType;
-        route.count = juce::jlimit (0, C_maxCorners, link->linkPointCount);
-        route.routed = link->linkCustomPath;
+        auto route = XreadRoute (*link);
 
-        for (int i = 0; i < route.count; ++i)
-        {
-            route.x[i] = link->linkXCoord[i];
-            route.y[i] = link->linkYCoord[i];
-        }
-
-        if (! XrouteLink (route, *blocks[from->second], *blocks[to->second]))
-            return;
-
-        link->linkXStart = route.startX;
-        link->linkYStart = route.startY;
-        link->linkXEnd = route.endX;
-        link->linkYEnd = route.endY;
-        link->linkType = route.type;
-        link->linkPointCount = route.type >= 2 && route.type <= 4 ? 2 * route.type - 2 : 0;
-        link->linkBehavior = route.behaviour;
-        link->linkCustomPath = route.routed;
-
-        for (int i = 0; i < link->linkPointCount && i < C_maxCorners; ++i)
-        {
-            link->linkXCoord[i] = route.x[i];
-            link->linkYCoord[i] = route.y[i];
-        }
+        if (XrouteLink (route, *blocks[from->second], *blocks[to->second]))
+            XstoreRoute (route, *link);
     };
 
     // The editor routes each wire once both its ends are shown: block by

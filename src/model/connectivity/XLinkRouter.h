@@ -42,7 +42,17 @@ struct XLinkRouter
         bool marked[C_maxCorners] {};       ///< the corner is selected
         bool routed = false;                ///< the path was laid or shaped
         XSavedRoute saved;
+
+        /** Keeps the current path aside in saved. */
+        void XsavePath() noexcept;
     };
+
+    /** The path link holds (nothing saved aside). */
+    static XRoute XreadRoute (const XLink& link);
+
+    /** Writes route's path into link: the bend points a type uses (2, 4 or
+        6 for types 2 to 4, none otherwise), behaviour and the routed flag. */
+    static void XstoreRoute (const XRoute& route, XLink& link);
 
     /** Lays route from the anchors of its points on start and end: a level
         wire runs straight, any other bends through the first free channels,
