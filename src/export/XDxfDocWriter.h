@@ -143,8 +143,8 @@ public:
         "temp_DXFfile.dxf" in the data folder and moved over target only when
         complete. False when a file could not be written: the drawing's
         folder is checked before anything is assembled, and an image that
-        cannot be written leaves no drawing file (and removes the pictures
-        this save wrote). One log line then names the path and the system's
+        cannot be written leaves no drawing file (the pictures written
+        before it stay, each whole). One log line then names the path and the system's
         reason. */
     static bool XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const juce::File& target);
 

@@ -135,18 +135,14 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     juce::MemoryOutputStream imageDefinitions;
     const auto imageFolder = target.getSiblingFile (writer.targetBaseName + "_images");
     juce::StringArray stems;
-    juce::Array<juce::File> imagesWritten;
 
     // The drawing names its images as files beside it: one not written
     // leaves a hole in what the user opens, so the drawing is not written
-    // either, and the pictures this save wrote go again.
+    // either. The pictures written before it stay: each is whole, and a
+    // drawing saved there before may name them.
     auto imageFailed = [&] (const juce::String& reason)
     {
         XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: cannot write image file " + reason);
-
-        for (auto& file : imagesWritten)
-            file.deleteFile();
-
         writer.imageList.clear();
         writer.xOffset = dxfMargin;
         return false;
@@ -187,12 +183,8 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
         if (const auto made = imageFolder.createDirectory(); made.failed())
             return imageFailed (imageFolder.getFullPathName() + ": " + made.getErrorMessage());
 
-        const auto file = imageFolder.getChildFile (stem + ".png");
-
-        if (const auto written = XReportFile::XwriteFile (file, bytes); written.failed())
+        if (const auto written = XReportFile::XwriteFile (imageFolder.getChildFile (stem + ".png"), bytes); written.failed())
             return imageFailed (written.getErrorMessage());
-
-        imagesWritten.add (file);
     }
 
     writer.imageList.clear();
@@ -244,20 +236,12 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     {
         temp.deleteFile();
         XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error writing temp file " + temp.getFullPathName() + ": " + writeFailure);
-
-        for (auto& file : imagesWritten)
-            file.deleteFile();
-
         return false;
     }
 
     if (const auto placed = XReportFile::XplaceFile (temp, target); placed.failed())
     {
         XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error copying temp file to " + placed.getErrorMessage());
-
-        for (auto& file : imagesWritten)
-            file.deleteFile();
-
         return false;
     }
 
