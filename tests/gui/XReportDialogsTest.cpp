@@ -327,6 +327,22 @@ TEST_F (XReportDialogs, JpegHasTheDrawingsSize)
     EXPECT_EQ (written.getWidth(), 2000);
     EXPECT_EQ (written.getHeight(), 1500);
     EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (194) + output.folder().getFullPathName());
+
+    // A folder that cannot take the picture: a warning box naming it, one
+    // log line with the path and the reason, and nothing rendered or written.
+    presenter.boxes.clear();
+    output.file ("notes.txt").replaceWithText ("kept");
+    screen.chooseFolder = answering (output.file ("notes.txt"));
+    XLogCapture log (XLOG_DEBUG);
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (6) + "\n\nHall.jpg");
+    xReportDialogsExpectWarning (presenter.boxes[0]);
+    EXPECT_EQ (juce::StringArray::fromLines (log.text().trim()).size(), 1) << log.text();
+    EXPECT_TRUE (log.contains ("XConsoleProjectPrintScreen::XsaveJPEG: cannot write " + output.file ("notes.txt").getFullPathName()
+                               + ": Not a directory")) << log.text();
+    EXPECT_EQ (output.file ("notes.txt").loadFileAsString(), "kept");
     screen.XdeActivateScreen();
 }
 
