@@ -3,6 +3,7 @@
 // the Troubleshooting menu to its end against devsim's boot loader.
 
 #include "XAppTestSupport.h"
+#include "../gui/XClipCheck.h"
 
 #include <XScreenCapture.h>
 
@@ -175,6 +176,73 @@ TEST_F (XUSBUpgradeDialogTest, ANewDeviceTakesTheRegistrationAndNoDeviceClosesAt
     EXPECT_EQ (dialog->titleLabel.getText(), "Tarpa Amp " + xUSBDialogLabel (975));
     dialog->buttonClicked (&dialog->button);
     EXPECT_EQ (endings.endings.size(), 1);
+}
+
+TEST_F (XUSBUpgradeDialogTest, TheStatusIsShownWholeAndASuccessInTheSuccessColour)
+{
+    // The status's own pixels: the painted dialog less the same dialog with no status.
+    const auto statusInk = [this] (const juce::String& text)
+    {
+        const auto shot = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+        const auto kept = dialog->statusLabel.getText();
+        dialog->statusLabel.setText ({}, juce::dontSendNotification);
+        const auto bare = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+        dialog->statusLabel.setText (kept, juce::dontSendNotification);
+        EXPECT_EQ (kept, text);
+
+        juce::Array<juce::Colour> ink;
+
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                if (shot.getPixelAt (x, y) != bare.getPixelAt (x, y))
+                    ink.add (shot.getPixelAt (x, y));
+
+        return ink;
+    };
+
+    // The most saturated pixel of the text says its colour.
+    const auto strongest = [] (const juce::Array<juce::Colour>& ink)
+    {
+        juce::Colour best;
+
+        for (auto c : ink)
+            if (c.getSaturation() * c.getFloatAlpha() > best.getSaturation() * best.getFloatAlpha())
+                best = c;
+
+        return best;
+    };
+
+    proxy.XsetUSBUpgradeRunning (true);
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+
+    proxy.XsetUSBUpgradeRunning (false);
+    proxy.report (XPelmorSerialDialogue::C_lineLostText, 0.0);
+    device.actionListenerCallback ("n");
+    EXPECT_EQ (XClipCheck::faultsOf (*dialog, "USB upgrade").joinIntoString ("\n"), juce::String());
+    EXPECT_TRUE (dialog->createComponentSnapshot (dialog->getLocalBounds()).isValid());
+    XScreenCapture::XwriteBesideTestProgram (dialog->createComponentSnapshot (dialog->getLocalBounds()), "USBUpgradeDialogLineLost.png");
+    const auto failure = strongest (statusInk (XPelmorSerialDialogue::C_lineLostText));
+    EXPECT_GT (failure.getRed(), 200) << failure.toString();
+    EXPECT_LT (failure.getGreen(), 80) << failure.toString();
+
+    // A new operation on the same dialog starts in the status colour again.
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        proxy.XsetUSBUpgradeRunning (true);
+        proxy.report ("Sending firmware data to device ...", 0.5);
+        dialog->XsetupDialog (&device, XRECOVERY_OSTREVIN_FIRMWARE);
+        const auto running = strongest (statusInk ("Sending firmware data to device ..."));
+        EXPECT_GT (running.getRed(), 200) << running.toString();
+
+        proxy.XsetUSBUpgradeRunning (false);
+        proxy.report ("USB upgrade successful.", 1.0);
+        device.actionListenerCallback ("l");
+        device.actionListenerCallback ("m");
+        XScreenCapture::XwriteBesideTestProgram (dialog->createComponentSnapshot (dialog->getLocalBounds()), "USBUpgradeDialogSuccess.png");
+        const auto success = strongest (statusInk ("USB upgrade successful."));
+        EXPECT_EQ (success, juce::Colours::green) << success.toString();
+    }
 }
 
 //==============================================================================

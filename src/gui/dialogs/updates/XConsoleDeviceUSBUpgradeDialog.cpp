@@ -43,6 +43,33 @@ namespace
         { 13, "Tarpa Amp ",               975, 319, "Tarpa Amp " }
     };
 
+    // The failure the work ended with stays red, like the work's progress;
+    // a success is drawn in the colour the other dialogs give a success.
+    const juce::Colour xUSBUpgradeDialogStatusColour = juce::Colours::red;
+    const juce::Colour xUSBUpgradeDialogSuccessColour = juce::Colours::green;
+
+    constexpr int xUSBUpgradeDialogStatusLines = 3;
+
+    /** The height the status text needs at width, wrapped (one line at least,
+        three at most: a longer text is the proxy's fault). */
+    int xUSBUpgradeDialogStatusHeight (const juce::Label& status, int width)
+    {
+        const auto font = status.getFont();
+        const auto area = status.getBorderSize();
+        int lines = 1;
+
+        if (status.getText().isNotEmpty() && width > area.getLeftAndRight())
+        {
+            juce::AttributedString text;
+            text.append (status.getText(), font);
+            juce::TextLayout layout;
+            layout.createLayout (text, (float) (width - area.getLeftAndRight()));
+            lines = juce::jlimit (1, xUSBUpgradeDialogStatusLines, layout.getNumLines());
+        }
+
+        return lines == 1 ? 20 : (int) std::ceil ((float) lines * font.getHeight()) + area.getTopAndBottom();
+    }
+
     const XUSBUpgradeDialogRow* xUSBUpgradeDialogRow (int type)
     {
         for (auto& row : xUSBUpgradeDialogRows)
@@ -63,7 +90,7 @@ XConsoleDeviceUSBUpgradeDialog::XConsoleDeviceUSBUpgradeDialog()
 
     statusLabel.setJustificationType (juce::Justification::centred);
     statusLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
-    statusLabel.setColour (juce::Label::textColourId, juce::Colours::red);
+    statusLabel.setColour (juce::Label::textColourId, xUSBUpgradeDialogStatusColour);
 
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colours::grey);
     button.setButtonText (xUSBUpgradeDialogLabel (79));
@@ -118,6 +145,7 @@ void XConsoleDeviceUSBUpgradeDialog::XsetupDialog (XOstrevinPhysicalDevice* newD
     xforgetDevice();
     device = newDevice;
     recoveryType = type;
+    succeeded = false;
 
     if (device != nullptr)
     {
@@ -135,12 +163,17 @@ void XConsoleDeviceUSBUpgradeDialog::XdeviceUSBStatusChangedHandler (XPhysicalDe
         auto* proxy = dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy());
         progress = proxy != nullptr ? proxy->XgetUSBUpgradeFraction() : 0.0;
         statusLabel.setText (proxy != nullptr ? proxy->XgetUSBUpgradeText() : juce::String(), juce::dontSendNotification);
+        resized();
 
         const auto text = xUSBUpgradeDialogLabel (finished || failed ? 79 : 80);
 
         if (button.getButtonText() != text)
             button.setButtonText (text);
     }
+
+    succeeded = succeeded || finished;
+    statusLabel.setColour (juce::Label::textColourId, succeeded ? xUSBUpgradeDialogSuccessColour
+                                                                : xUSBUpgradeDialogStatusColour);
 
     // The outcome stands beside this dialog, whose own Ok would otherwise
     // show under the box's.
@@ -161,9 +194,12 @@ void XConsoleDeviceUSBUpgradeDialog::resized()
 {
     const int w = getWidth(), h = getHeight();
 
+    // A status too long for its line wraps, and the bar moves down beneath it.
+    const int statusHeight = xUSBUpgradeDialogStatusHeight (statusLabel, w - 144);
+
     titleLabel.setBounds (70, 20, w - 144, 20);
-    statusLabel.setBounds (70, 70, w - 144, 20);
-    progressBar.setBounds (70, 95, w - 144, 20);
+    statusLabel.setBounds (70, 70, w - 144, statusHeight);
+    progressBar.setBounds (70, 75 + statusHeight, w - 144, 20);
     button.setBounds ((w - 74) / 2, h - 44, 70, 30);
 }
 

@@ -80,4 +80,5 @@ private:
 
     XOstrevinPhysicalDevice* device = nullptr;
     KavrelPelmorRecoveryType recoveryType = XRECOVERY_OSTREVIN_FIRMWARE;
+    bool succeeded = false;   // the operation set up last has reported its success
 };
