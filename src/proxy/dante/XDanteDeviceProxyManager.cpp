@@ -246,7 +246,6 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& 
     auto owned = std::move (provisional[provisionalId]);
     provisional.erase (provisionalId);
     provisionalIds.XreleaseID (provisionalId);
-    xretireDeviceProxy (std::move (owned));
 
     XLogger::Xlog (XLOG_INFO, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (identity->deviceName)
                                 + "\" found again as \"" + XdanteEscapeForLog (name) + "\"");
@@ -257,12 +256,104 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& 
         xDanteDeviceProxyManagerRenamed (known);
     }
 
+    xtakeReportsOf (known, *owned);
+    xretireDeviceProxy (std::move (owned));
     known.XsetProxyOnlineStatus (online);
 
     if (XstoreIfChanged (known.deviceOnlineStatus, onlineStatus))
         known.XsendActionLetter (XPROXY_ACTION_READY_STATUS);
 
     return &known;
+}
+
+void XDanteDeviceProxyManager::xtakeReportsOf (XDanteDeviceProxy& known, const XDanteDeviceProxy& standIn)
+{
+    // The device answers the identity, version, format and clock queries of
+    // its new name before the interface query that tells who it is: the
+    // layer does not report an unchanged value again, so what the stand-in
+    // heard would otherwise never reach the proxy (its versions were kept
+    // empty after a restart, when the device list gives none).
+    auto* to = known.XgetDanteIdentity();
+    auto* from = standIn.XgetDanteIdentity();
+
+    if (to == nullptr || from == nullptr)
+        return;
+
+    if (standIn.identityReceived)
+    {
+        known.XdeviceIdentityUpdate (to->deviceName, from->danteVendor, from->danteManufacturerID, from->danteProductType,
+                                     from->danteModelID, from->danteProductVersion);
+        known.identityReceived = true;
+    }
+
+    bool detail = false;
+
+    if (from->danteModelName.isNotEmpty() || from->danteSWVersion.isNotEmpty() || from->danteFWVersion.isNotEmpty())
+    {
+        detail |= XstoreIfChanged (to->danteModelName, from->danteModelName);
+        detail |= XstoreIfChanged (to->danteSWVersion, from->danteSWVersion);
+        detail |= XstoreIfChanged (to->danteFWVersion, from->danteFWVersion);
+        detail |= XstoreIfChanged (to->danteCapability, from->danteCapability);
+    }
+
+    for (const auto* fields : { &C_rateFields, &C_encodingFields })
+    {
+        const auto& offered = from->*(fields->offered);
+
+        if (from->*(fields->inUse) == 0 && offered.isEmpty())
+            continue;
+
+        detail |= to->*(fields->offered) != offered;
+        (to->*(fields->setOffered)) (offered);
+        detail |= XstoreIfChanged (to->*(fields->inUse), from->*(fields->inUse));
+    }
+
+    if (detail)
+        known.XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+
+    if (standIn.ioCountsReceived)
+    {
+        bool counts = XstoreIfChanged (to->danteNumOfInput, from->danteNumOfInput);
+        counts |= XstoreIfChanged (to->danteNumOfOutput, from->danteNumOfOutput);
+        known.ioCountsReceived = true;
+
+        if (counts)
+            known.XsendActionLetter (XPROXY_ACTION_DANTE_IO_COUNT);
+    }
+
+    bool clocking = false;
+
+    if (standIn.clockServoStateName.isNotEmpty())
+    {
+        clocking |= XstoreIfChanged (known.clockServoState, standIn.clockServoState);
+        clocking |= XstoreIfChanged (known.clockServoStateName, standIn.clockServoStateName);
+        clocking |= XstoreIfChanged (to->danteClockPreferredMaster, from->danteClockPreferredMaster);
+        clocking |= XstoreIfChanged (known.clockDrift, standIn.clockDrift);
+        clocking |= XstoreIfChanged (known.clockMaxDrift, standIn.clockMaxDrift);
+        clocking |= XstoreIfChanged (known.clockCapabilityFlag, standIn.clockCapabilityFlag);
+    }
+
+    for (int port = 0; port < XDanteDeviceProxy::C_numInterfaces; ++port)
+    {
+        if (standIn.clockStateName[port].isNotEmpty())
+        {
+            clocking |= XstoreIfChanged (known.clockState[port], standIn.clockState[port]);
+            clocking |= XstoreIfChanged (known.clockStateName[port], standIn.clockStateName[port]);
+        }
+    }
+
+    if (clocking)
+        known.XsendActionLetter (XPROXY_ACTION_DANTE_CLOCKING);
+
+    if (standIn.unicastLatency != 0 || standIn.latencyFramesPerPacket != 0 || standIn.latencyMinimum != 0)
+    {
+        bool latency = XstoreIfChanged (known.unicastLatency, standIn.unicastLatency);
+        latency |= XstoreIfChanged (known.latencyFramesPerPacket, standIn.latencyFramesPerPacket);
+        latency |= XstoreIfChanged (known.latencyMinimum, standIn.latencyMinimum);
+
+        if (latency)
+            known.XsendActionLetter (XPROXY_ACTION_DANTE_LATENCY);
+    }
 }
 
 void XDanteDeviceProxyManager::xannounceIfDue (XDanteDeviceProxy& proxy)
@@ -539,11 +630,13 @@ void XDanteDeviceProxyManager::XdeviceVersionUpdateHandler (const juce::String& 
 }
 
 const XDanteDeviceProxyManager::XFormatFields XDanteDeviceProxyManager::C_rateFields {
-    &XEarlyClockReport::rate, &XDanteDeviceID::XsetDanteDeviceAvailableSRate, &XDanteDeviceID::danteSRate
+    &XEarlyClockReport::rate, &XDanteDeviceID::XsetDanteDeviceAvailableSRate, &XDanteDeviceID::danteSRate,
+    &XDanteDeviceID::danteAvailableSRate
 };
 
 const XDanteDeviceProxyManager::XFormatFields XDanteDeviceProxyManager::C_encodingFields {
-    &XEarlyClockReport::encoding, &XDanteDeviceID::XsetDanteDeviceAvailableEnc, &XDanteDeviceID::danteEnc
+    &XEarlyClockReport::encoding, &XDanteDeviceID::XsetDanteDeviceAvailableEnc, &XDanteDeviceID::danteEnc,
+    &XDanteDeviceID::danteAvailableEnc
 };
 
 void XDanteDeviceProxyManager::xtakeFormatReport (const juce::String& name, juce::uint64 value,

@@ -99,9 +99,14 @@ private:
 
     /** The device of proxy `known` reports under `name`, where `stand-in`, a
         provisional proxy made for that name by an earlier report, waits: the
-        device was renamed. `known` takes the name and the stand-in's online
-        state, and the stand-in goes. Returns `known`. */
+        device was renamed. `known` takes the name, the stand-in's online
+        state and what the stand-in was told (xtakeReportsOf), and the
+        stand-in goes. Returns `known`. */
     XDanteDeviceProxy* xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn, const juce::String& name);
+
+    /** Gives `known` the identity, versions, formats, channel counts, clock
+        and latency that standIn was told, each with its change letter. */
+    static void xtakeReportsOf (XDanteDeviceProxy& known, const XDanteDeviceProxy& standIn);
 
     /** Marks the proxy announced and tells the listeners, when it is due. */
     void xannounceIfDue (XDanteDeviceProxy& proxy);
@@ -168,6 +173,7 @@ private:
         XEarlyFormat XEarlyClockReport::* early;
         void (XDanteDeviceID::* setOffered) (const juce::Array<juce::uint64>&);
         juce::uint64 XDanteDeviceID::* inUse;
+        juce::Array<juce::uint64> XDanteDeviceID::* offered;
     };
 
     static const XFormatFields C_rateFields, C_encodingFields;

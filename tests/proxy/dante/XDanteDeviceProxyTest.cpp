@@ -404,6 +404,63 @@ TEST_F (XDanteDeviceProxyTest, AClockStatusReportedBeforeTheProxyIsShownByTheNew
     EXPECT_TRUE (log.contains ("XdeviceClockingStateUpdate: trying to set non-exists interface number : 1"));
 }
 
+TEST_F (XDanteDeviceProxyTest, ADeviceRenamedBeforeARestartKeepsWhatItToldBeforeItsInterfaces)
+{
+    // The device list of the run before holds the device under its old
+    // name, offline and without the versions it never keeps.
+    const juce::uint64 id = 0x020000000001;
+    const juce::uint8 mac[6] = { 0x02, 0, 0, 0, 0, 1 };
+    manager->XdeviceIdentityUpdateHandler ("dante-01", "Kavrel", 7, "KV8", 9, "1.0");
+    manager->XdeviceNumberOfDanteIOUpdateHandler ("dante-01", 8, 8);
+    manager->XdeviceInterfaceUpdateHandler ("dante-01", id, 1, 0, mac, 0x0A000001);
+    manager->XdeviceInterfaceOnlineStatusUpdateHandler ("dante-01", id, 0, false, 0);
+    auto* kept = manager->XfindDeviceProxy ("dante-01");
+    ASSERT_NE (kept, nullptr);
+    kept->addActionListener (&letters);
+    listened = kept;
+
+    // Found under its new name, it answers the identity, versions, format
+    // and clock queries before the interface query that tells its id.
+    manager->XdeviceOnlineStatusUpdateHandler ("Stage-Left", true);
+    manager->XdeviceIdentityUpdateHandler ("Stage-Left", "Kavrel", 7, "KV8", 9, "1.1");
+    manager->XdeviceVersionUpdateHandler ("Stage-Left", "Brooklyn", "4.1.0.9", "4.1.0.2001", 0x0005);
+    manager->XdeviceNumberOfDanteIOUpdateHandler ("Stage-Left", 16, 8);
+    manager->XdeviceSamplingRateUpdateHandler ("Stage-Left", 96000, { 48000, 96000 });
+    manager->XdeviceEncodingUpdateHandler ("Stage-Left", 32, { 24, 32 });
+    manager->XdeviceClockingDetailUpdateHandler ("Stage-Left", 3, true, 12, 250, 0x0003);
+    manager->XdeviceUnicastLatencyUpdateHandler ("Stage-Left", 1000, 16, 250);
+    ASSERT_NE (manager->XfindDeviceProxy ("Stage-Left"), kept);
+    letters.drain();
+
+    manager->XdeviceInterfaceUpdateHandler ("Stage-Left", id, 1, 0, mac, 0x0A000001);
+    manager->XdeviceInterfaceOnlineStatusUpdateHandler ("Stage-Left", id, 0, true, 1000);
+
+    ASSERT_EQ (manager->XfindDeviceProxy ("Stage-Left"), kept);
+    EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
+    EXPECT_TRUE (kept->XisOnline());
+    auto* dante = kept->XgetDanteIdentity();
+    EXPECT_EQ (dante->deviceName, "Stage-Left");
+    EXPECT_EQ (dante->danteModelName, "Brooklyn");
+    EXPECT_EQ (dante->danteSWVersion, "4.1.0.9");
+    EXPECT_EQ (dante->danteFWVersion, "4.1.0.2001");
+    EXPECT_EQ (dante->danteCapability, 0x0005u);
+    EXPECT_EQ (dante->danteProductVersion, "1.1");
+    EXPECT_EQ (kept->XgetDanteNumOfInput(), 16);
+    EXPECT_EQ (dante->danteSRate, 96000u);
+    EXPECT_EQ (dante->danteAvailableSRate, (juce::Array<juce::uint64> { 48000, 96000 }));
+    EXPECT_EQ (dante->danteEnc, 32u);
+    EXPECT_EQ (kept->XgetDanteClockServoState(), 3);
+    EXPECT_EQ (kept->XgetDanteClockServoStateName(), juce::String (conmon_audinate_servo_state_string (3)));
+    EXPECT_EQ (kept->XgetDanteClockMaxDrift(), 250);
+    EXPECT_EQ (kept->XgetDanteUnicastLatency(), 1000u);
+
+    // The views hear of each: detail, identity, channel counts, clock, latency.
+    const auto heard = letters.drain();
+
+    for (const char* letter : { "t", "p", "u", "M", "L" })
+        EXPECT_TRUE (heard.contains (letter)) << letter << " in " << heard.joinIntoString (" ");
+}
+
 TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDanteProxy)
 {
     XLogCapture log (XLOG_DEBUG);

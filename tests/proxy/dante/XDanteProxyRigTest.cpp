@@ -308,9 +308,12 @@ TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWith
     relay ("Stage-Left", XDanteStatusBody::change (0x0106));
 
     // The device's own reports come first under the new name, as a device
-    // found again sends them.
+    // found again sends them: its identity and its versions (new ones, as
+    // from a firmware renewed meanwhile) answer the queries asked before
+    // the interface query.
     ASSERT_TRUE (pumpUntil ([&] { return records() == 2; }, 20)) << records();
     relay ("Stage-Left", XDanteStatusBody::manufacturer ("Kavrel", "KV8", 0x01000002));
+    relay ("Stage-Left", XDanteStatusBody::versions (0x04020000, 11, "Brooklyn-II"));
     const std::array<juce::uint8, 6> mac { 0x02, 0, 0, 0, 0, 1 };
     relay ("Stage-Left", XDanteStatusBody::interfaces ({ mac }, 1, 0x7F000001));
 
@@ -326,6 +329,8 @@ TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWith
     EXPECT_EQ (announcements.removed.size(), 0) << announcements.removed.joinIntoString (" ");
     EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteReceiveConnectionName (1) == wanted; }, 20))
         << desk->XgetDanteReceiveConnectionName (1);
+    EXPECT_EQ (desk->XgetDanteIdentity()->danteModelName, "Brooklyn-II");
+    EXPECT_TRUE (desk->XgetDanteIdentity()->danteSWVersion.startsWith ("4.2.0")) << desk->XgetDanteIdentity()->danteSWVersion;
 }
 
 TEST_F (XDanteProxyRigTest, ARenameAskedWhileTheRoutingIsStillOpeningIsSentOnceItIsOpen)
