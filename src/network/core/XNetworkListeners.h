@@ -144,6 +144,13 @@ public:
     {
         juce::ignoreUnused (ip, port, passwordGiven);
     }
+
+    /** No connection could be made to the TCP device at ip:port: what it
+        last reported is no longer known. Requesting thread. */
+    virtual void XgenericDeviceUnreachableHandler (juce::String& ip, int port)
+    {
+        juce::ignoreUnused (ip, port);
+    }
 };
 
 //==============================================================================

@@ -130,6 +130,7 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
     {
         // Connecting takes up to the connect time-out: never under the client's
         // lock, which the network tick on the message thread takes too.
+        const auto attemptStart = juce::Time::getMillisecondCounter();
         std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));
         created = true;
         juce::String password;
@@ -145,14 +146,26 @@ XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::Stri
 
         XTCPGenericClientConnection* stale = nullptr;
 
+        if (! fresh->XisConnected())
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                backOff.emplace (key, XgetBackOffTicks (ip, port, (int) (juce::Time::getMillisecondCounter() - attemptStart)));
+            }
+
+            // What the device showed last is stale now: its views show it
+            // unknown until it answers again.
+            auto remote = ip;
+            const auto receivers = xlisteners();
+
+            for (int i = receivers.size(); --i >= 0;)
+                receivers.getUnchecked (i)->XgenericDeviceUnreachableHandler (remote, port);
+
+            return nullptr;     // its thread never ran, so it goes at once
+        }
+
         {
             const juce::ScopedLock sl (lock);
-
-            if (! fresh->XisConnected())
-            {
-                backOff.emplace (key, limits.backOffTicks);
-                return nullptr;     // its thread never ran, so it goes at once
-            }
 
             if (! running)
             {
@@ -368,6 +381,35 @@ void XTCPGenericClient::XgenericPasswordRefusedHandler (juce::String& ip, int po
 }
 
 //==============================================================================
+void XTCPGenericClient::XsetPollPeriod (const juce::String& ip, int port, int milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (milliseconds > 0)
+        pollPeriods[xkey (ip, port)] = milliseconds;
+    else
+        pollPeriods.erase (xkey (ip, port));
+}
+
+void XTCPGenericClient::XclearPollPeriods()
+{
+    const juce::ScopedLock sl (lock);
+    pollPeriods.clear();
+}
+
+int XTCPGenericClient::XgetBackOffTicks (const juce::String& ip, int port, int attemptMs) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = pollPeriods.find (xkey (ip, port));
+
+    if (found == pollPeriods.end())
+        return limits.backOffTicks;
+
+    // The hold ends at the latest one tick after its count runs out; the
+    // next periodic message comes a period after the one that failed.
+    return juce::jlimit (1, juce::jmax (1, limits.backOffTicks), (found->second - juce::jmax (0, attemptMs)) / 1000 - 1);
+}
+
 juce::String XTCPGenericClient::xpassword (const juce::String& key) const
 {
     const juce::ScopedLock sl (lock);

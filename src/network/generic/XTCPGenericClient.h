@@ -22,7 +22,9 @@
     closes the unused connections of protocols that do not keep them once
     idle for more than the idle time-out, removes dead connections, and counts
     down the back-off of addresses whose connection attempt failed (30 ticks,
-    during which requests for them get no connection and try none).
+    during which requests for them get no connection and try none; fewer for
+    an address with periodic messages, so that the next of them tries again).
+    A failed attempt is told to the listeners (XgenericDeviceUnreachableHandler).
 
     @code
     XTCPGenericClient client;
@@ -117,6 +119,19 @@ public:
     /** Housekeeping; message thread. */
     void XtimerCallback() override;
 
+    /** The milliseconds between the periodic messages the owner sends to
+        ip:port, 0 to forget them. An address whose connection attempt failed
+        is then held off only until before the next of them, which tries it
+        again: a device restarting answers it rather than up to 30 seconds
+        later. Any thread. */
+    void XsetPollPeriod (const juce::String& ip, int port, int milliseconds);
+
+    /** Forgets every address's poll period. Any thread. */
+    void XclearPollPeriods();
+
+    /** Ticks ip:port is held off after an attempt that took attemptMs. */
+    int XgetBackOffTicks (const juce::String& ip, int port, int attemptMs) const;
+
     //==============================================================================
     int XgetConnectionCount() const;
     bool XisBackingOff (const juce::String& ip, int port) const;
@@ -152,6 +167,7 @@ private:
     juce::CriticalSection refusedLock;          ///< after the lock, never before; taken under a connection's socket lock
     std::set<juce::String> refused;             ///< guarded by refusedLock: addresses whose refusal was told, until they answer
     bool running = false;
+    std::map<juce::String, int> pollPeriods;   ///< milliseconds, per address with periodic messages
     std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
 
     juce::Array<XGenericProtocolListener*> xlisteners() const;

@@ -351,6 +351,7 @@ void XGenericDSPService::xregisterPeriodicMessage (int transport, const juce::St
     auto list = std::make_unique<XGenericMessageProcessingList> (&protocol, ip, port, dynamicPort);
     list->XsetParameterID (xmakeParameter (protocol, attributes, ip));
     const auto& entries = transport == X_TRANSPORT_TCP ? protocol.tcpPeriodicMessages : protocol.udpPeriodicMessages;
+    int shortest = 0;
 
     for (auto* entry : entries)
     {
@@ -364,8 +365,18 @@ void XGenericDSPService::xregisterPeriodicMessage (int transport, const juce::St
 
         if (message->XloadMessageParamID (list->parameterID.get(), nullptr, value, udpPort, sequence)
             && message->XgenerateMessageBuffer (length) != nullptr)
+        {
             list->XaddProcessingMessage (message.release(), entry->periodicTime, entry->startOffset, entry->sendGap);
+
+            if (entry->periodicTime > 0 && (shortest == 0 || entry->periodicTime < shortest))
+                shortest = entry->periodicTime;
+        }
     }
+
+    // A device that could not be reached is tried again by its next query,
+    // not after the whole back-off.
+    if (transport == X_TRANSPORT_TCP && tcpClient != nullptr)
+        tcpClient->XsetPollPeriod (ip, port, shortest);
 
     map[key] = list.get();
     allLists.push_back (std::move (list));
@@ -383,7 +394,10 @@ void XGenericDSPService::XclearAllGenericProtocolProcessing()
     }
 
     if (client != nullptr)
+    {
         client->XinactivateAllConnections();
+        client->XclearPollPeriods();
+    }
 
     {
         const juce::ScopedLock udp (udpSendLock);
@@ -492,6 +506,21 @@ void XGenericDSPService::XgenericPasswordRefusedHandler (juce::String& ip, int p
 
     for (int i = told.size(); --i >= 0;)
         told.getUnchecked (i)->XDSPGenericDeviceRefused (ip);
+}
+
+void XGenericDSPService::XgenericDeviceUnreachableHandler (juce::String& ip, int port)
+{
+    {
+        const juce::ScopedLock sl (mainLock);
+
+        if (tcpProtocols.count (XgetKeyText (ip, port)) == 0)
+            return;
+    }
+
+    const auto told = dspListeners.XgetListeners();
+
+    for (int i = told.size(); --i >= 0;)
+        told.getUnchecked (i)->XDSPGenericDeviceUnreachable (ip);
 }
 
 void XGenericDSPService::xprocessReceived (XGenericMessageProcessingList& list, const juce::String& ip,

@@ -115,6 +115,10 @@ public:
         of it is no longer known. On the reading or sending thread. */
     void XgenericPasswordRefusedHandler (juce::String& ip, int port, bool passwordGiven) override;
 
+    /** No connection could be made to a registered TCP device: what the
+        listeners hold of it is no longer known. On the requesting thread. */
+    void XgenericDeviceUnreachableHandler (juce::String& ip, int port) override;
+
     /** Reads a token-format message (TAMBE_SPECIAL_HANDLE) into parameter
         and tells the listeners each value it completes: used only when data
         is at least 4 bytes and starts with 0x01; parsing starts at byte 3

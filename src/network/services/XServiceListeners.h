@@ -51,6 +51,10 @@ public:
     /** The device at ip refused what was sent to it (a wrong or missing
         password): none of its values is known any more. */
     virtual void XDSPGenericDeviceRefused (const juce::String& ip)     { juce::ignoreUnused (ip); }
+
+    /** No connection could be made to the device at ip: it does not answer,
+        and none of its values is known until it does again. */
+    virtual void XDSPGenericDeviceUnreachable (const juce::String& ip)  { juce::ignoreUnused (ip); }
 };
 
 //==============================================================================

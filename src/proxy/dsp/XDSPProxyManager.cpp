@@ -576,7 +576,9 @@ void XDSPProxyManager::xgenericReport (XDSPGenericParameterID* parameter, juce::
 
     if (auto* proxy = xfindAndHold (device, key))
     {
+        // A device that could not be reached answers again.
         proxy->XupdateUIObject (value);
+        proxy->XsetProxyOnlineStatus (true);
         proxy->XmarkValueReceived();
         xrelease (proxy);
         return;
@@ -625,6 +627,19 @@ void XDSPProxyManager::XDSPGenericDeviceRefused (const juce::String& ip)
     for (auto& proxy : entry->second.proxies)
         if (proxy.second != nullptr)
             proxy.second->XmarkValueRefused();
+}
+
+void XDSPProxyManager::XDSPGenericDeviceUnreachable (const juce::String& ip)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find (XDSPGenericParameterID::XdevicePhysicalIDOf (ip));
+
+    if (entry == devices.end())
+        return;
+
+    for (auto& proxy : entry->second.proxies)
+        if (proxy.second != nullptr)
+            proxy.second->XsetProxyOnlineStatus (false);
 }
 
 void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create)

@@ -197,6 +197,11 @@ public:
     /** Every proxy of the generic device at ip loses its value, marked
         refused, until the device reports it again. */
     void XDSPGenericDeviceRefused (const juce::String& ip) override;
+
+    /** The device's proxies go offline: their controls show the device not
+        answering, not a value it no longer reports; its next report brings
+        them back. Requesting thread. */
+    void XDSPGenericDeviceUnreachable (const juce::String& ip) override;
     void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create) override;
     void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value) override;
     void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}

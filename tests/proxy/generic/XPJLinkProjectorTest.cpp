@@ -310,6 +310,60 @@ TEST_F (XNetworkTest, PJLinkWrongPasswordIsLoggedUntilTheRightOneIsPushed)
     device.reset();
 }
 
+TEST_F (XNetworkTest, PJLinkProjectorRestartingShowsTheLampUnknownAndIsAskedAgainByTheNextPoll)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const juce::String ip ("127.0.0.25");
+    const juce::StringArray arguments { "pjlink", "--at", ip + ":4352" };
+    auto projector = std::make_unique<XScriptedPeer> (arguments, true, C_projectorStartMs);
+    ASSERT_TRUE (projector->isReady()) << projector->error();
+
+    // The model asks the projector its state every 3 seconds; the network's
+    // one-second tick is run here.
+    constexpr int pollMs = 3000;
+    auto lastTick = juce::Time::getMillisecondCounter();
+    const auto ticking = [&] (std::function<bool()> condition)
+    {
+        return [&, condition]
+        {
+            if (juce::Time::getMillisecondCounter() - lastTick >= 1000)
+            {
+                lastTick += 1000;
+                scope.service->XgetTCPClient()->XtimerCallback();
+            }
+
+            return condition();
+        };
+    };
+
+    auto device = xpushedProjector (950033, ip, "");
+    ASSERT_NE (device, nullptr);
+    auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+    ASSERT_NE (lamp, nullptr);
+
+    ASSERT_TRUE (xtellProjector (ip, { "%1POWR 1" }));
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XisLit(); }, 20000));
+
+    // The projector restarts: the poll finds no one at its port, and the
+    // lamp shows the projector not answering instead of its last state.
+    projector.reset();
+    EXPECT_TRUE (xThirdPartyPumpUntil (ticking ([&] { return lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_DEVICE_OFFLINE; }),
+                                       3 * pollMs)) << lamp->XgetUnavailability();
+
+    // Back, in standby: the next query reaches it, not one 30 seconds after
+    // the failed one, and the lamp shows its answer.
+    projector = std::make_unique<XScriptedPeer> (arguments, true, C_projectorStartMs);
+    ASSERT_TRUE (projector->isReady()) << projector->error();
+    const auto back = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (xThirdPartyPumpUntil (ticking ([&] { return ! lamp->XisLit() && lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_AVAILABLE; }),
+                                       2 * pollMs)) << lamp->XgetUnavailability();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - back, (juce::uint32) (2 * pollMs));
+
+    device.reset();
+    scope.service->XclearAllGenericProtocolProcessing();
+}
+
 TEST_F (XNetworkTest, PJLinkCommandAfterARestartAnswersTheNewGreeting)
 {
     XShippedProtocolScope scope;

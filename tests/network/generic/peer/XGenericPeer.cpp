@@ -103,6 +103,18 @@ void XGenericRecorder::XgenericMessageHandler (KavrelControlTransportType transp
     heard.push_back ({ transport, ip, port, XgenericHex (data, length) });
 }
 
+void XGenericRecorder::XgenericDeviceUnreachableHandler (juce::String& ip, int port)
+{
+    const juce::ScopedLock sl (lock);
+    unreachableAddresses.add (ip + ":" + juce::String (port));
+}
+
+juce::StringArray XGenericRecorder::unreachable() const
+{
+    const juce::ScopedLock sl (lock);
+    return unreachableAddresses;
+}
+
 std::vector<XGenericRecorder::XMessage> XGenericRecorder::messages() const
 {
     const juce::ScopedLock sl (lock);

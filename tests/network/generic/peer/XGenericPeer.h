@@ -52,7 +52,11 @@ public:
     void XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
                                  void* data, unsigned int length) override;
 
+    /** Counts the addresses told unreachable, as "ip:port". */
+    void XgenericDeviceUnreachableHandler (juce::String& ip, int port) override;
+
     std::vector<XMessage> messages() const;
+    juce::StringArray unreachable() const;
 
     /** The bytes of every message, in order. */
     std::vector<std::string> bytes() const;
@@ -62,4 +66,5 @@ public:
 private:
     mutable juce::CriticalSection lock;
     std::vector<XMessage> heard;
+    juce::StringArray unreachableAddresses;
 };

@@ -153,6 +153,44 @@ TEST_F (XNetworkTest, GenericTCPRefusedAddressBacksOffThirtyTicks)
     EXPECT_TRUE (client.client.XsendMessage (ip, 41030, protocol.get(), true, &byte, 1));
     ASSERT_TRUE (XGenericPeers::waitForScriptEnd (1));
     EXPECT_EQ (XGenericPeers::statusValue (1, "matched"), 1);
+
+    // Its listeners heard of the one failed attempt.
+    EXPECT_EQ (recorder.unreachable(), juce::StringArray ({ ip + ":41030" }));
+}
+
+TEST_F (XNetworkTest, GenericTCPRefusedAddressWithPeriodicMessagesBacksOffUntilBeforeTheNextOne)
+{
+    XGenericPeers::load (1, "udp 41098\n");
+    const auto protocol = framing (X_STOP_BYTE_ONLY, "", "0A");
+    XGenericRecorder recorder;
+    XClient client (recorder);
+    const auto ip = XGenericPeers::address (1);
+
+    // The period of the address's periodic messages, how long the failed
+    // attempt took, and the ticks it is held off: the hold ends a tick after
+    // its count at the latest, before the next message.
+    struct Case { int port, periodMs, attemptMs, ticks; };
+
+    for (auto c : { Case { 41031, 3000, 0, 2 }, Case { 41031, 3000, 5, 1 }, Case { 41031, 3000, 3000, 1 },
+                    Case { 41032, 5000, 1200, 2 }, Case { 41033, 1000, 0, 1 }, Case { 41034, 120000, 0, 30 },
+                    Case { 41035, 0, 0, 30 } })
+    {
+        client.client.XsetPollPeriod (ip, c.port, c.periodMs);
+        EXPECT_EQ (client.client.XgetBackOffTicks (ip, c.port, c.attemptMs), c.ticks) << c.port << " " << c.attemptMs;
+    }
+
+    // A refused attempt: asked again by the next message 3 seconds on.
+    bool created = false;
+    EXPECT_EQ (client.client.xgetConnection (ip, 41031, protocol.get(), true, true, created), nullptr);
+    EXPECT_TRUE (client.client.XisBackingOff (ip, 41031));
+    client.client.XtimerCallback();
+    client.client.XtimerCallback();
+    EXPECT_FALSE (client.client.XisBackingOff (ip, 41031));
+    EXPECT_EQ (recorder.unreachable(), juce::StringArray ({ ip + ":41031" }));
+
+    // Forgotten with the devices' processing: the whole back-off again.
+    client.client.XclearPollPeriods();
+    EXPECT_EQ (client.client.XgetBackOffTicks (ip, 41031, 0), 30);
 }
 
 TEST_F (XNetworkTest, GenericTCPUnkeptConnectionClosesAtTheFirstTickAfterUse)
