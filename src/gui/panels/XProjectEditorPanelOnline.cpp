@@ -80,6 +80,7 @@ juce::Array<XPhysicalDevice*> XProjectEditorPanel::XgetMonitoredDevices() const
 void XProjectEditorPanel::xshowPreparationDisplay()
 {
     progressValue = 0.0;
+    preparationLabel.setText (XLabelText::XgetText (XLABEL_PREPARING_TO_GO_ONLINE_WITH_HARDWARE), juce::dontSendNotification);
     addAndMakeVisible (preparationLabel);
 
     if (progressBar != nullptr)
@@ -533,6 +534,12 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
         if (project->XcheckProjectBackupFileSizeLimit (limitMessage))
         {
             XBackupArchive::XstartWriting (juce::File (project->filePath), archive, C_backupEntryName, C_backupSizeLimit);
+
+            // Only now is the backup on its way to its device.
+            if (record.backupTarget.isNotEmpty())
+                preparationLabel.setText (XLabelText::XgetText (XLABEL_PREPARING_TO_GO_ONLINE_WITH_HARDWARE) + "\n\n"
+                                            + XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + record.backupTarget,
+                                          juce::dontSendNotification);
         }
         else
         {

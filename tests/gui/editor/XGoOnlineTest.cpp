@@ -94,6 +94,14 @@ namespace
 
         bool XisSupportConfigMapping() override     { return true; }
         bool XisOnline() override                   { return box != nullptr && online; }
+
+        /** A processor that runs the project's scheduler takes the backup. */
+        bool XisPelmorDSPDevice() override          { return scheduler || Base::XisPelmorDSPDevice(); }
+
+        bool XgetProjectRole (KavrelProjectOptionComponent role) override
+        {
+            return (scheduler && role == XPROJECT_OPTION_SCHEDULER) || Base::XgetProjectRole (role);
+        }
         juce::String XgetDeviceListName() override  { return listName; }
 
         bool XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceParameterMap&, XDeviceDSPTypeMap&, bool& selected,
@@ -152,7 +160,7 @@ namespace
         }
 
         XGoOnlineBox* box = nullptr;
-        bool online = true, pushAccepted = true, awaitBox = true, readBackWorks = true, postWorks = true;
+        bool online = true, pushAccepted = true, awaitBox = true, readBackWorks = true, postWorks = true, scheduler = false;
         KavrelDSPNetlistModifiedType kind = XNETLIST_DIFFERENT;
         juce::String listName;
         std::vector<XLoad> loads;
@@ -700,12 +708,20 @@ TEST_F (XGoOnlineTest, BackupArchiveHoldsTheProjectAsZipFileZip)
     EXPECT_FALSE (XProjectEditorPanel::XwriteBackupArchive (folder.getChildFile ("missing.kvp"), archive));
     EXPECT_FALSE (archive.exists());
 
-    // Going online writes it into the data folder.
+    // Going online writes it into the data folder, and for the processor
+    // that runs the scheduler; the saving is told once it starts, at Ok,
+    // not while the devices are being chosen.
     project->filePath = projectFile.getFullPathName();
     auto& box = addBox (7, "Box 7");
-    addDevice<XPelmorDevice> ("Main DSP", &box);
+    addDevice<XPelmorDevice> ("Main DSP", &box).scheduler = true;
     toggleAndPrepare();
+    const auto saving = XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE);
+    EXPECT_EQ (screen().XgetRemark (0)->getText(), "Load design and parameters to device (Save Project Backup)");
+    EXPECT_FALSE (screen().XgetInfoLine().getText().contains (saving)) << screen().XgetInfoLine().getText();
+    EXPECT_FALSE (panel->XgetPreparationLabel().getText().contains (saving));
     pressOk();
+    EXPECT_EQ (panel->XgetPreparationLabel().getText(),
+               XLabelText::XgetText (XLABEL_PREPARING_TO_GO_ONLINE_WITH_HARDWARE) + "\n\n" + saving + "Box 7");
     ASSERT_TRUE (XBackupArchive::XwaitUntilWritten (30000));
     EXPECT_TRUE (XSystemSetting::XgetSettings().XgetDataFile (XProjectEditorPanel::C_backupArchiveName).existsAsFile());
 }

@@ -58,6 +58,7 @@ void XGoOnlineRecord::XclearRecord()
     infoText = {};
     backupWanted = false;
     skipDante = false;
+    backupTarget = {};
 }
 
 //==============================================================================
@@ -186,11 +187,6 @@ bool XConsoleGoOnlineScreen::xisRowMapped (int row) const
     return xConsoleGoOnlineFlag (rows.mapped, row) && rows.physicalNames[row].isNotEmpty();
 }
 
-juce::String XConsoleGoOnlineScreen::xbackupMessage (int row) const
-{
-    return XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + rows.physicalNames[row];
-}
-
 void XConsoleGoOnlineScreen::xsetRowState (int row)
 {
     auto* tick = tickBoxes[row];
@@ -253,11 +249,11 @@ void XConsoleGoOnlineScreen::xsetRowState (int row)
             return;
     }
 
+    // The row names where the backup goes; the info line keeps the size
+    // check's verdict: nothing is saved before Ok, and the panel says so
+    // once the saving starts.
     if (ticked && b && kind <= XNETLIST_DIFFERENT)
-    {
         text << XLabelText::XgetText (XLABEL_SAVE_PROJECT_BACKUP);
-        infoLineText = xbackupMessage (row);
-    }
 
     tick->setToggleState (ticked, juce::dontSendNotification);
     tick->setEnabled (usable);
@@ -353,6 +349,14 @@ void XConsoleGoOnlineScreen::XacceptChoices()
         }
 
         owner->skipDante = rows.skipDante;
+        owner->backupTarget = {};
+
+        // The last ticked master that takes the design, as its remark says.
+        for (int i = 0; i < rowCount; ++i)
+            if (auto* tick = tickBoxes[i])
+                if (tick->getToggleState() && xConsoleGoOnlineFlag (rows.backupMaster, i)
+                     && xConsoleGoOnlineAt (rows.kinds, i, XNETLIST_NOT_COMPARED) <= XNETLIST_DIFFERENT)
+                    owner->backupTarget = rows.physicalNames[i];
 
         if (rows.skipDante != settings.skipDante)
         {

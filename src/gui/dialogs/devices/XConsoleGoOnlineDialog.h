@@ -34,8 +34,9 @@ struct XGoOnlineRecord
     juce::String infoText;                              ///< the verdict of the backup size check
     bool backupWanted = false;
     bool skipDante = false;
+    juce::String backupTarget;                          ///< set by Ok: the physical device the project backup goes to, empty for none
 
-    /** Empties every array and the info text; clears both flags. */
+    /** Empties every array, the info text and the backup target; clears the flags. */
     void XclearRecord();
 
     int XgetRowCount() const noexcept   { return devices.size(); }
@@ -104,7 +105,6 @@ public:
 private:
     void xsetRowState (int row);
     void xfinishInfoLine();
-    juce::String xbackupMessage (int row) const;
 
     /** Whether row stands for a device mapped to a physical device: its
         mapped flag, and a physical name to show. */

@@ -205,13 +205,14 @@ TEST_F (XGoOnlineDialogTest, UntickAsksWhenTheInitialLoadWasSet)
 
 TEST_F (XGoOnlineDialogTest, InfoLineFollowsTheBackupMaster)
 {
-    // Two ticked masters: the later names the line.
+    // Two ticked masters: nothing is saved yet, so the line keeps the size
+    // check's verdict and claims no saving; each master's remark says it.
     auto two = xmakeRecord ({
         { "m1", true, true, true, true, true, XNETLIST_DIFFERENT },
         { "m2", true, true, true, true, true, XNETLIST_NOT_COMPARED },
     }, true);
     auto& screen = fill (two);
-    EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + "Box m2");
+    EXPECT_EQ (screen.XgetInfoLine().getText(), "Backup fits.");
     EXPECT_EQ (screen.XgetInfoLine().findColour (juce::Label::textColourId), juce::Colours::grey);
     EXPECT_EQ (screen.XgetRemark (0)->getText(), "Load design and parameters to device (Save Project Backup)");
 
@@ -222,9 +223,20 @@ TEST_F (XGoOnlineDialogTest, InfoLineFollowsTheBackupMaster)
     EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_WARNING_PROJECT_BACKUP_FILE_WILL_NOT_458));
     EXPECT_EQ (screen.XgetInfoLine().findColour (juce::Label::textColourId), juce::Colours::red);
 
-    // Ticking one again names it.
+    // Ticking one again: the verdict again; Ok names it as the backup's device.
     click (*screen.XgetTickBox (0), true);
-    EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + "Box m1");
+    EXPECT_EQ (screen.XgetInfoLine().getText(), "Backup fits.");
+    screen.XacceptChoices();
+    EXPECT_EQ (two.backupTarget, "Box m1");
+
+    // Both ticked at Ok: the later one takes it.
+    auto both = xmakeRecord ({
+        { "m1", true, true, true, true, true, XNETLIST_DIFFERENT },
+        { "m2", true, true, true, true, true, XNETLIST_NOT_COMPARED },
+    }, true);
+    fill (both);
+    screen.XacceptChoices();
+    EXPECT_EQ (both.backupTarget, "Box m2");
 
     // No master, backup wanted (457); no devices at all: 225 high, same line.
     auto none = xmakeRecord ({}, true);
@@ -232,10 +244,12 @@ TEST_F (XGoOnlineDialogTest, InfoLineFollowsTheBackupMaster)
     EXPECT_EQ (screen.getHeight(), 225);
     EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_WARNING_PROJECT_BACKUP_FILE_WILL_NOT_457));
 
-    // Backup not wanted: the record's info text, red.
+    // Backup not wanted: the record's info text, red; no device takes a backup.
     auto plain = xmakeRecord ({ { "p", true, true, true, true, false, XNETLIST_DIFFERENT } }, false, "Too big.");
     fill (plain);
     EXPECT_EQ (screen.XgetInfoLine().getText(), "Too big.");
+    screen.XacceptChoices();
+    EXPECT_EQ (plain.backupTarget, juce::String());
 }
 
 TEST_F (XGoOnlineDialogTest, OkWritesChoicesBackAndCancelLeavesEverything)
