@@ -495,20 +495,15 @@ void XGenericDSPService::XgenericMessageHandler (KavrelControlTransportType tran
 
 void XGenericDSPService::XgenericPasswordRefusedHandler (juce::String& ip, int port, bool)
 {
-    {
-        const juce::ScopedLock sl (mainLock);
-
-        if (tcpProtocols.count (XgetKeyText (ip, port)) == 0)
-            return;
-    }
-
-    const auto told = dspListeners.XgetListeners();
-
-    for (int i = told.size(); --i >= 0;)
-        told.getUnchecked (i)->XDSPGenericDeviceRefused (ip);
+    xtellOfDevice (ip, port, &XGenericDSPServiceListener::XDSPGenericDeviceRefused);
 }
 
 void XGenericDSPService::XgenericDeviceUnreachableHandler (juce::String& ip, int port)
+{
+    xtellOfDevice (ip, port, &XGenericDSPServiceListener::XDSPGenericDeviceUnreachable);
+}
+
+void XGenericDSPService::xtellOfDevice (const juce::String& ip, int port, void (XGenericDSPServiceListener::* event) (const juce::String&))
 {
     {
         const juce::ScopedLock sl (mainLock);
@@ -520,7 +515,7 @@ void XGenericDSPService::XgenericDeviceUnreachableHandler (juce::String& ip, int
     const auto told = dspListeners.XgetListeners();
 
     for (int i = told.size(); --i >= 0;)
-        told.getUnchecked (i)->XDSPGenericDeviceUnreachable (ip);
+        (told.getUnchecked (i)->*event) (ip);
 }
 
 void XGenericDSPService::xprocessReceived (XGenericMessageProcessingList& list, const juce::String& ip,

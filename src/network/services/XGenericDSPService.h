@@ -167,6 +167,10 @@ private:
     bool xsendStartup (const juce::String& ip, const XGenericProtocolDescription& protocol, XGenericMessageProcessingList& list);
     void xtellListeners (XDSPGenericParameterID* parameter, juce::var& value, bool create);
 
+    /** Tells every listener event of the device at ip, when ip:port is a
+        registered TCP device. */
+    void xtellOfDevice (const juce::String& ip, int port, void (XGenericDSPServiceListener::* event) (const juce::String&));
+
     /** Decodes data against list's messages; list is busy and owned by the caller. */
     void xprocessReceived (XGenericMessageProcessingList& list, const juce::String& ip, const void* data, unsigned int length);
 

@@ -618,18 +618,15 @@ void XDSPProxyManager::XDSPGenericDataUpdated (XDSPGenericParameterID* parameter
 
 void XDSPProxyManager::XDSPGenericDeviceRefused (const juce::String& ip)
 {
-    const juce::ScopedLock sl (managerMutex);
-    auto entry = devices.find (XDSPGenericParameterID::XdevicePhysicalIDOf (ip));
-
-    if (entry == devices.end())
-        return;
-
-    for (auto& proxy : entry->second.proxies)
-        if (proxy.second != nullptr)
-            proxy.second->XmarkValueRefused();
+    xforEachProxyOf (ip, [] (XDSPProxy& proxy) { proxy.XmarkValueRefused(); });
 }
 
 void XDSPProxyManager::XDSPGenericDeviceUnreachable (const juce::String& ip)
+{
+    xforEachProxyOf (ip, [] (XDSPProxy& proxy) { proxy.XsetProxyOnlineStatus (false); });
+}
+
+void XDSPProxyManager::xforEachProxyOf (const juce::String& ip, const std::function<void (XDSPProxy&)>& action)
 {
     const juce::ScopedLock sl (managerMutex);
     auto entry = devices.find (XDSPGenericParameterID::XdevicePhysicalIDOf (ip));
@@ -639,7 +636,7 @@ void XDSPProxyManager::XDSPGenericDeviceUnreachable (const juce::String& ip)
 
     for (auto& proxy : entry->second.proxies)
         if (proxy.second != nullptr)
-            proxy.second->XsetProxyOnlineStatus (false);
+            action (*proxy.second);
 }
 
 void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create)

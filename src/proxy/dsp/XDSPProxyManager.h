@@ -236,6 +236,9 @@ private:
     static juce::var xconvertNetworkValue (XDSPProxy& held, const juce::String& text);
     void xgenericReport (XDSPGenericParameterID* parameter, juce::var& value, bool create);
 
+    /** action on each proxy of the third-party device at ip, under the manager's mutex. */
+    void xforEachProxyOf (const juce::String& ip, const std::function<void (XDSPProxy&)>& action);
+
     /** A new proxy of parameter's class, set up; null for another class. */
     std::unique_ptr<XDSPProxy> xmakeProxy (juce::uint64 deviceId, XDSPParameterID* parameter);
 
