@@ -618,7 +618,13 @@ void XDSPProxyManager::XDSPGenericDataUpdated (XDSPGenericParameterID* parameter
 
 void XDSPProxyManager::XDSPGenericDeviceRefused (const juce::String& ip)
 {
-    xforEachProxyOf (ip, [] (XDSPProxy& proxy) { proxy.XmarkValueRefused(); });
+    // A refusal is an answer: a device that could not be reached before is
+    // reached now, and its controls say why they show nothing.
+    xforEachProxyOf (ip, [] (XDSPProxy& proxy)
+    {
+        proxy.XsetProxyOnlineStatus (true);
+        proxy.XmarkValueRefused();
+    });
 }
 
 void XDSPProxyManager::XDSPGenericDeviceUnreachable (const juce::String& ip)

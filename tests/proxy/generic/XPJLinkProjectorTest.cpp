@@ -360,6 +360,17 @@ TEST_F (XNetworkTest, PJLinkProjectorRestartingShowsTheLampUnknownAndIsAskedAgai
                                        2 * pollMs)) << lamp->XgetUnavailability();
     EXPECT_LT (juce::Time::getMillisecondCounter() - back, (juce::uint32) (2 * pollMs));
 
+    // Restarted asking for a password the model was not given: reached
+    // again, the lamp says the projector refuses, not that it is gone.
+    projector.reset();
+    EXPECT_TRUE (xThirdPartyPumpUntil (ticking ([&] { return lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_DEVICE_OFFLINE; }),
+                                       3 * pollMs)) << lamp->XgetUnavailability();
+    projector = std::make_unique<XScriptedPeer> (juce::StringArray { "pjlink", "--at", ip + ":4352", "--password", "Secret" }, true,
+                                                 C_projectorStartMs);
+    ASSERT_TRUE (projector->isReady()) << projector->error();
+    EXPECT_TRUE (xThirdPartyPumpUntil (ticking ([&] { return lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_REFUSED; }),
+                                       3 * pollMs)) << lamp->XgetUnavailability();
+
     device.reset();
     scope.service->XclearAllGenericProtocolProcessing();
 }
