@@ -95,6 +95,22 @@ namespace
         return XwebSiteRun ({ "sh", "-c", juce::String ("command -v ") + program }, output) == 0;
     }
 
+    /** The server pages in root/www/cgi, and webserver.conf in root/conf. */
+    void webRuntimeServerPages (const juce::File& root, const juce::String& webServerConf)
+    {
+        ASSERT_TRUE (root.getChildFile ("www/cgi").createDirectory().wasOk());
+
+        for (int i = 0; i < XOstrevinSMDevice::C_numCgiFiles; ++i)
+        {
+            const auto& name = XOstrevinSMDevice::C_cgiFileList[i];
+            const auto data = webRuntimeResource (name);
+            ASSERT_TRUE (root.getChildFile ("www/cgi").getChildFile (name).replaceWithData (data.getData(), data.getSize())) << name;
+        }
+
+        ASSERT_TRUE (root.getChildFile ("conf").createDirectory().wasOk());
+        ASSERT_TRUE (root.getChildFile ("conf/webserver.conf").replaceWithText (webServerConf));
+    }
+
     /** Lays the compiled site and the fixed files out as the box keeps them:
         www/ with javascript/, styles/, cgi/ and images/, and conf/. */
     void webRuntimeLayOut (const juce::File& root)
@@ -301,17 +317,7 @@ TEST (XWebRuntimeFiles, AnEventStreamRemovesThePipesOfPagesThatWentAndAlwaysFind
     // The server pages, and a site without pages or passwords.
     XTestFolder folder;
     const auto root = folder.folder();
-
-    for (int i = 0; i < XOstrevinSMDevice::C_numCgiFiles; ++i)
-    {
-        const auto& name = XOstrevinSMDevice::C_cgiFileList[i];
-        const auto data = webRuntimeResource (name);
-        ASSERT_TRUE (root.getChildFile ("www/cgi").createDirectory().wasOk());
-        ASSERT_TRUE (root.getChildFile ("www/cgi").getChildFile (name).replaceWithData (data.getData(), data.getSize())) << name;
-    }
-
-    ASSERT_TRUE (root.getChildFile ("conf").createDirectory().wasOk());
-    ASSERT_TRUE (root.getChildFile ("conf/webserver.conf").replaceWithText ("<KAVREL><DSP_DATA></DSP_DATA></KAVREL>"));
+    webRuntimeServerPages (root, "<KAVREL><DSP_DATA></DSP_DATA></KAVREL>");
     const auto pipes = root.getChildFile ("tmp/pipe");
     ASSERT_TRUE (pipes.createDirectory().wasOk());
 
@@ -364,6 +370,174 @@ TEST (XWebRuntimeFiles, AnEventStreamRemovesThePipesOfPagesThatWentAndAlwaysFind
     EXPECT_NE (secondNames[0], firstNames[0]);
     second.kill();
     second.waitForProcessToFinish (10000);
+}
+
+TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePageParses)
+{
+    if (! webRuntimeHas ("php"))
+        GTEST_SKIP() << "php is not installed";
+
+    XTestFolder folder;
+    const auto root = folder.folder();
+    webRuntimeServerPages (root, "<KAVREL><DSP_DATA><DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\""
+                                 " PARAM=\"2\" PAGE=\"0\"/></DSP_DATA></KAVREL>");
+
+    // The device program the box runs, here printing what the test gives it.
+    const auto program = root.getChildFile ("bin/php_interface");
+    ASSERT_TRUE (program.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (program.replaceWithText ("#!/bin/sh\ncat \"$(dirname \"$0\")/printed\"\n", false, false, "\n"));
+    ASSERT_TRUE (program.setExecutePermission (true));
+
+    const std::string dsp = "<DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\" PARAM=\"2\" ";
+    std::string references;
+
+    for (int i = 0; i < 2000; ++i)
+        references += "&a;";
+
+    // Each line the program prints, and the V the page takes from it once it
+    // has parsed the reply (nullptr: the line reaches the page not at all).
+    const struct { std::string line; const char* value; } lines[] = {
+        { dsp + "V=\"-150\"/>", "-150" },
+        { dsp + "V=\"&lt;script&gt;alert(1)&lt;/script&gt;\"/>", "<script>alert(1)</script>" },
+        { dsp + "V=\"q&quot;s'b\\e&amp;\"/>", "q\"s'b\\e&" },
+        { dsp + "V=\"a&#10;b&#9;c&#13;d\"/>", "a\nb\tc\rd" },
+        { "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + dsp + "V=\"caf\xe9\"/>", "caf\xc3\xa9" },
+        { "<KAVREL>" + dsp + "V=\"5\"/><script>alert(1)</script></KAVREL>", "5" },
+        { "<script>alert(1)</script>", nullptr },
+        { dsp + "V=\"<script>alert(1)</script>\"/>", nullptr },
+        { dsp + std::string ("V=\"1\0\"/>", 8), nullptr },
+        { dsp + "V=\"\xff\xfe\"/>", nullptr },
+        { "<ERROR>busy</ERROR>", nullptr },
+        // 60 MB from a line of 36 kB: refused before any value is read.
+        { "<!DOCTYPE DSP [<!ENTITY a \"" + std::string (30000, 'a') + "\">]>" + dsp + "V=\"" + references + "\"/>", nullptr },
+        { dsp + "V=\"" + std::string (70000, '7') + "\"/>", nullptr },
+        { dsp + "V=\"7\"/>", "7" },
+    };
+
+    std::string printed;
+
+    for (const auto& line : lines)
+        printed += line.line + "\n";
+
+    ASSERT_TRUE (root.getChildFile ("bin/printed").replaceWithData (printed.data(), printed.size()));
+
+    // A page's server page, run as the server runs it, with this query; its reply and its log.
+    const auto serve = [&root] (const juce::String& page, const juce::String& query)
+    {
+        const auto reply = root.getChildFile ("reply"), log = root.getChildFile ("log");
+        juce::String output;
+        const auto code = XwebSiteRun ({ "sh", "-c", "KAVREL_QUERY='" + query + "' KAVREL_PAGE='"
+                                                     + root.getChildFile ("www/cgi").getChildFile (page).getFullPathName() + "' php -d session.save_path='" + root.getFullPathName()
+                                                     + "' -r 'parse_str(getenv(\"KAVREL_QUERY\"), $_GET); require getenv(\"KAVREL_PAGE\");'"
+                                                     " >'" + reply.getFullPathName() + "' 2>'" + log.getFullPathName() + "'" },
+                                       output);
+        juce::MemoryBlock bytes;
+        reply.loadFileAsData (bytes);
+        return std::make_tuple (code, bytes, log.loadFileAsString());
+    };
+
+    const struct { const char* page; const char* query; } reads[] = {
+        { "XDSPRead.php", "DEV=0x0012345678AB&NAME=CTLW_WEBPAGE&MOD=9&CH=0&AUX=0&PARAM=2" },
+        { "XDSPReadPage.php", "PAGE=0" },
+    };
+
+    for (const auto& read : reads)
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto [code, bytes, log] = serve (read.page, read.query);
+        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+        const std::string reply (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        EXPECT_EQ (code, 0) << read.page;
+        EXPECT_LT (took, 10000.0) << read.page;
+
+        // Text the page's parser takes whole: UTF-8, no NUL, no markup but the reply's own.
+        EXPECT_EQ (reply.find ('\0'), std::string::npos) << read.page;
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (reply.data(), (int) reply.size())) << read.page;
+        EXPECT_EQ (reply.find ("<script"), std::string::npos) << read.page << reply.substr (0, 2000);
+        EXPECT_LT (reply.size(), 4000u) << read.page;
+
+        const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (reply.data(), (int) reply.size()));
+        ASSERT_NE (xml, nullptr) << read.page << reply.substr (0, 2000);
+        EXPECT_TRUE (xml->hasTagName ("DSP_DATA")) << read.page;
+        juce::StringArray taken, wanted;
+
+        for (auto* element : xml->getChildWithTagNameIterator ("DSP"))
+            if (element->getStringAttribute ("DEV") == "0x0012345678AB" && element->getStringAttribute ("PARAM") == "2")
+                taken.add (element->getStringAttribute ("V"));
+
+        for (const auto& line : lines)
+            if (line.value != nullptr)
+                wanted.add (juce::String::fromUTF8 (line.value));
+
+        EXPECT_EQ (taken, wanted) << read.page << reply.substr (0, 3000);
+        EXPECT_EQ (xml->getNumChildElements(), wanted.size()) << read.page;
+        EXPECT_TRUE (log.contains ("7 lines of the device program held no DSP element and were left out")) << read.page << log;
+    }
+
+    // A program that prints without end is ended at the bound, and what it
+    // printed until then is answered.
+    ASSERT_TRUE (program.replaceWithText ("#!/bin/sh\nwhile :; do echo '" + juce::String (dsp) + "V=\"8\"/>'; done\n", false, false, "\n"));
+    ASSERT_TRUE (program.setExecutePermission (true));
+    const auto [code, bytes, log] = serve ("XDSPReadPage.php", "PAGE=0");
+    EXPECT_EQ (code, 0);
+    EXPECT_TRUE (log.contains ("XDSPReadPage.php: the device program printed more than 8388608 bytes and was ended")) << log;
+    const auto xml = juce::XmlDocument::parse (bytes.toString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_GT (xml->getNumChildElements(), 1000);
+    EXPECT_LE ((size_t) xml->getNumChildElements(), (size_t) 8388608 / (dsp.size() + 7));
+}
+
+TEST (XWebRuntimeFiles, ConcurrentGuessesAreComparedNoMoreThanTheThrottleAllows)
+{
+    for (auto* program : { "php", "curl", "unshare", "setsid" })
+        if (! webRuntimeHas (program))
+            GTEST_SKIP() << program << " is not installed";
+
+    XTestFolder folder;
+    const auto root = folder.folder();
+    webRuntimeServerPages (root, "<KAVREL><DSP_DATA></DSP_DATA></KAVREL>");
+    ASSERT_TRUE (root.getChildFile ("www/Main_Room.html").replaceWithText ("<html></html>"));
+    ASSERT_TRUE (root.getChildFile ("conf/password.conf").replaceWithText ("<KAVREL><PAGE><PAGE_NAME>Main_Room.html</PAGE_NAME>"
+                                                                           "<PASSWORD>pw</PASSWORD></PAGE></KAVREL>"));
+
+    // One right password, then 200 wrong ones at once from the same client,
+    // then the right one again: each answer's status, a line each.
+    const juce::String login = "http://127.0.0.1:8080/cgi/XLogin.php?PAGE=Main_Room.html";
+    juce::String guesses;
+
+    for (int i = 0; i < 200; ++i)
+        guesses << "url = \"" << login << "\"\ndata = \"password=guess" << i << "\"\noutput = \"/dev/null\"\n"
+                << "write-out = \"%{http_code}\\n\"\n" << (i < 199 ? "next\n" : "");
+
+    ASSERT_TRUE (root.getChildFile ("guesses").replaceWithText (guesses, false, false, "\n"));
+    const auto right = "curl -s -o /dev/null -w '%{http_code}\\n' -d password=pw '" + login + "'";
+
+    // In a network namespace of its own: loopback only, nothing leaves. The
+    // server's workers outlive their master, so the server runs as a session
+    // of its own, and the whole session goes.
+    const auto script = "cd '" + root.getFullPathName() + "' && ip link set lo up"
+                        " && { PHP_CLI_SERVER_WORKERS=16 setsid php -S 127.0.0.1:8080 -t www >server.log 2>&1 & server=$!; }"
+                        " && for i in $(seq 100); do curl -s -o /dev/null http://127.0.0.1:8080/Main_Room.html && break; sleep 0.1; done"
+                        " && " + right + " && curl -s --no-progress-meter -Z --parallel-max 200 --parallel-immediate -K guesses && " + right
+                        + "; kill -9 -$server";
+    juce::String output;
+    ASSERT_EQ (XwebSiteRun ({ "unshare", "-rn", "sh", "-c", script }, output), 0) << output;
+    const auto codes = juce::StringArray::fromLines (output.trim());
+    ASSERT_EQ (codes.size(), 202) << output;
+
+    // 200 says "Incorrect Password", 429 that the guess was not compared.
+    EXPECT_EQ (codes[0], "303");
+    EXPECT_EQ (codes[201], "429");
+    int compared = 0, throttled = 0;
+
+    for (int i = 1; i <= 200; ++i)
+    {
+        compared += codes[i] == "200" ? 1 : 0;
+        throttled += codes[i] == "429" ? 1 : 0;
+    }
+
+    EXPECT_EQ (compared, 5) << output;
+    EXPECT_EQ (throttled, 195) << output;
 }
 
 TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)

@@ -34,11 +34,9 @@ libxml_use_internal_errors(true);
     XML, gives nothing. */
 function XupdateAllowedElements($line, $parameters, $locked)
 {
-    $dom = new DOMDocument();
-    $loaded = $dom->loadXML($line, LIBXML_NONET);
-    libxml_clear_errors();
+    $dom = XcgiLineDocument($line);
 
-    if (!$loaded || $dom->getElementsByTagName('ERROR')->length > 0)
+    if ($dom === null || $dom->getElementsByTagName('ERROR')->length > 0)
         return [];
 
     $out = new DOMDocument();
@@ -171,7 +169,7 @@ register_shutdown_function(function () use ($pipe, $identity)
 // sees the pipe, not what the stream has already buffered, so reading a line
 // a wake would hold the rest of a burst back until the next write.
 stream_set_blocking($stream, false);
-$pending = '';
+$lines = XcgiLines();
 
 header('Content-Type: text/event-stream');
 header('Cache-Control: no-cache');
@@ -213,22 +211,14 @@ while (!connection_aborted())
     if ($chunk === false)
         break;
 
-    $pending .= $chunk;
-
-    while (($end = strpos($pending, "\n")) !== false)
+    XcgiTakeLines($lines, $chunk, function ($line) use ($parameters, $locked)
     {
-        $line = trim(substr($pending, 0, $end));
-        $pending = substr($pending, $end + 1);
+        $line = $line === null ? '' : trim($line);
 
         if ($line !== '')
             foreach (XupdateAllowedElements($line, $parameters, $locked) as $element)
                 echo 'data: ' . str_replace(["\r", "\n"], '', $element) . "\n\n";
-    }
-
-    // No line of the box comes near this; one that does is dropped, not
-    // gathered without end.
-    if (strlen($pending) > 65536)
-        $pending = '';
+    });
 
     flush();
     $idle = 0;

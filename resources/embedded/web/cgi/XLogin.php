@@ -69,6 +69,199 @@ function XcgiInteger($name)
     return $value;
 }
 
+//==============================================================================
+// What the box's programs print: one XML text a line.
+
+/** No line of the box comes near this; one that does is passed over. */
+const C_cgiLineBytes = 65536;
+/** What one run of a device program may print, and how long it may take: a
+    page of thousands of objects reads a few hundred kilobytes in seconds. */
+const C_cgiProgramBytes = 8388608;
+const C_cgiProgramSeconds = 30;
+
+/** Adds chunk to the lines read so far (lines, from XcgiLines()) and hands
+    fn every line it completes, without its line end; a line longer than
+    any of the box is handed over as null, unkept. */
+function XcgiLines()
+{
+    return ['pending' => '', 'skipping' => false];
+}
+
+function XcgiTakeLines(&$lines, $chunk, $fn)
+{
+    $pending = $lines['pending'] . $chunk;
+    $start = 0;
+
+    while (($end = strpos($pending, "\n", $start)) !== false)
+    {
+        $long = $lines['skipping'] || $end - $start > C_cgiLineBytes;
+        $fn($long ? null : substr($pending, $start, $end - $start));
+        $lines['skipping'] = false;
+        $start = $end + 1;
+    }
+
+    $lines['pending'] = substr($pending, $start);
+
+    if (strlen($lines['pending']) > C_cgiLineBytes)
+    {
+        $lines['pending'] = '';
+        $lines['skipping'] = true;
+    }
+}
+
+/** Hands fn the last line, which had no line end, if there is one. */
+function XcgiEndLines(&$lines, $fn)
+{
+    if ($lines['skipping'])
+        $fn(null);
+    else if ($lines['pending'] !== '')
+        $fn($lines['pending']);
+
+    $lines = XcgiLines();
+}
+
+/** One line of the box as an XML document, or null for a line that is not
+    one. A line that declares a document type is refused too: its entities
+    could make a value of any size from a line of a few bytes, whereas
+    without one every reference stands for one character, so that the work
+    a line makes is bounded by its bytes. */
+function XcgiLineDocument($line)
+{
+    $previous = libxml_use_internal_errors(true);
+    $dom = new DOMDocument();
+    $loaded = $dom->loadXML($line, LIBXML_NONET);
+    libxml_clear_errors();
+    libxml_use_internal_errors($previous);
+
+    return $loaded && $dom->doctype === null ? $dom : null;
+}
+
+/** The first DSP element of one line, re-made from its attributes so that
+    nothing else of the line reaches the page, as XML text; null when the
+    line holds none. The attribute values arrive as the line gave them once
+    the page has parsed the reply. */
+function XcgiDspElement($line)
+{
+    $dom = XcgiLineDocument($line);
+    $found = $dom === null ? null : $dom->getElementsByTagName('DSP');
+
+    if ($found === null || $found->length < 1)
+        return null;
+
+    $out = new DOMDocument();
+    $copy = $out->createElement('DSP');
+
+    foreach ($found->item(0)->attributes as $attribute)
+        $copy->setAttribute($attribute->name, $attribute->value);
+
+    $out->appendChild($copy);
+    return $out->saveXML($copy);
+}
+
+/** Runs one of the box's device programs (each argument its own, no shell)
+    and answers the page with the DSP elements its lines hold, in a DSP_DATA
+    document. What the program prints is bounded in bytes and time; a
+    program that goes past either is ended, and what it printed until then
+    is answered. Lines that hold no DSP element are left out, and counted in
+    the server's log. */
+function XcgiDeviceReply($page, $command)
+{
+    $elements = [];
+    $refused = 0;
+    $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
+
+    if (is_resource($process))
+    {
+        $out = $pipes[1];
+        stream_set_blocking($out, false);
+        $deadline = microtime(true) + C_cgiProgramSeconds;
+        $lines = XcgiLines();
+        $read = 0;
+        $cut = null;
+
+        $take = function ($line) use (&$elements, &$refused)
+        {
+            if ($line !== null && trim($line) === '')
+                return;
+
+            $element = $line === null ? null : XcgiDspElement(trim($line));
+
+            if ($element === null)
+                ++$refused;
+            else
+                $elements[] = $element;
+        };
+
+        for (;;)
+        {
+            $left = $deadline - microtime(true);
+
+            if ($left <= 0)
+            {
+                $cut = 'ran past ' . C_cgiProgramSeconds . ' s';
+                break;
+            }
+
+            $ready = [$out];
+            $write = null;
+            $except = null;
+
+            if (@stream_select($ready, $write, $except, (int) $left, (int) (($left - floor($left)) * 1000000)) === false)
+                break;
+
+            if (count($ready) === 0)
+                continue;
+
+            $chunk = fread($out, 65536);
+
+            if ($chunk === false || $chunk === '')
+            {
+                if (feof($out))
+                    break;
+
+                continue;
+            }
+
+            $read += strlen($chunk);
+
+            if ($read > C_cgiProgramBytes)
+            {
+                $cut = 'printed more than ' . C_cgiProgramBytes . ' bytes';
+                break;
+            }
+
+            XcgiTakeLines($lines, $chunk, $take);
+        }
+
+        if ($cut === null)
+            XcgiEndLines($lines, $take);
+
+        fclose($out);
+
+        if (proc_get_status($process)['running'])
+            proc_terminate($process, 9);
+
+        proc_close($process);
+
+        if ($cut !== null)
+            error_log($page . ': the device program ' . $cut . ' and was ended');
+    }
+    else
+        error_log($page . ': cannot run the device program');
+
+    if ($refused > 0)
+        error_log($page . ': ' . $refused . ' lines of the device program held no DSP element and were left out');
+
+    header('Content-Type: text/xml; charset=utf-8');
+    header('Cache-Control: no-cache');
+    echo "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DSP_DATA>\n";
+
+    foreach ($elements as $element)
+        echo $element . "\n";
+
+    echo "</DSP_DATA>\n";
+}
+
 function XloginStartSession()
 {
     if (session_status() === PHP_SESSION_ACTIVE)
@@ -143,7 +336,12 @@ function XloginWithFailures($fn)
     if ($handle === false)
         return null;
 
-    flock($handle, LOCK_EX);
+    if (!flock($handle, LOCK_EX))
+    {
+        fclose($handle);
+        return null;
+    }
+
     $text = stream_get_contents($handle);
     $now = time();
     $times = [];
@@ -162,15 +360,39 @@ function XloginWithFailures($fn)
     return $kept;
 }
 
-function XloginIsThrottled()
+/** Takes one of the client's guesses, or null when none is left: the
+    guess counts as a failure from here on, reserved under the lock of the
+    client's file, so that however many guesses come at once no more than
+    C_loginMaxFailures are ever compared. What is returned gives the guess
+    back (XloginReturnGuess) when it proves right. */
+function XloginReserveGuess()
 {
-    $times = XloginWithFailures(function ($times, $now) { return $times; });
-    return $times === null || count($times) >= C_loginMaxFailures;
+    $reserved = null;
+    $kept = XloginWithFailures(function ($times, $now) use (&$reserved)
+    {
+        if (count($times) >= C_loginMaxFailures)
+            return $times;
+
+        $reserved = $now;
+        $times[] = $now;
+        return $times;
+    });
+
+    return $kept === null ? null : $reserved;
 }
 
-function XloginRecordFailure()
+/** A right password is no failure: its reserved guess is given back. */
+function XloginReturnGuess($reserved)
 {
-    XloginWithFailures(function ($times, $now) { $times[] = $now; return $times; });
+    XloginWithFailures(function ($times, $now) use ($reserved)
+    {
+        $at = array_search($reserved, $times, true);
+
+        if ($at !== false)
+            array_splice($times, $at, 1);
+
+        return $times;
+    });
 }
 
 function XloginIsUnlocked($page)
@@ -377,7 +599,9 @@ function XloginMain()
     {
         // Guesses are slowed per client: after a few wrong ones within a
         // minute, none is even compared until the oldest is a minute old.
-        if (XloginIsThrottled())
+        $guess = XloginReserveGuess();
+
+        if ($guess === null)
         {
             http_response_code(429);
             header('Retry-After: ' . C_loginFailureWindow);
@@ -387,11 +611,11 @@ function XloginMain()
 
         if (!is_string($_POST['password']) || !hash_equals($password, $_POST['password']))
         {
-            XloginRecordFailure();
             XloginErrorPage('Incorrect Password');
             return;
         }
 
+        XloginReturnGuess($guess);
         session_regenerate_id(true);
         $_SESSION['XunlockedPages'][$page] = true;
     }
