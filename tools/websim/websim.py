@@ -11,6 +11,7 @@ parameter state, and the writer that feeds the pages' event pipes:
   websim.py --root R tcpclient DEV 0 NAME MT W MOD CH AUX PARAM V
   websim.py --root R writer              heartbeats of every device, once a second
   websim.py --root R set DEV NAME MT MOD CH AUX PARAM V    a change made on the box
+                                          (told to the pages only while the heartbeats are on)
   websim.py --root R send LINE           one raw line into every open pipe
   websim.py --root R heartbeats on|off   the switch the writer obeys
 
@@ -160,7 +161,10 @@ def set_value(root, dev, name, mt, mod, ch, aux, param, value):
     with Locked(root) as s:
         s.values[key_of(dev, name, mt, mod, ch, aux, param)] = int(value)
         s.save()
-    send(root, dsp_line(dev, name, mt, mod, ch, aux, param, int(value)))
+    # With the heartbeats off the devices are out of the box's reach: a
+    # change made there reaches no page until a page reads it.
+    if not os.path.exists(paths(root)["quiet"]):
+        send(root, dsp_line(dev, name, mt, mod, ch, aux, param, int(value)))
 
 
 def tcpclient(root, args):

@@ -716,7 +716,8 @@ function XparseXml(text)
     return doc;
 }
 
-function XprocessXml(doc)
+/** Takes the heartbeats and values of a page read (read true) or of an event. */
+function XprocessXml(doc, read)
 {
     if (!doc || doc.getElementsByTagName("ERROR").length > 0)
         return;
@@ -725,15 +726,15 @@ function XprocessXml(doc)
     var beats = doc.getElementsByTagName("HEARTBEAT");
 
     for (i = 0; i < beats.length; i++)
-        XdeviceAlive(beats[i].getAttribute("DEV"));
+        XdeviceAlive(beats[i].getAttribute("DEV"), false);
 
     var values = doc.getElementsByTagName("DSP");
 
     for (i = 0; i < values.length; i++)
-        XprocessDspElement(values[i]);
+        XprocessDspElement(values[i], read === true);
 }
 
-function XprocessDspElement(element)
+function XprocessDspElement(element, read)
 {
     var a = function (name) { var v = element.getAttribute(name); return v === null ? "" : v; };
     var dev = a("DEV");
@@ -747,9 +748,6 @@ function XprocessDspElement(element)
               + " PARAM : " + a("PARAM") + " V : " + text + "\n");
         return;
     }
-
-    if (G_pollingMode)
-        XdeviceAlive(dev);
 
     var key;
 
@@ -767,9 +765,16 @@ function XprocessDspElement(element)
     for (var i = 0; entries && i < entries.length; i++)
         if (!entries[i].pending)
             XshowValue(entries[i], Xclamp(value, entries[i].min, entries[i].max));
+
+    // Shown before its device is: the page never shows a device live with
+    // values older than the read.
+    if (read)
+        XdeviceRead(dev);
 }
 
-function XreadPage()
+/** Reads the page's values; ended(), when given, once the read has ended in
+    any way, after its values were taken. */
+function XreadPage(ended)
 {
     XrequestGet("cgi/XDSPReadPage.php?" + "PAGE=" + G_pageIndex, function (request)
     {
@@ -781,8 +786,8 @@ function XreadPage()
             return;
         }
 
-        XprocessXml(doc);
-    });
+        XprocessXml(doc, true);
+    }, typeof ended === "function" ? ended : null);
 }
 
 // The box refuses a protected page's values to a session that has not given
@@ -819,29 +824,60 @@ function XopenEventSource()
 
 //==============================================================================
 // Device status.
-function XdeviceAlive(dev)
+function XdeviceOf(dev)
 {
-    var device;
-
     try
     {
-        device = G_deviceList[XdeviceKey(dev)];
+        return G_deviceList[XdeviceKey(dev)] || null;
     }
     catch (e)
     {
-        return;
+        return null;
     }
+}
+
+/** A heartbeat of dev. A device that was offline may have changed while
+    the page could not hear it (a value set at the device, a preset
+    recalled): the page reads its values again, and shows it online only
+    with the values of that read (XdeviceRead), never with those it showed
+    before. Until then its objects keep their overlays. */
+function XdeviceAlive(dev)
+{
+    var device = XdeviceOf(dev);
 
     if (!device)
         return;
 
     device.count = C_heartbeatCount;
 
-    if (!device.online)
+    if (device.online || device.reading)
+        return;
+
+    device.reading = true;
+    XreadPage(function () { device.reading = false; });
+}
+
+/** A value of dev that a page read has just brought: a device that came
+    back, and read since, is online with it; so is every device in polling
+    mode, where the reads are all the page hears. */
+function XdeviceRead(dev)
+{
+    var device = XdeviceOf(dev);
+
+    if (!device || device.online || !(device.reading || G_pollingMode))
+        return;
+
+    device.count = C_heartbeatCount;
+    device.online = true;
+
+    // The values just read show as the overlays go, not a display round later.
+    if (G_displayTimer !== null)
     {
-        device.online = true;
-        XupdateOverlays(device);
+        clearTimeout(G_displayTimer);
+        XflushDisplays();
     }
+
+    XupdateOverlays(device);
 }
 
 function XcheckDeviceStatus()
@@ -957,7 +993,7 @@ function XprepareEntry(entry)
             G_keyMap[key].push(entry);
 
         if (!G_deviceList[deviceKey])
-            G_deviceList[deviceKey] = { online: false, count: 0, entries: [] };
+            G_deviceList[deviceKey] = { online: false, reading: false, count: 0, entries: [] };
 
         if (G_deviceList[deviceKey].entries.indexOf(entry) < 0)
             G_deviceList[deviceKey].entries.push(entry);

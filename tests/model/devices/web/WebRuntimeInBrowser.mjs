@@ -410,9 +410,22 @@ async function main() {
     const offAfter = (Date.now() - stopped) / 1000;
     check(off && offAfter >= 2.0 && offAfter <= 5.5, `without heartbeats the overlay shows after ${offAfter.toFixed(1)} s (the fourth check)`);
     await screenshot("allkinds-offline.png");
+    // While the page cannot hear the device, its value changes there; the
+    // page shows the device online only with the device's value. What the
+    // LED shows is taken as its overlay goes, before anything else runs.
+    const ledEntry = `G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.allKindsLed)})`;
+    const address = await evaluate(`(e => [XdeviceHex(e.device[0]), e.modName[0], e.modType[0], e.modNum[0], e.channel[0], e.aux[0], e.param[0]]
+                                          .map(String))(${ledEntry})`);
+    const litBefore = await evaluate(lit(plan.allKindsLed + "_OnMask"));
+    await evaluate(`window.XlitAsLive = null;
+        new MutationObserver(() => { if (window.XlitAsLive === null && !(${visible(plan.allKindsLed + "_Off")})) window.XlitAsLive = ${lit(plan.allKindsLed + "_OnMask")}; })
+            .observe(document.getElementById(${JSON.stringify(plan.allKindsLed + "_Off")}), { attributes: true }); true`);
+    sim("set", "0x" + address[0], ...address.slice(1), litBefore ? "0" : "1");
     sim("heartbeats", "on");
     const back = Date.now();
     check(await waitFor(`!(${visible(plan.allKindsLed + "_Off")})`, 3000) && Date.now() - back < 2500, "the next heartbeat takes the overlay away");
+    check(await evaluate("window.XlitAsLive") === !litBefore,
+          `the LED shows the device's value as it comes back online (${litBefore ? "dark" : "lit"}), not the one from before the outage`);
 
     // Without server-sent events the page reads itself once a second.
     const { identifier } = await page("Page.addScriptToEvaluateOnNewDocument", { source: "window.EventSource = undefined;" });
