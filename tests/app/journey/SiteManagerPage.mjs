@@ -6,12 +6,12 @@
 // BASE is the box's address ("http://198.18.0.11/"), PAGE the page's button
 // on the home page, FOLDER takes the browser's profile and the pictures
 // "home.png", "login.png", "page.png", "dragged.png" and "followed-V.png"
-// for each value V followed.
+// for each value V followed ("offline.png" and "back-online.png" for an outage).
 // Prints, a line each: "online" once the fader came online, "moved MS" (the
 // fader's first move) when the drag ended, "value N" once the box answered the write; then, for
 // each line "follow V" read from stdin, "followed V MS" once the page shows
-// V (MS: the clock's milliseconds since the epoch). "FAIL ..." and exit
-// status 1 for anything else.
+// V (MS: the clock's milliseconds since the epoch), and for a line "outage"
+// what outage() below says. "FAIL ..." and exit status 1 for anything else.
 import fs from "node:fs";
 import path from "node:path";
 import readline from "node:readline";
@@ -97,6 +97,10 @@ async function main() {
 
     // The processor's own changes, followed through the page's event stream.
     for await (const line of readline.createInterface({ input: process.stdin })) {
+        if (line === "outage") {
+            await outage(object, waitFor, evaluate, shot);
+            continue;
+        }
         const wanted = line.match(/^follow (-?\d+)$/);
         if (!wanted)
             break;
@@ -105,6 +109,24 @@ async function main() {
         await shot("followed-" + wanted[1] + ".png");
     }
     finish(alerts.length ? 1 : 0, alerts.length ? "FAIL alerts: " + alerts.join(" | ") : "done");
+}
+
+/** The processor out of reach: "offline MS" once the fader's overlay shows,
+    then "live TEXT", TEXT the fader's value box as the overlay went (taken
+    before anything else of the page ran). */
+async function outage(object, waitFor, evaluate, shot) {
+    const off = JSON.stringify(object + "_Off"), box = JSON.stringify(object + "_Value");
+    await waitFor("the fader did not go offline", `getComputedStyle(document.getElementById(${off})).visibility === "visible"`, 90000);
+    say("offline " + Date.now());
+    await shot("offline.png");
+    await evaluate(`window.XshownAsLive = null;
+        new MutationObserver(() => {
+            if (window.XshownAsLive === null && getComputedStyle(document.getElementById(${off})).visibility === "hidden")
+                window.XshownAsLive = document.getElementById(${box}).value;
+        }).observe(document.getElementById(${off}), { attributes: true }); true`);
+    await waitFor("the fader did not come back online", "window.XshownAsLive !== null", 90000);
+    say("live " + (await evaluate("window.XshownAsLive")));
+    await shot("back-online.png");
 }
 
 main().catch((e) => finish(2, "FAIL " + e.message));

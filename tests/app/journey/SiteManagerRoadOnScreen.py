@@ -384,6 +384,38 @@ class Road:
         for profile in glob.glob(os.path.join(self.folder, "browser", "profile-*")):
             shutil.rmtree(profile, ignore_errors=True)
 
+    # --- an outage of the processor ----------------------------------------
+
+    def outage(self, app):
+        # The processor out of reach of the box (no heartbeat, no answer)
+        # long enough for the open page to grey its fader; its Level changed
+        # there meanwhile, as at the device itself, with nobody told; then
+        # back. As its overlay goes, the page's fader shows the value devsim's
+        # processor holds, not the one from before the outage.
+        step = "the processor out of reach: the page greys its fader"
+        held = self.current_value(step)
+        value = str(int(held) - 50 if int(held) - 50 != int(self.preset_value(step)) else int(held) - 60)
+        self.ok(step, "pelmor knob %d heartbeat off" % PROCESSOR)
+        self.ok(step, "pelmor knob %d silent on" % PROCESSOR)
+        try:
+            self.page.stdin.write("outage\n")
+            self.told(step, "offline")
+            step = "the Level changed at the processor while it was out of reach"
+            self.ok(step, "pelmor setvalue %d %s %s" % (PROCESSOR, self.target, value))
+            if self.current_value(step) != value:
+                raise StepFailed("%s: devsim's processor does not hold %s" % (step, value))
+        finally:
+            self.ok(step, "pelmor knob %d silent off" % PROCESSOR)
+            self.ok(step, "pelmor knob %d heartbeat normal" % PROCESSOR)
+        step = "the processor back: the page shows its value as the fader comes online"
+        shown = self.told(step, "live")
+        wanted = "%.1fdB" % (int(value) / 10.0)
+        print("the page came back online showing %s; devsim's processor holds %s" % (shown, value), flush=True)
+        if shown != wanted or self.current_value(step) != value:
+            raise StepFailed("%s: the page showed %s as it came online, devsim's processor holds %s (%s)"
+                             % (step, shown, self.current_value(step), wanted))
+        app.shot("after-outage")
+
     # --- a preset recalled online -----------------------------------------
 
     def preset_value(self, step):
@@ -436,7 +468,7 @@ def main():
     road = Road(folder)
     app = App(binary, folder)
     steps = [road.first_start, road.logins, road.new_project, road.level_panel, road.preset, road.web_page, road.push,
-             road.browser, road.recall]
+             road.browser, road.outage, road.recall]
     try:
         return run_steps(app, steps, "the site manager's road walked")
     finally:
