@@ -19,7 +19,9 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <XChildProcess.h>
 
@@ -109,6 +111,31 @@ namespace
 
         ASSERT_TRUE (root.getChildFile ("conf").createDirectory().wasOk());
         ASSERT_TRUE (root.getChildFile ("conf/webserver.conf").replaceWithText (webServerConf));
+    }
+
+    /** What a page's event stream wrote until marker, or until timeoutMs passed. */
+    juce::String webRuntimeStreamUntil (XChildProcess& page, const juce::String& marker, double timeoutMs = 20000.0)
+    {
+        // A byte at a time: a read waits until it has all it asked for. The
+        // stream writes a comment now and then, so the time-out is seen.
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        juce::String output;
+        char byte = 0;
+
+        while (! output.contains (marker) && juce::Time::getMillisecondCounterHiRes() < end && page.readProcessOutput (&byte, 1) == 1)
+            output += juce::String::charToString ((juce::juce_wchar) (unsigned char) byte);
+
+        return output;
+    }
+
+    /** A page's event stream, run as the server runs it; what it wrote up to its first comment. */
+    juce::String webRuntimeOpenStream (const juce::File& root, XChildProcess& page)
+    {
+        if (! page.start (juce::StringArray { "php", "-d", "session.save_path=" + root.getChildFile ("tmp").getFullPathName(),
+                                              root.getChildFile ("www/cgi/XDSPUpdate.php").getFullPathName() }))
+            return "not started";
+
+        return webRuntimeStreamUntil (page, ": open");
     }
 
     /** Lays the compiled site and the fixed files out as the box keeps them:
@@ -335,22 +362,7 @@ TEST (XWebRuntimeFiles, AnEventStreamRemovesThePipesOfPagesThatWentAndAlwaysFind
         return found;
     };
 
-    // A page's event stream, run as the server runs it; what it wrote up to its first comment.
-    const auto open = [&root] (XChildProcess& page)
-    {
-        if (! page.start (juce::StringArray { "php", "-d", "session.save_path=" + root.getChildFile ("tmp").getFullPathName(),
-                                              root.getChildFile ("www/cgi/XDSPUpdate.php").getFullPathName() }))
-            return juce::String ("not started");
-
-        // A byte at a time: a read waits until it has all it asked for.
-        juce::String output;
-        char byte = 0;
-
-        while (! output.contains (": open") && page.readProcessOutput (&byte, 1) == 1)
-            output += juce::String::charToString ((juce::juce_wchar) (unsigned char) byte);
-
-        return output;
-    };
+    const auto open = [&root] (XChildProcess& page) { return webRuntimeOpenStream (root, page); };
 
     XChildProcess first, second;
     const auto opened = open (first);
@@ -473,6 +485,34 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
         EXPECT_EQ (xml->getNumChildElements(), wanted.size()) << read.page;
         EXPECT_TRUE (log.contains ("7 lines of the device program held no DSP element and were left out")) << read.page << log;
     }
+
+    // The event stream takes the same lines from the box's writer: only the
+    // legitimate ones come through, at once.
+    ASSERT_TRUE (root.getChildFile ("tmp/pipe").createDirectory().wasOk());
+    XChildProcess stream;
+    ASSERT_TRUE (webRuntimeOpenStream (root, stream).contains (": open"));
+    const auto pipes = root.getChildFile ("tmp/pipe").findChildFiles (juce::File::findFiles, false, "pipe*");
+    ASSERT_EQ (pipes.size(), 1);
+    const auto streamed = std::string ("<!DOCTYPE DSP [<!ENTITY a \"1\">]>") + dsp + "V=\"&a;\"/>\n" + printed + dsp + "V=\"9\"/>\n";
+    const int writer = ::open (pipes[0].getFullPathName().toRawUTF8(), O_WRONLY);
+    ASSERT_GE (writer, 0);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
+    for (size_t done = 0; done < streamed.size();)
+    {
+        const auto n = ::write (writer, streamed.data() + done, streamed.size() - done);
+        ASSERT_GT (n, 0);
+        done += (size_t) n;
+    }
+
+    ::close (writer);
+    const auto events = webRuntimeStreamUntil (stream, "V=\"9\"/>");
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+    EXPECT_TRUE (events.contains ("data: " + juce::String (dsp) + "V=\"-150\"/>")) << events;
+    EXPECT_TRUE (events.contains ("V=\"5\"/>") && events.contains ("V=\"7\"/>") && events.contains ("V=\"9\"/>")) << events;
+    EXPECT_FALSE (events.contains ("V=\"1\"/>") || events.contains ("77777") || events.contains ("<script")) << events;
+    stream.kill();
+    stream.waitForProcessToFinish (10000);
 
     // A program that prints without end is ended at the bound, and what it
     // printed until then is answered.

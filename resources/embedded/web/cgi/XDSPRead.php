@@ -13,5 +13,10 @@ $param = XcgiInteger('PARAM');
 // Values of a protected page stay behind its login, as its writes do.
 XloginRefuseLockedParameter($dev, $name, null, $mod, $ch, $aux, $param);
 
-XcgiDeviceReply('XDSPRead.php', [__DIR__ . '/../../bin/php_interface', 'read', substr($dev, -12), $name, (string) $mod, (string) $ch,
-                                 (string) $aux, (string) $param]);
+$elements = XcgiDeviceElements('XDSPRead.php', [__DIR__ . '/../../bin/php_interface', 'read', substr($dev, -12), $name, (string) $mod,
+                                                 (string) $ch, (string) $aux, (string) $param]);
+
+if ($elements === null)
+    XcgiRefuse('cannot run the device interface');
+
+XcgiDspDataReply($elements);

@@ -14,4 +14,5 @@ if ($page === null || $page < 0 || $page > 999999)
 // A protected page's values stay behind its login, as its writes do.
 XloginRefuseLockedPage($page);
 
-XcgiDeviceReply('XDSPReadPage.php', [__DIR__ . '/../../bin/php_interface', 'readpage', (string) $page]);
+$elements = XcgiDeviceElements('XDSPReadPage.php', [__DIR__ . '/../../bin/php_interface', 'readpage', (string) $page]);
+XcgiDspDataReply($elements === null ? [] : $elements);

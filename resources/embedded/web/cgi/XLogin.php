@@ -159,99 +159,103 @@ function XcgiDspElement($line)
 }
 
 /** Runs one of the box's device programs (each argument its own, no shell)
-    and answers the page with the DSP elements its lines hold, in a DSP_DATA
-    document. What the program prints is bounded in bytes and time; a
-    program that goes past either is ended, and what it printed until then
-    is answered. Lines that hold no DSP element are left out, and counted in
-    the server's log. */
-function XcgiDeviceReply($page, $command)
+    and gives the DSP elements its lines hold (XcgiDspElement), in order;
+    null when it cannot be run. What the program prints is bounded in bytes
+    and time: a program that goes past either is ended, and what it printed
+    until then is kept. Lines that hold no DSP element are left out, and
+    counted in the server's log under page's name. */
+function XcgiDeviceElements($page, $command)
 {
     $elements = [];
     $refused = 0;
     $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 
-    if (is_resource($process))
+    if (!is_resource($process))
+        return null;
+
+    $out = $pipes[1];
+    stream_set_blocking($out, false);
+    $deadline = microtime(true) + C_cgiProgramSeconds;
+    $lines = XcgiLines();
+    $read = 0;
+    $cut = null;
+
+    $take = function ($line) use (&$elements, &$refused)
     {
-        $out = $pipes[1];
-        stream_set_blocking($out, false);
-        $deadline = microtime(true) + C_cgiProgramSeconds;
-        $lines = XcgiLines();
-        $read = 0;
-        $cut = null;
+        if ($line !== null && trim($line) === '')
+            return;
 
-        $take = function ($line) use (&$elements, &$refused)
+        $element = $line === null ? null : XcgiDspElement(trim($line));
+
+        if ($element === null)
+            ++$refused;
+        else
+            $elements[] = $element;
+    };
+
+    for (;;)
+    {
+        $left = $deadline - microtime(true);
+
+        if ($left <= 0)
         {
-            if ($line !== null && trim($line) === '')
-                return;
-
-            $element = $line === null ? null : XcgiDspElement(trim($line));
-
-            if ($element === null)
-                ++$refused;
-            else
-                $elements[] = $element;
-        };
-
-        for (;;)
-        {
-            $left = $deadline - microtime(true);
-
-            if ($left <= 0)
-            {
-                $cut = 'ran past ' . C_cgiProgramSeconds . ' s';
-                break;
-            }
-
-            $ready = [$out];
-            $write = null;
-            $except = null;
-
-            if (@stream_select($ready, $write, $except, (int) $left, (int) (($left - floor($left)) * 1000000)) === false)
-                break;
-
-            if (count($ready) === 0)
-                continue;
-
-            $chunk = fread($out, 65536);
-
-            if ($chunk === false || $chunk === '')
-            {
-                if (feof($out))
-                    break;
-
-                continue;
-            }
-
-            $read += strlen($chunk);
-
-            if ($read > C_cgiProgramBytes)
-            {
-                $cut = 'printed more than ' . C_cgiProgramBytes . ' bytes';
-                break;
-            }
-
-            XcgiTakeLines($lines, $chunk, $take);
+            $cut = 'ran past ' . C_cgiProgramSeconds . ' s';
+            break;
         }
 
-        if ($cut === null)
-            XcgiEndLines($lines, $take);
+        $ready = [$out];
+        $write = null;
+        $except = null;
 
-        fclose($out);
+        if (@stream_select($ready, $write, $except, (int) $left, (int) (($left - floor($left)) * 1000000)) === false)
+            break;
 
-        if (proc_get_status($process)['running'])
-            proc_terminate($process, 9);
+        if (count($ready) === 0)
+            continue;
 
-        proc_close($process);
+        $chunk = fread($out, 65536);
 
-        if ($cut !== null)
-            error_log($page . ': the device program ' . $cut . ' and was ended');
+        if ($chunk === false || $chunk === '')
+        {
+            if (feof($out))
+                break;
+
+            continue;
+        }
+
+        $read += strlen($chunk);
+
+        if ($read > C_cgiProgramBytes)
+        {
+            $cut = 'printed more than ' . C_cgiProgramBytes . ' bytes';
+            break;
+        }
+
+        XcgiTakeLines($lines, $chunk, $take);
     }
-    else
-        error_log($page . ': cannot run the device program');
+
+    if ($cut === null)
+        XcgiEndLines($lines, $take);
+
+    fclose($out);
+
+    if (proc_get_status($process)['running'])
+        proc_terminate($process, 9);
+
+    proc_close($process);
+
+    if ($cut !== null)
+        error_log($page . ': the device program ' . $cut . ' and was ended');
 
     if ($refused > 0)
         error_log($page . ': ' . $refused . ' lines of the device program held no DSP element and were left out');
 
+    return $elements;
+}
+
+/** Answers the page with elements (XML texts) in a DSP_DATA document. */
+function XcgiDspDataReply($elements)
+{
     header('Content-Type: text/xml; charset=utf-8');
     header('Cache-Control: no-cache');
     echo "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DSP_DATA>\n";
