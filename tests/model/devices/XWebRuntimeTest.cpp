@@ -415,6 +415,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
         { dsp + "V=\"a&#10;b&#9;c&#13;d\"/>", "a\nb\tc\rd" },
         { "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + dsp + "V=\"caf\xe9\"/>", "caf\xc3\xa9" },
         { "<KAVREL>" + dsp + "V=\"5\"/><script>alert(1)</script></KAVREL>", "5" },
+        { dsp + "V=\"6\" xmlns:x=\"urn:x\" x:V=\"66\" x:xmlns=\"http://www.w3.org/1999/xhtml\"/>", "6" },
         { "<script>alert(1)</script>", nullptr },
         { dsp + "V=\"<script>alert(1)</script>\"/>", nullptr },
         { dsp + std::string ("V=\"1\0\"/>", 8), nullptr },
@@ -466,6 +467,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
         EXPECT_EQ (reply.find ('\0'), std::string::npos) << read.page;
         EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (reply.data(), (int) reply.size())) << read.page;
         EXPECT_EQ (reply.find ("<script"), std::string::npos) << read.page << reply.substr (0, 2000);
+        EXPECT_TRUE (reply.find ("xhtml") == std::string::npos && reply.find ("66") == std::string::npos) << read.page << reply.substr (0, 2000);
         EXPECT_LT (reply.size(), 4000u) << read.page;
 
         const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (reply.data(), (int) reply.size()));
@@ -509,8 +511,9 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
     const auto events = webRuntimeStreamUntil (stream, "V=\"9\"/>");
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
     EXPECT_TRUE (events.contains ("data: " + juce::String (dsp) + "V=\"-150\"/>")) << events;
-    EXPECT_TRUE (events.contains ("V=\"5\"/>") && events.contains ("V=\"7\"/>") && events.contains ("V=\"9\"/>")) << events;
-    EXPECT_FALSE (events.contains ("V=\"1\"/>") || events.contains ("77777") || events.contains ("<script")) << events;
+    EXPECT_TRUE (events.contains ("V=\"5\"/>") && events.contains ("V=\"6\"/>") && events.contains ("V=\"7\"/>") && events.contains ("V=\"9\"/>")) << events;
+    EXPECT_FALSE (events.contains ("V=\"1\"/>") || events.contains ("77777") || events.contains ("<script") || events.contains ("66")
+                  || events.contains ("xhtml")) << events;
     stream.kill();
     stream.waitForProcessToFinish (10000);
 

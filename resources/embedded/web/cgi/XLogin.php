@@ -127,6 +127,10 @@ function XcgiEndLines(&$lines, $fn)
     a line makes is bounded by its bytes. */
 function XcgiLineDocument($line)
 {
+    // An empty text is no document; the parser would throw on it.
+    if (!is_string($line) || $line === '')
+        return null;
+
     $previous = libxml_use_internal_errors(true);
     $dom = new DOMDocument();
     $loaded = $dom->loadXML($line, LIBXML_NONET);
@@ -151,8 +155,19 @@ function XcgiDspElement($line)
     $out = new DOMDocument();
     $copy = $out->createElement('DSP');
 
-    foreach ($found->item(0)->attributes as $attribute)
-        $copy->setAttribute($attribute->name, $attribute->value);
+    // Only the element's own plain attributes: one of another namespace
+    // ("x:V", "x:xmlns") would copy as its local name, in place of the
+    // element's own or as a namespace of the copy.
+    try
+    {
+        foreach ($found->item(0)->attributes as $attribute)
+            if ($attribute->namespaceURI === null && strpos($attribute->nodeName, ':') === false)
+                $copy->setAttribute($attribute->name, $attribute->value);
+    }
+    catch (Throwable $refused)
+    {
+        return null;
+    }
 
     $out->appendChild($copy);
     return $out->saveXML($copy);
