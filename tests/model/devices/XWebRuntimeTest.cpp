@@ -416,6 +416,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
         { "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + dsp + "V=\"caf\xe9\"/>", "caf\xc3\xa9" },
         { "<KAVREL>" + dsp + "V=\"5\"/><script>alert(1)</script></KAVREL>", "5" },
         { dsp + "V=\"6\" xmlns:x=\"urn:x\" x:V=\"66\" x:xmlns=\"http://www.w3.org/1999/xhtml\"/>", "6" },
+        { dsp + "V=\"4\" AUX\xd8\xbe=\"1\"/>", nullptr },
         { "<script>alert(1)</script>", nullptr },
         { dsp + "V=\"<script>alert(1)</script>\"/>", nullptr },
         { dsp + std::string ("V=\"1\0\"/>", 8), nullptr },
@@ -485,7 +486,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
 
         EXPECT_EQ (taken, wanted) << read.page << reply.substr (0, 3000);
         EXPECT_EQ (xml->getNumChildElements(), wanted.size()) << read.page;
-        EXPECT_TRUE (log.contains ("7 lines of the device program held no DSP element and were left out")) << read.page << log;
+        EXPECT_TRUE (log.contains ("8 lines of the device program held no DSP element and were left out")) << read.page << log;
     }
 
     // The event stream takes the same lines from the box's writer: only the
