@@ -15,6 +15,8 @@ var G_dirtyEntries = [];         // entries with a received value not drawn yet
 var G_displayTimer = null;
 var G_lastDisplay = 0;
 var G_viewWatched = [];          // started entries whose places on the page are known
+var G_returningDevices = [];     // devices back from offline, waiting for the next page read
+var G_returnReadOpen = false;    // a page read for devices that came back is under way
 
 var C_writeDelayMs = 150;
 var C_statusPeriodMs = 1000;
@@ -850,11 +852,40 @@ function XdeviceAlive(dev)
 
     device.count = C_heartbeatCount;
 
-    if (device.online || device.reading)
+    if (device.online || device.reading || device.returning)
         return;
 
-    device.reading = true;
-    XreadPage(function () { device.reading = false; });
+    device.returning = true;
+    G_returningDevices.push(device);
+    XreadReturningDevices();
+}
+
+/** One read at a time for the devices that came back: however many come
+    back at once, the box reads the page once for all that came before the
+    read was sent, and once more for those that came during it. */
+function XreadReturningDevices()
+{
+    if (G_returnReadOpen || G_returningDevices.length === 0)
+        return;
+
+    var devices = G_returningDevices;
+    G_returningDevices = [];
+    G_returnReadOpen = true;
+
+    for (var i = 0; i < devices.length; i++)
+    {
+        devices[i].returning = false;
+        devices[i].reading = true;
+    }
+
+    XreadPage(function ()
+    {
+        for (var k = 0; k < devices.length; k++)
+            devices[k].reading = false;
+
+        G_returnReadOpen = false;
+        XreadReturningDevices();
+    });
 }
 
 /** A value of dev that a page read has just brought: a device that came
@@ -993,7 +1024,7 @@ function XprepareEntry(entry)
             G_keyMap[key].push(entry);
 
         if (!G_deviceList[deviceKey])
-            G_deviceList[deviceKey] = { online: false, reading: false, count: 0, entries: [] };
+            G_deviceList[deviceKey] = { online: false, returning: false, reading: false, count: 0, entries: [] };
 
         if (G_deviceList[deviceKey].entries.indexOf(entry) < 0)
             G_deviceList[deviceKey].entries.push(entry);

@@ -1,11 +1,11 @@
 // The runtime's value arithmetic, run in Node on the embedded XBaseCore.js:
-// decimals shown, display texts, typed texts and device ids, and the reading
-// of events without the XML parser.
+// decimals shown, display texts, typed texts and device ids, the reading
+// of events without the XML parser, and devices coming back online.
 // Usage: node WebRuntimeValues.mjs PATH/XBaseCore.js ; exits 0 when all pass.
 import fs from "node:fs";
 import vm from "node:vm";
 
-const context = vm.createContext({ alert: (t) => { throw new Error("alert: " + t); }, document: {}, window: {} });
+const context = vm.createContext({ alert: (t) => { throw new Error("alert: " + t); }, document: {}, window: {}, setTimeout, clearTimeout });
 vm.runInContext(fs.readFileSync(process.argv[2], "utf8"), context);
 const run = (expression) => vm.runInContext(expression, context);
 
@@ -92,6 +92,40 @@ for (const [data, expected] of events) {
 
 if (context.XreadPlainElements("<ERROR/>").getElementsByTagName("ERROR").length !== 1) { failed++; console.log("FAIL an ERROR element is found"); }
 if (context.XreadPlainElements(dsp).getElementsByTagName("DSP")[0].getAttribute("AUXX") !== null) { failed++; console.log("FAIL a missing attribute is not null"); }
+
+// Devices back from offline: one page read at a time serves all that came
+// back before it was sent; a device goes online only with a value of its
+// own from such a read, drawn before its overlay goes.
+{
+    const sent = [];
+    context.G_pageIndex = 3;
+    context.XrequestGet = (url, done, ended) => sent.push({ url, done, ended });
+    const seen = {};
+    for (const id of [1, 2]) {
+        const entry = { started: true, pending: false, min: -1000, max: 1000, deviceKeys: [String(id)] };
+        entry.display = (v) => { entry.shown = v; };
+        entry.offElement = { style: {} };
+        Object.defineProperty(entry.offElement.style, "visibility", { set: (v) => { if (v === "hidden") seen[id] = entry.shown; } });
+        run("G_deviceList")[String(id)] = { online: false, returning: false, reading: false, count: 0, entries: [entry] };
+        run("G_keyMap")[context.XparameterKey(id, "Gain", 0, 9, 0, 0, 1)] = [entry];
+    }
+    const value = (id, v) => `<DSP DEV="0x${context.XdeviceHex(id)}" NAME="Gain" MT="0" MOD="9" CH="0" AUX="0" PARAM="1" V="${v}"/>`;
+    const answer = (i, text) => { if (sent[i]) { sent[i].done({ status: 200, responseText: text }); if (sent[i].ended) sent[i].ended(); } };
+    const online = () => [1, 2].map((id) => run("G_deviceList")[String(id)].online).join(",");
+    const steps = [];
+    context.XdeviceAlive("0x000000000001");
+    context.XdeviceAlive("0x000000000002");
+    context.XdeviceAlive("0x000000000001");
+    steps.push(sent.length === 1 && online() === "false,false");
+    answer(0, value(1, -150));
+    steps.push(online() === "true,false" && seen[1] === -150);
+    context.XdeviceAlive("0x000000000002");
+    steps.push(sent.length === 2);
+    context.XdeviceAlive("0x000000000002");
+    answer(1, value(2, 70));
+    steps.push(sent.length === 2 && online() === "true,true" && seen[2] === 70);
+    if (steps.some((ok) => !ok)) { failed++; console.log(`FAIL devices coming back: ${JSON.stringify(steps)} reads ${sent.length} online ${online()} seen ${JSON.stringify(seen)}`); }
+}
 
 console.log(failed === 0 ? "all value cases pass" : failed + " value cases fail");
 process.exit(failed === 0 ? 0 : 1);
