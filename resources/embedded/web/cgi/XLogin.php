@@ -79,14 +79,16 @@ const C_cgiLineBytes = 65536;
 const C_cgiProgramBytes = 8388608;
 const C_cgiProgramSeconds = 30;
 
-/** Adds chunk to the lines read so far (lines, from XcgiLines()) and hands
-    fn every line it completes, without its line end; a line longer than
-    any of the box is handed over as null, unkept. */
+/** A reader of lines (XcgiTakeLines) that has read nothing yet. */
 function XcgiLines()
 {
     return ['pending' => '', 'skipping' => false];
 }
 
+/** Adds chunk to what lines has read so far and hands fn every line it
+    completes, without its line end; a line longer than any of the box is
+    handed over as null, unkept. The work grows with the bytes alone,
+    whatever the lengths of the lines. */
 function XcgiTakeLines(&$lines, $chunk, $fn)
 {
     $pending = $lines['pending'] . $chunk;
