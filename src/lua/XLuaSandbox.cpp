@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -46,6 +47,7 @@ namespace
 XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
     : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period)), cutPeriod (hookPeriod)
 {
+    xsetCutPeriod (hookPeriod);
     state = lua_newstate (&XLuaSandbox::xallocate, this);
 
     if (state == nullptr)
@@ -130,7 +132,7 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
 void XLuaSandbox::XresetHook()
 {
     workSinceCheck = 0;
-    cutPeriod = juce::jmax (cutPeriod, XgetHookPeriod());
+    xsetCutPeriod (juce::jmax (cutPeriod, XgetHookPeriod()));
 
     if (state != nullptr && budget != nullptr)
         lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, XgetHookPeriod());
@@ -138,10 +140,30 @@ void XLuaSandbox::XresetHook()
 
 int XLuaSandbox::XgetHookPeriod() const noexcept
 {
-    if (longStringBytes == 0)
+    return xperiodFor (usedBytes);
+}
+
+int XLuaSandbox::xperiodFor (size_t held) const noexcept
+{
+    const auto allowed = C_heldBytesPerCheck / juce::jmax ((size_t) 1, held);
+
+    if (allowed >= (size_t) hookPeriod)
         return hookPeriod;
 
-    return (int) juce::jlimit ((size_t) 1, (size_t) hookPeriod, C_stringBytesPerCheck / longStringBytes);
+    // Powers of two only: a growing state cuts the periods of its coroutines
+    // a dozen times at most, not at every allocation.
+    int period = 1;
+
+    while ((size_t) period * 2 <= allowed)
+        period *= 2;
+
+    return period;
+}
+
+void XLuaSandbox::xsetCutPeriod (int period) noexcept
+{
+    cutPeriod = period;
+    cutAboveBytes = period > 1 ? C_heldBytesPerCheck / (size_t) period : std::numeric_limits<size_t>::max();
 }
 
 const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
@@ -213,6 +235,9 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
 
     self.usedBytes = self.usedBytes - held + newSize;
 
+    if (self.usedBytes > self.cutAboveBytes)
+        self.xcutPeriods();
+
     // Lua names the kind of a new object in oldSize.
     if (block == nullptr && ! self.xnoteObject (moved, (int) oldSize, newSize))
     {
@@ -226,22 +251,14 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
 
 bool XLuaSandbox::xnoteObject (void* block, int kind, size_t size)
 {
+    // A coroutine; the main state is the one made before there is a state.
+    if (kind != LUA_TTHREAD || state == nullptr)
+        return true;
+
     try
     {
-        if (kind == LUA_TSTRING && size >= C_longStringBytes)
-        {
-            longStrings.insert (block);
-            longStringBytes += size;
-
-            if (XgetHookPeriod() < cutPeriod)
-                xcutPeriods();
-        }
-        else if (kind == LUA_TTHREAD && state != nullptr)
-        {
-            // A coroutine; the main state is the one made before there is a state.
-            threadBlocks.insert (block);
-            threadBlockSize = size;
-        }
+        threadBlocks.insert (block);
+        threadBlockSize = size;
     }
     catch (const std::bad_alloc&)
     {
@@ -253,12 +270,6 @@ bool XLuaSandbox::xnoteObject (void* block, int kind, size_t size)
 
 void XLuaSandbox::xforgetBlock (void* block, size_t size)
 {
-    if (size >= C_longStringBytes && longStrings.erase (block) != 0)
-    {
-        longStringBytes -= size;
-        return;
-    }
-
     // A thread's block begins with its extra space, a copy of the main
     // state's, which points here.
     if (size == threadBlockSize && *static_cast<XLuaSandbox**> (block) == this)
@@ -267,7 +278,7 @@ void XLuaSandbox::xforgetBlock (void* block, size_t size)
 
 void XLuaSandbox::xcutPeriods()
 {
-    cutPeriod = XgetHookPeriod();
+    xsetCutPeriod (XgetHookPeriod());
 
     // A thread's state follows its extra space, as lua_getextraspace tells.
     auto cut = [this] (lua_State* thread)
@@ -294,10 +305,12 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
 
     if (refusal == nullptr)
     {
-        // The period follows the long strings held now; a coroutine left
-        // over from a refused call gets it back too.
+        // The period follows the bytes held now; a coroutine left over from
+        // a refused call gets it back too.
         const int period = self->XgetHookPeriod();
-        self->cutPeriod = juce::jmax (self->cutPeriod, period);
+
+        if (period > self->cutPeriod)
+            self->xsetCutPeriod (period);
 
         if (lua_gethookcount (s) != period)
             lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, period);

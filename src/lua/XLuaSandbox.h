@@ -23,12 +23,13 @@ struct lua_State;
     - Memory: a counting allocator refuses whatever would take the state past
       its limit; the script sees Lua's "not enough memory" error.
     - Time: a count hook asks the budget every hookPeriod instructions, and
-      more often while the state holds long strings: one instruction
-      compares, converts or joins a whole string, so the hook's period is cut
-      until the instructions between two checks can touch no more than about
-      C_stringBytesPerCheck of them (down to a check after every
-      instruction). A new long string cuts the period of every coroutine at
-      once. When the budget answers with a text, the running code fails with that text,
+      more often the more the state holds: one instruction may read all of
+      it (a comparison of long strings, a lookup along a hash chain of keys
+      that differ only where Lua's hash does not look, a concatenation, a
+      collection), so the hook's period is cut until the instructions between
+      two checks can touch no more than about C_heldBytesPerCheck (down to a
+      check after every instruction). A state that grows cuts the period of
+      every coroutine at once. When the budget answers with a text, the running code fails with that text,
       and from then on every instruction fails the same way, so a script that
       catches the error with pcall cannot go on. XresetHook ends that for the
       next call. The hook never fires inside a C function, so every library
@@ -50,14 +51,12 @@ public:
     /** The most bytes of an error text XpopErrorText takes. */
     static constexpr size_t C_errorTextLimit = 4096;
 
-    /** Strings of at least this many bytes cut the hook's period. */
-    static constexpr size_t C_longStringBytes = 16u * 1024u;
-
-    /** About the most string bytes the instructions between two checks may
-        touch: their held long strings' bytes times the period. Reading a
-        byte of a string costs a nanosecond or less, so a check follows at
-        most some 100 ms of such work. */
-    static constexpr size_t C_stringBytesPerCheck = 128u * 1024u * 1024u;
+    /** About the most bytes the instructions between two checks may touch:
+        the bytes the state holds times the period. Half a nanosecond a byte
+        is the dearest (a number's digits converted; a comparison of strings
+        or a walk along a hash chain costs a tenth of that), so a check
+        follows at most some 70 ms of such work. */
+    static constexpr size_t C_heldBytesPerCheck = 128u * 1024u * 1024u;
 
     /** Which libraries the state gets. */
     enum class XLibraries
@@ -99,8 +98,9 @@ public:
         each call. */
     void XresetHook();
 
-    /** The hook's period for the long strings the state holds now: the
-        constructor's, or fewer instructions while long strings are held. */
+    /** The hook's period for the bytes the state holds now: the
+        constructor's, or fewer instructions (a power of two) while so much
+        is held that they could touch more than C_heldBytesPerCheck. */
     int XgetHookPeriod() const noexcept;
 
     /** Counts work done inside a C function, where the count hook never
@@ -137,16 +137,22 @@ public:
 private:
     static void* xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize);
 
-    /** Notes a new object of kind (a Lua type) in block: a long string, or a
-        coroutine's thread. False when the note could not be kept. */
+    /** Notes a new object of kind (a Lua type) in block: a coroutine's
+        thread. False when the note could not be kept. */
     bool xnoteObject (void* block, int kind, size_t size);
 
     /** Forgets a block that is about to be freed, if it was noted. */
     void xforgetBlock (void* block, size_t size);
 
+    /** The period for held bytes. */
+    int xperiodFor (size_t held) const noexcept;
+
     /** Cuts the period of the main state and every coroutine down to
         XgetHookPeriod, where it is longer. */
     void xcutPeriods();
+
+    /** cutPeriod becomes period, and the held bytes that cut it again follow. */
+    void xsetCutPeriod (int period) noexcept;
     static void xhook (lua_State* state, struct lua_Debug*);
 
     /** After a refusal: every instruction of state, and of the main state,
@@ -160,14 +166,13 @@ private:
     const int hookPeriod;
     long long workSinceCheck = 0;
 
-    // The allocator's notes: the long strings (their bytes summed) and the
-    // coroutines' threads, whose periods a new long string cuts. No thread
-    // runs longer than cutPeriod between two checks.
-    std::unordered_set<const void*> longStrings;
-    size_t longStringBytes = 0;
+    // The allocator's notes: the coroutines' threads, whose periods a growing
+    // state cuts. No thread runs longer than cutPeriod between two checks,
+    // and a state that holds more than cutAboveBytes needs a shorter one.
     std::unordered_set<void*> threadBlocks;
     size_t threadBlockSize = 0;
     int cutPeriod;
+    size_t cutAboveBytes = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
 };

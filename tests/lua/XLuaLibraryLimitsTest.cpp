@@ -210,3 +210,40 @@ TEST (XLuaLibraryLimits, EverydayWorkStaysWellWithinTheScriptBlocksBudget)
         lua_settop (state, 0);
     }
 }
+
+TEST (XLuaLibraryLimits, LookupsAlongAChainOfShortLongStringsAreCheckedAsOftenAsTheyRead)
+{
+    // Strings below any size that would count as long: 600 keys of 16,000
+    // bytes share a hash chain, and each lookup of a missing key reads all of them.
+    const char* script = "local head = string.rep ('x', 15995) local keys = {}"
+                         " for i = 1, 600 do keys[head .. string.format ('%04d', i) .. 'x'] = true end"
+                         " local missing = head .. '9999x'"
+                         " for i = 1, 2000 do local found = keys[missing] end";
+    const long long lookups = 2000;
+    const size_t chainBytes = 600u * 16000u;
+
+    struct XCountingBudget final : XLuaSandbox::XBudget
+    {
+        const char* XcheckBudget (long long) override   { ++checks; return nullptr; }
+        long long checks = 0;
+    };
+
+    // The script block's and a driver's sandbox.
+    for (const auto& [libraries, period] : { std::pair { XLuaSandbox::XLibraries::scriptBlock, 1000 },
+                                             std::pair { XLuaSandbox::XLibraries::driver, 10000 } })
+    {
+        SCOPED_TRACE (period);
+        XCountingBudget budget;
+        XLuaSandbox sandbox (libraries, 32u * 1024u * 1024u, &budget, period);
+        ASSERT_TRUE (sandbox.XisReady());
+        auto* state = sandbox.XgetState();
+        sandbox.XresetHook();
+
+        const bool ran = sandbox.XloadText (script, std::strlen (script), "=chain") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
+        EXPECT_TRUE (ran) << lua_tostring (state, -1);
+
+        // No stretch between two checks reads more than the sandbox's figure.
+        EXPECT_GE (budget.checks * (long long) XLuaSandbox::C_heldBytesPerCheck, lookups * (long long) chainBytes);
+        lua_settop (state, 0);
+    }
+}

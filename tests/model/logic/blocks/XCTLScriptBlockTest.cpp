@@ -307,9 +307,13 @@ TEST (XCTLScriptBlock, ConfinedScriptsFailThePassAndTheBlockRunsOn)
 
 TEST (XCTLScriptBlock, LibraryCallsThatLoopInsideLuaEndWithTheInstructionLimit)
 {
-    auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("hostile").findChildFiles (juce::File::findFiles, false, "*.lua");
+    const juce::File fixtures (KAVREL_LUA_FIXTURE_DIR);
+    auto files = fixtures.getChildFile ("hostile").findChildFiles (juce::File::findFiles, false, "*.lua");
     files.sort();
     ASSERT_GE (files.size(), 10);
+    // Single instructions that each read a hash chain of strings too short to
+    // count as long; the block's state holds them all.
+    files.add (fixtures.getChildFile ("costly/colliding_long_keys.lua"));
 
     for (const auto& file : files)
     {
