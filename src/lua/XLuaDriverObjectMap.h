@@ -18,7 +18,9 @@ using XLuaDriverConsoleLog = std::function<void (const juce::String&)>;
 /**
     The objects of one kind a Lua driver opened (its TCP servers, say), each
     under an id from the kind's own pool, and each an open source of events
-    on the driver's queue while it is in the map.
+    on the driver's queue while it is in the map. The map holds at most its
+    capacity: every object is a socket or a thread, and a driver that opens
+    thousands holds the machine's descriptors and makes its own stop slow.
 
     The map owns its objects: closing one takes it out of the map and off the
     queue (nothing of it is queued any more, and nothing queued of it stays)
@@ -33,9 +35,21 @@ public:
     /** Stops and deletes an object that has left the map. */
     using XEnd = std::function<void (Object*)>;
 
-    XLuaDriverObjectMap (XLuaDriverSource kind, XLuaDriverEventQueue& driverQueue, XLuaDriverConsoleLog consoleLog, XEnd endObject)
-        : source (kind), queue (driverQueue), log (std::move (consoleLog)), end (std::move (endObject))
+    XLuaDriverObjectMap (XLuaDriverSource kind, int maxObjects, XLuaDriverEventQueue& driverQueue, XLuaDriverConsoleLog consoleLog,
+                         XEnd endObject)
+        : source (kind), capacity (maxObjects), queue (driverQueue), log (std::move (consoleLog)), end (std::move (endObject))
     {
+    }
+
+    /** True, after writing tooMany followed by the capacity to the console,
+        when the map holds its capacity and no object may be added. */
+    bool XrefuseWhenFull (const char* tooMany)
+    {
+        if (map.size() < capacity)
+            return false;
+
+        log (tooMany + juce::String (capacity));
+        return true;
     }
 
     /** The object under id, or null after writing notFound or, for an entry
@@ -61,7 +75,8 @@ public:
     }
 
     /** Enters object, new and not started, under an id drawn from the pool
-        and opens it as a source of events; the id. */
+        and opens it as a source of events; the id. The map is not full
+        (XrefuseWhenFull). */
     int Xadd (std::unique_ptr<Object> object)
     {
         const int id = (int) ids.XnextID (object.get());
@@ -108,6 +123,7 @@ public:
 
 private:
     const XLuaDriverSource source;
+    const int capacity;
     XLuaDriverEventQueue& queue;
     const XLuaDriverConsoleLog log;
     const XEnd end;

@@ -24,16 +24,21 @@ namespace
 
     /** A server on port in servers, under id, listening to driver and not
         started yet; null, with invalid or failed and the port on the console,
-        when port is no port or cannot be opened. */
+        when port is no port or cannot be opened, or with tooMany and the
+        capacity when the driver holds as many servers as it may. */
     template <typename Server>
     Server* xLuaSocketOpenServer (XLuaDriverObjectMap<Server>& servers, XLuaNetworkListener& driver,
-                                  const XLuaDriverConsoleLog& log, int port, int& id, const char* invalid, const char* failed)
+                                  const XLuaDriverConsoleLog& log, int port, int& id, const char* invalid, const char* failed,
+                                  const char* tooMany)
     {
         if (port < 1)
         {
             log (invalid + juce::String (port));
             return nullptr;
         }
+
+        if (servers.XrefuseWhenFull (tooMany))
+            return nullptr;
 
         // No port beyond 16 bits exists; the socket layer would wrap it.
         bool ok = false;
@@ -58,15 +63,15 @@ XLuaDriverSockets::XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkLi
                                       XLuaDriverConsoleLog consoleLog)
     : driver (listener),
       log (consoleLog),
-      tcpServers (XLuaDriverSource::tcpServer, queue, consoleLog,
+      tcpServers (XLuaDriverSource::tcpServer, C_maxServers, queue, consoleLog,
                   [this] (XTCPLuaServer* server) { xLuaSocketEndServer (server, &driver); }),
-      tcpClients (XLuaDriverSource::tcpClient, queue, consoleLog, [this] (XTCPLuaClient* client)
+      tcpClients (XLuaDriverSource::tcpClient, C_maxClients, queue, consoleLog, [this] (XTCPLuaClient* client)
       {
           client->XstopClient();
           client->XremoveListener (&driver);
           delete client;
       }),
-      udpServers (XLuaDriverSource::udpServer, queue, consoleLog,
+      udpServers (XLuaDriverSource::udpServer, C_maxServers, queue, consoleLog,
                   [this] (XUDPLuaServer* server) { xLuaSocketEndServer (server, &driver); })
 {
 }
@@ -80,7 +85,8 @@ int XLuaDriverSockets::XopenTCPServer (int port, int idleTimeout)
 
     if (auto* opened = xLuaSocketOpenServer (tcpServers, driver, log, port, id,
                                              "XTCPServerSetup: Error setup TCP server at Port : ",
-                                             "XTCPServerSetup: Error creating TCP Server Port : "))
+                                             "XTCPServerSetup: Error creating TCP Server Port : ",
+                                             "XTCPServerSetup: Error too many TCP servers, at most : "))
     {
         opened->processorIdleLimit = idleTimeout;
         opened->startThread();
@@ -116,6 +122,9 @@ int XLuaDriverSockets::XTCPClientSetup (const juce::String& address, int port, i
         log ("XTCPClientSetup: Invalid TCP IP and Port : " + address + ":" + juce::String (port));
         return 0;
     }
+
+    if (tcpClients.XrefuseWhenFull ("XTCPClientSetup: Error too many TCP clients, at most : "))
+        return 0;
 
     auto client = std::make_unique<XTCPLuaClient> (address, port, idlePeriod);
     auto* opened = client.get();
@@ -160,7 +169,8 @@ int XLuaDriverSockets::XopenUDPServer (int port)
 
     if (auto* opened = xLuaSocketOpenServer (udpServers, driver, log, port, id,
                                              "XUDPServerSetup: Invalid UDP Server Port : ",
-                                             "XUDPServerSetup: Error creating UDP Server Port : "))
+                                             "XUDPServerSetup: Error creating UDP Server Port : ",
+                                             "XUDPServerSetup: Error too many UDP servers, at most : "))
         opened->startThread();
 
     return id;

@@ -22,11 +22,19 @@ class XUDPLuaServer;
     with), whose handlers only queue; a failure of the script's request is a
     console text, as the host functions' rules give it.
 
+    A driver speaks for one device: it listens on a port or two of its own
+    and keeps a connection or two to the device, so it may hold at most
+    C_maxServers servers of each kind and C_maxClients TCP clients; a setup
+    past that fails like any other (0 and a console text).
+
     The driver's thread, under the processor lock, or with that thread ended.
 */
 class XLuaDriverSockets
 {
 public:
+    static constexpr int C_maxServers = 16;
+    static constexpr int C_maxClients = 32;
+
     XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& driver, XLuaDriverConsoleLog consoleLog);
     ~XLuaDriverSockets();
 

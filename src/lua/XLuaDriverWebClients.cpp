@@ -18,11 +18,14 @@ namespace
 
     /** A new client in clients, under the reply limit and connect time-out of
         limits and the transfer time-out setTransferLimit sets, reporting to
-        driver; its id. */
+        driver; its id, or 0 after tooMany when clients is full. */
     template <typename Client, typename SetTransferLimit>
     int xLuaWebOpenClient (XLuaDriverObjectMap<Client>& clients, XURLConnectionListener& driver,
-                           const XLuaDriverLimits& limits, SetTransferLimit setTransferLimit)
+                           const XLuaDriverLimits& limits, const char* tooMany, SetTransferLimit setTransferLimit)
     {
+        if (clients.XrefuseWhenFull (tooMany))
+            return 0;
+
         auto client = std::make_unique<Client>();
         client->maximumBodySize = limits.replyBytes;
         client->connectTimeoutMs = limits.httpConnectMs;
@@ -42,12 +45,12 @@ XLuaDriverWebClients::XLuaDriverWebClients (XLuaDriverEventQueue& driverQueue, X
       queue (driverQueue),
       driver (listener),
       log (consoleLog),
-      urlClients (XLuaDriverSource::urlClient, driverQueue, consoleLog, [this] (XURLClientConnection* client)
+      urlClients (XLuaDriverSource::urlClient, C_maxClients, driverQueue, consoleLog, [this] (XURLClientConnection* client)
       {
           deliveredReplies.erase (client->XgetConnectionID());
           xLuaWebEndClient (client, &driver);
       }),
-      httpClients (XLuaDriverSource::httpClient, driverQueue, consoleLog,
+      httpClients (XLuaDriverSource::httpClient, C_maxClients, driverQueue, consoleLog,
                    [this] (XURLCurlClientConnection* client) { xLuaWebEndClient (client, &driver); })
 {
 }
@@ -57,7 +60,7 @@ XLuaDriverWebClients::~XLuaDriverWebClients() = default;
 //==============================================================================
 int XLuaDriverWebClients::XopenURLClient()
 {
-    return xLuaWebOpenClient (urlClients, driver, limits, [this] (XURLClientConnection& client)
+    return xLuaWebOpenClient (urlClients, driver, limits, "XURLClientSetup: Error too many URL clients, at most : ", [this] (XURLClientConnection& client)
     {
         client.totalTimeoutMs = limits.httpTransferMs;
     });
@@ -90,11 +93,23 @@ juce::String XLuaDriverWebClients::XsendURLRequest (int clientId, bool get, cons
     return reply;
 }
 
+XURLClientConnection* XLuaDriverWebClients::xclientToQueueOn (int clientId, const char* function)
+{
+    const juce::String name (function);
+    auto* client = urlClients.Xfind (clientId, (name + ": Error cannot find client ID : ").toRawUTF8(),
+                                     (name + ": Error detected null URL client object for client ID : ").toRawUTF8());
+
+    if (client == nullptr || client->XgetWaitingRequests() < C_maxWaitingRequests)
+        return client;
+
+    log (name + ": Error too many requests waiting, at most " + juce::String (C_maxWaitingRequests) + " for client ID : "
+         + juce::String (clientId));
+    return nullptr;
+}
+
 bool XLuaDriverWebClients::XqueueURLGetRequest (int clientId, const juce::String& url)
 {
-    auto* client = urlClients.Xfind (clientId,
-                                     "XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest: Error cannot find client ID : ",
-                                     "XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest: Error detected null URL client object for client ID : ");
+    auto* client = xclientToQueueOn (clientId, "XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest");
 
     // The same URL text waiting in the queue refuses the request.
     return client != nullptr && client->XqueueBackgroundGetRequest (url);
@@ -103,10 +118,7 @@ bool XLuaDriverWebClients::XqueueURLGetRequest (int clientId, const juce::String
 bool XLuaDriverWebClients::XqueueURLRequest (int clientId, const juce::String& url, const juce::String& method,
                                              const juce::String& headers, const juce::String& body)
 {
-    auto* client = urlClients.Xfind (clientId,
-                                     "XLuaDeviceDriverProcessor::XURLSendBackgroundRequest: Error cannot find client ID : ",
-                                     "XLuaDeviceDriverProcessor::XURLSendBackgroundRequest: Error detected null URL client object for client ID : ");
-
+    auto* client = xclientToQueueOn (clientId, "XLuaDeviceDriverProcessor::XURLSendBackgroundRequest");
     return client != nullptr && client->XqueueBackgroundRequest (url, false, method, headers, body);
 }
 
@@ -140,7 +152,7 @@ bool XLuaDriverWebClients::XpickJson (int clientId, const juce::String& key, XLu
 //==============================================================================
 int XLuaDriverWebClients::XopenHTTPClient()
 {
-    return xLuaWebOpenClient (httpClients, driver, limits, [this] (XURLCurlClientConnection& client)
+    return xLuaWebOpenClient (httpClients, driver, limits, "XHTTPClientSetup: Error too many HTTP clients, at most : ", [this] (XURLCurlClientConnection& client)
     {
         client.transferTimeoutMs = limits.httpTransferMs;
     });

@@ -27,17 +27,28 @@ class XURLCurlClientConnection;
     reply being reported (handed over with XbeginReplyCallback), otherwise that
     of the client's last blocking request.
 
+    A driver keeps a client for each service of its device it talks to (one
+    per kind of request, say), so it may hold at most C_maxClients clients of
+    each kind, and at most C_maxWaitingRequests background requests may wait
+    on one URL client (each waits with its body, outside the Lua state's
+    memory). A setup or a queueing past that fails like any other, with a
+    console text.
+
     The driver's thread, under the processor lock, or with that thread ended.
 */
 class XLuaDriverWebClients
 {
 public:
+    static constexpr int C_maxClients = 32;
+    static constexpr int C_maxWaitingRequests = 32;
+
     XLuaDriverWebClients (XLuaDriverEventQueue& queue, XURLConnectionListener& driver, const XLuaDriverLimits& limits,
                           XLuaDriverConsoleLog consoleLog);
     ~XLuaDriverWebClients();
 
     //==============================================================================
-    /** A new URL client; its id, 0 when none is left. */
+    /** A new URL client; its id, 0 (with a console text) when the driver
+        holds as many as it may. */
     int XopenURLClient();
 
     /** Closes the client; its last reply value goes with it. */
@@ -49,10 +60,11 @@ public:
                                   const juce::String& headers, const juce::String& body, int& status, bool& jsonFlag,
                                   const char* notFound, const char* empty);
 
-    /** Queues a GET, refused while the same URL text waits. */
+    /** Queues a GET, refused while the same URL text waits, or (with a
+        console text) while C_maxWaitingRequests wait. */
     bool XqueueURLGetRequest (int clientId, const juce::String& url);
 
-    /** Queues a request with method, headers and body. */
+    /** Queues a request with method, headers and body, refused as a GET is. */
     bool XqueueURLRequest (int clientId, const juce::String& url, const juce::String& method,
                            const juce::String& headers, const juce::String& body);
 
@@ -62,7 +74,8 @@ public:
                     const char* notFound, const char* empty);
 
     //==============================================================================
-    /** A new HTTP client; its id, 0 when none is left. */
+    /** A new HTTP client; its id, 0 (with a console text) when the driver
+        holds as many as it may. */
     int XopenHTTPClient();
 
     bool XcloseHTTPClient (int clientId);
@@ -92,6 +105,11 @@ public:
     void XcloseAll();
 
 private:
+    /** The URL client under clientId that may queue one more request, or
+        null after a console text (a missing client's, each beginning with
+        function, or that of too many waiting). */
+    XURLClientConnection* xclientToQueueOn (int clientId, const char* function);
+
     const XLuaDriverLimits& limits;
     XLuaDriverEventQueue& queue;
     XURLConnectionListener& driver;

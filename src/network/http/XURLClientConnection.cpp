@@ -173,6 +173,12 @@ juce::var XURLClientConnection::XgetBackgroundJsonResult() const
     return backgroundJsonResult;
 }
 
+int XURLClientConnection::XgetWaitingRequests() const
+{
+    const juce::ScopedLock sl (lock);
+    return pending.size();
+}
+
 bool XURLClientConnection::XisBackgroundBusy() const
 {
     const juce::ScopedLock sl (lock);

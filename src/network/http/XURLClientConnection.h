@@ -77,6 +77,9 @@ public:
     /** The JSON of the last background request's body. */
     juce::var XgetBackgroundJsonResult() const;
 
+    /** The background requests waiting, not counting the one in progress. */
+    int XgetWaitingRequests() const;
+
     /** True while requests are waiting or being worked off. */
     bool XisBackgroundBusy() const;
 

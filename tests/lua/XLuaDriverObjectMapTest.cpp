@@ -1,0 +1,72 @@
+#include "XLuaTestSupport.h"
+
+#include <XHTTPTestSupport.h>
+#include <lua/XLuaDeviceDriverProcessor.h>
+#include <lua/XLuaDriverSockets.h>
+#include <lua/XLuaDriverWebClients.h>
+
+using XLuaDriverObjectMapTest = XLuaDriverTest;
+
+namespace
+{
+    juce::String xOpeningFixture()
+    {
+        return juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("opening/open_without_bound.lua").loadFileAsString();
+    }
+}
+
+//==============================================================================
+TEST_F (XLuaDriverObjectMapTest, ADriverOpensAtMostItsShareOfEachKindAndStopsAtOnce)
+{
+    const struct { const char* kind; int cap; const char* refusal; } rows[] = {
+        { "TCP server", XLuaDriverSockets::C_maxServers, "XTCPServerSetup: Error too many TCP servers, at most : 16" },
+        { "UDP server", XLuaDriverSockets::C_maxServers, "XUDPServerSetup: Error too many UDP servers, at most : 16" },
+        { "TCP client", XLuaDriverSockets::C_maxClients, "XTCPClientSetup: Error too many TCP clients, at most : 32" },
+        { "URL client", XLuaDriverWebClients::C_maxClients, "XURLClientSetup: Error too many URL clients, at most : 32" },
+        { "HTTP client", XLuaDriverWebClients::C_maxClients, "XHTTPClientSetup: Error too many HTTP clients, at most : 32" },
+    };
+
+    const int threadsBefore = XgetThreadNames().size();
+    int n = 0;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.kind);
+        const auto address = "10.27.0." + juce::String (++n);
+        const auto script = C_prelude + xOpeningFixture() + "function LuaDriverInitialization (id) PID = id report ('opened', openMany (id, '"
+                          + row.kind + "', 400, " + juce::String (20000 + 1000 * n) + ")) end\n";
+        ASSERT_NE (start (address, script), nullptr);
+        EXPECT_EQ (recorder.waitForValue ("opened", n, 60000), juce::String (row.cap));
+        EXPECT_TRUE (consoleOf (address).contains (row.refusal)) << consoleOf (address).substring (0, 400);
+
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        juce::String errorText;
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+        const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
+        std::printf ("a driver with %d %ss stopped in %.1f ms\n", row.cap, row.kind, stopMs);
+        EXPECT_LT (stopMs, 2000.0);
+        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadNames().size() <= threadsBefore; }, 5000))
+            << XgetThreadNames().joinIntoString (", ");
+    }
+}
+
+TEST_F (XLuaDriverObjectMapTest, AURLClientHoldsAtMostItsShareOfWaitingRequests)
+{
+    XLoopbackHTTPServer server;
+    server.answer ("/stall", XtextAnswer ("partial", "text/plain", XLoopbackHTTPServer::XMode::stall));
+    const auto script = C_prelude + xOpeningFixture() + "function LuaDriverInitialization (id) PID = id report ('queued', queueMany (id, '"
+                      + server.url ("/stall") + "', '" + server.url ("/other") + "', 400)) end\n";
+    ASSERT_NE (start ("10.27.1.1", script), nullptr);
+
+    // The first may have left the queue for the worker when the rest come.
+    const auto queued = recorder.waitForValue ("queued", 1, 30000).getIntValue();
+    EXPECT_GE (queued, XLuaDriverWebClients::C_maxWaitingRequests);
+    EXPECT_LE (queued, XLuaDriverWebClients::C_maxWaitingRequests + 1);
+    EXPECT_TRUE (consoleOf ("10.27.1.1").contains ("XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest: Error too many requests "
+                                                   "waiting, at most 32 for client ID : 1"));
+
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    juce::String errorText;
+    EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.27.1.1", errorText));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 2000.0);
+}
