@@ -159,7 +159,7 @@ void XTCPOstrevinProcessor::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPOstrevinProcessor->run: Exception in Message Processing");
         }
 
-        xendMessage();
+        xendMessage ((int) length);
 
         if (reply.getSize() != replySizeBefore)
             replyCountdown = C_shrinkAfterFrames;

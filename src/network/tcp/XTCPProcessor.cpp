@@ -41,6 +41,7 @@ bool XTCPProcessor::XcheckAndCloseIdleProcessor (int idleLimit, int elapsed)
         return false;
 
     idleTime += elapsed;
+    quietTime += elapsed;
 
     if (idleTime <= idleLimit)
         return false;
@@ -67,11 +68,12 @@ bool XTCPProcessor::XhasEnded() const
     return stopped && (began || stopRequested);
 }
 
-int XTCPProcessor::XsilentFor() const
+int XTCPProcessor::XquietFor (int& bytesSent) const
 {
     const juce::ScopedLock pl (processorLock);
-    // Counted from the last message: one byte, then silence, holds no place.
-    return busy || stopped || ! began ? -1 : idleTime;
+    bytesSent = bytesSinceProgress;
+    // Counted from the last progress: a byte now and then holds no place.
+    return busy || stopped || ! began ? -1 : quietTime;
 }
 
 void XTCPProcessor::XstartProcessor()
@@ -96,11 +98,18 @@ bool XTCPProcessor::xbeginMessage()
     return true;
 }
 
-void XTCPProcessor::xendMessage()
+void XTCPProcessor::xendMessage (int bytes)
 {
     const juce::ScopedLock pl (processorLock);
     busy = false;
     idleTime = 0;
+    bytesSinceProgress += juce::jmax (0, bytes);
+
+    if (bytesSinceProgress >= progressBytes)
+    {
+        quietTime = 0;
+        bytesSinceProgress = 0;
+    }
 }
 
 void XTCPProcessor::xcloseSocket()
@@ -177,7 +186,7 @@ void XTCPControllerProcessor::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPControllerProcessor->run: Exception in Message Processing");
         }
 
-        xendMessage();
+        xendMessage (n);
 
         if (replyLength == 0)
             continue;

@@ -47,10 +47,16 @@ public:
     bool XhasEnded() const;
     juce::String XgetPeerAddress() const       { return peer; }
 
-    /** The idle time counted by the idle checks since the peer's last
-        message, or since the start when it has sent none; -1 while a message
-        is being handled, and for a processor that has ended or not begun. */
-    int XsilentFor() const;
+    /** The idle time counted by the idle checks since the peer last made
+        progress (its messages since the time before came to progressBytes),
+        or since the start when it has made none; -1 while a message is being
+        handled, and for a processor that has ended or not begun. bytesSent:
+        the bytes of its messages since then. */
+    int XquietFor (int& bytesSent) const;
+
+    /** The bytes of messages that count as progress together; 1: any
+        message. Set before the start. */
+    int progressBytes = 1;
 
     /** Starts the thread: the processor runs (and counts its idle time) from
         now on, unless it was told to stop before. */
@@ -60,8 +66,9 @@ protected:
     /** Marks a received message as being handled; false once stopped. */
     bool xbeginMessage();
 
-    /** The message has been handled: not busy, idle from now. */
-    void xendMessage();
+    /** The message of that many bytes has been handled: not busy, idle from
+        now. */
+    void xendMessage (int bytes);
 
     /** Closes the socket after its peer has gone. */
     void xcloseSocket();
@@ -81,6 +88,8 @@ protected:
     bool stopRequested = false;    ///< guarded by the processor lock
     bool busy = false;
     int idleTime = 0;
+    int quietTime = 0;             ///< the idle checks' time since the last progress
+    int bytesSinceProgress = 0;
     juce::CriticalSection processorLock;
     juce::Array<XServerProcessListener*> listeners;
 

@@ -196,28 +196,33 @@ juce::String XTCPServer::xadmit (const juce::String& address)
     if (! addressFull && (limit <= 0 || serving < limit))
         return {};
 
-    // Peers that connect and say nothing must not keep the others out: the
-    // longest silent, of the same address when that address has its share,
-    // goes. It has ended for the count at once; the tick removes it.
+    // Peers that connect and say nothing, or next to nothing, must not keep
+    // the others out: the longest quiet, of the same address when that
+    // address has its share, goes. It has ended for the count at once; the
+    // tick removes it.
     const int grace = processorSilentGrace.load();
     XTCPProcessor* quietest = nullptr;
-    int longest = -1;
+    int longest = -1, quietestSent = 0;
 
     for (auto* processor : processors)
     {
-        const int silent = processor->XsilentFor();
+        int sent = 0;
+        const int quiet = processor->XquietFor (sent);
 
-        if (grace > 0 && silent >= grace && silent > longest && (! addressFull || processor->XgetPeerAddress() == address))
+        if (grace > 0 && quiet >= grace && quiet > longest && (! addressFull || processor->XgetPeerAddress() == address))
         {
             quietest = processor;
-            longest = silent;
+            longest = quiet;
+            quietestSent = sent;
         }
     }
 
     if (quietest != nullptr)
     {
+        const auto sent = quietestSent == 0 ? juce::String ("nothing")
+                                            : "only " + juce::String (quietestSent) + (quietestSent == 1 ? " byte" : " bytes");
         XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: closed a connection from " + quietest->XgetPeerAddress() + " on port "
-                                       + juce::String (port) + " that sent nothing in " + juce::String (longest)
+                                       + juce::String (port) + " that sent " + sent + " in " + juce::String (longest)
                                        + " ms, for a new one from " + address);
         quietest->XstopProcessor();
         return {};
@@ -271,6 +276,8 @@ XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
         delete socket;
         return nullptr;
     }
+
+    processor->progressBytes = processorProgressBytes.load();
 
     {
         const juce::ScopedLock sl (lock);
@@ -431,6 +438,7 @@ XTCPLuaServer::XTCPLuaServer (int portNumber, bool& ok, int listenRetryPauseMs)
     processorLimitPerAddress = C_connectionsPerAddress;
     processorIdleCeiling = C_idleCeilingMs;
     processorSilentGrace = C_silentGraceMs;
+    processorProgressBytes = C_progressBytes;
 }
 
 XTCPLuaServer::~XTCPLuaServer()

@@ -83,12 +83,17 @@ public:
         the silent one to give up its place is then one of its own. Any time. */
     std::atomic<int> processorLimitPerAddress { 0 };
 
-    /** When above 0, a connection whose peer has sent nothing for this many
-        milliseconds of idle checks (since its last message, or since it
-        connected) (which count only while an idle time-out
-        or ceiling is set) gives up its place to one that would otherwise be
-        refused, the longest silent first. Any time. */
+    /** When above 0, a connection whose peer has made no progress for this
+        many milliseconds of idle checks (which count only while an idle
+        time-out or ceiling is set) gives up its place to one that would
+        otherwise be refused, the longest quiet first. Progress is messages
+        of processorProgressBytes together, counted from the last progress
+        or from the connect. Any time. */
     std::atomic<int> processorSilentGrace { 0 };
+
+    /** The bytes that count as progress; 1: any message. For connections
+        accepted from then on. */
+    std::atomic<int> processorProgressBytes { 1 };
 
     /** Milliseconds: the accept loop's wait; the wait for a socket to take
         data; the limit of each processor's stop in XstopServer. */
@@ -143,7 +148,12 @@ private:
     one peer address, and closes a silent one after C_idleCeilingMs at the
     latest, even when the script asked for no idle time-out. A peer that has
     sent nothing for C_silentGraceMs (since its last message, or since it
-    connected) gives up its place to a new one that would be refused.
+    connected) gives up its place to a new one that would be refused, and so
+    does one that has sent fewer than C_progressBytes in that time: every
+    byte is a message to the script, so a peer that sends a byte every few
+    seconds would otherwise hold its place for ever, and 32 of them the
+    whole server. A real client's command line is longer than that, and a
+    client that sends less while others wait makes no progress either.
 */
 class XTCPLuaServer : public XTCPServer
 {
@@ -152,6 +162,7 @@ public:
     static constexpr int C_connectionsPerAddress = C_connectionLimit / 4;
     static constexpr int C_idleCeilingMs = 600000;
     static constexpr int C_silentGraceMs = 5000;
+    static constexpr int C_progressBytes = 16;
 
     XTCPLuaServer (int port, bool& ok, int listenRetryPauseMs = 1000);
     ~XTCPLuaServer() override;

@@ -479,7 +479,7 @@ TEST_F (XNetworkTest, LuaTCPServerGivesEachAddressItsShareAndASilentPeersPlaceTo
 
 }
 
-TEST_F (XNetworkTest, LuaTCPServerCountsSilenceFromAPeersLastByte)
+TEST_F (XNetworkTest, LuaTCPServerTakesThePlaceOfAPeerThatSaidOneByteAndThenNothing)
 {
     XRunningLuaServer lua;
     ASSERT_TRUE (lua.ok);
@@ -504,13 +504,75 @@ TEST_F (XNetworkTest, LuaTCPServerCountsSilenceFromAPeersLastByte)
     for (int tick = 0; tick < XTCPLuaServer::C_silentGraceMs / 1000; ++tick)
         server.XtimerCallback();
 
-    // The grace since their byte is over: the longest quiet gives up its place.
+    // The grace since they connected is over, and a byte is no progress:
+    // the longest quiet gives up its place.
     XLoopbackPeer client ("127.0.0.1", TcpServerC_port);
     ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1; }));
     ASSERT_TRUE (client.send ("hello"));
     ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == XTCPLuaServer::C_connectionLimit + 1; }));
     EXPECT_TRUE (quiet.front()->closedByServer());
-    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent nothing in 5000 ms, "
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent only 1 byte in 5000 ms, "
                                "for a new one from 127.0.0.1"));
 
+}
+
+TEST_F (XNetworkTest, LuaTCPServerServesAClientPastPeersThatTrickleAByteEveryThreeSeconds)
+{
+    XRunningLuaServer lua;
+    ASSERT_TRUE (lua.ok);
+    auto& recorder = lua.recorder;
+    auto& server = lua.server;
+
+    // Four addresses fill the server with their shares; each peer sends a
+    // byte every three seconds (ticks) and connects again when closed.
+    struct XTrickler
+    {
+        const char* source;
+        std::unique_ptr<XLoopbackPeer> peer;
+    };
+
+    std::vector<XTrickler> tricklers;
+
+    for (const char* source : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" })
+    {
+        for (int i = 0; i < XTCPLuaServer::C_connectionsPerAddress; ++i)
+        {
+            const int served = recorder.count ("created") + 1;
+            tricklers.push_back ({ source, std::make_unique<XLoopbackPeer> (source, TcpServerC_port) });
+            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == served; })) << source << " " << i;
+            ASSERT_TRUE (tricklers.back().peer->send ("x"));
+        }
+    }
+
+    // A real client from a fifth address tries once a second, for ten.
+    const auto servedRequests = [&recorder]
+    {
+        int n = 0;
+
+        for (const auto& event : recorder.get())
+            n += event.endsWith ("GET STATUS\r\n") ? 1 : 0;
+
+        return n;
+    };
+
+    int servedAtSecond = 0;
+
+    for (int second = 1; second <= 10 && servedAtSecond == 0; ++second)
+    {
+        server.XtimerCallback();
+
+        if (second % 3 == 0)
+            for (auto& trickler : tricklers)
+                if (trickler.peer->closedByServer (1) || ! trickler.peer->send ("x"))
+                    trickler.peer = std::make_unique<XLoopbackPeer> (trickler.source, TcpServerC_port);
+
+        XLoopbackPeer client ("127.0.0.6", TcpServerC_port);
+
+        if (client.send ("GET STATUS\r\n") && XwaitUntil ([&] { return servedRequests() == 1; }, 1000))
+            servedAtSecond = second;
+    }
+
+    std::printf ("a client past 32 trickling peers was served at second %d\n", servedAtSecond);
+    EXPECT_GT (servedAtSecond, 0) << "never served in ten seconds";
+    EXPECT_TRUE (log.contains ("that sent only 2 bytes in 5000 ms, for a new one from 127.0.0.6")) << log.text().getLastCharacters (2000);
 }
