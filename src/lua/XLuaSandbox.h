@@ -29,10 +29,10 @@ struct lua_State;
       collection), so the hook's period is cut until the instructions between
       two checks can touch no more than about C_heldBytesPerCheck (down to a
       check after every instruction). A state that grows cuts the period of
-      every coroutine at once. When the budget answers with a text, the running code fails with that text,
-      and from then on every instruction fails the same way, so a script that
-      catches the error with pcall cannot go on. XresetHook ends that for the
-      next call. The hook never fires inside a C function, so every library
+      every coroutine at once. When the budget answers with a text, the
+      running code fails with that text, and from then on every instruction
+      fails the same way, so a script that catches the error with pcall
+      cannot go on. XresetHook ends that for the next call. The hook never fires inside a C function, so every library
       function whose work is not one instruction's counts it through
       XspendWork: pattern matching and rep are XLuaStringLibrary's, the table
       functions that loop over a range the script names XLuaTableLibrary's,
