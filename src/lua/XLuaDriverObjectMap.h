@@ -35,9 +35,13 @@ public:
     /** Stops and deletes an object that has left the map. */
     using XEnd = std::function<void (Object*)>;
 
+    /** endObject ends each object; beginEnd, when given, is called on every
+        object XcloseAll closes before any of them is ended, and must not wait
+        (it asks each to stop, so that their stops overlap). */
     XLuaDriverObjectMap (XLuaDriverSource kind, int maxObjects, XLuaDriverEventQueue& driverQueue, XLuaDriverConsoleLog consoleLog,
-                         XEnd endObject)
-        : source (kind), capacity (maxObjects), queue (driverQueue), log (std::move (consoleLog)), end (std::move (endObject))
+                         XEnd endObject, XEnd beginEnd = {})
+        : source (kind), capacity (maxObjects), queue (driverQueue), log (std::move (consoleLog)), end (std::move (endObject)),
+          beginEnding (std::move (beginEnd))
     {
     }
 
@@ -115,7 +119,12 @@ public:
         juce::Array<int> keys;
 
         for (typename juce::HashMap<int, Object*>::Iterator i (map); i.next();)
+        {
             keys.add (i.getKey());
+
+            if (beginEnding && i.getValue() != nullptr)
+                beginEnding (i.getValue());
+        }
 
         for (int id : keys)
             Xclose (id);
@@ -127,6 +136,7 @@ private:
     XLuaDriverEventQueue& queue;
     const XLuaDriverConsoleLog log;
     const XEnd end;
+    const XEnd beginEnding;
     XUnique32BitID ids;
     juce::HashMap<int, Object*> map { 101 };
 

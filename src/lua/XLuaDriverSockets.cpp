@@ -64,7 +64,12 @@ XLuaDriverSockets::XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkLi
     : driver (listener),
       log (consoleLog),
       tcpServers (XLuaDriverSource::tcpServer, C_maxServers, queue, consoleLog,
-                  [this] (XTCPLuaServer* server) { xLuaSocketEndServer (server, &driver); }),
+                  [this] (XTCPLuaServer* server) { xLuaSocketEndServer (server, &driver); },
+                  [this] (XTCPLuaServer* server)
+                  {
+                      server->XremoveLuaListener (&driver);
+                      server->XbeginStop();
+                  }),
       tcpClients (XLuaDriverSource::tcpClient, C_maxClients, queue, consoleLog, [this] (XTCPLuaClient* client)
       {
           client->XstopClient();
@@ -72,7 +77,12 @@ XLuaDriverSockets::XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkLi
           delete client;
       }),
       udpServers (XLuaDriverSource::udpServer, C_maxServers, queue, consoleLog,
-                  [this] (XUDPLuaServer* server) { xLuaSocketEndServer (server, &driver); })
+                  [this] (XUDPLuaServer* server) { xLuaSocketEndServer (server, &driver); },
+                  [this] (XUDPLuaServer* server)
+                  {
+                      server->XremoveLuaListener (&driver);
+                      server->signalThreadShouldExit();
+                  })
 {
 }
 

@@ -49,7 +49,7 @@ XLuaDriverWebClients::XLuaDriverWebClients (XLuaDriverEventQueue& driverQueue, X
       {
           deliveredReplies.erase (client->XgetConnectionID());
           xLuaWebEndClient (client, &driver);
-      }),
+      }, [] (XURLClientConnection* client) { client->XbeginCancellingAllRequests(); }),
       httpClients (XLuaDriverSource::httpClient, C_maxClients, driverQueue, consoleLog,
                    [this] (XURLCurlClientConnection* client) { xLuaWebEndClient (client, &driver); })
 {

@@ -4,6 +4,9 @@
 #include <lua/XLuaDeviceDriverProcessor.h>
 #include <lua/XLuaDriverSockets.h>
 #include <lua/XLuaDriverWebClients.h>
+#include <network/tcp/XTCPServer.h>
+
+#include <XLoopbackPeer.h>
 
 using XLuaDriverObjectMapTest = XLuaDriverTest;
 
@@ -69,4 +72,36 @@ TEST_F (XLuaDriverObjectMapTest, AURLClientHoldsAtMostItsShareOfWaitingRequests)
     juce::String errorText;
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.27.1.1", errorText));
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 2000.0);
+}
+
+TEST_F (XLuaDriverObjectMapTest, ADriverWithEveryPlaceInUseStopsWithinTwoSeconds)
+{
+    XLoopbackHTTPServer server;
+    server.answer ("/stall", XtextAnswer ("partial", "text/plain", XLoopbackHTTPServer::XMode::stall));
+    const int threadsBefore = XgetThreadNames().size();
+    constexpr int port = 24000;
+    const auto script = C_prelude + xOpeningFixture() + "function LuaDriverInitialization (id) PID = id fillEvery (id, "
+                      + juce::String (port) + ", '" + server.url ("/stall") + "') report ('filled', 1) end\n";
+    ASSERT_NE (start ("10.27.2.1", script), nullptr);
+    ASSERT_EQ (recorder.waitForValue ("filled", 1, 30000), "1");
+
+    // Each TCP server serves as many peers as it takes, from four addresses.
+    std::vector<std::unique_ptr<XLoopbackPeer>> peers;
+
+    for (int i = 1; i <= XLuaDriverSockets::C_maxServers; ++i)
+        for (const char* source : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" })
+            for (int n = 0; n < XTCPLuaServer::C_connectionsPerAddress; ++n)
+                peers.push_back (std::make_unique<XLoopbackPeer> (source, port + i));
+
+    const int driverThreads = XLuaDriverSockets::C_maxServers * (2 + XTCPLuaServer::C_connectionLimit) + XLuaDriverWebClients::C_maxClients * 2;
+    ASSERT_TRUE (XwaitUntil ([&] { return XgetThreadNames().size() >= threadsBefore + driverThreads; }, 10000))
+        << XgetThreadNames().size() - threadsBefore;
+
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    juce::String errorText;
+    EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.27.2.1", errorText));
+    const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
+    std::printf ("a driver with every place in use (%d threads) stopped in %.1f ms\n", driverThreads, stopMs);
+    EXPECT_LT (stopMs, 2000.0);
+    EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
 }

@@ -187,16 +187,30 @@ bool XURLClientConnection::XisBackgroundBusy() const
 
 void XURLClientConnection::XcancelAllRequests()
 {
+    XbeginCancellingAllRequests();
+    XstopBackgroundRequests();
+}
+
+void XURLClientConnection::XbeginCancellingAllRequests()
+{
     cancelled = true;
 
     {
-        const juce::ScopedLock sl (streamLock);
-
-        if (foregroundStream != nullptr)
-            foregroundStream->cancel();
+        const juce::ScopedLock sl (lock);
+        pending.clear();
     }
 
-    XstopBackgroundRequests();
+    signalThreadShouldExit();
+
+    // A worker sees its stream cancelled only when the stream's wait ends,
+    // up to a second later: an owner with many lets those waits run together.
+    const juce::ScopedLock sl (streamLock);
+
+    if (foregroundStream != nullptr)
+        foregroundStream->cancel();
+
+    if (currentStream != nullptr)
+        currentStream->cancel();
 }
 
 void XURLClientConnection::XstopBackgroundRequests()

@@ -94,6 +94,11 @@ public:
         is about to go. */
     void XcancelAllRequests();
 
+    /** Cancels as XcancelAllRequests does but does not wait for the worker:
+        an owner that ends many connections calls it on each first, so that
+        their workers end at once, then XcancelAllRequests on each. */
+    void XbeginCancellingAllRequests();
+
     /** The largest body read by default; a larger one reads as none. */
     static constexpr juce::int64 C_maximumBodySize = 64 * 1024 * 1024;
 

@@ -412,9 +412,13 @@ void XTCPServer::XstopServer()
         all.swapWith (processors);
     }
 
+    // All are told first, so that their reads end together rather than one
+    // read slice after another.
+    for (auto* processor : all)
+        processor->XstopProcessor();
+
     for (auto* processor : all)
     {
-        processor->XstopProcessor();
         processor->stopThread (processorStopLimitMs);
 
         // Listeners keep tables of the connections they were told of; told
@@ -428,6 +432,16 @@ void XTCPServer::XstopServer()
     juce::StreamingSocket wakeUp;
     wakeUp.connect ("127.0.0.1", port, C_wakeUpConnectMs);
     wakeUp.close();
+}
+
+void XTCPServer::XbeginStop()
+{
+    stopped = true;
+    signalThreadShouldExit();
+    const juce::ScopedLock sl (lock);
+
+    for (auto* processor : processors)
+        processor->XstopProcessor();
 }
 
 //==============================================================================

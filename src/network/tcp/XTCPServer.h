@@ -58,6 +58,11 @@ public:
         server. */
     void XstopServer();
 
+    /** Asks the accept loop and every processor to end without waiting for
+        any: an owner that stops many servers tells each first, so that their
+        stops overlap, then stops each as usual. Any thread. */
+    void XbeginStop();
+
     int XgetPort() const noexcept             { return port; }
     XNetworkProtocol XgetProtocol() const noexcept { return protocol; }
     bool XisStopped() const noexcept          { return stopped.load(); }
