@@ -16,6 +16,18 @@ namespace
     {
         return juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("opening/open_without_bound.lua").loadFileAsString();
     }
+
+    /** The threads of servers, their connections and web clients left in the process. */
+    juce::StringArray xSocketThreads()
+    {
+        juce::StringArray left;
+
+        for (const auto& name : XgetThreadNames())
+            if (name.startsWith ("TCP") || name.startsWith ("UDP") || name.startsWith ("URL"))
+                left.add (name);
+
+        return left;
+    }
 }
 
 //==============================================================================
@@ -29,7 +41,6 @@ TEST_F (XLuaDriverObjectMapTest, ADriverOpensAtMostItsShareOfEachKindAndStopsAtO
         { "HTTP client", XLuaDriverWebClients::C_maxClients, "XHTTPClientSetup: Error too many HTTP clients, at most : 32" },
     };
 
-    const int threadsBefore = XgetThreadNames().size();
     int n = 0;
 
     for (const auto& row : rows)
@@ -48,8 +59,7 @@ TEST_F (XLuaDriverObjectMapTest, ADriverOpensAtMostItsShareOfEachKindAndStopsAtO
         const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
         std::printf ("a driver with %d %ss stopped in %.1f ms\n", row.cap, row.kind, stopMs);
         EXPECT_LT (stopMs, 2000.0);
-        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadNames().size() <= threadsBefore; }, 5000))
-            << XgetThreadNames().joinIntoString (", ");
+        EXPECT_TRUE (XwaitUntil ([] { return xSocketThreads().isEmpty(); }, 5000)) << xSocketThreads().joinIntoString (", ");
     }
 }
 
@@ -104,4 +114,5 @@ TEST_F (XLuaDriverObjectMapTest, ADriverWithEveryPlaceInUseStopsWithinTwoSeconds
     std::printf ("a driver with every place in use (%d threads) stopped in %.1f ms\n", driverThreads, stopMs);
     EXPECT_LT (stopMs, 2000.0);
     EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
+    EXPECT_TRUE (XwaitUntil ([] { return xSocketThreads().isEmpty(); }, 5000)) << xSocketThreads().joinIntoString (", ");
 }
