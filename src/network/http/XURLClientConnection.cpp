@@ -196,6 +196,18 @@ void XURLClientConnection::XbeginCancellingAllRequests()
     cancelled = true;
 
     {
+        const juce::ScopedLock sl (streamLock);
+
+        if (foregroundStream != nullptr)
+            foregroundStream->cancel();
+    }
+
+    xbeginStoppingBackgroundRequests();
+}
+
+void XURLClientConnection::xbeginStoppingBackgroundRequests()
+{
+    {
         const juce::ScopedLock sl (lock);
         pending.clear();
     }
@@ -206,28 +218,13 @@ void XURLClientConnection::XbeginCancellingAllRequests()
     // up to a second later: an owner with many lets those waits run together.
     const juce::ScopedLock sl (streamLock);
 
-    if (foregroundStream != nullptr)
-        foregroundStream->cancel();
-
     if (currentStream != nullptr)
         currentStream->cancel();
 }
 
 void XURLClientConnection::XstopBackgroundRequests()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        pending.clear();
-    }
-
-    signalThreadShouldExit();
-
-    {
-        const juce::ScopedLock sl (streamLock);
-
-        if (currentStream != nullptr)
-            currentStream->cancel();
-    }
+    xbeginStoppingBackgroundRequests();
 
     // From a listener call the worker ends by itself once the call returns.
     if (getCurrentThreadId() == getThreadId())

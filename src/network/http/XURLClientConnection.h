@@ -133,6 +133,10 @@ private:
 
     void run() override;
 
+    /** Drops the waiting requests and cancels the one in progress, without
+        waiting for the worker. */
+    void xbeginStoppingBackgroundRequests();
+
     XResponse xperform (const juce::String& url, bool post, const juce::String& method, const juce::String& headers,
                         const juce::String& body, juce::var& json);
 
