@@ -21,6 +21,7 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     doneButton.setButtonText (XLabelText::XgetGuardedText ((XLabelTextID) 219));
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
+    XsetDialogKeys (*this, &doneButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
 
     XbuildScrollingScreen (*this, driverList, driverScroll, C_driverList, C_driverScroll);
     driverList->XaddDialogListener (this);

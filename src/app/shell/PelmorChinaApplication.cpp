@@ -1,5 +1,6 @@
 #include "PelmorChinaApplication.h"
 
+#include <gui/modal/XPlatformFileChooser.h>
 #include <gui/text/XTextTables.h>
 
 #include <cstdio>
@@ -9,21 +10,9 @@ PelmorChinaApplication::PelmorChinaApplication()
     environment.interfaces = &interfaces;
     environment.helpOpener = &helpOpener;
     environment.requestQuit = [this] { systemRequestedQuit(); };
-    environment.chooseFile = [] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-    {
-        juce::FileChooser chooser (title, start, pattern);
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
-    };
-    environment.chooseSaveFile = [] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-    {
-        juce::FileChooser chooser (title, start, pattern);
-        return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
-    };
-    environment.chooseFolder = [] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-    {
-        juce::FileChooser chooser (title, start, pattern);
-        return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
-    };
+    environment.chooseFile = &XPlatformFileChooser::XchooseFileToOpen;
+    environment.chooseSaveFile = &XPlatformFileChooser::XchooseFileToSave;
+    environment.chooseFolder = &XPlatformFileChooser::XchooseFolder;
 }
 
 PelmorChinaApplication::~PelmorChinaApplication()

@@ -28,6 +28,10 @@ XDanteDeviceSetupDialog::XDanteDeviceSetupDialog()
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
 
+    // Return is Done from anywhere in the dialog but a field that takes it;
+    // Escape stays the window's.
+    XsetDialogKeys (*this, &doneButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
+
     generalScreen = std::make_unique<XDanteDeviceSetupGeneralScreen>();
     generalScroll = std::make_unique<XScrollWindow>();
     generalScroll->setViewedComponent (generalScreen.get(), false);

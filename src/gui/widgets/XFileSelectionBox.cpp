@@ -1,35 +1,34 @@
 #include "XFileSelectionBox.h"
 
+#include <gui/modal/XPlatformFileChooser.h>
 #include <gui/text/XLabelText.h>
 
 #include <base/settings/XSystemSetting.h>
 
 namespace
 {
-    class XPlatformFileChooser  : public XFileChooserSeam
+    class XPlatformChooserSeam  : public XFileChooserSeam
     {
     public:
         bool XbrowseForFileToOpen (const juce::String& title, const juce::File& startFolder,
                                    const juce::String& pattern, juce::File& chosen) override
         {
-            juce::FileChooser chooser (title, startFolder, pattern, true);
-
-            if (! chooser.browseForFileToOpen())
-                return false;
-
-            chosen = chooser.getResult();
-            return true;
+            return xtake (XPlatformFileChooser::XchooseFileToOpen (title, startFolder, pattern), chosen);
         }
 
         bool XbrowseForFileToSave (const juce::String& title, const juce::File& startFolder,
                                    const juce::String& pattern, juce::File& chosen) override
         {
-            juce::FileChooser chooser (title, startFolder, pattern, true);
+            return xtake (XPlatformFileChooser::XchooseFileToSave (title, startFolder, pattern), chosen);
+        }
 
-            if (! chooser.browseForFileToSave (true))
+    private:
+        static bool xtake (const juce::File& answer, juce::File& chosen)
+        {
+            if (answer == juce::File())
                 return false;
 
-            chosen = chooser.getResult();
+            chosen = answer;
             return true;
         }
     };
@@ -38,7 +37,7 @@ namespace
 
     XFileChooserSeam& XgetChooser()
     {
-        static XPlatformFileChooser platformChooser;
+        static XPlatformChooserSeam platformChooser;
         return installedChooser != nullptr ? *installedChooser : platformChooser;
     }
 }

@@ -11,6 +11,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/editor/XLuaDriverEditor.h>
+#include <gui/modal/XModalDialog.h>
 #include <app/lua/XLuaDriverEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/text/XTextTables.h>
@@ -22,6 +23,8 @@
 #include <XScreenCapture.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -197,6 +200,35 @@ TEST_F (XLuaDriverOnScreen, TheListShowsOfficialAndCustomDriversAndReportsCreate
         EXPECT_EQ (dialog->reportedAction, 7);
         EXPECT_EQ (dialog->driverId, 4500002u);
         window.setContentNonOwned (nullptr, false);
+    }
+
+    {
+        // Shown as the console shows it, the list answers Return with Done.
+        struct Heard : public XModalDialogResultListener
+        {
+            void XmodalDialogResultCallback (int, int result) override
+            {
+                XModalDialog::C_callbackListener.remove (this);
+                told = result;
+            }
+
+            std::optional<int> told;
+        } heard;
+
+        dialog->reportedAction = 3;
+        XModalDialog::XaddDialogResultListener (&heard);
+        XModalDialog::XdisplayModalDialog (dialog, "Lua Device Drivers", true, false, 18);
+        runFor (600);
+        ASSERT_TRUE (dialog->isShowing());
+        ASSERT_TRUE (XScreenCapture::XtypeKey ("Return"));
+
+        for (int round = 0; round < 100 && ! heard.told.has_value(); ++round)
+            runFor (20);
+
+        ASSERT_TRUE (heard.told.has_value()) << "Return ended nothing";
+        EXPECT_EQ (*heard.told, 0);
+        EXPECT_EQ (dialog->reportedAction, 3);
+        runFor (300);
     }
 
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();

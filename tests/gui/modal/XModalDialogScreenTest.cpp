@@ -5,10 +5,15 @@
 
 #include <gui/dialogs/common/XAboutDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
+#include <gui/dialogs/common/XConsolePreferenceScreens.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/setup/device/XDeviceSetupDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -17,7 +22,9 @@
 #include <gui/text/XLiteral.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/modal/XModalDialog.h>
+#include <gui/modal/XPlatformFileChooser.h>
 #include <gui/modal/XWorkWithProgress.h>
+#include <model/container/XProjectContainer.h>
 
 #include <XScreenCapture.h>
 
@@ -693,6 +700,22 @@ namespace
     };
 }
 
+TEST_F (XOnScreen, TheFileChooserTakesANameTypedAsItOpens)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+    const auto folder = ::juce::File::getSpecialLocation (::juce::File::tempDirectory)
+                            .getChildFile ("KavrelChooser" + ::juce::String (::juce::Random::getSystemRandom().nextInt (1 << 30)));
+    ASSERT_TRUE (folder.createDirectory());
+
+    XTypeIntoNextBox typing ({ "a", "b", "Return" });
+    const auto chosen = XPlatformFileChooser::XchooseFileToSave ("Save Project", folder, "*.pjxml");
+    EXPECT_TRUE (typing.typed);
+    EXPECT_FALSE (typing.forced) << "the keys reached no field";
+    EXPECT_EQ (chosen, folder.getChildFile ("ab"));
+    folder.deleteRecursively();
+}
+
 TEST_F (XOnScreen, TheStartUpMenuMarksTheButtonThatReturnPresses)
 {
     XScopedLanguage language (0);
@@ -754,6 +777,8 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XConsolePreferenceDialog::XgetInstance()->XloadDialogData();
     XConsoleBOMDialog::XsetupDialog (nullptr);
     XDeviceCardConfigDialog::XgetInstance()->XsetupDialog (nullptr);
+    XConsoleProjectPrintDialog::XgetInstance();
+    XConsoleProjectPrintDialog::XsetupDialog (nullptr);
     const Case cases[] =
     {
         { "About", XAboutDialog::XgetInstance(), 0 },
@@ -762,6 +787,9 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
         { "Card configuration", XDeviceCardConfigDialog::XgetInstance(), XDeviceCardConfigDialog::C_okResult },
         { "Push list", XConsoleGoOnlineDialog::XgetInstance(), 0 },
         { "Device Setup", XDeviceSetupDialog::XgetInstance(), 0 },
+        { "Drawing export", XConsoleProjectPrintDialog::XgetInstance(), 1 },
+        { "Firmware Manager", XConsoleDeviceFirmwareManagerDialog::XgetInstance(), XConsoleDeviceFirmwareManagerDialog::C_doneResult },
+        { "Dante Device Setup", XDanteDeviceSetupDialog::XgetInstance(), 0 },
     };
 
     for (const auto& c : cases)
@@ -786,7 +814,75 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XDeviceCardConfigDialog::XdeleteInstance();
     XConsoleGoOnlineDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XConsoleProjectPrintDialog::XdeleteInstance();
+    XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
+    XDanteDeviceSetupDialog::XdeleteInstance();
     main.setMenuBar (nullptr);
+}
+
+TEST_F (XOnScreen, ReturnInAOneLineFieldOrABoxOfALaterPageIsOk)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+
+    /** Gives control the keyboard and types keys into it. */
+    auto typeInto = [] (::juce::Component& control, std::vector<const char*> keys)
+    {
+        control.grabKeyboardFocus();
+
+        if (! loopUntil ([&] { return control.hasKeyboardFocus (false); }))
+            return false;
+
+        runFor (100);
+
+        for (auto* key : keys)
+            if (! XScreenCapture::XtypeKey (key))
+                return false;
+
+        runFor (200);
+        return true;
+    };
+
+    {
+        SCOPED_TRACE ("Project Information");
+        XProjectContainer project;
+        auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
+        dialog->XsetupDialog (&project, nullptr);
+        auto& screen = *XConsoleDocumentDataDialog::C_documentScreen;
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (*dialog, "Project Information", 6, listener));
+
+        // The address is multi-line: Return there is a new line.
+        ASSERT_TRUE (typeInto (screen.companyAddress, { "Return" }));
+        EXPECT_FALSE (listener.told.has_value()) << "Return in the address ended the dialog";
+
+        ASSERT_TRUE (typeInto (screen.companyName, { "k" }));
+        const auto told = answerTo ("Return", listener);
+        ASSERT_TRUE (told.has_value()) << "Return in the name ended nothing";
+        EXPECT_EQ (told->second, XConsoleDocumentDataDialog::C_okResult);
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+        EXPECT_EQ (project.companyName, "k");
+        EXPECT_EQ (project.companyAddress, "\n");
+        XConsoleDocumentDataDialog::XdeleteInstance();
+    }
+
+    {
+        // The Debug Info page was not on screen when the dialog opened.
+        SCOPED_TRACE ("Preferences' Debug Info");
+        auto* dialog = XConsolePreferenceDialog::XgetInstance();
+        dialog->XloadDialogData();
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (*dialog, "Preferences", 4, listener));
+        dialog->setCurrentTabIndex (2);
+        ASSERT_TRUE (typeInto (XConsolePreferenceDialog::C_debugScreen->levelBox, {}));
+
+        const auto told = answerTo ("Return", listener);
+        EXPECT_FALSE (::juce::PopupMenu::dismissAllActiveMenus()) << "Return opened the box's list";
+        ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+        EXPECT_EQ (told->second, 0);
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+        XConsolePreferenceDialog::XdeleteInstance();
+    }
 }
 
 TEST_F (XOnScreen, MessageBoxesAnswerReturnAndEscape)

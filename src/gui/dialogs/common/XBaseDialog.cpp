@@ -9,22 +9,27 @@
 
 //==============================================================================
 class XBaseDialog::XDialogKeys : public juce::KeyListener,
-                                 private juce::ComponentListener
+                                 private juce::ComponentListener,
+                                 private juce::FocusChangeListener
 {
 public:
-    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel, bool escape)
-        : dialog (d), component (c), watched (&c), defaultButton (ok), cancelButton (cancel), escapeEnds (escape)
+    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel, bool escape, bool fields)
+        : dialog (d), component (c), watched (&c), defaultButton (ok), cancelButton (cancel), escapeEnds (escape),
+          fieldsHandReturnOn (fields)
     {
         component.addKeyListener (this);
         component.addComponentListener (this);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
         XvisitComboBoxes();
     }
 
     ~XDialogKeys() override
     {
-        for (auto& box : boxes)
-            if (box != nullptr)
-                box->removeKeyListener (this);
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+
+        for (auto& control : controls)
+            if (control != nullptr)
+                control->removeKeyListener (this);
 
         if (watched != nullptr)
         {
@@ -33,23 +38,19 @@ public:
         }
     }
 
-    /** A focused combo box would open its list on Return: this listener goes
-        on every combo box of the dialog, ahead of the box's own handling.
-        Boxes a dialog adds when it is set up are found when it is shown. */
+    /** A focused combo box would open its list on Return, and a one-line
+        field would keep it: this listener goes on every combo box of the
+        dialog (and, when asked, every one-line field), ahead of the
+        control's own handling. Controls a dialog adds when it is set up are
+        found when it is shown; those of a page shown later, or added to a
+        page later, when they take the keyboard. */
     void XvisitComboBoxes()
     {
         std::function<void (juce::Component&)> visit = [this, &visit] (juce::Component& parent)
         {
             for (auto* child : parent.getChildren())
             {
-                if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-                {
-                    box->addKeyListener (this);     // the framework adds a listener once
-
-                    if (std::none_of (boxes.begin(), boxes.end(), [box] (const auto& b) { return b.getComponent() == box; }))
-                        boxes.emplace_back (box);
-                }
-
+                xwatch (*child);
                 visit (*child);
             }
         };
@@ -57,8 +58,14 @@ public:
         visit (component);
     }
 
-    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override
     {
+        // A one-line field hands on Return alone, and one that has since
+        // become multi-line not even that.
+        if (auto* field = dynamic_cast<juce::TextEditor*> (origin))
+            if (key != juce::KeyPress::returnKey || ! xhandsReturnOn (*field))
+                return false;
+
         if (key == juce::KeyPress::returnKey && defaultButton != nullptr)
         {
             if (defaultButton->isEnabled())
@@ -84,12 +91,37 @@ private:
     // Put into a new window for every showing.
     void componentParentHierarchyChanged (juce::Component&) override   { XvisitComboBoxes(); }
 
+    // Told after the focus moved, before the next key is read.
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        if (focused != nullptr && component.isParentOf (focused))
+            xwatch (*focused);
+    }
+
+    bool xhandsReturnOn (const juce::TextEditor& field) const
+    {
+        return fieldsHandReturnOn && ! field.getReturnKeyStartsNewLine();
+    }
+
+    void xwatch (juce::Component& control)
+    {
+        auto* field = dynamic_cast<juce::TextEditor*> (&control);
+
+        if (dynamic_cast<juce::ComboBox*> (&control) == nullptr && (field == nullptr || ! xhandsReturnOn (*field)))
+            return;
+
+        control.addKeyListener (this);     // the framework adds a listener once
+
+        if (std::none_of (controls.begin(), controls.end(), [&control] (const auto& c) { return c.getComponent() == &control; }))
+            controls.emplace_back (&control);
+    }
+
     XBaseDialog& dialog;
     juce::Component& component;
     juce::Component::SafePointer<juce::Component> watched;
     juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;
-    std::vector<juce::Component::SafePointer<juce::ComboBox>> boxes;
-    const bool escapeEnds;
+    std::vector<juce::Component::SafePointer<juce::Component>> controls;
+    const bool escapeEnds, fieldsHandReturnOn;
 };
 
 //==============================================================================
@@ -101,7 +133,8 @@ void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defa
 {
     jassert (dialogKeys == nullptr);    // once per dialog
     dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton,
-                                                (options & XESCAPE_ENDS_DIALOG) != 0);
+                                                (options & XESCAPE_ENDS_DIALOG) != 0,
+                                                (options & XFIELDS_HAND_ON_RETURN) != 0);
 
     // First in the focus order, the button is what the framework focuses
     // when the dialog takes the keyboard.

@@ -178,7 +178,8 @@ protected:
     enum XDialogKeyOptions
     {
         XESCAPE_ENDS_DIALOG = 1,        ///< Escape presses the cancel button or dismisses
-        XDEFAULT_TAKES_KEYBOARD = 2     ///< the default button holds the keyboard when the dialog opens
+        XDEFAULT_TAKES_KEYBOARD = 2,    ///< the default button holds the keyboard when the dialog opens
+        XFIELDS_HAND_ON_RETURN = 4      ///< a one-line text field hands Return on to the default button
     };
 
     /** Gives the dialog shown in component (the dialog itself) its keys,
@@ -190,9 +191,11 @@ protected:
         close. With XDEFAULT_TAKES_KEYBOARD the default button holds the
         keyboard when the dialog opens (its mark shows which button Return
         presses), for a dialog whose first control is not the choice itself.
-        A combo box of the dialog (one added later included, from its next
-        showing) hands Return on instead of opening its list; its arrow keys
-        still choose. Call once. */
+        A combo box of the dialog (one on a page shown later or added later
+        included) hands Return on instead of opening its list; its arrow keys
+        still choose. With XFIELDS_HAND_ON_RETURN a one-line text field does
+        the same, for a dialog whose fields act on nothing by themselves; a
+        multi-line field keeps Return for a new line. Call once. */
     void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton,
                          int options = XESCAPE_ENDS_DIALOG);
 

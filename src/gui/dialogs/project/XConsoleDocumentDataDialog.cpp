@@ -143,6 +143,10 @@ XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
     cancelButton.addListener (this);
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
+
+    // The fields only collect the texts that Ok writes back: Return in a
+    // one-line field is Ok, in the address and notes a new line.
+    XsetDialogKeys (*this, &okButton, nullptr, XFIELDS_HAND_ON_RETURN);
     setSize (630, 490);
 }
 

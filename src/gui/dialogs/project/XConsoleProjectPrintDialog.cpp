@@ -386,6 +386,7 @@ XConsoleProjectPrintDialog::XConsoleProjectPrintDialog()
     okButton.setButtonText (printLabel (79));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
+    XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
     setSize (700, 580);
 }
 

@@ -342,6 +342,7 @@ XConsoleDeviceFirmwareManagerDialog::XConsoleDeviceFirmwareManagerDialog()
     doneButton.setButtonText (xFirmwareLabel (219));
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
+    XsetDialogKeys (*this, &doneButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
     setSize (580, 420);
 }
 
