@@ -17,6 +17,7 @@
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
 #include <gui/dialogs/project/XConsoleProjectPasswordDialog.h>
 #include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
 #include <lua/XLuaDeviceDriverManager.h>
 
 using namespace XConsoleTexts;
@@ -126,7 +127,8 @@ juce::PopupMenu Console::getMenuForIndex (int menuIndex, const juce::String&)
                 add (update, C::XCMD_PELMOR_LOGIC_BOARD, label (754));
             }
 
-            menu.addSubMenu (XOem::C_oemLabel[1][edition], update);
+            // The editions' title, in English in their table, has a label row.
+            menu.addSubMenu (XTextTables::XlocaliseLabelText (XOem::C_oemLabel[1][edition], 1192), update);
 
             if (privileged || setting.advanceManagement)
             {
@@ -174,8 +176,7 @@ juce::PopupMenu Console::getMenuForIndex (int menuIndex, const juce::String&)
             menu.addSeparator();
             add (menu, C::XCMD_CAPTURE, label (XLogger::C_networkCapture ? 771 : 770) + label (773));
             menu.addSeparator();
-            add (menu, C::XCMD_LUA_DEBUG, XLuaDeviceDriverManager::C_kavrelDesignerLogMode ? "Turn OFF Lua Debug Logging"
-                                                                                          : "Turn ON Lua Debug Logging");
+            add (menu, C::XCMD_LUA_DEBUG, label (XLuaDeviceDriverManager::C_kavrelDesignerLogMode ? 1191 : 1190));
             break;
 
         case 7:

@@ -149,7 +149,9 @@ void XLuaDriverEditorPanel::XtitleButtonActionHandler (int buttonId)
 
     if (driverContainer != nullptr && driverContainer->modified)
     {
-        if (! XMessageBox::XshowYesNoMessage (XTextTables::XlookupMessage (435)))
+        // The test runs the driver as saved: the question is about testing,
+        // not closing.
+        if (! XMessageBox::XshowYesNoMessage (XTextTables::XlookupMessage (564)))
             return;
 
         xcallPanelListeners ([this] (XPanelListener& l) { l.XpanelSaveHandler (this); });

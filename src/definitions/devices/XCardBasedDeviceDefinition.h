@@ -123,7 +123,7 @@ public:
     static const juce::String C_danteTypeTag;            ///< "DANTE_TYPE"
     static const juce::String C_ioCardHardCodeTag;       ///< "IOCARD_HARDCODE"
     static const juce::String C_noCardDescription;       ///< "None"
-    static constexpr int C_noCardLabelRow = 453;          ///< "None" in the label table
+    static constexpr int C_noCardLabelRow = 1197;         ///< "None" in the label table, "Empty Slot"'s term in Chinese
     static const juce::String C_customMasterCard;        ///< "CARD_CUSTOM_MASTER"
 
 protected:

@@ -16,9 +16,10 @@
 
 namespace
 {
-    const juce::String xDeviceGUIMacPrefix ("Mac : ");
-    const juce::String xDeviceGUIControlIPPrefix ("Control IP : ");
-    const juce::String xDeviceGUINotDefined ("Not Defined");
+    // "Mac : ", "Control IP : " and "Not Defined" in the interface language.
+    juce::String xDeviceGUIMacPrefix()          { return XLabelText::XgetText ((XLabelTextID) 1194); }
+    juce::String xDeviceGUIControlIPPrefix()    { return XLabelText::XgetText ((XLabelTextID) 1195); }
+    juce::String xDeviceGUINotDefined()         { return XLabelText::XgetText ((XLabelTextID) 1196); }
 
     juce::String xDeviceGUIMacOf (const XProxyPhysicalDevice& device)
     {
@@ -123,9 +124,9 @@ void XDeviceGUIComponent::paint (juce::Graphics& g)
     if (configMapping)
     {
         if (bound)
-            xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix + XgetBoundMacText (*device), juce::Colours::grey);
+            xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix() + XgetBoundMacText (*device), juce::Colours::grey);
         else
-            xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix + XLabelText::XgetText (XLABEL_NOT_MAPPED), juce::Colours::brown);
+            xdrawStatusLine (g, h - 15, xDeviceGUIMacPrefix() + XLabelText::XgetText (XLABEL_NOT_MAPPED), juce::Colours::brown);
     }
 
     if (controlMapping)
@@ -133,9 +134,9 @@ void XDeviceGUIComponent::paint (juce::Graphics& g)
         const int y = configMapping ? h - 25 : h - 15;
 
         if (ipDefined)
-            xdrawStatusLine (g, y, xDeviceGUIControlIPPrefix + device->controlDeviceIP, juce::Colours::grey);
+            xdrawStatusLine (g, y, xDeviceGUIControlIPPrefix() + device->controlDeviceIP, juce::Colours::grey);
         else
-            xdrawStatusLine (g, y, xDeviceGUIControlIPPrefix + xDeviceGUINotDefined, juce::Colours::brown);
+            xdrawStatusLine (g, y, xDeviceGUIControlIPPrefix() + xDeviceGUINotDefined(), juce::Colours::brown);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <gui/text/XLabelText.h>
 
 float XLookAndFeel::C_fontScaleFactor = 1.0f;
 float XLookAndFeel::C_fontSizeHuge = 30.0f;
@@ -152,6 +153,24 @@ juce::Font XLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 juce::Font XLookAndFeel::getPopupMenuFont()
 {
     return juce::Font (17.0f * C_fontScaleFactor);
+}
+
+juce::String XLookAndFeel::XgetFileTimeText (const juce::Time& time)
+{
+    return time.formatted (XLabelText::XgetText ((XLabelTextID) 1198));
+}
+
+void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                                       const juce::String& filename, juce::Image* icon,
+                                       const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                                       bool isDirectory, bool isItemSelected, int itemIndex,
+                                       juce::DirectoryContentsDisplayComponent& list)
+{
+    // The framework formats the time with the C library's English month
+    // names; a row without a time keeps none.
+    const auto time = fileTimeDescription.isEmpty() ? juce::String() : XgetFileTimeText (file.getLastModificationTime());
+    juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription, time,
+                                              isDirectory, isItemSelected, itemIndex, list);
 }
 
 int XLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText)

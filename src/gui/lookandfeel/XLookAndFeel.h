@@ -84,6 +84,18 @@ public:
     /** The text's width in getMenuBarFont plus the bar's height; at least 40. */
     int getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
 
+    /** A row of the file chooser, its time in the interface language
+        (XgetFileTimeText) in place of the framework's English month. */
+    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File& file, const juce::String& filename,
+                             juce::Image* icon, const juce::String& fileSizeDescription,
+                             const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
+                             int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
+
+    /** A file's time as the file chooser shows it, in the date format of the
+        interface language (label row 1198: "%d %b '%y %H:%M", the framework's
+        own, in English; year, month and day in figures in Chinese). */
+    static juce::String XgetFileTimeText (const juce::Time& time);
+
     /** Menu bar height * 0.7 * C_fontScaleFactor. */
     juce::Font getMenuBarFont (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
 

@@ -33,7 +33,9 @@ namespace
 
     void xProjectEditorPanelShowOnlineError (const juce::String& error)
     {
-        XMessageBox::XshowWarningMessage (error + XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_ONLINE_PLEASE_FIX));
+        // The heading, then the error it asks to fix, as the offline one
+        // reads; the text's own leading blank lines would stand above it.
+        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_ONLINE_PLEASE_FIX).trimStart() + error);
     }
 
     void xProjectEditorPanelShowOfflineError (const juce::String& error)
@@ -682,7 +684,7 @@ void XProjectEditorPanel::xcheckMonitoredDeviceReady()
     // A box that could not be finished is not live: say so and go back.
     if (postFailed)
     {
-        XMessageBox::XshowWarningMessage (error + XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_ONLINE_PLEASE_FIX));
+        xProjectEditorPanelShowOnlineError (error);
 
         if (onlineFlag)
             xgoOnline (false, false);

@@ -109,6 +109,14 @@ juce::String XTextTables::XlookupLabel (int row)
     return XLabelText::XgetText ((XLabelTextID) row);
 }
 
+juce::String XTextTables::XlocaliseLabelText (const juce::String& english, int row)
+{
+    if (row < 0 || row >= XLabelText::C_rowCount || XLabelText::C_LabelText.XgetText (row, 0) != english)
+        return english;
+
+    return XLabelText::XgetText ((XLabelTextID) row);
+}
+
 juce::String XTextTables::XlookupMessage (int row)
 {
     if (! XLiteral::C_Literal.XisValidRow (row))

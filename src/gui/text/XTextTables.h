@@ -42,6 +42,11 @@ public:
     /** The label row in the current language; empty outside the table. */
     static juce::String XlookupLabel (int row);
 
+    /** For a text that a table of its own gives in English (an edition's
+        menu title): label row row in the current language when english is
+        that row's English text, else english as it is. */
+    static juce::String XlocaliseLabelText (const juce::String& english, int row);
+
     /** The name of a language (0 English ... 6 Spanish) in that language
         itself, as a language box shows it whatever the interface speaks
         (label row 1154, read in the language's own column); the settings'

@@ -11,6 +11,7 @@
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <app/shell/XHelpDocumentOpener.h>
+#include <lua/XLuaDeviceDriverManager.h>
 
 #include <KavrelTestSupport.h>
 
@@ -288,6 +289,27 @@ TEST_F (ConsoleFixture, DeviceManagementMenuByPrivilege)
     EXPECT_TRUE (full.contains ("<Quilo;Firmware Recovery|2066|on;>;<VEK;VEK BT Firmware Recovery|2067|on"));
     EXPECT_TRUE (full.contains ("<Tarpa;Firmware Recovery|206a|on;>"));
     s.superUser = s.advanceManagement = false;
+}
+
+// The menu texts the tables had no row for: the editions' system-update
+// title and the Lua debug switch.
+TEST_F (ConsoleFixture, TheDeviceAndTroubleshootingMenusSpeakTheInterfaceLanguage)
+{
+    auto& s = XSystemSetting::C_Singleton;
+    s.superUser = s.factoryMode = s.advanceManagement = false;
+    XOem::C_CurrentOEM = OEM_ORVANE;
+    XTextTables::XsetCurrentLanguage (1);
+    const auto device = menu (4).joinIntoString (";");
+    const auto troubleshooting = menu (6).joinIntoString (";");
+    XLuaDeviceDriverManager::C_kavrelDesignerLogMode = true;
+    const auto loggingOn = menu (6).joinIntoString (";");
+    XLuaDeviceDriverManager::C_kavrelDesignerLogMode = false;
+    XTextTables::XsetCurrentLanguage (0);
+
+    EXPECT_TRUE (device.contains (juce::String::fromUTF8 (u8"<Pelmor 系统 (BIOS) 更新;"))) << device;
+    EXPECT_TRUE (troubleshooting.contains (juce::String::fromUTF8 (u8"开启 Lua 调试日志|2122"))) << troubleshooting;
+    EXPECT_TRUE (loggingOn.contains (juce::String::fromUTF8 (u8"关闭 Lua 调试日志|2122"))) << loggingOn;
+    EXPECT_TRUE (menu (6).joinIntoString (";").contains ("Turn ON Lua Debug Logging|2122"));
 }
 
 TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)

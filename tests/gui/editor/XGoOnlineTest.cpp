@@ -519,7 +519,10 @@ TEST_F (XGoOnlineTest, RefusalsSendTheProjectBackOffline)
         EXPECT_FALSE (panel->XisOnline()) << c.what;
         EXPECT_EQ (presenter.dialogs.size(), dialogs) << c.what;
         EXPECT_TRUE (lastBoxMessage().contains (c.expected)) << c.what << ": " << lastBoxMessage();
-        EXPECT_TRUE (lastBoxMessage().endsWith (XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_ONLINE_PLEASE_FIX))) << c.what;
+        // The heading first, then the error it asks to fix.
+        EXPECT_TRUE (lastBoxMessage().startsWith ("Error Setting Project ONLINE:\n\nPlease fix the following error and retry.\n\n"))
+            << c.what << ": " << lastBoxMessage();
+        EXPECT_TRUE (lastBoxMessage().endsWith (c.expected)) << c.what << ": " << lastBoxMessage();
     }
 
     // A Dante device of the main line on a plain Dante box passes; so do equal rates.

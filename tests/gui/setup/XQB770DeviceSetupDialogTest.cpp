@@ -317,6 +317,26 @@ TEST_F (XQB770SetupTest, ConfigurationsThatAreNotHandedOverOrNeverReportedSayThe
     EXPECT_EQ (presenter.boxes[0].message, "Fail to set device IP to physical device. Please retry.");
     EXPECT_FALSE (watch.XisWaiting());
     EXPECT_EQ (network.ipEditor.getText(), "192.168.1.10");
+
+    // A serial change that fails says so of the serial port, not of the address.
+    presenter.boxes.clear();
+    XQB770DeviceSetupDialog::XgetInstance()->setCurrentTabIndex (2);
+    auto& serial = *XQB770DeviceSetupDialog::C_serialScreen;
+
+    for (bool accepting : { false, true })
+    {
+        proxy->accepting = accepting;
+        click (serial.modifyButton);
+        choose (serial.baudList, 9601);
+        click (serial.applyButton);
+
+        if (accepting)
+            pump (1800);
+
+        ASSERT_EQ (presenter.boxes.size(), 1u) << accepting;
+        EXPECT_EQ (presenter.boxes[0].message, "Fail to set device serial port to physical device. Please retry.") << accepting;
+        presenter.boxes.clear();
+    }
 }
 
 //==============================================================================
@@ -500,9 +520,11 @@ TEST_F (XQB770SetupTest, ASerialApplyAfterANetworkApplyKeepsTheNewAddress)
     EXPECT_EQ (dotted (proxy->lastSent()->deviceIP), "192.168.1.40");
     EXPECT_EQ (proxy->lastSent()->baudRate, 9600u);
 
+    // The serial change replaced the address's in the wait: its box speaks
+    // of the serial port.
     reannounce (*proxy->lastSent());
     ASSERT_EQ (presenter.boxes.size(), 1u);
-    EXPECT_EQ (presenter.boxes[0].message, "Device IP setup successful.");
+    EXPECT_EQ (presenter.boxes[0].message, "Device serial port setup successful.");
 
     // Once reported, a later change starts from the report.
     dialog.setCurrentTabIndex (1);

@@ -200,6 +200,22 @@ TEST_F (XSystemCanvasTest, StatusLinesAndTheMappableHighlightFollowTheDevice)
 
     EXPECT_GT (differing, 0) << "the foot reads the same in Simplified Chinese";
     EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
+
+    // So does the control line, "Control IP : Not Defined".
+    device.configMapping = false;
+    device.controlMapping = true;
+    twin->XobtainDataFromModel();
+    const auto englishControl = paintAlone (*twin).getClippedImage (foot);
+    XTextTables::XsetCurrentLanguage (1);
+    const auto chineseControl = paintAlone (*twin).getClippedImage (foot);
+    XTextTables::XsetCurrentLanguage (0);
+    int changed = 0;
+
+    for (int y = 0; y < foot.getHeight(); ++y)
+        for (int x = 0; x < foot.getWidth(); ++x)
+            changed += englishControl.getPixelAt (x, y) != chineseControl.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_GT (changed, 0) << "the control line reads the same in Simplified Chinese";
 }
 
 TEST_F (XSystemCanvasTest, CommonMenuEntriesOnlyWhileEditing)

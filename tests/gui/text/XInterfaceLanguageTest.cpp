@@ -4,6 +4,9 @@
 
 #include "../XScopedLanguage.h"
 
+#include <base/settings/XOem.h>
+#include <definitions/devices/XCardBasedDeviceDefinition.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/text/XColourNames.h>
 #include <gui/text/XLabelText.h>
@@ -60,6 +63,17 @@ namespace
         { "the polling interval",         [] { return XLabelText::XgetText ((XLabelTextID) 508); },    "5 Seconds",        u8"5 秒",            u8"5 秒" },
         { "the Lua list's title",         [] { return XLabelText::XgetText ((XLabelTextID) 894); },    "Lua Device Drivers", u8"Lua 设备驱动程序", u8"Lua 設備驅動程式" },
         { "the device rename's answer",   [] { return XLiteral::XgetText (49); },                      "Device name set successfully.", u8"设备名称设置成功。", u8"設備名稱設定成功。" },
+        { "a card slot's empty choice",   [] { return XUtility::XgetLabel (XCardBasedDeviceDefinition::C_noCardLabelRow, "None"); },
+                                          "None",             u8"空插槽",          u8"空插槽" },
+        { "Device Setup's empty slot",    [] { return XLabelText::XgetText ((XLabelTextID) 676); },    "Empty Slot",       u8"空插槽",          u8"空插槽" },
+        { "the start-up window's title",  [] { return XLabelText::XgetText ((XLabelTextID) 524); },    "Designer Application Startup", u8"设计软件启动", u8"設計軟體啟動" },
+        { "an edition's update menu",     [] { return XTextTables::XlocaliseLabelText (XOem::C_oemLabel[1][OEM_ORVANE], 1192); },
+                                          "Pelmor System (BIOS) Update", u8"Pelmor 系统 (BIOS) 更新", u8"Pelmor 系統 (BIOS) 更新" },
+        { "a text of no row kept",        [] { return XTextTables::XlocaliseLabelText ("Grayspring", 1192); }, "Grayspring", "Grayspring", "Grayspring" },
+        { "a block's MAC line",           [] { return XLabelText::XgetText ((XLabelTextID) 1194) + XLabelText::XgetText (XLABEL_NOT_MAPPED); },
+                                          "Mac : Not Mapped", u8"MAC：未映射", u8"MAC：未對應" },
+        { "a chooser row's time",         [] { return XLookAndFeel::XgetFileTimeText (juce::Time (2026, 11, 7, 9, 5)); },
+                                          "07 Dec '26 09:05", "2026/12/07 09:05", "2026/12/07 09:05" },
     };
 
     /** The cell's words, each of its characters that a box may break a line at

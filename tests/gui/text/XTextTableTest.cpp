@@ -59,10 +59,10 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 1190);
+    EXPECT_EQ (labels.XgetRowCount(), 1199);
     EXPECT_EQ (messages.XgetRowCount(), 580);
     EXPECT_EQ (tooltips.XgetRowCount(), 291);
-    EXPECT_EQ (XLabelText::C_rowCount, 1190);
+    EXPECT_EQ (XLabelText::C_rowCount, 1199);
     EXPECT_EQ (XLiteral::C_rowCount, 580);
     EXPECT_EQ (XTooltips::C_rowCount, 291);
 }
@@ -84,26 +84,26 @@ namespace
     };
 
     const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996, 1002-1149";
-    const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470, 509-539, 542-559, 562-579";
+    const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470, 509-539, 542-559, 565-579";
     const char* const tooltipsEmpty = "240-289";
 
     const ColumnCase columnCases[] = {
-        { "labels", 0, labelsEmpty, "", nullptr, 1032 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 1025 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 1024 },
+        { "labels", 0, labelsEmpty, "", nullptr, 1041 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 1034 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 1033 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
-                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001", nullptr, 819 },
+                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001, 1194-1195, 1197", nullptr, 825 },
         { "labels", 4, labelsEmpty, "", "569, 1150-1189", 41 },
-        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 734 },
-        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001", nullptr, 735 },
+        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 740 },
+        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 741 },
 
-        { "messages", 0, messagesEmpty, "", nullptr, 495 },
-        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 465 },
-        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 465 },
-        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-508", nullptr, 370 },
+        { "messages", 0, messagesEmpty, "", nullptr, 498 },
+        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 468 },
+        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 468 },
+        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-508", nullptr, 373 },
         { "messages", 4, messagesEmpty, "", "", 0 },
-        { "messages", 5, messagesEmpty, "201, 221, 254, 281-508", nullptr, 276 },
-        { "messages", 6, messagesEmpty, "201, 221, 281-508", nullptr, 277 },
+        { "messages", 5, messagesEmpty, "201, 221, 254, 281-508", nullptr, 279 },
+        { "messages", 6, messagesEmpty, "201, 221, 281-508", nullptr, 280 },
 
         { "tooltips", 0, tooltipsEmpty, "", nullptr, 241 },
         { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 225 },
@@ -330,7 +330,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1190)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1199)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");

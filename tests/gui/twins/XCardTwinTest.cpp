@@ -1,4 +1,5 @@
 #include "XWireTestSupport.h"
+#include "../XScopedLanguage.h"
 
 #include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
 #include <gui/text/XLabelText.h>
@@ -242,4 +243,27 @@ TEST_F (XCardTwinTest, PictureOfASlotDeviceAndEveryPhysicalCardKind)
         sheetView.removeChildComponent (view.get());
 
     sheetView.removeChildComponent (twin.get());
+}
+
+// The network cards' captions read in the interface language.
+TEST_F (XCardTwinTest, TheNetworkCardsCaptionsSpeakTheInterfaceLanguage)
+{
+    struct Row { juce::int64 id; int slot; const char* english; const char* simplified; };
+    const Row rows[] = { { 65511, 33, "Network Logic", u8"网络逻辑" }, { 65509, 34, "Network Voltage", u8"网络电压" } };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+
+        for (const auto& row : rows)
+        {
+            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (row.id, nullptr, nullptr));
+            auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (object.get());
+            ASSERT_NE (card, nullptr) << row.id;
+            card->slot = row.slot;
+            XGUIDSPPhysicalIOCardComponent view (card);
+            view.XobjectInitialize();
+            EXPECT_EQ (view.cardCaption.getText(), juce::String::fromUTF8 (language == 0 ? row.english : row.simplified)) << row.id;
+        }
+    }
 }

@@ -120,7 +120,7 @@ TEST_F (XQB770SetupRigTest, ANetworkApplyMovesTheBridgeAndASerialApplyKeepsItThe
     click (serial.applyButton);
 
     ASSERT_TRUE (pumpUntil ([&] { return presenter.boxes.size() == 2; })) << devsim.ok ("qb770 config 0");
-    EXPECT_EQ (presenter.boxes[1].message, "Device IP setup successful.");
+    EXPECT_EQ (presenter.boxes[1].message, "Device serial port setup successful.");
     EXPECT_EQ (devsim.ok ("qb770 config 0").rfind ("198.18.0.1:5000 198.18.0.77:4001 1 9600 27 100 1 2 270415", 0), 0u)
         << devsim.ok ("qb770 config 0");
     EXPECT_EQ (reportedIP(), "198.18.0.77");

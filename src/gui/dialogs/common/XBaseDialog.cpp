@@ -19,13 +19,16 @@ public:
     {
         component.addKeyListener (this);
         component.addComponentListener (this);
-        juce::Desktop::getInstance().addFocusChangeListener (this);
         XvisitComboBoxes();
+        xfollowFocusWhileShown();
     }
 
     ~XDialogKeys() override
     {
-        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        // A dialog deleted at shut-down, after the desktop, was never
+        // listening by then: asking for the desktop would make a new one.
+        if (followingFocus)
+            juce::Desktop::getInstance().removeFocusChangeListener (this);
 
         for (auto& control : controls)
             if (control != nullptr)
@@ -89,7 +92,28 @@ public:
 
 private:
     // Put into a new window for every showing.
-    void componentParentHierarchyChanged (juce::Component&) override   { XvisitComboBoxes(); }
+    void componentParentHierarchyChanged (juce::Component&) override
+    {
+        XvisitComboBoxes();
+        xfollowFocusWhileShown();
+    }
+
+    void componentVisibilityChanged (juce::Component&) override         { xfollowFocusWhileShown(); }
+
+    void xfollowFocusWhileShown()
+    {
+        const bool shown = component.isShowing();
+
+        if (shown == followingFocus)
+            return;
+
+        followingFocus = shown;
+
+        if (shown)
+            juce::Desktop::getInstance().addFocusChangeListener (this);
+        else
+            juce::Desktop::getInstance().removeFocusChangeListener (this);
+    }
 
     // Told after the focus moved, before the next key is read.
     void globalFocusChanged (juce::Component* focused) override
@@ -122,6 +146,7 @@ private:
     juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;
     std::vector<juce::Component::SafePointer<juce::Component>> controls;
     const bool escapeEnds, fieldsHandReturnOn;
+    bool followingFocus = false;
 };
 
 //==============================================================================

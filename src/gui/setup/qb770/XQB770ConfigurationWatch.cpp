@@ -27,11 +27,13 @@ void XQB770ConfigurationWatch::xfollow (XQB770PhysicalDevice* device)
     }
 }
 
-void XQB770ConfigurationWatch::XwatchFor (XQB770PhysicalDevice& device, XQB770DeviceID::Ptr record, std::function<void()> onLost)
+void XQB770ConfigurationWatch::XwatchFor (XQB770PhysicalDevice& device, XQB770DeviceID::Ptr record, std::function<void()> onLost,
+                                          XMessages messages)
 {
     xfollow (&device);
     pendingRecord = std::move (record);
     lostCallback = std::move (onLost);
+    pendingMessages = messages;
     startTimer (timeoutMs);
 }
 
@@ -69,17 +71,19 @@ void XQB770ConfigurationWatch::XcheckReported()
     if (reported == nullptr || ! XreportsConfiguration (*reported, *pendingRecord))
         return;
 
+    const auto messages = pendingMessages;
     Xcancel();
     XLogger::Xlog (XLOG_DEBUG, "XQB770ConfigurationWatch->XcheckReported: the bridge reports the new configuration");
-    XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (54));
+    XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (messages.confirmed));
 }
 
 void XQB770ConfigurationWatch::timerCallback()
 {
     auto lost = std::move (lostCallback);
+    const auto messages = pendingMessages;
     Xcancel();
     XLogger::Xlog (XLOG_DEBUG, "XQB770ConfigurationWatch->timerCallback: the bridge did not report the configuration sent");
-    XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (55));
+    XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (messages.failed));
 
     if (lost)
         lost();

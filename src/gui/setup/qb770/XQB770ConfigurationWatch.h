@@ -8,6 +8,16 @@
 #include <functional>
 
 //==============================================================================
+/** The boxes of a bridge configuration (message rows): the one shown when the
+    bridge reports it, and the one when it is not handed over or is lost. The
+    address's by default. */
+struct XQB770ConfigurationMessages
+{
+    int confirmed = 54;     ///< "Device IP setup successful."
+    int failed = 55;        ///< "Fail to set device IP to physical device. Please retry."
+};
+
+//==============================================================================
 /**
     Waits for a serial bridge to report the configuration just sent to it.
 
@@ -34,8 +44,12 @@ public:
     XQB770ConfigurationWatch() = default;
     ~XQB770ConfigurationWatch() override;
 
-    /** Starts waiting for device to report record (already queued). */
-    void XwatchFor (XQB770PhysicalDevice& device, XQB770DeviceID::Ptr record, std::function<void()> onLost);
+    using XMessages = XQB770ConfigurationMessages;
+
+    /** Starts waiting for device to report record (already queued); messages
+        name the boxes that tell how it went. */
+    void XwatchFor (XQB770PhysicalDevice& device, XQB770DeviceID::Ptr record, std::function<void()> onLost,
+                    XMessages messages = {});
 
     /** Stops waiting, telling nothing. */
     void Xcancel();
@@ -67,6 +81,7 @@ private:
     XQB770PhysicalDevice* watchedDevice = nullptr;      ///< not owned
     XQB770DeviceID::Ptr pendingRecord;
     std::function<void()> lostCallback;
+    XMessages pendingMessages;
 
     JUCE_DECLARE_NON_COPYABLE (XQB770ConfigurationWatch)
 };

@@ -68,14 +68,14 @@ bool XQB770DeviceSetupScreen::XparsePort (const juce::String& text, juce::uint16
     return true;
 }
 
-bool XQB770DeviceSetupScreen::xsendRecord (XQB770DeviceID::Ptr record)
+bool XQB770DeviceSetupScreen::xsendRecord (XQB770DeviceID::Ptr record, XQB770ConfigurationWatch::XMessages messages)
 {
     auto* bridge = XgetBridge();
 
     if (bridge == nullptr || record == nullptr || ! bridge->XconfigQB770Device (record.get()))
     {
         XLogger::Xlog (XLOG_DEBUG, "XQB770DeviceSetupScreen->xsendRecord: configuration not handed to the bridge");
-        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (55));
+        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (messages.failed));
         return false;
     }
 
@@ -85,7 +85,7 @@ bool XQB770DeviceSetupScreen::xsendRecord (XQB770DeviceID::Ptr record)
     {
         if (screen != nullptr)
             xconfigurationLost();
-    });
+    }, messages);
     return true;
 }
 

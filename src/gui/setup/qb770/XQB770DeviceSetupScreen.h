@@ -57,10 +57,10 @@ public:
     static void XdrawCaption (juce::Graphics& g, int labelRow, int y);
 
 protected:
-    /** Hands record to the bridge and waits for it to be reported. False
-        (with "Fail to set device IP to physical device. Please retry.")
+    /** Hands record to the bridge and waits for it to be reported, telling
+        how it went in the boxes of messages. False (with messages' failure)
         when it could not be handed over. */
-    bool xsendRecord (XQB770DeviceID::Ptr record);
+    bool xsendRecord (XQB770DeviceID::Ptr record, XQB770ConfigurationWatch::XMessages messages = {});
 
     /** The bridge did not report the record sent: refill from it. */
     virtual void xconfigurationLost() = 0;

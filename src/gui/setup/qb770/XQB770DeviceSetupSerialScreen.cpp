@@ -238,7 +238,9 @@ void XQB770DeviceSetupSerialScreen::xapply()
         record->targetPort = (juce::int16) targetPort;
     }
 
-    if (! xsendRecord (record))
+    // The serial settings have boxes of their own: the address's speak of
+    // the device's address, which this screen leaves as it is.
+    if (! xsendRecord (record, { 562, 563 }))
     {
         editing = false;
         xupdateDataFromProxy();
