@@ -180,42 +180,30 @@ TEST_F (XSystemCanvasTest, StatusLinesAndTheMappableHighlightFollowTheDevice)
 
     XsaveTestSnapshot (*twin, "SystemCanvasDeviceUnmapped.png");
 
-    // The foot speaks the interface's language: "Not Mapped" is a row of the
-    // label table.
-    device.configMapping = true;
-    device.controlMapping = false;
-    twin->XobtainDataFromModel();
-    const juce::Rectangle<int> foot (0, twin->getHeight() - 15, twin->getWidth(), 15);
-    const auto english = paintAlone (*twin).getClippedImage (foot);
-    XTextTables::XsetCurrentLanguage (1);
-    EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), XTextTables::XlookupLabel (1001));
-    EXPECT_NE (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
-    const auto chinese = paintAlone (*twin).getClippedImage (foot);
-    XTextTables::XsetCurrentLanguage (0);
-    int differing = 0;
-
-    for (int y = 0; y < foot.getHeight(); ++y)
-        for (int x = 0; x < foot.getWidth(); ++x)
-            differing += english.getPixelAt (x, y) != chinese.getPixelAt (x, y) ? 1 : 0;
-
-    EXPECT_GT (differing, 0) << "the foot reads the same in Simplified Chinese";
+    // The foot speaks the interface's language: "Mac : Not Mapped" and
+    // "Control IP : Not Defined" are rows of the label table.
     EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
+    const juce::Rectangle<int> foot (0, twin->getHeight() - 15, twin->getWidth(), 15);
 
-    // So does the control line, "Control IP : Not Defined".
-    device.configMapping = false;
-    device.controlMapping = true;
-    twin->XobtainDataFromModel();
-    const auto englishControl = paintAlone (*twin).getClippedImage (foot);
-    XTextTables::XsetCurrentLanguage (1);
-    const auto chineseControl = paintAlone (*twin).getClippedImage (foot);
-    XTextTables::XsetCurrentLanguage (0);
-    int changed = 0;
+    for (const bool config : { true, false })
+    {
+        device.configMapping = config;
+        device.controlMapping = ! config;
+        twin->XobtainDataFromModel();
+        const auto english = paintAlone (*twin).getClippedImage (foot);
+        XTextTables::XsetCurrentLanguage (1);
+        EXPECT_EQ (XLabelText::XgetText (XLABEL_NOT_MAPPED), XTextTables::XlookupLabel (1001));
+        EXPECT_NE (XLabelText::XgetText (XLABEL_NOT_MAPPED), "Not Mapped");
+        const auto chinese = paintAlone (*twin).getClippedImage (foot);
+        XTextTables::XsetCurrentLanguage (0);
+        int differing = 0;
 
-    for (int y = 0; y < foot.getHeight(); ++y)
-        for (int x = 0; x < foot.getWidth(); ++x)
-            changed += englishControl.getPixelAt (x, y) != chineseControl.getPixelAt (x, y) ? 1 : 0;
+        for (int y = 0; y < foot.getHeight(); ++y)
+            for (int x = 0; x < foot.getWidth(); ++x)
+                differing += english.getPixelAt (x, y) != chinese.getPixelAt (x, y) ? 1 : 0;
 
-    EXPECT_GT (changed, 0) << "the control line reads the same in Simplified Chinese";
+        EXPECT_GT (differing, 0) << (config ? "the MAC" : "the control") << " line reads the same in Simplified Chinese";
+    }
 }
 
 TEST_F (XSystemCanvasTest, CommonMenuEntriesOnlyWhileEditing)
