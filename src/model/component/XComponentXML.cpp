@@ -155,10 +155,25 @@ double XComponentXML::XreadDouble (const juce::XmlElement* element, const juce::
     return value != nullptr ? XUtility::XparseDouble (*value) : absent;
 }
 
+namespace
+{
+    /** White space, an optional sign, at least one digit, white space, and nothing else. */
+    bool isWholeNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        const auto digits = trimmed.startsWithChar ('-') || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
+        return digits.isNotEmpty() && digits.containsOnly ("0123456789");
+    }
+}
+
 bool XComponentXML::XreadUnsigned32 (const juce::XmlElement* element, const juce::String& tag, juce::uint32 absent,
                                      juce::uint32& value)
 {
     const auto* text = XfindValue (element, tag);
+
+    if (text != nullptr && ! isWholeNumber (*text))
+        return false;
+
     const auto read = text != nullptr ? XUtility::XparseInteger64 (*text) : (juce::int64) absent;
 
     if (read < 0 || read > (juce::int64) std::numeric_limits<juce::uint32>::max())

@@ -62,11 +62,12 @@ struct XComponentXML
         is no such attribute. */
     static double XreadDouble (const juce::XmlElement* element, const juce::String& tag, double absent);
 
-    /** The value read as XreadInt reads it, over the unsigned 32-bit range
-        of a saved count; absent when there is no such attribute. False, with
-        value unchanged, when the text names a number outside that range (a
-        negative one would be saved as its unsigned twin, which no longer
-        reads back). */
+    /** A whole decimal number (white space around it and a sign allowed),
+        over the unsigned 32-bit range of a saved count; absent when there is
+        no such attribute. False, with value unchanged, when the text names a
+        number outside that range (a negative one would be saved as its
+        unsigned twin, which no longer reads back) or is no whole number at
+        all: "1e3" would read as 1 and "" as 0. */
     static bool XreadUnsigned32 (const juce::XmlElement* element, const juce::String& tag, juce::uint32 absent,
                                  juce::uint32& value);
 

@@ -148,7 +148,7 @@ TEST (XSchematicFile, BareElementLoadsTheDefaults)
     EXPECT_EQ (schematic->memoryPercentage[1][6], 6.0);
 }
 
-TEST (XSchematicFile, CountsOutsideTheUnsigned32BitRangeAreRefused)
+TEST (XSchematicFile, CountsOutsideTheUnsigned32BitRangeOrNotWholeNumbersAreRefused)
 {
     XSchematicScope scope;
     struct Case { const char* attribute; const char* text; bool loads; juce::uint32 read; };
@@ -160,6 +160,15 @@ TEST (XSchematicFile, CountsOutsideTheUnsigned32BitRangeAreRefused)
         { "AUDIO_IO_BUFFER", "-7",         false, 0 },
         { "LOGIC_IO_BUFFER", "-2147483648", false, 0 },
         { "LOGIC_IO_BUFFER", "3000000000", true,  3000000000u },
+        { "NUM_DSP_CORE",    "1e3",        false, 0 },
+        { "NUM_DSP_CORE",    "",           false, 0 },
+        { "NUM_DSP_CORE",    " ",          false, 0 },
+        { "NUM_DSP_CORE",    "2.5",        false, 0 },
+        { "NUM_DSP_CORE",    "0x10",       false, 0 },
+        { "NUM_DSP_CORE",    "-",          false, 0 },
+        { "AUDIO_IO_BUFFER", "8 cores",    false, 0 },
+        { "NUM_DSP_CORE",    " 2 ",        true,  2 },
+        { "NUM_DSP_CORE",    "+3",         true,  3 },
     };
 
     for (const auto& c : cases)
