@@ -51,7 +51,8 @@ namespace
                 if (position + 46 + nameLength > length)
                     break;
 
-                names.push_back ({ header + 46, nameLength, utilityZipReadInt (header + 16) });
+                names.push_back ({ header + 46, nameLength, utilityZipReadInt (header + 16), readShort (header + 10),
+                                   utilityZipReadInt (header + 20), utilityZipReadInt (header + 24) });
                 position += 46 + nameLength + readShort (header + 30) + readShort (header + 32);
             }
         }
@@ -112,7 +113,10 @@ namespace
         {
             const juce::uint8* bytes;
             size_t length;
-            juce::uint32 crc;   // as the directory records it
+            juce::uint32 crc;   // as the directory records it, as are the rest
+            juce::uint16 method;
+            juce::uint32 compressedSize;
+            juce::uint32 uncompressedSize;
         };
 
         std::vector<Name> names;
@@ -168,9 +172,11 @@ namespace
 
     /** Opens the bytes in place, after every entry name was checked; null
         (with the reason logged under method, and stored in refusal when
-        given) when a name is refused. */
+        given) when a name is refused. The directory's entries as read here
+        go to entries when given. */
     std::unique_ptr<juce::ZipFile> openArchive (const void* data, size_t size, const char* method,
-                                                bool forUnpacking = false, std::vector<juce::uint32>* crcs = nullptr,
+                                                bool forUnpacking = false,
+                                                std::vector<RawEntryNames::Name>* entries = nullptr,
                                                 juce::String* refusal = nullptr)
     {
         const auto refuse = [refusal] (const juce::String& reason) -> std::unique_ptr<juce::ZipFile>
@@ -210,9 +216,8 @@ namespace
             return refuse ("its directory could not be checked");
         }
 
-        if (crcs != nullptr)
-            for (const auto& name : names.names)
-                crcs->push_back (name.crc);
+        if (entries != nullptr)
+            *entries = names.names;
 
         return archive;
     }
@@ -288,17 +293,38 @@ namespace
         return {};
     }
 
+    // Deflate turns at most 2 bits into 258 bytes, so no entry can unpack to
+    // more than this from compressed bytes; a stored one holds them as they are.
+    juce::int64 largestUnpackOf (juce::uint16 method, juce::int64 compressed) noexcept
+    {
+        return method == 0 ? compressed : compressed * 1032 + 258;
+    }
+
     // Every entry is checked before anything is written, so that a hostile
-    // archive leaves no trace in the folder. The names passed the byte check
-    // already; this catches what only the file system can tell.
-    bool isSafeToUnpack (const juce::ZipFile& archive, const juce::File& folder)
+    // archive leaves no trace in the folder: why one cannot be unpacked, or
+    // empty. The names passed the byte check already; this catches what only
+    // the file system can tell, links, and sizes the archive cannot hold (an
+    // entry that claims 4 GB of a few bytes would otherwise be written out
+    // before it is found cut short).
+    juce::String checkUnpackable (const juce::ZipFile& archive, const std::vector<RawEntryNames::Name>& entries,
+                                  size_t archiveSize, const juce::File& folder)
     {
         for (int i = 0; i < archive.getNumEntries(); ++i)
         {
             const auto* entry = archive.getEntry (i);
 
-            if (entry == nullptr || entry->isSymbolicLink)
-                return false;
+            if (entry == nullptr || (size_t) i >= entries.size())
+                return describe ((size_t) i) + "cannot be read";
+
+            if (entry->isSymbolicLink)
+                return describe ((size_t) i) + "is a symbolic link";
+
+            const auto& declared = entries[(size_t) i];
+
+            if ((juce::int64) declared.compressedSize > (juce::int64) archiveSize
+                || (juce::int64) declared.uncompressedSize > largestUnpackOf (declared.method, declared.compressedSize)
+                || entry->uncompressedSize > largestUnpackOf (declared.method, declared.compressedSize))
+                return describe ((size_t) i) + "claims more bytes than the archive can hold";
 
            #if JUCE_WINDOWS
             const auto path = entry->filename;
@@ -307,10 +333,10 @@ namespace
            #endif
 
             if (! folder.getChildFile (path).isAChildOf (folder))
-                return false;
+                return describe ((size_t) i) + "leads out of the folder";
         }
 
-        return true;
+        return {};
     }
 
     // No download this program unpacks comes near this; an archive whose
@@ -583,16 +609,19 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
 {
     try
     {
-        std::vector<juce::uint32> crcs;
-        const auto archive = openArchive (data, size, "XunzipBinaryData", true, &crcs);
+        std::vector<RawEntryNames::Name> entries;
+        const auto archive = openArchive (data, size, "XunzipBinaryData", true, &entries);
 
         // Bytes that are no archive would otherwise "unpack" to nothing and
         // look like a success to the download threads.
-        if (archive == nullptr || archive->getNumEntries() == 0)
+        if (archive == nullptr || archive->getNumEntries() == 0 || folder.getFullPathName().isEmpty())
             return false;
 
-        if (folder.getFullPathName().isEmpty() || ! isSafeToUnpack (*archive, folder))
+        if (const auto refusal = checkUnpackable (*archive, entries, size, folder); refusal.isNotEmpty())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + refusal);
             return false;
+        }
 
         if (! fitsUnpackLimit (*archive))
         {
@@ -627,7 +656,7 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
 
         for (int i = 0; i < archive->getNumEntries(); ++i)
         {
-            const auto failure = unpackZipEntry (*archive, i, crcs[(size_t) i], staging);
+            const auto failure = unpackZipEntry (*archive, i, entries[(size_t) i].crc, staging);
 
             if (failure.isNotEmpty())
             {

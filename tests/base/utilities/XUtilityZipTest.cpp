@@ -484,8 +484,13 @@ TEST (XUtilityZipTest, AFailedUnpackLeavesTheTargetAsItWas)
     {
         { "parent",          buildZip ({ { "a.txt", "new" }, { "../Settings.xml", "x" } }), "leads out of the folder" },
         { "absolute",        buildZip ({ { "a.txt", "new" }, { outside.getChildFile ("x.txt").getFullPathName(), "x" } }), "has an absolute path" },
-        { "symbolic link",   craftZip ({ { "a.txt", "new" }, { "link", outside.getFullPathName(), symbolicLinkAttributes } }), nullptr },
-        { "entry cut short", craftZip ({ { "a.txt", "new" }, { "b.txt", "only a few bytes", 0, 1000 } }), "entry 2 is cut short" },
+        { "symbolic link",   craftZip ({ { "a.txt", "new" }, { "link", outside.getFullPathName(), symbolicLinkAttributes } }),
+                             "the archive is refused: entry 2 is a symbolic link" },
+        // Refused from the directory, before anything is unpacked.
+        { "entry too large", craftZip ({ { "a.txt", "new" }, { "b.txt", "only a few bytes", 0, 1000 } }),
+                             "the archive is refused: entry 2 claims more bytes than the archive can hold" },
+        { "entry of 4 GB",   craftZip ({ { "a.txt", "" }, { "b.txt", "only a few bytes", 0, 0xFFFFFFFF } }),
+                             "the archive is refused: entry 2 claims more bytes than the archive can hold" },
         { "damaged entry",   flipped,                                                       "entry 2 fails its checksum" },
         { "archive cut",     truncated (good, good.getSize() - 30),                        nullptr },
         { "no archive",      truncated (good, 40),                                         nullptr },
