@@ -17,6 +17,7 @@ struct XRegularFile
     {
         none,         ///< read whole
         missing,      ///< nothing at the path (or a link that leads nowhere)
+        linkLoop,     ///< links that lead round to each other, or too many of them
         folder,       ///< a folder
         notRegular,   ///< a named pipe, a device or a socket
         tooLarge,     ///< larger than the limit
@@ -27,7 +28,7 @@ struct XRegularFile
     {
         XRefusal refusal = XRefusal::unreadable;
         juce::int64 size = 0;   ///< the size of what was opened, 0 when unknown
-        juce::File opened;      ///< what was opened, every link resolved; empty when unknown
+        juce::File opened;      ///< what was opened (or found, when it cannot be opened), every link resolved; empty when unknown
     };
 
     /** Reads file (links followed) into bytes, replacing what it held, when it

@@ -1,4 +1,5 @@
 #include "XRegularFile.h"
+#include "XResolvedFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,7 +41,25 @@ XRegularFile::XResult XRegularFile::XreadWhole (const juce::File& file, juce::in
 
     if (descriptor < 0)
     {
-        result.refusal = errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? XRefusal::missing : XRefusal::unreadable;
+        const int error = errno;
+        result.refusal = error == ENOENT || error == ENOTDIR ? XRefusal::missing
+                       : error == ELOOP                      ? XRefusal::linkLoop
+                                                             : XRefusal::unreadable;
+
+        // A socket cannot be opened at all: what lies at the path tells why,
+        // and where it is.
+        struct stat found {};
+
+        if (result.refusal == XRefusal::unreadable && ::stat (file.getFullPathName().toRawUTF8(), &found) == 0)
+        {
+            result.opened = XresolveLinks (file);
+
+            if (S_ISDIR (found.st_mode))
+                result.refusal = XRefusal::folder;
+            else if (! S_ISREG (found.st_mode))
+                result.refusal = XRefusal::notRegular;
+        }
+
         return result;
     }
 

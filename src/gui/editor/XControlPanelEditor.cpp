@@ -207,6 +207,12 @@ void XControlPanelEditor::XcontainerBackgroundChangedHandler (juce::String& colo
             {
                 juce::String message;
                 loaded = page->XloadBackgroundImageDataFromImageName (message);
+
+                // The page keeps its picture, or none: the designer learns why.
+                if (! loaded)
+                    XLogger::Xlog (XLOG_ERROR, "XControlPanelEditor::XcontainerBackgroundChangedHandler: " + message);
+
+                backgroundRefusal = loaded ? juce::String() : message;
             }
 
             if (loaded)
@@ -221,6 +227,7 @@ void XControlPanelEditor::XcontainerBackgroundChangedHandler (juce::String& colo
         {
             backgroundImage = {};
             backgroundImageWidth = backgroundImageHeight = 0;
+            backgroundRefusal.clear();
         }
     }
 
@@ -267,6 +274,16 @@ void XControlPanelEditor::paint (juce::Graphics& g)
         // text on a narrow page.
         g.setColour (juce::Colours::grey);
         XlayOutHint (XLiteral::XgetGuardedText (349), XgetHintArea()).draw (g);
+    }
+
+    // Along the page's foot, clear of the empty page's hint at its head.
+    if (backgroundRefusal.isNotEmpty() && operatingMode == XGUI_MODE_EDIT && ! snapshot)
+    {
+        const juce::Font font (XLookAndFeel::C_fontSizeMedium);
+        g.setFont (font);
+        g.setColour (juce::Colours::red.darker());
+        g.drawFittedText (backgroundRefusal, XgetHintArea().removeFromBottom (juce::roundToInt (font.getHeight() * 2.5f)),
+                          juce::Justification::bottomLeft, 2);
     }
 }
 

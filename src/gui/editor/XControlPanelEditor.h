@@ -68,6 +68,10 @@ public:
     juce::Image backgroundImage;
     int backgroundImageWidth = 0;
     int backgroundImageHeight = 0;
+    /** Why the page's background picture did not load (the page's message),
+        logged and shown along the page's foot in edit mode; empty once one
+        loads or the page has none. */
+    juce::String backgroundRefusal;
 
 private:
     /** Edit mode: the control off its proxies, showing its module's design

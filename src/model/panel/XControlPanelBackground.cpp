@@ -57,6 +57,13 @@ namespace
             return XPictureRead::missing;
         }
 
+        // Links that loop lead nowhere, inside the folder or out of it.
+        if (read.refusal == Refusal::linkLoop)
+        {
+            message = messageText (XControlPanelContainer::C_imageLinkLoopRow, "Image File Is a Link Loop:") + shown;
+            return XPictureRead::refused;
+        }
+
         // A link inside the folder may lead anywhere: what was opened counts.
         if (confinedTo != juce::File() && (read.opened == juce::File() || ! read.opened.isAChildOf (confinedTo)))
         {
@@ -84,6 +91,7 @@ namespace
                 return XPictureRead::refused;
 
             case Refusal::missing:
+            case Refusal::linkLoop:
             case Refusal::unreadable:
                 message = messageText (XControlPanelContainer::C_imageOpenErrorRow, "Error opening image file :") + shown;
                 return XPictureRead::refused;

@@ -146,7 +146,8 @@ public:
     /** Reads one picture file the user picked (used as picked; relative to the
         working directory) into the background bytes. The file is opened once
         without waiting and what was opened is checked. Missing file or
-        folder: message 80 and the path; a named pipe, a device or a socket:
+        folder: message 80 and the path; links that loop: message
+        C_imageLinkLoopRow and the path; a named pipe, a device or a socket:
         message C_imageNotRegularRow and the path; above 2,097,152 bytes:
         message 81 and the size; unreadable, or no PNG, JPEG or GIF picture:
         message 82 and the path. The bytes are unchanged on failure. */
@@ -183,6 +184,7 @@ public:
     static constexpr int C_emptyImageRow = 84;          ///< "Empty Image detected. Image name:"
     static constexpr int C_imageNotRegularRow = 560;    ///< "Image File Is Not a Regular File:"
     static constexpr int C_imageOutsideRow = 561;       ///< "Image File Lies Outside the Project and Data Folders:"
+    static constexpr int C_imageLinkLoopRow = 565;      ///< "Image File Is a Link Loop:"
 
     static const juce::String C_allowedXMLNode[1];          ///< "COMPONENT"
     static const juce::String C_allowSizeNames[C_numPageSizes];

@@ -3,6 +3,7 @@
 #include <gui/controls/XGUIControlComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
 #include <gui/editor/XControlDisplay.h>
+#include <gui/editor/XControlPanelEditor.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <model/controls/XControlBaseComponent.h>
@@ -294,4 +295,50 @@ TEST_F (XControlDisplayTest, AnUnreadablePictureNameKeepsThePageWithoutPicture)
     auto& d = makeDisplay();
     EXPECT_FALSE (d.backgroundImage.isValid());
     EXPECT_EQ (d.backgroundImageWidth, 0);
+}
+
+// The page's editor keeps no picture it could not read, and tells the
+// designer why: in the log and along the page's foot while it is edited.
+TEST_F (XControlDisplayTest, ThePageEditorLogsAndShowsWhyItsPictureWasRefused)
+{
+    page->backgroundImageName = "../outside.png";
+    XLogCapture log;
+    std::unique_ptr<XControlPanelEditor> editor (dynamic_cast<XControlPanelEditor*> (
+        XBaseObject::XcreateObject (220003, nullptr, static_cast<XBaseObject*> (page.get()))));
+    ASSERT_NE (editor, nullptr);
+    editor->setBounds (0, 0, page->containerWidth, page->containerHeight);
+    editor->XinstantiateContainerGUIComponent();
+
+    const juce::String reason ("Image File Lies Outside the Project and Data Folders:../outside.png");
+    EXPECT_TRUE (log.contains ("XControlPanelEditor::XcontainerBackgroundChangedHandler: " + reason)) << log.text();
+    EXPECT_EQ (editor->backgroundRefusal, reason);
+    EXPECT_FALSE (editor->backgroundImage.isValid());
+
+    // Ink along the foot in edit mode only.
+    const auto inkAlongTheFoot = [&] (KavrelGUIOperatingMode mode)
+    {
+        editor->XsetGUIContainerMode (mode);
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            editor->paint (g);
+        }
+
+        int inked = 0;
+
+        for (int y = editor->getHeight() - 40; y < editor->getHeight(); ++y)
+            for (int x = 0; x < editor->getWidth(); ++x)
+                inked += image.getPixelAt (x, y).getRed() > 100 && image.getPixelAt (x, y).getGreen() < 60 ? 1 : 0;
+
+        return inked;
+    };
+
+    EXPECT_GT (inkAlongTheFoot (XGUI_MODE_EDIT), 50);
+    EXPECT_EQ (inkAlongTheFoot (XGUI_MODE_OPERATE), 0);
+
+    // A name that reads clears it.
+    page->backgroundImageName = {};
+    juce::String colour, none;
+    editor->XcontainerBackgroundChangedHandler (colour, none);
+    EXPECT_TRUE (editor->backgroundRefusal.isEmpty());
 }

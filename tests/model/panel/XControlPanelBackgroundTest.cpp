@@ -6,7 +6,9 @@
 #include <future>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -185,7 +187,7 @@ TEST (XControlPanelBackground, LinksAreFollowedBeforeTheFolderCheckAndOnlyPictur
     EXPECT_TRUE (holdsPicture (*page, "secret"));
 }
 
-TEST (XControlPanelBackground, OnlyRegularFilesAreReadAndAPipeNeverMakesTheReaderWait)
+TEST (XControlPanelBackground, OnlyRegularFilesAreReadAPipeNeverMakesTheReaderWaitAndEachRefusalNamesItsReason)
 {
     XBackgroundFolders folders;
     auto& outside = folders.outside;
@@ -195,6 +197,17 @@ TEST (XControlPanelBackground, OnlyRegularFilesAreReadAndAPipeNeverMakesTheReade
     ASSERT_TRUE (pipe.createSymbolicLink (dataFolder.getChildFile ("linked-pipe.png"), true));
     ASSERT_TRUE (outside.file ("outside.png").createSymbolicLink (dataFolder.getChildFile ("leaves.png"), true));
     writePicture (outside.file ("outside.png"), "outside");
+
+    // A socket, which no open reaches, and two links that lead to each other.
+    const auto socketFile = dataFolder.getChildFile ("socket.png");
+    const int listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT (socketFile.getFullPathName().getNumBytesAsUTF8(), sizeof (address.sun_path));
+    std::strcpy (address.sun_path, socketFile.getFullPathName().toRawUTF8());
+    ASSERT_EQ (::bind (listening, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+    ASSERT_TRUE (dataFolder.getChildFile ("loop-b.png").createSymbolicLink (dataFolder.getChildFile ("loop-a.png"), true));
+    ASSERT_TRUE (dataFolder.getChildFile ("loop-a.png").createSymbolicLink (dataFolder.getChildFile ("loop-b.png"), true));
 
     auto page = XmakePage<XControlPanelPCContainer>();
 
@@ -220,6 +233,8 @@ TEST (XControlPanelBackground, OnlyRegularFilesAreReadAndAPipeNeverMakesTheReade
         { "pipe.png",        "Image File Is Not a Regular File:pipe.png" },
         { "linked-pipe.png", "Image File Is Not a Regular File:linked-pipe.png" },
         { "leaves.png",      "Image File Lies Outside the Project and Data Folders:leaves.png" },
+        { "socket.png",      "Image File Is Not a Regular File:socket.png" },
+        { "loop-a.png",      "Image File Is a Link Loop:loop-a.png" },
     };
 
     for (const auto& n : names)
@@ -229,12 +244,18 @@ TEST (XControlPanelBackground, OnlyRegularFilesAreReadAndAPipeNeverMakesTheReade
         EXPECT_EQ (load ([&] (juce::String& m) { return page->XloadBackgroundImageDataFromImageName (m); }), n.message);
     }
 
-    for (const juce::String path : { pipe.getFullPathName(), juce::String ("/dev/zero"), juce::String ("/dev/null") })
+    for (const juce::String path : { pipe.getFullPathName(), juce::String ("/dev/zero"), juce::String ("/dev/null"),
+                                     socketFile.getFullPathName() })
     {
         SCOPED_TRACE (path);
         EXPECT_EQ (load ([&] (juce::String& m) { return page->XloadBackgroundImageDataFromFile (path, m); }),
                    "Image File Is Not a Regular File:" + path);
     }
 
+    const auto loop = dataFolder.getChildFile ("loop-b.png").getFullPathName();
+    EXPECT_EQ (load ([&] (juce::String& m) { return page->XloadBackgroundImageDataFromFile (loop, m); }),
+               "Image File Is a Link Loop:" + loop);
+
+    ::close (listening);
     EXPECT_TRUE (page->backgroundImageData.isEmpty());
 }
