@@ -74,10 +74,8 @@ void DanteDnsSdFake::publish (const Instance& instance)
     const std::lock_guard<std::recursive_mutex> guard (lock);
 
     // A second publication of a name replaces its record and announces it again.
-    instances.erase (std::remove_if (instances.begin(), instances.end(),
-                                     [&] (const Instance& i) { return i.type == instance.type && i.name == instance.name; }),
-                     instances.end());
-    instances.push_back (instance);
+    erase (instance.type, instance.name);
+    positions[keyOf (instance.type, instance.name)] = instances.insert (instances.end(), instance);
 
     for (auto& op : operations)
         if (op->browse != nullptr && op->type == instance.type)
@@ -91,13 +89,22 @@ void DanteDnsSdFake::publish (const Instance& instance)
         }
 }
 
+void DanteDnsSdFake::erase (const std::string& type, const std::string& name)
+{
+    const auto found = positions.find (keyOf (type, name));
+
+    if (found == positions.end())
+        return;
+
+    instances.erase (found->second);
+    positions.erase (found);
+}
+
 void DanteDnsSdFake::withdraw (const std::string& type, const std::string& name, std::uint32_t interfaceIndex)
 {
     const std::lock_guard<std::recursive_mutex> guard (lock);
 
-    instances.erase (std::remove_if (instances.begin(), instances.end(),
-                                     [&] (const Instance& i) { return i.type == type && i.name == name; }),
-                     instances.end());
+    erase (type, name);
 
     for (auto& op : operations)
         if (op->browse != nullptr && op->type == type)
@@ -190,12 +197,12 @@ std::int32_t DanteDnsSdFake::Xresolve (void** out, void* connection, std::uint32
         queue (op, [reply, context, error] { reply (nullptr, 0, 0, error, "", "", 0, 0, nullptr, context); });
     }
     else if (! silentResolves)
-        for (const auto& instance : instances)
-            if (instance.type == type && instance.name == name)
-            {
-                answerResolve (op, reply, context, instance);
-                break;
-            }
+    {
+        const auto found = positions.find (keyOf (type, name));
+
+        if (found != positions.end() && found->second->answersResolves)
+            answerResolve (op, reply, context, *found->second);
+    }
 
     *out = op;
     return XDnsSdNoError;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 //==============================================================================
@@ -33,6 +35,8 @@ public:
         std::string host = "dante-01.local.";
         std::uint16_t port = 4440;        ///< host order
         std::vector<std::uint8_t> txt;
+        /** False for a made-up instance nobody answers a resolve of (a flood's). */
+        bool answersResolves = true;
     };
 
     DanteDnsSdFake();
@@ -96,8 +100,13 @@ private:
     Operation* open (void* context, void* connection);
     void queue (Operation* op, std::function<void()> reply);
     void answerResolve (Operation* op, XDnsSdResolveReply reply, void* context, const Instance& instance);
+    static std::string keyOf (const std::string& type, const std::string& name) { return type + '\n' + name; }
+    void erase (const std::string& type, const std::string& name);
 
-    std::vector<Instance> instances;
+    /** In the order published, found by type and name: a flood's hundred
+        thousand are published and withdrawn one by one. */
+    std::list<Instance> instances;
+    std::unordered_map<std::string, std::list<Instance>::iterator> positions;
     std::map<std::string, std::uint32_t> addresses;
     std::vector<std::unique_ptr<Operation>> operations;
     mutable std::recursive_mutex lock;

@@ -12,10 +12,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
     struct DbAdhocResolve;
+
+    // The instances that wait for a resolve or are being resolved, by network,
+    // type and name: each advertisement asks whether its instance is known
+    // already, and a flood of a hundred thousand made-up ones had each of
+    // them compared with the tens of thousands waiting (a minute and a half
+    // of the kit's thread, which routing and every view waited for).
+    using DbAdhocIndex = std::unordered_map<std::string, DbAdhocResolve*>;
 }
 
 struct db_adhoc_browse
@@ -46,6 +56,7 @@ struct db_adhoc_browse
     std::uint32_t max_resolves;
     aud_list active;
     aud_list pending;
+    DbAdhocIndex* known;    // every record of active and pending
     aud_list free_list;
     std::uint32_t discover_port_zero;
     db_browse* context;
@@ -140,6 +151,21 @@ namespace
         return static_cast<DbAdhocResolve*> (node->item);
     }
 
+    std::string dbAdhocKeyOf (std::uint32_t net, std::uint32_t type, const char* name)
+    {
+        std::string key;
+        key += (char) ('0' + net);
+        key += (char) ('0' + type);
+        key += name;
+        return key;
+    }
+
+    DbAdhocResolve* dbAdhocFind (const db_adhoc_browse* browser, std::uint32_t net, std::uint32_t type, const char* name)
+    {
+        const auto found = browser->known->find (dbAdhocKeyOf (net, type, name));
+        return found != browser->known->end() ? found->second : nullptr;
+    }
+
     void dbAdhocEndResolve (DbAdhocResolve* record)
     {
         if (record->resolving != 0)
@@ -155,6 +181,7 @@ namespace
     {
         db_adhoc_browse* browser = record->browser;
         dbAdhocEndResolve (record);
+        browser->known->erase (dbAdhocKeyOf (record->network_index, record->type_index, record->name));
         record->network_index = 0;
         record->type_index = dbAdhocNoType;
         record->name[0] = '\0';
@@ -574,32 +601,6 @@ namespace
         return false;
     }
 
-    bool dbAdhocKnown (const aud_list& list, std::uint32_t net, std::uint32_t type, const char* name)
-    {
-        for (auto* node = list.head; node != nullptr; node = node->next)
-        {
-            const auto* record = dbAdhocItem (node);
-
-            if (record->network_index == net && record->type_index == type && std::strcmp (record->name, name) == 0)
-                return true;
-        }
-
-        return false;
-    }
-
-    void dbAdhocReleaseMatching (aud_list& list, std::uint32_t net, std::uint32_t type,
-                                 const char* name)
-    {
-        for (auto* node = list.head; node != nullptr;)
-        {
-            auto* record = dbAdhocItem (node);
-            node = node->next;
-
-            if (record->network_index == net && record->type_index == type && std::strcmp (record->name, name) == 0)
-                dbAdhocRelease (record);
-        }
-    }
-
     void dbAdhocBrowseReply (XDnsSdRef ref, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
                              const char* name, const char* type, const char* domain, void* context)
     {
@@ -675,14 +676,16 @@ namespace
         if ((flags & XDnsSdFlagAdd) == 0)
         {
             dbAdhocTypes[typeIndex].lost (browser, net, safeName);
-            dbAdhocReleaseMatching (browser->active, net, typeIndex, safeName);
-            dbAdhocReleaseMatching (browser->pending, net, typeIndex, safeName);
+
+            if (DbAdhocResolve* waiting = dbAdhocFind (browser, net, typeIndex, safeName))
+                dbAdhocRelease (waiting);
+
             return;
         }
 
         // The service reports an instance again for each address it learns:
         // one resolve per instance is enough.
-        if (dbAdhocKnown (browser->active, net, typeIndex, safeName) || dbAdhocKnown (browser->pending, net, typeIndex, safeName))
+        if (dbAdhocFind (browser, net, typeIndex, safeName) != nullptr)
             return;
 
         if ((std::uint32_t) browser->pending.count >= DB_ADHOC_BROWSE_MAX_PENDING)
@@ -710,6 +713,7 @@ namespace
         record->failures = 0;
         record->not_before = AUD_UTIME_ZERO;
         aud_list_insert_tail (&browser->pending, &record->node);
+        (*browser->known)[dbAdhocKeyOf (net, typeIndex, record->name)] = record;
     }
 
     //==========================================================================
@@ -883,6 +887,14 @@ aud_error_t db_adhoc_browse_new (aud_env* env, std::uint32_t types, db_browse_ne
     if (browser == nullptr)
         return AUD_ERR_NOMEMORY;
 
+    browser->known = new (std::nothrow) DbAdhocIndex();
+
+    if (browser->known == nullptr)
+    {
+        std::free (browser);
+        return AUD_ERR_NOMEMORY;
+    }
+
     browser->env = env;
     browser->loop = env != nullptr ? env->eventLoop : nullptr;
     browser->types = types & DB_BROWSE_TYPES_ALL;
@@ -905,6 +917,7 @@ aud_error_t db_adhoc_browse_new (aud_env* env, std::uint32_t types, db_browse_ne
             char text[AUD_ERROR_MESSAGE_SIZE];
             aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "%s: Error initialising timer : %s (%d)",
                      "db_adhoc_browse_new", aud_error_message (result, text), (int) result);
+            delete browser->known;
             std::free (browser);
             return result;
         }
@@ -920,6 +933,7 @@ aud_error_t db_adhoc_browse_new (aud_env* env, std::uint32_t types, db_browse_ne
         if (browser->timer != nullptr)
             aud_timer_event_remove (browser->timer);
 
+        delete browser->known;
         std::free (browser);
         return sapResult;
     }
@@ -1095,6 +1109,7 @@ void db_adhoc_browse_delete (db_adhoc_browse* browser, int notify)
     if (browser->postproc_id != 0 && browser->loop != nullptr)
         aud_event_loop_postproc_remove (browser->loop, browser->postproc_id, dbAdhocProcessNow, browser);
 
+    delete browser->known;
     std::free (browser);
 }
 

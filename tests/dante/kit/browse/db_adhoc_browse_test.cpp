@@ -444,3 +444,68 @@ TEST_F (DbAdhocBrowseTest, EveryChannelOfALargeSiteWaitsForItsResolve)
     EXPECT_EQ (std::count_if (found.begin(), found.end(), [] (const std::string& e) { return e.rfind ("+channel ", 0) == 0; }),
                devices * channels);
 }
+
+// A hundred thousand made-up channel instances from ten hosts, which nobody
+// answers a resolve of: taking them in, and each pass after them, costs the
+// kit's thread what the instances added or due cost, not what all of them
+// waiting cost, so a real device's news is read as it comes.
+TEST_F (DbAdhocBrowseTest, AFloodOfMadeUpInstancesCostsTheKitsThreadLittle)
+{
+    ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
+    db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
+    const auto cpu = []
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec / 1e9;
+    };
+
+    dns.publish (device (dbAdhocTestArc, "Stage-Box", { "arcp_vers=2.7.41", "router_info=Brooklyn" }));
+    pump();
+    ASSERT_EQ (recorder.take(), (DbAdhocTestEvents { "+device Stage-Box" }));
+
+    for (int sender = 0; sender < 10; ++sender)
+        for (int i = 0; i < 10000; ++i)
+        {
+            auto made = channel (std::to_string (i) + "@flood-" + std::to_string (sender), "1", true);
+            made.host = "flood-" + std::to_string (sender) + ".local.";
+            made.answersResolves = false;
+            dns.publish (made);
+        }
+
+    const double start = cpu();
+    pump();
+    const double takenIn = cpu() - start;
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc) + db_adhoc_browse_num_active_resolves (adhoc),
+               (std::uint32_t) DB_ADHOC_BROWSE_MAX_PENDING);
+
+    // Passes while the flood's resolves time out and start again.
+    const double passesStart = cpu();
+
+    for (int i = 0; i < 40; ++i)
+    {
+        clock.advanceMicroseconds (1'000'000);
+        pump (1);
+    }
+
+    const double pass = (cpu() - passesStart) / 40;
+
+    // The device's goodbye, and half the flood's.
+    const double goodbyesStart = cpu();
+    dns.withdraw (dbAdhocTestArc, "Stage-Box");
+
+    for (int sender = 0; sender < 10; sender += 2)
+        for (int i = 0; i < 10000; ++i)
+            dns.withdraw (dbAdhocTestChan, std::to_string (i) + "@flood-" + std::to_string (sender));
+
+    pump();
+    const double goodbyes = cpu() - goodbyesStart;
+
+    std::printf ("a flood of 100,000 instances taken in with %.2f s of the kit's thread, a pass after it %.3f ms, "
+                 "50,001 goodbyes %.2f s\n", takenIn, pass * 1000, goodbyes);
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "-device Stage-Box" }));
+    EXPECT_LE (db_adhoc_browse_num_pending_resolves (adhoc) + db_adhoc_browse_num_active_resolves (adhoc), 50000u);
+    EXPECT_LT (takenIn, 3.0);
+    EXPECT_LT (pass, 0.01);
+    EXPECT_LT (goodbyes, 3.0);
+}
