@@ -212,3 +212,53 @@ TEST_F (XDanteLayerRigTest, ASubscriptionTheDeviceTookIsReadBackWithoutWaitingFo
     ASSERT_TRUE (waitFor ([&] { return sims[0]->with ([] (XDevsimDanteRouter& r) { return r.subscription (1); }) == wanted; }, 10));
     EXPECT_TRUE (waitFor ([&] { return recorder.has ("rxconnection dante-01 0 " + juce::String (wanted)); }, 5));
 }
+
+// A hundred thousand made-up channel instances from ten hosts, which nobody
+// answers a resolve of: the Dante thread takes them in and is free again at
+// once, and a subscription shows as quickly as without them.
+TEST_F (XDanteLayerRigTest, AfterAFloodOfMadeUpInstancesASubscriptionShowsWithinThreeSeconds)
+{
+    addDevices (2, 4, true);
+    ASSERT_TRUE (startStandIn());
+    XLogCapture log (XLOG_DEBUG);
+    ASSERT_TRUE (startLayer());
+    ASSERT_TRUE (waitFor ([&] { return records() == 2; }, 20)) << records();
+    ASSERT_TRUE (waitFor ([&] { return log.contains ("Conmon Global status registration successful."); }, 10));
+    sendStatus (1);
+    sendStatus (2);
+    ASSERT_TRUE (waitFor ([&] { return recorder.count ("rxname ") >= 8 && recorder.count ("txname dante-02 0 ") >= 1; }, 30));
+
+    juce::String txName;
+
+    for (auto& line : recorder.all())
+        if (line.startsWith ("txname dante-02 0 "))
+            txName = line.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+    for (int sender = 0; sender < 10; ++sender)
+        for (int i = 0; i < 10000; ++i)
+        {
+            DanteDnsSdFake::Instance made;
+            made.type = "_netaudio-chan._udp.";
+            made.name = std::to_string (i) + "@flood-" + std::to_string (sender);
+            made.interfaceIndex = if_nametoindex ("lo");
+            made.host = "flood-" + std::to_string (sender) + ".local.";
+            made.txt = danteTxtRecord ({ "id=1", "rate=48000", "enc=24", "default" });
+            made.answersResolves = false;
+            dns.publish (made);
+        }
+
+    // Asked behind the flood's advertisements.
+    const auto floodEnd = std::chrono::steady_clock::now();
+    ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([txName]
+    {
+        if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-01"))
+            XDanteRouteProcessor::XgetInstance()->XsubscribeReceiveChannel (*r, 0, txName, "dante-02");
+    }));
+
+    const auto wanted = (txName + "@dante-02").toStdString();
+    ASSERT_TRUE (waitFor ([&] { return recorder.has ("rxconnection dante-01 0 " + juce::String (wanted)); }, 3))
+        << "the Dante thread is still busy with the flood";
+    std::printf ("after a flood of 100,000 instances the subscription showed in %.2f s\n",
+                 std::chrono::duration<double> (std::chrono::steady_clock::now() - floodEnd).count());
+    EXPECT_EQ (records(), 2) << "none of the flood became a device";
+}
