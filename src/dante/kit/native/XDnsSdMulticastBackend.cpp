@@ -16,7 +16,7 @@
 // most one interval more, while the answers to it are still coming in), or
 // until a record is answered;
 // known answers go with them, the shortest lists first, a bounded number and
-// a bounded share of each sender's;
+// a bounded share of each sender's, by count and by what they cost;
 // records are asked again at 80-95 % of their lifetime while somebody watches
 // them, and leave at its end or a second after a goodbye or a cache flush;
 // entries and names wait in the order they come due, so that a review looks
@@ -76,7 +76,8 @@ namespace
         C_recordsPerSecond = 100000,           // of all senders
         C_mostSendersCounted = 4096,           // senders beyond these share one budget
         C_mostKnownAnswers = 16384,            // listed with one question (some 600 KB): a site of 240 devices of 64 channels
-        C_mostKnownAnswersPerSender = 2048,    // of one sender's records: a device has 64-512 channels
+        C_mostKnownAnswersPerSender = 2048,    // of one sender's records: a device has 64-512 channels,
+        C_mostKnownAnswerBytesPerSender = 32768,   // and what they cost, a device's 512 at 64 bytes each
         C_datagramsPerWake = 512,
         C_receiveBuffer = 4 << 20
     };
@@ -180,9 +181,17 @@ namespace
         return named ? XmdnsSameName (a, b) : a == b;
     }
 
-    // The most known answers of one sender that a question lists: all of
-    // each sender's when they fit, otherwise an even share, what the senders
-    // of fewer leave going to those of more.
+    // What a known answer costs the question that lists it, its data as held
+    // and the fields around it; the name goes as a pointer to the question's.
+    std::size_t xMdnsKnownAnswerCost (const std::string& data)
+    {
+        return 12 + data.size();
+    }
+
+    // The most known answers of one sender that a question lists, given how
+    // many of each sender's fit its share of what they may cost: all of
+    // those when they fit, otherwise an even share, what the senders of
+    // fewer leave going to those of more.
     std::size_t xMdnsKnownAnswerShare (const std::unordered_map<std::uint32_t, std::size_t>& ofSender)
     {
         std::vector<std::size_t> counts;
@@ -1264,9 +1273,12 @@ namespace
         // list of tens of thousands, as a flood of made-up instances leaves,
         // would go out in megabytes with each question: at most
         // C_mostKnownAnswers go with one, and no sender's records take more
-        // than C_mostKnownAnswersPerSender of them, nor more than an even
-        // share when their senders together have more (RFC 6762 7.1 lets a
-        // querier list fewer: the responders then answer the rest again).
+        // than C_mostKnownAnswersPerSender of them or more than
+        // C_mostKnownAnswerBytesPerSender of the question, nor more than an
+        // even share when their senders together have more (RFC 6762 7.1
+        // lets a querier list fewer: the responders then answer the rest
+        // again). Ten hosts' flood of long made-up names took the whole
+        // count sized for a site's 240 devices, 0.7 MB a question.
         static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now)
         {
             std::unordered_set<std::string> listed;
@@ -1278,13 +1290,19 @@ namespace
 
             std::vector<const XMdnsEntry*> candidates;
             std::unordered_map<std::uint32_t, std::size_t> ofSender;
+            std::unordered_map<std::uint32_t, std::size_t> costOfSender;
 
+            // Each sender's first ones within what they may cost.
             for (const auto& entry : key.entries)
             {
                 const auto left = std::chrono::duration_cast<std::chrono::seconds> (entry.expires - now).count();
+                auto& cost = costOfSender[entry.sender];
 
-                if (left > 0 && (std::uint32_t) left > entry.ttl / 2 && listed.insert (entry.data).second)
+                if (left > 0 && (std::uint32_t) left > entry.ttl / 2
+                    && cost + xMdnsKnownAnswerCost (entry.data) <= C_mostKnownAnswerBytesPerSender
+                    && listed.insert (entry.data).second)
                 {
+                    cost += xMdnsKnownAnswerCost (entry.data);
                     candidates.push_back (&entry);
                     ++ofSender[entry.sender];
                 }

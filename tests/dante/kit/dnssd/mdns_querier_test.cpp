@@ -26,6 +26,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -292,14 +293,15 @@ namespace
         bool joined = false;
     };
 
-    // Another host of the link, on dkbr0's address: the querier tells its
-    // datagrams from the device's on dkv0.
+    // Another host of the link, on dkbr0's address (or one of the others
+    // the launcher gives the bridge): the querier tells its datagrams from
+    // the device's on dkv0.
     class QuerierTestFlooder
     {
     public:
-        QuerierTestFlooder()
+        explicit QuerierTestFlooder (const char* address = "10.211.0.2")
         {
-            fd = querierTestSocket ("10.211.0.2", ready);
+            fd = querierTestSocket (address, ready);
             ip_mreqn through {};
             through.imr_ifindex = (int) if_nametoindex ("dkbr0");
             ready = ready && setsockopt (fd, IPPROTO_IP, IP_MULTICAST_IF, &through, sizeof (through)) == 0;
@@ -922,36 +924,66 @@ TEST_F (MdnsQuerier, HearsItsHostsResponderRightAfterAskingWithThousandsOfKnownA
     EXPECT_FALSE (log.contains ("dropped unread")) << log.text();
 }
 
-// A flood of made-up instances of a browsed type from one host of the link:
-// the browse's next question lists a bounded share of them among its known
-// answers, and all of the device's, instead of carrying the flood back out.
-TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnswers)
+// A flood of made-up instances of a browsed type from ten hosts of the link:
+// the browse's next question lists a bounded share of each host's among its
+// known answers, by count and by what they cost, and all of the device's,
+// instead of carrying the flood back out.
+TEST_F (MdnsQuerierFlood, ListsABoundedShareOfEachSendersRecordsAmongItsKnownAnswers)
 {
     const std::string type = querierTestName ("_kvq-k._udp.local");
     XMdnsMessage query;
     browse ("_kvq-k._udp", query);
 
-    querierTestSendPaced (querierTestPointers (type, "Flood-", 0, 3000, [] (int) { return 4500u; }),
-                          [&] (const std::string& packet) { flooder.send (packet); });
+    constexpr int senders = 10, each = 3000;
+    std::vector<std::unique_ptr<QuerierTestFlooder>> flooders;
+    std::vector<std::vector<std::string>> floods;
+
+    for (int s = 0; s < senders; ++s)
+    {
+        flooders.push_back (std::make_unique<QuerierTestFlooder> (("10.211.0." + std::to_string (11 + s)).c_str()));
+        ASSERT_TRUE (flooders.back()->ready) << "the launcher gives the bridge 10.211.0.11-20";
+        // Names as long as a made-up instance's may be.
+        floods.push_back (querierTestPointers (type, "Flood-" + std::to_string (s) + "-made-up-instance-", 0, each,
+                                               [] (int) { return 4500u; }));
+    }
+
+    // The hosts in turn, as fast as the querier's socket takes them.
+    for (std::size_t d = 0; d < floods[0].size(); ++d)
+    {
+        if (d > 0 && d % 10 == 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (60));
+
+        for (int s = 0; s < senders; ++s)
+            flooders[(std::size_t) s]->send (floods[(std::size_t) s][d]);
+    }
 
     for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
         responder.send (packet);
 
-    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == 3020; }, 10));
+    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == senders * each + 20; }, 20))
+        << seen.browsed.size();
 
     // The repeat and its known answers, each packet heard through the link and the bridge.
     responder.drain();
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 3000));
-    std::set<std::string> flood, real, distinct;
+    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
+    std::map<std::string, std::set<std::string>> flood;     // the records listed, by sender
+    std::set<std::string> real, distinct;
     std::size_t bytes = 0;
     const auto list = [&] (const XMdnsMessage& heard) {
         for (const auto& record : heard.records)
             if (record.name == type && record.type == XMdnsTypePTR)
-                (XmdnsFirstLabel (record.data).rfind ("Flood-", 0) == 0 ? flood : real).insert (record.data);
+            {
+                const auto label = XmdnsFirstLabel (record.data);
+
+                if (label.rfind ("Flood-", 0) != 0)
+                    real.insert (record.data);
+                else
+                    flood[label.substr (0, label.find ('-', 6))].insert (record.data);
+            }
     };
     list (query);
 
-    for (const auto& packet : responder.queries (1500))
+    for (const auto& packet : responder.queries (2000))
     {
         XMdnsMessage heard;
 
@@ -962,11 +994,25 @@ TEST_F (MdnsQuerierFlood, ListsABoundedShareOfOneSendersRecordsAmongItsKnownAnsw
         }
     }
 
-    std::printf ("known answers of the repeat: %zu of the flooder's 3,000, %zu of the device's 20, "
-                 "in %zu bytes after the first packet\n", flood.size(), real.size(), bytes);
+    std::size_t listed = 0;
+
+    for (const auto& sender : flood)
+    {
+        std::size_t cost = 0;
+
+        for (const auto& data : sender.second)
+            cost += 12 + data.size();
+
+        EXPECT_LE (cost, 32768u) << sender.first << ": no more than one device's records may cost";
+        listed += sender.second.size();
+    }
+
+    std::printf ("known answers of the repeat: %zu of the ten flooders' 30,000 (%zu of the first's), %zu of the device's 20, "
+                 "in %zu bytes after the first packet\n", listed, flood["Flood-0"].size(), real.size(), bytes);
     EXPECT_EQ (real.size(), 20u) << "every one of the device's";
-    EXPECT_LE (flood.size(), 2048u) << "a bounded share of the flooder's";
-    EXPECT_GT (flood.size(), 0u);
+    EXPECT_EQ (flood.size(), (std::size_t) senders) << "a share of each sender's";
+
+    EXPECT_LT (bytes, 10u * 32768u);
 }
 
 // Forty thousand records of nobody's interest from two hosts, ending at
