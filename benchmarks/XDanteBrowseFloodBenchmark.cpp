@@ -5,14 +5,13 @@
 // dropped), per instance; and a pass once they wait.
 
 #include <DanteDnsSdFake.h>
+#include <DanteKitTestSupport.h>
 #include <DanteTxtRecord.h>
 
 #include <dante/kit/browse/db_browse.h>
 #include <dante/kit/common/dante_runtime.h>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/select.h>
 
 namespace
 {
@@ -48,21 +47,6 @@ namespace
             }
         }
 
-        /** Turns of the kit loop, without waiting. */
-        void pump (int turns)
-        {
-            for (int i = 0; i < turns; ++i)
-            {
-                dante_sockets sockets;
-                dante_sockets_clear (&sockets);
-                aud_utime timeout {};
-                dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout);
-                timeval wait { 0, 0 };
-                select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
-                dante_runtime_process_with_sockets (runtime, &sockets);
-            }
-        }
-
         DanteDnsSdFake dns;
         aud_env* env = nullptr;
         dante_runtime* runtime = nullptr;
@@ -80,7 +64,7 @@ namespace
             bench->flood (instances);
             state.ResumeTiming();
 
-            bench->pump (4);
+            kitTurns (bench->runtime, 4);
 
             state.PauseTiming();
             bench.reset();
@@ -95,10 +79,10 @@ namespace
     {
         XDanteBrowseFloodBench bench;
         bench.flood (100000);
-        bench.pump (4);
+        kitTurns (bench.runtime, 4);
 
         for (auto _ : state)
-            bench.pump (1);
+            kitTurns (bench.runtime, 1);
     }
 }
 

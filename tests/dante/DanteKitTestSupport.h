@@ -1,12 +1,32 @@
 #pragma once
 
 #include <dante/kit/aud/aud_utime.h>
+#include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
+
+#include <sys/select.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+//==============================================================================
+/** Turns of the kit's loop without waiting, as many as given: each collects
+    the sockets and the time-out, selects what is ready and processes it. */
+inline void kitTurns (dante_runtime* runtime, int turns)
+{
+    for (int i = 0; i < turns; ++i)
+    {
+        dante_sockets sockets;
+        dante_sockets_clear (&sockets);
+        aud_utime timeout {};
+        dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout);
+        timeval wait { 0, 0 };
+        select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
+        dante_runtime_process_with_sockets (runtime, &sockets);
+    }
+}
 
 //==============================================================================
 /** Replaces the kit's clock for its lifetime: time stands still until the test

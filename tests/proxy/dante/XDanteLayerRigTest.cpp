@@ -8,6 +8,24 @@ namespace
 {
     class XDanteLayerRigTest : public ::testing::Test, public XDanteLayerRig
     {
+    protected:
+        /** Two devices of four channels each way, the layer started and their
+            channels read; txName: the name of dante-02's first transmit channel. */
+        void readTwoDevices (XLogCapture& log, juce::String& txName)
+        {
+            addDevices (2, 4, true);
+            ASSERT_TRUE (startStandIn());
+            ASSERT_TRUE (startLayer());
+            ASSERT_TRUE (waitFor ([&] { return records() == 2; }, 20)) << records();
+            ASSERT_TRUE (waitFor ([&] { return log.contains ("Conmon Global status registration successful."); }, 10));
+            sendStatus (1);
+            sendStatus (2);
+            ASSERT_TRUE (waitFor ([&] { return recorder.count ("rxname ") >= 8 && recorder.count ("txname dante-02 0 ") >= 1; }, 30));
+
+            for (auto& line : recorder.all())
+                if (line.startsWith ("txname dante-02 0 "))
+                    txName = line.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
+        }
     };
 }
 
@@ -184,21 +202,9 @@ TEST_F (XDanteLayerRigTest, TheHostsDanteInterfacesAndThePrimaryReachTheViewsLis
 
 TEST_F (XDanteLayerRigTest, ASubscriptionTheDeviceTookIsReadBackWithoutWaitingForItsChangeNotice)
 {
-    addDevices (2, 4, true);
-    ASSERT_TRUE (startStandIn());
     XLogCapture log (XLOG_DEBUG);
-    ASSERT_TRUE (startLayer());
-    ASSERT_TRUE (waitFor ([&] { return records() == 2; }, 20)) << records();
-    ASSERT_TRUE (waitFor ([&] { return log.contains ("Conmon Global status registration successful."); }, 10));
-    sendStatus (1);
-    sendStatus (2);
-    ASSERT_TRUE (waitFor ([&] { return recorder.count ("rxname ") >= 8 && recorder.count ("txname dante-02 0 ") >= 1; }, 30));
-
     juce::String txName;
-
-    for (auto& line : recorder.all())
-        if (line.startsWith ("txname dante-02 0 "))
-            txName = line.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
+    ASSERT_NO_FATAL_FAILURE (readTwoDevices (log, txName));
 
     // The device's notice of the change is lost on the way (none is relayed
     // here): what the device took comes back all the same, the device asked.
@@ -218,21 +224,9 @@ TEST_F (XDanteLayerRigTest, ASubscriptionTheDeviceTookIsReadBackWithoutWaitingFo
 // once, and a subscription shows as quickly as without them.
 TEST_F (XDanteLayerRigTest, AfterAFloodOfMadeUpInstancesASubscriptionShowsWithinThreeSeconds)
 {
-    addDevices (2, 4, true);
-    ASSERT_TRUE (startStandIn());
     XLogCapture log (XLOG_DEBUG);
-    ASSERT_TRUE (startLayer());
-    ASSERT_TRUE (waitFor ([&] { return records() == 2; }, 20)) << records();
-    ASSERT_TRUE (waitFor ([&] { return log.contains ("Conmon Global status registration successful."); }, 10));
-    sendStatus (1);
-    sendStatus (2);
-    ASSERT_TRUE (waitFor ([&] { return recorder.count ("rxname ") >= 8 && recorder.count ("txname dante-02 0 ") >= 1; }, 30));
-
     juce::String txName;
-
-    for (auto& line : recorder.all())
-        if (line.startsWith ("txname dante-02 0 "))
-            txName = line.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
+    ASSERT_NO_FATAL_FAILURE (readTwoDevices (log, txName));
 
     for (int sender = 0; sender < 10; ++sender)
         for (int i = 0; i < 10000; ++i)

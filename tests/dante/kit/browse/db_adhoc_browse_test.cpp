@@ -50,19 +50,7 @@ namespace
         static void networkChanged (db_browse*) { ++current->recorder.networkChanges; }
 
         /** Turns of the kit loop until nothing is ready. */
-        void pump (int turns = 8)
-        {
-            for (int i = 0; i < turns; ++i)
-            {
-                dante_sockets sockets;
-                dante_sockets_clear (&sockets);
-                aud_utime timeout {};
-                dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout);
-                timeval wait { 0, 0 };
-                select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
-                dante_runtime_process_with_sockets (runtime, &sockets);
-            }
-        }
+        void pump (int turns = 8)   { kitTurns (runtime, turns); }
 
         DbAdhocTestEvents sorted()
         {
