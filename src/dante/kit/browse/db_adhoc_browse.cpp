@@ -14,7 +14,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <strings.h>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -791,6 +793,70 @@ namespace
         return true;
     }
 
+    // The device an instance tells of: a channel's after its "@", any other
+    // instance's its name.
+    const char* dbAdhocDeviceOf (const DbAdhocResolve* record)
+    {
+        if (record->type_index == 1)
+            if (const char* at = std::strchr (record->name, '@'))
+                return at + 1;
+
+        return record->name;
+    }
+
+    bool dbAdhocAmong (const std::vector<const char*>& devices, const char* device)
+    {
+        return std::any_of (devices.begin(), devices.end(), [device] (const char* d) { return strcasecmp (d, device) == 0; });
+    }
+
+    // Resolves start in the order the instances came, those of a device with
+    // none being resolved first. A flood of made-up instances of a few names,
+    // which nobody answers, holds every resolve until it times out: a device
+    // behind 65,536 of them waited for all of them (hours at 16 each 30 s),
+    // now for the first resolve that ends. Instances still backing off keep
+    // their places; the first refusal ends the pass, as the service refuses
+    // the rest too.
+    void dbAdhocStartResolves (db_adhoc_browse* browser)
+    {
+        const auto full = [browser] { return (std::uint32_t) browser->active.count >= browser->max_resolves; };
+
+        if (full())
+            return;
+
+        std::vector<const char*> resolving;
+
+        for (auto* node = browser->active.head; node != nullptr; node = node->next)
+            resolving.push_back (dbAdhocDeviceOf (dbAdhocItem (node)));
+
+        std::vector<DbAdhocResolve*> later;
+
+        for (auto* node = browser->pending.head; node != nullptr && ! full();)
+        {
+            auto* record = dbAdhocItem (node);
+            node = node->next;
+
+            if (aud_utime_compare (record->not_before, browser->pass_time) > 0)
+                continue;
+
+            if (dbAdhocAmong (resolving, dbAdhocDeviceOf (record)))
+            {
+                if (later.size() < browser->max_resolves)
+                    later.push_back (record);
+
+                continue;
+            }
+
+            if (! dbAdhocStartResolve (browser, record))
+                return;
+
+            resolving.push_back (dbAdhocDeviceOf (record));
+        }
+
+        for (auto* record : later)
+            if (full() || ! dbAdhocStartResolve (browser, record))
+                return;
+    }
+
     bool dbAdhocStartBrowse (db_adhoc_browse* browser, std::uint32_t bit)
     {
         const DbAdhocTypeInfo& info = dbAdhocTypes[bit];
@@ -1313,20 +1379,7 @@ namespace
                 wakeBy (dbAdhocBackOffBrowse (browser, bit));
         }
 
-        // Instances still backing off keep their places; the first refusal ends
-        // the pass, as the service refuses the rest too.
-        for (auto* node = browser->pending.head;
-             node != nullptr && (std::uint32_t) browser->active.count < browser->max_resolves;)
-        {
-            auto* record = dbAdhocItem (node);
-            node = node->next;
-
-            if (aud_utime_compare (record->not_before, browser->pass_time) > 0)
-                continue;
-
-            if (! dbAdhocStartResolve (browser, record))
-                break;
-        }
+        dbAdhocStartResolves (browser);
 
         dbAdhocFreeList (browser);
 

@@ -13,7 +13,9 @@
     Ad-hoc browsing: Dante devices found by multicast DNS service discovery.
     One DNS-SD browse per selected service type ("_netaudio-arc._udp" and the
     rest, in the "local" domain); every advertised instance is resolved, at
-    most DB_ADHOC_BROWSE_MAX_RESOLVES at a time with a time-out, its TXT
+    most DB_ADHOC_BROWSE_MAX_RESOLVES at a time with a time-out, in the order
+    the instances came but those of a device none of whose instances is being
+    resolved first (a channel's device is the name after its "@"), its TXT
     record read, and the device, channel or label added to or removed from
     the network model. The AES67 type runs the SAP listener instead.
 

@@ -436,8 +436,10 @@ TEST_F (DbAdhocBrowseTest, EveryChannelOfALargeSiteWaitsForItsResolve)
 // A hundred thousand made-up channel instances from ten hosts, which nobody
 // answers a resolve of: taking them in, and each pass after them, costs the
 // kit's thread what the instances added or due cost, not what all of them
-// waiting cost, so a real device's news is read as it comes.
-TEST_F (DbAdhocBrowseTest, AFloodOfMadeUpInstancesCostsTheKitsThreadLittle)
+// waiting cost, so a real device's news is read as it comes; and a device
+// advertised after them is resolved as soon as a resolve ends, not after
+// all of theirs.
+TEST_F (DbAdhocBrowseTest, AFloodOfMadeUpInstancesCostsTheKitsThreadLittleAndHoldsNoDeviceBack)
 {
     ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
     db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
@@ -478,6 +480,18 @@ TEST_F (DbAdhocBrowseTest, AFloodOfMadeUpInstancesCostsTheKitsThreadLittle)
 
     const double pass = (cpu() - passesStart) / 40;
 
+    // The flood's resolves started 40 s ago time out 20 s on.
+    dns.publish (device (dbAdhocTestArc, "Late-Box", { "arcp_vers=2.7.41", "router_info=Brooklyn" }));
+    int waited = 0;
+
+    for (; waited < 31 && recorder.events.empty(); ++waited)
+    {
+        clock.advanceMicroseconds (1'000'000);
+        pump (2);
+    }
+
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "+device Late-Box" })) << "found after " << waited << " s";
+
     // The device's goodbye, and half the flood's.
     const double goodbyesStart = cpu();
     dns.withdraw (dbAdhocTestArc, "Stage-Box");
@@ -490,7 +504,7 @@ TEST_F (DbAdhocBrowseTest, AFloodOfMadeUpInstancesCostsTheKitsThreadLittle)
     const double goodbyes = cpu() - goodbyesStart;
 
     std::printf ("a flood of 100,000 instances taken in with %.2f s of the kit's thread, a pass after it %.3f ms, "
-                 "50,001 goodbyes %.2f s\n", takenIn, pass * 1000, goodbyes);
+                 "50,001 goodbyes %.2f s; a device advertised after it found in %d s\n", takenIn, pass * 1000, goodbyes, waited);
     EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "-device Stage-Box" }));
     EXPECT_LE (db_adhoc_browse_num_pending_resolves (adhoc) + db_adhoc_browse_num_active_resolves (adhoc), 50000u);
     EXPECT_LT (takenIn, 3.0);
