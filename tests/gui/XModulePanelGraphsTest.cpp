@@ -307,7 +307,7 @@ namespace
     }
 }
 
-TEST (XModulePanelGraphs, AFrequencyKnobCrossesItsDecadesInAHandsDistanceAndShiftMakesEveryDragFiner)
+TEST (XModulePanelGraphs, AFrequencyKnobCrossesAnOctaveIn30PixelsItsMarkerTurningAsTheDragAndShiftMakesEveryDragFiner)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
@@ -319,28 +319,65 @@ TEST (XModulePanelGraphs, AFrequencyKnobCrossesItsDecadesInAHandsDistanceAndShif
     ASSERT_NE (knob, nullptr);
     constexpr int knobKind = 9;
 
-    // Up 10 px from 80 Hz: a twentieth of the three decades, not 7 kHz.
-    EXPECT_NEAR (dragged (*knob, *module, 1, 0, 80, knobKind, 0, -10, false), 113, 2);
-    // Each 100 px up is a decade and a half, so 20 Hz to 20 kHz takes 200 px.
-    EXPECT_NEAR (dragged (*knob, *module, 1, 0, 20, knobKind, 0, -100, false), 632, 5);
-    EXPECT_EQ (dragged (*knob, *module, 1, 0, 20, knobKind, 0, -200, false), 20000);
+    // Each 30 px up is an octave, so 20 Hz to 20 kHz takes 300 px and a
+    // wrist's 50 px from 1 kHz stays under two octaves.
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 80, knobKind, 0, -10, false), 101);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, -50, false), 3175);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, 30, false), 500);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 20, knobKind, 0, -100, false), 202);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 20, knobKind, 0, -300, false), 20000);
     EXPECT_EQ (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, 400, false), 20);
     // With Shift ten times finer.
-    EXPECT_NEAR (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, -10, true), 1035, 2);
+    EXPECT_EQ (dragged (*knob, *module, 1, 0, 1000, knobKind, 0, -10, true), 1023);
     // A frequency's value box crosses its range the same way.
     EXPECT_TRUE (knob->numberDrag.range().logarithmic);
-    EXPECT_NEAR ((double) XValueBoxDrag::XdraggedValue (20, 100.0, knob->numberDrag.range(), false), 632.0, 5.0);
+    EXPECT_EQ (XValueBoxDrag::XdraggedValue (20, 100.0, knob->numberDrag.range(), false), 202);
 
-    // A crossover's level fader keeps its knob under the pointer; Shift a tenth of the way.
+    // The marker turns as the drag does: a decade a third of its way round
+    // (the thumb's fraction counts from the maximum).
+    for (const auto& [hertz, turned] : { std::pair<int, float> { 20, 1.0f }, { 200, 2.0f / 3.0f }, { 2000, 1.0f / 3.0f },
+                                         { 20000, 0.0f } })
+    {
+        module->XsetCurrentValue (0, 1, 0, 0, hertz);
+        ASSERT_NE (knob->mainThumb, nullptr);
+        EXPECT_NEAR (knob->mainThumb->fraction, turned, 1.0e-4) << hertz << " Hz";
+    }
+}
+
+TEST (XModulePanelGraphs, ACrossoversLevelFaderHoldsItsTopFortyDBInThreeQuartersOfItsTravelUnderThePointer)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
     XGraphPanel crossover ("XOVER2_0", 8);
     ASSERT_NE (crossover.display, nullptr);
     auto* fader = dialOf (crossover, 1, 3, 2);
     ASSERT_NE (fader, nullptr);
     auto* levels = crossover.modules.handed.getFirst();
-    const int plain = dragged (*fader, *levels, 1, 3, -400, 7, 0, -30, false) + 400;
-    const int fine = dragged (*fader, *levels, 1, 3, -400, 7, 0, -30, true) + 400;
-    EXPECT_GT (plain, 200);
-    EXPECT_NEAR (fine * 10, plain, 20);
+    constexpr int faderKind = 7;
+
+    // -100 to +12 dB over 80 px: +12 to -28 dB in the upper 60, the rest below.
+    ASSERT_NE (fader->mainThumb, nullptr);
+    auto topOf = [&] (int raw)
+    {
+        levels->XsetCurrentValue (0, 1, 0, 3, raw);
+        return fader->mainThumb->getY();
+    };
+    const int top = topOf (120);
+    ASSERT_EQ (topOf (-1000) - top, 80);
+
+    struct Case { int down; int raw; };
+    for (const auto& [down, raw] : { Case { 20, -14 }, Case { 40, -147 }, Case { 60, -280 }, Case { 70, -640 }, Case { 80, -1000 } })
+    {
+        EXPECT_EQ (dragged (*fader, *levels, 1, 3, 120, faderKind, 0, down, false), raw) << down << " px down";
+        // The knob stays under the pointer.
+        EXPECT_EQ (fader->mainThumb->getY() - top, down) << down << " px down";
+    }
+
+    // Shift moves the knob a tenth of the pointer's way.
+    const int start = topOf (-400);
+    dragged (*fader, *levels, 1, 3, -400, faderKind, 0, -30, true);
+    EXPECT_EQ (start - fader->mainThumb->getY(), 3);
 }
 
 TEST (XModulePanelGraphs, ACrossoversCrossingsStayInTheirOrderWhateverSetsThem)

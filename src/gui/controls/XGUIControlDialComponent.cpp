@@ -8,6 +8,8 @@
 #include <gui/twins/XGUIConstant.h>
 #include <model/widgets/XControlDialComponent.h>
 
+#include <cmath>
+
 namespace
 {
     enum XGUIControlDialComponentType : int
@@ -349,21 +351,44 @@ juce::int64 XGUIControlDialComponent::xclampedValue() const
 double XGUIControlDialComponent::xfraction (juce::int64 v) const
 {
     const auto r = xrange();
-    return r > 0 ? (double) (v - minimum) / (double) r : 0.0;
+
+    if (r <= 0)
+        return 0.0;
+
+    // A frequency's marker turns as its drag does, a decade a third of the
+    // way: straight in Hz, everything below 2 kHz would share its first tenth.
+    if (xdragRange().logarithmic)
+        return std::log ((double) juce::jmax ((juce::int64) minimum, v) / minimum) / std::log ((double) maximum / minimum);
+
+    return (double) (v - minimum) / (double) r;
+}
+
+XFaderLaw XGUIControlDialComponent::xfaderLaw() const
+{
+    auto* control = xgetControlModel();
+    const auto* definition = control != nullptr ? control->parameterDefinition : nullptr;
+    return definition != nullptr ? XFaderLaw::Xof (definition->XgetUnit(), definition->XgetPrecision(), minimum, maximum)
+                                 : XFaderLaw::Xof ({}, 0, minimum, maximum);
 }
 
 int XGUIControlDialComponent::xsliderPosition (juce::int64 v) const
 {
     const auto r = xrange();
+    const auto law = xfaderLaw();
+    const bool vertical = dialType == xDialVertical || dialType == xDialVerticalCustom;
+    const int span = vertical ? track.getHeight() - knobHeight : track.getWidth() - knobWidth;
 
-    if (dialType == xDialVertical || dialType == xDialVerticalCustom)
+    if (r <= 0)
+        return vertical ? span + 3 : 3;
+
+    if (law.console)
     {
-        const int span = track.getHeight() - knobHeight;
-        return r > 0 ? (int) ((double) (maximum - v) * span / (double) r + 3.0) : span + 3;
+        const double f = law.XfractionOf (v);
+        return (int) ((vertical ? 1.0 - f : f) * span + 3.0);
     }
 
-    const int span = track.getWidth() - knobWidth;
-    return r > 0 ? (int) ((double) (v - minimum) * span / (double) r + 3.0) : 3;
+    return vertical ? (int) ((double) (maximum - v) * span / (double) r + 3.0)
+                    : (int) ((double) (v - minimum) * span / (double) r + 3.0);
 }
 
 void XGUIControlDialComponent::xselectOption (juce::int64 v)
@@ -689,7 +714,8 @@ void XGUIControlDialComponent::xsendFromDrag (double c, double extent, bool from
 
     c = juce::jlimit (0.0, extent, c);
     const double part = fromTop ? extent - c : c;
-    xsend ((juce::int64) ((double) minimum + (double) r * part / extent));
+    const auto law = xfaderLaw();
+    xsend (law.console ? law.XvalueAt (part / extent) : (juce::int64) ((double) minimum + (double) r * part / extent));
 }
 
 XValueBoxDrag::Range XGUIControlDialComponent::xdragRange() const

@@ -3,6 +3,7 @@
 #include "XControlComboBox.h"
 #include "XControlSliderThumb.h"
 #include "XGUIControlComponent.h"
+#include "XFaderLaw.h"
 #include "XValueBoxDrag.h"
 
 #include <gui/widgets/XClickableLabel.h>
@@ -105,6 +106,8 @@ private:
     juce::int64 xclampedValue() const;
     juce::int64 xrange() const noexcept     { return (juce::int64) maximum - (juce::int64) minimum; }
     int xsliderPosition (juce::int64 v) const;
+    /** How a slider's travel holds the range: a level's as on a console. */
+    XFaderLaw xfaderLaw() const;
     double xfraction (juce::int64 v) const;
     void xplaceThumbs (juce::int64 v);
     void xsend (juce::int64 v);

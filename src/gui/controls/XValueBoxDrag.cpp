@@ -17,9 +17,10 @@ juce::int64 XValueBoxDrag::XdraggedValue (juce::int64 start, double pixelsUp, co
 
     if (range.logarithmic && range.minimum > 0 && rangePixels > 0.0)
     {
-        // Every pixel the same ratio: 20 Hz to 20 kHz, three decades, in rangePixels.
-        const double ratio = (double) range.maximum / (double) range.minimum;
-        const double moved = (double) start * std::pow (ratio, pixelsUp / (rangePixels * (fine ? 10.0 : 1.0)));
+        // Every pixel the same ratio, an octave in C_octavePixels (scaled as
+        // rangePixels is): a wrist's 50 px stays under two octaves.
+        const double octavePixels = C_octavePixels * rangePixels / C_rangePixels * (fine ? 10.0 : 1.0);
+        const double moved = (double) start * std::exp2 (pixelsUp / octavePixels);
         const auto snapped = range.minimum + (juce::int64) std::llround ((moved - (double) range.minimum) / (double) step) * step;
         return juce::jlimit (range.minimum, range.maximum, snapped);
     }

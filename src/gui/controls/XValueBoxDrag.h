@@ -12,7 +12,7 @@
     them away), so that the whole range spans at most C_rangePixels pixels;
     with Shift held every pixel is one step. A frequency's range is crossed
     logarithmically: every pixel multiplies it by the same factor, so each
-    decade takes the same distance (with Shift a tenth of it). A press that
+    octave takes C_octavePixels (with Shift ten times that). A press that
     does not move stays a click, so a double click still opens the box's editor.
 
     The listener is added to the box (juce::Component::addMouseListener)
@@ -46,9 +46,13 @@ public:
     /** The most pixels the whole range takes. */
     static constexpr int C_rangePixels = 200;
 
+    /** The pixels a frequency's octave takes: 20 Hz to 20 kHz in 300. */
+    static constexpr int C_octavePixels = 30;
+
     /** The value a drag of pixelsUp (negative: down) from start gives; the
-        whole range takes rangePixels pixels (a fine drag: one step a pixel,
-        or for a logarithmic range ten times the distance). */
+        whole range takes rangePixels pixels, a logarithmic range's octave
+        C_octavePixels scaled as rangePixels is to C_rangePixels (a fine drag:
+        one step a pixel, or for a logarithmic range ten times the distance). */
     static juce::int64 XdraggedValue (juce::int64 start, double pixelsUp, const Range& range, bool fine,
                                       double rangePixels = C_rangePixels) noexcept;
 
