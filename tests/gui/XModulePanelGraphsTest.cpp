@@ -9,6 +9,7 @@
 #include <model/widgets/XControlDialComponent.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace
 {
@@ -185,7 +186,7 @@ TEST (XModulePanelGraphs, TheGainScaleLiesOnTheRowsWhereTheCurveDrawsItsGains)
     }
 }
 
-TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBandsThumbsStandApart)
+TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsTheirNumbersStandClearAndCloseBandsThumbsStandApart)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
@@ -199,11 +200,31 @@ TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsAndCloseBa
     ASSERT_TRUE (panel.modules.handed.getFirst()->XsetCurrentValue (0, 1, 24, 0, -120));
     const auto picture = view->createComponentSnapshot (view->getLocalBounds(), false);
 
-    for (const auto& [frequency, gain] : { std::pair<double, double> { 1000.0, 12.0 }, { 5000.0, -12.0 } })
+    // The curve draws its peak and its dip over the thumbs, and each band's
+    // red number stands clear of it: above the peak, below the dip, with
+    // rows free of red between, across the number's width.
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    auto redIn = [&pixels] (int x0, int x1, int y0, int y1)
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (near (pixels.getPixelColour (x, y), XGUIControlGraphComponent::C_red, 120))
+                    return true;
+
+        return false;
+    };
+
+    for (const auto& [frequency, gain, band] : { std::tuple<double, double, int> { 1000.0, 12.0, 17 }, { 5000.0, -12.0, 24 } })
     {
         const int column = view->xfrequencyToX (frequency);
-        const int top = topmostRowOf (picture, column, XGUIControlGraphComponent::C_red, 120);
-        EXPECT_NEAR (top, rowOf (*view, gain), 2) << frequency << " Hz";
+        const int apex = rowOf (*view, gain);
+        const int towardsNumber = gain > 0 ? -1 : 1;
+        EXPECT_TRUE (redIn (column - 1, column + 1, apex - 1, apex + 1)) << frequency << " Hz";
+        EXPECT_FALSE (redIn (column - 12, column + 12, juce::jmin (apex + towardsNumber * 2, apex + towardsNumber * 4),
+                             juce::jmax (apex + towardsNumber * 2, apex + towardsNumber * 4))) << frequency << " Hz";
+        const auto thumb = view->xgetThumb (7, band)->getBounds();
+        EXPECT_TRUE (gain > 0 ? redIn (column - 12, column + 12, thumb.getY(), apex - 5)
+                              : redIn (column - 12, column + 12, apex + 5, thumb.getBottom() - 1)) << frequency << " Hz";
     }
 
     // No two unselected thumbs cover each other.

@@ -319,5 +319,31 @@ void XControlGraphThumb::paint (juce::Graphics& g)
 
     g.setColour (XGUIControlGraphComponent::C_red);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-    g.drawText (label, cx - 15, cy - 10, 30, 20, juce::Justification::centred, false);
+    labelOffset = xlabelOffset();
+    g.drawText (label, cx - 15, cy - 10 + labelOffset, 30, 20, juce::Justification::centred, false);
+}
+
+void XControlGraphThumb::xfollowCurve()
+{
+    if (xlabelOffset() != labelOffset)
+        repaint();
+}
+
+int XControlGraphThumb::xlabelOffset() const
+{
+    // The red number on the red curve hid a band's peak and a filter's corner:
+    // a resting thumb names itself on the side its curve leaves free across
+    // the number's width, above a peak or a flat line and below a dip.
+    if (selected || owner == nullptr)
+        return 0;
+
+    const auto rows = owner->xcurveRowsBetween (posX - 15, posX + 15);
+
+    if (rows.isEmpty())
+        return 0;
+
+    if (rows.getStart() >= posY - 2)
+        return -C_labelOffset;
+
+    return rows.getEnd() - 1 <= posY + 2 ? C_labelOffset : 0;
 }

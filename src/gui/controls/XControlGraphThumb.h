@@ -61,6 +61,9 @@ public:
     /** Centres the thumb's bounds on its position with its width and height. */
     void xplaceOnPosition();
 
+    /** Repaints the thumb when its curve, changed, moves its number to the
+        other side. */
+    void xfollowCurve();
     /** Renames the thumb and repaints it when the name changed. */
     void xsetLabel (const juce::String& text);
 
@@ -96,15 +99,20 @@ public:
     int sliderOffset = 50;              ///< pixels from the centre to each handle
     int sliderOffsetAtPress = 50;
     int fineFactor = 1;
+    int labelOffset = 0;                ///< where the number was last drawn, pixels down
 
     static constexpr int C_size = 40;
     static constexpr int C_selectedSliderWidth = 200;
     static constexpr int C_selectedWidth = 42;
+    /** How far a resting thumb's number stands above or below its centre. */
+    static constexpr int C_labelOffset = 12;
 
 private:
     void xleaveFilter();
     void xwrite (int valueIndex, double value);
     juce::Colour xpressedColour() const;
+    /** Where the number stands from the centre, in pixels down. */
+    int xlabelOffset() const;
 
     XGUIControlGraphComponent* owner;
 

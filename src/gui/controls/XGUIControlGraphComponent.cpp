@@ -910,6 +910,28 @@ int XGUIControlGraphComponent::xgainRow (double gain) const
     return (int) std::lround (xgainToY (gain));
 }
 
+juce::Range<int> XGUIControlGraphComponent::xcurveRowsBetween (int x1, int x2) const
+{
+    if (! showMagnitude || plotWidth <= 0 || finalMagnitude.size() < (size_t) plotWidth)
+        return {};
+
+    const int first = juce::jmax (0, x1 - C_plotLeft), last = juce::jmin (plotWidth - 1, x2 - C_plotLeft);
+
+    if (first > last)
+        return {};
+
+    int top = INT_MAX, bottom = INT_MIN;
+
+    for (int x = first; x <= last; ++x)
+    {
+        const int row = (int) std::lround (xgainToY (finalMagnitude[(size_t) x]));
+        top = juce::jmin (top, row);
+        bottom = juce::jmax (bottom, row);
+    }
+
+    return { top, bottom + 1 };
+}
+
 void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
 {
     const int W = plotWidth;
@@ -1264,6 +1286,8 @@ void XGUIControlGraphComponent::xdrawControlThumb()
                 thumb->xplaceOnPosition();
                 thumb->markedForUpdate = false;
             }
+
+            thumb->xfollowCurve();
         }
     }
 }

@@ -164,6 +164,10 @@ public:
     /** The row at which the gain scale draws gain: the curve's row, rounded. */
     int xgainRow (double gain) const;
 
+    /** The highest and lowest rows (view pixels) the magnitude curve takes
+        over the view's columns x1 to x2; empty when no magnitude is drawn there. */
+    juce::Range<int> xcurveRowsBetween (int x1, int x2) const;
+
     /** The maximum-gain combo's id for a gain maximum, and the minimum's. */
     static int XmaximumGainItemID (double gainMaximum) noexcept;
     static int XminimumGainItemID (double gainMinimum) noexcept;
