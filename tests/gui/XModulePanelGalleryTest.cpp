@@ -248,7 +248,7 @@ TEST (XModulePanelGallery, EveryOtherPanelShowsEachOfItsControlsAndTextsWholeFor
     EXPECT_EQ (share.faults.joinIntoString ("\n"), juce::String());
 }
 
-TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizerOpenAsWideAsAFullHDWorkspaceHolds)
+TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizerOpenAsWideAsAFullHDWorkspaceHoldsAndA31BandEqualizerAsTheScreen)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
@@ -277,6 +277,15 @@ TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizer
         // bands, 600 px a channel and two thirds of its width empty.
         if (c.bands > 0)
             EXPECT_LE (page->containerHeight, 44 + c.channels * 330 + 10) << c.code;
+    }
+
+    // A graphic equalizer's 31 bands, a fader each under its graph, fit the
+    // screen's own width with the window's frame and scroll bar.
+    for (const char* code : { "GEQ____0", "AGEQ___0" })
+    {
+        XGraphPanel panel (code, 31, 4);
+        ASSERT_NE (panel.display, nullptr) << code;
+        EXPECT_LE (panel.page->containerWidth + frame + XScrollWindow::C_scrollBarThickness, 1920 - 2 * frame) << code;
     }
 }
 

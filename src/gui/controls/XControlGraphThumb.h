@@ -105,7 +105,7 @@ public:
     static constexpr int C_selectedSliderWidth = 200;
     static constexpr int C_selectedWidth = 42;
     /** How far a resting thumb's number stands above or below its centre. */
-    static constexpr int C_labelOffset = 12;
+    static constexpr int C_labelOffset = 10;
 
 private:
     void xleaveFilter();
