@@ -98,6 +98,37 @@ namespace
 
 namespace
 {
+    /** The least font height a panel's text is read at: below it a value or a
+        choice, fitted to its box, reads as a smudge 5 px high. */
+    constexpr float C_galleryLeastReadable = 9.0f;
+
+    /** The labels (value boxes, option boxes) and drawn texts of the view
+        that show a text below the readable height. */
+    juce::StringArray gallerySmallTexts (const juce::Component& view)
+    {
+        juce::StringArray small;
+
+        if (auto* sizable = dynamic_cast<const XGUISizableComponent*> (&view))
+            for (const auto& drawn : sizable->XgetDrawnTexts())
+                if (drawn.text.trim().isNotEmpty() && drawn.font.getHeight() < C_galleryLeastReadable)
+                    small.add ("\"" + drawn.text + "\" is drawn " + juce::String (drawn.font.getHeight(), 1) + " px high");
+
+        for (auto* child : view.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
+            {
+                if (label->getText().trim().isNotEmpty() && label->getFont().getHeight() < C_galleryLeastReadable)
+                    small.add ("\"" + label->getText() + "\" is shown " + juce::String (label->getFont().getHeight(), 1) + " px high");
+
+                continue;
+            }
+
+            small.addArray (gallerySmallTexts (*child));
+        }
+
+        return small;
+    }
+
     /** What the gallery found in its share of the panels. */
     struct XGalleryShare
     {
@@ -204,6 +235,9 @@ namespace
 
                     for (const auto& cut : galleryCutChoices (*twin))
                         faults.add (what + cut);
+
+                    for (const auto& small : gallerySmallTexts (*twin))
+                        faults.add (what + small);
 
                     if (painted && ! galleryPaintsSomething (*pixels, area, background))
                         faults.add (what + "paints nothing");
@@ -685,8 +719,8 @@ namespace
         if (width > room)
             return "\"" + text + "\" is " + juce::String (width, 1) + " px wide in a box of " + juce::String (room, 1);
 
-        if (label.getFont().getHeight() < XValueTextFit::C_leastHeight)
-            return "\"" + text + "\" is drawn below the least font";
+        if (label.getFont().getHeight() < C_galleryLeastReadable)
+            return "\"" + text + "\" is drawn " + juce::String (label.getFont().getHeight(), 1) + " px high";
 
         return {};
     }

@@ -499,7 +499,23 @@ void XGUIControlDialComponent::xfitValueFont()
     auto texts = XValueTextFit::XwidestCandidates (*dial, minimum, maximum, step, minLabel, maxLabel);
     texts.addIfNotAlreadyThere (valueLabel->getText());
     const juce::Font wanted (xGUIControlDialComponentFontHeight (dial->compFontSize));
-    const auto fitted = XValueTextFit::XfittedFont (wanted, texts, XValueTextFit::XtextWidthOf (*valueLabel));
+    const float room = XValueTextFit::XtextWidthOf (*valueLabel);
+    auto fitted = XValueTextFit::XfittedFont (wanted, texts, room);
+
+    // A box too narrow to show a reading with its unit at a readable size
+    // (a calibration's 31 band levels, -100.0dBFS each) shows the number:
+    // its row's caption names the unit.
+    if (fitted.getHeight() < XValueTextFit::C_readableHeight)
+    {
+        for (auto& text : texts)
+            text = XValueTextFit::XwithoutUnit (text);
+
+        fitted = XValueTextFit::XfittedFont (wanted, texts, room);
+        const auto number = XValueTextFit::XwithoutUnit (valueLabel->getText());
+
+        if (number != valueLabel->getText())
+            valueLabel->setText (number, juce::dontSendNotification);
+    }
 
     if (fitted != valueLabel->getFont())
         valueLabel->setFont (fitted);

@@ -66,6 +66,24 @@ juce::Font XValueTextFit::XfittedFont (const juce::Font& wanted, const juce::Str
     return font;
 }
 
+juce::String XValueTextFit::XwithoutUnit (const juce::String& reading)
+{
+    int end = reading.length();
+
+    while (end > 0 && (juce::CharacterFunctions::isLetter (reading[end - 1]) || reading[end - 1] == '%'))
+        --end;
+
+    if (end == reading.length())
+        return reading;
+
+    int number = end;
+
+    while (number > 0 && reading[number - 1] == ' ')
+        --number;
+
+    return number > 0 && juce::CharacterFunctions::isDigit (reading[number - 1]) ? reading.substring (0, number) : reading;
+}
+
 float XValueTextFit::XtextWidthOf (const juce::Label& label)
 {
     return (float) label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
@@ -88,5 +106,16 @@ void XValueTextFit::XfitComboBoxText (juce::ComboBox& box)
         items.add (box.getItemText (i));
 
     label->setMinimumHorizontalScale (1.0f);
-    label->setFont (XfittedFont (box.getLookAndFeel().getComboBoxFont (box), items, XtextWidthOf (*label)));
+    const auto wanted = box.getLookAndFeel().getComboBoxFont (box);
+    auto fitted = XfittedFont (wanted, items, XtextWidthOf (*label));
+
+    // The box paints its arrow right of the text, in what the text leaves.
+    if (const int wider = box.getWidth() - C_narrowArrowWidth - label->getX();
+        fitted.getHeight() < C_readableHeight && wider > label->getWidth())
+    {
+        label->setSize (wider, label->getHeight());
+        fitted = XfittedFont (wanted, items, XtextWidthOf (*label));
+    }
+
+    label->setFont (fitted);
 }

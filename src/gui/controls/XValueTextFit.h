@@ -18,6 +18,13 @@ struct XValueTextFit
     /** The smallest font a value is drawn with, in pixels. */
     static constexpr float C_leastHeight = 6.0f;
 
+    /** The smallest font a value reads at: below it a box gives its text
+        more room (an option box its arrow's, a value box its unit's). */
+    static constexpr float C_readableHeight = 9.0f;
+
+    /** The width an option box's arrow keeps when its text takes the arrow's room. */
+    static constexpr int C_narrowArrowWidth = 14;
+
     /** The texts control shows over [minimum, maximum] at its precision and
         unit: the ends and their neighbouring steps (the widest readings
         lie there: most digits, a sign), and the texts that stand for the
@@ -29,12 +36,19 @@ struct XValueTextFit
         pixels; C_leastHeight when none fits. */
     static juce::Font XfittedFont (const juce::Font& wanted, const juce::StringArray& texts, float width);
 
+    /** The number of a reading without the unit written after it
+        ("-100.0dBFS" gives "-100.0", "96000 samples" "96000"); a text that
+        does not end in a unit after a digit ("Off", "12.5") is returned as it is. */
+    static juce::String XwithoutUnit (const juce::String& reading);
+
     /** The width in pixels that label leaves for its text. */
     static float XtextWidthOf (const juce::Label& label);
 
     /** Gives the text an option box shows the look and feel's font for it,
         made smaller where the widest of the items it lists now would not fit;
-        call after the box was laid out (the framework sets the font again
+        where even that would be below the readable height, the text takes
+        the arrow's room but C_narrowArrowWidth first. Call after the box was
+        laid out (the framework sets the font and the text's bounds again
         then) and after its items change. */
     static void XfitComboBoxText (juce::ComboBox& box);
 };
