@@ -273,10 +273,12 @@ XDrawnTexts XGUIControlButtonComponent::XgetDrawnTexts() const
     // A plain-text button shows its off text in both states.
     const bool plainText = buttonType == 1 || buttonType == 2 || buttonType == 3 || buttonType == 9;
     const juce::Font font ((float) juce::jmax (1, button->compFontSize));
-    XDrawnTexts captions { { button->offText, font, xdrawingArea().toNearestInt(), getLocalBounds(), juce::Justification::centred, 10 } };
+    // A caption as wide as its button ran into the rounded edges ("Unmuted").
+    const auto box = xdrawingArea().toNearestInt().reduced (C_captionMargin, 0);
+    XDrawnTexts captions { { button->offText, font, box, getLocalBounds(), juce::Justification::centred, 10 } };
 
     if (! plainText)
-        captions.push_back ({ button->onText, font, xdrawingArea().toNearestInt(), getLocalBounds(), juce::Justification::centred, 10 });
+        captions.push_back ({ button->onText, font, box, getLocalBounds(), juce::Justification::centred, 10 });
 
     return captions;
 }

@@ -85,6 +85,8 @@ public:
 
     /** The largest picture file a button takes. */
     static constexpr juce::int64 C_maxImageBytes = 2097152;
+    /** The pixels a caption keeps clear of its button's left and right edges. */
+    static constexpr int C_captionMargin = 3;
 
     /** The picture a button shows for the picture bytes data of a project
         (decoded as a page's pictures are, see XGUIDrawingPicture::Xdecode),
