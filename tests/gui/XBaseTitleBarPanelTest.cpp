@@ -248,7 +248,7 @@ TEST_F (XBaseTitleBarPanelTest, ListenersAndButtons)
     EXPECT_EQ (listener.closes, 0);
 }
 
-TEST_F (XBaseTitleBarPanelTest, HideShowSelectAndMode)
+TEST_F (XBaseTitleBarPanelTest, HideShowSelectAndModeAndAWindowHiddenMaximisedOpensMaximised)
 {
     makeParent (900, 600);
     auto& child = addChild();
@@ -258,10 +258,21 @@ TEST_F (XBaseTitleBarPanelTest, HideShowSelectAndMode)
     EXPECT_FALSE (child.XisMaximized());
     EXPECT_FALSE (child.XisVisibleInTree());
 
+    // Opened again it fills the room it was left filling, and restores to its
+    // normal size; a window hidden at its normal size comes back at it.
     child.XshowPanel();
     EXPECT_TRUE (child.isVisible());
+    EXPECT_TRUE (child.XisMaximized());
+    EXPECT_EQ (child.getBounds(), juce::Rectangle<int> (2, 17, 900, 600));
+    EXPECT_TRUE (child.XgetTitleBar()->XgetButton (TITLE_BUTTON_RESUME)->isVisible());
     EXPECT_TRUE (child.XisSelected());
     EXPECT_TRUE (child.XgetTitleBar()->XisSelected());
+    child.XtitleButtonActionHandler (TITLE_BUTTON_RESUME);
+    const auto normal = child.getBounds();
+    child.XhidePanel();
+    child.XshowPanel();
+    EXPECT_FALSE (child.XisMaximized());
+    EXPECT_EQ (child.getBounds(), normal);
 
     parent->XhidePanel();
     EXPECT_FALSE (child.XisVisibleInTree());

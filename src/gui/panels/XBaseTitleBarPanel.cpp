@@ -619,6 +619,13 @@ void XBaseTitleBarPanel::XshowPanel()
 
     setVisible (true);
     hidden = false;
+
+    if (maximisedWhenHidden)
+    {
+        maximisedWhenHidden = false;
+        xmaximize();
+    }
+
     XsetSelectState (true);
 }
 
@@ -629,6 +636,10 @@ void XBaseTitleBarPanel::XhidePanel()
 
     setVisible (false);
     hidden = true;
+
+    // Hidden, the window gives up the room it filled; opened again it fills
+    // it again, as it was left, rather than coming back at its normal size.
+    maximisedWhenHidden = maximised;
 
     if (maximised)
         xrestore();

@@ -218,6 +218,7 @@ private:
     bool hidden = false;
     bool selected = false;
     bool maximised = false;
+    bool maximisedWhenHidden = false;   ///< hidden while maximised: shown again maximised
     bool tiled = false;
     juce::Array<XPanelListener*> panelListeners;
     XComponentEditingAttributes* editingAttributes = nullptr;
