@@ -2,6 +2,8 @@
 #include "../XClipCheck.h"
 #include "../XScopedLanguage.h"
 
+#include <XScreenCapture.h>
+
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/devices/XNVDeviceTileActions.h>
@@ -518,4 +520,29 @@ TEST_F (XDeviceSetupDialogTest, EveryTabShowsItsCaptionsLabelsAndButtonsWholeInE
         dialog->doneButton.triggerClick();
         pump (5);
     }
+}
+
+TEST_F (XDeviceSetupDialogTest, AProcessorsDialogGrowsOnlyAsFarAsItsTallestPageIsFilled)
+{
+    // A main-family processor: its network page holds the address, the time
+    // and the test sections, the test section without the histogram's room
+    // until a statistic runs; every other page is shorter.
+    auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (brask (1, true));
+    ASSERT_NE (device, nullptr);
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (device);
+    int tallest = 0;
+
+    for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
+    {
+        dialog->setCurrentTabIndex (tab);
+        ASSERT_NE (dialog->XgetScreen (tab), nullptr);
+        tallest = juce::jmax (tallest, dialog->XgetScreen (tab)->getHeight());
+        XScreenCapture::XwriteBesideTestProgram (dialog->createComponentSnapshot (dialog->getLocalBounds()),
+                                                 "setup-processor-tab-" + juce::String (tab) + ".png");
+    }
+
+    EXPECT_EQ (tallest, 10 + 190 + 215 + 110);
+    EXPECT_EQ (dialog->getHeight(), tallest + XDeviceSetupDialogFrame::C_pageChromeHeight);
+    dialog->doneButton.triggerClick();
 }

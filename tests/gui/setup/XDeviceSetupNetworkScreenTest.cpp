@@ -151,10 +151,10 @@ TEST_F (XDeviceSetupNetworkScreenTest, SectionsFollowTheFamilyAndTheModelFlags)
     const juce::String noSetNet = XTooltips::XgetText (177);
     const struct { juce::String model; bool time, test, setNet; int height; } cases[] =
     {
-        { "QEV-OSTREVIN-0808", false, true, true, 450 },
+        { "QEV-OSTREVIN-0808", false, true, true, 310 },
         { "OSTREVIN-PC", false, false, false, 200 },
         { "NO-SUCH-MODEL", false, false, false, 200 },
-        { "OSTREVIN-SM", true, true, true, 665 },
+        { "OSTREVIN-SM", true, true, true, 525 },
     };
 
     for (const auto& c : cases)
@@ -183,7 +183,8 @@ TEST_F (XDeviceSetupNetworkScreenTest, SectionsFollowTheFamilyAndTheModelFlags)
     ASSERT_NE (brasky, nullptr);
     screen->XactivateScreen (brasky);
     screen->stopTimer();
-    EXPECT_EQ (screen->getHeight(), 10 + 190 + 215 + 250);
+    // The test section holds its three buttons; the histogram's room comes with the statistic.
+    EXPECT_EQ (screen->getHeight(), 10 + 190 + 215 + 110);
     EXPECT_EQ (screen->XgetSectionTop (XDeviceSetupNetworkScreen::XSECTION_TIME), 200);
     EXPECT_EQ (screen->XgetSectionTop (XDeviceSetupNetworkScreen::XSECTION_TEST), 415);
     EXPECT_TRUE (screen->addressDNSEditor.isVisible());
@@ -584,12 +585,19 @@ TEST_F (XDeviceSetupNetworkScreenTest, TheStatisticStartsOnTheOnlyInterfaceOrAsk
     XNetworkViewPresenter presenter;
     screen->XactivateScreen (&device);
 
+    EXPECT_EQ (screen->getHeight(), 200 + 110);
     click (screen->statisticButton);
     EXPECT_EQ (proxy.argsOf (XPROXY_CMD_UDP_TEST_INTERFACE), juce::Array<juce::var> (juce::var ("127.0.0.2")));
     EXPECT_EQ (screen->statisticButton.getButtonText(), "Stop Network Statistic");
+    // The histogram's room opens while it is drawn, and closes with it.
+    EXPECT_EQ (screen->getHeight(), 200 + 250);
+    click (screen->statisticButton);
+    EXPECT_EQ (screen->getHeight(), 200 + 110);
+    click (screen->statisticButton);
+    ASSERT_TRUE (screen->XisStatisticRunning());
 
     screen->XdeActivateScreen();
-    EXPECT_EQ (proxy.argsOf (XPROXY_CMD_UDP_TEST_STOP).size(), 1) << "the statistic this page started stops with it";
+    EXPECT_EQ (proxy.argsOf (XPROXY_CMD_UDP_TEST_STOP).size(), 2) << "the statistic this page started stops with it";
     EXPECT_FALSE (screen->XisStatisticRunning());
 
     // Two interfaces: the question first; only this page's answer counts.
@@ -716,7 +724,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, GalleryOfTheNetworkPagePerFamilyAndARunni
     XScreenCapture::XwriteBesideTestProgram (paintScreen(), "setup-network-pelmor.png");
     screen->XdeActivateScreen();
 
-    EXPECT_GT (screen->getHeight(), 600);
+    EXPECT_EQ (screen->getHeight(), 10 + 190 + 215 + 110);
 
     auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
     dialog->XsetSelectionStringArray (networkScreenTestMessage (366), { "192.168.10.24", "10.20.0.7" });

@@ -72,6 +72,10 @@ public:
     /** The device page a tab index shows, or null. */
     virtual XDeviceSetupScreen* XgetScreen (int tabIndex) const = 0;
 
+    /** A page that grew: the dialog grows to show it whole, within the
+        screen's user area (it never shrinks). */
+    void XgrowToShow (const juce::Component& page)         { xgrowToShow (page); }
+
 protected:
     /** The tab bar at the top, Done labelled and listened to, 600 x 460. */
     XDeviceSetupDialogFrame();

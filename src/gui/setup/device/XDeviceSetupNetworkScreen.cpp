@@ -26,7 +26,6 @@ namespace
 
     constexpr int xNetworkScreenAddressHeight = 180;
     constexpr int xNetworkScreenTimeHeight = 205;
-    constexpr int xNetworkScreenTestHeight = 240;
 }
 
 //==============================================================================
@@ -207,7 +206,7 @@ void XDeviceSetupNetworkScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
     if (sectionShown[XSECTION_TEST])
     {
         sectionTop[XSECTION_TEST] = y;
-        y += 250;
+        y += xtestSectionHeight() + 10;
     }
 
     clockReadOutstanding->store (false);
@@ -649,7 +648,7 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 
     static const int titles[XSECTION_COUNT] = { 229, 685, 230 };
-    static const int heights[XSECTION_COUNT] = { xNetworkScreenAddressHeight, xNetworkScreenTimeHeight, xNetworkScreenTestHeight };
+    const int heights[XSECTION_COUNT] = { xNetworkScreenAddressHeight, xNetworkScreenTimeHeight, xtestSectionHeight() };
 
     for (int s = 0; s < XSECTION_COUNT; ++s)
     {

@@ -188,6 +188,11 @@ private:
     void xsetTestButtonsEnabled (bool enabled);
     void xstartStatistic();
     void xstopStatistic();
+    /** The test section's frame: its buttons, and the histogram while the statistic runs. */
+    int xtestSectionHeight() const noexcept;
+    /** The page's height follows the test section's; the dialog grows to show it. */
+    void xfitTestSection();
+    static constexpr int C_testHeightIdle = 100, C_testHeightWithStatistic = 240;
     void xupdateStatisticButtonText();
     void xpaintTestSection (juce::Graphics& g, int top);
 

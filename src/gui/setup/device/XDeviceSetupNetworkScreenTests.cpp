@@ -1,5 +1,6 @@
 #include "XDeviceSetupNetworkScreen.h"
 #include "XDeviceSetupNetworkScreenShared.h"
+#include "XDeviceSetupDialogFrame.h"
 #include "XNetworkInterfaceSelectionDialog.h"
 
 #include <base/settings/XSystemSetting.h>
@@ -32,6 +33,25 @@ void XDeviceSetupNetworkScreen::xupdateStatisticButtonText()
     statisticButton.setButtonText (xNetworkScreenLabel (statisticRunning ? 771 : 770) + xNetworkScreenLabel (772));
 }
 
+int XDeviceSetupNetworkScreen::xtestSectionHeight() const noexcept
+{
+    // The histogram's room is kept only while it is drawn: kept always, it
+    // left the lower half of a processor's page, and of its dialog, empty.
+    return statisticRunning ? C_testHeightWithStatistic : C_testHeightIdle;
+}
+
+void XDeviceSetupNetworkScreen::xfitTestSection()
+{
+    if (! sectionShown[XSECTION_TEST])
+        return;
+
+    setSize (getWidth(), sectionTop[XSECTION_TEST] + xtestSectionHeight() + 10);
+    repaint();
+
+    if (auto* frame = findParentComponentOfClass<XDeviceSetupDialogFrame>())
+        frame->XgrowToShow (*this);
+}
+
 void XDeviceSetupNetworkScreen::xstartStatistic()
 {
     interfaceList = XSystemSetting::XgetSettings().localAddressList;
@@ -44,7 +64,7 @@ void XDeviceSetupNetworkScreen::xstartStatistic()
         statisticRunning = true;
         XOstrevinPhysicalDevice::XperformUDPLoopTestStart (device->XgetDeviceProxy(), interfaceList[0]);
         xupdateStatisticButtonText();
-        repaint();
+        xfitTestSection();
         return;
     }
 
@@ -63,6 +83,8 @@ void XDeviceSetupNetworkScreen::xstopStatistic()
 
     if (dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr)
         XOstrevinPhysicalDevice::XperformUDPLoopTestStop (device->XgetDeviceProxy());
+
+    xfitTestSection();
 }
 
 void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int result)
@@ -92,7 +114,7 @@ void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int re
     statisticRunning = true;
     XOstrevinPhysicalDevice::XperformUDPLoopTestStart (device->XgetDeviceProxy(), interfaceList[result - 1]);
     xupdateStatisticButtonText();
-    repaint();
+    xfitTestSection();
 }
 
 juce::String XDeviceSetupNetworkScreen::XgetTestStateText (bool tcp) const
