@@ -17,6 +17,7 @@
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/titlebars/XTitleBar.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/windows/XScrollWindow.h>
 #include <model/panel/XExpandableControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/physical/XDSPPhysicalDevice.h>
@@ -109,7 +110,12 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     auto* window = panel.XgetDSPControlWindow (id);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getParentComponent(), &panel);
-    EXPECT_EQ (window->getPosition(), juce::Point<int> (40, 50));
+    // At its tile, whose place is the display's: below the view's buttons.
+    const auto* shown = panel.XgetScrollWindow();
+    ASSERT_NE (shown, nullptr);
+    const juce::Point<int> atTile (40 + shown->getX(), 50 + shown->getY());
+    EXPECT_EQ (window->getPosition(), atTile);
+    EXPECT_GE (window->getY(), XNetworkViewPanel::C_toolbarHeight);
     // At least 500 x 400, and large enough for the whole design at 0.7.
     const auto wanted = window->XgetWantedWindowSize (0.7);
     EXPECT_EQ (window->getWidth(), juce::jmax (500, wanted.x));
@@ -144,7 +150,7 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     // It opens where the closed one was, not at the place asked.
     panel.XopenDSPDeviceControlRequestHandler (dsp, 60, 70);
     ASSERT_NE (panel.XgetDSPControlWindow (id), nullptr);
-    EXPECT_EQ (panel.XgetDSPControlWindow (id)->getPosition(), juce::Point<int> (40, 50));
+    EXPECT_EQ (panel.XgetDSPControlWindow (id)->getPosition(), atTile);
 
     // Other objects and other panels' windows are ignored.
     panel.XopenDSPDeviceControlRequestHandler (nullptr, 0, 0);
@@ -212,7 +218,7 @@ TEST_F (XNetworkViewControlTest, FixedDesignHalvercottGetsTheSimpleWindowFromEit
     auto* window = panel.XgetSimpleControlWindow (id);
     ASSERT_NE (window, nullptr);
     ASSERT_NE (window->XgetDisplay(), nullptr);
-    EXPECT_EQ (window->getPosition(), juce::Point<int> (20, 30));
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (20, 30) + panel.XgetScrollWindow()->getPosition());
     auto* page = dynamic_cast<XExpandableControlPanelContainer*> (window->XgetDisplay()->modelContainer);
     ASSERT_NE (page, nullptr);
     EXPECT_GT (page->containerWidth, 0);
@@ -275,8 +281,8 @@ TEST_F (XNetworkViewControlTest, AControlWindowOpensAgainWhereTheUserLeftItInThi
         simple->XtitleDragEventHandler (200, 100);
         simple->XtitleDragEndHandler();
         left = { window->getBounds(), simple->getBounds() };
-        EXPECT_EQ (left.dsp.getPosition(), juce::Point<int> (140, 110));
-        EXPECT_EQ (left.simple.getPosition(), juce::Point<int> (220, 130));
+        EXPECT_EQ (left.dsp.getPosition(), juce::Point<int> (140, 110) + panel.XgetScrollWindow()->getPosition());
+        EXPECT_EQ (left.simple.getPosition(), juce::Point<int> (220, 130) + panel.XgetScrollWindow()->getPosition());
 
         // Closed by its button, the processor's window comes back there.
         window->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
@@ -345,7 +351,7 @@ TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindow
     tile->XperformPopupAction (XNVDeviceGUIComponent::XMENU_OPEN_CONTROL);
     auto* window = panel.XgetDSPControlWindow (id);
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getPosition(), tile->getPosition());
+    EXPECT_EQ (window->getPosition(), panel.getLocalPoint (tile->getParentComponent(), tile->getPosition()));
 
     // The device renamed while its window is open: the tile shows the new
     // name, and the window takes it as its title.
@@ -386,7 +392,7 @@ TEST_F (XNetworkViewControlTest, AWallPlateGetsTheControlPageOfItsFixedDesignsHa
     auto* window = panel.XgetSimpleControlWindow (id);
     ASSERT_NE (window, nullptr) << log.text();
     ASSERT_NE (window->XgetDisplay(), nullptr);
-    EXPECT_EQ (window->getPosition(), juce::Point<int> (30, 40));
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (30, 40) + panel.XgetScrollWindow()->getPosition());
     EXPECT_GT (window->XgetDisplay()->children.size(), 0) << "the page's controls";
     XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-wall-plate-window.png");
 

@@ -14,6 +14,7 @@
 #include <gui/editor/XControlDisplay.h>
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/titlebars/XTitleBar.h>
+#include <gui/windows/XScrollWindow.h>
 #include <model/connectivity/KavrelConnectivityTypes.h>
 #include <model/devices/XDeviceSchematics.h>
 #include <model/devices/pelmor/XHalvercottDSPDevice.h>
@@ -162,10 +163,20 @@ namespace
 
     /** Opens window for the device of key where the user left its window
         last, no larger than the screen; the first time with fitted, a size
-        at x, y. The window keeps itself within the view's room. */
-    void xNetworkViewControlPlace (XBaseTitleBarPanel& window, juce::uint64 key, int x, int y, juce::Point<int> fitted)
+        at its tile, x, y on the view's display. The window keeps itself
+        within the view's room. */
+    void xNetworkViewControlPlace (const XBaseTitleBarPanel& view, XBaseTitleBarPanel& window, juce::uint64 key, int x, int y,
+                                   juce::Point<int> fitted)
     {
         auto place = XControlWindowPlaces::XgetPlace (key);
+
+        // The window is the view's child, the tile the display's: taken as
+        // they were, a tile's place put the window over the view's buttons.
+        if (auto* shown = view.XgetScrollWindow(); shown != nullptr && place.isEmpty())
+        {
+            x += shown->getX() - shown->getViewPositionX();
+            y = juce::jmax (shown->getY(), y + shown->getY() - shown->getViewPositionY());
+        }
 
         if (place.isEmpty())
             place = { x, y, fitted.x, fitted.y };
@@ -331,7 +342,7 @@ XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::Strin
     // window is the least, for a design of a few modules.
     constexpr float zoom = 0.7f;
     const auto wanted = window->XgetWantedWindowSize (zoom);
-    xNetworkViewControlPlace (*window, key, x, y, { juce::jmax (500, wanted.x), juce::jmax (400, wanted.y) });
+    xNetworkViewControlPlace (*this, *window, key, x, y, { juce::jmax (500, wanted.x), juce::jmax (400, wanted.y) });
     window->XsetContentZoomScale (zoom);
     window->XsetPanelOperatingMode (XGUI_MODE_OPERATE, (long long) key, nullptr);
     window->XsynchronizePanel3rdPartyControlDataFromNetwork();
@@ -439,7 +450,7 @@ XControlPanel* XNetworkViewPanel::xcreateSimpleDSPDeviceControlPanel (const juce
     window->XaddPanelListener (this);
     xNetworkViewControlTitle (*window, title);
 
-    xNetworkViewControlPlace (*window, key, x, y, { page->containerWidth + 4, page->containerHeight + 27 });
+    xNetworkViewControlPlace (*this, *window, key, x, y, { page->containerWidth + 4, page->containerHeight + 27 });
     window->XsetContentZoomScale (1.0f);
     window->XsetPanelOperatingMode (XGUI_MODE_OPERATE, (long long) key, nullptr);
     return window;
