@@ -92,13 +92,21 @@ TEST_F (XBaseTitleBarPanelTest, ANewWindowFitsTheRoomItOpensIn)
     EXPECT_TRUE (maximise == nullptr || ! maximise->isVisible());
 }
 
-TEST_F (XBaseTitleBarPanelTest, DraggingMovesInStepsOfTenWithinTheRoom)
+TEST_F (XBaseTitleBarPanelTest, PlacingAndDraggingKeepBelowTheParentsTitleBarAndDraggingMovesInStepsOfTen)
 {
     struct Case { KavrelTitleBarTypes kind; int top; };
     for (auto c : { Case { TITLE_BAR_PLAIN, 17 }, Case { TITLE_BAR_PROJECT, 32 } })
     {
         makeParent (900, 600, c.kind);
         auto& child = addChild();
+
+        // Placed, as dragged, below the parent's title bar (the project bar
+        // and its buttons), and no lower than the room lets it end.
+        child.XsetSizeAndPosition (30, 0, 200, 150);
+        EXPECT_EQ (child.getPosition(), juce::Point<int> (30, c.top));
+        child.XsetSizeAndPosition (30, 5, 200, 580);
+        EXPECT_EQ (child.getBounds(), juce::Rectangle<int> (30, c.top, 200, 580));
+
         XComponentEditingAttributes stored;
         child.XsetSizeAndPosition (100, 100, 200, 150);
         stored.editorX = stored.editorY = 100;

@@ -628,14 +628,14 @@ TEST_F (XEditorPanelRequestsTest, ADevicesControlPagesOpenOnceInAPagedWindowBoun
     EXPECT_EQ (window->XgetPageNames(), juce::StringArray ("Page 1", "Page 2"));
     EXPECT_EQ (panel->openChildWindowCount, 2);
 
-    // Unplaced: (10, 10); the largest page's size plus the frame, each page
-    // laid out at its own size below the title bar.
+    // Unplaced: (10, 10), below the project bar; the largest page's size plus
+    // the frame, each page laid out at its own size below the title bar.
     ASSERT_NE (device.editingAttributes, nullptr);
     EXPECT_EQ (device.editingAttributes->editorX, 10);
     EXPECT_EQ (device.editingAttributes->editorY, 10);
     EXPECT_EQ (device.editingAttributes->editorWidth, 324);
     EXPECT_EQ (device.editingAttributes->editorHeight, 227);
-    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (10, 10, 324, 227));
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (10, XBaseTitleBarPanel::XgetTopLimit (TITLE_BAR_PROJECT), 324, 227));
     EXPECT_EQ (window->XgetPageDisplay (1)->getBounds().getWidth(), 320);
     EXPECT_EQ (window->XgetPageDisplay (0)->getBounds().getHeight(), 200);
 

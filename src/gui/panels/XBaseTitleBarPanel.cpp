@@ -250,6 +250,15 @@ void XBaseTitleBarPanel::XsetSizeAndPosition (int x, int y, int width, int heigh
         }
     }
 
+    // A window inside another keeps below that one's title bar, as a drag
+    // keeps it: placed from its top, a new or restored window covered the
+    // project bar and its "Load Design to Device(s)".
+    if (parentPanel != nullptr)
+    {
+        const int top = XgetTopLimit (parentPanel->titleBarKind);
+        y = juce::jmax (top, juce::jmin (y, top + maximumHeight - height));
+    }
+
     normalBounds = { x, y, width, height };
     setBounds (maximised ? juce::Rectangle<int> (x, y, maximumWidth, maximumHeight) : normalBounds);
 
