@@ -11,6 +11,7 @@
 
 #include <gui/controls/XGUIControlDialComponent.h>
 #include <gui/controls/XGUIControlGraphComponent.h>
+#include <gui/controls/XGUIControlMeterComponent.h>
 #include <gui/controls/XControlComboBox.h>
 #include <gui/controls/XValueTextFit.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -320,6 +321,42 @@ TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizer
         XGraphPanel panel (code, 31, 4);
         ASSERT_NE (panel.display, nullptr) << code;
         EXPECT_LE (panel.page->containerWidth + frame + XScrollWindow::C_scrollBarThickness, 1920 - 2 * frame) << code;
+    }
+}
+
+TEST (XModulePanelGallery, AMeterShowsItsReadingWholeWhereItHasTheRoomAndNoneWhereItHasNot)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The XLR wall plate's 50 px level meter reads its minimum whole; a peak
+    // meter's 20 px shows its LEDs alone, not "-..." or a 6 px smudge.
+    struct Case { const char* code; bool reads; };
+
+    for (const auto& c : { Case { "VEK_XLR0", true }, Case { "PKMtr__0", false } })
+    {
+        XGraphPanel panel (c.code, 0, 1);
+        ASSERT_NE (panel.display, nullptr) << c.code;
+        int meters = 0;
+
+        for (auto* child : panel.page->children)
+        {
+            auto* meter = dynamic_cast<XGUIControlMeterComponent*> (panel.display->XgetTwinOf (child->componentID));
+
+            if (meter == nullptr)
+                continue;
+
+            ++meters;
+            const auto texts = meter->XgetDrawnTexts();
+            ASSERT_EQ (texts.size(), 1u) << c.code;
+            EXPECT_EQ (texts[0].text.isNotEmpty(), c.reads) << c.code << ": \"" << texts[0].text << "\"";
+            EXPECT_TRUE (texts[0].XfitsWhole()) << c.code;
+
+            if (c.reads)
+                EXPECT_GE (texts[0].font.getHeight(), XValueTextFit::C_readableHeight) << c.code;
+        }
+
+        EXPECT_GT (meters, 0) << c.code;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "XGUIControlMeterComponent.h"
+#include "XValueTextFit.h"
 
 #include <base/core/KavrelPropertyID.h>
 #include <gui/twins/XGUIConstant.h>
@@ -159,39 +160,86 @@ void XGUIControlMeterComponent::paint (juce::Graphics& g)
         g.fillRoundedRectangle (XgetLedBounds (peak - 1).toFloat(), 2.0f);
     }
 
-    const int W = getWidth(), H = getHeight(), LH = textLineHeight;
-    juce::String text;
+    const int H = getHeight(), LH = textLineHeight;
     double number = 0.0;
-
-    if (v > maximum)
-    {
-        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (maximum);
-        number = meter->XconvertDisplayRawValueToDisplayDouble (maximum);
-    }
-    else if (v < minimum)
-    {
-        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (minimum);
-        number = meter->XconvertDisplayRawValueToDisplayDouble (minimum);
-    }
-    else
-    {
-        text = meter->XgetDisplayString();
-        number = meter->displayValue;
-    }
+    const auto reading = xreading (&number);
 
     if (number != lastDisplayValue || clip.getBottom() > H - LH)
     {
         lastDisplayValue = number;
-
-        if (v >= maximum && maxLabel.isNotEmpty())
-            text = maxLabel;
-        else if (v <= minimum && minLabel.isNotEmpty())
-            text = minLabel;
-
         g.setColour (textColour);
-        g.setFont (juce::Font ((float) juce::jmax (1, meter->compFontSize)));
-        g.drawText (text, 5, H - LH - 1, W - 10, LH, juce::Justification::centred, true);
+        g.setFont (reading.font);
+        g.drawText (reading.text, reading.box, reading.justification, true);
     }
+}
+
+XDrawnText XGUIControlMeterComponent::xreading (double* number) const
+{
+    auto* meter = dynamic_cast<XControlMeterComponent*> (model);
+
+    if (meter == nullptr)
+        return {};
+
+    const juce::int64 v = meter->displayRawValue;
+    const int W = getWidth(), H = getHeight(), LH = textLineHeight;
+    juce::String text;
+    double shown = 0.0;
+
+    if (v > maximum)
+    {
+        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (maximum);
+        shown = meter->XconvertDisplayRawValueToDisplayDouble (maximum);
+    }
+    else if (v < minimum)
+    {
+        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (minimum);
+        shown = meter->XconvertDisplayRawValueToDisplayDouble (minimum);
+    }
+    else
+    {
+        text = meter->XgetDisplayString();
+        shown = meter->displayValue;
+    }
+
+    if (number != nullptr)
+        *number = shown;
+
+    if (v >= maximum && maxLabel.isNotEmpty())
+        text = maxLabel;
+    else if (v <= minimum && minLabel.isNotEmpty())
+        text = minLabel;
+
+    // The reading keeps its number whole: the font gives way, to the
+    // readable least, and then the unit ("-..." stood for -100.0dB).
+    // Fitted to its widest readings, so the size holds while it moves.
+    const juce::Font wanted ((float) juce::jmax (1, meter->compFontSize));
+    auto texts = XValueTextFit::XwidestCandidates (*meter, minimum, maximum, 1, minLabel, maxLabel);
+    texts.addIfNotAlreadyThere (text);
+    auto font = XValueTextFit::XfittedFont (wanted, texts, (float) (W - 10));
+
+    if (font.getHeight() < XValueTextFit::C_readableHeight)
+    {
+        for (auto& one : texts)
+            one = XValueTextFit::XwithoutUnit (one);
+
+        text = XValueTextFit::XwithoutUnit (text);
+        font = XValueTextFit::XfittedFont (wanted, texts, (float) (W - 10));
+    }
+
+    // A meter a few LEDs wide has no room for a number: a reading there
+    // would be a smudge or "-...", so it shows its LEDs alone.
+    if (font.getHeight() < XValueTextFit::C_readableHeight)
+        text = {};
+
+    return { text, font, { 5, H - LH - 1, W - 10, LH }, getLocalBounds(), juce::Justification::centred, 1 };
+}
+
+XDrawnTexts XGUIControlMeterComponent::XgetDrawnTexts() const
+{
+    if (! (xisVertical() || xisHorizontal()))
+        return {};
+
+    return { xreading (nullptr) };
 }
 
 //==============================================================================

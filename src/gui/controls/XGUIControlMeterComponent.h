@@ -29,6 +29,9 @@ public:
     void XcontrolComponentValueChangedHandler (XBaseObject* widget) override;
     void timerCallback() override;
 
+    /** The reading under the LEDs, as paint draws it. */
+    XDrawnTexts XgetDrawnTexts() const override;
+
     /** The rectangle of LED i (0 the first lit). */
     juce::Rectangle<int> XgetLedBounds (int i) const;
 
@@ -60,6 +63,9 @@ private:
     bool xisVertical() const noexcept     { return meterType == 1 || meterType == 3; }
     bool xisHorizontal() const noexcept   { return meterType == 2 || meterType == 4; }
     void xrepaintClipped (juce::Rectangle<int> area);
+    /** The reading, its font fitted to the widest readings; number, when
+        given, takes the value it stands for. */
+    XDrawnText xreading (double* number) const;
 
     JUCE_DECLARE_NON_COPYABLE (XGUIControlMeterComponent)
 };
