@@ -4,6 +4,8 @@
 
 #include <base/utilities/XUtility.h>
 
+#include <cmath>
+
 XBaseInputTextBox::XBaseInputTextBox()
     : currentText (XUtility::C_stringEmpty)
 {
@@ -23,6 +25,36 @@ void XBaseInputTextBox::XsetEnable (bool enabled)
     editor.setEnabled (enabled);
     editor.setColour (juce::TextEditor::backgroundColourId,
                       enabled ? C_enabledBackgroundColour : C_disabledBackgroundColour);
+    xfitShownText();
+}
+
+void XBaseInputTextBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
+{
+    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
+    xfitShownText();
+}
+
+void XBaseInputTextBox::XsetSize (int newWidth, int newHeight)
+{
+    XPropertyInputBox::XsetSize (newWidth, newHeight);
+    xfitShownText();
+}
+
+void XBaseInputTextBox::xfitShownText()
+{
+    const juce::Font wanted (XLookAndFeel::C_fontSizeMedium);
+    auto font = wanted;
+    const float room = (float) (editor.getWidth() - 2 * editor.getLeftIndent() - 2);
+    const float needed = wanted.getStringWidthFloat (editor.getText());
+
+    if (! editor.isEnabled() && room > 0.0f && needed > room)
+        font.setHeight (juce::jmax (C_leastShownHeight, std::floor (wanted.getHeight() * room / needed * 2.0f) / 2.0f));
+
+    if (font.getHeight() != editor.getFont().getHeight())
+    {
+        editor.setFont (font);
+        editor.applyFontToAllText (font);
+    }
 }
 
 void XBaseInputTextBox::XsetMultipleDataValue()
@@ -59,6 +91,7 @@ void XBaseInputTextBox::XsetTextValue (const juce::String& text)
     committedText = text;
     editor.setPasswordCharacter (secretCharacter);
     editor.setText (currentText, true);
+    xfitShownText();
 
     // The editor puts its caret after the text and scrolls it there: a long
     // value would show only its end. A value shown is read from its start.

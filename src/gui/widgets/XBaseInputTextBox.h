@@ -26,6 +26,9 @@ public:
     //==============================================================================
     /** Enables the editor and gives it the enabled or disabled background. */
     void XsetEnable (bool enabled) override;
+    /** Places the editor; a box that cannot be edited fits its text's font to it. */
+    void XsetSizeAndPosition (int x, int y, int width, int height) override;
+    void XsetSize (int width, int height) override;
 
     /** The editor. */
     juce::Component* XgetPropertyUI() override  { return &editor; }
@@ -52,6 +55,9 @@ public:
     /** The editor's whole text; the concrete kinds' acceptance reads it. */
     juce::String XgetEditorText() const         { return editor.getText(); }
 
+    /** The smallest font a text that cannot be edited is shrunk to, in pixels. */
+    static constexpr float C_leastShownHeight = 10.0f;
+
     /** The text last pushed (or the marker); Escape restores it. */
     const juce::String& XgetCommittedText() const noexcept  { return committedText; }
 
@@ -76,6 +82,11 @@ protected:
     juce::juce_wchar secretCharacter = 0;
 
 private:
+    /** A value the user cannot edit ("Pelmor Brask1 Processor" as a Model)
+        is shown whole: its font gives way down to C_leastShownHeight; an
+        editable one keeps the font it is typed in. */
+    void xfitShownText();
+
     JUCE_DECLARE_NON_COPYABLE (XBaseInputTextBox)
 };
 

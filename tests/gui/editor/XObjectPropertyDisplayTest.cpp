@@ -3,6 +3,7 @@
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/widgets/XBaseActionList.h>
 #include <gui/widgets/XBaseComboBox.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/widgets/XBaseInputTextBox.h>
 #include <gui/widgets/XBasePercentageBar.h>
 #include <gui/widgets/XBooleanCheckBox.h>
@@ -234,6 +235,35 @@ TEST_F (XObjectPropertyDisplayTest, LayoutWidthsAndHeights)
     EXPECT_EQ (display->getHeight(), 0);
     EXPECT_EQ (display->XgetRowTop (KPROP_X), -1);
     EXPECT_FALSE (display->XgetLabel (KPROP_X)->isVisible());
+}
+
+TEST_F (XObjectPropertyDisplayTest, AValueThatCannotBeEditedIsShownWholeInTheDefaultSheetWidth)
+{
+    // The side panel's 250 px leave a value 124 px: a processor's type and
+    // model read whole at a smaller font; an editable name keeps its font.
+    const juce::String model ("Pelmor Brask1 Processor");
+    PropertyDisplayTestFake a;
+    a.with (KPROP_TYPE, model, true).with (KPROP_MODEL_PART, model, true).with (KPROP_NAME, model);
+    display->availableWidth = 250;
+    display->visibleHeight = 1000;
+    feed ({ &a });
+
+    for (const int id : { (int) KPROP_TYPE, (int) KPROP_MODEL_PART, (int) KPROP_NAME })
+    {
+        auto& editor = *static_cast<juce::TextEditor*> (display->XgetWidget (id)->XgetPropertyUI());
+        ASSERT_EQ (editor.getText(), model);
+        const float room = (float) (editor.getWidth() - 2 * editor.getLeftIndent() - 2);
+        const float shown = editor.getFont().getStringWidthFloat (model);
+
+        if (id == KPROP_NAME)
+        {
+            EXPECT_EQ (editor.getFont().getHeight(), XLookAndFeel::C_fontSizeMedium);
+            continue;
+        }
+
+        EXPECT_LE (shown, room) << id;
+        EXPECT_GE (editor.getFont().getHeight(), XBaseInputTextBox::C_leastShownHeight) << id;
+    }
 }
 
 TEST_F (XObjectPropertyDisplayTest, PercentagesActionListsAndPainting)
