@@ -9,6 +9,7 @@
 #include "XScreenCapture.h"
 
 #include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
+#include <gui/widgets/XButtonFit.h>
 #include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
 #include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/editor/XBaseEditor.h>
@@ -442,6 +443,12 @@ TEST_F (XMultiPageEditorPanelTest, ACANControllerRelabelsTheStripAndKeepsBusIdsF
     EXPECT_EQ (strip.addButton.getButtonText(), "New Panel");
     EXPECT_EQ (strip.deleteButton.getButtonText(), "Delete");
     EXPECT_EQ (strip.renameButton.getButtonText(), "Settings");
+
+    // Each shows its text whole on one line in the strip's default width.
+    for (auto* button : { &strip.addButton, &strip.deleteButton, &strip.renameButton })
+        EXPECT_LE (XButtonFit::XwidthFor (*button, { button->getButtonText() }, 0, button->getHeight()), button->getWidth())
+            << button->getButtonText() << " in " << button->getBounds().toString();
+
     EXPECT_FALSE (strip.resizeButton.isVisible());
     EXPECT_FALSE (strip.minimiseButton.isVisible());
     ASSERT_EQ (p.XgetPageEditors().size(), 2);

@@ -205,9 +205,11 @@ void XPageSelectionDisplay::resized()
     }
     else
     {
-        addButton.setBounds (0, 0, t, 40);
-        deleteButton.setBounds (t, 0, t, 40);
-        renameButton.setBounds (2 * t, 0, t, 40);
+        // Three to a row, a third of the strip each, cut "New Panel" and
+        // "Settings": two share the first row, the third has the second.
+        addButton.setBounds (0, 0, w / 2, 20);
+        deleteButton.setBounds (w / 2, 0, w - w / 2, 20);
+        renameButton.setBounds (0, 20, w, 20);
     }
 
     xtellResized();
