@@ -10,6 +10,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
@@ -182,6 +183,17 @@ TEST_F (XReportDialogs, BOMTableShowsItemColumnsOnceAndExportsTheWorkbook)
     EXPECT_GT (cellPixels (1, 6), 0);     // the input on every row
     EXPECT_GT (cellPixels (2, 7), 0);     // a new cable number
     EXPECT_EQ (cellPixels (3, 7), 0);     // the count carried by a row without a cable
+
+    // A model's long name shows whole in its column, and a column nothing
+    // fills is as narrow as its heading allows, not 150 px of nothing.
+    const juce::String longModel ("Pelmor Brask1 Processor with Dante 64");
+    screen.rows[0]->model = longModel;
+    screen.XfitColumnsToRows();
+    auto& header = screen.table.getHeader();
+    EXPECT_GE ((float) header.getColumnWidth (4) - 4.0f, XConsoleBOMScreen::XgetCellFont().getStringWidthFloat (longModel));
+    const int headingOfOptions = XLookAndFeel::XgetTableHeaderTitleWidth (header.getHeight(), header.getColumnName (5)) + 12;
+    EXPECT_EQ (header.getColumnWidth (5), headingOfOptions);
+    EXPECT_LT (header.getColumnWidth (5), 150);
 
     xReportDialogsKeep (*dialog, "bom-dialog.png");
 

@@ -120,6 +120,7 @@ void XConsoleBOMScreen::XsetupScreen (XProjectContainer* newProject)
     }
 
     exportButton.setEnabled (! rows.isEmpty());
+    XfitColumnsToRows();
     table.updateContent();
     table.repaint();
 }
@@ -129,6 +130,7 @@ void XConsoleBOMScreen::XclearScreen()
     project = nullptr;
     rows.clear();
     exportButton.setEnabled (false);
+    XfitColumnsToRows();
     table.updateContent();
 }
 
@@ -178,10 +180,28 @@ void XConsoleBOMScreen::paintCell (juce::Graphics& g, int row, int column, int w
     g.drawLine (0.0f, (float) height - 0.5f, (float) width, (float) height - 0.5f);
     g.drawLine ((float) width - 0.5f, 0.0f, (float) width - 0.5f, (float) height);
 
+    juce::Justification justification (juce::Justification::centredLeft);
+    const auto text = xcellText (row, column, justification);
+
+    if (text.isNotEmpty())
+    {
+        g.setColour (juce::Colours::black);
+        g.setFont (XgetCellFont());
+        g.drawText (text, 2, 0, width - 4, height, justification, true);
+    }
+}
+
+juce::Font XConsoleBOMScreen::XgetCellFont()
+{
+    return juce::Font (14.0f);
+}
+
+juce::String XConsoleBOMScreen::xcellText (int row, int column, juce::Justification& justification) const
+{
     const auto& data = *rows[row];
     const bool firstOfItem = bomFirstOfItem (rows, row);
     juce::String text;
-    auto justification = juce::Justification::centredLeft;
+    justification = juce::Justification::centredLeft;
 
     switch (column)
     {
@@ -202,10 +222,28 @@ void XConsoleBOMScreen::paintCell (juce::Graphics& g, int row, int column, int w
         }
     }
 
-    if (text.isNotEmpty())
+    return text;
+}
+
+void XConsoleBOMScreen::XfitColumnsToRows()
+{
+    // Fixed widths cut a model's name with "..." beside a column nothing
+    // filled: with rows, each column is as wide as its heading or its widest
+    // cell, whichever is wider.
+    auto& header = table.getHeader();
+    const auto font = XgetCellFont();
+
+    for (int i = 0; i < (int) std::size (bomColumns); ++i)
     {
-        g.setColour (juce::Colours::black);
-        g.drawText (text, 2, 0, width - 4, height, justification, true);
+        const int heading = XLookAndFeel::XgetTableHeaderTitleWidth (header.getHeight(), XTextTables::XlookupLabel (bomColumns[i].label)) + 12;
+        int width = rows.isEmpty() ? juce::jmax (bomColumns[i].width, heading) : heading;
+        juce::Justification justification (juce::Justification::centredLeft);
+
+        for (int row = 0; row < rows.size(); ++row)
+            if (rows[row] != nullptr)
+                width = juce::jmax (width, (int) std::ceil (font.getStringWidthFloat (xcellText (row, i + 1, justification))) + 8);
+
+        header.setColumnWidth (i + 1, width);
     }
 }
 
@@ -283,7 +321,13 @@ void XConsoleBOMDialog::XdeleteInstance()               { consoleBOMDialogSingle
 void XConsoleBOMDialog::XsetupDialog (XProjectContainer* project)
 {
     if (C_BOMScreen != nullptr)
+    {
         C_BOMScreen->XsetupScreen (project);
+
+        // The columns took their rows' widths: the screen takes theirs.
+        if (auto* dialog = C_BOMScreen->findParentComponentOfClass<XConsoleBOMDialog>())
+            dialog->resized();
+    }
 }
 
 void XConsoleBOMDialog::paint (juce::Graphics& g)

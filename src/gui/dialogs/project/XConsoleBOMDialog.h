@@ -40,6 +40,13 @@ public:
     /** The width that shows every column of the table whole. */
     int XgetWantedWidth();
 
+    /** Gives each column the width of its heading or its widest cell, the
+        wider (the usual widths while there are no rows). */
+    void XfitColumnsToRows();
+
+    /** The font the cells are drawn in. */
+    static juce::Font XgetCellFont();
+
     void paint (juce::Graphics&) override {}
     void resized() override;
 
@@ -62,6 +69,9 @@ public:
     static const juce::String C_excelTempDirectoryName;   ///< "BOM_Excel_temp"
 
 private:
+    /** What cell (row, column) shows, and how it is aligned. */
+    juce::String xcellText (int row, int column, juce::Justification& justification) const;
+
     JUCE_DECLARE_NON_COPYABLE (XConsoleBOMScreen)
 };
 
