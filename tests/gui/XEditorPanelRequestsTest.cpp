@@ -3,6 +3,7 @@
 // their placement, reuse and removal, and the drag auto-scroll.
 
 #include "XControlWindowTestSupport.h"
+#include "XCANControllerTestSupport.h"
 #include "XScriptedDialogPresenter.h"
 
 #include <base/settings/XSystemSetting.h>
@@ -611,6 +612,17 @@ namespace
         juce::Array<XTestWindowControl*> controls;
         int built = 0;
     };
+}
+
+TEST_F (XEditorPanelRequestsTest, ACANControllersWindowIsTitledForWhatItIsNotByTheNameEveryComponentStartsWith)
+{
+    auto controller = XmakeTestCANController ({ 1 });
+    ASSERT_NE (controller, nullptr);
+    panel->XeditContainerRequest (21, XCONTAINER_EDITOR_OWN, controller.get(), 0);
+    auto* window = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 21)];
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "CAN Bus Controller");
+    panel->XdestroyContainerEditorRequest (21, controller.get());
 }
 
 TEST_F (XEditorPanelRequestsTest, ADevicesControlPagesOpenOnceInAPagedWindowBoundToItsControlAddress)

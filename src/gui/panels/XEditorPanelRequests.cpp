@@ -11,6 +11,7 @@
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/twins/XGUIComponent.h>
 #include <gui/modal/XMessageBox.h>
+#include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <gui/windows/XScrollWindow.h>
 #include <definitions/library/XObjectDefinition.h>
@@ -18,6 +19,7 @@
 #include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/connectivity/XConnectivityComponent.h>
+#include <model/container/XCANControllerContainer.h>
 #include <model/container/XControlSchematicContainer.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -237,6 +239,10 @@ void XEditorPanel::XeditContainerRequest (unsigned short id, KavrelContainerComp
         title = "Project Schedule Editor";
     else if (dynamic_cast<XControlSchematicContainer*> (container) != nullptr)
         title = "Project Controller Editor";
+    // A CAN controller keeps the name every component starts with: its
+    // window was titled "Name".
+    else if (dynamic_cast<XCANControllerContainer*> (container) != nullptr)
+        title = XLabelText::XgetText (XLABEL_CAN_BUS_CONTROLLER);
     else if (auto* named = dynamic_cast<XNamedComponent*> (container))
         title = named->compName;
 
