@@ -105,6 +105,12 @@ void XConsoleDeviceIPMappingScreen::Xsetup (const juce::String& ip, XDeviceGener
         rows[(size_t) i]->kind.setText (juce::isPositiveAndBelow (description.kind, XDeviceGenericParameterID::C_paramTypeCount)
                                             ? XDeviceGenericParameterID::C_paramTypeName[description.kind] : juce::String(),
                                         juce::dontSendNotification);
+
+        // The kind is what the field takes, not a caption of its own: beside
+        // the name it read as the value ("Password :  String"). It stands in
+        // the empty field, greyed, and the field takes the caption's room.
+        rows[(size_t) i]->kind.setVisible (false);
+        rows[(size_t) i]->value.setTextToShowWhenEmpty (rows[(size_t) i]->kind.getText(), juce::Colours::grey);
     }
 
     resized();
@@ -243,7 +249,7 @@ void XConsoleDeviceIPMappingScreen::resized()
         const int y = 95 + 25 * (int) i;
         rows[i]->name.setBounds (70, y, 100, 20);
         rows[i]->kind.setBounds (175, y, 150, 20);
-        rows[i]->value.setBounds (345, y, w - 415, 20);
+        rows[i]->value.setBounds (175, y, w - 245, 20);
     }
 }
 

@@ -191,6 +191,19 @@ TEST (XDeviceIPMappingKinds, ValuesOutOfTheirRangeAreRefused)
     ASSERT_EQ (screen->rows.size(), 3u);
     EXPECT_EQ (screen->rows[2]->value.getText(), "1");
 
+    // A row is its name and its field, below the address field and as wide;
+    // the kind a field takes is the empty field's grey hint, no caption
+    // beside the name that reads as its value.
+    for (const auto& row : screen->rows)
+    {
+        EXPECT_FALSE (row->kind.isVisible());
+        EXPECT_EQ (row->value.getTextToShowWhenEmpty(), row->kind.getText());
+        EXPECT_EQ (row->value.getX(), screen->ipEditor.getX());
+        EXPECT_EQ (row->value.getWidth(), screen->ipEditor.getWidth());
+    }
+
+    EXPECT_EQ (screen->rows[1]->kind.getText(), XDeviceGenericParameterID::C_paramTypeName[5]);
+
     struct Case { int row; const char* typed; const char* shown; size_t warnings; };
     const Case cases[] = {
         { 0, "300", "7", 1 },
