@@ -316,7 +316,7 @@ TEST (XModulePanelGallery, TheCrossoversTheWholeMatrixAndAnEightChannelEqualizer
 
     // A graphic equalizer's 31 bands, a fader each under its graph, fit the
     // screen's own width with the window's frame and scroll bar.
-    for (const char* code : { "GEQ____0", "AGEQ___0" })
+    for (const char* code : { "GEQ____0", "AGEQ___0", "AGEQCAL0" })
     {
         XGraphPanel panel (code, 31, 4);
         ASSERT_NE (panel.display, nullptr) << code;
