@@ -352,7 +352,7 @@ TEST_F (XReportDialogs, JpegHasTheDrawingsSize)
     EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (6) + "\n\nHall.jpg");
     xReportDialogsExpectWarning (presenter.boxes[0]);
     EXPECT_EQ (juce::StringArray::fromLines (log.text().trim()).size(), 1) << log.text();
-    EXPECT_TRUE (log.contains ("XConsoleProjectPrintScreen::XsaveJPEG: cannot write " + output.file ("notes.txt").getFullPathName()
+    EXPECT_TRUE (log.contains ("XConsoleProjectPrintScreen::XexportDrawings: cannot write " + output.file ("notes.txt").getFullPathName()
                                + ": Not a directory")) << log.text();
     EXPECT_EQ (output.file ("notes.txt").loadFileAsString(), "kept");
     screen.XdeActivateScreen();
@@ -397,18 +397,24 @@ TEST_F (XReportDialogs, ADrawingWhoseImageCannotBeWrittenIsReportedAsFailed)
                                + ": File exists")) << log.text();
     EXPECT_FALSE (target.exists());
 
-    // Separate files into a folder that cannot take them: one warning box
-    // naming the drawing, one log line naming the folder and the reason.
+    // Separate files, the project's drawing among them again, into a folder
+    // that cannot take them: one warning box naming the drawings, and one log
+    // line naming the folder and the reason, not one for each drawing.
     presenter.boxes.clear();
     output.file ("notes.txt").replaceWithText ("kept");
+    screen.checkBoxes[0]->triggerClick();
     screen.saveModeBox.setSelectedId (XConsoleProjectPrintScreen::C_filePerDrawing, juce::sendNotificationSync);
     screen.chooseFolder = answering (output.file ("notes.txt"));
+    XLogCapture folderLog (XLOG_DEBUG);
     screen.exportButton.triggerClick();
     XpumpMessages();
     ASSERT_EQ (presenter.boxes.size(), 1u);
-    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (6) + "\n\nPlan.dxf");
+    EXPECT_TRUE (messages()[0].startsWith (XTextTables::XlookupMessage (6) + "\n\n")) << messages()[0];
+    EXPECT_TRUE (messages()[0].contains ("\nPlan.dxf")) << messages()[0];
     xReportDialogsExpectWarning (presenter.boxes[0]);
-    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: cannot write " + output.file ("notes.txt").getFullPathName()
-                               + ": Not a directory")) << log.text();
+    EXPECT_EQ (juce::StringArray::fromLines (folderLog.text().trim()).size(), 1) << folderLog.text();
+    EXPECT_TRUE (folderLog.contains ("XConsoleProjectPrintScreen::XexportDrawings: cannot write " + output.file ("notes.txt").getFullPathName()
+                                     + ": Not a directory")) << folderLog.text();
+    EXPECT_EQ (output.file ("notes.txt").loadFileAsString(), "kept");
     screen.XdeActivateScreen();
 }

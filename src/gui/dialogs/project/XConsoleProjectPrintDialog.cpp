@@ -354,6 +354,15 @@ void XConsoleProjectPrintScreen::XexportDrawings()
         return;
     }
 
+    // A folder that cannot be written fails every drawing the same way: say
+    // so once, before any drawing is laid out or any file replaced.
+    if (const auto checked = XReportFile::XcheckFolder (folder); checked.failed())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XConsoleProjectPrintScreen::XexportDrawings: cannot write " + checked.getErrorMessage());
+        XMessageBox::XshowSaveOutcome (false, {}, printMessage (6) + "\n\n" + fileNames.joinIntoString ("\n"));
+        return;
+    }
+
     if (! xconfirmReplacing (folder, fileNames))
         return;
 
