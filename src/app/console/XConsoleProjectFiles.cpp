@@ -193,6 +193,19 @@ bool XConsoleProjectFiles::XcloseProject()
         return false;
     }
 
+    // Back offline first: the devices' values are read back (and saved, when
+    // the user says so) while the project is still there to take them. Asked
+    // after the project's own question, they were read into a project about
+    // to be deleted.
+    if (owner.projectEditorPanel != nullptr && owner.projectEditorPanel->XisOnline())
+    {
+        owner.projectEditorPanel->xgoOnline (false, true);
+
+        // Cancelled, or a device's values could not be read: it stays open, online.
+        if (owner.projectEditorPanel->XisOnline())
+            return false;
+    }
+
     if (owner.project->modified)
     {
         const int answer = prompts.XaskYesNoCancel (message (16));
@@ -205,12 +218,7 @@ bool XConsoleProjectFiles::XcloseProject()
     }
 
     if (owner.projectEditorPanel != nullptr)
-    {
-        if (owner.projectEditorPanel->XisOnline())
-            owner.projectEditorPanel->xgoOnline (false, true);
-
         owner.projectEditorPanel->XremovePanelListener (&owner);
-    }
 
     XdeleteProjectAndViews();
     owner.xnetworkViewSelected();

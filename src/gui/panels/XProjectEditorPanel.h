@@ -30,7 +30,8 @@ class XPelmorControlDevice;
       no time-out, until each loaded box reports ready, runs the devices'
       post-processing and starts the periodic read;
     - going back offline may first read the boxes' run-time values back into
-      the project (Save), or not (Discard).
+      the project and have the panel's listeners save it (Save), or not
+      (Discard).
 
     States: offline design, preparing, choosing, loading, live (see the
     flags). The boxes' reports arrive on the message thread; the monitored
@@ -89,7 +90,10 @@ public:
     /** @name Going online */
     /** @{ */
     /** Switches to online (true) or back to design mode; ask allows the
-        question about the boxes' run-time values on the way back. */
+        question about the boxes' run-time values on the way back. Values read
+        back leave the project modified, and the panel's listeners are asked
+        to save it (XpanelSaveHandler). Still online afterwards when the user
+        cancelled or a read-back failed. */
     void xgoOnline (bool online, bool ask);
 
     /** Compiles and checks the project and opens the go-online dialog; false

@@ -120,6 +120,7 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
     }
 
     auto* services = XGoOnlineServices::XgetServices();
+    auto* project = XgetProjectContainer();
     bool readBack = false;
 
     if (online)
@@ -154,8 +155,6 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
         }
 
         xclearDeviceMonitorList();
-
-        auto* project = XgetProjectContainer();
 
         // A panel that hosts no editor has loaded nothing and has nothing to
         // read back: it just goes back. One whose editor shows no project
@@ -241,6 +240,12 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
     // and the preset list the design's preset, not the one the devices ran.
     if (! readBack)
         xshowDesignPreset();
+
+    // The question offered to save the values "to the project file": they go
+    // there now, as the title bar's save button would write them, and not
+    // only into the project in memory that a close without a question drops.
+    if (readBack && project != nullptr && project->modified)
+        xcallPanelListeners ([this] (XPanelListener& l) { l.XpanelSaveHandler (this); });
 }
 
 void XProjectEditorPanel::xshowDesignPreset()

@@ -12,6 +12,7 @@
 #include <model/container/XProjectScheduleContainer.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
+#include <model/devices/XGenericDevice.h>
 #include <model/devices/XPelmorBaseDevice.h>
 #include <proxy/core/XDeviceProxy.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
@@ -38,6 +39,32 @@ namespace
 
             return answer;
         }
+
+        /** Three-button questions take choice (0 the first button). */
+        int XpresentChoiceBox (const XMessageBoxRequest& request) override
+        {
+            boxes.push_back (request);
+            return choice;
+        }
+
+        int choice = 0;
+    };
+
+    /** A project device online on a box that runs other values than the
+        design: reading them back renames it, which its saved element shows. */
+    struct ReadBackDevice : public XGenericDevice
+    {
+        ReadBackDevice() : XGenericDevice (nullptr)  { XsetName ("Designed"); }
+
+        bool XisOnline() override  { return true; }
+
+        bool XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce::String&) override
+        {
+            XsetName (C_runValue);
+            return true;
+        }
+
+        static constexpr const char* C_runValue = "Run At Minus 15 dB";
     };
 
     const juce::String projectFilesInvalidFile ("Invalid Project File. Cannot Open. Please retry with a different file.");
@@ -313,6 +340,66 @@ TEST_F (ProjectFixture, CloseAsksOnlyForAModifiedProject)
     questions.clear();
     EXPECT_TRUE (console.xcloseProject());
     EXPECT_TRUE (questions.isEmpty());
+}
+
+TEST_F (ProjectFixture, BackFromOnlineTheDevicesValuesReachTheFileAsAnswered)
+{
+    // Closing the project and "Go Back to Design Mode" ask the same question;
+    // each way, Save writes what the devices ran into the project's file.
+    struct Case { bool close; int choice; bool backOffline; bool runValueInFile; };
+    const Case cases[] = {
+        { true,  0, true,  true  },    // Save
+        { true,  1, true,  false },    // Discard: the file keeps the design
+        { true,  2, false, false },    // Cancel: still open, online
+        { false, 0, true,  true  },
+        { false, 1, true,  false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.close ? "close " : "back ") + juce::String (c.choice));
+        console.xnewProject();
+        console.project->XaddChild (new ReadBackDevice());
+        const auto target = files.file ("Online.pjxml");
+        target.deleteFile();
+        console.project->filePath = target.getFullPathName();
+        ASSERT_TRUE (console.xsaveProject());
+        ASSERT_TRUE (target.loadFileAsString().contains ("Designed"));
+        auto* panel = console.projectEditorPanel.get();
+        panel->xgoOnline (true, false);
+
+        presenter.choice = c.choice;
+        presenter.boxes.clear();
+        questions.clear();
+
+        if (c.close)
+        {
+            EXPECT_EQ (console.xcloseProject(), c.backOffline);
+            EXPECT_EQ (console.project == nullptr, c.backOffline);
+        }
+        else
+        {
+            panel->xgoOnline (false, true);
+            EXPECT_FALSE (console.project->modified);
+            EXPECT_FALSE (panel->XisSaveButtonShown());
+        }
+
+        ASSERT_EQ (presenter.boxes.size(), 1u);
+        EXPECT_EQ (presenter.boxes[0].message, "Do you wish to save the hardware's run-time parameter settings to the project file?");
+        // Answered once: the project's own question does not follow.
+        EXPECT_TRUE (questions.isEmpty()) << questions.joinIntoString ("\n");
+        EXPECT_EQ (target.loadFileAsString().contains (ReadBackDevice::C_runValue), c.runValueInFile);
+
+        if (console.projectEditorPanel != nullptr)
+        {
+            EXPECT_EQ (console.projectEditorPanel->XisOnline(), ! c.backOffline);
+
+            if (console.projectEditorPanel->XisOnline())
+                console.projectEditorPanel->xgoOnline (false, false);
+        }
+
+        console.xdeleteProjectAndViews();
+    }
 }
 
 TEST_F (ProjectFixture, NewAndOpenStopWhenTheCloseIsCancelled)
