@@ -49,6 +49,11 @@ namespace
             calls.add ("qb770 " + juce::String (id) + " " + identity.deviceName);
         }
 
+        void XloginRestored (juce::uint64 id, const juce::String& password) override
+        {
+            calls.add ("login " + juce::String (id) + " " + password);
+        }
+
         XDanteNetworkListener& XgetDanteListener() override { return *this; }
 
         void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor, juce::uint64 manufacturerId,
@@ -88,10 +93,12 @@ TEST (XDeviceListRestore, RestoresEveryFamilyPassByPassInTheOrderOfEachList)
 
     const juce::StringArray expected {
         // first "devices" element (tag in lower case): Ostrevin, Pelmor, Dante, QB770
-        "ostrevin 11 Mixer",                 // "Pelmor_Control" differs in case: restored; "PELMOR_CONTROL" is not
+        "login 10 KEPT1",                    // "PELMOR_CONTROL" is not restored, but for its login
+        "ostrevin 11 Mixer",                 // "Pelmor_Control" differs in case: restored
         "ostrevin 12 Matrix",
         "pelmor 20 Remote Amp remote",
         "pelmor 21 Local Amp local",
+        "login 21 KEPT2",
         "dante identity Stage Box|Vendor V|12|SB-16|34|4.2.1",
         "dante io Stage Box 16 8",
         "dante interface Stage Box 40 2 0 001dc1010203 c0a8010a",
@@ -298,4 +305,87 @@ TEST_F (XPelmorProxyTest, FiveHundredRestoredDevicesAreWrittenOnceAndTheShutDown
     EXPECT_TRUE (XNetworkThreadCleanupManager::XgetInstance()->XwaitUntilIdle (15000));
 
     EXPECT_EQ (XThreadCensus::XnewSince (before).joinIntoString (", "), juce::String());
+}
+
+TEST_F (XPelmorProxyTest, TheLoginEnteredHereSurvivesARestartWhicheverIsFirstTheDeviceOrItsEntry)
+{
+    // The capture brings settings of its own, whose data folder the list is in.
+    XLogCapture log { XLOG_DEBUG };
+    const juce::File folder (XSystemSetting::XgetSettings().dataFolder);
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+    XNetworkStartup::XconnectDeviceManagers();
+
+    // The network services start before the list is read: a device on the
+    // wire can answer first. PELMOR_CONTROL entries are left out of the
+    // restore but for their login.
+    struct Case { juce::uint64 id; const char* element; const char* model; bool pelmorLine; bool foundFirst; };
+    const Case cases[] = {
+        { 0x024F53000001, "DEVICE_OSTREVIN", "OSTREVIN-SM",       false, true  },
+        { 0x024F53000002, "DEVICE_OSTREVIN", "OSTREVIN-SM",       false, false },
+        { 0x024F53000003, "DEVICE_OSTREVIN", "QEV-OSTREVIN-0808", false, true  },
+        { 0x024F53000004, "DEVICE_OSTREVIN", "PELMOR_CONTROL",    false, false },
+        { 0x024B56000005, "DEVICE_PELMOR",   "PELMOR_BRASK",      true,  true  },
+        { 0x024B56000006, "DEVICE_PELMOR",   "PELMOR_BRASK",      true,  false },
+    };
+
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    const auto list = folder.getChildFile ("Devices.xml");
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.model) + (c.foundFirst ? " found first" : " found later"));
+        const juce::String id ((juce::int64) c.id);
+        ASSERT_TRUE (list.replaceWithText ("<KAVREL>\n<DEVICES>\n<" + juce::String (c.element) + " ID=\"" + id
+                                           + "\" NAME=\"Box\" MODEL_NAME=\"" + c.model
+                                           + "\" LOCAL_PASS=\"DEVSIM\" PASSWORD0=\"DEVSIM\"/>\n</DEVICES>\n</KAVREL>\n"));
+
+        // What the device itself reports: its password, never the one entered
+        // here. Reported offline, nothing is sent to its made-up address.
+        const auto report = [&]
+        {
+            if (c.pelmorLine)
+            {
+                auto identity = brask (c.id, "Box");
+                identity.devicePassword = "DEVSIM";
+                XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (c.id, &identity, false, false);
+            }
+            else
+            {
+                XOstrevinDeviceID identity;
+                identity.deviceID = c.id;
+                identity.deviceName = "Box";
+                identity.deviceModelName = c.model;
+                identity.devicePassword = "DEVSIM";
+                XOstrevinDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (c.id, &identity, false);
+            }
+        };
+
+        if (c.foundFirst)
+            report();
+
+        XNetworkStartup::XrestoreDevices();
+
+        if (! c.foundFirst)
+            report();
+
+        auto* device = physical->XgetDevice (c.id);
+        ASSERT_NE (device, nullptr);
+        EXPECT_TRUE (device->XisDevicePasswordValid());
+
+        EXPECT_TRUE (XpumpMessagesUntil ([&]
+        {
+            physical->xupdateDeviceListXML();
+            const auto text = list.loadFileAsString();
+            return text.fromFirstOccurrenceOf ("ID=\"" + id + "\"", false, false)
+                       .upToFirstOccurrenceOf (">", false, false).contains ("LOCAL_PASS=\"DEVSIM\"");
+        })) << list.loadFileAsString();
+    }
+
+    EXPECT_FALSE (log.text().contains ("DEVSIM")) << log.text();
+
+    for (auto* manager : { (XDeviceProxyManager*) XDanteDeviceProxyManager::XgetInstance(),
+                           (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
+                           (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
+        manager->XclearDeviceProxies();
 }

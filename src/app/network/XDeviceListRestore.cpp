@@ -3,6 +3,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLReader.h>
 #include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 const char* const XDeviceListRestore::C_fileName = "Devices.xml";
 const char* const XDeviceListRestore::C_devicesTag = "DEVICES";
@@ -73,16 +74,27 @@ void XDeviceListRestore::XrestoreDeviceList (const juce::XmlElement& root, XDevi
         {
             XOstrevinDeviceID identity;
 
-            if (identity.XloadDeviceIDXMLAttribute (&entry) && identity.deviceModelName != C_pelmorControlModelName)
+            if (! identity.XloadDeviceIDXMLAttribute (&entry))
+                return;
+
+            if (identity.deviceModelName != C_pelmorControlModelName)
                 target.XostrevinDeviceRestored (identity.deviceID, identity);
+
+            if (identity.deviceLocalPassword.isNotEmpty())
+                target.XloginRestored (identity.deviceID, identity.deviceLocalPassword);
         });
 
         forEachChildWithTag (devices, XPelmorDeviceID::C_elementTag, [&] (const juce::XmlElement& entry)
         {
             XPelmorDeviceID identity;
 
-            if (identity.XloadDeviceIDXMLAttribute (&entry))
-                target.XpelmorDeviceRestored (identity.deviceID, identity, identity.deviceWanBased);
+            if (! identity.XloadDeviceIDXMLAttribute (&entry))
+                return;
+
+            target.XpelmorDeviceRestored (identity.deviceID, identity, identity.deviceWanBased);
+
+            if (identity.deviceLocalPassword.isNotEmpty())
+                target.XloginRestored (identity.deviceID, identity.deviceLocalPassword);
         });
 
         forEachChildWithTag (devices, XDanteDeviceID::C_elementTag, [&] (const juce::XmlElement& entry)
@@ -117,6 +129,14 @@ void XDeviceListRestore::XProxyManagerTarget::XpelmorDeviceRestored (juce::uint6
 void XDeviceListRestore::XProxyManagerTarget::Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity)
 {
     XQB770DeviceProxyManager::XgetInstance()->XQB770DeviceInfoReceived (deviceId, &identity, false);
+}
+
+void XDeviceListRestore::XProxyManagerTarget::XloginRestored (juce::uint64 deviceId, const juce::String& password)
+{
+    // The network services start before the restore: a device that answered
+    // first has a proxy made from its own report, which the restored entry
+    // only updates and which never carries the password entered here.
+    XPhysicalDeviceManager::XgetInstance()->XtakeSavedLogin (deviceId, password);
 }
 
 XDanteNetworkListener& XDeviceListRestore::XProxyManagerTarget::XgetDanteListener()

@@ -21,6 +21,11 @@ public:
     virtual void XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote) = 0;
     virtual void Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity) = 0;
 
+    /** The password last entered on this computer for a device of either
+        line (its entry's LOCAL_PASS, not empty), after the device itself,
+        also for an entry left out. */
+    virtual void XloginRestored (juce::uint64 deviceId, const juce::String& password) = 0;
+
     /** Stored Dante devices are replayed in the order the Dante layer reports
         a live one. */
     virtual XDanteNetworkListener& XgetDanteListener() = 0;
@@ -34,7 +39,9 @@ public:
     Under the root, every "DEVICES" element is read in document order, each in
     four passes over its children: "DEVICE_OSTREVIN", "DEVICE_PELMOR",
     "DEVICE_DANTE", then "DEVICE_QB770" (tags compared without case). An
-    Ostrevin entry whose MODEL_NAME is exactly "PELMOR_CONTROL" is left out.
+    Ostrevin entry whose MODEL_NAME is exactly "PELMOR_CONTROL" is left out,
+    but for its login: the password entered on this computer is restored for
+    every entry of either line that keeps one.
 
     Message thread.
 */
@@ -60,6 +67,7 @@ struct XDeviceListRestore
         void XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity) override;
         void XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote) override;
         void Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity) override;
+        void XloginRestored (juce::uint64 deviceId, const juce::String& password) override;
         XDanteNetworkListener& XgetDanteListener() override;
     };
 };

@@ -463,6 +463,23 @@ bool XOstrevinDeviceProxy::XloginToDevice (const juce::String& password, bool fo
     return force || passwords.device->isEmpty() || *passwords.device == password;
 }
 
+bool XOstrevinDeviceProxy::XtakeSavedLocalPassword (const juce::String& saved)
+{
+    {
+        const juce::ScopedLock sl (deviceMutex);
+        const auto passwords = xOstrevinProxyPasswordsOf (identity.get());
+
+        if (saved.isEmpty() || passwords.local == nullptr || passwords.local->isNotEmpty())
+            return false;
+
+        *passwords.local = saved;
+    }
+
+    // The tile shows the lock from the identity: it is drawn again.
+    XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
+    return true;
+}
+
 bool XOstrevinDeviceProxy::XisFirmwareUpgrading() const
 {
     const juce::ScopedLock sl (deviceMutex);

@@ -114,6 +114,12 @@ public:
         No message goes to the device. */
     virtual bool XloginToDevice (const juce::String& password, bool force);
 
+    /** Takes saved, the password last entered on this computer for the
+        device (the device list keeps it), as the local password unless one
+        is held already; true when taken, and the identity's change is sent
+        on. A device's own reports never carry it. Any thread. */
+    bool XtakeSavedLocalPassword (const juce::String& saved);
+
     bool XisFirmwareUpgrading() const;
     bool XgetDeviceDante1DHCPEnableFlag() const;
     bool XgetDeviceDante2DHCPEnableFlag() const;

@@ -258,6 +258,9 @@ void XPhysicalDeviceManager::XproxyAddedHandler (XDeviceProxy* proxy)
         }
     }
 
+    // Before its tile is made, which shows the login.
+    xgiveSavedLogin (id, proxy);
+
     bool pairing = false;
     auto* device = xcreateDevice (proxy, pairing);
 
@@ -270,6 +273,42 @@ void XPhysicalDeviceManager::XproxyAddedHandler (XDeviceProxy* proxy)
         xtellDanteAdded (device);
 
     xwriteIfSaving();
+}
+
+void XPhysicalDeviceManager::XtakeSavedLogin (juce::uint64 deviceId, const juce::String& password)
+{
+    if (password.isEmpty())
+        return;
+
+    if (auto* device = XgetDevice (deviceId))
+    {
+        if (auto* line = dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()))
+            line->XtakeSavedLocalPassword (password);
+
+        return;
+    }
+
+    const juce::ScopedLock sl (savedLoginLock);
+    savedLogins[deviceId] = password;
+}
+
+void XPhysicalDeviceManager::xgiveSavedLogin (juce::uint64 id, XDeviceProxy* proxy)
+{
+    juce::String saved;
+
+    {
+        const juce::ScopedLock sl (savedLoginLock);
+        const auto found = savedLogins.find (id);
+
+        if (found == savedLogins.end())
+            return;
+
+        saved = found->second;
+        savedLogins.erase (found);
+    }
+
+    if (auto* line = dynamic_cast<XOstrevinDeviceProxy*> (proxy))
+        line->XtakeSavedLocalPassword (saved);
 }
 
 bool XPhysicalDeviceManager::xaddDevice (juce::uint64 id, XProxyPhysicalDevice* device)

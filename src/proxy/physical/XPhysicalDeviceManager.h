@@ -116,6 +116,14 @@ public:
     bool XisDeviceListSaving() const noexcept                                  { return deviceListSaving.load(); }
     void XsetDeviceListSaving (bool saving) noexcept                           { deviceListSaving = saving; }
 
+    /** The password last entered on this computer for the device deviceId,
+        as the device list kept it (empty: nothing). The device's proxy takes
+        it now, or when the device is first found, unless it holds one of its
+        own by then (a login since): a device found before its entry was read
+        has a proxy made from its report alone, and an entry the restore
+        leaves out comes back only when its device is found. Message thread. */
+    void XtakeSavedLogin (juce::uint64 deviceId, const juce::String& password);
+
     /** Number of device-list writes since the manager was made. */
     int XgetDeviceListWrites() const noexcept                                  { return deviceListWrites.load(); }
 
@@ -138,6 +146,7 @@ private:
     void xtellDanteAdded (XProxyPhysicalDevice* device);
     void xforgetDanteProxy (XDeviceProxy* dante);
     void xwriteIfSaving();
+    void xgiveSavedLogin (juce::uint64 id, XDeviceProxy* proxy);
     void xwriteDeviceListFile (bool evenWhenUnchanged);
     void timerCallback() override;
 
@@ -150,6 +159,10 @@ private:
 
     juce::CriticalSection writeLock;
     juce::MemoryBlock lastListWritten;   // guarded by writeLock
+
+    // Given once: a logout and a rediscovery later in the run keep the logout.
+    juce::CriticalSection savedLoginLock;
+    std::map<juce::uint64, juce::String> savedLogins;                       // guarded by savedLoginLock
 
     // The coalesced write: changes counted on any thread, the burst timed on
     // the message thread.
