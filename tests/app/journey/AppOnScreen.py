@@ -363,12 +363,16 @@ class App:
         self.home = home or tempfile.mkdtemp(prefix="kavrel-walk-home-")
         self.shots = 0
         self.failures = []
+        self.command = [binary, *arguments]
+        self.start()
+
+    def start(self):
         environment = dict(os.environ, HOME=self.home, ASAN_OPTIONS="detect_leaks=0")
         environment.pop("XDG_CONFIG_HOME", None)
         # The pointer starts away from where dialogs come.
         xdo("mousemove", "5", "990")
-        self.output = open(os.path.join(folder, "application.out"), "a")
-        self.process = subprocess.Popen([binary, *arguments], env=environment, cwd=self.home,
+        self.output = open(os.path.join(self.folder, "application.out"), "a")
+        self.process = subprocess.Popen(self.command, env=environment, cwd=self.home,
                                         stdout=self.output, stderr=subprocess.STDOUT)
 
     # --- what a person sees ------------------------------------------------
@@ -570,6 +574,14 @@ class App:
 
     def quit(self, timeout=60):
         """Ends the application as a person does, through File > Exit."""
+        self.end(timeout)
+        # A home made for the run goes with it.
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)
+        return self.process.returncode
+
+    def end(self, timeout=60):
+        """Ends the application as quit does, its home kept; its exit status."""
         if self.alive():
             self.process.send_signal(signal.SIGTERM)
             try:
@@ -577,10 +589,15 @@ class App:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        # A home made for the run goes with it.
-        if self.own_home:
-            shutil.rmtree(self.home, ignore_errors=True)
+        self.output.close()
         return self.process.returncode
+
+    def restart(self, timeout=60):
+        """Ends the application (end) and starts it again in the same home,
+        as a person starts it the next day; the exit status of the first."""
+        status = self.end(timeout)
+        self.start()
+        return status
 
 
 def first_questions(app, step):

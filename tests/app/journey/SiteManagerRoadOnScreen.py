@@ -4,7 +4,9 @@
 Runs in the device rig beside devsim's Pelmor processor and site manager,
 from their defaults. Starts the application's binary with a fresh home and
 walks, with the mouse and the keyboard only: both devices logged into from
-their tiles and a project made of them ("Create New Project from Selected
+their tiles; the application ended and started again, after which both
+tiles still show the devices logged in and the device list ("Devices.xml")
+still keeps both logins; a project made of them ("Create New Project from Selected
 Device(s)"); a Level module dropped on the processor's schematic and its
 panel opened; a preset made of the design's values from the processor
 block's menu; the site manager's window opened on its first web page, which
@@ -123,6 +125,38 @@ class Road:
         self.login(app, self.box, "site manager")
         self.login(app, self.processor, "processor")
         app.shot("logged-in")
+
+    def saved_logins(self, app, step):
+        """The models whose entries in the device list ("Devices.xml" in the
+        data folder) keep the password typed at the login, in capitals as
+        the devices keep theirs."""
+        found = glob.glob(os.path.join(app.home, ".config", "*", "Devices.xml"))
+        if len(found) != 1:
+            raise StepFailed("%s: the device list: found %s" % (step, found))
+        with open(found[0], encoding="utf-8") as f:
+            entries = re.findall(r"<DEVICE_\w+ [^>]*>", f.read())
+        return sorted(re.search(r'MODEL_NAME="([^"]*)"', entry).group(1) for entry in entries
+                      if ('LOCAL_PASS="%s"' % PASSWORD.upper()) in entry)
+
+    def restart(self, app):
+        step = "the application ended and started again: both devices still logged in"
+        wanted = ["OSTREVIN-SM", "PELMOR_BRASK"]
+        if self.saved_logins(app, step) != wanted:
+            raise StepFailed("%s: before the end the device list keeps the logins of %s"
+                             % (step, self.saved_logins(app, step)))
+        app.restart()
+        app.click_text(step, 'Start "Network View"', 60, MIDDLE)
+        app.wait_text(step, "Ostrevin Site Manager", 60, TILES)
+        app.wait_text(step, "Pelmor Brask1 Processor", 60, TILES)
+        self.box = app.wait_text(step, "Ostrevin Site Manager", 60, TILES)
+        self.processor = app.wait_text(step, "Pelmor Brask1 Processor", 60, TILES)
+        for model, name in ((self.box, "site manager"), (self.processor, "processor")):
+            app.wait_for(step, "the %s's tile showing its lock open (green)" % name, lambda: green_lock(app, model), 30)
+        app.shot("restarted")
+        # The list, written again as the devices came back, keeps both.
+        if self.saved_logins(app, step) != wanted:
+            raise StepFailed("%s: after the start the device list keeps the logins of %s"
+                             % (step, self.saved_logins(app, step)))
 
     def new_project(self, app):
         step = "a project of both devices"
@@ -467,8 +501,8 @@ def main():
     fresh_folder(folder)
     road = Road(folder)
     app = App(binary, folder)
-    steps = [road.first_start, road.logins, road.new_project, road.level_panel, road.preset, road.web_page, road.push,
-             road.browser, road.outage, road.recall]
+    steps = [road.first_start, road.logins, road.restart, road.new_project, road.level_panel, road.preset, road.web_page,
+             road.push, road.browser, road.outage, road.recall]
     try:
         return run_steps(app, steps, "the site manager's road walked")
     finally:
