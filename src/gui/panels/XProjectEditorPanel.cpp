@@ -158,6 +158,11 @@ void XProjectEditorPanel::XsetEditor (XBaseEditor* newEditor)
 
 void XProjectEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    // The change comes some messages after it was made: a project saved since
+    // (the way back from online saves what it read at once) has nothing to save.
+    if (auto* project = XgetProjectContainer(); project != nullptr && ! project->modified)
+        return;
+
     XgetProjectTitleBar().XshowButton (TITLE_BUTTON_SAVE);
     XgetProjectTitleBar().resized();
 }

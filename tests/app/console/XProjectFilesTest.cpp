@@ -380,8 +380,11 @@ TEST_F (ProjectFixture, BackFromOnlineTheDevicesValuesReachTheFileAsAnswered)
         else
         {
             panel->xgoOnline (false, true);
+            // The read-back's change notices come later: they leave the
+            // saved project's save button hidden.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             EXPECT_FALSE (console.project->modified);
-            EXPECT_FALSE (panel->XisSaveButtonShown());
+            EXPECT_EQ (panel->XgetProjectTitleBar().XgetImageButton (TITLE_BUTTON_SAVE).getParentComponent(), nullptr);
         }
 
         ASSERT_EQ (presenter.boxes.size(), 1u);
