@@ -24,11 +24,13 @@ panel reaches devsim's parameter within a second, and the parameter changed
 at devsim, as the device itself would, shows on the panel within a second;
 the same both ways for the touch panel page's fader and the mixer's gain.
 Then back with "Go Back to Design Mode" and Save: the design holds what the
-device ran (the page's fader shows it; saved, the file holds both gains as
-devsim runs them). Then the processor renamed through its setup dialog,
+device ran (the page's fader shows it), and the file, which that Save
+writes, holds both gains as devsim runs them. Then the processor renamed through its setup dialog,
 which devsim then holds, and an outage of the processor (devsim silent, no
 heartbeat) until its tile shows it off and, back, on: after each its tile
-still shows it logged in. Each block's menu, taken with the right button,
+still shows it logged in. Last, online again, the band gain changed at
+devsim and the project closed from the File menu while online, answered
+Save: it closes without another question, its file holding devsim's value. Each block's menu, taken with the right button,
 comes with the property sheet showing that block.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
@@ -901,8 +903,8 @@ def back_with_save(app):
     app.shot("design-after-save")
     if shown != -6.0:
         raise StepFailed("%s: devsim ran -6.0 dB; back in design mode the page's fader shows %.1f dB" % (step, shown))
-    menu(app, step, "Save Project")
-    app.wait_for(step, "the project saved again", lambda: saved_project(app) != before, 30)
+    # The question's Save wrote the file: no save of the user's own.
+    app.wait_for(step, "the project saved by the question's Save", lambda: saved_project(app) != before, 30)
     saved = saved_project(app)
     mixer = designed_value(step, saved, int(app.mixer_key[1]), app.mixer_key[2:])
     band = designed_value(step, saved, int(band_gain_target(app).split("/")[3]), ("0", "0", "0", "0"))
@@ -1004,9 +1006,47 @@ def outage(app):
     app.shot("back-from-outage")
 
 
+def close_online_with_save(app):
+    step = "online again, a value changed at the device, the project closed with Save"
+    view_menu(app, step, "Project View")
+    control = devsim()
+    app.click(*centre(wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)))
+    # The Save on the way back left nothing unsaved: no question, the dialog
+    # at once. The processor runs the design already and is not loaded again.
+    app.wait_text(step, "Use device current parameters", 60, MIDDLE)
+    app.shot("load-dialog-again")
+    app.key("Return")
+
+    # Online: the mode's box on the project's bar red, the progress strip
+    # under the bar gone and nothing over the project.
+    def online():
+        picture = app.settled()
+        red = picture.convert("RGB").getpixel((300, 40))
+        grey = picture.convert("L")
+        return (red[0] > 200 and red[1] < 60 and red[2] < 60 and grey.crop((740, 53, 860, 68)).getextrema()[0] > 150
+                and grey.getpixel((300, 200)) > 200)
+    app.wait_for(step, "the project online, no progress strip, nothing over it", online, 60)
+    # The device's own change, as its front panel would make it, after the
+    # load: the file holds another value.
+    answer(step, control.ask("pelmor update %d %s=40" % (DEVICE, app.band_gain)))
+    app.wait_for(step, "devsim running +4.0 dB", lambda: current_value(step, control, app.band_gain) == "40", 10)
+    before = saved_project(app)
+    menu(app, step, "Close Project")
+    question = app.wait_text(step, "run-time parameter settings", 30, MIDDLE)
+    app.shot("close-question")
+    app.click_text(step, "Save", 10, (question[0] - 200, question[1] + 50, 600, 100))
+    # Closed without a question more: the file holds what the device runs.
+    app.wait_gone(step, "JourneyOnline", 30, PROJECT_NAME)
+    app.shot("closed-online")
+    app.wait_for(step, "the project saved by the question's Save", lambda: saved_project(app) != before, 30)
+    band = designed_value(step, saved_project(app), int(app.band_gain.split("/")[3]), ("0", "0", "0", "0"))
+    if band != "40":
+        raise StepFailed("%s: devsim runs the band gain at 40, the closed project's file holds %s" % (step, band))
+
+
 STEPS = [open_saved_project, place_touch_panel, bind_mixer_control, map_touch_panel, map_device, make_preset, login,
          login_touch_panel, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device, touch_control_to_device,
-         touch_control_from_device, back_with_save, rename_processor, outage]
+         touch_control_from_device, back_with_save, rename_processor, outage, close_online_with_save]
 
 
 def main():

@@ -126,9 +126,10 @@ def go_online_walk(h):
     h.press_alert_button("Save")
     state = h.wait_for("offline", lambda s: not s["online"])
     expect("Save reads back every online device", sum(d["readBacks"] for d in state["devices"]), 4)
+    expect("Save saves the project with what was read back", state["saves"], 2)
     expect("design mode again", (state["mode"], state["modeText"]), (0, "Design Mode"))
 
-    # Online again (the read-back asks to save again) and back with Discard.
+    # Online again (saved, no question) and back with Discard.
     h.click(*centre(state["onlineButton"]))
     state = to_dialog(h)
     h.click(*centre(state["dialog"]["ok"]))
