@@ -895,6 +895,26 @@ def pixel(app, point):
     return app.settled().convert("RGB").getpixel(point)
 
 
+def log_on(app, step):
+    """The log file turned on, as the preferences' Debug Info tab offers."""
+    app.click_text(step, "Settings", 30, (0, 0, 700, 24))
+    app.click_text(step, "Preferences", 30, (0, 18, 400, 60))
+    # The preferences open about the middle, their tabs along the top.
+    preferences = (330, 190, 940, 620)
+    tab = app.wait_text(step, "Debug Info", 30, (400, 195, 700, 45))
+    app.click(*centre(tab))
+    # Its tick box stands right of the caption "Log to logfile :", the
+    # third row under the tab; grey on grey, the caption reads only in a
+    # look of its own row.
+    label = app.wait_text(step, "Log to logfile", 30, (tab[0] - 120, tab[1] + 95, 280, 25))
+    box = (label[0] + label[2] + 24, centre(label)[1])
+    before = pixel(app, box)
+    app.click(*box)
+    app.wait_for(step, "the log's box ticked", lambda: pixel(app, box) != before, 10)
+    app.click_text(step, "Done", 30, preferences)
+    app.wait_gone(step, "logfile", 30, preferences)
+
+
 def console_lines(app, region):
     """The lines of small monospaced type on a grey console in the region,
     as texts: read larger than the rest of the screen, at the cut that parts

@@ -57,7 +57,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (SLACK, fresh_folder, shown_windows, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
-                         into_network_view, online_title_button, pixel, run_steps, type_lines)
+                         into_network_view, log_on, online_title_button, pixel, run_steps, type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import data_folder  # noqa: E402
 
@@ -397,25 +397,6 @@ class Roads:
 
     # --- the PJLink projector ---------------------------------------------
 
-    def log_on(self, app, step):
-        """The log file turned on, as the preferences' Debug Info tab offers."""
-        app.click_text(step, "Settings", 30, MENU_BAR)
-        app.click_text(step, "Preferences", 30, (0, 18, 400, 60))
-        # The preferences open about the middle, their tabs along the top.
-        preferences = (330, 190, 940, 620)
-        tab = app.wait_text(step, "Debug Info", 30, (400, 195, 700, 45))
-        app.click(*centre(tab))
-        # Its tick box stands right of the caption "Log to logfile :", the
-        # third row under the tab; grey on grey, the caption reads only in a
-        # look of its own row.
-        label = app.wait_text(step, "Log to logfile", 30, (tab[0] - 120, tab[1] + 95, 280, 25))
-        box = (label[0] + label[2] + 24, centre(label)[1])
-        before = pixel(app, box)
-        app.click(*box)
-        app.wait_for(step, "the log's box ticked", lambda: pixel(app, box) != before, 10)
-        app.click_text(step, "Done", 30, preferences)
-        app.wait_gone(step, "logfile", 30, preferences)
-
     def refusals(self, app):
         """The log's lines that tell of the projector's refusal."""
         path = os.path.join(data_folder(app), "PelmorSystem.log")
@@ -474,7 +455,7 @@ class Roads:
 
     def pjlink_projector(self, app):
         step = "a PJLink projector placed and given its address in its IP dialog"
-        self.log_on(app, step)
+        log_on(app, step)
         self.projector.start()
         app.click(*LIBRARY_SEARCH)
         app.type("PJLink")

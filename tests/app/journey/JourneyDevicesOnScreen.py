@@ -14,9 +14,13 @@ design loaded through "Load Design to Device(s)" (the project saved on the
 way), which devsim then holds; online, the Mute module's panel opened and its
 button pressed, which devsim receives. Then, the project closed, a new
 project made from a Pelmor and an Ostrevin tile chosen in the network view,
-whose blocks carry the devices' names and MAC addresses; and a Dante route
-made by a click on the Dante view's routing grid, which devsim then holds
-and the grid draws at the crossing.
+whose blocks carry the devices' names and MAC addresses; its drawings,
+neither block's schematic opened, exported through the Project menu as DXF
+files into a folder (read back by ezdxf: the blocks' modules drawn at the
+editor's size, the wires between them), and into a folder under a regular
+file, which the warning box and the log (turned on in the preferences)
+refuse; and a Dante route made by a click on the Dante view's routing grid,
+which devsim then holds and the grid draws at the crossing.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
@@ -24,20 +28,24 @@ Usage: JourneyDevicesOnScreen.py <KavrelDesigner> <output folder>
 CTest runs it as KavrelDesigner.JourneyDevicesOnScreen, inside
 RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with pelmor:1,ostrevin:2,dante:2 on
 a 1600x1000 display, beside the stand-in for the local Dante services, with
-Debian's python3 (python3-pil, tesseract-ocr).
+Debian's python3 (python3-pil, tesseract-ocr, python3-ezdxf).
 """
 
+import glob
+import math
 import os
 import re
+import shutil
 import sys
 
 from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, mac_text, normal, read_at_cuts,  # noqa: E402
+from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, log_on, mac_text, normal, read_at_cuts,  # noqa: E402
                          read_labels, tesseract, wait_network_view, wait_read, walk_main, xdo)
-from JourneyOnScreen import CANVAS, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
+from JourneyOnScreen import CANVAS, DIALOG, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
+from JourneyOnlineOnScreen import data_folder  # noqa: E402
 
 # The view buttons at the top right; over the sheet, the bar with the
 # project's name.
@@ -330,6 +338,109 @@ def new_project_from_devices(app):
     app.shot("project-from-devices")
 
 
+def choose_folder(app, step, path):
+    """Types a folder's path into the folder chooser's name box: Return goes
+    there, and Open takes the folder the chooser stands in."""
+    label = app.wait_text(step, "file:", 60, DIALOG, whole=True)
+    app.click(label[0] + label[2] + 150, centre(label)[1])
+    app.key("ctrl+a")
+    app.type(path)
+    app.key("Return")
+    app.click_text(step, "Open", 30, DIALOG)
+
+
+def export_dxf(app, step):
+    """The export's DXF files, one a drawing, into the folder the user
+    chooses next; the dialog stays open."""
+    app.click_text(step, "Export to DXF Drawing File", 30, DIALOG)
+
+
+def drawn_schematic(path):
+    """What a DXF reader sees of a schematic's drawing: the sizes of its
+    closed outlines and the lengths of its open lines, the wires."""
+    import ezdxf  # Debian's python3-ezdxf (scripts/deps)
+    outlines, wires = [], []
+    for line in ezdxf.readfile(path).modelspace().query("LWPOLYLINE"):
+        points = [tuple(point[:2]) for point in line.get_points("xy")]
+        if line.closed:
+            xs, ys = [x for x, _ in points], [y for _, y in points]
+            outlines.append((round(max(xs) - min(xs)), round(max(ys) - min(ys))))
+        else:
+            wires.append(sum(math.dist(a, b) for a, b in zip(points, points[1:])))
+    return outlines, wires
+
+
+def export_drawings(app):
+    step = "the new project's drawings exported as DXF files"
+    # Neither block's schematic has been shown in this project: its drawing
+    # must still be the one its editor would show.
+    log_on(app, step)
+    app.click_text(step, "Project", 30, (0, 0, 700, 24))
+    app.click_text(step, "Export Project Design Drawings", 30, (0, 18, 600, 300))
+    app.wait_text(step, "Project not saved yet", 30, QUESTION)
+    app.click_text(step, "Yes", 30, QUESTION)
+    project = os.path.join(app.folder, "JourneyDrawings.pjxml")
+    if os.path.exists(project):
+        os.remove(project)
+    choose_file(app, step, project)
+    app.click_text(step, "JPEG Image Format", 30, DIALOG)
+    app.click_text(step, "DXF Drawing Format", 30, DIALOG)
+    app.wait_text(step, "Save drawings into separate files", 30, DIALOG)
+    app.shot("drawings-dialog")
+    folder = os.path.join(app.folder, "drawings")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    export_dxf(app, step)
+    choose_folder(app, step, folder)
+    app.wait_text(step, "Successfully saved DXF files", 60, QUESTION)
+    app.shot("drawings-saved")
+    app.key("Return")
+    app.wait_gone(step, "Successfully saved", 30, QUESTION)
+    # The overview and each block's schematic, by the names the dialog lists.
+    written = sorted(os.path.basename(name) for name in glob.glob(os.path.join(folder, "*.dxf")))
+    if written != ["JourneyDrawings.dxf", "Simulated 0.dxf", "Simulated 2.dxf"]:
+        raise StepFailed("%s: the drawings written: %s" % (step, written))
+    for name in ("Simulated 0.dxf", "Simulated 2.dxf"):
+        outlines, wires = drawn_schematic(os.path.join(folder, name))
+        # Blocks sized as the editor sizes them, not the 10 x 10 their file
+        # keeps; the Ostrevin's modules 100 x 130 and its wires laid out
+        # between their points, none a point.
+        small = [size for size in outlines if min(size) < 20]
+        if small or (100, 130) not in outlines:
+            raise StepFailed("%s: %s draws outlines of %s" % (step, name, sorted(set(outlines))))
+        if name == "Simulated 2.dxf" and (not wires or min(wires) <= 0):
+            raise StepFailed("%s: %s draws %d wires, %s long" % (step, name, len(wires), sorted(set(wires))))
+
+    # A folder under a regular file cannot be made: the export says so.
+    blocked = os.path.join(app.folder, "drawings.txt")
+    with open(blocked, "w") as f:
+        f.write("not a folder\n")
+    export_dxf(app, step)
+    choose_file(app, step, blocked)
+    app.wait_text(step, "Warning Detected", 60, QUESTION)
+    app.wait_text(step, "Error Saving Project to File", 10, QUESTION)
+    app.shot("drawings-refused")
+    app.key("Return")
+    app.wait_gone(step, "Warning Detected", 30, QUESTION)
+    with open(blocked) as f:
+        if f.read() != "not a folder\n":
+            raise StepFailed("%s: the refused export changed %s" % (step, blocked))
+    log = os.path.join(data_folder(app), "PelmorSystem.log")
+
+    def logged():
+        if not os.path.isfile(log):
+            return []
+        with open(log, encoding="utf-8", errors="replace") as f:
+            return [line for line in f.read().splitlines() if "cannot write " + blocked in line]
+
+    # One line for each drawing refused, with the path and the system's reason.
+    lines = app.wait_for(step, "the log naming the path that cannot be written", logged, 10)
+    if len(lines) != len(written) or not all(line.endswith(blocked + ": Not a directory") for line in lines):
+        raise StepFailed("%s: the log says of the refused export:\n%s" % (step, "\n".join(lines)))
+    app.click_text(step, "Ok", 30, DIALOG, whole=True)
+    app.wait_gone(step, "Export to DXF Drawing File", 30, DIALOG)
+
+
 def dante_route(app):
     step = "a Dante route by a click on the grid"
     view(app, step, "Dante View")
@@ -371,7 +482,7 @@ def dante_route(app):
 
 
 STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, new_project_from_devices,
-         dante_route]
+         export_drawings, dante_route]
 
 
 def main():
