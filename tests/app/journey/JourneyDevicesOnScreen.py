@@ -237,6 +237,18 @@ def login(app):
     app.shot("logged-in")
 
 
+def save_new_project(app, step, question, name):
+    """A new project saved as name in the output folder, once the question
+    asking to save it first is answered Yes; gives its path."""
+    app.wait_text(step, question, 30, QUESTION)
+    app.click_text(step, "Yes", 30, QUESTION)
+    path = os.path.join(app.folder, name)
+    if os.path.exists(path):
+        os.remove(path)
+    choose_file(app, step, path)
+    return path
+
+
 def load(app):
     step = "load the design to the Ostrevin"
     view(app, step, "Project View")
@@ -248,12 +260,7 @@ def load(app):
 
     app.click(*centre(app.wait_for(step, '"Load Design to Device(s)" on screen', button, 30)))
     # A new project is saved first.
-    app.wait_text(step, "save new changes before", 30, QUESTION)
-    app.click_text(step, "Yes", 30, QUESTION)
-    path = os.path.join(app.folder, "JourneyDevices.pjxml")
-    if os.path.exists(path):
-        os.remove(path)
-    choose_file(app, step, path)
+    path = save_new_project(app, step, "save new changes before", "JourneyDevices.pjxml")
     header = wait_read(app, step, "Project Devices", (300, 380, 1000, 150), HEADING_CUT, 60)
     app.shot("load-dialog")
     # Return takes the list as it stands, as Ok does.
@@ -377,12 +384,7 @@ def export_drawings(app):
     log_on(app, step)
     app.click_text(step, "Project", 30, (0, 0, 700, 24))
     app.click_text(step, "Export Project Design Drawings", 30, (0, 18, 600, 300))
-    app.wait_text(step, "Project not saved yet", 30, QUESTION)
-    app.click_text(step, "Yes", 30, QUESTION)
-    project = os.path.join(app.folder, "JourneyDrawings.pjxml")
-    if os.path.exists(project):
-        os.remove(project)
-    choose_file(app, step, project)
+    save_new_project(app, step, "Project not saved yet", "JourneyDrawings.pjxml")
     app.click_text(step, "JPEG Image Format", 30, DIALOG)
     app.click_text(step, "DXF Drawing Format", 30, DIALOG)
     app.wait_text(step, "Save drawings into separate files", 30, DIALOG)
