@@ -435,9 +435,9 @@ def export_drawings(app):
         with open(log, encoding="utf-8", errors="replace") as f:
             return [line for line in f.read().splitlines() if "cannot write " + blocked in line]
 
-    # One line for each drawing refused, with the path and the system's reason.
+    # One line for the refused export, with the path and the system's reason.
     lines = app.wait_for(step, "the log naming the path that cannot be written", logged, 10)
-    if len(lines) != len(written) or not all(line.endswith(blocked + ": Not a directory") for line in lines):
+    if len(lines) != 1 or not all(line.endswith(blocked + ": Not a directory") for line in lines):
         raise StepFailed("%s: the log says of the refused export:\n%s" % (step, "\n".join(lines)))
     app.click_text(step, "Ok", 30, DIALOG, whole=True)
     app.wait_gone(step, "Export to DXF Drawing File", 30, DIALOG)
