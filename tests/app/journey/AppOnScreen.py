@@ -615,6 +615,18 @@ def into_network_view(app, step):
     app.click_text(step, 'Start "Network View"', 60, STARTUP)
 
 
+def wait_project_online(app, step, clear_at):
+    """Online: the mode's box on the project's bar red, the progress strip
+    under the bar gone and nothing over the project at the point clear_at."""
+    def online():
+        picture = app.settled()
+        red = picture.convert("RGB").getpixel((300, 40))
+        grey = picture.convert("L")
+        return (red[0] > 200 and red[1] < 60 and red[2] < 60 and grey.crop((740, 53, 860, 68)).getextrema()[0] > 150
+                and grey.getpixel(clear_at) > 200)
+    app.wait_for(step, "the project online, no progress strip, nothing over it", online, 60)
+
+
 def run_steps(app, steps, passed):
     """Walks the steps, each a function of the application, in order and ends
     the application; the exit status of the walk: 0 when every step passed."""

@@ -64,7 +64,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (SLACK, App, Devsim, StepFailed, fresh_folder, run_steps, burst, centre, cuts_in_turn, find_at_cuts, likeness, normal,  # noqa: E402
                          online_title_button, read_at_cuts, read_labels, scroll_sideways, tesseract, tile_line,
-                         narrow_window, view_menu, wait_at_cuts, walk_main, xdo)
+                         narrow_window, view_menu, wait_at_cuts, wait_project_online, walk_main, xdo)
 from JourneyOnScreen import (CANVAS, FIRST_DIALOGS, MAXIMISE, PALETTE, PROJECT_NAME, PROPERTIES,  # noqa: E402
                              choose_file, menu)
 
@@ -1017,15 +1017,7 @@ def close_online_with_save(app):
     app.shot("load-dialog-again")
     app.key("Return")
 
-    # Online: the mode's box on the project's bar red, the progress strip
-    # under the bar gone and nothing over the project.
-    def online():
-        picture = app.settled()
-        red = picture.convert("RGB").getpixel((300, 40))
-        grey = picture.convert("L")
-        return (red[0] > 200 and red[1] < 60 and red[2] < 60 and grey.crop((740, 53, 860, 68)).getextrema()[0] > 150
-                and grey.getpixel((300, 200)) > 200)
-    app.wait_for(step, "the project online, no progress strip, nothing over it", online, 60)
+    wait_project_online(app, step, (300, 200))
     # The device's own change, as its front panel would make it, after the
     # load: the file holds another value.
     answer(step, control.ask("pelmor update %d %s=40" % (DEVICE, app.band_gain)))

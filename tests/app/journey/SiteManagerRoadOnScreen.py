@@ -44,7 +44,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (SLACK, fresh_folder, App, Devsim, StepFailed, centre, into_network_view, normal, read_labels,  # noqa: E402
-                         narrow_window, run_steps, wait_at_cuts, xdo)
+                         narrow_window, run_steps, wait_at_cuts, wait_project_online, xdo)
 from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import context_item, green_lock, new_preset  # noqa: E402
 
@@ -317,15 +317,7 @@ class Road:
         app.wait_for(step, "devsim's site manager holding the page, its passwords and the schedule",
                      lambda: all(self.stored(step, name) for name in
                                  ("Page_1.html", ".._conf_password.conf", ".._conf_webserver.conf", ".._conf_scheduler.conf")), 60)
-        # Online: the mode's box on the project's bar red, the progress
-        # strip under the bar gone and nothing left over the project.
-        def online():
-            picture = app.settled()
-            red = picture.convert("RGB").getpixel((300, 40))
-            grey = picture.convert("L")
-            return (red[0] > 200 and red[1] < 60 and red[2] < 60 and grey.crop((740, 53, 860, 68)).getextrema()[0] > 150
-                    and grey.getpixel((300, 600)) > 200)
-        app.wait_for(step, "the project online, no progress strip, nothing over it", online, 60)
+        wait_project_online(app, step, (300, 600))
         app.shot("pushed")
         with open(os.path.join(self.box_folder(step), "file-.._conf_webserver.conf.bin"), encoding="utf-8") as f:
             line = re.search(r'<DSP DEV="[^"]*" NAME="([^"]+)" MT="(\d+)" MOD="(\d+)" CH="(\d+)" AUX="(\d+)" PARAM="(\d+)"', f.read())
