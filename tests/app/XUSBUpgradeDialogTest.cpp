@@ -153,6 +153,70 @@ TEST_F (XUSBUpgradeDialogTest, EachOperationHasItsTitleAndSuccessText)
     }
 }
 
+TEST_F (XUSBUpgradeDialogTest, AnEndedOperationOffersOneOkWhichEndsTheDialog)
+{
+    // The Ok buttons the user faces: the dialog's own, when it shows, and
+    // those of the boxes presented and not yet dismissed.
+    std::vector<bool> dismissed;
+    const auto oksOffered = [&]
+    {
+        int oks = dialog->button.isVisible() && dialog->button.getButtonText() == xUSBDialogLabel (79) ? 1 : 0;
+        dismissed.resize (presenter.boxes.size(), false);
+
+        for (size_t i = 0; i < presenter.boxes.size(); ++i)
+            oks += ! dismissed[i] && presenter.boxes[i].firstButton == xUSBDialogLabel (79) ? 1 : 0;
+
+        return oks;
+    };
+
+    const struct { const char* letter; juce::String box; } endingsOf[] = {
+        { "m", "Pelmor Main Board " + XLiteral::XgetText (319) },
+        { "n", XLiteral::XgetText (256) },
+    };
+
+    for (auto& ending : endingsOf)
+    {
+        SCOPED_TRACE (ending.letter);
+        presenter.boxes.clear();
+        dismissed.clear();
+        endings.endings.clear();
+
+        proxy.XsetUSBUpgradeRunning (true);
+        dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+        EXPECT_TRUE (dialog->button.isVisible());
+        EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (80));
+
+        proxy.XsetUSBUpgradeRunning (false);
+        device.actionListenerCallback (ending.letter);
+        ASSERT_EQ (presenter.boxes.size(), 1u);
+        EXPECT_EQ (presenter.boxes[0].message, ending.box);
+        EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
+        EXPECT_EQ (oksOffered(), 1);
+
+        // The box's Ok ends the dialog with its result and lets the device go.
+        ASSERT_TRUE (presenter.boxes[0].onDismissed != nullptr);
+        presenter.boxes[0].onDismissed();
+        dismissed[0] = true;
+        EXPECT_EQ (endings.endings, juce::StringArray ({ juce::String (dialog->dialogId) + ":0" }));
+        EXPECT_EQ (dialog->XgetDevice(), nullptr);
+
+        // Once ended, a late dismissal ends nothing more.
+        presenter.boxes[0].onDismissed();
+        EXPECT_EQ (endings.endings.size(), 1);
+    }
+
+    // A box of an operation set up again since leaves the new one open.
+    presenter.boxes.clear();
+    endings.endings.clear();
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+    device.actionListenerCallback ("m");
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+    presenter.boxes[0].onDismissed();
+    EXPECT_TRUE (endings.endings.isEmpty());
+    EXPECT_EQ (dialog->XgetDevice(), &device);
+}
+
 TEST_F (XUSBUpgradeDialogTest, ANewDeviceTakesTheRegistrationAndNoDeviceClosesAtOnce)
 {
     dialog->XsetupDialog (&device, XRECOVERY_PELMOR_CPU_BOARD);
@@ -388,12 +452,20 @@ TEST_F (USBRecoveryOnScreen, MainBoardRecoveryEndsWithItsSuccessText)
     EXPECT_FALSE (box->getScreenBounds().intersects (dialog->getTopLevelComponent()->getScreenBounds()))
         << box->getScreenBounds().toString() << " over " << dialog->getTopLevelComponent()->getScreenBounds().toString();
 
-    // The dialog's Ok closes it and lets the device go.
-    dialog->buttonClicked (&dialog->button);
-    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    // One Ok on the screen: the box's, which closes the dialog with it and
+    // lets the device go.
+    EXPECT_FALSE (dialog->button.isVisible());
+    juce::TextButton* boxOk = nullptr;
 
-    if (auto* shown = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
-        shown->exitModalState (0);
+    for (auto* child : box->getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == xUSBDialogLabel (79))
+            boxOk = b;
+
+    ASSERT_NE (boxOk, nullptr);
+    boxOk->triggerClick();
+    EXPECT_TRUE (XrunMessageLoopUntil ([&] { return ! dialog->isShowing(); }));
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 TEST_F (USBRecoveryOnScreen, ABootLoaderGoneMidTransferEndsTheRecoveryWithItsFailureNamed)

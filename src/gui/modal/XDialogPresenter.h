@@ -29,6 +29,10 @@ struct XMessageBoxRequest
     /** XINFO only: the dialog (a component in it) that the box reports on and
         should not cover, where the screen has room beside it; not owned. */
     juce::Component::SafePointer<juce::Component> keepClearOf;
+
+    /** XINFO only: called once on the message thread when the user has
+        dismissed the box; may be empty. */
+    std::function<void()> onDismissed;
 };
 
 //==============================================================================

@@ -342,7 +342,10 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
     {
         case XMessageBoxRequest::XINFO:
             juce::AlertWindow::showMessageBoxAsync (iconFor (request.kind), request.title, request.message,
-                                                    request.firstButton, nullptr, nullptr);
+                                                    request.firstButton, nullptr,
+                                                    request.onDismissed == nullptr ? nullptr
+                                                        : juce::ModalCallbackFunction::create ([onDismissed = request.onDismissed] (int)
+                                                                                              { onDismissed(); }));
             xkeepClearOf (request.keepClearOf);
             return false;
 

@@ -34,7 +34,8 @@ void XMessageBox::XshowInfoMessage (const juce::String& message)
              message, XLABEL_OK_79, juce::String());
 }
 
-void XMessageBox::XshowInfoMessage (const juce::String& message, juce::Component& keepClearOf)
+void XMessageBox::XshowInfoMessage (const juce::String& message, juce::Component& keepClearOf,
+                                    std::function<void()> onDismissed)
 {
     XMessageBoxRequest request;
     request.kind = XMessageBoxRequest::XINFO;
@@ -42,6 +43,7 @@ void XMessageBox::XshowInfoMessage (const juce::String& message, juce::Component
     request.message = message;
     request.firstButton = XLabelText::XgetText (XLABEL_OK_79);
     request.keepClearOf = &keepClearOf;
+    request.onDismissed = std::move (onDismissed);
 
     juce::String unused;
     XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace juce { class Component; }
 
 //==============================================================================
@@ -25,8 +27,11 @@ public:
 
     /** The same, for a box that reports on the dialog holding keepClearOf:
         it opens beside that dialog, not over it, where the screen has room,
-        so that the dialog's own buttons do not show under the box's. */
-    static void XshowInfoMessage (const juce::String& message, juce::Component& keepClearOf);
+        so that the dialog's own buttons do not show under the box's. When
+        set, onDismissed is called on the message thread once the box's Ok
+        has been pressed, so that the box's Ok can finish the dialog too. */
+    static void XshowInfoMessage (const juce::String& message, juce::Component& keepClearOf,
+                                  std::function<void()> onDismissed = {});
 
     /** Warning icon, title "Warning Detected.", "Ok" and "Cancel": true for "Ok". */
     static bool XshowWarningMessage (const juce::String& message);

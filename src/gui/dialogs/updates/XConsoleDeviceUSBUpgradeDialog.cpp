@@ -146,6 +146,8 @@ void XConsoleDeviceUSBUpgradeDialog::XsetupDialog (XOstrevinPhysicalDevice* newD
     device = newDevice;
     recoveryType = type;
     succeeded = false;
+    ++setups;
+    button.setVisible (true);
 
     if (device != nullptr)
     {
@@ -175,12 +177,21 @@ void XConsoleDeviceUSBUpgradeDialog::XdeviceUSBStatusChangedHandler (XPhysicalDe
     statusLabel.setColour (juce::Label::textColourId, succeeded ? xUSBUpgradeDialogSuccessColour
                                                                 : xUSBUpgradeDialogStatusColour);
 
-    // The outcome stands beside this dialog, whose own Ok would otherwise
-    // show under the box's.
-    if (finished)
-        XMessageBox::XshowInfoMessage (XgetSuccessText (recoveryType), *this);
-    else if (failed)
-        XMessageBox::XshowInfoMessage (xUSBUpgradeDialogMessage (256), *this);
+    if (! (finished || failed))
+        return;
+
+    // The outcome box stands beside this dialog, which keeps the final status
+    // in view; its Ok ends the dialog as well, and the dialog's own Ok gives
+    // way meanwhile, so that one Ok ends the work.
+    button.setVisible (false);
+
+    XMessageBox::XshowInfoMessage (finished ? XgetSuccessText (recoveryType) : xUSBUpgradeDialogMessage (256), *this,
+                                   [self = juce::Component::SafePointer<XConsoleDeviceUSBUpgradeDialog> (this), setup = setups]
+    {
+        // A dialog set up again since, or closed already, is left alone.
+        if (self != nullptr && self->setups == setup && ! self->button.isVisible())
+            self->buttonClicked (&self->button);
+    });
 }
 
 void XConsoleDeviceUSBUpgradeDialog::XdeviceDestroyedHandler (XPhysicalDevice* gone)
@@ -216,7 +227,9 @@ bool XConsoleDeviceUSBUpgradeDialog::XcloseRequested()
         return false;
     }
 
+    // Closed, the dialog no longer waits on an outcome box.
     xforgetDevice();
+    button.setVisible (true);
     return true;
 }
 

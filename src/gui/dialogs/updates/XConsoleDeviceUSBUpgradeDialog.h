@@ -49,7 +49,8 @@ public:
 
     /** Copies the proxy's USB progress and text; finished or failed end the
         operation: the button becomes "Ok" and an information box reports the
-        outcome. */
+        outcome. While the box stands the button is hidden, and the box's Ok
+        ends the dialog as the button would. */
     void XdeviceUSBStatusChangedHandler (XPhysicalDevice*, bool finished, bool failed) override;
 
     /** The device is going away: it is no longer followed. */
@@ -81,4 +82,5 @@ private:
     XOstrevinPhysicalDevice* device = nullptr;
     KavrelPelmorRecoveryType recoveryType = XRECOVERY_OSTREVIN_FIRMWARE;
     bool succeeded = false;   // the operation set up last has reported its success
+    int setups = 0;           // how often the dialog was set up: an outcome box ends only its own operation
 };
