@@ -34,7 +34,7 @@ XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
         switch (card->slot)
         {
             case 31: text = "Dante";           height = 30.0f; break;
-            case 32: text = "Action Trigger";  height = 30.0f; break;
+            case 32: text = XLabelText::XgetText ((XLabelTextID) 1199); height = 30.0f; break;
             case 33: text = XLabelText::XgetText (XLABEL_NETWORK_LOGIC); height = 20.0f; break;
             case 34: text = XLabelText::XgetText ((XLabelTextID) 1193); height = 20.0f; break;
             default: text = "S" + juce::String (card->slot); break;

@@ -59,10 +59,10 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 1199);
+    EXPECT_EQ (labels.XgetRowCount(), 1200);
     EXPECT_EQ (messages.XgetRowCount(), 580);
     EXPECT_EQ (tooltips.XgetRowCount(), 291);
-    EXPECT_EQ (XLabelText::C_rowCount, 1199);
+    EXPECT_EQ (XLabelText::C_rowCount, 1200);
     EXPECT_EQ (XLiteral::C_rowCount, 580);
     EXPECT_EQ (XTooltips::C_rowCount, 291);
 }
@@ -330,7 +330,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1199)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1200)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");

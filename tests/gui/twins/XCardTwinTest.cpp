@@ -245,13 +245,19 @@ TEST_F (XCardTwinTest, PictureOfASlotDeviceAndEveryPhysicalCardKind)
     sheetView.removeChildComponent (twin.get());
 }
 
-// The network cards' captions read in the interface language.
+// The captions of the network cards and of the action trigger read in the
+// interface language; the Dante card's names the product.
 TEST_F (XCardTwinTest, TheNetworkCardsCaptionsSpeakTheInterfaceLanguage)
 {
-    struct Row { juce::int64 id; int slot; const char* english; const char* simplified; };
-    const Row rows[] = { { 65511, 33, "Network Logic", u8"网络逻辑" }, { 65509, 34, "Network Voltage", u8"网络电压" } };
+    struct Row { juce::int64 id; int slot; const char* captions[3]; };
+    const Row rows[] = {
+        { 65511, 33, { "Network Logic", u8"网络逻辑", u8"網路邏輯" } },
+        { 65509, 34, { "Network Voltage", u8"网络电压", u8"網路電壓" } },
+        { 65520, 32, { "Action Trigger", u8"动作触发", u8"動作觸發" } },
+        { 65525, 31, { "Dante", "Dante", "Dante" } },
+    };
 
-    for (int language : { 0, 1 })
+    for (int language : { 0, 1, 2 })
     {
         XScopedLanguage scoped (language);
 
@@ -263,7 +269,7 @@ TEST_F (XCardTwinTest, TheNetworkCardsCaptionsSpeakTheInterfaceLanguage)
             card->slot = row.slot;
             XGUIDSPPhysicalIOCardComponent view (card);
             view.XobjectInitialize();
-            EXPECT_EQ (view.cardCaption.getText(), juce::String::fromUTF8 (language == 0 ? row.english : row.simplified)) << row.id;
+            EXPECT_EQ (view.cardCaption.getText(), juce::String::fromUTF8 (row.captions[language])) << row.id << " in " << language;
         }
     }
 }
