@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,6 +112,28 @@ namespace
 
         ASSERT_TRUE (root.getChildFile ("conf").createDirectory().wasOk());
         ASSERT_TRUE (root.getChildFile ("conf/webserver.conf").replaceWithText (webServerConf));
+    }
+
+    /** A server page of root/www/cgi run as the server runs it, for a page
+        request with query: its exit code, its reply and its log. A test that
+        gives seconds sets the device programs' time bound; a page that runs
+        past a minute is stopped. */
+    std::tuple<int, juce::MemoryBlock, juce::String> webRuntimeServe (const juce::File& root, const juce::String& page,
+                                                                      const juce::String& query, int seconds = 0)
+    {
+        const auto reply = root.getChildFile ("reply"), log = root.getChildFile ("log");
+        juce::String output;
+        const auto code = XwebSiteRun ({ "sh", "-c", "KAVREL_QUERY='" + query + "' KAVREL_SECONDS='" + juce::String (seconds) + "' KAVREL_PAGE='"
+                                                     + root.getChildFile ("www/cgi").getChildFile (page).getFullPathName() + "' timeout 60 php -d session.save_path='"
+                                                     + root.getFullPathName()
+                                                     + "' -r 'parse_str(getenv(\"KAVREL_QUERY\"), $_GET); $_SERVER[\"HTTP_X_REQUESTED_WITH\"] = \"XMLHttpRequest\";"
+                                                       " if ((int) getenv(\"KAVREL_SECONDS\") > 0) define(\"C_cgiProgramSeconds\", (int) getenv(\"KAVREL_SECONDS\"));"
+                                                       " require getenv(\"KAVREL_PAGE\");'"
+                                                     " >'" + reply.getFullPathName() + "' 2>'" + log.getFullPathName() + "'" },
+                                       output);
+        juce::MemoryBlock bytes;
+        reply.loadFileAsData (bytes);
+        return std::make_tuple (code, bytes, log.loadFileAsString());
     }
 
     /** What a page's event stream wrote until marker, or until timeoutMs passed. */
@@ -435,20 +458,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
 
     ASSERT_TRUE (root.getChildFile ("bin/printed").replaceWithData (printed.data(), printed.size()));
 
-    // A page's server page, run as the server runs it, with this query; its reply and its log.
-    const auto serve = [&root] (const juce::String& page, const juce::String& query)
-    {
-        const auto reply = root.getChildFile ("reply"), log = root.getChildFile ("log");
-        juce::String output;
-        const auto code = XwebSiteRun ({ "sh", "-c", "KAVREL_QUERY='" + query + "' KAVREL_PAGE='"
-                                                     + root.getChildFile ("www/cgi").getChildFile (page).getFullPathName() + "' php -d session.save_path='" + root.getFullPathName()
-                                                     + "' -r 'parse_str(getenv(\"KAVREL_QUERY\"), $_GET); require getenv(\"KAVREL_PAGE\");'"
-                                                     " >'" + reply.getFullPathName() + "' 2>'" + log.getFullPathName() + "'" },
-                                       output);
-        juce::MemoryBlock bytes;
-        reply.loadFileAsData (bytes);
-        return std::make_tuple (code, bytes, log.loadFileAsString());
-    };
+    const auto serve = [&root] (const juce::String& page, const juce::String& query) { return webRuntimeServe (root, page, query); };
 
     const struct { const char* page; const char* query; } reads[] = {
         { "XDSPRead.php", "DEV=0x0012345678AB&NAME=CTLW_WEBPAGE&MOD=9&CH=0&AUX=0&PARAM=2" },
@@ -529,6 +539,48 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
     ASSERT_NE (xml, nullptr);
     EXPECT_GT (xml->getNumChildElements(), 1000);
     EXPECT_LE ((size_t) xml->getNumChildElements(), (size_t) 8388608 / (dsp.size() + 7));
+}
+
+TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
+{
+    if (! webRuntimeHas ("php"))
+        GTEST_SKIP() << "php is not installed";
+
+    XTestFolder folder;
+    const auto root = folder.folder();
+    webRuntimeServerPages (root, "<KAVREL><DSP_DATA><DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\""
+                                 " PARAM=\"2\" PAGE=\"0\"/></DSP_DATA></KAVREL>");
+    const auto client = root.getChildFile ("bin/tcpclient");
+    ASSERT_TRUE (client.getParentDirectory().createDirectory().wasOk());
+
+    // The box's client as the test writes it, what the page answers, and what
+    // the server's log then says (empty: nothing).
+    const struct { const char* script; const char* reply; const char* logged; } clients[] = {
+        { "echo \"$@\" >\"$(dirname \"$0\")/arguments\"; echo done", "Success\n", "" },
+        { "exec sleep 600", "<ERROR>the device client did not finish</ERROR>\n",
+          "XDSPWrite.php: the device program ran past 2 s and was ended" },
+        { "while :; do echo 'no end'; done", "<ERROR>the device client did not finish</ERROR>\n",
+          "XDSPWrite.php: the device program printed more than 8388608 bytes and was ended" },
+    };
+
+    for (const auto& c : clients)
+    {
+        SCOPED_TRACE (c.script);
+        ASSERT_TRUE (client.replaceWithText (juce::String ("#!/bin/sh\n") + c.script + "\n", false, false, "\n"));
+        ASSERT_TRUE (client.setExecutePermission (true));
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto [code, bytes, log] = webRuntimeServe (root, "XDSPWrite.php", "DEV=0x0012345678AB&NAME=CTLW_WEBPAGE&MT=0&MOD=9&CH=0&AUX=0&PARAM=2&V=1&TIME=5", 2);
+        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+
+        EXPECT_EQ (code, 0);
+        EXPECT_LT (took, 10000.0);
+        EXPECT_TRUE (bytes.toString().endsWith (c.reply)) << bytes.toString();
+        EXPECT_EQ (log.contains ("was ended"), juce::String (c.logged).isNotEmpty()) << log;
+        EXPECT_TRUE (log.contains (c.logged)) << log;
+    }
+
+    EXPECT_EQ (root.getChildFile ("bin/arguments").loadFileAsString(), "0012345678AB 0 CTLW_WEBPAGE 0 W 9 0 0 2 1\n");
 }
 
 TEST (XWebRuntimeFiles, ConcurrentGuessesAreComparedNoMoreThanTheThrottleAllows)

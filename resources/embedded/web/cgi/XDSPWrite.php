@@ -21,12 +21,17 @@ $value = XcgiInteger('V');
 XloginRefuseLockedParameter($dev, $name, $mt, $mod, $ch, $aux, $param);
 
 $command = [__DIR__ . '/../../bin/tcpclient', substr($dev, -12), '0', $name, (string) $mt, 'W', (string) $mod, (string) $ch, (string) $aux, (string) $param, (string) $value];
-$process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['file', '/dev/null', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 
-if (!is_resource($process))
+// The client's answer is not needed, but a client that never ends would hold
+// the request for good: it is bounded like the reads' device program.
+$ended = XcgiRunDeviceProgram('XDSPWrite.php', $command, function ($chunk) {});
+
+if ($ended === null)
     XcgiRefuse('cannot run the device client');
 
-proc_close($process);
+if (!$ended)
+    XcgiRefuse('the device client did not finish');
+
 header('Content-Type: text/plain; charset=utf-8');
 header('Cache-Control: no-cache');
 echo "Success\n";

@@ -19,8 +19,8 @@ function XloginEscape($text)
     return htmlspecialchars((string) $text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
 }
 
-/** Ends a refused request with an XML ERROR reply (the page's runtime
-    alerts on it); nothing has run. */
+/** Ends a refused request, or one whose device program failed, with an XML
+    ERROR reply (the page's runtime alerts on it). */
 function XcgiRefuse($reason)
 {
     header('Content-Type: text/xml; charset=utf-8');
@@ -77,7 +77,8 @@ const C_cgiLineBytes = 65536;
 /** What one run of a device program may print, and how long it may take: a
     page of thousands of objects reads a few hundred kilobytes in seconds. */
 const C_cgiProgramBytes = 8388608;
-const C_cgiProgramSeconds = 30;
+// A test that defines the time bound before it includes the pages waits less.
+defined('C_cgiProgramSeconds') || define('C_cgiProgramSeconds', 30);
 
 /** A reader of lines (XcgiTakeLines) that has read nothing yet. */
 function XcgiLines()
@@ -176,15 +177,13 @@ function XcgiDspElement($line)
 }
 
 /** Runs one of the box's device programs (each argument its own, no shell)
-    and gives the DSP elements its lines hold (XcgiDspElement), in order;
-    null when it cannot be run. What the program prints is bounded in bytes
-    and time: a program that goes past either is ended, and what it printed
-    until then is kept. Lines that hold no DSP element are left out, and
-    counted in the server's log under page's name. */
-function XcgiDeviceElements($page, $command)
+    and hands take each chunk it prints, as it comes. What the program prints
+    is bounded in bytes and time: a program that goes past either is ended,
+    what it printed until then has been handed over, and the server's log
+    names page and the bound. True when the program ended by itself, false
+    when it was ended, null when it cannot be run. */
+function XcgiRunDeviceProgram($page, $command, $take)
 {
-    $elements = [];
-    $refused = 0;
     $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 
     if (!is_resource($process))
@@ -193,22 +192,8 @@ function XcgiDeviceElements($page, $command)
     $out = $pipes[1];
     stream_set_blocking($out, false);
     $deadline = microtime(true) + C_cgiProgramSeconds;
-    $lines = XcgiLines();
     $read = 0;
     $cut = null;
-
-    $take = function ($line) use (&$elements, &$refused)
-    {
-        if ($line !== null && trim($line) === '')
-            return;
-
-        $element = $line === null ? null : XcgiDspElement(trim($line));
-
-        if ($element === null)
-            ++$refused;
-        else
-            $elements[] = $element;
-    };
 
     for (;;)
     {
@@ -248,11 +233,8 @@ function XcgiDeviceElements($page, $command)
             break;
         }
 
-        XcgiTakeLines($lines, $chunk, $take);
+        $take($chunk);
     }
-
-    if ($cut === null)
-        XcgiEndLines($lines, $take);
 
     fclose($out);
 
@@ -263,6 +245,44 @@ function XcgiDeviceElements($page, $command)
 
     if ($cut !== null)
         error_log($page . ': the device program ' . $cut . ' and was ended');
+
+    return $cut === null;
+}
+
+/** Runs one of the box's device programs (XcgiRunDeviceProgram) and gives
+    the DSP elements its lines hold (XcgiDspElement), in order; null when it
+    cannot be run. A program ended at a bound gives the elements it printed
+    until then. Lines that hold no DSP element are left out, and counted in
+    the server's log under page's name. */
+function XcgiDeviceElements($page, $command)
+{
+    $elements = [];
+    $refused = 0;
+    $lines = XcgiLines();
+
+    $take = function ($line) use (&$elements, &$refused)
+    {
+        if ($line !== null && trim($line) === '')
+            return;
+
+        $element = $line === null ? null : XcgiDspElement(trim($line));
+
+        if ($element === null)
+            ++$refused;
+        else
+            $elements[] = $element;
+    };
+
+    $ended = XcgiRunDeviceProgram($page, $command, function ($chunk) use (&$lines, $take)
+    {
+        XcgiTakeLines($lines, $chunk, $take);
+    });
+
+    if ($ended === null)
+        return null;
+
+    if ($ended)
+        XcgiEndLines($lines, $take);
 
     if ($refused > 0)
         error_log($page . ': ' . $refused . ' lines of the device program held no DSP element and were left out');
