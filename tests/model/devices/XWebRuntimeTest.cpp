@@ -114,6 +114,22 @@ namespace
         ASSERT_TRUE (root.getChildFile ("conf/webserver.conf").replaceWithText (webServerConf));
     }
 
+    /** The server pages, with one parameter of device 0x0012345678AB on the
+        box's page 0. */
+    void webRuntimeOneParameterPages (const juce::File& root)
+    {
+        webRuntimeServerPages (root, "<KAVREL><DSP_DATA><DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\""
+                                     " PARAM=\"2\" PAGE=\"0\"/></DSP_DATA></KAVREL>");
+    }
+
+    /** One of the box's device programs at program, as a shell script. */
+    void webRuntimeDeviceProgram (const juce::File& program, const juce::String& script)
+    {
+        ASSERT_TRUE (program.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (program.replaceWithText ("#!/bin/sh\n" + script + "\n", false, false, "\n"));
+        ASSERT_TRUE (program.setExecutePermission (true));
+    }
+
     /** A server page of root/www/cgi run as the server runs it, for a page
         request with query: its exit code, its reply and its log. A test that
         gives seconds sets the device programs' time bound; a page that runs
@@ -414,14 +430,11 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
 
     XTestFolder folder;
     const auto root = folder.folder();
-    webRuntimeServerPages (root, "<KAVREL><DSP_DATA><DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\""
-                                 " PARAM=\"2\" PAGE=\"0\"/></DSP_DATA></KAVREL>");
+    webRuntimeOneParameterPages (root);
 
     // The device program the box runs, here printing what the test gives it.
     const auto program = root.getChildFile ("bin/php_interface");
-    ASSERT_TRUE (program.getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (program.replaceWithText ("#!/bin/sh\ncat \"$(dirname \"$0\")/printed\"\n", false, false, "\n"));
-    ASSERT_TRUE (program.setExecutePermission (true));
+    webRuntimeDeviceProgram (program, "cat \"$(dirname \"$0\")/printed\"");
 
     const std::string dsp = "<DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\" PARAM=\"2\" ";
     std::string references;
@@ -530,8 +543,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
 
     // A program that prints without end is ended at the bound, and what it
     // printed until then is answered.
-    ASSERT_TRUE (program.replaceWithText ("#!/bin/sh\nwhile :; do echo '" + juce::String (dsp) + "V=\"8\"/>'; done\n", false, false, "\n"));
-    ASSERT_TRUE (program.setExecutePermission (true));
+    webRuntimeDeviceProgram (program, "while :; do echo '" + juce::String (dsp) + "V=\"8\"/>'; done");
     const auto [code, bytes, log] = serve ("XDSPReadPage.php", "PAGE=0");
     EXPECT_EQ (code, 0);
     EXPECT_TRUE (log.contains ("XDSPReadPage.php: the device program printed more than 8388608 bytes and was ended")) << log;
@@ -548,10 +560,8 @@ TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
 
     XTestFolder folder;
     const auto root = folder.folder();
-    webRuntimeServerPages (root, "<KAVREL><DSP_DATA><DSP DEV=\"0x0012345678AB\" NAME=\"CTLW_WEBPAGE\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\""
-                                 " PARAM=\"2\" PAGE=\"0\"/></DSP_DATA></KAVREL>");
+    webRuntimeOneParameterPages (root);
     const auto client = root.getChildFile ("bin/tcpclient");
-    ASSERT_TRUE (client.getParentDirectory().createDirectory().wasOk());
 
     // The box's client as the test writes it, what the page answers, and what
     // the server's log then says (empty: nothing).
@@ -566,8 +576,7 @@ TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
     for (const auto& c : clients)
     {
         SCOPED_TRACE (c.script);
-        ASSERT_TRUE (client.replaceWithText (juce::String ("#!/bin/sh\n") + c.script + "\n", false, false, "\n"));
-        ASSERT_TRUE (client.setExecutePermission (true));
+        webRuntimeDeviceProgram (client, c.script);
 
         const auto started = juce::Time::getMillisecondCounterHiRes();
         const auto [code, bytes, log] = webRuntimeServe (root, "XDSPWrite.php", "DEV=0x0012345678AB&NAME=CTLW_WEBPAGE&MT=0&MOD=9&CH=0&AUX=0&PARAM=2&V=1&TIME=5", 2);
