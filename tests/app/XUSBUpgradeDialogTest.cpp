@@ -372,6 +372,8 @@ namespace
         {
             XScreenCapture::XparkPointer();
             XTextTables::XsetCurrentLanguage (0);
+            // The proxy's status texts, as the network's start-up gives them.
+            XOstrevinDeviceProxy::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
             XDefinitionLibraryManager::XcleanupLibraries();
             EXPECT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
         }
@@ -387,6 +389,7 @@ namespace
             XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
             XDefinitionLibraryManager::XcleanupLibraries();
             XSerialPortFolderSetting::XsetText ({});
+            XOstrevinDeviceProxy::C_literalText = nullptr;
         }
 
         XScopedSettings settings;
@@ -431,6 +434,7 @@ TEST_F (USBRecoveryOnScreen, MainBoardRecoveryEndsWithItsSuccessText)
     ASSERT_TRUE (presenter.boxShown (success)) << loader.failure();
     EXPECT_EQ (loader.failure(), "");
     EXPECT_EQ (dialog->titleLabel.getText(), "Pelmor Main Board " + xUSBDialogLabel (975));
+    EXPECT_EQ (dialog->statusLabel.getText(), XLiteral::XgetText (253));
     EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
     EXPECT_EQ (console.recovery->recoveryKind, 2);
 
