@@ -8,7 +8,7 @@ folder. Starts the application's binary with a fresh home and walks, with the
 mouse and the keyboard only:
 
 - the serial bridge's setup dialog, Serial Interface tab: a new target port
-  applied ("Device IP setup successful."), then the dialog closed by Escape,
+  applied ("Device serial port setup successful."), then the dialog closed by Escape,
   and again by Done, each right after an Apply (devsim holds each port);
 - the USB recovery through Device Management > "Pelmor System (BIOS) Update"
   > "Main Board Update": the firmware file devsim writes chosen, the
@@ -208,12 +208,12 @@ class Roads:
         app.key("ctrl+a")
         app.type(str(port))
         app.click_text(step, "Apply", 30, MIDDLE)
-        app.wait_text(step, "Device IP setup successful.", 60, MIDDLE)
+        app.wait_text(step, "Device serial port setup successful.", 60, MIDDLE)
         app.shot("bridge-applied-%d" % port)
         app.wait_for(step, "devsim's bridge holding port %d" % port,
                      lambda: self.devsim.ask("qb770 config 0").startswith("ok 198.18.0.1:%d " % port), 30)
         app.key("Return")
-        app.wait_gone(step, "Device IP setup successful.", 30, MIDDLE)
+        app.wait_gone(step, "Device serial port setup successful.", 30, MIDDLE)
         close()
         app.wait_gone(step, "Target Device IP", 30, MIDDLE)
         app.shot("bridge-closed-%d" % port)
