@@ -13,7 +13,7 @@ mouse and the keyboard only:
 - the USB recovery through Device Management > "Pelmor System (BIOS) Update"
   > "Main Board Update": the firmware file devsim writes chosen, the
   simulated port chosen, the boot loader taken through its whole procedure,
-  its progress read in words and the success named;
+  its progress read in words, the success named and its one Ok pressed;
 - a Lua driver written in the editor ("Create Custom Device Driver"), named,
   run in testing mode against the listener: its console output shown, the
   bytes it sends reaching the listener, and the error of its timer, which
@@ -652,7 +652,7 @@ def usb_recovery(app, step, loader, firmware):
     firmware file chosen, the simulated port chosen, the boot loader taken
     through its whole procedure. While it runs, the dialog's progress reads
     "Sending firmware data to device ..." in words, and the success is
-    named."""
+    named; the outcome box's Ok closes the dialog too."""
     app.click_text(step, "Device Management", 30, MENU_BAR)
     app.click_text(step, "Pelmor System (BIOS) Update", 30, MENUS)
     app.click_text(step, "Main Board Update", 30, MENUS)
@@ -688,10 +688,9 @@ def usb_recovery(app, step, loader, firmware):
     app.wait_for(step, "the boot loader's procedure ended well", lambda: loader.poll() is not None, 30)
     if loader.returncode != 0:
         raise StepFailed("%s: the boot loader ended with status %s" % (step, loader.returncode))
+    # One Ok to press: the outcome box's closes the upgrade dialog with it.
     app.key("Return")
     app.wait_gone(step, "firmware upgrade successful", 30, MIDDLE)
-    title = app.wait_text(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
-    app.click_text(step, "Ok", 30, (title[0], title[1] + 20, title[2], 250))
     app.wait_gone(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
 
 
