@@ -522,27 +522,38 @@ TEST_F (XDeviceSetupDialogTest, EveryTabShowsItsCaptionsLabelsAndButtonsWholeInE
     }
 }
 
-TEST_F (XDeviceSetupDialogTest, AProcessorsDialogGrowsOnlyAsFarAsItsTallestPageIsFilled)
+TEST_F (XDeviceSetupDialogTest, TheDialogOpensAsTallAsItsTallestPageAndKeepsThatHeightOnEveryTab)
 {
-    // A main-family processor: its network page holds the address, the time
-    // and the test sections, the test section without the histogram's room
-    // until a statistic runs; every other page is shorter.
-    auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (brask (1, true));
-    ASSERT_NE (device, nullptr);
-    auto* dialog = XDeviceSetupDialog::XgetInstance();
-    dialog->XsetupDevice (device);
-    int tallest = 0;
+    // A main-family processor: its network page, the tallest, holds the
+    // address, the time and the test sections, the test section without the
+    // histogram's room until a statistic runs. An older-line device: only a
+    // short network page. Either way the dialog's height, set as it opens,
+    // is its tallest page's and stays so from tab to tab.
+    auto* processor = XPhysicalDeviceManager::XgetInstance()->XgetDevice (brask (1, true));
+    ASSERT_NE (processor, nullptr);
+    const std::pair<XProxyPhysicalDevice*, juce::String> cases[] = { { processor, "processor" }, { &make ("Stage"), "older" } };
 
-    for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
+    for (const auto& [device, name] : cases)
     {
-        dialog->setCurrentTabIndex (tab);
-        ASSERT_NE (dialog->XgetScreen (tab), nullptr);
-        tallest = juce::jmax (tallest, dialog->XgetScreen (tab)->getHeight());
-        XScreenCapture::XwriteBesideTestProgram (dialog->createComponentSnapshot (dialog->getLocalBounds()),
-                                                 "setup-processor-tab-" + juce::String (tab) + ".png");
-    }
+        auto* dialog = XDeviceSetupDialog::XgetInstance();
+        dialog->XsetupDevice (device);
+        const int opened = dialog->getHeight();
+        int tallest = 0;
 
-    EXPECT_EQ (tallest, 10 + 190 + 215 + 110);
-    EXPECT_EQ (dialog->getHeight(), tallest + XDeviceSetupDialogFrame::C_pageChromeHeight);
-    dialog->doneButton.triggerClick();
+        for (int tab = 0; tab < dialog->getNumTabs(); ++tab)
+        {
+            dialog->setCurrentTabIndex (tab);
+            ASSERT_NE (dialog->XgetScreen (tab), nullptr);
+            tallest = juce::jmax (tallest, dialog->XgetScreen (tab)->getHeight());
+            EXPECT_EQ (dialog->getHeight(), opened) << name << " tab " << tab;
+            XScreenCapture::XwriteBesideTestProgram (dialog->createComponentSnapshot (dialog->getLocalBounds()),
+                                                     "setup-" + name + "-tab-" + juce::String (tab) + ".png");
+        }
+
+        if (device == processor)
+            EXPECT_EQ (tallest, 10 + 190 + 215 + 110);
+
+        EXPECT_EQ (opened, tallest + XDeviceSetupDialogFrame::C_pageChromeHeight) << name;
+        dialog->doneButton.triggerClick();
+    }
 }

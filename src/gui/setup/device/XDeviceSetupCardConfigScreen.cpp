@@ -55,6 +55,11 @@ void XDeviceSetupCardConfigScreen::changeListenerCallback (juce::ChangeBroadcast
 //==============================================================================
 const XPelmorDeviceDefinition* XDeviceSetupCardConfigScreen::xgetDefinition() const
 {
+    return xdefinitionOf (device);
+}
+
+const XPelmorDeviceDefinition* XDeviceSetupCardConfigScreen::xdefinitionOf (XProxyPhysicalDevice* device)
+{
     auto* proxy = device != nullptr ? dynamic_cast<XPelmorDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
     return proxy != nullptr ? dynamic_cast<const XPelmorDeviceDefinition*> (proxy->XgetDeviceDefinitionCache()) : nullptr;
 }
@@ -99,53 +104,64 @@ void XDeviceSetupCardConfigScreen::xfillCardField (juce::TextEditor& field, int 
     }
 }
 
-void XDeviceSetupCardConfigScreen::xupdateCardDescription()
+XDeviceSetupCardConfigScreen::XLayout XDeviceSetupCardConfigScreen::xlayOut (XProxyPhysicalDevice* device)
 {
+    XLayout layout;
     int y = 10;
-
-    for (int s = 0; s < XSECTION_COUNT; ++s)
-    {
-        sectionShown[s] = false;
-        sectionTop[s] = sectionHeight[s] = 0;
-    }
-
-    slotCount = 0;
     auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (device);
 
     if (dynamic_cast<XPelmorPhysicalDevice*> (device) != nullptr)
     {
         if (dsp != nullptr)
         {
-            sectionShown[XSECTION_SAMPLING] = true;
-            sectionTop[XSECTION_SAMPLING] = 10;
-            sectionHeight[XSECTION_SAMPLING] = 55;
+            layout.shown[XSECTION_SAMPLING] = true;
+            layout.top[XSECTION_SAMPLING] = 10;
+            layout.height[XSECTION_SAMPLING] = 55;
             y = 75;
         }
 
-        if (const auto* definition = xgetDefinition())
+        if (const auto* definition = xdefinitionOf (device))
         {
             if (definition->XisIOCardConfigurable())
             {
-                slotCount = juce::jmax (0, definition->XgetIOCardMax());
+                layout.slotCount = juce::jmax (0, definition->XgetIOCardMax());
 
-                if (slotCount > 0)
+                if (layout.slotCount > 0)
                 {
-                    sectionShown[XSECTION_CARDS] = true;
-                    sectionTop[XSECTION_CARDS] = y;
-                    sectionHeight[XSECTION_CARDS] = slotCount * 25 + 50;
-                    y += slotCount * 25 + 60;
+                    layout.shown[XSECTION_CARDS] = true;
+                    layout.top[XSECTION_CARDS] = y;
+                    layout.height[XSECTION_CARDS] = layout.slotCount * 25 + 50;
+                    y += layout.slotCount * 25 + 60;
                 }
             }
 
             if (definition->XisDanteOptionAvailable())
             {
-                sectionShown[XSECTION_DANTE] = true;
-                sectionTop[XSECTION_DANTE] = y;
-                sectionHeight[XSECTION_DANTE] = 55;
+                layout.shown[XSECTION_DANTE] = true;
+                layout.top[XSECTION_DANTE] = y;
+                layout.height[XSECTION_DANTE] = 55;
                 y += 65;
             }
         }
     }
+
+    const bool any = layout.shown[XSECTION_SAMPLING] || layout.shown[XSECTION_CARDS] || layout.shown[XSECTION_DANTE];
+    layout.pageHeight = any ? y : 45;
+    return layout;
+}
+
+int XDeviceSetupCardConfigScreen::XgetNeededHeight (XProxyPhysicalDevice* device) const
+{
+    return xlayOut (device).pageHeight;
+}
+
+void XDeviceSetupCardConfigScreen::xupdateCardDescription()
+{
+    const auto layout = xlayOut (device);
+    std::copy (std::begin (layout.shown), std::end (layout.shown), std::begin (sectionShown));
+    std::copy (std::begin (layout.top), std::end (layout.top), std::begin (sectionTop));
+    std::copy (std::begin (layout.height), std::end (layout.height), std::begin (sectionHeight));
+    slotCount = layout.slotCount;
 
     const auto* id = xgetIdentity();
 
@@ -178,8 +194,7 @@ void XDeviceSetupCardConfigScreen::xupdateCardDescription()
         samplingRateBox.setEnabled (XDeviceSetupSection::XisOnline (device));
     }
 
-    const bool any = sectionShown[XSECTION_SAMPLING] || sectionShown[XSECTION_CARDS] || sectionShown[XSECTION_DANTE];
-    setBounds (0, 0, getWidth(), any ? y : 45);
+    setBounds (0, 0, getWidth(), layout.pageHeight);
     resized();
     repaint();
 }

@@ -33,6 +33,7 @@ public:
 
     /** Binds, then rebuilds the sections for device. */
     void XactivateScreen (XProxyPhysicalDevice* device) override;
+    int XgetNeededHeight (XProxyPhysicalDevice* device) const override;
 
     /** Any change of the device rebuilds the sections. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -65,6 +66,20 @@ public:
 private:
     /** The Pelmor definition the device's proxy caches, or null. */
     const XPelmorDeviceDefinition* xgetDefinition() const;
+    static const XPelmorDeviceDefinition* xdefinitionOf (XProxyPhysicalDevice* device);
+
+    /** Which sections a device gets, where each starts, how tall each is,
+        its slot count and the page's height. */
+    struct XLayout
+    {
+        bool shown[XSECTION_COUNT] {};
+        int top[XSECTION_COUNT] {};
+        int height[XSECTION_COUNT] {};
+        int slotCount = 0;
+        int pageHeight = 45;
+    };
+
+    static XLayout xlayOut (XProxyPhysicalDevice* device);
 
     /** The device's identity, or null. */
     const XPelmorDeviceID* xgetIdentity() const;

@@ -55,6 +55,7 @@ void XDeviceSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     // the first tab added activates the General page.
     clearTabs();
     modelScreen = XaddDevicePagesOf (*this, device);
+    xfitTallestPage();
     currentTab = getCurrentTabIndex();
     xactivatePage (currentTab);
     resized();

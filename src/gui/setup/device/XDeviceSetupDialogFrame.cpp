@@ -118,6 +118,30 @@ void XDeviceSetupDialogFrame::xgrowToShow (const juce::Component& page)
         window->setBounds (window->getBounds().constrainedWithin (area));
 }
 
+void XDeviceSetupDialogFrame::xfitTallestPage()
+{
+    // Every page's height is known before any is shown, so the dialog opens
+    // as tall as its tallest page and keeps that height from tab to tab,
+    // neither jumping as a taller page comes up nor standing half empty.
+    int tallest = 0;
+
+    for (int tab = 0; tab < getNumTabs(); ++tab)
+        if (auto* screen = XgetScreen (tab))
+            tallest = juce::jmax (tallest, screen->XgetNeededHeight (boundDevice));
+
+    auto* window = findParentComponentOfClass<juce::ResizableWindow>();
+    const auto area = XDialogWorkArea::XgetWorkArea();
+    int height = tallest + C_pageChromeHeight;
+
+    if (! area.isEmpty())
+        height = juce::jmin (height, area.getHeight() - (window != nullptr ? window->getHeight() - getHeight() : 0));
+
+    setSize (getWidth(), height);
+
+    if (window != nullptr && ! area.isEmpty())
+        window->setBounds (window->getBounds().constrainedWithin (area));
+}
+
 void XDeviceSetupDialogFrame::xdeactivatePage (int tabIndex)
 {
     if (auto* screen = XgetScreen (tabIndex))

@@ -88,6 +88,11 @@ protected:
     /** Grows the dialog to show page whole, within the screen's user area. */
     void xgrowToShow (const juce::Component& page);
 
+    /** Makes the dialog as tall as the tallest of its tabs' device pages
+        needs for the bound device (within the screen's user area; a taller
+        page scrolls), before any is shown. */
+    void xfitTallestPage();
+
     /** Whether a tab change moves the binding: a device is bound. */
     virtual bool xisBound() const                            { return boundDevice != nullptr; }
 

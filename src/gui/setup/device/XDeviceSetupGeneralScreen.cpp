@@ -104,6 +104,49 @@ void XDeviceSetupGeneralScreen::xresetLogButton()
 }
 
 //==============================================================================
+XDeviceSetupGeneralScreen::XLayout XDeviceSetupGeneralScreen::xlayOut (XProxyPhysicalDevice* device)
+{
+    XLayout layout;
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (device);
+    auto* dspProxy = dsp != nullptr ? dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()) : nullptr;
+    auto& shown = layout.shown;
+
+    if (device != nullptr)
+    {
+        shown[XSECTION_NAME] = shown[XSECTION_IDENTITY] = true;
+        shown[XSECTION_SECURITY] = xDeviceSetupGeneralHasFlag (device, "SET_PASS");
+        shown[XSECTION_BACKUP] = dspProxy != nullptr && dspProxy->XhasProjectBackup() && dspProxy->XisDevicePasswordValid();
+        shown[XSECTION_DIAGNOSTIC] = dspProxy != nullptr && dspProxy->XhasDiagnosticReport();
+        shown[XSECTION_LOG] = dsp != nullptr || dynamic_cast<XZNBQuiloPhysicalDevice*> (device) != nullptr;
+        shown[XSECTION_RESET] = xDeviceSetupGeneralHasFlag (device, "REMOTE_RST")
+                                 && xDeviceSetupGeneralPasswordValid (device);
+    }
+
+    layout.serialNumberShown = device != nullptr && device->XgetDeviceSerialNumber().isNotEmpty();
+    layout.identityHeight = layout.serialNumberShown ? 130 : 105;
+
+    // The name's row, the identity block, then each button row of 65.
+    int y = 10;
+    layout.top[XSECTION_NAME] = 10;
+
+    for (int s = 0; s < XSECTION_COUNT; ++s)
+    {
+        if (! shown[s])
+            continue;
+
+        layout.top[s] = y;
+        y += s == XSECTION_NAME ? 65 : s == XSECTION_IDENTITY ? layout.identityHeight + 10 : 65;
+    }
+
+    layout.height = y;
+    return layout;
+}
+
+int XDeviceSetupGeneralScreen::XgetNeededHeight (XProxyPhysicalDevice* device) const
+{
+    return xlayOut (device).height;
+}
+
 void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice)
 {
     if (nameEditing)
@@ -115,29 +158,16 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
 
     xbind (newDevice);
 
-    for (auto& shown : sectionShown)
-        shown = false;
+    const auto layout = xlayOut (device);
+    std::copy (std::begin (layout.shown), std::end (layout.shown), std::begin (sectionShown));
+    std::copy (std::begin (layout.top), std::end (layout.top), std::begin (sectionTop));
+    identityHeight = layout.identityHeight;
+    serialNumberShown = layout.serialNumberShown;
 
     auto* ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
-    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (device);
-    auto* dspProxy = dsp != nullptr ? dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()) : nullptr;
-
-    if (device != nullptr)
-    {
-        sectionShown[XSECTION_NAME] = sectionShown[XSECTION_IDENTITY] = true;
-        sectionShown[XSECTION_SECURITY] = xDeviceSetupGeneralHasFlag (device, "SET_PASS");
-        sectionShown[XSECTION_BACKUP] = dspProxy != nullptr && dspProxy->XhasProjectBackup() && dspProxy->XisDevicePasswordValid();
-        sectionShown[XSECTION_DIAGNOSTIC] = dspProxy != nullptr && dspProxy->XhasDiagnosticReport();
-        sectionShown[XSECTION_LOG] = dsp != nullptr || dynamic_cast<XZNBQuiloPhysicalDevice*> (device) != nullptr;
-        sectionShown[XSECTION_RESET] = xDeviceSetupGeneralHasFlag (device, "REMOTE_RST")
-                                        && xDeviceSetupGeneralPasswordValid (device);
-    }
-
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
     const bool online = proxy != nullptr ? proxy->XisDeviceOnline() : (device != nullptr && device->XisDeviceOnline());
-    int y = 10;
 
-    sectionTop[XSECTION_NAME] = 10;
     xshowWidget (nameEditor, sectionShown[XSECTION_NAME]);
     xshowWidget (modifyButton, sectionShown[XSECTION_NAME]);
     xshowWidget (cancelButton, false);
@@ -148,27 +178,11 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         nameEditor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_fieldDisabledColour);
         nameEditor.setText (xgetDeviceName(), false);
         modifyButton.setEnabled (online && ostrevin != nullptr && xDeviceSetupGeneralPasswordValid (device));
-        y = 75;
-    }
-
-    serialNumberShown = device != nullptr && device->XgetDeviceSerialNumber().isNotEmpty();
-    identityHeight = serialNumberShown ? 130 : 105;
-
-    if (sectionShown[XSECTION_IDENTITY])
-    {
-        sectionTop[XSECTION_IDENTITY] = y;
-        y += identityHeight + 10;
     }
 
     xshowWidget (passwordButton, sectionShown[XSECTION_SECURITY]);
     xshowWidget (clearPasswordButton, sectionShown[XSECTION_SECURITY]);
     xshowPasswordState();
-
-    if (sectionShown[XSECTION_SECURITY])
-    {
-        sectionTop[XSECTION_SECURITY] = y;
-        y += 65;
-    }
 
     const std::pair<XSection, juce::TextButton*> singles[] =
     {
@@ -182,15 +196,9 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
     {
         xshowWidget (*button, sectionShown[section]);
         button->setEnabled (sectionShown[section] && online);
-
-        if (sectionShown[section])
-        {
-            sectionTop[section] = y;
-            y += 65;
-        }
     }
 
-    setBounds (0, 0, getWidth(), y);
+    setBounds (0, 0, getWidth(), layout.height);
     resized();
     repaint();
 }

@@ -33,6 +33,8 @@ public:
     /** Binds to device and decides the sections, their widgets and states. */
     void XactivateScreen (XProxyPhysicalDevice* device) override;
 
+    int XgetNeededHeight (XProxyPhysicalDevice* device) const override;
+
     /** Ends a rename as Cancel does, resets the log request, then unbinds. */
     void XdeActivateScreen() override;
 
@@ -110,6 +112,18 @@ private:
     };
 
     struct XLogPoll;
+
+    /** Which sections a device gets, where each starts and the page's height. */
+    struct XLayout
+    {
+        bool shown[XSECTION_COUNT] {};
+        int top[XSECTION_COUNT] {};
+        bool serialNumberShown = false;
+        int identityHeight = 105;
+        int height = 10;
+    };
+
+    static XLayout xlayOut (XProxyPhysicalDevice* device);
 
     juce::String xgetDeviceName() const;
     void xstartRename();

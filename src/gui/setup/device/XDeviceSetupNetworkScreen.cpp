@@ -126,6 +126,34 @@ void XDeviceSetupNetworkScreen::xsetEditorState (juce::TextEditor& editor, bool 
 }
 
 //==============================================================================
+void XDeviceSetupNetworkScreen::xchooseSections (XProxyPhysicalDevice* device, bool shown[XSECTION_COUNT])
+{
+    auto* ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
+    auto* line = ostrevin != nullptr ? ostrevin->XgetOstrevinProxy() : nullptr;
+    const bool flagsKnown = line != nullptr && line->XgetDeviceDefinitionCache() != nullptr;
+
+    shown[XSECTION_ADDRESS] = ostrevin != nullptr;
+    shown[XSECTION_TEST] = flagsKnown && ostrevin->XgetModelFlag ("NET_TEST");
+    shown[XSECTION_TIME] = flagsKnown && ostrevin->XgetModelFlag ("CHECK_CLOCK");
+}
+
+int XDeviceSetupNetworkScreen::XgetNeededHeight (XProxyPhysicalDevice* device) const
+{
+    // As activation stacks the sections, the test section idle: a running
+    // statistic's histogram grows the dialog when it starts.
+    bool shown[XSECTION_COUNT] {};
+    xchooseSections (device, shown);
+    int y = shown[XSECTION_ADDRESS] ? C_addressBottom : 10;
+
+    if (shown[XSECTION_TIME])
+        y += C_timeRoom;
+
+    if (shown[XSECTION_TEST])
+        y += C_testHeightIdle + 10;
+
+    return y;
+}
+
 void XDeviceSetupNetworkScreen::XactivateScreen (XProxyPhysicalDevice* newDevice)
 {
     if (clockSource != nullptr && device != nullptr)
@@ -142,14 +170,10 @@ void XDeviceSetupNetworkScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
 
     addressEditing = timeEditing = false;
 
+    xchooseSections (device, sectionShown);
     auto* ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
     auto* line = ostrevin != nullptr ? ostrevin->XgetOstrevinProxy() : nullptr;
-    const bool flagsKnown = line != nullptr && line->XgetDeviceDefinitionCache() != nullptr;
-
-    sectionShown[XSECTION_ADDRESS] = ostrevin != nullptr;
-    sectionShown[XSECTION_TEST] = flagsKnown && ostrevin->XgetModelFlag ("NET_TEST");
-    sectionShown[XSECTION_TIME] = flagsKnown && ostrevin->XgetModelFlag ("CHECK_CLOCK");
-    addressSetupAllowed = flagsKnown && ostrevin->XgetModelFlag ("SET_NET");
+    addressSetupAllowed = line != nullptr && line->XgetDeviceDefinitionCache() != nullptr && ostrevin->XgetModelFlag ("SET_NET");
 
     const bool online = xisOnline();
     int y = 10;
@@ -174,14 +198,14 @@ void XDeviceSetupNetworkScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         dhcpToggle.setEnabled (false);
         changeNetworkButton.setEnabled (online && addressSetupAllowed);
         changeNetworkButton.setTooltip (addressSetupAllowed ? juce::String() : XTooltips::XgetText (177));
-        y = 200;
+        y = C_addressBottom;
     }
 
     // Time section
     if (sectionShown[XSECTION_TIME])
     {
         sectionTop[XSECTION_TIME] = y;
-        y += 215;
+        y += C_timeRoom;
         xsetupTimeSection();
     }
     else

@@ -53,6 +53,7 @@ public:
 
     /** Binds to device and rebuilds the sections, their values and states. */
     void XactivateScreen (XProxyPhysicalDevice* device) override;
+    int XgetNeededHeight (XProxyPhysicalDevice* device) const override;
 
     /** Stops the statistic this page started, leaves the clock source and
         unbinds; changes still unconfirmed keep being watched. */
@@ -190,6 +191,13 @@ private:
     void xstopStatistic();
     /** The test section's frame: its buttons, and the histogram while the statistic runs. */
     int xtestSectionHeight() const noexcept;
+
+    /** The sections a device gets: the address for the Ostrevin line, the
+        time and the test where its model's flags ask for them. */
+    static void xchooseSections (XProxyPhysicalDevice* device, bool shown[XSECTION_COUNT]);
+
+    /** Where the time section starts below the address section, and its room. */
+    static constexpr int C_addressBottom = 200, C_timeRoom = 215;
     /** The page's height follows the test section's; the dialog grows to show it. */
     void xfitTestSection();
     static constexpr int C_testHeightIdle = 100, C_testHeightWithStatistic = 240;

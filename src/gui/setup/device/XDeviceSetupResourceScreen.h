@@ -28,6 +28,7 @@ public:
     /** Binds, decides whether device is a main-family processor, asks an
         online one for fresh figures and shows those already held. */
     void XactivateScreen (XProxyPhysicalDevice* device) override;
+    int XgetNeededHeight (XProxyPhysicalDevice*) const override   { return C_height; }
 
     /** Copies the figures of the processor's identity into the labels (0 for
         each when the proxy or identity is missing or foreign); nothing for

@@ -35,6 +35,12 @@ public:
         bound to before. */
     virtual void XactivateScreen (XProxyPhysicalDevice* device);
 
+    /** The height XactivateScreen would give the page for device, worked
+        out without binding it or asking the device anything, so that a
+        dialog can take its tallest page's height before showing any; a
+        page whose height does not follow the device keeps the one it has. */
+    virtual int XgetNeededHeight (XProxyPhysicalDevice*) const    { return getHeight(); }
+
     /** Leaves the bound device's lists; nothing when unbound. */
     virtual void XdeActivateScreen();
 

@@ -141,6 +141,7 @@ void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     XaddPage (XTextTables::XlookupLabel (187), danteNetworkScroll.get());
     XaddPage (XTextTables::XlookupLabel (354), danteConfigScroll.get());
     XaddPage (XTextTables::XlookupLabel (190), danteChannelScroll.get());
+    xfitTallestPage();
 
     currentTab = getCurrentTabIndex();
     xactivatePage (currentTab);

@@ -104,7 +104,7 @@ void XDeviceSetupBluetoothScreen::XactivateScreen (XProxyPhysicalDevice* newDevi
     for (auto* b : { &radioButton, &pairingButton, &ledButton, &clearPairingButton, &disconnectButton, &modifyButton })
         b->setEnabled (passwordValid);
 
-    setBounds (0, 0, getWidth(), 310);
+    setBounds (0, 0, getWidth(), C_height);
     resized();
     repaint();
 }

@@ -29,6 +29,10 @@ public:
 
     void XactivateScreen (XProxyPhysicalDevice* device) override;
 
+    /** The page's height, whatever the plate reports. */
+    static constexpr int C_height = 310;
+    int XgetNeededHeight (XProxyPhysicalDevice*) const override   { return C_height; }
+
     /** The device's values (a Bluetooth read ends with it), then a repaint. */
     void XdeviceStatusFlagChangedHandler (XPhysicalDevice*) override;
 

@@ -110,7 +110,7 @@ void XDeviceSetupTarpaAmpScreen::XactivateScreen (XProxyPhysicalDevice* newDevic
     xupdateAmpInfo();
     xupdateAmpModifyState();
     startTimer (1000);
-    setBounds (0, 0, getWidth(), 530);
+    setBounds (0, 0, getWidth(), C_height);
     resized();
     repaint();
 }

@@ -68,6 +68,10 @@ public:
 
     void XactivateScreen (XProxyPhysicalDevice* device) override;
 
+    /** The page's height, whatever the plate reports. */
+    static constexpr int C_height = 530;
+    int XgetNeededHeight (XProxyPhysicalDevice*) const override   { return C_height; }
+
     /** Stops the polling, then unbinds. */
     void XdeActivateScreen() override;
 

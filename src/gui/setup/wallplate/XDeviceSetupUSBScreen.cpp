@@ -62,7 +62,7 @@ void XDeviceSetupUSBScreen::XactivateScreen (XProxyPhysicalDevice* newDevice)
     portButton.setEnabled (passwordValid);
     modifyButton.setEnabled (passwordValid);
 
-    setBounds (0, 0, getWidth(), 185);
+    setBounds (0, 0, getWidth(), C_height);
     resized();
     repaint();
 }

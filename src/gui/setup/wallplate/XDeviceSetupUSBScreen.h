@@ -25,6 +25,10 @@ public:
 
     void XactivateScreen (XProxyPhysicalDevice* device) override;
 
+    /** The page's height, whatever the plate reports. */
+    static constexpr int C_height = 185;
+    int XgetNeededHeight (XProxyPhysicalDevice*) const override   { return C_height; }
+
     /** The device's values (a USB read ends with it), then a repaint. */
     void XdeviceStatusFlagChangedHandler (XPhysicalDevice*) override;
 
