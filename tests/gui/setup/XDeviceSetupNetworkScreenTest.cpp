@@ -1,10 +1,12 @@
 #include "XNetworkViewTestSupport.h"
+#include "../XScopedLanguage.h"
 
 #include <base/identities/XKavrelNetworkConfig.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/setup/device/XDeviceSetupNetworkScreen.h>
 #include <gui/setup/device/XNetworkInterfaceSelectionDialog.h>
 #include <gui/text/XTextTables.h>
@@ -576,6 +578,36 @@ TEST_F (XDeviceSetupNetworkScreenTest, TestStatesAndTheHistogramDrawnFromOneSnap
     EXPECT_EQ (image.getPixelAt (left + 12 * c + c / 2, top + 208), juce::Colours::red);
     EXPECT_EQ (image.getPixelAt (left + 2 * c + c / 2, top + 208), juce::Colours::white);
     screen->XdeActivateScreen();
+}
+
+TEST_F (XDeviceSetupNetworkScreenTest, TheHistogramsLabelsShowWholeWithoutTouchingEachOther)
+{
+    // The page of the 600 px dialog and a wider one, in English and Chinese: each
+    // label within its area, the areas apart, the last inside the frame.
+    const juce::Font small (XLookAndFeel::C_fontSizeSmall);
+    const char* const figures[12] = { "1", "2", "3", "5", "10", "20", "30", "50", "100", "500", "1000", "2000" };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        const auto failed = XTextTables::XlookupLabel (768);
+
+        for (int width : { 576, 700 })
+        {
+            const int x = screen->XgetValueX(), valueWidth = screen->XgetValueWidth (width);
+            juce::Rectangle<int> before;
+
+            for (int k = 0; k < XDeviceSetupNetworkScreen::C_histogramColumns; ++k)
+            {
+                const auto area = XDeviceSetupNetworkScreen::XgetHistogramLabelArea (k, x, valueWidth, 0);
+                const auto text = k == 12 ? failed : juce::String (figures[k]);
+                EXPECT_LE (small.getStringWidthFloat (text), (float) area.getWidth()) << text << " at " << width;
+                EXPECT_LE (before.getRight(), area.getX()) << k;
+                EXPECT_LE (area.getRight(), x + valueWidth + 20) << k;
+                before = area;
+            }
+        }
+    }
 }
 
 TEST_F (XDeviceSetupNetworkScreenTest, TheStatisticStartsOnTheOnlyInterfaceOrAsksAndStopsWhenThePageGoes)

@@ -114,6 +114,16 @@ public:
         place ("33.0%" for 1 of 3). */
     static juce::String XformatBucketPercentage (int bucket, int sent);
 
+    /** The histogram has 13 columns: under-1000 ms buckets, the slow ones and the lost. */
+    static constexpr int C_histogramColumns = 13;
+
+    /** Where the histogram's label of column (0 to 12) is drawn, under a
+        histogram of width valueWidth starting at x, at label top y: each under
+        its column, but the last ("Failed"), wider than a column, from its
+        column's left into the room right of the histogram, inside the
+        section's frame. */
+    static juce::Rectangle<int> XgetHistogramLabelArea (int column, int x, int valueWidth, int y) noexcept;
+
     /** The computer's time for the clock check; tests set a fixed one. */
     std::function<juce::Time()> clockNow;
 

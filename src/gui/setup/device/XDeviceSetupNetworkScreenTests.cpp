@@ -134,6 +134,21 @@ juce::String XDeviceSetupNetworkScreen::XformatBucketPercentage (int bucket, int
     return juce::String ((double) percent, 1) + "%";
 }
 
+juce::Rectangle<int> XDeviceSetupNetworkScreen::XgetHistogramLabelArea (int column, int x, int valueWidth, int y) noexcept
+{
+    // A column is some 24 px wide: "Failed" was cut to "Fail...". The lost
+    // column's label starts at its column, clear of its neighbour's figures,
+    // and runs on right of the histogram up to the section's frame, 20 px on.
+    const int c = valueWidth / C_histogramColumns;
+
+    if (column < C_histogramColumns - 1)
+        return { x + column * c, y, c, 20 };
+
+    constexpr int insideTheFrame = 16;
+    const int left = x + column * c + 1;
+    return { left, y, x + valueWidth + insideTheFrame - left, 20 };
+}
+
 void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
 {
     const int w = getWidth();
@@ -173,8 +188,9 @@ void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
     for (int k = 0; k < 13; ++k)
     {
         g.setColour (k == 12 ? juce::Colours::red : juce::Colours::black);
-        g.drawText (k == 12 ? xNetworkScreenLabel (768) : juce::String (columnLabels[k]), x + k * c, top + 210, c, 20,
-                    juce::Justification::centred, true);
+        g.drawText (k == 12 ? xNetworkScreenLabel (768) : juce::String (columnLabels[k]),
+                    XgetHistogramLabelArea (k, x, valueWidth, top + 210),
+                    k == 12 ? juce::Justification::centredLeft : juce::Justification::centred, true);
     }
 
     // Nothing sent yet: there is nothing to divide by, so no bars either.
