@@ -80,6 +80,9 @@ TILES = (0, 60, 1350, 180)
 MIDDLE = (330, 230, 940, 560)
 # The set-up dialogs, as tall as their pages, end with their Done button lower.
 DIALOG = (330, 230, 940, 700)
+# A device's Device Setup takes its tallest page's height on every tab, its
+# tabs standing higher than a smaller dialog's.
+SETUP = (330, 120, 940, 800)
 WORK_AREA = (250, 60, 1100, 900)
 TITLE_BAR = (200, 18, 1000, 70)
 MODE = (250, 25, 250, 30)
@@ -311,16 +314,16 @@ class Roads:
         step = "the amplifier's Device Setup, Done by Return"
         app.click(*centre(model), button=3)
         app.click_text(step, "Device Setup...", 30, beside(centre(model)))
-        app.wait_text(step, "Amp Config", 30, MIDDLE)
+        app.wait_text(step, "Amp Config", 30, SETUP)
         app.shot("device-setup")
         app.key("Return")
-        app.wait_gone(step, "Amp Config", 30, MIDDLE)
+        app.wait_gone(step, "Amp Config", 30, SETUP)
 
         step = "the amplifier's loudspeakers"
         app.click(*centre(model), button=3)
         app.click_text(step, "Device Setup...", 30, beside(centre(model)))
-        app.click_text(step, "Amp Config", 30, MIDDLE)
-        detect = app.wait_text(step, "Auto Detect", 30, MIDDLE)
+        app.click_text(step, "Amp Config", 30, SETUP)
+        detect = app.wait_text(step, "Auto Detect", 30, SETUP)
         # The output indicators stand in the channels' columns right of the
         # detection button, 90 pixels apart.
         first = (detect[0] + detect[2] // 2 + 106, centre(detect)[1])
@@ -579,14 +582,23 @@ class Roads:
         item = (max(0, where[0] - 330), where[1] - 5, 660, 35)
         # The window opens at the tile, the design's modules as blocks in it.
         window = (max(0, model[0] - 250), max(0, model[1] - 140), 720, 520)
+        # A block's white name on its black bar reads badly beside the
+        # window's title bar and frame: it is looked for in strips of the
+        # window, each holding a row of blocks or two.
+        def scaler_block():
+            for top in range(window[1], window[1] + window[3] - 60, 50):
+                boxes = app.find("Scaler1", (window[0], top, window[2], 110))
+                if boxes:
+                    return boxes[0]
+            return None
         app.click(*where, button=3)
         def menu_or_window():
             if app.find("Open Device Configuration", item):
                 return "menu"
-            return "window" if app.find("Scaler1", window) else None
+            return "window" if scaler_block() else None
         if app.wait_for(step, '"Open Device Configuration" or the window on screen', menu_or_window, 30) == "menu":
             app.click_text(step, "Open Device Configuration", 30, item)
-        block = app.wait_text(step, "Scaler1", 60, window)
+        block = app.wait_for(step, '"Scaler1" in the window', scaler_block, 60)
         app.shot("halvercott-window")
 
         step = "the Halvercott scaler's trim gain moved by the mouse"
