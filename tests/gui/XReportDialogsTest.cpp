@@ -142,6 +142,9 @@ TEST_F (XReportDialogs, BOMTableShowsItemColumnsOnceAndExportsTheWorkbook)
     EXPECT_GE (dialog->getWidth(), 900);
     EXPECT_EQ (screen.table.getHeader().getNumColumns (true), 11);
     EXPECT_GE (screen.table.getWidth(), screen.table.getHeader().getTotalWidth() + 2);
+    // As it opens the table stands whole in the scroll window: no scroll bar.
+    EXPECT_GE (XConsoleBOMDialog::C_BOMScroll->getMaximumVisibleHeight(), screen.getHeight());
+    EXPECT_FALSE (XConsoleBOMDialog::C_BOMScroll->getVerticalScrollBar().isVisible());
 
     XConsoleBOMDialog::XsetupDialog (&project);
     EXPECT_EQ (screen.getNumRows(), 0);

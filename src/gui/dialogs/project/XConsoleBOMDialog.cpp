@@ -301,13 +301,17 @@ XConsoleBOMDialog::XConsoleBOMDialog()
 {
     XbuildScrollingScreen (*this, bomScreen, bomScroll, C_BOMScreen, C_BOMScroll);
     const int screenWidth = juce::jmax (880, bomScreen->XgetWantedWidth());
-    bomScreen->setSize (screenWidth, 530);
+    // The screen is as tall as the scroll window the dialog leaves it, 54 px
+    // less than its own: 4 px more put a scroll bar beside the table that
+    // moved it those 4 px.
+    const int dialogHeight = 580;
+    bomScreen->setSize (screenWidth, dialogHeight - 54);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
     XsetDialogKeys (*this, &okButton, nullptr, XDEFAULT_TAKES_KEYBOARD);
-    setSize (screenWidth + 20, 580);
+    setSize (screenWidth + 20, dialogHeight);
 }
 
 XConsoleBOMDialog::~XConsoleBOMDialog()
