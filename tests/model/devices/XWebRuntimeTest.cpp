@@ -543,7 +543,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
 
     // A program that prints without end is ended at the bound, and what it
     // printed until then is answered.
-    webRuntimeDeviceProgram (program, "while :; do echo '" + juce::String (dsp) + "V=\"8\"/>'; done");
+    webRuntimeDeviceProgram (program, "exec yes '" + juce::String (dsp) + "V=\"8\"/>'");
     const auto [code, bytes, log] = serve ("XDSPReadPage.php", "PAGE=0");
     EXPECT_EQ (code, 0);
     EXPECT_TRUE (log.contains ("XDSPReadPage.php: the device program printed more than 8388608 bytes and was ended")) << log;
@@ -569,7 +569,9 @@ TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
         { "echo \"$@\" >\"$(dirname \"$0\")/arguments\"; echo done", "Success\n", "" },
         { "exec sleep 600", "<ERROR>the device client did not finish</ERROR>\n",
           "XDSPWrite.php: the device program ran past 2 s and was ended" },
-        { "while :; do echo 'no end'; done", "<ERROR>the device client did not finish</ERROR>\n",
+        // yes(1) fills the pipe far faster than a shell loop, so the byte
+        // bound, not the time bound, ends it on a loaded machine too.
+        { "exec yes 'no end'", "<ERROR>the device client did not finish</ERROR>\n",
           "XDSPWrite.php: the device program printed more than 8388608 bytes and was ended" },
     };
 
