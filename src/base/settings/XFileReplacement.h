@@ -18,7 +18,10 @@ enum class XFileReplacement
     ownerOnly the file is readable by the user only. A failed attempt removes
     the temporary file and leaves the target as it was.
 
-    write returns false at the first failed write. Any thread; two writers of
-    the same target must not overlap (they would share the temporary file). */
+    write returns false at the first failed write. When reason is given, a
+    failure fills it with target's path and the system's reason, e.g.
+    "/home/ann/Hall.dxf: Permission denied". Any thread; two writers of the
+    same target must not overlap (they would share the temporary file). */
 XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ownerOnly,
-                                               const std::function<bool (juce::OutputStream&)>& write);
+                                               const std::function<bool (juce::OutputStream&)>& write,
+                                               juce::String* reason = nullptr);

@@ -1,5 +1,7 @@
 #include "XReportFile.h"
 
+#include "XFileReplacement.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +18,6 @@ namespace
     juce::Result reportErrno (const juce::File& path, int error)
     {
         return reportFailure (path, std::strerror (error));
-    }
-
-    /** The temporary file beside target that a copy goes through. */
-    juce::File reportTemporaryBeside (const juce::File& target)
-    {
-        return target.getSiblingFile ("temp_" + target.getFileName());
     }
 
     /** Writes bytes to file, which is made anew; the file is removed again
@@ -50,14 +46,6 @@ namespace
             file.deleteFile();
 
         return result;
-    }
-
-    juce::Result reportRename (const juce::File& from, const juce::File& to)
-    {
-        if (std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
-            return reportErrno (to, errno);
-
-        return juce::Result::ok();
     }
 }
 
@@ -118,19 +106,11 @@ juce::Result XReportFile::XplaceFile (const juce::File& complete, const juce::Fi
 
 juce::Result XReportFile::XwriteFile (const juce::File& target, const juce::MemoryBlock& bytes)
 {
-    if (target.isDirectory())
-        return reportErrno (target, EISDIR);
+    juce::String reason;
+    const auto written = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
+    {
+        return out.write (bytes.getData(), bytes.getSize());
+    }, &reason);
 
-    const auto temp = reportTemporaryBeside (target);
-    const auto written = reportWriteWhole (temp, bytes.getData(), bytes.getSize());
-
-    if (written.failed())
-        return reportFailure (target, written.getErrorMessage().fromLastOccurrenceOf (": ", false, false));
-
-    const auto renamed = reportRename (temp, target);
-
-    if (renamed.failed())
-        temp.deleteFile();
-
-    return renamed;
+    return written == XFileReplacement::done ? juce::Result::ok() : juce::Result::fail (reason);
 }

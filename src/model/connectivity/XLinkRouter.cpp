@@ -222,15 +222,7 @@ int XLinkRouter::XgetNextInputVerticalPositionLeft (const XRoutingBlock& block)
 //==============================================================================
 void XLinkRouter::XRoute::XsavePath() noexcept
 {
-    saved.type = type;
-    saved.count = count;
-
-    for (int i = 0; i < C_maxCorners; ++i)
-    {
-        saved.x[i] = x[i];
-        saved.y[i] = y[i];
-        saved.marked[i] = marked[i];
-    }
+    saved = *this;
 }
 
 XLinkRouter::XRoute XLinkRouter::XreadRoute (const XLink& link)
@@ -328,15 +320,7 @@ bool XLinkRouter::XrouteLink (XRoute& r, const XRoutingBlock& start, const XRout
     {
         if (r.saved.type != 0)
         {
-            r.type = r.saved.type;
-            r.count = r.saved.count;
-
-            for (int i = 0; i < C_maxCorners; ++i)
-            {
-                r.x[i] = r.saved.x[i];
-                r.y[i] = r.saved.y[i];
-                r.marked[i] = r.saved.marked[i];
-            }
+            static_cast<XSavedRoute&> (r) = r.saved;
 
             if (r.count > 0)
             {
@@ -441,7 +425,7 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
 
             auto minimum = least;
 
-            if (auto* block = dynamic_cast<XConnectivityComponent*> (&child); block != nullptr && linkRouterModule (child) != nullptr)
+            if (auto* block = linkRouterModule (child))
             {
                 const XBlockLayout layout;
                 minimum = layout.XgetMinimumSize (XBlockLayout::XgetShownCount (block->numInPoints, layout.inputSide),
@@ -452,11 +436,8 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
 
             minimum = { juce::jmax (minimum.x, 10), juce::jmax (minimum.y, 10) };
 
-            if (sizable->compWidth < minimum.x || sizable->compHeight < minimum.y)
-            {
-                sizable->compWidth = juce::jmax (sizable->compWidth, minimum.x);
-                sizable->compHeight = juce::jmax (sizable->compHeight, minimum.y);
-            }
+            sizable->compWidth = juce::jmax (sizable->compWidth, minimum.x);
+            sizable->compHeight = juce::jmax (sizable->compHeight, minimum.y);
         }
     });
 

@@ -31,15 +31,13 @@ struct XLinkRouter
         bool marked[C_maxCorners] {};
     };
 
-    /** A wire's path and what the router keeps about it. */
-    struct XRoute
+    /** A wire's path, its XSavedRoute part (type, count, corners; marked:
+        the corner is selected), and what the router keeps about it. */
+    struct XRoute : XSavedRoute
     {
         int behaviour = 0;                  ///< KavrelLinkBehavior
         int sourceIndex = 0, destIndex = 0;
         int startX = 0, startY = 0, endX = 0, endY = 0;
-        int type = 0, count = 0;
-        int x[C_maxCorners] {}, y[C_maxCorners] {};
-        bool marked[C_maxCorners] {};       ///< the corner is selected
         bool routed = false;                ///< the path was laid or shaped
         XSavedRoute saved;
 

@@ -728,7 +728,7 @@ function XprocessXml(doc, read)
     var beats = doc.getElementsByTagName("HEARTBEAT");
 
     for (i = 0; i < beats.length; i++)
-        XdeviceAlive(beats[i].getAttribute("DEV"), false);
+        XdeviceAlive(beats[i].getAttribute("DEV"));
 
     var values = doc.getElementsByTagName("DSP");
 
