@@ -45,7 +45,7 @@ namespace
 
 //==============================================================================
 XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
-    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period)), cutPeriod (hookPeriod)
+    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period))
 {
     xsetCutPeriod (hookPeriod);
     state = lua_newstate (&XLuaSandbox::xallocate, this);

@@ -266,6 +266,29 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& 
     return &known;
 }
 
+namespace
+{
+    /** Stores a device's version report; true when any of it changed. */
+    bool xstoreVersions (XDanteDeviceID& dante, const juce::String& model, const juce::String& software,
+                         const juce::String& firmware, juce::uint32 capabilityFlags)
+    {
+        bool changed = XstoreIfChanged (dante.danteModelName, model);
+        changed |= XstoreIfChanged (dante.danteSWVersion, software);
+        changed |= XstoreIfChanged (dante.danteFWVersion, firmware);
+        changed |= XstoreIfChanged (dante.danteCapability, capabilityFlags);
+        return changed;
+    }
+}
+
+bool XDanteDeviceProxyManager::xstoreLatency (XDanteDeviceProxy& proxy, juce::uint64 txLatency, juce::uint64 txFpp,
+                                              juce::uint64 rxLatency)
+{
+    bool changed = XstoreIfChanged (proxy.unicastLatency, txLatency);
+    changed |= XstoreIfChanged (proxy.latencyFramesPerPacket, txFpp);
+    changed |= XstoreIfChanged (proxy.latencyMinimum, rxLatency);
+    return changed;
+}
+
 void XDanteDeviceProxyManager::xtakeReportsOf (XDanteDeviceProxy& known, const XDanteDeviceProxy& standIn)
 {
     // The device answers the identity, version, format and clock queries of
@@ -290,10 +313,7 @@ void XDanteDeviceProxyManager::xtakeReportsOf (XDanteDeviceProxy& known, const X
 
     if (from->danteModelName.isNotEmpty() || from->danteSWVersion.isNotEmpty() || from->danteFWVersion.isNotEmpty())
     {
-        detail |= XstoreIfChanged (to->danteModelName, from->danteModelName);
-        detail |= XstoreIfChanged (to->danteSWVersion, from->danteSWVersion);
-        detail |= XstoreIfChanged (to->danteFWVersion, from->danteFWVersion);
-        detail |= XstoreIfChanged (to->danteCapability, from->danteCapability);
+        detail |= xstoreVersions (*to, from->danteModelName, from->danteSWVersion, from->danteFWVersion, from->danteCapability);
     }
 
     for (const auto* fields : { &C_rateFields, &C_encodingFields })
@@ -347,11 +367,7 @@ void XDanteDeviceProxyManager::xtakeReportsOf (XDanteDeviceProxy& known, const X
 
     if (standIn.unicastLatency != 0 || standIn.latencyFramesPerPacket != 0 || standIn.latencyMinimum != 0)
     {
-        bool latency = XstoreIfChanged (known.unicastLatency, standIn.unicastLatency);
-        latency |= XstoreIfChanged (known.latencyFramesPerPacket, standIn.latencyFramesPerPacket);
-        latency |= XstoreIfChanged (known.latencyMinimum, standIn.latencyMinimum);
-
-        if (latency)
+        if (xstoreLatency (known, standIn.unicastLatency, standIn.latencyFramesPerPacket, standIn.latencyMinimum))
             known.XsendActionLetter (XPROXY_ACTION_DANTE_LATENCY);
     }
 }
@@ -619,12 +635,7 @@ void XDanteDeviceProxyManager::XdeviceVersionUpdateHandler (const juce::String& 
         if (dante == nullptr)
             return;
 
-        bool changed = XstoreIfChanged (dante->danteModelName, model);
-        changed |= XstoreIfChanged (dante->danteSWVersion, software);
-        changed |= XstoreIfChanged (dante->danteFWVersion, firmware);
-        changed |= XstoreIfChanged (dante->danteCapability, capabilityFlags);
-
-        if (changed)
+        if (xstoreVersions (*dante, model, software, firmware, capabilityFlags))
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
     });
 }
@@ -777,11 +788,7 @@ void XDanteDeviceProxyManager::XdeviceUnicastLatencyUpdateHandler (const juce::S
         if (proxy == nullptr)
             return;
 
-        bool changed = XstoreIfChanged (proxy->unicastLatency, txLatency);
-        changed |= XstoreIfChanged (proxy->latencyFramesPerPacket, txFpp);
-        changed |= XstoreIfChanged (proxy->latencyMinimum, rxLatency);
-
-        if (changed)
+        if (xstoreLatency (*proxy, txLatency, txFpp, rxLatency))
             proxy->XsendActionLetter (XPROXY_ACTION_DANTE_LATENCY);
     });
 }

@@ -108,6 +108,9 @@ private:
         and latency that standIn was told, each with its change letter. */
     static void xtakeReportsOf (XDanteDeviceProxy& known, const XDanteDeviceProxy& standIn);
 
+    /** Stores a device's unicast latency report; true when any of it changed. */
+    static bool xstoreLatency (XDanteDeviceProxy& proxy, juce::uint64 txLatency, juce::uint64 txFpp, juce::uint64 rxLatency);
+
     /** Marks the proxy announced and tells the listeners, when it is due. */
     void xannounceIfDue (XDanteDeviceProxy& proxy);
 

@@ -275,6 +275,16 @@ void XPhysicalDeviceManager::XproxyAddedHandler (XDeviceProxy* proxy)
     xwriteIfSaving();
 }
 
+namespace
+{
+    /** Only the device lines that log in keep a password entered here. */
+    void xofferSavedLogin (XDeviceProxy* proxy, const juce::String& password)
+    {
+        if (auto* line = dynamic_cast<XOstrevinDeviceProxy*> (proxy))
+            line->XtakeSavedLocalPassword (password);
+    }
+}
+
 void XPhysicalDeviceManager::XtakeSavedLogin (juce::uint64 deviceId, const juce::String& password)
 {
     if (password.isEmpty())
@@ -282,9 +292,7 @@ void XPhysicalDeviceManager::XtakeSavedLogin (juce::uint64 deviceId, const juce:
 
     if (auto* device = XgetDevice (deviceId))
     {
-        if (auto* line = dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()))
-            line->XtakeSavedLocalPassword (password);
-
+        xofferSavedLogin (device->XgetDeviceProxy(), password);
         return;
     }
 
@@ -307,8 +315,7 @@ void XPhysicalDeviceManager::xgiveSavedLogin (juce::uint64 id, XDeviceProxy* pro
         savedLogins.erase (found);
     }
 
-    if (auto* line = dynamic_cast<XOstrevinDeviceProxy*> (proxy))
-        line->XtakeSavedLocalPassword (saved);
+    xofferSavedLogin (proxy, saved);
 }
 
 bool XPhysicalDeviceManager::xaddDevice (juce::uint64 id, XProxyPhysicalDevice* device)

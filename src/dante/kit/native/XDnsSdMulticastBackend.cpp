@@ -1296,13 +1296,16 @@ namespace
             for (const auto& entry : key.entries)
             {
                 const auto left = std::chrono::duration_cast<std::chrono::seconds> (entry.expires - now).count();
-                auto& cost = costOfSender[entry.sender];
 
-                if (left > 0 && (std::uint32_t) left > entry.ttl / 2
-                    && cost + xMdnsKnownAnswerCost (entry.data) <= C_mostKnownAnswerBytesPerSender
-                    && listed.insert (entry.data).second)
+                if (left <= 0 || (std::uint32_t) left <= entry.ttl / 2)
+                    continue;
+
+                auto& cost = costOfSender[entry.sender];
+                const auto itsCost = xMdnsKnownAnswerCost (entry.data);
+
+                if (cost + itsCost <= C_mostKnownAnswerBytesPerSender && listed.insert (entry.data).second)
                 {
-                    cost += xMdnsKnownAnswerCost (entry.data);
+                    cost += itsCost;
                     candidates.push_back (&entry);
                     ++ofSender[entry.sender];
                 }
