@@ -385,10 +385,14 @@ void XTCPGenericClient::XsetPollPeriod (const juce::String& ip, int port, int mi
 {
     const juce::ScopedLock sl (lock);
 
-    if (milliseconds > 0)
-        pollPeriods[xkey (ip, port)] = milliseconds;
-    else
-        pollPeriods.erase (xkey (ip, port));
+    const auto key = xkey (ip, port);
+
+    // Several lists of periodic messages may query one address: the soonest
+    // of their queries is the one that tries it again.
+    if (milliseconds <= 0)
+        pollPeriods.erase (key);
+    else if (const auto known = pollPeriods.find (key); known == pollPeriods.end() || milliseconds < known->second)
+        pollPeriods[key] = milliseconds;
 }
 
 void XTCPGenericClient::XclearPollPeriods()

@@ -120,7 +120,7 @@ public:
     void XtimerCallback() override;
 
     /** The milliseconds between the periodic messages the owner sends to
-        ip:port, 0 to forget them. An address whose connection attempt failed
+        ip:port (the shortest of those given is kept), 0 to forget them. An address whose connection attempt failed
         is then held off only until before the next of them, which tries it
         again: a device restarting answers it rather than up to 30 seconds
         later. Any thread. */

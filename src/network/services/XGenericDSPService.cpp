@@ -375,7 +375,8 @@ void XGenericDSPService::xregisterPeriodicMessage (int transport, const juce::St
 
     // A device that could not be reached is tried again by its next query,
     // not after the whole back-off.
-    if (transport == X_TRANSPORT_TCP && tcpClient != nullptr)
+    // A list without periodic messages leaves another list's period as it is.
+    if (transport == X_TRANSPORT_TCP && tcpClient != nullptr && shortest > 0)
         tcpClient->XsetPollPeriod (ip, port, shortest);
 
     map[key] = list.get();

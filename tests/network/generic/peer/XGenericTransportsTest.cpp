@@ -179,6 +179,11 @@ TEST_F (XNetworkTest, GenericTCPRefusedAddressWithPeriodicMessagesBacksOffUntilB
         EXPECT_EQ (client.client.XgetBackOffTicks (ip, c.port, c.attemptMs), c.ticks) << c.port << " " << c.attemptMs;
     }
 
+    // Two lists query one address: the sooner query tries it again.
+    client.client.XsetPollPeriod (ip, 41036, 3000);
+    client.client.XsetPollPeriod (ip, 41036, 120000);
+    EXPECT_EQ (client.client.XgetBackOffTicks (ip, 41036, 0), 2);
+
     // A refused attempt: asked again by the next message 3 seconds on.
     bool created = false;
     EXPECT_EQ (client.client.xgetConnection (ip, 41031, protocol.get(), true, true, created), nullptr);
