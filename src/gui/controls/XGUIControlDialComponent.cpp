@@ -500,17 +500,14 @@ void XGUIControlDialComponent::xfitValueFont()
     texts.addIfNotAlreadyThere (valueLabel->getText());
     const juce::Font wanted (xGUIControlDialComponentFontHeight (dial->compFontSize));
     const float room = XValueTextFit::XtextWidthOf (*valueLabel);
-    auto fitted = XValueTextFit::XfittedFont (wanted, texts, room);
+    bool unitDropped = false;
+    const auto fitted = XValueTextFit::XfittedReading (wanted, texts, room, unitDropped);
 
     // A box too narrow to show a reading with its unit at a readable size
     // (a calibration's 31 band levels, -100.0dBFS each) shows the number:
     // its row's caption names the unit.
-    if (fitted.getHeight() < XValueTextFit::C_readableHeight)
+    if (unitDropped)
     {
-        for (auto& text : texts)
-            text = XValueTextFit::XwithoutUnit (text);
-
-        fitted = XValueTextFit::XfittedFont (wanted, texts, room);
         const auto number = XValueTextFit::XwithoutUnit (valueLabel->getText());
 
         if (number != valueLabel->getText())

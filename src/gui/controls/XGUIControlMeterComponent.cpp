@@ -215,16 +215,11 @@ XDrawnText XGUIControlMeterComponent::xreading (double* number) const
     const juce::Font wanted ((float) juce::jmax (1, meter->compFontSize));
     auto texts = XValueTextFit::XwidestCandidates (*meter, minimum, maximum, 1, minLabel, maxLabel);
     texts.addIfNotAlreadyThere (text);
-    auto font = XValueTextFit::XfittedFont (wanted, texts, (float) (W - 10));
+    bool unitDropped = false;
+    const auto font = XValueTextFit::XfittedReading (wanted, texts, (float) (W - 10), unitDropped);
 
-    if (font.getHeight() < XValueTextFit::C_readableHeight)
-    {
-        for (auto& one : texts)
-            one = XValueTextFit::XwithoutUnit (one);
-
+    if (unitDropped)
         text = XValueTextFit::XwithoutUnit (text);
-        font = XValueTextFit::XfittedFont (wanted, texts, (float) (W - 10));
-    }
 
     // A meter a few LEDs wide has no room for a number: a reading there
     // would be a smudge or "-...", so it shows its LEDs alone.

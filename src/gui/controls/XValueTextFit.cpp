@@ -66,6 +66,22 @@ juce::Font XValueTextFit::XfittedFont (const juce::Font& wanted, const juce::Str
     return font;
 }
 
+juce::Font XValueTextFit::XfittedReading (const juce::Font& wanted, juce::StringArray& texts, float width, bool& unitDropped)
+{
+    auto font = XfittedFont (wanted, texts, width);
+    unitDropped = font.getHeight() < C_readableHeight;
+
+    if (unitDropped)
+    {
+        for (auto& text : texts)
+            text = XwithoutUnit (text);
+
+        font = XfittedFont (wanted, texts, width);
+    }
+
+    return font;
+}
+
 juce::String XValueTextFit::XwithoutUnit (const juce::String& reading)
 {
     int end = reading.length();

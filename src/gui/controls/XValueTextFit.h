@@ -36,6 +36,12 @@ struct XValueTextFit
         pixels; C_leastHeight when none fits. */
     static juce::Font XfittedFont (const juce::Font& wanted, const juce::StringArray& texts, float width);
 
+    /** XfittedFont for a reading's texts; where that falls below
+        C_readableHeight, the texts lose their unit (XwithoutUnit), are
+        fitted again, and unitDropped is set, so that the caller shows its
+        own text without the unit too. */
+    static juce::Font XfittedReading (const juce::Font& wanted, juce::StringArray& texts, float width, bool& unitDropped);
+
     /** The number of a reading without the unit written after it
         ("-100.0dBFS" gives "-100.0", "96000 samples" "96000"); a text that
         does not end in a unit after a digit ("Off", "12.5") is returned as it is. */

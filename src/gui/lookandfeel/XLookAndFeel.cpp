@@ -167,8 +167,12 @@ void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
                                        juce::DirectoryContentsDisplayComponent& list)
 {
     // The framework formats the time with the C library's English month
-    // names; a row without a time keeps none.
-    const auto time = fileTimeDescription.isEmpty() ? juce::String() : XgetFileTimeText (file.getLastModificationTime());
+    // names; a row without a time keeps none. The list read the time with
+    // the folder: asking the file again would touch the disk at every paint.
+    juce::DirectoryContentsList::FileInfo info;
+    const auto modified = list.directoryContentsList.getFileInfo (itemIndex, info) ? info.modificationTime
+                                                                                   : file.getLastModificationTime();
+    const auto time = fileTimeDescription.isEmpty() ? juce::String() : XgetFileTimeText (modified);
     juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription, time,
                                               isDirectory, isItemSelected, itemIndex, list);
 }
