@@ -157,28 +157,24 @@ int XDeviceSetupCardConfigScreen::XgetNeededHeight (XProxyPhysicalDevice* device
 
 void XDeviceSetupCardConfigScreen::xupdateCardDescription()
 {
-    const auto layout = xlayOut (device);
-    std::copy (std::begin (layout.shown), std::end (layout.shown), std::begin (sectionShown));
-    std::copy (std::begin (layout.top), std::end (layout.top), std::begin (sectionTop));
-    std::copy (std::begin (layout.height), std::end (layout.height), std::begin (sectionHeight));
-    slotCount = layout.slotCount;
+    layout = xlayOut (device);
 
     const auto* id = xgetIdentity();
 
     for (int i = 0; i < C_numberOfSlotFields; ++i)
     {
-        const bool inUse = i < slotCount;
+        const bool inUse = i < layout.slotCount;
         xfillCardField (slotFields[i], inUse && id != nullptr ? (int) id->deviceCardID[i] : 0,
                         inUse && id != nullptr ? id->deviceCardVersion[i] : juce::String());
         xshowWidget (slotFields[i], inUse);
     }
 
-    xfillCardField (danteCardField, sectionShown[XSECTION_DANTE] && id != nullptr ? (int) id->deviceDanteCardID : 0, {});
-    xshowWidget (danteCardField, sectionShown[XSECTION_DANTE]);
+    xfillCardField (danteCardField, layout.shown[XSECTION_DANTE] && id != nullptr ? (int) id->deviceDanteCardID : 0, {});
+    xshowWidget (danteCardField, layout.shown[XSECTION_DANTE]);
 
-    xshowWidget (samplingRateBox, sectionShown[XSECTION_SAMPLING]);
+    xshowWidget (samplingRateBox, layout.shown[XSECTION_SAMPLING]);
 
-    if (sectionShown[XSECTION_SAMPLING])
+    if (layout.shown[XSECTION_SAMPLING])
     {
         for (int rate = 0; rate < xCardConfigNumRates; ++rate)
             samplingRateBox.setItemEnabled (rate + 1, false);
@@ -242,7 +238,7 @@ void XDeviceSetupCardConfigScreen::paint (juce::Graphics& g)
     const auto* definition = xgetDefinition();
     const bool drawn = dynamic_cast<XPelmorPhysicalDevice*> (device) != nullptr
                         && ((definition != nullptr && (definition->XisIOCardConfigurable() || definition->XisDanteOptionAvailable()))
-                            || sectionShown[XSECTION_SAMPLING]);
+                            || layout.shown[XSECTION_SAMPLING]);
 
     if (! drawn)
     {
@@ -253,32 +249,32 @@ void XDeviceSetupCardConfigScreen::paint (juce::Graphics& g)
     static const int titles[XSECTION_COUNT] = { 816, 337, 657 };
 
     for (int s = 0; s < XSECTION_COUNT; ++s)
-        if (sectionShown[s])
-            XDeviceSetupSection::XdrawFrame (g, w, sectionTop[s], sectionHeight[s], XTextTables::XlookupLabel (titles[s]));
+        if (layout.shown[s])
+            XDeviceSetupSection::XdrawFrame (g, w, layout.top[s], layout.height[s], XTextTables::XlookupLabel (titles[s]));
 
-    if (sectionShown[XSECTION_SAMPLING])
-        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (200), C_captionX, sectionTop[XSECTION_SAMPLING] + 25, captionWidth);
+    if (layout.shown[XSECTION_SAMPLING])
+        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (200), C_captionX, layout.top[XSECTION_SAMPLING] + 25, captionWidth);
 
-    if (sectionShown[XSECTION_CARDS])
-        for (int n = 1; n <= slotCount; ++n)
+    if (layout.shown[XSECTION_CARDS])
+        for (int n = 1; n <= layout.slotCount; ++n)
             XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (338) + juce::String (n), C_captionX,
-                                               sectionTop[XSECTION_CARDS] + 45 + 25 * (n - 1), captionWidth);
+                                               layout.top[XSECTION_CARDS] + 45 + 25 * (n - 1), captionWidth);
 
-    if (sectionShown[XSECTION_DANTE])
-        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (657), C_captionX, sectionTop[XSECTION_DANTE] + 25, captionWidth);
+    if (layout.shown[XSECTION_DANTE])
+        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (657), C_captionX, layout.top[XSECTION_DANTE] + 25, captionWidth);
 }
 
 void XDeviceSetupCardConfigScreen::resized()
 {
     const int x = XgetValueX(), width = XgetValueWidth (getWidth());
 
-    if (sectionShown[XSECTION_SAMPLING])
-        samplingRateBox.setBounds (x, sectionTop[XSECTION_SAMPLING] + 25, width, 20);
+    if (layout.shown[XSECTION_SAMPLING])
+        samplingRateBox.setBounds (x, layout.top[XSECTION_SAMPLING] + 25, width, 20);
 
-    if (sectionShown[XSECTION_CARDS])
+    if (layout.shown[XSECTION_CARDS])
         for (int i = 0; i < C_numberOfSlotFields; ++i)
-            slotFields[i].setBounds (x, sectionTop[XSECTION_CARDS] + 45 + 25 * i, width, 20);
+            slotFields[i].setBounds (x, layout.top[XSECTION_CARDS] + 45 + 25 * i, width, 20);
 
-    if (sectionShown[XSECTION_DANTE])
-        danteCardField.setBounds (x, sectionTop[XSECTION_DANTE] + 25, width, 20);
+    if (layout.shown[XSECTION_DANTE])
+        danteCardField.setBounds (x, layout.top[XSECTION_DANTE] + 25, width, 20);
 }

@@ -50,12 +50,12 @@ public:
     //==============================================================================
     enum XSection { XSECTION_SAMPLING = 0, XSECTION_CARDS, XSECTION_DANTE, XSECTION_COUNT };
 
-    bool XisSectionShown (XSection s) const noexcept     { return sectionShown[s]; }
-    int XgetSectionTop (XSection s) const noexcept       { return sectionTop[s]; }
-    int XgetSectionHeight (XSection s) const noexcept    { return sectionHeight[s]; }
+    bool XisSectionShown (XSection s) const noexcept     { return layout.shown[s]; }
+    int XgetSectionTop (XSection s) const noexcept       { return layout.top[s]; }
+    int XgetSectionHeight (XSection s) const noexcept    { return layout.height[s]; }
 
     /** The slot count of the device's definition (may exceed the 24 fields). */
-    int XgetSlotCount() const noexcept                   { return slotCount; }
+    int XgetSlotCount() const noexcept                   { return layout.slotCount; }
 
     static constexpr int C_numberOfSlotFields = XPelmorDeviceID::C_numberOfSlots;
 
@@ -92,10 +92,7 @@ private:
     /** A read-only field naming the card of definition cardID, or "Empty Slot". */
     static void xfillCardField (juce::TextEditor& field, int cardID, const juce::String& version);
 
-    bool sectionShown[XSECTION_COUNT] {};
-    int sectionTop[XSECTION_COUNT] {};
-    int sectionHeight[XSECTION_COUNT] {};
-    int slotCount = 0;
+    XLayout layout;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupCardConfigScreen)
 };

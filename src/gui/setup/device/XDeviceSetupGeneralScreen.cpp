@@ -158,21 +158,17 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
 
     xbind (newDevice);
 
-    const auto layout = xlayOut (device);
-    std::copy (std::begin (layout.shown), std::end (layout.shown), std::begin (sectionShown));
-    std::copy (std::begin (layout.top), std::end (layout.top), std::begin (sectionTop));
-    identityHeight = layout.identityHeight;
-    serialNumberShown = layout.serialNumberShown;
+    layout = xlayOut (device);
 
     auto* ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
     const bool online = proxy != nullptr ? proxy->XisDeviceOnline() : (device != nullptr && device->XisDeviceOnline());
 
-    xshowWidget (nameEditor, sectionShown[XSECTION_NAME]);
-    xshowWidget (modifyButton, sectionShown[XSECTION_NAME]);
+    xshowWidget (nameEditor, layout.shown[XSECTION_NAME]);
+    xshowWidget (modifyButton, layout.shown[XSECTION_NAME]);
     xshowWidget (cancelButton, false);
 
-    if (sectionShown[XSECTION_NAME])
+    if (layout.shown[XSECTION_NAME])
     {
         nameEditor.setEnabled (false);
         nameEditor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_fieldDisabledColour);
@@ -180,8 +176,8 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         modifyButton.setEnabled (online && ostrevin != nullptr && xDeviceSetupGeneralPasswordValid (device));
     }
 
-    xshowWidget (passwordButton, sectionShown[XSECTION_SECURITY]);
-    xshowWidget (clearPasswordButton, sectionShown[XSECTION_SECURITY]);
+    xshowWidget (passwordButton, layout.shown[XSECTION_SECURITY]);
+    xshowWidget (clearPasswordButton, layout.shown[XSECTION_SECURITY]);
     xshowPasswordState();
 
     const std::pair<XSection, juce::TextButton*> singles[] =
@@ -194,8 +190,8 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
 
     for (const auto& [section, button] : singles)
     {
-        xshowWidget (*button, sectionShown[section]);
-        button->setEnabled (sectionShown[section] && online);
+        xshowWidget (*button, layout.shown[section]);
+        button->setEnabled (layout.shown[section] && online);
     }
 
     setBounds (0, 0, getWidth(), layout.height);
@@ -224,12 +220,12 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
 
     for (int s = 0; s < XSECTION_COUNT; ++s)
     {
-        if (! sectionShown[s])
+        if (! layout.shown[s])
             continue;
 
-        const int top = sectionTop[s];
+        const int top = layout.top[s];
         g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        g.drawRoundedRectangle (50.0f, (float) top, (float) (w - 100), s == XSECTION_IDENTITY ? (float) identityHeight : 55.0f, 5.0f, 1.0f);
+        g.drawRoundedRectangle (50.0f, (float) top, (float) (w - 100), s == XSECTION_IDENTITY ? (float) layout.identityHeight : 55.0f, 5.0f, 1.0f);
         g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
         g.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
         g.drawText (xDeviceSetupGeneralLabel (titles[s]), 55, top + 2, 400, 15, juce::Justification::centredLeft, true);
@@ -238,13 +234,13 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
 
-    if (sectionShown[XSECTION_NAME])
-        g.drawText (xDeviceSetupGeneralLabel (188), C_captionX, sectionTop[XSECTION_NAME] + 20, captionWidth, 20,
+    if (layout.shown[XSECTION_NAME])
+        g.drawText (xDeviceSetupGeneralLabel (188), C_captionX, layout.top[XSECTION_NAME] + 20, captionWidth, 20,
                     juce::Justification::centredLeft, true);
 
-    if (sectionShown[XSECTION_IDENTITY])
+    if (layout.shown[XSECTION_IDENTITY])
     {
-        const int top = sectionTop[XSECTION_IDENTITY] + (serialNumberShown ? 45 : 20);
+        const int top = layout.top[XSECTION_IDENTITY] + (layout.serialNumberShown ? 45 : 20);
         auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
         const juce::String values[] =
         {
@@ -254,9 +250,9 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
         };
         const int captions[] = { 21, 23, 192 };
 
-        if (serialNumberShown)
+        if (layout.serialNumberShown)
         {
-            const int row = sectionTop[XSECTION_IDENTITY] + 20;
+            const int row = layout.top[XSECTION_IDENTITY] + 20;
             g.drawText (xDeviceSetupGeneralLabel (957), C_captionX, row, captionWidth, 20, juce::Justification::centredLeft, true);
             // Done lets go of the device before the window has gone: the
             // page may paint once more without it.
@@ -271,8 +267,8 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
         }
     }
 
-    if (sectionShown[XSECTION_SECURITY])
-        g.drawText (xDeviceSetupGeneralMessage (deviceHasPassword ? 39 : 38), 75, sectionTop[XSECTION_SECURITY] + 20, w - 325, 20,
+    if (layout.shown[XSECTION_SECURITY])
+        g.drawText (xDeviceSetupGeneralMessage (deviceHasPassword ? 39 : 38), 75, layout.top[XSECTION_SECURITY] + 20, w - 325, 20,
                     juce::Justification::centredLeft, true);
 }
 
@@ -280,9 +276,9 @@ void XDeviceSetupGeneralScreen::resized()
 {
     const int w = getWidth();
 
-    if (sectionShown[XSECTION_NAME])
+    if (layout.shown[XSECTION_NAME])
     {
-        const int top = sectionTop[XSECTION_NAME];
+        const int top = layout.top[XSECTION_NAME];
         // The two buttons stand right of the name, 70 in from the right edge,
         // each as wide as its text needs.
         const int cancelWidth = XgetButtonWidth (cancelButton, { cancelButton.getButtonText() }, 50, 25);
@@ -293,9 +289,9 @@ void XDeviceSetupGeneralScreen::resized()
         cancelButton.setBounds (w - 70 - cancelWidth, top + 20, cancelWidth, 25);
     }
 
-    if (sectionShown[XSECTION_SECURITY])
+    if (layout.shown[XSECTION_SECURITY])
     {
-        const int top = sectionTop[XSECTION_SECURITY];
+        const int top = layout.top[XSECTION_SECURITY];
         const int passwordWidth = XgetButtonWidth (passwordButton, { xDeviceSetupGeneralLabel (224), xDeviceSetupGeneralLabel (223) }, 90, 25);
         const int clearWidth = XgetButtonWidth (clearPasswordButton, { clearPasswordButton.getButtonText() }, 90, 25);
         passwordButton.setBounds (w - 70 - passwordWidth, top + 20, passwordWidth, 25);
@@ -304,11 +300,11 @@ void XDeviceSetupGeneralScreen::resized()
 
     for (auto [section, button] : { std::pair<XSection, juce::TextButton*> { XSECTION_BACKUP, &backupButton },
                                     { XSECTION_DIAGNOSTIC, &diagnosticButton }, { XSECTION_LOG, &logButton } })
-        if (sectionShown[section])
-            button->setBounds ((w - 200) / 2, sectionTop[section] + 20, 200, 25);
+        if (layout.shown[section])
+            button->setBounds ((w - 200) / 2, layout.top[section] + 20, 200, 25);
 
-    if (sectionShown[XSECTION_RESET])
-        rebootButton.setBounds ((w - 150) / 2, sectionTop[XSECTION_RESET] + 20, 150, 25);
+    if (layout.shown[XSECTION_RESET])
+        rebootButton.setBounds ((w - 150) / 2, layout.top[XSECTION_RESET] + 20, 150, 25);
 }
 
 //==============================================================================

@@ -57,8 +57,8 @@ public:
     enum XSection { XSECTION_NAME = 0, XSECTION_IDENTITY, XSECTION_SECURITY, XSECTION_BACKUP,
                     XSECTION_DIAGNOSTIC, XSECTION_LOG, XSECTION_RESET, XSECTION_COUNT };
 
-    bool XisSectionShown (XSection s) const noexcept   { return sectionShown[s]; }
-    int XgetSectionTop (XSection s) const noexcept     { return sectionTop[s]; }
+    bool XisSectionShown (XSection s) const noexcept   { return layout.shown[s]; }
+    int XgetSectionTop (XSection s) const noexcept     { return layout.top[s]; }
     bool XisRenamePending() const noexcept             { return pendingName.isNotEmpty(); }
     bool XisPasswordChangePending() const noexcept     { return passwordPending; }
 
@@ -144,10 +144,7 @@ private:
     void xdownload (juce::TextButton* button);
     void xshowWidget (juce::Component& c, bool show);
 
-    bool sectionShown[XSECTION_COUNT] {};
-    int sectionTop[XSECTION_COUNT] {};
-    bool serialNumberShown = false;
-    int identityHeight = 105;
+    XLayout layout;
     bool logRequestStarted = false;
     bool nameEditing = false;
     bool deviceHasPassword = false;
