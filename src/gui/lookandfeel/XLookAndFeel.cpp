@@ -160,6 +160,23 @@ juce::String XLookAndFeel::XgetFileTimeText (const juce::Time& time)
     return time.formatted (XLabelText::XgetText ((XLabelTextID) 1198));
 }
 
+juce::String XLookAndFeel::XgetFileSizeText (juce::int64 bytes)
+{
+    // As the framework's File::descriptionOfSizeInBytes, which writes the
+    // units in English.
+    if (bytes < 1024)
+        return juce::String (bytes) + XLabelText::XgetText ((XLabelTextID) (bytes == 1 ? 1205 : 1206));
+
+    const char* const units[] = { " KB", " MB", " GB" };
+    double divisor = 1024.0;
+    int unit = 0;
+
+    for (; unit < 2 && (double) bytes >= divisor * 1024.0; ++unit)
+        divisor *= 1024.0;
+
+    return juce::String ((double) bytes / divisor, 1) + units[unit];
+}
+
 void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
                                        const juce::String& filename, juce::Image* icon,
                                        const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
@@ -167,13 +184,15 @@ void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
                                        juce::DirectoryContentsDisplayComponent& list)
 {
     // The framework formats the time with the C library's English month
-    // names; a row without a time keeps none. The list read the time with
-    // the folder: asking the file again would touch the disk at every paint.
+    // names, and the size in English bytes; a row without a time or a size
+    // (a folder) keeps none. The list read both with the folder: asking the
+    // file again would touch the disk at every paint.
     juce::DirectoryContentsList::FileInfo info;
-    const auto modified = list.directoryContentsList.getFileInfo (itemIndex, info) ? info.modificationTime
-                                                                                   : file.getLastModificationTime();
+    const bool listed = list.directoryContentsList.getFileInfo (itemIndex, info);
+    const auto modified = listed ? info.modificationTime : file.getLastModificationTime();
     const auto time = fileTimeDescription.isEmpty() ? juce::String() : XgetFileTimeText (modified);
-    juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription, time,
+    const auto size = fileSizeDescription.isEmpty() ? juce::String() : XgetFileSizeText (listed ? info.fileSize : file.getSize());
+    juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, size, time,
                                               isDirectory, isItemSelected, itemIndex, list);
 }
 

@@ -106,9 +106,9 @@ public:
     static void XinitializeTables();
 
     /** What the "Type" row shows for an object's kind: the kinds of the
-        project's own drawings and pages in the interface language, every
-        other kind (the devices' models, the modules) as its definition
-        names it. */
+        project's own drawings and pages and the drawing elements in the
+        interface language (XTextTables::XgetKindName), every other kind
+        (the devices' models, the modules) as its definition names it. */
     static juce::String XgetShownTypeName (const juce::String& kind);
 
     /** The fixed option list of a kind 5 or 6 id with the fixed-options flag,
