@@ -39,6 +39,7 @@ public:
     XScopedInterface& operator= (const XScopedInterface&) = delete;
 
 private:
+    juce::ScopedJuceInitialiser_GUI gui;
     XScopedLanguage texts;
     const int saved;
     std::unique_ptr<XLookAndFeel> lookAndFeel;

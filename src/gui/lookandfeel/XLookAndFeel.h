@@ -97,6 +97,20 @@ public:
         own, in English; year, month and day in figures in Chinese). */
     static juce::String XgetFileTimeText (const juce::Time& time);
 
+    /** The name, size and time of a file chooser row width x height, as
+        drawFileBrowserRow draws them (rows over 450 px wide): in the
+        framework's type and places, except that a size or time wider than
+        the framework's tenth and fifth of the row (a Chinese date in
+        figures) takes the room it needs from the column left of it rather
+        than being squeezed or cut. */
+    struct XFileRowTexts
+    {
+        XDrawnText name, size, time;
+    };
+
+    static XFileRowTexts XgetFileRowTexts (int width, int height, const juce::String& name, const juce::String& size,
+                                           const juce::String& time);
+
     /** A file's size as the file chooser shows it: the framework's
         "1 byte", "12 bytes", "2.0 KB", "3.5 MB", "1.2 GB", with the byte
         named in the interface language (label rows 1205 and 1206: 1 字节);
