@@ -78,6 +78,22 @@ protected:
         XNVDeviceGUIComponent::XregisterClasses();
     }
 
+    /** A Brask processor heard from, with the shipped design read back from
+        it, and its control window opened in panel at (10, 10); null when
+        any of that failed. */
+    XEditorPanel* openBrask (XNetworkViewPanel& panel, juce::uint64& id)
+    {
+        id = brask (1, false);
+        auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
+
+        if (dsp == nullptr)
+            return nullptr;
+
+        xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
+        panel.XopenDSPDeviceControlRequestHandler (dsp, 10, 10);
+        return panel.XgetDSPControlWindow (id);
+    }
+
     void TearDown() override
     {
         // The editor windows' side panels outlive them; they must go while
@@ -172,12 +188,8 @@ TEST_F (XNetworkViewControlTest, AProcessorsWindowOpensWithItsPortLabelsReadable
         XNetworkViewPanel panel;
         panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
         panel.setSize (1900, 1000);
-        const auto id = brask (1, false);
-        auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
-        ASSERT_NE (dsp, nullptr);
-        xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
-        panel.XopenDSPDeviceControlRequestHandler (dsp, 10, 10);
-        auto* window = panel.XgetDSPControlWindow (id);
+        juce::uint64 id = 0;
+        auto* window = openBrask (panel, id);
         ASSERT_NE (window, nullptr);
         auto* editor = window->XgetEditor();
         ASSERT_NE (editor, nullptr);
@@ -221,12 +233,8 @@ TEST_F (XNetworkViewControlTest, TheSheetFillsAControlWindowLargerThanItsDesign)
     XNetworkViewPanel panel;
     panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
     panel.setSize (1100, 700);
-    const auto id = brask (1, false);
-    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
-    ASSERT_NE (dsp, nullptr);
-    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
-    panel.XopenDSPDeviceControlRequestHandler (dsp, 10, 10);
-    auto* window = panel.XgetDSPControlWindow (id);
+    juce::uint64 id = 0;
+    auto* window = openBrask (panel, id);
     ASSERT_NE (window, nullptr);
     auto* container = window->XgetEditor()->modelContainer;
     ASSERT_NE (container, nullptr);
