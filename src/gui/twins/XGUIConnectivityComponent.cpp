@@ -650,7 +650,10 @@ juce::Font XGUIConnectivityComponent::XgetPortLabelFont() const
         widths.add (label.drawn.box.getWidth());
     }
 
-    if (texts == fittedLabelTexts && widths == fittedLabelWidths && base == fittedLabelBase)
+    // The typeface too: the preferences switch it while the blocks are shown.
+    const auto face = base.getTypefacePtr();
+
+    if (texts == fittedLabelTexts && widths == fittedLabelWidths && base == fittedLabelBase && face == fittedLabelFace)
         return fittedLabelFont;
 
     // The Chinese interface's typeface sets figures wider than the Latin
@@ -671,6 +674,7 @@ juce::Font XGUIConnectivityComponent::XgetPortLabelFont() const
     fittedLabelTexts = texts;
     fittedLabelWidths = widths;
     fittedLabelBase = base;
+    fittedLabelFace = face;
     fittedLabelFont = font;
     return font;
 }

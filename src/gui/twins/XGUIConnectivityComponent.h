@@ -201,6 +201,7 @@ private:
     mutable juce::StringArray fittedLabelTexts;
     mutable juce::Array<int> fittedLabelWidths;
     mutable juce::Font fittedLabelBase, fittedLabelFont;
+    mutable juce::Typeface::Ptr fittedLabelFace;
 
     /** The shared part of the two add operations. */
     void xaddPoint (juce::Array<XGUIIO*>& points, int index, XGUIIO* view);
