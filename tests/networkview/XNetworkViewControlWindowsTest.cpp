@@ -25,7 +25,9 @@
 #include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
 #include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
+#include <XScopedInterface.h>
 #include <XScreenCapture.h>
+#include <gui/twins/XGUIConnectivityComponent.h>
 
 namespace
 {
@@ -76,6 +78,22 @@ protected:
         XNVDeviceGUIComponent::XregisterClasses();
     }
 
+    /** A Brask processor heard from, with the shipped design read back from
+        it, and its control window opened in panel at (10, 10); null when
+        any of that failed. */
+    XEditorPanel* openBrask (XNetworkViewPanel& panel, juce::uint64& id)
+    {
+        id = brask (1, false);
+        auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
+
+        if (dsp == nullptr)
+            return nullptr;
+
+        xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
+        panel.XopenDSPDeviceControlRequestHandler (dsp, 10, 10);
+        return panel.XgetDSPControlWindow (id);
+    }
+
     void TearDown() override
     {
         // The editor windows' side panels outlive them; they must go while
@@ -92,7 +110,7 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
 {
     XNetworkViewPanel panel;
     panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
-    panel.setSize (1100, 700);
+    panel.setSize (1900, 1000);
 
     const auto id = brask (1, false);
     auto* physical = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
@@ -116,8 +134,9 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     const juce::Point<int> atTile (40 + shown->getX(), 50 + shown->getY());
     EXPECT_EQ (window->getPosition(), atTile);
     EXPECT_GE (window->getY(), XNetworkViewPanel::C_toolbarHeight);
-    // At least 500 x 400, and large enough for the whole design at 0.7.
-    const auto wanted = window->XgetWantedWindowSize (0.7);
+    // At least 500 x 400, and large enough for the whole design at the
+    // zoom its labels read at.
+    const auto wanted = window->XgetWantedWindowSize (XNetworkViewPanel::C_processorWindowZoom);
     EXPECT_EQ (window->getWidth(), juce::jmax (500, wanted.x));
     EXPECT_EQ (window->getHeight(), juce::jmax (400, wanted.y));
     EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), proxy->XgetDeviceID()->deviceName);
@@ -159,18 +178,63 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     EXPECT_EQ (panel.XgetNumControlWindows(), 1);
 }
 
+// A processor's window opens at a zoom at which the labels beside its
+// blocks' points read, in either typeface: at 0.7 they were about 6 px.
+TEST_F (XNetworkViewControlTest, AProcessorsWindowOpensWithItsPortLabelsReadable)
+{
+    for (const int language : { 0, 1 })
+    {
+        XScopedInterface chosen (language);
+        XNetworkViewPanel panel;
+        panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+        panel.setSize (1900, 1000);
+        juce::uint64 id = 0;
+        auto* window = openBrask (panel, id);
+        ASSERT_NE (window, nullptr);
+        auto* editor = window->XgetEditor();
+        ASSERT_NE (editor, nullptr);
+
+        XGUIConnectivityComponent* input = nullptr;
+
+        for (auto* child : editor->getChildren())
+            if (auto* twin = dynamic_cast<XGUIConnectivityComponent*> (child))
+                if (twin->model != nullptr && twin->model->objectID == 116)
+                    input = twin;
+
+        ASSERT_NE (input, nullptr) << language;
+        const auto labels = input->XgetDrawnTexts();
+        ASSERT_FALSE (labels.empty()) << language;
+
+        const float zoom = editor->getTransform().getScaleFactor();
+        EXPECT_GE (labels[0].font.getHeight() * zoom, XGUIConnectivityComponent::C_leastPortLabelHeight) << language << " at " << zoom;
+
+        // On screen the label's figures stand as tall as that height's capitals.
+        const auto image = window->createComponentSnapshot (window->getLocalBounds(), false);
+        const auto box = window->getLocalArea (input, labels[0].box);
+        int top = -1, bottom = -1;
+
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.8f)
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+
+        EXPECT_GE (bottom - top + 1, 6) << language << ": " << labels[0].text << " in " << box.toString();
+        XScreenCapture::XwriteBesideTestProgram (image, "network-view-dsp-window-" + juce::String (language) + ".png");
+    }
+}
+
 TEST_F (XNetworkViewControlTest, TheSheetFillsAControlWindowLargerThanItsDesign)
 {
     XControlWindowPlaces::XsetText ({});
     XNetworkViewPanel panel;
     panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
     panel.setSize (1100, 700);
-    const auto id = brask (1, false);
-    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
-    ASSERT_NE (dsp, nullptr);
-    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
-    panel.XopenDSPDeviceControlRequestHandler (dsp, 10, 10);
-    auto* window = panel.XgetDSPControlWindow (id);
+    juce::uint64 id = 0;
+    auto* window = openBrask (panel, id);
     ASSERT_NE (window, nullptr);
     auto* container = window->XgetEditor()->modelContainer;
     ASSERT_NE (container, nullptr);
@@ -263,7 +327,7 @@ TEST_F (XNetworkViewControlTest, AControlWindowOpensAgainWhereTheUserLeftItInThi
     {
         XNetworkViewPanel panel;
         panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
-        panel.setSize (1100, 700);
+        panel.setSize (1900, 1000);
         panel.XopenDSPDeviceControlRequestHandler (dsp, 40, 50);
         panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 20, 30);
         auto* window = panel.XgetDSPControlWindow (id);
@@ -304,7 +368,7 @@ TEST_F (XNetworkViewControlTest, AControlWindowOpensAgainWhereTheUserLeftItInThi
     {
         XNetworkViewPanel panel;
         panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
-        panel.setSize (1100, 700);
+        panel.setSize (1900, 1000);
         panel.XopenDSPDeviceControlRequestHandler (dsp, 0, 0);
         panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 0, 0);
         ASSERT_NE (panel.XgetDSPControlWindow (id), nullptr);
@@ -332,7 +396,7 @@ TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindow
     XNetworkViewPanel panel;
     auto* display = new XNetworkViewDisplay (juce::StringArray {});
     panel.XsetDisplay (display);
-    panel.setSize (1100, 700);
+    panel.setSize (1900, 1000);
 
     const auto id = brask (1, false);
     ASSERT_EQ (display->XgetTiles().size(), 1);

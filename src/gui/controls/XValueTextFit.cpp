@@ -66,6 +66,104 @@ juce::Font XValueTextFit::XfittedFont (const juce::Font& wanted, const juce::Str
     return font;
 }
 
+namespace
+{
+    /** Whether c is an ideograph or a kana: Chinese and Japanese break
+        lines between them without a space. */
+    bool xValueTextFitBreaksAround (juce::juce_wchar c) noexcept
+    {
+        return c >= 0x2E80 && c < 0xA000;
+    }
+}
+
+juce::StringArray XValueTextFit::XwrappedLines (const juce::String& text, const juce::Font& font, float width)
+{
+    // The pieces a line may not break: words, and pairs of ideographs (a
+    // Chinese word is most often two: 动作 触发, not 动作触 发); each marked
+    // with whether a space stood before it.
+    juce::StringArray pieces;
+    juce::Array<bool> spaced;
+    juce::String piece;
+    bool space = false;
+
+    auto close = [&]
+    {
+        if (piece.isNotEmpty())
+        {
+            pieces.add (piece);
+            spaced.add (space);
+            piece.clear();
+            space = false;
+        }
+    };
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (juce::CharacterFunctions::isWhitespace (c))
+        {
+            close();
+            space = true;
+            continue;
+        }
+
+        const bool ideograph = xValueTextFitBreaksAround (c);
+
+        if (piece.isNotEmpty() && ideograph != xValueTextFitBreaksAround (piece.getLastCharacter()))
+            close();
+
+        piece += c;
+
+        if (ideograph && piece.length() == 2)
+            close();
+    }
+
+    close();
+    juce::StringArray lines;
+
+    for (int i = 0; i < pieces.size(); ++i)
+    {
+        if (lines.isEmpty())
+        {
+            lines.add (pieces[i]);
+            continue;
+        }
+
+        const auto joined = lines[lines.size() - 1] + (spaced[i] ? " " : "") + pieces[i];
+
+        if (font.getStringWidthFloat (joined) <= width)
+            lines.set (lines.size() - 1, joined);
+        else
+            lines.add (pieces[i]);
+    }
+
+    return lines;
+}
+
+juce::Font XValueTextFit::XfittedLines (const juce::Font& wanted, const juce::String& text, juce::Rectangle<int> area, float least)
+{
+    auto fits = [&] (const juce::Font& f)
+    {
+        const auto lines = XwrappedLines (text, f, (float) area.getWidth());
+
+        for (auto& line : lines)
+            if (f.getStringWidthFloat (line) > (float) area.getWidth())
+                return false;
+
+        return (float) lines.size() * f.getHeight() <= (float) area.getHeight();
+    };
+
+    auto font = wanted;
+    least = juce::jmin (least, wanted.getHeight());
+
+    // A few dozen layouts at most, made when the box changes size.
+    while (font.getHeight() > least && ! fits (font))
+        font.setHeight (juce::jmax (least, font.getHeight() - 0.5f));
+
+    return font;
+}
+
 juce::Font XValueTextFit::XfittedReading (const juce::Font& wanted, juce::StringArray& texts, float width, bool& unitDropped)
 {
     auto font = XfittedFont (wanted, texts, width);

@@ -36,6 +36,17 @@ struct XValueTextFit
         pixels; C_leastHeight when none fits. */
     static juce::Font XfittedFont (const juce::Font& wanted, const juce::StringArray& texts, float width);
 
+    /** text broken onto lines no wider than width in font: at its spaces,
+        and between its words of ideographs, taken two by two, as Chinese
+        breaks without spaces; a word wider than width stands alone on its
+        line. */
+    static juce::StringArray XwrappedLines (const juce::String& text, const juce::Font& font, float width);
+
+    /** The largest font up to wanted at which text, broken onto lines by
+        XwrappedLines, shows whole in area, every line inside it; least when
+        none does. For a caption that has the room of a box, not of a line. */
+    static juce::Font XfittedLines (const juce::Font& wanted, const juce::String& text, juce::Rectangle<int> area, float least);
+
     /** XfittedFont for a reading's texts; where that falls below
         C_readableHeight, the texts lose their unit (XwithoutUnit), are
         fitted again, and unitDropped is set, so that the caller shows its

@@ -160,6 +160,23 @@ juce::String XLookAndFeel::XgetFileTimeText (const juce::Time& time)
     return time.formatted (XLabelText::XgetText ((XLabelTextID) 1198));
 }
 
+juce::String XLookAndFeel::XgetFileSizeText (juce::int64 bytes)
+{
+    // As the framework's File::descriptionOfSizeInBytes, which writes the
+    // units in English.
+    if (bytes < 1024)
+        return juce::String (bytes) + XLabelText::XgetText ((XLabelTextID) (bytes == 1 ? 1205 : 1206));
+
+    const char* const units[] = { " KB", " MB", " GB" };
+    double divisor = 1024.0;
+    int unit = 0;
+
+    for (; unit < 2 && (double) bytes >= divisor * 1024.0; ++unit)
+        divisor *= 1024.0;
+
+    return juce::String ((double) bytes / divisor, 1) + units[unit];
+}
+
 void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
                                        const juce::String& filename, juce::Image* icon,
                                        const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
@@ -167,14 +184,53 @@ void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
                                        juce::DirectoryContentsDisplayComponent& list)
 {
     // The framework formats the time with the C library's English month
-    // names; a row without a time keeps none. The list read the time with
-    // the folder: asking the file again would touch the disk at every paint.
+    // names, and the size in English bytes; a row without a time or a size
+    // (a folder) keeps none. The list read both with the folder: asking the
+    // file again would touch the disk at every paint.
     juce::DirectoryContentsList::FileInfo info;
-    const auto modified = list.directoryContentsList.getFileInfo (itemIndex, info) ? info.modificationTime
-                                                                                   : file.getLastModificationTime();
+    const bool listed = list.directoryContentsList.getFileInfo (itemIndex, info);
+    const auto modified = listed ? info.modificationTime : file.getLastModificationTime();
     const auto time = fileTimeDescription.isEmpty() ? juce::String() : XgetFileTimeText (modified);
-    juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, fileSizeDescription, time,
-                                              isDirectory, isItemSelected, itemIndex, list);
+    const auto size = fileSizeDescription.isEmpty() ? juce::String() : XgetFileSizeText (listed ? info.fileSize : file.getSize());
+
+    // The framework gives the size a tenth and the time the last fifth of
+    // the row, which cuts a date in figures ("2026/12/31 04:59") in the
+    // Chinese typeface.
+    if (width <= 450 || isDirectory)
+        return juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, filename, icon, size, time,
+                                                         isDirectory, isItemSelected, itemIndex, list);
+
+    juce::LookAndFeel_V3::drawFileBrowserRow (g, width, height, file, {}, icon, {}, {}, isDirectory, isItemSelected,
+                                              itemIndex, list);
+
+    const auto texts = XgetFileRowTexts (width, height, filename, size, time);
+    auto* shown = dynamic_cast<juce::Component*> (&list);
+    const auto colourId = isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                         : juce::DirectoryContentsDisplayComponent::textColourId;
+    g.setColour (shown != nullptr ? shown->findColour (colourId) : findColour (colourId));
+    texts.name.Xdraw (g);
+    g.setColour (juce::Colours::darkgrey);
+    texts.size.Xdraw (g);
+    texts.time.Xdraw (g);
+}
+
+XLookAndFeel::XFileRowTexts XLookAndFeel::XgetFileRowTexts (int width, int height, const juce::String& name,
+                                                            const juce::String& size, const juce::String& time)
+{
+    // The framework's places: the name after the 32 px icon up to 70 % of
+    // the row, the size right-aligned before 80 % of it, the time after
+    // that, 8 px short of the edge; the name in 70 % of the row's height,
+    // size and time in half of it.
+    const juce::Font small ((float) height * 0.5f);
+    auto widthOf = [&small] (const juce::String& text) { return (int) std::ceil (small.getStringWidthFloat (text)) + 2; };
+    const int timeX = juce::jmin (juce::roundToInt ((float) width * 0.8f), width - 8 - widthOf (time));
+    const int sizeRight = timeX - 8;
+    const int sizeX = juce::jmax (32, juce::jmin (juce::roundToInt ((float) width * 0.7f), sizeRight - widthOf (size)));
+    const juce::Rectangle<int> row (0, 0, width, height);
+
+    return { { name, juce::Font ((float) height * 0.7f), { 32, 0, sizeX - 32, height }, row, juce::Justification::centredLeft, 1 },
+             { size, small, { sizeX, 0, juce::jmax (0, sizeRight - sizeX), height }, row, juce::Justification::centredRight, 1 },
+             { time, small, { timeX, 0, width - 8 - timeX, height }, row, juce::Justification::centredRight, 1 } };
 }
 
 int XLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText)

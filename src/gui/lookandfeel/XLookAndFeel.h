@@ -84,8 +84,9 @@ public:
     /** The text's width in getMenuBarFont plus the bar's height; at least 40. */
     int getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
 
-    /** A row of the file chooser, its time in the interface language
-        (XgetFileTimeText) in place of the framework's English month. */
+    /** A row of the file chooser, its time and size in the interface
+        language (XgetFileTimeText, XgetFileSizeText) in place of the
+        framework's English month and bytes. */
     void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File& file, const juce::String& filename,
                              juce::Image* icon, const juce::String& fileSizeDescription,
                              const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
@@ -95,6 +96,26 @@ public:
         interface language (label row 1198: "%d %b '%y %H:%M", the framework's
         own, in English; year, month and day in figures in Chinese). */
     static juce::String XgetFileTimeText (const juce::Time& time);
+
+    /** The name, size and time of a file chooser row width x height, as
+        drawFileBrowserRow draws them (rows over 450 px wide): in the
+        framework's type and places, except that a size or time wider than
+        the framework's tenth and fifth of the row (a Chinese date in
+        figures) takes the room it needs from the column left of it rather
+        than being squeezed or cut. */
+    struct XFileRowTexts
+    {
+        XDrawnText name, size, time;
+    };
+
+    static XFileRowTexts XgetFileRowTexts (int width, int height, const juce::String& name, const juce::String& size,
+                                           const juce::String& time);
+
+    /** A file's size as the file chooser shows it: the framework's
+        "1 byte", "12 bytes", "2.0 KB", "3.5 MB", "1.2 GB", with the byte
+        named in the interface language (label rows 1205 and 1206: 1 字节);
+        KB, MB and GB read alike in every language. */
+    static juce::String XgetFileSizeText (juce::int64 bytes);
 
     /** Menu bar height * 0.7 * C_fontScaleFactor. */
     juce::Font getMenuBarFont (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;

@@ -6,6 +6,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
+#include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/project/XProjectPreset.h>
@@ -341,12 +342,17 @@ void XComponentSelectionDisplay::xaddDefinitionLeaf (XTreeBranchItem* parent, XO
     if (secondLabel.isNotEmpty())
         branch = xComponentSelectionFindOrAddBranch (branch, secondLabel, 2, secondOrder);
 
-    branch->addSubItem (xmakeDefinitionLeaf (definition, type, definition.XgetDescription()));
+    // The drawing and image elements are named in the interface language;
+    // devices and modules by their makers' names.
+    const auto& category = definition.XgetCategory1();
+    const auto name = category == "DRAWING_ELEMENTS" || category == "IMAGE_ELEMENTS"
+                        ? XTextTables::XgetKindName (definition.XgetDescription()) : definition.XgetDescription();
+    branch->addSubItem (xmakeDefinitionLeaf (definition, type, name));
 
     if (! addToSearch)
         return;
 
-    auto text = definition.XgetDescription();
+    auto text = name;
 
     if (useManufacturerOnSearch)
         if (auto* maker = dynamic_cast<XManufacturerDefinition*> (&definition))

@@ -59,6 +59,11 @@ public:
     /** Height of the row of buttons above the scroll window. */
     static constexpr int C_toolbarHeight = 34;
 
+    /** The zoom a processor's control window opens at: the design's own
+        scale, at which the labels beside its blocks' points read (at 0.7
+        they stood about 6 px high). The window's slider zooms it out. */
+    static constexpr float C_processorWindowZoom = 1.0f;
+
     //==============================================================================
     void XpanelSaveHandler (juce::Component*) override {}
     /** Closes a control window this panel opened; other components are ignored. */

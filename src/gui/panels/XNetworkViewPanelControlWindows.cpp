@@ -340,7 +340,7 @@ XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::Strin
 
     // The whole design at the window's zoom where the room allows; the small
     // window is the least, for a design of a few modules.
-    constexpr float zoom = 0.7f;
+    constexpr float zoom = C_processorWindowZoom;
     const auto wanted = window->XgetWantedWindowSize (zoom);
     xNetworkViewControlPlace (*this, *window, key, x, y, { juce::jmax (500, wanted.x), juce::jmax (400, wanted.y) });
     window->XsetContentZoomScale (zoom);

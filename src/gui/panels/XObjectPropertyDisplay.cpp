@@ -231,7 +231,10 @@ int XObjectPropertyDisplay::XgetRowTop (int id) const noexcept
 
 int XObjectPropertyDisplay::XgetRowHeight (int id) const noexcept
 {
-    return juce::isPositiveAndBelow (id, (int) KPROP_COUNT) ? rowHeight[(size_t) id] : 0;
+    if (! juce::isPositiveAndBelow (id, (int) KPROP_COUNT))
+        return 0;
+
+    return rowTop[(size_t) id] >= 0 ? shownHeight[(size_t) id] : rowHeight[(size_t) id];
 }
 
 juce::Array<XBaseObject*> XObjectPropertyDisplay::XgetSelection (int list) const
@@ -620,7 +623,11 @@ void XObjectPropertyDisplay::xrepositionAttributes()
                 continue;
             }
 
-            const int h = rowHeight[(size_t) id];
+            // A long value that cannot be edited (a processor's model) is
+            // given the lines it wraps onto rather than cut in its row.
+            const int h = id == KPROP_CONTROL_LIST ? rowHeight[(size_t) id]
+                                                   : widget->XgetWantedHeight (editorWidth, rowHeight[(size_t) id]);
+            shownHeight[(size_t) id] = h;
 
             if (id == KPROP_CONTROL_LIST)
                 widget->XsetSizeAndPosition (10, y, w - 32, h);

@@ -106,9 +106,9 @@ public:
     static void XinitializeTables();
 
     /** What the "Type" row shows for an object's kind: the kinds of the
-        project's own drawings and pages in the interface language, every
-        other kind (the devices' models, the modules) as its definition
-        names it. */
+        project's own drawings and pages and the drawing elements in the
+        interface language (XTextTables::XgetKindName), every other kind
+        (the devices' models, the modules) as its definition names it. */
     static juce::String XgetShownTypeName (const juce::String& kind);
 
     /** The fixed option list of a kind 5 or 6 id with the fixed-options flag,
@@ -163,6 +163,10 @@ public:
 
     /** The top of id's row in pixels, -1 while hidden. */
     int XgetRowTop (int id) const noexcept;
+
+    /** The height of id's row: as the last layout gave it while shown (a
+        value that cannot be edited takes the lines it wraps onto), else its
+        kind's. */
     int XgetRowHeight (int id) const noexcept;
 
     /** The label width and editor x and width of the last layout. */
@@ -211,6 +215,7 @@ private:
     std::array<int, KPROP_COUNT> poolIndex {};
     std::array<int, KPROP_COUNT> rowTop {};
     std::array<int, KPROP_COUNT> rowHeight {};
+    std::array<int, KPROP_COUNT> shownHeight {};     ///< the row's height at the last layout
 
     std::array<juce::OwnedArray<XPropertyInputBox>, C_kindCount> pools;
     std::array<juce::Array<int>, C_kindCount> poolIds;

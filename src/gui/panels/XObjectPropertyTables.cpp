@@ -5,6 +5,7 @@
 #include "XObjectPropertyDisplay.h"
 
 #include <gui/text/XLabelText.h>
+#include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 
 //==============================================================================
@@ -281,17 +282,6 @@ namespace
         {  961, nullptr       },   // 42
     };
 
-    // The kinds of the project's drawings and pages (their definitions'
-    // descriptions) and the label rows they show as.
-    const std::pair<const char*, int> xObjectPropertyTablesTypeNames[] =
-    {
-        { "Project", 4 }, { "Lua Driver", 917 },
-        { "DSP Schematic", 1164 }, { "Control Schematic", 1165 }, { "PC Panel Page", 1166 }, { "Mini Panel Page", 1167 },
-        { "Touch Panel Page", 1168 }, { "Web Page", 1169 }, { "Control Panel Page", 1170 },
-        { "Expandable Control Panel Page", 1171 }, { "Wall Controller Panel", 1172 }, { "CAN Panel Page", 1173 },
-        { "Lua Panel Page", 1174 },
-    };
-
     struct XObjectPropertyTablesFixedList
     {
         int id;
@@ -354,11 +344,7 @@ juce::StringArray XObjectPropertyDisplay::C_miniButtonActionString;      juce::A
 //==============================================================================
 juce::String XObjectPropertyDisplay::XgetShownTypeName (const juce::String& kind)
 {
-    for (const auto& [english, row] : xObjectPropertyTablesTypeNames)
-        if (kind == english)
-            return XLabelText::XgetGuardedText ((XLabelTextID) row);
-
-    return kind;
+    return XTextTables::XgetKindName (kind);
 }
 
 void XObjectPropertyDisplay::XinitializeTables()

@@ -41,6 +41,7 @@ XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
         }
     }
 
+    captionText = text;
     cardCaption.setText (text, juce::dontSendNotification);
     captionHeight = height;
     cardCaption.setFont (juce::Font (height));
@@ -132,7 +133,7 @@ void XGUIDSPPhysicalIOCardComponent::resized()
         // the right one on an input card, the left one on an output card.
         auto area = juce::Rectangle<int> (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
         const auto& points = card->inputCard ? outputPoints : inputPoints;
-        const juce::Font labelFont (XLookAndFeel::C_fontSizeSmall);
+        const auto labelFont = XgetPortLabelFont();
         int widest = 0;
 
         for (auto* view : points)
@@ -153,8 +154,15 @@ void XGUIDSPPhysicalIOCardComponent::resized()
         cardCaption.setBounds (area.getWidth() > 10 ? area : juce::Rectangle<int> (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25));
 
         // A long caption on a narrow card takes a smaller type rather than
-        // being cut short or squeezed over the pins' labels.
-        cardCaption.setFont (XValueTextFit::XfittedFont (juce::Font (captionHeight), { cardCaption.getText() },
-                                                         XValueTextFit::XtextWidthOf (cardCaption)));
+        // being cut short or squeezed over the pins' labels; it has the
+        // card's height to break onto lines at its words, where one line
+        // would take a type too small to read ("Action Trigger" beside the
+        // eight pins of a 100 px card).
+        const auto room = cardCaption.getBorderSize().subtractedFrom (cardCaption.getLocalBounds());
+        const auto font = XValueTextFit::XfittedLines (juce::Font (captionHeight), captionText, room, XValueTextFit::C_readableHeight);
+        cardCaption.setFont (font);
+        cardCaption.setMinimumHorizontalScale (1.0f);
+        cardCaption.setText (XValueTextFit::XwrappedLines (captionText, font, (float) room.getWidth()).joinIntoString ("\n"),
+                             juce::dontSendNotification);
     }
 }

@@ -28,4 +28,8 @@ public:
 
     juce::Label cardCaption;
     float captionHeight = 50.0f;    ///< the caption's font height where its text fits the card
+
+    /** The caption as the card is named; the label shows it broken onto the
+        lines its room on the card takes. */
+    juce::String captionText;
 };

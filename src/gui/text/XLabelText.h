@@ -25,9 +25,9 @@
 class XLabelText
 {
 public:
-    static constexpr int C_rowCount = 1200;
+    static constexpr int C_rowCount = 1207;
 
-    /** The cells, 1200 rows of 7; cell (r, c) is C_LabelText[r * 7 + c]. */
+    /** The cells, 1207 rows of 7; cell (r, c) is C_LabelText[r * 7 + c]. */
     static const XTextTable C_LabelText;
 
     /** The column every lookup reads: 0 English ... 6 Spanish; 0 until set. */

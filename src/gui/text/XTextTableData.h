@@ -12,7 +12,7 @@
 namespace XTextTableData
 {
     constexpr int C_languageCount = 7;
-    constexpr int C_labelRowCount   = 1200;
+    constexpr int C_labelRowCount   = 1207;
     constexpr int C_messageRowCount = 580;
     constexpr int C_tooltipRowCount = 291;
     constexpr int C_colourRowCount  = 140;   // one row per colour of XUtility's colour table

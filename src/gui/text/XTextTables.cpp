@@ -101,6 +101,28 @@ juce::String XTextTables::XgetRegionName (int region)
     return region == 0 ? XSystemSetting::C_regionName[0] : XlookupLabel (firstRegionRow + region);
 }
 
+juce::String XTextTables::XgetKindName (const juce::String& english)
+{
+    // The kinds of the project's drawings and pages, and of the drawing and
+    // image elements, by their definitions' descriptions.
+    static const std::pair<const char*, int> kinds[] =
+    {
+        { "Project", 4 }, { "Lua Driver", 917 },
+        { "DSP Schematic", 1164 }, { "Control Schematic", 1165 }, { "PC Panel Page", 1166 }, { "Mini Panel Page", 1167 },
+        { "Touch Panel Page", 1168 }, { "Web Page", 1169 }, { "Control Panel Page", 1170 },
+        { "Expandable Control Panel Page", 1171 }, { "Wall Controller Panel", 1172 }, { "CAN Panel Page", 1173 },
+        { "Lua Panel Page", 1174 },
+        { "Label", 112 }, { "Rectangle", 1200 }, { "Line", 1201 }, { "Ellipse", 1202 }, { "Image", 1203 },
+        { "Web Browser", 1204 },
+    };
+
+    for (const auto& [name, row] : kinds)
+        if (english == name)
+            return XlookupLabel (row);
+
+    return english;
+}
+
 juce::String XTextTables::XlookupLabel (int row)
 {
     if (row < 0 || row >= XLabelText::C_rowCount)

@@ -58,6 +58,13 @@ public:
         "All" and outside the regions. Any thread. */
     static juce::String XgetRegionName (int region);
 
+    /** The name of a kind of object as the palette and the property sheet's
+        Type show it: the English description of its definition (a drawing
+        element's "Rectangle", a page's "Web Page", the "Project") in the
+        interface language; a name of no such kind (a module's, a device's)
+        as it is. Any thread. */
+    static juce::String XgetKindName (const juce::String& english);
+
     /** Converts every text of the three tables now, so that no later lookup
         pays for it. Each table converts on its first lookup anyway, once,
         and a lookup on another thread meanwhile waits for it. Any thread: the

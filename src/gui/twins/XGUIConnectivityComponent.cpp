@@ -4,6 +4,7 @@
 #include "XGUILink.h"
 
 #include <base/core/XLogger.h>
+#include <gui/controls/XValueTextFit.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/twins/XGUITwinMaker.h>
 #include <model/connectivity/XConnectivityComponent.h>
@@ -584,46 +585,108 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
                                                       width - 2 * (pointMarginX + pw), boxHeight).toFloat(), 4.0f);
     }
 
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeSmall));
-    const int pitch = xpitch();
+    const auto font = XgetPortLabelFont();
+    g.setFont (font);
 
-    auto drawLabels = [&] (const juce::Array<XGUIIO*>& points, int count, int physical, juce::Rectangle<int> first,
-                           juce::Justification justification, std::vector<XCachedTextLine>& lines)
+    for (const auto& label : xportLabels (font))
     {
-        auto colour = box ? juce::Colour (0xFF00FF00u) : labelColour;
+        auto& lines = label.input ? inputLabelLines : outputLabelLines;
+        const int physical = label.input ? physicalInputCount : physicalOutputCount;
 
-        if ((int) lines.size() < count)
-            lines.resize ((size_t) count);
+        if ((int) lines.size() <= label.index)
+            lines.resize ((size_t) label.index + 1);
 
+        g.setColour (box && label.index < physical ? juce::Colour (0xFF00FF00u) : labelColour);
+        lines[(size_t) label.index].XdrawText (g, label.drawn.text, label.drawn.box, label.drawn.justification, true);
+    }
+}
+
+std::vector<XGUIConnectivityComponent::XPortLabel> XGUIConnectivityComponent::xportLabels (const juce::Font& font) const
+{
+    std::vector<XPortLabel> labels;
+    const int pw = xfirstPointView() != nullptr ? xfirstPointView()->pointWidth : 15;
+    const int width = getWidth(), pitch = xpitch();
+
+    auto column = [&] (bool input, const juce::Array<XGUIIO*>& points, int count, juce::Rectangle<int> first,
+                       juce::Justification justification)
+    {
         for (int i = 0; i < count; ++i)
         {
-            if (i == physical)
-                colour = labelColour;
-
             auto* view = i < points.size() ? points.getUnchecked (i) : nullptr;
             auto* point = view != nullptr ? dynamic_cast<XIO*> (view->model) : nullptr;
 
+            // An empty label still keeps its row.
             if (point == nullptr || point->XgetDisplayLabel().isEmpty())
                 continue;
 
-            g.setColour (colour);
-            lines[(size_t) i].XdrawText (g, point->XgetDisplayLabel(), first.translated (0, i * pitch), justification, true);
+            XDrawnText drawn { point->XgetDisplayLabel(), font, first.translated (0, i * pitch), getLocalBounds(), justification, 1 };
+            labels.push_back ({ input, i, drawn });
         }
     };
 
     if (inputSide == 3)
-        drawLabels (inputPoints, inputCount, physicalInputCount,
-                    { pointMarginX + pw, pointMarginY - 1, width / 2 - (pointMarginX + pw) - 3, 10 },
-                    juce::Justification::centredLeft, inputLabelLines);
+        column (true, inputPoints, inputCount, { pointMarginX + pw, pointMarginY - 1, width / 2 - (pointMarginX + pw) - 3, 10 },
+                juce::Justification::centredLeft);
 
     if (outputSide == 4)
-        drawLabels (outputPoints, outputCount, physicalOutputCount,
-                    { width / 2, pointMarginY - 1, (width - width / 2) - pw - 4, 10 }, juce::Justification::centredRight,
-                    outputLabelLines);
+        column (false, outputPoints, outputCount, { width / 2, pointMarginY - 1, (width - width / 2) - pw - 4, 10 },
+                juce::Justification::centredRight);
     else if (outputSide == 3)
-        drawLabels (outputPoints, outputCount, physicalOutputCount,
-                    { width / 2, pointMarginY - 1, width / 2 - pointMarginX - pw - 3, 10 }, juce::Justification::centredRight,
-                    outputLabelLines);
+        column (false, outputPoints, outputCount, { width / 2, pointMarginY - 1, width / 2 - pointMarginX - pw - 3, 10 },
+                juce::Justification::centredRight);
+
+    return labels;
+}
+
+juce::Font XGUIConnectivityComponent::XgetPortLabelFont() const
+{
+    const juce::Font base (XLookAndFeel::C_fontSizeSmall);
+    juce::StringArray texts;
+    juce::Array<int> widths;
+
+    for (const auto& label : xportLabels (base))
+    {
+        texts.add (label.drawn.text);
+        widths.add (label.drawn.box.getWidth());
+    }
+
+    // The typeface too: the preferences switch it while the blocks are shown.
+    const auto face = base.getTypefacePtr();
+
+    if (texts == fittedLabelTexts && widths == fittedLabelWidths && base == fittedLabelBase && face == fittedLabelFace)
+        return fittedLabelFont;
+
+    // The Chinese interface's typeface sets figures wider than the Latin
+    // one: "Out 16" beside "Out 1" of a 100 px block, at the same height.
+    // Every label of the block gives way together, so the two columns
+    // read alike.
+    auto font = base;
+
+    for (int i = 0; i < texts.size(); ++i)
+    {
+        const auto fitted = XValueTextFit::XfittedFont (base, { texts[i] }, (float) widths[i]);
+
+        if (fitted.getHeight() < font.getHeight())
+            font = fitted;
+    }
+
+    font.setHeight (juce::jmax (juce::jmin (C_leastPortLabelHeight, base.getHeight()), font.getHeight()));
+    fittedLabelTexts = texts;
+    fittedLabelWidths = widths;
+    fittedLabelBase = base;
+    fittedLabelFace = face;
+    fittedLabelFont = font;
+    return font;
+}
+
+XDrawnTexts XGUIConnectivityComponent::XgetDrawnTexts() const
+{
+    XDrawnTexts texts;
+
+    for (auto& label : xportLabels (XgetPortLabelFont()))
+        texts.push_back (label.drawn);
+
+    return texts;
 }
 
 //==============================================================================

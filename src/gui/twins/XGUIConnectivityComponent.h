@@ -70,6 +70,21 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The port labels as paint draws them, inputs first, in the shared
+        font of XgetPortLabelFont. */
+    XDrawnTexts XgetDrawnTexts() const override;
+
+    /** The font every port label of the block is drawn in: the small font,
+        or, where a label would not fit its place beside its point, the
+        largest smaller one at which every label fits, down to
+        C_leastPortLabelHeight; a label too long even then loses its end to
+        an ellipsis. */
+    juce::Font XgetPortLabelFont() const;
+
+    /** The least height a port label is drawn at, in pixels: about the
+        height below which the figures of "Out 16" no longer read. */
+    static constexpr float C_leastPortLabelHeight = 9.0f;
+
     //==============================================================================
     void XguiIOStartSelectRequestHandler() override;
     void XguiIOEndSelectRequestHandler() override;
@@ -168,6 +183,25 @@ protected:
 private:
     /** The laid-out port labels, one line per input and output shown. */
     std::vector<XCachedTextLine> inputLabelLines, outputLabelLines;
+
+    /** One port label to draw: its side, its row and the text in its place. */
+    struct XPortLabel
+    {
+        bool input = true;
+        int index = 0;
+        XDrawnText drawn;
+    };
+
+    /** The labels of the points on the left and right edges that have a
+        text, in the font given. */
+    std::vector<XPortLabel> xportLabels (const juce::Font& font) const;
+
+    /** What the port label font was fitted to last, and the font: the
+        fit measures every label, a paint only compares. */
+    mutable juce::StringArray fittedLabelTexts;
+    mutable juce::Array<int> fittedLabelWidths;
+    mutable juce::Font fittedLabelBase, fittedLabelFont;
+    mutable juce::Typeface::Ptr fittedLabelFace;
 
     /** The shared part of the two add operations. */
     void xaddPoint (juce::Array<XGUIIO*>& points, int index, XGUIIO* view);

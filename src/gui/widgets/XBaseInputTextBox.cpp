@@ -40,15 +40,53 @@ void XBaseInputTextBox::XsetSize (int newWidth, int newHeight)
     xfitShownText();
 }
 
+bool XBaseInputTextBox::xisShownTextTooWide (int width, const juce::Font& font) const
+{
+    const float room = (float) (width - 2 * editor.getLeftIndent() - 2);
+    return ! editor.isEnabled() && ! kindIsMultiLine && room > 0.0f && font.getStringWidthFloat (editor.getText()) > room;
+}
+
+int XBaseInputTextBox::XgetWantedHeight (int width, int rowHeight)
+{
+    const juce::Font wanted (XLookAndFeel::C_fontSizeMedium);
+
+    if (! xisShownTextTooWide (width, wanted))
+        return rowHeight;
+
+    // The editor's own wrapping, by an editor of the same make.
+    if (measure == nullptr)
+        measure = std::make_unique<juce::TextEditor>();
+
+    measure->setMultiLine (true, true);
+    measure->setFont (wanted);
+    measure->setIndents (editor.getLeftIndent(), editor.getTopIndent());
+    measure->setBorder (editor.getBorder());
+    measure->setSize (width, 1000);
+    measure->setText (editor.getText(), false);
+    const int lines = measure->getTextHeight() + 2 * editor.getTopIndent() + editor.getBorder().getTopAndBottom();
+    return juce::jmax (rowHeight, lines);
+}
+
 void XBaseInputTextBox::xfitShownText()
 {
     const juce::Font wanted (XLookAndFeel::C_fontSizeMedium);
     auto font = wanted;
-    const float room = (float) (editor.getWidth() - 2 * editor.getLeftIndent() - 2);
-    const float needed = wanted.getStringWidthFloat (editor.getText());
+    const bool tooWide = xisShownTextTooWide (editor.getWidth(), wanted);
+    const bool wrap = tooWide && editor.getHeight() >= XgetWantedHeight (editor.getWidth(), 0);
 
-    if (! editor.isEnabled() && room > 0.0f && needed > room)
+    if (tooWide && ! wrap)
+    {
+        const float room = (float) (editor.getWidth() - 2 * editor.getLeftIndent() - 2);
+        const float needed = wanted.getStringWidthFloat (editor.getText());
         font.setHeight (juce::jmax (C_leastShownHeight, std::floor (wanted.getHeight() * room / needed * 2.0f) / 2.0f));
+    }
+
+    if (wrap != wrapped)
+    {
+        wrapped = wrap;
+        editor.setMultiLine (wrap, true);
+        editor.setCaretPosition (0);
+    }
 
     if (font.getHeight() != editor.getFont().getHeight())
     {
@@ -157,6 +195,7 @@ void XStringInputTextBox::xacceptInput (juce::TextEditor& source)
 
 XMultilineInputTextBox::XMultilineInputTextBox()
 {
+    kindIsMultiLine = true;
     editor.setMultiLine (true, true);
     editor.setReturnKeyStartsNewLine (true);
 }

@@ -30,6 +30,13 @@ public:
     void XsetSizeAndPosition (int x, int y, int width, int height) override;
     void XsetSize (int width, int height) override;
 
+    /** For a value that cannot be edited and is wider than one line at
+        width: the height of the lines it wraps onto at the sheet's font,
+        at least rowHeight; rowHeight otherwise. A box given that height
+        shows the value on those lines (a box kept lower shrinks its font
+        instead, down to C_leastShownHeight). */
+    int XgetWantedHeight (int width, int rowHeight) override;
+
     /** The editor. */
     juce::Component* XgetPropertyUI() override  { return &editor; }
 
@@ -81,11 +88,23 @@ protected:
     juce::String currentText;
     juce::juce_wchar secretCharacter = 0;
 
+    /** Whether the kind itself shows its text on several lines. */
+    bool kindIsMultiLine = false;
+
 private:
-    /** A value the user cannot edit ("Pelmor Brask1 Processor" as a Model)
-        is shown whole: its font gives way down to C_leastShownHeight; an
-        editable one keeps the font it is typed in. */
+    /** A value the user cannot edit ("Pelmor XF12 Conference Processor" as a
+        Model) is shown whole: on the lines it wraps onto where the box has
+        their height, else in a font that gives way down to
+        C_leastShownHeight; an editable one keeps its one line and the font
+        it is typed in. */
     void xfitShownText();
+
+    /** Whether the text cannot be edited and is wider than a line of width at font. */
+    bool xisShownTextTooWide (int width, const juce::Font& font) const;
+
+    /** Measures the wrapped text; never shown, made on first need. */
+    std::unique_ptr<juce::TextEditor> measure;
+    bool wrapped = false;
 
     JUCE_DECLARE_NON_COPYABLE (XBaseInputTextBox)
 };

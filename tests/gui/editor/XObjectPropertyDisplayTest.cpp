@@ -1,4 +1,7 @@
 #include "XCanvasTestSupport.h"
+#include "../XScopedInterface.h"
+
+#include <XScreenCapture.h>
 
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/widgets/XBaseActionList.h>
@@ -7,6 +10,7 @@
 #include <gui/widgets/XBaseInputTextBox.h>
 #include <gui/widgets/XBasePercentageBar.h>
 #include <gui/widgets/XBooleanCheckBox.h>
+#include <gui/widgets/XTextEditor.h>
 
 #include <map>
 
@@ -88,6 +92,10 @@ namespace
         juce::ScopedJuceInitialiser_GUI gui;
         std::unique_ptr<XObjectPropertyDisplay> display;
     };
+
+    /** The sheet in each interface language, its typeface and sizes. */
+    struct XObjectPropertyDisplayInLanguage : public XObjectPropertyDisplayTest,
+                                              public ::testing::WithParamInterface<int> {};
 
     void xObjectPropertyDisplayTestPump()
     {
@@ -237,34 +245,80 @@ TEST_F (XObjectPropertyDisplayTest, LayoutWidthsAndHeights)
     EXPECT_FALSE (display->XgetLabel (KPROP_X)->isVisible());
 }
 
-TEST_F (XObjectPropertyDisplayTest, AValueThatCannotBeEditedIsShownWholeInTheDefaultSheetWidth)
+// The side panel's 250 px leave a value 124 px. A processor's type and
+// model, which cannot be edited, read whole at the sheet's own size on as
+// many lines as they take, their rows growing (at 10 px, capitals of 6 px,
+// they were still cut: "Pelmor XF12 Conference Prc"); an editable name keeps
+// its one line and shows whole when the pointer rests on it.
+TEST_P (XObjectPropertyDisplayInLanguage, AValueThatCannotBeEditedIsShownWholeInTheDefaultSheetWidth)
 {
-    // The side panel's 250 px leave a value 124 px: a processor's type and
-    // model read whole at a smaller font; an editable name keeps its font.
-    const juce::String model ("Pelmor Brask1 Processor");
+    XScopedInterface chosen (GetParam());
+    display = std::make_unique<XObjectPropertyDisplay>();
+    const juce::String model ("Pelmor XF12 Conference Processor");
     PropertyDisplayTestFake a;
-    a.with (KPROP_TYPE, model, true).with (KPROP_MODEL_PART, model, true).with (KPROP_NAME, model);
+    a.with (KPROP_NAME, model).with (KPROP_TYPE, model, true).with (KPROP_MODEL_PART, model, true).with (KPROP_X, 10);
     display->availableWidth = 250;
     display->visibleHeight = 1000;
     feed ({ &a });
 
+    const auto image = display->createComponentSnapshot (display->getLocalBounds(), false);
+    XScreenCapture::XwriteBesideTestProgram (image, "property-sheet-long-model-" + juce::String (GetParam()) + ".png");
+
     for (const int id : { (int) KPROP_TYPE, (int) KPROP_MODEL_PART, (int) KPROP_NAME })
     {
-        auto& editor = *static_cast<juce::TextEditor*> (display->XgetWidget (id)->XgetPropertyUI());
+        auto& editor = *static_cast<XTextEditor*> (display->XgetWidget (id)->XgetPropertyUI());
         ASSERT_EQ (editor.getText(), model);
-        const float room = (float) (editor.getWidth() - 2 * editor.getLeftIndent() - 2);
-        const float shown = editor.getFont().getStringWidthFloat (model);
+        EXPECT_EQ (editor.getFont().getHeight(), XLookAndFeel::C_fontSizeMedium) << id;
 
         if (id == KPROP_NAME)
         {
-            EXPECT_EQ (editor.getFont().getHeight(), XLookAndFeel::C_fontSizeMedium);
+            EXPECT_EQ (display->XgetRowHeight (id), 18);
+            EXPECT_EQ (editor.getTooltip(), model);
             continue;
         }
 
-        EXPECT_LE (shown, room) << id;
-        EXPECT_GE (editor.getFont().getHeight(), XBaseInputTextBox::C_leastShownHeight) << id;
+        // Every line of it inside its box, the rows below moved down.
+        EXPECT_TRUE (editor.isMultiLine()) << id;
+        EXPECT_LE (editor.getTextHeight() + 2 * editor.getTopIndent(), editor.getHeight()) << id;
+        EXPECT_EQ (editor.getHeight(), display->XgetRowHeight (id)) << id;
+        EXPECT_GT (display->XgetRowHeight (id), 18) << id;
+        EXPECT_TRUE (editor.getTooltip().isEmpty()) << id;
+
+        // In the picture its first line's letters stand at least 7 px tall.
+        const auto box = editor.getBounds().reduced (2);
+        const auto ground = image.getPixelAt (box.getRight() - 1, box.getBottom() - 1);
+        int top = -1, bottom = -1;
+
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+        {
+            bool ink = false;
+
+            for (int x = box.getX(); x < box.getRight() && ! ink; ++x)
+                ink = std::abs (image.getPixelAt (x, y).getBrightness() - ground.getBrightness()) > 0.3f;
+
+            if (ink && top < 0)
+                top = y;
+
+            if (ink && (bottom < 0 || bottom == y - 1))
+                bottom = y;
+        }
+
+        EXPECT_GE (bottom - top + 1, 7) << id;
     }
+
+    EXPECT_GE (display->XgetRowTop (KPROP_X), display->XgetRowTop (KPROP_MODEL_PART) + display->XgetRowHeight (KPROP_MODEL_PART));
+
+    // A short model takes one line of one row again.
+    PropertyDisplayTestFake b;
+    b.with (KPROP_TYPE, juce::String ("Pelmor Brask1"), true);
+    feed ({ &b });
+    auto& editor = *static_cast<XTextEditor*> (display->XgetWidget (KPROP_TYPE)->XgetPropertyUI());
+    EXPECT_FALSE (editor.isMultiLine());
+    EXPECT_EQ (display->XgetRowHeight (KPROP_TYPE), 18);
 }
+
+INSTANTIATE_TEST_SUITE_P (Languages, XObjectPropertyDisplayInLanguage, ::testing::Values (0, 1),
+                          [] (const auto& p) { return std::string (p.param == 0 ? "English" : "Simplified"); });
 
 TEST_F (XObjectPropertyDisplayTest, PercentagesActionListsAndPainting)
 {

@@ -2,6 +2,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include "KavrelTestSupport.h"
+#include "../XScopedInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -269,5 +270,35 @@ TEST (XLookAndFeel, AChineseNameDrawsItsGlyphsInEveryInterfaceLanguage)
 
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();
+    }
+}
+
+// A file chooser row shows its size and its time whole, apart, in the
+// interface's typeface: a Chinese date in figures needs more than the last
+// fifth of a row that the framework gives the time.
+TEST (XLookAndFeel, AChooserRowShowsItsSizeAndTimeWhole)
+{
+    for (const int language : { 0, 1, 2 })
+    {
+        XScopedInterface chosen (language);
+        const auto size = XLookAndFeel::XgetFileSizeText (1023);
+        const auto time = XLookAndFeel::XgetFileTimeText (juce::Time (2026, 11, 31, 4, 59));
+
+        for (const int width : { 451, 580, 900 })
+        {
+            const auto texts = XLookAndFeel::XgetFileRowTexts (width, 22, "Journey.pjxml", size, time);
+            EXPECT_TRUE (texts.size.XfitsWhole()) << size << " in " << texts.size.box.toString() << ", language " << language;
+            EXPECT_TRUE (texts.time.XfitsWhole()) << time << " in " << texts.time.box.toString() << ", language " << language;
+            EXPECT_FALSE (texts.size.box.intersects (texts.time.box)) << width;
+            EXPECT_FALSE (texts.name.box.intersects (texts.size.box)) << width;
+            EXPECT_LE (texts.time.box.getRight(), width - 8);
+
+            // Where the framework's places hold them, they are the framework's.
+            if (width == 900)
+            {
+                EXPECT_EQ (texts.size.box.getX(), 630);
+                EXPECT_EQ (texts.time.box.getX(), 720);
+            }
+        }
     }
 }

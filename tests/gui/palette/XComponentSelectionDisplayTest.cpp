@@ -1,4 +1,5 @@
 #include "XPaletteTestSupport.h"
+#include "../XScopedLanguage.h"
 
 #include <functional>
 #include <iterator>
@@ -458,5 +459,47 @@ TEST (XComponentSelectionDisplay, TheShippedCatalogueNamesEveryDeviceOfABranchAp
         // The China models are there, told apart from the world's.
         if (c.edition == OEM_ORVANE && c.region == 6)
             EXPECT_TRUE (XpaletteAllLeaves (xpaletteDevices (palette)).contains ("Ostrevin 0808 (China)"));
+    }
+}
+
+// The drawing and image elements are named in the interface language in
+// every tree that lists them: the sheets', the schematics' and the panels'.
+TEST (XComponentSelectionDisplay, TheDrawingElementsReadInTheInterfaceLanguage)
+{
+    XScopedSettings settings;
+    XScopedManagerLibraries libraries;
+    juce::ScopedJuceInitialiser_GUI gui;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources,
+                                                                   (int) std::size (XDefinitionLibraryManager::C_libraryResources)));
+
+    struct Name { const char* english; const char* simplified; const char* traditional; };
+    const Name names[] = {
+        { "Label", u8"标签", u8"標籤" }, { "Rectangle", u8"矩形", u8"矩形" }, { "Line", u8"直线", u8"直線" },
+        { "Ellipse", u8"椭圆", u8"橢圓" }, { "Image", u8"图像", u8"影像" }, { "Web Browser", u8"网页浏览器", u8"網頁瀏覽器" },
+    };
+
+    struct Tree { KavrelSelectionPanelTreeItems kind; int count; };
+    const Tree trees[] = { { XSELECTION_PROJECT, 5 }, { XSELECTION_DSP_SCHEMATIC, 4 }, { XSELECTION_CONTROL_SCHEMATIC, 4 },
+                           { XSELECTION_CONTROL_PANEL, 6 } };
+
+    for (const int language : { 0, 1, 2 })
+    {
+        XScopedLanguage scoped (language);
+        XComponentSelectionDisplay palette;
+
+        for (const auto& tree : trees)
+        {
+            const auto leaves = XpaletteAllLeaves (palette.XgetTreeRoot (tree.kind));
+
+            for (int i = 0; i < tree.count; ++i)
+            {
+                const auto& name = names[i];
+                const auto wanted = juce::String::fromUTF8 (language == 0 ? name.english : language == 1 ? name.simplified : name.traditional);
+                EXPECT_TRUE (leaves.contains (wanted)) << wanted << " in tree " << (int) tree.kind;
+
+                if (language != 0)
+                    EXPECT_FALSE (leaves.contains (name.english)) << name.english << " in tree " << (int) tree.kind;
+            }
+        }
     }
 }

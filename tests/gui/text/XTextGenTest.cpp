@@ -43,7 +43,7 @@ TEST (XTextGen, RefusesMalformedFilesNamingFileAndLine)
     const Case cases[] = {
         { "5\tA\n5\tB\n",          "de.tsv:2: row 5 appears twice" },
         { "6\tA\n5\tB\n",          "de.tsv:2: row 5 follows row 6" },
-        { "1200\tA\n",             "de.tsv:1: row id 1200 is out of range" },
+        { "1207\tA\n",             "de.tsv:1: row id 1207 is out of range" },
         { "-1\tA\n",               "de.tsv:1: row id \"-1\" is not a decimal number" },
         { "5 A\n",                 "de.tsv:1: no tab between row id and text" },
         { "5\tA\\q\n",             "de.tsv:1: unknown escape \\q" },

@@ -59,10 +59,10 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 1200);
+    EXPECT_EQ (labels.XgetRowCount(), 1207);
     EXPECT_EQ (messages.XgetRowCount(), 580);
     EXPECT_EQ (tooltips.XgetRowCount(), 291);
-    EXPECT_EQ (XLabelText::C_rowCount, 1200);
+    EXPECT_EQ (XLabelText::C_rowCount, 1207);
     EXPECT_EQ (XLiteral::C_rowCount, 580);
     EXPECT_EQ (XTooltips::C_rowCount, 291);
 }
@@ -88,14 +88,14 @@ namespace
     const char* const tooltipsEmpty = "240-289";
 
     const ColumnCase columnCases[] = {
-        { "labels", 0, labelsEmpty, "", nullptr, 1042 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 1035 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 1034 },
+        { "labels", 0, labelsEmpty, "", nullptr, 1049 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603", nullptr, 1042 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 757", nullptr, 1041 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
-                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001, 1194-1195, 1197", nullptr, 826 },
+                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995, 1001, 1194-1195, 1197", nullptr, 833 },
         { "labels", 4, labelsEmpty, "", "569, 1150-1189", 41 },
-        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 741 },
-        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 742 },
+        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 748 },
+        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 749 },
 
         { "messages", 0, messagesEmpty, "", nullptr, 499 },
         { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 469 },
@@ -330,7 +330,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1200)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1207)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");

@@ -162,6 +162,66 @@ void XConsoleGoOnlineScreen::XsetDeviceList (XGoOnlineRecord& record)
 
     xfinishInfoLine();
     setBounds (0, 0, C_width, C_headHeight + C_rowHeight * rowCount);
+    xlayOutColumns();
+}
+
+void XConsoleGoOnlineScreen::xlayOutColumns()
+{
+    // A label squeezes a text too wide for it to 70 % before it cuts it:
+    // a long device name read cramped in the column's 150 px.
+    auto widest = [] (const juce::OwnedArray<juce::Label>& labels)
+    {
+        int w = 150;
+
+        for (auto* label : labels)
+        {
+            const auto border = label->getBorderSize().getLeftAndRight();
+            const int needed = (int) std::ceil (label->getFont().getStringWidthFloat (label->getText())) + border + 2;
+            w = juce::jmax (w, juce::jmin (C_widestNameColumn, needed));
+        }
+
+        return w;
+    };
+
+    const int nameWidth = widest (nameLabels), physicalWidth = widest (physicalLabels);
+    const int physicalX = 50 + nameWidth;
+    columnShift = nameWidth - 150 + physicalWidth - 150;
+
+    headers[0].setBounds (50, 155, nameWidth, 60);
+    headers[1].setBounds (physicalX, 155, physicalWidth, 60);
+    headers[2].setBounds (350 + columnShift, 155, 70, 60);
+    headers[3].setBounds (420 + columnShift, 155, 100, 60);
+    headers[4].setBounds (520 + columnShift, 155, 330, 60);
+
+    for (int i = 0; i < rowCount; ++i)
+    {
+        const int y = C_headHeight + C_rowHeight * i;
+        nameLabels[i]->setBounds (50, y, nameWidth, 20);
+        physicalLabels[i]->setBounds (physicalX, y, physicalWidth, 20);
+        tickBoxes[i]->setBounds (430 + columnShift, y, 100, 20);
+        remarks[i]->setBounds (520 + columnShift, y, 330, 20);
+
+        for (auto* label : { nameLabels[i], physicalLabels[i] })
+        {
+            label->setMinimumHorizontalScale (1.0f);
+            const bool cut = label->getFont().getStringWidthFloat (label->getText())
+                               > (float) (label->getWidth() - label->getBorderSize().getLeftAndRight());
+            label->setTooltip (cut ? label->getText() : juce::String());
+        }
+    }
+
+    setSize (C_width + columnShift, getHeight());
+
+    if (auto* dialog = findParentComponentOfClass<XConsoleGoOnlineDialog>())
+    {
+        // The table across, its scroll bar beside it, within the screen.
+        int width = juce::jmax (900, getWidth() + 50);
+
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            width = juce::jmin (width, display->userArea.getWidth() - 40);
+
+        dialog->setSize (juce::jmax (900, width), dialog->getHeight());
+    }
 }
 
 void XConsoleGoOnlineScreen::xclearList()
@@ -382,13 +442,13 @@ void XConsoleGoOnlineScreen::paint (juce::Graphics& g)
         if (xConsoleGoOnlineAt (rows.kinds, i, XNETLIST_NOT_COMPARED) == XNETLIST_CONTROL_IP)
         {
             g.setColour (juce::Colours::black);
-            g.drawText (XLabelText::XgetText (XLABEL_UNKNOWN), 355, y, 70, 20, juce::Justification::centredLeft);
+            g.drawText (XLabelText::XgetText (XLABEL_UNKNOWN), 355 + columnShift, y, 70, 20, juce::Justification::centredLeft);
         }
         else
         {
             const bool on = xConsoleGoOnlineFlag (rows.online, i);
             g.setColour (on ? juce::Colours::green : juce::Colours::red);
-            g.drawText (XLabelText::XgetText (on ? XLABEL_ON : XLABEL_OFF), 362, y, 26, 13,
+            g.drawText (XLabelText::XgetText (on ? XLABEL_ON : XLABEL_OFF), 362 + columnShift, y, 26, 13,
                         juce::Justification::centred);
         }
     }

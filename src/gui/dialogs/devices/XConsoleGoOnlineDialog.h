@@ -102,9 +102,19 @@ public:
     static constexpr int C_rowHeight = 25;
     static constexpr int C_width = 850;
 
+    /** The widest a name column grows to show a long device name; a longer
+        name is cut, and whole in its tip. */
+    static constexpr int C_widestNameColumn = 400;
+
 private:
     void xsetRowState (int row);
     void xfinishInfoLine();
+
+    /** Widens the two name columns to their longest names (150 px at least,
+        C_widestNameColumn at most), moves the columns right of them along,
+        and gives a name still cut its whole text as tip; then the screen's
+        width, and the dialog's to show it across. */
+    void xlayOutColumns();
 
     /** Whether row stands for a device mapped to a physical device: its
         mapped flag, and a physical name to show. */
@@ -123,6 +133,7 @@ private:
     XGoOnlineRecord* owner = nullptr;       ///< not owned; null once answered or withdrawn
     int rowCount = 0;
     juce::String infoLineText;
+    int columnShift = 0;                    ///< how far the columns right of the names moved, in pixels
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XConsoleGoOnlineScreen)
 };

@@ -1,15 +1,20 @@
 // The go-online dialog: its table rows by kind, the tick boxes, the backup
 // info line, the Skip Dante choice and what Ok and Cancel leave behind.
 
+#include "../../XClipCheck.h"
+#include "../../XScopedInterface.h"
 #include "../../XScriptedDialogPresenter.h"
 
 #include "KavrelTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <gui/twins/XGUIConstant.h>
+
+#include <XScreenCapture.h>
 
 #include <gtest/gtest.h>
 
@@ -298,4 +303,124 @@ TEST_F (XGoOnlineDialogTest, OkWritesChoicesBackAndCancelLeavesEverything)
     screen.XdetachRecord (&gone);
     XConsoleGoOnlineDialog::XdeleteInstance();
     EXPECT_TRUE (settings.skipDante);
+}
+
+// A long device name takes the room it needs: its column widens, those right
+// of it move along and the dialog with them, rather than the name being
+// squeezed into the column's 150 px; past 400 px it is cut and its tip holds
+// it whole. In English and in Chinese.
+TEST_F (XGoOnlineDialogTest, ALongDeviceNameGetsItsRoom)
+{
+    for (const int language : { 0, 1 })
+    {
+        XScopedInterface chosen (language);
+        const juce::String longName ("Pelmor XF12 Conference Processor East Hall");
+        auto record = xmakeRecord ({ { "k0", true, true, true, true, false, XNETLIST_DIFFERENT },
+                                     { "", true, true, true, true, false, XNETLIST_SAME } });
+        record.deviceNames.set (1, longName);
+        record.physicalNames.set (1, longName + " Rack 2");
+        auto* dialog = XConsoleGoOnlineDialog::XgetInstance();
+        auto& screen = fill (record);
+
+        for (auto* label : { screen.XgetNameLabel (1), screen.XgetPhysicalLabel (1) })
+        {
+            juce::StringArray faults;
+            XClipCheck::checkLabel (*label, label->getText(), faults);
+            EXPECT_EQ (faults.joinIntoString ("\n"), juce::String()) << language;
+            EXPECT_TRUE (label->getTooltip().isEmpty()) << language;
+        }
+
+        // The columns right of the names follow them; nothing overlaps.
+        EXPECT_GE (screen.XgetPhysicalLabel (1)->getX(), screen.XgetNameLabel (1)->getRight());
+        EXPECT_GE (screen.XgetTickBox (1)->getX(), screen.XgetPhysicalLabel (1)->getRight());
+        EXPECT_GE (screen.XgetRemark (1)->getX(), screen.XgetTickBox (1)->getX() + 20);
+        EXPECT_EQ (screen.getWidth(), screen.XgetRemark (1)->getRight());
+
+        // The dialog shows the whole table across: no sideways scrolling.
+        dialog->resized();
+        EXPECT_GE (XConsoleGoOnlineDialog::C_onlineScroll->getMaximumVisibleWidth(), screen.getWidth()) << language;
+
+        // In the picture the name's letters run its whole width, unsqueezed.
+        auto* name = screen.XgetNameLabel (1);
+        const auto image = screen.createComponentSnapshot (screen.getLocalBounds(), false);
+        int left = -1, right = -1;
+
+        for (int x = name->getX(); x < name->getRight(); ++x)
+            for (int y = name->getY(); y < name->getBottom(); ++y)
+                if (image.getPixelAt (x, y).getPerceivedBrightness() < 0.45f)
+                {
+                    left = left < 0 ? x : left;
+                    right = x;
+                    break;
+                }
+
+        EXPECT_GE ((float) (right - left + 1), 0.9f * name->getFont().getStringWidthFloat (longName)) << language;
+
+        // A name past the widest column is cut, and whole in its tip.
+        auto endless = xmakeRecord ({ { "k0", true, true, true, true, false, XNETLIST_DIFFERENT } });
+        endless.deviceNames.set (0, longName + " " + longName + " " + longName);
+        fill (endless);
+        EXPECT_LE (screen.XgetNameLabel (0)->getWidth(), XConsoleGoOnlineScreen::C_widestNameColumn);
+        EXPECT_EQ (screen.XgetNameLabel (0)->getTooltip(), endless.deviceNames[0]);
+        XConsoleGoOnlineDialog::XdeleteInstance();
+    }
+}
+
+// The push list with a long device name as the console shows it, on the test's
+// own X server, in English and in Chinese: the window within the screen and
+// the name whole on it. The pictures carry the screen's size in their names.
+TEST (XPushListOnScreen, ALongDeviceNameShowsWholeInTheWindow)
+{
+    if (juce::JUCEApplicationBase::createInstance == nullptr)
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    XScreenCapture::XWindowManagerAtoms atoms;
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedSettings settings;
+    XGUIConstant::XinitializeConstant();
+    XScreenCapture::XparkPointer();
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+    for (const int language : { 0, 1 })
+    {
+        XScopedInterface chosen (language);
+        auto record = xmakeRecord ({ { "Lobby Panel", true, true, true, true, false, XNETLIST_NOT_COMPARED },
+                                     { "Hall DSP", true, true, true, true, true, XNETLIST_DIFFERENT },
+                                     { "Bar Amp", false, false, false, false, false, XNETLIST_CONTROL_IP } });
+        record.deviceNames.set (1, "Pelmor XF12 Conference Processor East Hall");
+        record.physicalNames.set (1, "Pelmor XF12 Conference Processor Rack 2");
+        auto* dialog = XConsoleGoOnlineDialog::XgetInstance();
+        XConsoleGoOnlineDialog::C_onlineScreen->XsetDeviceList (record);
+        XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText ((XLabelTextID) 174), true, false, 1);
+
+        for (int waited = 0; waited < 5000 && ! dialog->isShowing(); waited += 20)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        ASSERT_TRUE (dialog->isShowing());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+
+        const auto shot = XScreenCapture::XcaptureScreen();
+        XScreenCapture::XwriteBesideTestProgram (shot, "PushList_" + juce::String (area.getWidth()) + "x" + juce::String (area.getHeight())
+                                                           + "_" + juce::String (language) + ".png");
+
+        auto* window = dialog->getTopLevelComponent();
+        EXPECT_TRUE (area.contains (window->getScreenBounds())) << window->getScreenBounds().toString();
+
+        for (auto* label : { XConsoleGoOnlineDialog::C_onlineScreen->XgetNameLabel (1),
+                             XConsoleGoOnlineDialog::C_onlineScreen->XgetPhysicalLabel (1) })
+        {
+            juce::StringArray faults;
+            XClipCheck::checkLabel (*label, label->getText(), faults);
+            EXPECT_EQ (faults.joinIntoString ("\n"), juce::String()) << language;
+            EXPECT_TRUE (window->getScreenBounds().contains (label->getScreenBounds())) << label->getText();
+        }
+
+        if (auto* shown = dialog->findParentComponentOfClass<juce::DialogWindow>())
+            shown->exitModalState (0);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        XConsoleGoOnlineDialog::XdeleteInstance();
+    }
+
+    XGUIConstant::XreleaseConstant();
 }
