@@ -297,7 +297,12 @@ void XDanteBase::xendRecord (XDanteProcessDevice& record)
 
     record.keepAliveSubscribed = false;
     record.online = false;
-    xtellNetwork ([&] (XDanteNetworkListener& l) { l.XdeviceOnlineStatusUpdateHandler (name, false); });
+    const auto renamedTo = record.renamedTo;
+
+    if (renamedTo.isNotEmpty())
+        xtellNetwork ([&] (XDanteNetworkListener& l) { l.XdeviceRenamedHandler (name, renamedTo); });
+    else
+        xtellNetwork ([&] (XDanteNetworkListener& l) { l.XdeviceOnlineStatusUpdateHandler (name, false); });
 
     // Every queue lets go of the record, so nothing queued acts on it later.
     if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
@@ -452,10 +457,15 @@ void XDanteBase::xrename (XDanteProcessDevice& record, const juce::String& newNa
     const bool renamed = XDanteRouteProcessor::XgetInstance()->XsetDanteDeviceName (record, newName);
 
     if (renamed)
+    {
         XLogger::Xlog (XLOG_INFO, "XDanteBase::XconfigSetDeviceName: Device Renamed to :" + XdanteEscapeForLog (newName));
+        record.renamedTo = newName;
+    }
     else
+    {
         XLogger::Xlog (XLOG_ERROR, "XDanteBase::XconfigSetDeviceName: Renaming to :" + XdanteEscapeForLog (newName)
                                      + " failed; the device keeps the name " + XdanteEscapeForLog (oldName));
+    }
 
     if (outcome)
         outcome (renamed);

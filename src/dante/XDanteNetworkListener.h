@@ -20,6 +20,11 @@ public:
 
     virtual void XdeviceOnlineStatusUpdateHandler (const juce::String& /*name*/, bool /*online*/) {}
 
+    /** The device took newName from this application: its record under
+        oldName ends without the device going offline, and it is found again
+        under newName. */
+    virtual void XdeviceRenamedHandler (const juce::String& /*oldName*/, const juce::String& /*newName*/) {}
+
     virtual void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
                                                juce::uint64 manufacturerId, const juce::String& productType,
                                                juce::uint64 modelId, const juce::String& productVersion) = 0;

@@ -82,6 +82,10 @@ public:
     juce::int64 heldRenameDueMs = 0;
     std::function<void (bool)> heldRenameOutcome;
 
+    /** The name the device answered a rename with; its record then ends as
+        a rename, not as the device leaving. */
+    juce::String renamedTo;
+
     // The device numbers its status messages: a number skipped is a status
     // lost on the way, which is asked for again.
     bool statusSequenceKnown = false;

@@ -448,3 +448,35 @@ TEST_F (XDanteViewTest, KeepsTheOrderOfTheOthersWhenDevicesLeaveAndComeBack)
         EXPECT_EQ (shown (*panel.gridEditor), step.order);
     }
 }
+
+TEST_F (XDanteViewTest, ADeviceRenamedWhileOnlineIsListedAgainUnderItsNewNameWithTheDialogFollowing)
+{
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    auto& a = add (XnetworkViewTestDanteDevice (0x001DC1000001, "Stage-A", 8, 8));
+    auto& b = add (XnetworkViewTestDanteDevice (0x001DC1000002, "Stage-B", 8, 8));
+    xDanteViewTestOnline (a, true);
+    xDanteViewTestOnline (b, true);
+    ASSERT_EQ (names (panel), juce::StringArray ({ "Stage-A@0", "Stage-B@1" }));
+
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    juce::Component window;
+    window.setSize (600, 460);
+    window.addAndMakeVisible (*dialog);
+    dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[0]);
+
+    // The device answered a rename made here: online all along, its
+    // identity under the new name.
+    a.XgetDeviceID()->deviceName = "Stage-Left";
+    a.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    a.XsendActionLetter (XPROXY_ACTION_DANTE_IDENTITY);
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return names (panel) == juce::StringArray ({ "Stage-B@0", "Stage-Left@1" }); }, 5000))
+        << names (panel).joinIntoString (" ");
+    EXPECT_EQ (panel.XgetListedDevices()[1]->danteDeviceName, "Stage-Left");
+    EXPECT_EQ (panel.XgetListedDevices()[1]->headerLabel, "Stage-Left");
+    ASSERT_NE (dialog->XgetDevice(), nullptr);
+    EXPECT_EQ (dialog->XgetDevice()->mappedPhysicalDevice->XgetIdentityID(), (juce::int64) 0x001DC1000001);
+
+    window.removeChildComponent (dialog);
+    XDanteDeviceSetupDialog::XdeleteInstance();
+}

@@ -9,6 +9,7 @@
 #include <proxy/physical/XPhysicalDeviceManager.h>
 #include <proxy/core/XProxyShutdown.h>
 
+#include "XDeviceReportTestSupport.h"
 #include "XPelmorProxyTestSupport.h"
 
 #include <XThreadCensus.h>
@@ -388,4 +389,53 @@ TEST_F (XPelmorProxyTest, TheLoginEnteredHereSurvivesARestartWhicheverIsFirstThe
                            (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
                            (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
         manager->XclearDeviceProxies();
+}
+
+TEST_F (XPelmorProxyTest, ADeviceFoundBeforeTheRestoreKeepsTheNameAndStateItReported)
+{
+    // The capture brings settings of its own, whose data folder the list is in.
+    XLogCapture log { XLOG_DEBUG };
+    const auto list = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile ("Devices.xml");
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+    XNetworkStartup::XconnectDeviceManagers();
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    const auto families = XdeviceReportFamilies();
+
+    // The list an earlier run left: every device under its old name.
+    for (auto& family : families)
+        family.report ("Simulated 8", false);
+
+    physical->xupdateDeviceListXML();
+    const auto earlier = list.loadFileAsString();
+
+    for (auto& family : families)
+        ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (family.id)) << family.what;
+
+    // The network services start before the list is read: each device
+    // answers first, under the name it holds now.
+    for (auto& family : families)
+        family.report ("Site-M", ! family.slowOnline);
+
+    ASSERT_TRUE (list.replaceWithText (earlier));
+    XNetworkStartup::XrestoreDevices();
+
+    for (auto& family : families)
+    {
+        SCOPED_TRACE (family.what);
+        auto* device = physical->XgetDevice (family.id);
+        ASSERT_NE (device, nullptr);
+        // A Dante device's online state is its proxy's, which its own
+        // listeners follow.
+        EXPECT_TRUE (XpumpMessagesUntil ([&]
+        {
+            return device->compName == "Site-M" && device->XisProxyOnline() == ! family.slowOnline
+                && (device->XisDeviceOnline() == ! family.slowOnline || device->XisDantePhysicalDevice());
+        })) << device->compName << (device->XisProxyOnline() ? " online" : " offline");
+        EXPECT_EQ (device->XgetIdentityName(), "Site-M");
+    }
+
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
+    EXPECT_FALSE (list.loadFileAsString().contains ("Simulated 8")) << list.loadFileAsString();
+    XclearReportedDevices();
 }

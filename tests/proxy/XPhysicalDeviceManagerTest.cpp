@@ -1,3 +1,4 @@
+#include "XDeviceReportTestSupport.h"
 #include "XPelmorProxyTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
@@ -240,4 +241,34 @@ TEST_F (XPhysicalDeviceManagerTest, DanteLettersDispatchWithTheirConfirmationAnd
 
     device->XremoveDanteStatusListener (&listener);
     physical->XproxyRemovedHandler (&dante);
+}
+
+TEST_F (XPhysicalDeviceManagerTest, ARenameOfEveryFamilyReachesTheListWithinTheSettleTime)
+{
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->XlistenToProxyManagers (true);
+
+    for (auto& family : XdeviceReportFamilies())
+    {
+        SCOPED_TRACE (family.what);
+        family.report ("Simulated 2", false);
+        ASSERT_NE (physical->XgetDevice (family.id), nullptr);
+        ASSERT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending() && listText().contains ("NAME=\"Simulated 2\""); }));
+
+        // Renamed from Device Setup: the device's next report carries the
+        // name it now holds, which the tile shows and the list must keep.
+        // Offline or online, the report takes the same road.
+        family.report ("Ostr-0808", false);
+        EXPECT_TRUE (XpumpMessagesUntil ([&] { return physical->XgetDevice (family.id)->compName == "Ostr-0808"; }));
+        EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending() && listText().contains ("NAME=\"Ostr-0808\""); }, 5000))
+            << listText();
+
+        EXPECT_TRUE (physical->XremoveOfflinePhysicalDevice (family.id));
+        EXPECT_EQ (physical->XgetDevice (family.id), nullptr);
+        ASSERT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending() && ! listText().contains ("NAME="); }));
+    }
+
+    XclearReportedDevices();
 }

@@ -101,7 +101,7 @@ void XDeviceListRestore::XrestoreDeviceList (const juce::XmlElement& root, XDevi
         {
             XDanteDeviceID identity;
 
-            if (identity.XloadDeviceIDXMLAttribute (&entry))
+            if (identity.XloadDeviceIDXMLAttribute (&entry) && ! target.XisDanteDeviceFound (identity))
                 replayDanteDevice (identity, target.XgetDanteListener());
         });
 
@@ -116,19 +116,40 @@ void XDeviceListRestore::XrestoreDeviceList (const juce::XmlElement& root, XDevi
 }
 
 //==============================================================================
+namespace
+{
+    // The network services start before the list is read: a device that
+    // answered first has a proxy made from what it said of itself, its name
+    // and its online state among it, which an entry of an earlier run must
+    // neither replace nor take offline until its next heartbeat.
+    bool foundInThisRun (XDeviceProxyManager& manager, juce::uint64 deviceId)
+    {
+        return manager.XgetDeviceProxy (deviceId) != nullptr;
+    }
+}
+
 void XDeviceListRestore::XProxyManagerTarget::XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity)
 {
-    XOstrevinDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (deviceId, &identity, false);
+    auto* manager = XOstrevinDeviceProxyManager::XgetInstance();
+
+    if (! foundInThisRun (*manager, deviceId))
+        manager->XDeviceInfoReceived (deviceId, &identity, false);
 }
 
 void XDeviceListRestore::XProxyManagerTarget::XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote)
 {
-    XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (deviceId, &identity, false, remote);
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+
+    if (! foundInThisRun (*manager, deviceId))
+        manager->XDeviceInfoReceived (deviceId, &identity, false, remote);
 }
 
 void XDeviceListRestore::XProxyManagerTarget::Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity)
 {
-    XQB770DeviceProxyManager::XgetInstance()->XQB770DeviceInfoReceived (deviceId, &identity, false);
+    auto* manager = XQB770DeviceProxyManager::XgetInstance();
+
+    if (! foundInThisRun (*manager, deviceId))
+        manager->XQB770DeviceInfoReceived (deviceId, &identity, false);
 }
 
 void XDeviceListRestore::XProxyManagerTarget::XloginRestored (juce::uint64 deviceId, const juce::String& password)
@@ -142,4 +163,13 @@ void XDeviceListRestore::XProxyManagerTarget::XloginRestored (juce::uint64 devic
 XDanteNetworkListener& XDeviceListRestore::XProxyManagerTarget::XgetDanteListener()
 {
     return *XDanteDeviceProxyManager::XgetInstance();
+}
+
+bool XDeviceListRestore::XProxyManagerTarget::XisDanteDeviceFound (const XDanteDeviceID& entry)
+{
+    // Heard under its id, or under its name before its id came: a replay
+    // would move a renamed device back to the entry's name, and mark the
+    // interfaces of a live one down.
+    auto* manager = XDanteDeviceProxyManager::XgetInstance();
+    return foundInThisRun (*manager, entry.deviceID) || manager->XfindDeviceProxy (entry.deviceName) != nullptr;
 }

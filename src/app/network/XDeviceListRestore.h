@@ -29,6 +29,10 @@ public:
     /** Stored Dante devices are replayed in the order the Dante layer reports
         a live one. */
     virtual XDanteNetworkListener& XgetDanteListener() = 0;
+
+    /** True for a Dante entry whose device is already known: it is not
+        replayed. None is, unless the target says so. */
+    virtual bool XisDanteDeviceFound (const XDanteDeviceID& entry)  { juce::ignoreUnused (entry); return false; }
 };
 
 //==============================================================================
@@ -60,7 +64,9 @@ struct XDeviceListRestore
     /** Restores the entries of a parsed document's root. */
     static void XrestoreDeviceList (const juce::XmlElement& root, XDeviceListRestoreTarget& target);
 
-    /** The start-up's target: the four proxy managers. */
+    /** The start-up's target: the four proxy managers. A device one of them
+        already holds (it answered before the list was read) keeps what it
+        reported: its entry is not handed on, but for its login. */
     class XProxyManagerTarget : public XDeviceListRestoreTarget
     {
     public:
@@ -69,5 +75,6 @@ struct XDeviceListRestore
         void Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity) override;
         void XloginRestored (juce::uint64 deviceId, const juce::String& password) override;
         XDanteNetworkListener& XgetDanteListener() override;
+        bool XisDanteDeviceFound (const XDanteDeviceID& entry) override;
     };
 };

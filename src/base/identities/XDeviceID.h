@@ -84,6 +84,9 @@ public:
     /** deviceName, copied under the same lock. */
     juce::String XgetName() const;
 
+    /** Sets deviceName under that lock. The caller serialises its writers. */
+    void XsetName (const juce::String& name)      { xsetSharedText (deviceName, name); }
+
     /** The local progress a proxy's thread reports while the views show it:
         bit 0 of deviceLocalStatusFlag set while reporting, the fraction and
         the text (cleared when not reporting). The text is written and read

@@ -381,6 +381,37 @@ void XDanteConnectionViewPanel::XdeviceDanteDeviceOnlineStatusChangedHandler (XP
     XdeviceOnlineStatusChangedHandler (device, online);
 }
 
+void XDanteConnectionViewPanel::XdeviceDanteIdentityChangedHandler (const juce::String&, const juce::String&, const juce::String&)
+{
+    // The device's listeners are being told: the rows change after the walk.
+    juce::Component::SafePointer<XDanteConnectionViewPanel> panel (this);
+
+    juce::MessageManager::callAsync ([panel]
+    {
+        if (panel == nullptr)
+            return;
+
+        juce::Array<XProxyPhysicalDevice*> renamed;
+
+        for (auto* child : panel->deviceContainer->children)
+            if (auto* listed = dynamic_cast<XDanteConnectionDetailDevice*> (child))
+                if (auto* physical = dynamic_cast<XProxyPhysicalDevice*> (listed->mappedPhysicalDevice))
+                    if (physical->XisDantePhysicalDevice() && physical->XgetDanteDeviceName() != listed->danteDeviceName)
+                        renamed.add (physical);
+
+        for (auto* physical : renamed)
+        {
+            if (auto* listed = panel->xfindListed (XgetIdentityKey (physical)))
+                panel->deviceContainer->XremoveChild (listed);
+
+            panel->xbuildListedDevice (*physical);
+        }
+
+        if (! renamed.isEmpty())
+            panel->xcloseUp();
+    });
+}
+
 void XDanteConnectionViewPanel::XdanteConnectionPanelComponentReorderedHandler()
 {
     if (transmitterEditor != nullptr)

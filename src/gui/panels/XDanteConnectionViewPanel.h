@@ -55,6 +55,10 @@ public:
     void XdeviceDanteAddedHandler (XProxyPhysicalDevice* device) override;
     void XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online) override;
     void XdeviceDanteDeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online) override;
+    /** A Dante device renamed while online (it stays online under its new
+        name) is listed again under it, as one found again is: last, its
+        channels and routes read anew. Message thread. */
+    void XdeviceDanteIdentityChangedHandler (const juce::String& name, const juce::String& vendor, const juce::String& model) override;
     void XscrollWindowResizedHandler (juce::Viewport* window) override;
     void XscrollPositionChangedHandler (juce::Viewport* window, int x, int y) override;
 

@@ -80,6 +80,11 @@ public:
     static void XreplaceParamIDKeyAttribute (XDSPGenericParameterID* id, int type, unsigned int keyNumber,
                                              const unsigned char* bytes, unsigned int length);
 
+    /** Writes key attribute keyNumber of id from a processing proxy's
+        hard-coded entry, as a received message names its parameter. */
+    static void XreplaceParamIDKeyAttribute (XDSPGenericParameterID* id, const XGenericHardcodedKeyAttribute& entry,
+                                             unsigned int keyNumber);
+
     /** Converts one decoded native value of type into value (real numbers
         scaled by 10^decimals and truncated; texts through table when given).
         Types without a value, and bytes too short, leave value as it was. */

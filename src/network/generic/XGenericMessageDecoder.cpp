@@ -321,9 +321,7 @@ bool XGenericMessage::XreadMessageProxyParam (const XGenericProxyParamDescriptio
         if (field < 0)
         {
             if (const auto* entry = proxy->hardcoded.XfindEntry (key))
-                XreplaceParamIDKeyAttribute (id, entry->dataType, (unsigned int) key,
-                                             static_cast<const unsigned char*> (entry->value.getData()),
-                                             (unsigned int) juce::jmin ((size_t) juce::jmax (0, entry->width), entry->value.getSize()));
+                XreplaceParamIDKeyAttribute (id, *entry, (unsigned int) key);
         }
         else if (field < fieldCount && fieldValues[(size_t) field] != nullptr)
         {
@@ -345,6 +343,13 @@ bool XGenericMessage::XreadMessageProxyParam (const XGenericProxyParamDescriptio
         value = (int) (((juce::uint32) XGenericNumberText::XtoInt (value) & proxy->valueBitMask) >> (proxy->valueBitShift % 32));
 
     return true;
+}
+
+void XGenericMessage::XreplaceParamIDKeyAttribute (XDSPGenericParameterID* id, const XGenericHardcodedKeyAttribute& entry,
+                                                   unsigned int keyNumber)
+{
+    XreplaceParamIDKeyAttribute (id, entry.dataType, keyNumber, static_cast<const unsigned char*> (entry.value.getData()),
+                                 (unsigned int) juce::jmin ((size_t) juce::jmax (0, entry.width), entry.value.getSize()));
 }
 
 void XGenericMessage::XreplaceParamIDKeyAttribute (XDSPGenericParameterID* id, int type, unsigned int keyNumber,

@@ -118,6 +118,21 @@ bool XDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* reported)
     return true;
 }
 
+bool XDeviceProxy::XtakeDeviceNameSet (const juce::String& name)
+{
+    {
+        const juce::ScopedLock sl (deviceMutex);
+
+        if (identity == nullptr || identity->XgetName() == name)
+            return false;
+
+        identity->XsetName (name);
+    }
+
+    XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    return true;
+}
+
 bool XDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
 {
     if (identity == nullptr || identity->deviceStatusFlag == flags)

@@ -52,6 +52,12 @@ public:
         64-bit id changed, then "d" when the name changed. True when taken. */
     virtual bool XcheckAndUpdateDeviceID (XDeviceID* reported);
 
+    /** The device took name from this proxy (a design push names the device
+        after its block): the identity holds it too, under the device mutex,
+        and "d" follows when it differs. True when the name changed. Any
+        thread. */
+    bool XtakeDeviceNameSet (const juce::String& name);
+
     virtual juce::String XgetDeviceModelDescription() const;
     virtual bool XisWanBasedDevice() const                           { return false; }
 

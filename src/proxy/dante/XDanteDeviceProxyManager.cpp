@@ -55,6 +55,8 @@ void XDanteDeviceProxyManager::xstoreChannel (XDanteDeviceProxy& proxy, int chan
     }
 }
 
+std::atomic<int> XDanteDeviceProxyManager::C_renamedFoundWithinMs { 10000 };
+
 XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()      { return xDanteDeviceProxyManagerInstance.XgetInstance(); }
 XDanteDeviceProxyManager* XDanteDeviceProxyManager::XinstallInstance()  { return xDanteDeviceProxyManagerInstance.XinstallInstance(); }
 void XDanteDeviceProxyManager::XdeleteInstance()                        { xDanteDeviceProxyManagerInstance.XdeleteInstance(); }
@@ -66,6 +68,7 @@ XDanteDeviceProxyManager::XDanteDeviceProxyManager()
 
 XDanteDeviceProxyManager::~XDanteDeviceProxyManager()
 {
+    renameWatch.stopTimer();
     *self = nullptr;
 }
 
@@ -397,6 +400,8 @@ void XDanteDeviceProxyManager::xhandleOnline (const juce::String& name, bool onl
     if (proxy == nullptr)
         proxy = xcreate (name);
 
+    xheardUnderName (*proxy);
+
     auto* identity = proxy->XgetDanteIdentity();
 
     if (identity != nullptr && identity->deviceName != name)
@@ -411,6 +416,74 @@ void XDanteDeviceProxyManager::xhandleOnline (const juce::String& name, bool onl
         proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
 
     xannounceIfDue (*proxy);
+}
+
+void XDanteDeviceProxyManager::XdeviceRenamedHandler (const juce::String& oldName, const juce::String& newName)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xhandleRenamed (oldName, newName); });
+}
+
+void XDanteDeviceProxyManager::xhandleRenamed (const juce::String& oldName, const juce::String& newName)
+{
+    auto* proxy = XfindDeviceProxy (oldName);
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+
+    // Another proxy holds the new name already: the device's own reports
+    // under it join the two (xmoveToNewName), as for a rename made elsewhere.
+    if (identity == nullptr || newName.isEmpty() || XfindDeviceProxy (newName) != nullptr)
+    {
+        xhandleOnline (oldName, false);
+        return;
+    }
+
+    // The device is where it was, under the name it answered with: the tile
+    // shows that at once, not the old name offline until it is found again.
+    const auto id = identity->deviceID;
+    byName.erase (xkey (oldName));
+    byName[xkey (newName)] = id;
+    identity->deviceName = newName;
+    xDanteDeviceProxyManagerRenamed (*proxy);
+    renamesAwaited[id] = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, C_renamedFoundWithinMs.load());
+
+    if (! renameWatch.isTimerRunning())
+        renameWatch.startTimer (100);
+}
+
+void XDanteDeviceProxyManager::xheardUnderName (XDanteDeviceProxy& proxy)
+{
+    if (! renamesAwaited.empty() && proxy.XgetDeviceID() != nullptr)
+        renamesAwaited.erase (proxy.XgetDeviceID()->deviceID);
+}
+
+void XDanteDeviceProxyManager::xexpireRenames()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+
+    for (auto it = renamesAwaited.begin(); it != renamesAwaited.end();)
+    {
+        if ((juce::int32) (now - it->second) < 0)
+        {
+            ++it;
+            continue;
+        }
+
+        auto* proxy = xfindById (it->first);
+        it = renamesAwaited.erase (it);
+
+        if (proxy == nullptr)
+            continue;
+
+        XLogger::Xlog (XLOG_WARNING, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (proxy->XgetDeviceName())
+                                       + "\" not found under its new name within "
+                                       + juce::String (C_renamedFoundWithinMs.load() / 1000.0) + " s");
+        proxy->XsetProxyOnlineStatus (false);
+
+        if (XstoreIfChanged (proxy->deviceOnlineStatus, 0))
+            proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+    }
+
+    if (renamesAwaited.empty())
+        renameWatch.stopTimer();
 }
 
 void XDanteDeviceProxyManager::XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
@@ -428,6 +501,7 @@ void XDanteDeviceProxyManager::xhandleIdentity (const juce::String& name, const 
     if (proxy == nullptr)
         proxy = xcreate (name);
 
+    xheardUnderName (*proxy);
     proxy->XdeviceIdentityUpdate (name, vendor, manufacturerId, productType, modelId, productVersion);
     proxy->identityReceived = true;
     xannounceIfDue (*proxy);
@@ -494,6 +568,8 @@ void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce:
         proxy = byNameProxy;
     }
 
+    xheardUnderName (*proxy);
+
     if (auto* dante = proxy->XgetDanteIdentity())
     {
         bool changed = false;
@@ -552,6 +628,8 @@ void XDanteDeviceProxyManager::xhandleInterfaceOnline (const juce::String& name,
     if (byIdProxy == nullptr && deviceId != 0 && deviceId < C_firstProvisionalID
          && proxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)
         xadoptRealId (*proxy, deviceId);
+
+    xheardUnderName (*proxy);
 
     if (auto* dante = proxy->XgetDanteIdentity())
     {

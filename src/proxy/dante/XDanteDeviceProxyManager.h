@@ -6,6 +6,8 @@
 #include <base/parameters/XUniqueID.h>
 #include <dante/XDanteNetworkListener.h>
 
+#include <juce_events/juce_events.h>
+
 #include <map>
 #include <memory>
 
@@ -47,6 +49,15 @@ public:
 
     //==============================================================================
     void XdeviceOnlineStatusUpdateHandler (const juce::String& name, bool online) override;
+
+    /** The proxy of oldName takes newName and stays as it is, online among
+        it: the device answered the rename. Unless a report under newName
+        comes within C_renamedFoundWithinMs, nothing says the device is
+        there, and it goes offline. */
+    void XdeviceRenamedHandler (const juce::String& oldName, const juce::String& newName) override;
+
+    /** How long a device renamed here has to be found under its new name. */
+    static std::atomic<int> C_renamedFoundWithinMs;
     void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
                                        juce::uint64 manufacturerId, const juce::String& productType,
                                        juce::uint64 modelId, const juce::String& productVersion) override;
@@ -130,6 +141,12 @@ private:
                                XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed);
 
     void xhandleOnline (const juce::String& name, bool online);
+    void xhandleRenamed (const juce::String& oldName, const juce::String& newName);
+    /** The proxies renamed here and not found under their names by their
+        due time go offline. */
+    void xexpireRenames();
+    /** A report under proxy's name: a rename it waited on is over. */
+    void xheardUnderName (XDanteDeviceProxy& proxy);
     void xhandleIdentity (const juce::String& name, const juce::String& vendor, juce::uint64 manufacturerId,
                           const juce::String& productType, juce::uint64 modelId, const juce::String& productVersion);
     void xhandleInterface (const juce::String& name, juce::uint64 deviceId, int count, int index,
@@ -194,6 +211,19 @@ private:
     std::map<juce::uint64, std::unique_ptr<XDanteDeviceProxy>> provisional;    // provisional id to proxy
     XUnique64BitID provisionalIds { C_firstProvisionalID };
     std::shared_ptr<XDanteDeviceProxyManager*> self;
+
+    /** Renamed here, not yet heard of under the new name: id to the due
+        time (millisecond counter). Message thread. */
+    std::map<juce::uint64, juce::uint32> renamesAwaited;
+
+    struct XRenameWatch : public juce::Timer
+    {
+        explicit XRenameWatch (XDanteDeviceProxyManager& m) : owner (m) {}
+        void timerCallback() override  { owner.xexpireRenames(); }
+        XDanteDeviceProxyManager& owner;
+    };
+
+    XRenameWatch renameWatch { *this };
 
     JUCE_DECLARE_NON_COPYABLE (XDanteDeviceProxyManager)
 };

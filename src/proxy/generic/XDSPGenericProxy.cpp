@@ -12,6 +12,8 @@
 #include <network/generic/XGenericMessage.h>
 #include <network/services/XGenericDSPService.h>
 
+#include <algorithm>
+
 XDSPGenericProxy::XDSPGenericProxy (XDSPProxyManager& m, XGenericDSPService& s) : manager (m), service (s)
 {
     objectID = 310003;
@@ -100,7 +102,47 @@ void XDSPGenericProxy::XinitializeDSPProxyObject (XDSPParameterID* id)
         luaDriver = true;
     }
 
-    XmarkValueReceived();
+    // A value the device reports is not known before it has spoken (a
+    // projector switched on shows neither its design's "off" nor a dark
+    // lamp); anything else, a command among them, leaves nothing to wait for.
+    if (! xisReportedByDevice())
+        XmarkValueReceived();
+}
+
+bool XDSPGenericProxy::xisReportedByDevice() const
+{
+    auto* own = xparameter();
+
+    if (description == nullptr || own == nullptr)
+        return false;
+
+    const auto key = own->XgenerateProxyKey();
+
+    for (const auto* message : description->processMessages)
+    {
+        if (message == nullptr)
+            continue;
+
+        for (const auto* reporter : message->processingProxies)
+        {
+            // Only a report that names its parameter whole, by hard-coded
+            // keys, tells which one it is before it arrives.
+            if (std::any_of (reporter->keyFields.begin(), reporter->keyFields.end(), [] (int field) { return field >= 0; }))
+                continue;
+
+            XDSPGenericParameterID named;
+            named.XcopyFromIDObject (own);
+
+            for (int k = 0; k < reporter->keyFields.size(); ++k)
+                if (const auto* entry = reporter->hardcoded.XfindEntry (k))
+                    XGenericMessage::XreplaceParamIDKeyAttribute (&named, *entry, (unsigned int) k);
+
+            if (named.XgenerateProxyKey() == key)
+                return true;
+        }
+    }
+
+    return false;
 }
 
 //==============================================================================

@@ -26,11 +26,14 @@ class XGenericProtocolDescription;
     reads are refused.
 
     A write message without a value field is a command that leaves no
-    state: once it is sent the proxy's value rests at 0 again.
+    state: once it is sent the proxy's value rests at 0 again. A parameter
+    that a message the device sends reports by name (a processing proxy of
+    the protocol whose hard-coded keys are the parameter's) has no value
+    until the device sends it; every other generic proxy counts as having
+    its value from the start.
 
     A missing protocol, write message, transport or Lua processor makes a
-    write fail (false, logged) and returns the proxy to idle. A generic proxy
-    counts as having its value from the start.
+    write fail (false, logged) and returns the proxy to idle.
 
     Threads: reads and writes on pool threads; the I/O mutex serialises this
     proxy's exchanges; no state mutex is held while it is.
@@ -66,6 +69,9 @@ protected:
 
 private:
     XDSPGenericParameterID* xparameter() const;
+    /** True when a message of the protocol the device sends reports this
+        parameter, naming it by its hard-coded keys. */
+    bool xisReportedByDevice() const;
     void xcleanupDynamicValues();
 
     /** Copies the sibling proxies' values into the dynamic values. */

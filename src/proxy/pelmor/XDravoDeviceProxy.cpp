@@ -74,5 +74,5 @@ bool XDravoDeviceProxy::xloadDevicePanelConfig (const juce::var& configVar, cons
 
     const XPelmorPanelConfigLoad::XPaths paths { "XDravoDeviceProxy", C_panelConfigFileName, C_genericProtocolFileName,
                                                  XPelmorLuaDriverUpload::C_dataFolder };
-    return XPelmorPanelConfigLoad::Xload (pelmorService, identity.get(), *config, driverList, deviceName, paths);
+    return XPelmorPanelConfigLoad::Xload (pelmorService, *this, *config, driverList, deviceName, paths);
 }

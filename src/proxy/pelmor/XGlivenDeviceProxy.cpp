@@ -33,5 +33,5 @@ bool XGlivenDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
 bool XGlivenDeviceProxy::xloadDevicePanelConfig (XOstrevinPanelConfig& config, const juce::String& driverList, const juce::String& deviceName)
 {
     const XPelmorPanelConfigLoad::XPaths paths { "XGlivenDeviceProxy", C_panelConfigFileName, C_genericProtocolFileName, C_luaDriverFolder };
-    return XPelmorPanelConfigLoad::Xload (pelmorService, identity.get(), config, driverList, deviceName, paths);
+    return XPelmorPanelConfigLoad::Xload (pelmorService, *this, config, driverList, deviceName, paths);
 }

@@ -275,6 +275,10 @@ bool XPelmorDSPDeviceProxy::xpush (const XPelmorDesignPushRequest& request)
         return false;
     }
 
+    // The device is named after the block now: its tile and the load list
+    // show what it holds.
+    XtakeDeviceNameSet (deviceName);
+
     if (needDesign && ! service->XsendTCPStringCommand (device, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"))
     {
         xPelmorDSPPushLog ("error issuing netlist run command to device!");

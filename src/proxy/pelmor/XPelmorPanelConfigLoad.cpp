@@ -6,10 +6,10 @@
 #include <base/images/XOstrevinPanelConfig.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-bool XPelmorPanelConfigLoad::Xload (XPelmorService& service, XDeviceID* device, XOstrevinPanelConfig& config, const juce::String& driverList,
+bool XPelmorPanelConfigLoad::Xload (XPelmorService& service, XDeviceProxy& proxy, XOstrevinPanelConfig& config, const juce::String& driverList,
                                     const juce::String& deviceName, const XPaths& paths)
 {
-    auto* pelmor = dynamic_cast<XPelmorDeviceID*> (device);
+    auto* pelmor = dynamic_cast<XPelmorDeviceID*> (proxy.XgetDeviceID());
     const juce::String caller = juce::String (paths.className) + "::xloadDevicePanelConfig";
     const auto fail = [&caller] (const char* text)
     {
@@ -46,6 +46,9 @@ bool XPelmorPanelConfigLoad::Xload (XPelmorService& service, XDeviceID* device, 
     if (! XPelmorDeviceProxy::XisSafePelmorValue (deviceName)
         || ! service.XsendTCPStringCommand (pelmor, PELMOR_COMMAND_SET_STR, "/Dev/Name", deviceName))
         return fail ("error setting device name!");
+
+    // Named after the block now, as its tile and the load list show it.
+    proxy.XtakeDeviceNameSet (deviceName);
 
     if (! service.XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"))
         return fail ("error sending netwlist run command to device!");

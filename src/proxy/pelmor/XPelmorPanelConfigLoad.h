@@ -31,9 +31,10 @@ struct XPelmorPanelConfigLoad
         const char* luaDriverFolder;     ///< ends with "/"
     };
 
-    /** False when device is not of the family or any step failed. The
-        exchanges go through service. */
-    static bool Xload (XPelmorService& service, XDeviceID* device, XOstrevinPanelConfig& config, const juce::String& driverList,
+    /** False when proxy's identity is not of the family or any step failed.
+        The exchanges go through service; once the device took deviceName,
+        the proxy holds it too. */
+    static bool Xload (XPelmorService& service, XDeviceProxy& proxy, XOstrevinPanelConfig& config, const juce::String& driverList,
                        const juce::String& deviceName, const XPaths& paths);
 
     //==============================================================================

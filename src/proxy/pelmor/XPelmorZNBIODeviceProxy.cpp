@@ -465,6 +465,9 @@ bool XPelmorZNBIODeviceProxy::xpush (XDSPKavrelNetlist* netlist, XDSPKavrelSchem
         return false;
     }
 
+    // Named after the block now, as its tile and the load list show it.
+    XtakeDeviceNameSet (deviceName);
+
     if (loadNetlist && ! service->XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"))
     {
         xPelmorZNBIOLog (xPelmorZNBIOPushPrefix, "error issuing netlist run command to device!");

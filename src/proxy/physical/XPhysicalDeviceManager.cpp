@@ -269,6 +269,11 @@ void XPhysicalDeviceManager::XproxyAddedHandler (XDeviceProxy* proxy)
 
     const bool paired = pairing && xsearchDanteComponentForKavrelDevice (proxy, device);
 
+    // The proxy's notices of a new identity, name, design or firmware state
+    // rewrite the list, whatever family it is of; a second registration
+    // changes nothing.
+    proxy->addActionListener (this);
+
     if (xaddDevice (id, device) && paired)
         xtellDanteAdded (device);
 

@@ -18,7 +18,9 @@ the overview at the first start) on the grid and the overview, the one found
 again under a new name coming last; after the rename, dante-02 still names "01@dante-01" at devsim, and the
 view shows that route unresolved (its receive marker back to the unrouted
 orange, a red arrow in it, no route mark); the name given back at devsim,
-the route shows green again.
+the route shows green again. Last, dante-03 renamed "Stage-Right" from its
+tile in the network view: the tile shows it on throughout and then under the
+new name, which devsim holds and the device list keeps.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
@@ -28,6 +30,7 @@ beside the stand-in for the local Dante services, with Debian's python3 (it
 needs python3-pil and tesseract-ocr).
 """
 
+import glob
 import os
 import sys
 import time
@@ -35,8 +38,8 @@ import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (STARTUP, App, Devsim, StepFailed, centre, first_questions, fresh_folder, print_ocr_spent,  # noqa: E402
-                         wait_read)
+from AppOnScreen import (SLACK, STARTUP, App, Devsim, StepFailed, centre, first_questions, fresh_folder,  # noqa: E402
+                         print_ocr_spent, view_menu, wait_read)
 
 # Where the Dante view keeps its parts on a 1600x1000 screen.
 OVERVIEW = (0, 60, 320, 940)
@@ -163,6 +166,26 @@ def route(app, devsim):
     return found
 
 
+def rename_in_dialog(app, step, name):
+    """The open Dante device setup dialog renames its device to name: Modify,
+    the name typed, Apply, and Yes to its question."""
+    app.wait_text(step, "Manufacturer", 30, DIALOG)
+    app.click_text(step, "Modify", 30, DIALOG)
+    app.key("ctrl+a")
+    app.type(name)
+    # A click a busy program missed is made again.
+    for attempt in range(3):
+        app.click_text(step, "Apply", 30, DIALOG)
+        try:
+            app.wait_text(step, "Are you sure you want to proceed rename device", 10, DIALOG)
+            break
+        except StepFailed:
+            if attempt == 2:
+                raise
+    app.shot("rename-question-%s" % name)
+    app.click_text(step, "Yes", 30, DIALOG)
+
+
 def rename(app, devsim, found):
     step = "rename dante-01"
     tile = app.click_text(step, "dante-01", 30, OVERVIEW, button=3)
@@ -171,14 +194,7 @@ def rename(app, devsim, found):
     # off by the menu's edge, would run into the item's words on one line.
     x, y = centre(tile)
     app.click_text(step, "Dante Device Setup", 30, (x, y - 400, 600, 800))
-    app.wait_text(step, "Manufacturer", 30, DIALOG)
-    app.click_text(step, "Modify", 30, DIALOG)
-    app.key("ctrl+a")
-    app.type("Stage-Left")
-    app.click_text(step, "Apply", 30, DIALOG)
-    app.wait_text(step, "Are you sure you want to proceed rename device", 30, DIALOG)
-    app.shot("rename-question")
-    app.click_text(step, "Yes", 30, DIALOG)
+    rename_in_dialog(app, step, "Stage-Left")
     app.wait_for(step, "devsim holding the new name",
                  lambda: "Stage-Left" in devsim.ask("dante list").split(), 30)
     app.wait_text(step, "Stage-Left", 60, OVERVIEW)
@@ -221,6 +237,78 @@ def name_back(app, devsim, found):
     app.shot("resolved-again")
 
 
+# The network view's tiles, under its bar.
+TILES = (0, 50, 1600, 400)
+
+
+def tile_badge(app, header):
+    """What the ON/OFF badge at the left end of the network view tile whose
+    name stands at the box header shows: "ON" on green, "OFF" on red, or
+    None. The tile is 320 wide, its name centred in its bar."""
+    picture = app.screen().convert("RGB")
+    x0, y = centre(header)[0] - 150, centre(header)[1]
+    red = green = 0
+    for x in range(x0, x0 + 40):
+        for dy in range(-5, 6):
+            r, g, b = picture.getpixel((x, y + dy))
+            red += r > 180 and g < 80 and b < 80
+            green += g > 110 and r < 60 and b < 60
+    return "OFF" if red > 40 and not green else "ON" if green > 40 and not red else None
+
+
+def rename_from_network_view(app, devsim):
+    """dante-03 renamed "Stage-Right" from its network view tile's Device
+    Setup: from the Yes on, its tile shows it on, never off under its old
+    name, and reads the new name; devsim holds it and the device list
+    ("Devices.xml") keeps it within the device manager's settle time."""
+    step = "dante-03 renamed from its network view tile"
+    view_menu(app, step, "Network View")
+    header = app.wait_text(step, "dante-03", 60, TILES)
+    if tile_badge(app, header) != "ON":
+        raise StepFailed("%s: dante-03's tile does not show it on before the rename" % step)
+    # The menu is opened on the tile's bare ground under its lines, where
+    # its item is read clear of them.
+    menu_at = (centre(header)[0] - 100, header[1] + 110)
+    app.click(*menu_at, button=3)
+    app.click_text(step, "Device Setup", 30, (menu_at[0] - 150, menu_at[1] - 40, 450, 80))
+    # The dialog opens on the tab it showed last: its first tab, "Dante",
+    # holds the name.
+    # The first tab's one short word reads badly; it stands left of the
+    # second's.
+    second = app.wait_text(step, "Dante Network Setup", 30, DIALOG)
+    app.click(second[0] - 45, centre(second)[1])
+    rename_in_dialog(app, step, "Stage-Right")
+    asked = time.time()
+    # Looked at ten times a second while the device is found again under
+    # its new name: the badge at the tile's place never turns red.
+    seen = []
+    while time.time() - asked < 5 * SLACK:
+        seen.append(tile_badge(app, header))
+        if seen[-1] == "OFF":
+            app.shot("renamed-tile-off")
+            raise StepFailed("%s: the tile showed the device off %.1f s after the Yes" % (step, time.time() - asked))
+        if len(seen) > 50 and "Stage-Right" in devsim.ask("dante list").split():
+            break
+        time.sleep(0.1)
+    app.wait_for(step, "devsim holding the new name", lambda: "Stage-Right" in devsim.ask("dante list").split(), 30)
+    app.wait_text(step, "Stage-Right", 30, (header[0] - 100, header[1] - 10, header[2] + 200, header[3] + 20))
+    if tile_badge(app, header) != "ON":
+        raise StepFailed("%s: the renamed tile does not show the device on" % step)
+    app.shot("renamed-in-network-view")
+    found = glob.glob(os.path.join(app.home, ".config", "*", "Devices.xml"))
+
+    def listed():
+        with open(found[0], encoding="utf-8") as f:
+            return 'NAME="Stage-Right"' in f.read()
+    if len(found) != 1:
+        raise StepFailed("%s: the device list: found %s" % (step, found))
+    app.wait_for(step, "the device list keeping the new name", listed, 2 * SLACK)
+    print("dante-03 renamed: %d looks at its tile, none off; listed within %.1f s of the Yes"
+          % (len(seen), time.time() - asked), flush=True)
+    app.click_text(step, "Done", 30, DIALOG)
+    app.wait_gone(step, "Manufacturer", 30, DIALOG)
+
+
 def exit_from_menu(app):
     """File > Exit, the File menu's last item; a question, if one comes, is
     answered Yes. Gives the program's exit status."""
@@ -259,6 +347,7 @@ def main():
         found = route(app, devsim)
         rename(app, devsim, found)
         name_back(app, devsim, found)
+        rename_from_network_view(app, devsim)
         code = exit_from_menu(app)
         if code != 0:
             raise StepFailed("exit: the application ended with status %s" % code)

@@ -28,7 +28,10 @@ device ran (the page's fader shows it), and the file, which that Save
 writes, holds both gains as devsim runs them. Then the processor renamed through its setup dialog,
 which devsim then holds, and an outage of the processor (devsim silent, no
 heartbeat) until its tile shows it off and, back, on: after each its tile
-still shows it logged in. Last, online again, the band gain changed at
+still shows it logged in; the new name is in the device list ("Devices.xml")
+within two seconds. Then the design pushed again: devsim's processor takes
+its block's name, which its tile, the device list and the load list opened
+again show. Last, online again, the band gain changed at
 devsim and the project closed from the File menu while online, answered
 Save: it closes without another question, its file holding devsim's value. Each block's menu, taken with the right button,
 comes with the property sheet showing that block.
@@ -1006,6 +1009,62 @@ def outage(app):
     app.shot("back-from-outage")
 
 
+def listed_name(app, step, model_name):
+    """The name the device list ("Devices.xml" in the data folder) keeps for
+    the device of model_name."""
+    with open(os.path.join(data_folder(app), "Devices.xml"), encoding="utf-8") as f:
+        for entry in re.findall(r"<DEVICE_\w+ [^>]*>", f.read()):
+            if 'MODEL_NAME="%s"' % model_name in entry:
+                return re.search(r' NAME="([^"]*)"', entry).group(1)
+    raise StepFailed("%s: the device list keeps no %s" % (step, model_name))
+
+
+def rename_listed(app):
+    step = "the processor's new name in the device list"
+    # The device manager writes the list once changes settle, two seconds
+    # at the longest.
+    app.wait_for(step, "the device list keeping the processor as %s" % NEW_NAME,
+                 lambda: listed_name(app, step, "PELMOR_BRASK") == NEW_NAME, 2 * SLACK)
+
+
+def load_list_names(app, step, name):
+    """The load list opened from the project bar: the processor's row maps
+    its block to the device named name (the row's second column, which
+    shows the first 20 letters or so)."""
+    app.click(*app.online_button)
+    app.wait_text(step, "Use device current parameters", 60, MIDDLE)
+    row = app.wait_text(step, PROCESSOR, 10, (300, 400, 300, 200))
+    app.wait_text(step, name[:13], 10, (row[0] + 140, row[1] - 6, 230, row[3] + 12))
+
+
+def push_names_processor(app):
+    step = "a push names the processor after its block: its tile and the load list follow"
+    view_menu(app, step, "Project View")
+    control = devsim()
+    load_list_names(app, step, NEW_NAME)
+    app.shot("load-list-before-naming")
+    app.key("Return")
+    wait_project_online(app, step, (300, 200))
+    app.wait_for(step, "devsim's processor named after its block",
+                 lambda: answer(step, control.ask("pelmor value %d /Dev/Name" % DEVICE)) == PROCESSOR, 30)
+    model = processor_tile(app, step)
+    app.wait_text(step, PROCESSOR, 30, tile_header(model))
+    app.shot("tile-named-by-push")
+    app.wait_for(step, "the device list keeping the processor as %s" % PROCESSOR,
+                 lambda: listed_name(app, step, "PELMOR_BRASK") == PROCESSOR, 2 * SLACK)
+    # Back to design mode, the devices' values left out of the design; the
+    # list opened again names the device as it is named now, and is left.
+    view_menu(app, step, "Project View")
+    app.click(*app.online_button)
+    question = app.wait_text(step, "run-time parameter settings", 30, MIDDLE)
+    app.click_text(step, "Discard", 10, (question[0] - 200, question[1] + 50, 600, 100))
+    wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)
+    load_list_names(app, step, PROCESSOR)
+    app.shot("load-list-after-naming")
+    app.click_text(step, "Cancel", 10, MIDDLE)
+    app.wait_gone(step, "Use device current parameters", 30, MIDDLE)
+
+
 def close_online_with_save(app):
     step = "online again, a value changed at the device, the project closed with Save"
     view_menu(app, step, "Project View")
@@ -1038,7 +1097,8 @@ def close_online_with_save(app):
 
 STEPS = [open_saved_project, place_touch_panel, bind_mixer_control, map_touch_panel, map_device, make_preset, login,
          login_touch_panel, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device, touch_control_to_device,
-         touch_control_from_device, back_with_save, rename_processor, outage, close_online_with_save]
+         touch_control_from_device, back_with_save, rename_processor, rename_listed, outage, push_names_processor,
+         close_online_with_save]
 
 
 def main():

@@ -4,9 +4,11 @@
 Runs in the device rig beside devsim's Pelmor processor and site manager,
 from their defaults. Starts the application's binary with a fresh home and
 walks, with the mouse and the keyboard only: both devices logged into from
-their tiles; the application ended and started again, after which both
-tiles still show the devices logged in and the device list ("Devices.xml")
-still keeps both logins; a project made of them ("Create New Project from Selected
+their tiles; the site manager renamed "Site-M" from its Device Setup, which
+devsim holds and the device list ("Devices.xml") keeps within two seconds;
+the application ended and started again, after which both tiles still show
+the devices logged in, the device list still keeps both logins, and the site
+manager's tile and Device Setup read "Site-M" (its name then given back); a project made of them ("Create New Project from Selected
 Device(s)"); a Level module dropped on the processor's schematic and its
 panel opened; a preset made of the design's values from the processor
 block's menu; the site manager's window opened on its first web page, which
@@ -49,6 +51,7 @@ from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import context_item, green_lock, new_preset  # noqa: E402
 
 PROCESSOR, BOX = 0, 0           # devsim's devices: the first of each family
+NEW_BOX_NAME = "Site-M"         # the site manager's name across the restart
 PASSWORD = "devsim"             # what the simulator's devices report, as typed
 PAGE_PASSWORD = "lobby"         # the web page's own, asked by the browser
 BOUND = 1.0                     # seconds a value takes to reach the other side
@@ -137,6 +140,66 @@ class Road:
             entries = re.findall(r"<DEVICE_\w+ [^>]*>", f.read())
         return sorted(re.search(r'MODEL_NAME="([^"]*)"', entry).group(1) for entry in entries
                       if ('LOCAL_PASS="%s"' % PASSWORD.upper()) in entry)
+
+    # --- the site manager renamed, across the restart ----------------------
+
+    def box_listed_as(self, app, step):
+        """The name the device list ("Devices.xml") keeps for the site manager."""
+        found = glob.glob(os.path.join(app.home, ".config", "*", "Devices.xml"))
+        if len(found) != 1:
+            raise StepFailed("%s: the device list: found %s" % (step, found))
+        with open(found[0], encoding="utf-8") as f:
+            for entry in re.findall(r"<DEVICE_\w+ [^>]*>", f.read()):
+                if 'MODEL_NAME="OSTREVIN-SM"' in entry:
+                    return re.search(r' NAME="([^"]*)"', entry).group(1)
+        return None
+
+    def rename_box(self, app, step, name):
+        """The site manager renamed to name through its Device Setup, opened
+        from its tile's menu: devsim holds the name, and the device list has
+        it within the device manager's settle time (its longest wait, 2 s)."""
+        point = (self.box[0] + 170, self.box[1] - 55)
+        app.click(*point)
+        app.click(*centre(context_item(app, step, point, "Device Setup", (point[0] - 20, point[1] - 20, 400, 300))))
+        label = app.wait_text(step, "Device Name:", 30, MIDDLE)
+        app.click_text(step, "Modify", 10, (label[0] + 200, label[1] - 15, 400, 50))
+        app.key("ctrl+a")
+        app.type(name)
+        app.key("Return")
+        question = app.wait_text(step, "Will rename device to", 30, MIDDLE)
+        app.click_text(step, "Yes", 10, (question[0] - 100, question[1] + 30, 500, 120))
+        asked = time.time()
+        told = app.wait_text(step, "Device name set successfully.", 30, MIDDLE)
+        app.wait_for(step, "the device list keeping the site manager as %s" % name,
+                     lambda: self.box_listed_as(app, step) == name, 2 * SLACK)
+        print("the device list kept the site manager's name %s within %.2f s of the Yes" % (name, time.time() - asked), flush=True)
+        app.shot("box-renamed-%s" % name.replace(" ", "-"))
+        app.key("Return")
+        app.wait_gone(step, "Device name set successfully.", 30, (told[0] - 50, told[1] - 10, told[2] + 100, told[3] + 20))
+        if self.ok(step, "ostrevin stored %d name" % BOX) != name:
+            raise StepFailed("%s: devsim's site manager does not hold the name %s" % (step, name))
+        app.click_text(step, "Done", 30, (label[0] - 100, label[1] + 400, 500, 200))
+        app.wait_gone(step, "Device Name:", 30, MIDDLE)
+
+    def box_renamed(self, app):
+        self.rename_box(app, "the site manager renamed from Device Setup", NEW_BOX_NAME)
+
+    def box_name_after_restart(self, app):
+        step = "after the restart the site manager's tile and Device Setup show the name it holds"
+        app.wait_text(step, NEW_BOX_NAME, 30, (self.box[0] - 120, self.box[1] - 100, 340, 36))
+        point = (self.box[0] + 170, self.box[1] - 55)
+        app.click(*point)
+        app.click(*centre(context_item(app, step, point, "Device Setup", (point[0] - 20, point[1] - 20, 400, 300))))
+        label = app.wait_text(step, "Device Name:", 30, MIDDLE)
+        # The name's box stands left of its Modify button.
+        modify = app.wait_text(step, "Modify", 10, (label[0] + 200, label[1] - 15, 400, 50))
+        app.wait_text(step, NEW_BOX_NAME, 10, (modify[0] - 220, modify[1] - 8, 215, modify[3] + 16))
+        app.shot("box-setup-after-restart")
+        app.click_text(step, "Done", 30, (label[0] - 100, label[1] + 400, 500, 200))
+        app.wait_gone(step, "Device Name:", 30, MIDDLE)
+        # Its name given back: the project below is made of the devices as
+        # devsim names them.
+        self.rename_box(app, "the site manager's name given back", "Simulated 1")
 
     def restart(self, app):
         step = "the application ended and started again: both devices still logged in"
@@ -493,7 +556,7 @@ def main():
     fresh_folder(folder)
     road = Road(folder)
     app = App(binary, folder)
-    steps = [road.first_start, road.logins, road.restart, road.new_project, road.level_panel, road.preset, road.web_page,
+    steps = [road.first_start, road.logins, road.box_renamed, road.restart, road.box_name_after_restart, road.new_project, road.level_panel, road.preset, road.web_page,
              road.push, road.browser, road.outage, road.recall]
     try:
         return run_steps(app, steps, "the site manager's road walked")

@@ -577,3 +577,39 @@ TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceGivesTheClockInterfaceAndChannel
     EXPECT_TRUE (log.contains ("XPhysicalDevice->XgetDanteDeviceClockState: Invalid interface Number 2"));
     EXPECT_TRUE (log.contains ("XPhysicalDevice->XgetDanteDeviceClockStateName: Invalid interface Number 2"));
 }
+
+TEST_F (XDanteDeviceProxyTest, ADeviceRenamedHereStaysOnlineUnderItsNewNameUntilItIsNotFoundUnderIt)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* proxy = makeDevice ("Desk", 0x020000000001);
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (proxy->XisOnline());
+    letters.drain();
+
+    // The device answered the rename; its record under the old name ends.
+    XDanteDeviceProxyManager::C_renamedFoundWithinMs = 200;
+    manager->XdeviceRenamedHandler ("Desk", "Stage");
+    EXPECT_EQ (manager->XfindDeviceProxy ("Stage"), proxy);
+    EXPECT_EQ (manager->XfindDeviceProxy ("Desk"), nullptr);
+    EXPECT_EQ (proxy->XgetDeviceName(), juce::String ("Stage"));
+    EXPECT_TRUE (proxy->XisOnline());
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "d", "p" }));
+
+    // Found again under it: the same proxy, still online, no letter of its state.
+    manager->XdeviceOnlineStatusUpdateHandler ("Stage", true);
+    manager->XdeviceInterfaceOnlineStatusUpdateHandler ("Stage", 0x020000000001, 0, true, 1000);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    EXPECT_EQ (manager->XfindDeviceProxy ("Stage"), proxy);
+    EXPECT_TRUE (proxy->XisOnline());
+    EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
+    EXPECT_TRUE (letters.drain().isEmpty());
+
+    // Renamed again, and not found under the new name within the bound:
+    // nothing says it is there, so it is offline.
+    manager->XdeviceRenamedHandler ("Stage", "Lobby");
+    EXPECT_TRUE (proxy->XisOnline());
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! proxy->XisOnline(); }, 5000));
+    EXPECT_EQ (proxy->XgetDeviceName(), juce::String ("Lobby"));
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxyManager: device \"Lobby\" not found under its new name within 0.2 s"));
+    XDanteDeviceProxyManager::C_renamedFoundWithinMs = 10000;
+}

@@ -285,10 +285,14 @@ TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWith
     desk->XconfigConnectDeviceReceiveChannel (1, "dante-02", source);
     ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.subscription (2); }) == wanted.toStdString(); }, 10));
 
-    // The device takes the name and republishes under it, as devsim's family does.
+    // The device takes the name and republishes under it, as devsim's family
+    // does. What it answered is what the proxy shows at once: online, under
+    // the new name, never offline under the old one while it is found again.
     desk->XconfigSetDeviceName ("Stage-Left");
     ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.name(); }) == "Stage-Left"; }, 10));
-    ASSERT_TRUE (pumpUntil ([&] { return ! desk->XisOnline(); }, 10));
+    ASSERT_TRUE (pumpUntil ([&] { return desk->XgetDeviceName() == "Stage-Left"; }, 10));
+    EXPECT_TRUE (desk->XisOnline());
+    EXPECT_EQ (manager->XfindDeviceProxy ("Stage-Left"), desk);
 
     for (const char* type : { "_netaudio-arc._udp.", "_netaudio-cmc._udp." })
         dns.withdraw (type, deviceName (1), if_nametoindex ("lo"));
@@ -329,8 +333,13 @@ TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWith
     EXPECT_EQ (announcements.removed.size(), 0) << announcements.removed.joinIntoString (" ");
     EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteReceiveConnectionName (1) == wanted; }, 20))
         << desk->XgetDanteReceiveConnectionName (1);
-    EXPECT_EQ (desk->XgetDanteIdentity()->danteModelName, "Brooklyn-II");
-    EXPECT_TRUE (desk->XgetDanteIdentity()->danteSWVersion.startsWith ("4.2.0")) << desk->XgetDanteIdentity()->danteSWVersion;
+    // The proxy bears the new name from the rename on: the reports under it
+    // reach it as they come.
+    EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteIdentity()->danteModelName == "Brooklyn-II"; }, 20))
+        << desk->XgetDanteIdentity()->danteModelName;
+    EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteIdentity()->danteSWVersion.startsWith ("4.2.0"); }, 20))
+        << desk->XgetDanteIdentity()->danteSWVersion;
+    EXPECT_FALSE (lettersHave ("q")) << "the device's online state changed: " << letters.letters.joinIntoString (" ");
 }
 
 TEST_F (XDanteProxyRigTest, ARenameAskedWhileTheRoutingIsStillOpeningIsSentOnceItIsOpen)

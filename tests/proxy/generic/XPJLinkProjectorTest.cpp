@@ -516,3 +516,37 @@ TEST_F (XNetworkTest, PJLinkPasswordChangedWhileAConnectionIsGreetedIsTheOneTheC
     EXPECT_EQ (line, expected);
     client.XstopClient();
 }
+
+TEST_F (XNetworkTest, PJLinkPanelShowsTheProjectorUnknownUntilItsFirstAnswer)
+{
+    XShippedProtocolScope scope;
+    ASSERT_TRUE (scope.loaded);
+    const juce::String ip ("127.0.0.26");
+    XScriptedPeer projector ({ "pjlink", "--at", ip + ":4352" }, true, C_projectorStartMs);
+    ASSERT_TRUE (projector.isReady()) << projector.error();
+
+    // Switched on before the panel is online: its design's "off" is not
+    // what the projector holds.
+    ASSERT_TRUE (xtellProjector (ip, { "%1POWR 1" }));
+    auto device = xpushedProjector (950033, ip, "");
+    ASSERT_NE (device, nullptr);
+    auto* lamp = dynamic_cast<XControlLedComponent*> (xThirdPartyControl (*device, "Power Status"));
+    auto* powerOn = xThirdPartyControl (*device, "Power On");
+    auto* powerOff = xThirdPartyControl (*device, "Power Off");
+    ASSERT_TRUE (lamp != nullptr && powerOn != nullptr && powerOff != nullptr);
+
+    for (auto* control : { (XControlBaseComponent*) lamp, powerOn, powerOff })
+    {
+        SCOPED_TRACE (control == lamp ? "lamp" : control == powerOn ? "On" : "Off");
+        EXPECT_FALSE (control->onlineReady);
+        EXPECT_EQ (control->XgetUnavailability(), XControlBaseComponent::XCONTROL_VALUE_PENDING);
+    }
+
+    // The first answer shows it on.
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return lamp->XisLit() && lamp->XgetUnavailability() == XControlBaseComponent::XCONTROL_AVAILABLE; }, 20000))
+        << lamp->XgetUnavailability();
+    EXPECT_TRUE (xThirdPartyPumpUntil ([&] { return powerOn->onlineReady && powerOn->displayRawValue == powerOn->actionValue; }, 20000));
+
+    device.reset();
+    scope.service->XclearAllGenericProtocolProcessing();
+}

@@ -43,6 +43,8 @@ TEST_F (XDravoDeviceProxyRigTest, PanelLoadWritesItsFilesNamesAndStartsThePanel)
     const auto driverSize = drivers.add (3, "-- driver 3");
 
     XDravoDeviceProxy proxy (new XPelmorDeviceID (XDevsim::identity (0)));
+    XProxyActionRecorder actions;
+    proxy.addActionListener (&actions);
     auto config = panel ("<panel/>", "proto");
     EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (config.get()),
                                                                       juce::var ("3 4 x/.."), juce::var ("Wall-1")); }));
@@ -52,6 +54,9 @@ TEST_F (XDravoDeviceProxyRigTest, PanelLoadWritesItsFilesNamesAndStartsThePanel)
     EXPECT_EQ (devsim.pelmor ("file 0 /root/data/LuaDriverCache/Lua_3.xml").rfind (std::to_string (driverSize) + " ", 0), 0u);
     EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Wall-1");
     EXPECT_NE (devsim.pelmor ("log 0").find ("SetStr /Dev/Name;Run /Dev/NetlistRun;"), std::string::npos);
+    // Named after its block: the proxy holds the name the device now has.
+    EXPECT_EQ (proxy.XgetDeviceName(), juce::String ("Wall-1"));
+    EXPECT_EQ (actions.count ("d"), 1);
 
     // Without a protocol the device's file goes; a refused delete fails the load.
     auto plain = panel ("<panel/>", "");
@@ -166,6 +171,8 @@ TEST_F (XDravoDeviceProxyRigTest, TouchPanelGoesOnlineQuietlyAndLoadsItsOwnPaths
                                      "SetStr /Dev/Name;Run /Dev/NetlistRun"));
     EXPECT_FALSE (log.contains ("Lua device driver"));
     EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Touch-1");
+    EXPECT_EQ (proxy.XgetDeviceName(), juce::String ("Touch-1"));
+    EXPECT_EQ (actions.count ("d"), 1);
     EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_READY);
 
     // With a protocol it is written; an empty driver list sends no driver.

@@ -128,6 +128,8 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
     auto proxy = makeProxy();
     XPelmorDSPRigDesign design (id, { 0, 1, 4 }, 1);
     proxy->XsetReadyStatus (XDEVICE_LOADING);
+    XProxyActionRecorder actions;
+    proxy->addActionListener (&actions);
 
     ASSERT_TRUE (push (*proxy, design, false, "project.kvp", true)) << log.text().getLastCharacters (4000);
     EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
@@ -168,6 +170,11 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
     EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceSchematicHash, design.schematic->XgetHash());
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/Name"), "Hall");
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/PowerOnPreset"), "2");
+
+    // The push names the device after its block: the proxy holds the name
+    // the device now has, and tells its tile.
+    EXPECT_EQ (proxy->XgetDeviceName(), juce::String ("Hall"));
+    EXPECT_EQ (actions.count ("d"), 1);
 
     // The device runs the netlist it was given: the read that ends the push
     // brings a value for its one parameter, the netlist's default (power-on

@@ -217,6 +217,8 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, PushSendsOnlyTheNetlistAndThirdPartyBloc
     XZNBIORigDesign design (id, proxy->XgetCachedNetlist().XgetCoreCount(), 1);
     set ("/Dev/ProjectID", "Site-A");
     clearLog();
+    XProxyActionRecorder actions;
+    proxy->addActionListener (&actions);
 
     ASSERT_TRUE (design.push (*proxy)) << log.text().getLastCharacters (3000);
     EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
@@ -233,6 +235,8 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, PushSendsOnlyTheNetlistAndThirdPartyBloc
     EXPECT_EQ (design.schematic->XgetProjectID(), "Project-9");
     EXPECT_EQ (juce::String (devsim.pelmor ("value 1 /Dev/Schematic/Hash")), design.schematic->XgetHash());
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/Name"), "Plate-1");
+    EXPECT_EQ (proxy->XgetDeviceName(), juce::String ("Plate-1"));
+    EXPECT_EQ (actions.count ("d"), 1);
     EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceNetlistHash, design.netlist->XgetHash());
     EXPECT_NE (bit (*proxy), 0u);
 
