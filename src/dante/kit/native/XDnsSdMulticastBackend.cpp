@@ -35,6 +35,7 @@
 #include "../dnssd/XMdnsMessage.h"
 #include "../dnssd/XMdnsRecordSet.h"
 
+#include <base/core/XLogOncePerSecond.h>
 #include <base/core/XLogger.h>
 
 #include <arpa/inet.h>
@@ -444,8 +445,7 @@ namespace
         std::vector<unsigned> interfaces;
         XMdnsTime nextInterfaceCheck;
         std::vector<char> datagram = std::vector<char> (C_receiveLimit);
-        XMdnsTime nextWarning;
-        std::uint64_t warningsUnlogged = 0;
+        XLogOncePerSecond warnings;
         XMdnsTime lastReview;
         XMdnsTime firstQuestions;        // when the first questions of the series started last go
         XMdnsTime countedSince;                                  // the second recordsOfAll is of
@@ -906,20 +906,7 @@ namespace
         // One line a second at most, however many a broken or hostile sender sends.
         void warn (const juce::String& text)
         {
-            const auto now = XMdnsClock::now();
-
-            if (now < nextWarning)
-            {
-                ++warningsUnlogged;
-                return;
-            }
-
-            XLogger::Xlog (XLOG_WARNING, "XDnsSdMulticastBackend: " + text
-                                             + (warningsUnlogged > 0 ? " (and " + juce::String (warningsUnlogged)
-                                                                           + " more since the last of these lines)"
-                                                                     : juce::String()));
-            warningsUnlogged = 0;
-            nextWarning = now + std::chrono::seconds (1);
+            warnings.Xlog (XLOG_WARNING, "XDnsSdMulticastBackend: " + text);
         }
 
         //==============================================================================
