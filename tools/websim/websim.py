@@ -192,6 +192,14 @@ def writer(root):
         time.sleep(1.0)
 
 
+def switch(marker, on):
+    """A switch kept as a file that is there while it is on."""
+    if on:
+        open(marker, "w").close()
+    elif os.path.exists(marker):
+        os.remove(marker)
+
+
 def main(argv):
     if len(argv) < 3 or argv[0] != "--root":
         print(__doc__)
@@ -210,17 +218,9 @@ def main(argv):
     elif command == "send" and len(args) == 1:
         print(send(root, args[0]))
     elif command == "heartbeats" and args in (["on"], ["off"]):
-        quiet = paths(root)["quiet"]
-        if args[0] == "off":
-            open(quiet, "w").close()
-        elif os.path.exists(quiet):
-            os.remove(quiet)
+        switch(paths(root)["quiet"], args[0] == "off")
     elif command == "writes" and args in (["fail"], ["work"]):
-        failing = paths(root)["failing"]
-        if args[0] == "fail":
-            open(failing, "w").close()
-        elif os.path.exists(failing):
-            os.remove(failing)
+        switch(paths(root)["failing"], args[0] == "fail")
     else:
         print(__doc__)
         return 2

@@ -457,6 +457,65 @@ namespace
             XDnsSdAdapter::XsetBackend (nullptr);
         }
 
+        // What the browse's repeat lists of the type once the device's 20
+        // records are known beside the flood's others: the records by host,
+        // as hostOf names it from a record's first label ("" for the
+        // device's own), and the query packets heard (each through the link
+        // and the bridge, the first of them taken by the wait).
+        struct Listed
+        {
+            std::map<std::string, std::set<std::string>> byHost;
+            std::set<std::string> packets;
+            std::size_t bytes = 0;             // of the packets after the first
+        };
+
+        Listed listRepeat (const std::string& type, std::size_t others, const std::function<std::string (const std::string&)>& hostOf)
+        {
+            Listed listed;
+
+            for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
+                responder.send (packet);
+
+            XMdnsMessage query;
+            EXPECT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == others + 20; }, 20)) << seen.browsed.size();
+            responder.drain();
+            EXPECT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
+
+            const auto list = [&] (const XMdnsMessage& heard)
+            {
+                for (const auto& record : heard.records)
+                    if (record.name == type && record.type == XMdnsTypePTR)
+                        listed.byHost[hostOf (XmdnsFirstLabel (record.data))].insert (record.data);
+            };
+
+            list (query);
+
+            for (const auto& packet : responder.queries (2000))
+            {
+                XMdnsMessage heard;
+
+                if (listed.packets.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
+                {
+                    list (heard);
+                    listed.bytes += packet.size();
+                }
+            }
+
+            return listed;
+        }
+
+        // What the records cost the question that lists them, as the querier
+        // weighs them: their data and the fields around it.
+        static std::size_t costOf (const std::set<std::string>& records)
+        {
+            std::size_t cost = 0;
+
+            for (const auto& data : records)
+                cost += 12 + data.size();
+
+            return cost;
+        }
+
         QuerierTestResponder responder;
         QuerierTestFlooder flooder;
         std::unique_ptr<XDnsSdBackend> querier;
@@ -957,62 +1016,24 @@ TEST_F (MdnsQuerierFlood, ListsABoundedShareOfEachSendersRecordsAmongItsKnownAns
             flooders[(std::size_t) s]->send (floods[(std::size_t) s][d]);
     }
 
-    for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
-        responder.send (packet);
+    auto listed = listRepeat (type, senders * each, [] (const std::string& label)
+                              { return label.rfind ("Flood-", 0) != 0 ? std::string() : label.substr (0, label.find ('-', 6)); });
+    const auto real = listed.byHost[""];
+    listed.byHost.erase ("");
+    std::size_t count = 0;
 
-    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == senders * each + 20; }, 20))
-        << seen.browsed.size();
-
-    // The repeat and its known answers, each packet heard through the link and the bridge.
-    responder.drain();
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
-    std::map<std::string, std::set<std::string>> flood;     // the records listed, by sender
-    std::set<std::string> real, distinct;
-    std::size_t bytes = 0;
-    const auto list = [&] (const XMdnsMessage& heard) {
-        for (const auto& record : heard.records)
-            if (record.name == type && record.type == XMdnsTypePTR)
-            {
-                const auto label = XmdnsFirstLabel (record.data);
-
-                if (label.rfind ("Flood-", 0) != 0)
-                    real.insert (record.data);
-                else
-                    flood[label.substr (0, label.find ('-', 6))].insert (record.data);
-            }
-    };
-    list (query);
-
-    for (const auto& packet : responder.queries (2000))
+    for (const auto& sender : listed.byHost)
     {
-        XMdnsMessage heard;
-
-        if (distinct.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
-        {
-            list (heard);
-            bytes += packet.size();
-        }
-    }
-
-    std::size_t listed = 0;
-
-    for (const auto& sender : flood)
-    {
-        std::size_t cost = 0;
-
-        for (const auto& data : sender.second)
-            cost += 12 + data.size();
-
-        EXPECT_LE (cost, 32768u) << sender.first << ": no more than one device's records may cost";
-        listed += sender.second.size();
+        EXPECT_LE (costOf (sender.second), 32768u) << sender.first << ": no more than one device's records may cost";
+        count += sender.second.size();
     }
 
     std::printf ("known answers of the repeat: %zu of the ten flooders' 30,000 (%zu of the first's), %zu of the device's 20, "
-                 "in %zu bytes after the first packet\n", listed, flood["Flood-0"].size(), real.size(), bytes);
+                 "in %zu bytes after the first packet\n", count, listed.byHost["Flood-0"].size(), real.size(), listed.bytes);
     EXPECT_EQ (real.size(), 20u) << "every one of the device's";
-    EXPECT_EQ (flood.size(), (std::size_t) senders) << "a share of each sender's";
+    EXPECT_EQ (listed.byHost.size(), (std::size_t) senders) << "a share of each sender's";
 
-    EXPECT_LT (bytes, 10u * 32768u);
+    EXPECT_LT (listed.bytes, 10u * 32768u);
 }
 
 // A hundred hosts of the link, each under its own share by count and by
@@ -1073,69 +1094,26 @@ TEST_F (MdnsQuerierFlood, ListsABoundedTotalOfAllSendersRecordsAmongItsKnownAnsw
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
     }
 
-    for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
-        responder.send (packet);
+    auto listed = listRepeat (type, senders * each, [] (const std::string& label)
+                              { return label.rfind ("Real-", 0) == 0 ? std::string() : label.substr (0, label.find ('-')); });
+    const auto real = listed.byHost[""];
+    listed.byHost.erase ("");
+    std::size_t largest = 0, cost = costOf (real);
 
-    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == senders * each + 20; }, 20))
-        << seen.browsed.size();
-
-    // The repeat and its known answers, each packet heard through the link and the bridge.
-    responder.drain();
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
-    std::map<std::string, std::set<std::string>> flood;     // the records listed, by host
-    std::set<std::string> real, distinct;
-    std::size_t bytes = 0;
-    const auto list = [&] (const XMdnsMessage& heard) {
-        for (const auto& record : heard.records)
-            if (record.name == type && record.type == XMdnsTypePTR)
-            {
-                const auto label = XmdnsFirstLabel (record.data);
-
-                if (label.rfind ("Real-", 0) == 0)
-                    real.insert (record.data);
-                else
-                    flood[label.substr (0, label.find ('-'))].insert (record.data);
-            }
-    };
-
-    list (query);
-
-    for (const auto& packet : responder.queries (3000))
+    for (const auto& host : listed.byHost)
     {
-        XMdnsMessage heard;
-
-        if (distinct.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
-        {
-            list (heard);
-            bytes += packet.size();
-        }
+        largest = std::max (largest, costOf (host.second));
+        cost += costOf (host.second);
     }
-
-    // What a record costs the question, as the querier weighs it: its data and the fields around it.
-    std::size_t largest = 0, cost = 0;
-
-    for (const auto& host : flood)
-    {
-        std::size_t ofHost = 0;
-
-        for (const auto& data : host.second)
-            ofHost += 12 + data.size();
-
-        largest = std::max (largest, ofHost);
-        cost += ofHost;
-    }
-
-    for (const auto& data : real)
-        cost += 12 + data.size();
 
     std::printf ("known answers of the repeat: %zu bytes of data listed of the hundred hosts' %d records and the "
                  "device's 20, %zu bytes sent after the first packet, at most %zu of one host's\n",
-                 cost, senders * each, bytes, largest);
+                 cost, senders * each, listed.bytes, largest);
     EXPECT_EQ (real.size(), 20u) << "every one of the device's";
-    EXPECT_EQ (flood.size(), (std::size_t) senders) << "a share of each host's";
+    EXPECT_EQ (listed.byHost.size(), (std::size_t) senders) << "a share of each host's";
     EXPECT_LE (largest, 32768u) << "no more than one device's records may cost";
     EXPECT_LE (cost, 1048576u) << "no more than all of a site's records may cost";
-    EXPECT_LT (bytes, 1048576u);
+    EXPECT_LT (listed.bytes, 1048576u);
 
     // One of the hosts sends a pointer of two seconds' life each second, so
     // that the name is asked for each second to refresh it: the questions
@@ -1154,7 +1132,7 @@ TEST_F (MdnsQuerierFlood, ListsABoundedTotalOfAllSendersRecordsAmongItsKnownAnsw
         {
             XMdnsMessage heard;
 
-            if (distinct.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr
+            if (listed.packets.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr
                 && ! heard.records.empty() && heard.records[0].name == type)
             {
                 refreshBytes += packet.size();
