@@ -475,8 +475,10 @@ namespace
 
             // The device answers again each second until all of its answer is
             // known; the others count as known once all of them are, or once
-            // nothing more came in for two seconds: a loaded machine drops a
-            // few of a flood's datagrams.
+            // nothing more came in for two seconds: a loaded machine drops
+            // some of a flood's datagrams (a tenth under ThreadSanitizer
+            // beside the other suites), and half of them are still far more
+            // than any bound of the lists.
             const auto deviceKnown = [this]
             {
                 return std::count_if (seen.browsed.begin(), seen.browsed.end(),
@@ -496,7 +498,7 @@ namespace
             }
 
             EXPECT_TRUE (deviceKnown());
-            EXPECT_GE (seen.browsed.size(), others * 95 / 100 + 20) << "of " << others + 20;
+            EXPECT_GE (seen.browsed.size(), others / 2 + 20) << "of " << others + 20;
             XMdnsMessage query;
             responder.drain();
             EXPECT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
@@ -1114,7 +1116,7 @@ TEST_F (MdnsQuerierFlood, ListsABoundedTotalOfAllSendersRecordsAmongItsKnownAnsw
             for (int s = 0; s < senders; ++s)
                 flooders[(std::size_t) s]->send (floods[(std::size_t) s][d]);
 
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            std::this_thread::sleep_for (std::chrono::milliseconds (150));
         }
 
     auto listed = listRepeat (type, senders * each, [] (const std::string& label)
