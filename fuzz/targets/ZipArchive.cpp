@@ -32,8 +32,9 @@ KAVREL_FUZZ_TARGET (ZipArchive)
     }
 
     const auto archive = XFuzzScope::writeDataFile (archiveName, data, size);
+    const auto names = XUtility::XgetZipFileNames (archive);
 
-    for (const auto& name : XUtility::XgetZipFileNames (archive))
+    for (const auto& name : names)
     {
         juce::MemoryBlock entry;
         XUtility::XunzipIndividualFileMemoryToMemory (data, size, name, entry, firmwareLimit);
@@ -43,9 +44,19 @@ KAVREL_FUZZ_TARGET (ZipArchive)
     folder.createDirectory();
     XUtility::XunzipBinaryData (data, size, folder);
 
-    // Whatever the archive says, nothing may land outside the target folder.
+    // Whatever the archive says, nothing may land outside the target folder,
+    // and what lands is no more than the archive's bytes can unpack to, its
+    // entries together (deflate's 1,032 to 1, and 258 bytes an entry).
+    juce::int64 unpacked = 0;
+
     for (const auto& file : XFuzzScope::dataFolder().findChildFiles (juce::File::findFiles, true))
+    {
         XfuzzCheck (file == archive || file.isAChildOf (folder), "an archive entry was unpacked outside its folder");
+        unpacked += file == archive ? 0 : file.getSize();
+    }
+
+    XfuzzCheck (unpacked <= (juce::int64) size * 1032 + (juce::int64) names.size() * 258,
+                "an archive unpacked to more than its bytes can hold");
 
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "XDanteProcessDevice.h"
+#include "XDanteRequestSlots.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
@@ -198,10 +199,16 @@ XDanteProcessDevice* XDanteProcessDeviceList::XcreateProcessDevice (const juce::
 {
     const auto key = XnameKey (name);
 
+    // A flood of made-up devices advertises one after another past the list:
+    // one line a second tells of them, with how many it stands for.
     if ((int) byName.size() >= C_maxRecords)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteProcessDeviceList->XcreateProcessDevice: Too many devices, not recording "
-                                       + XdanteEscapeForLog (name));
+        juce::uint64 leftOut = 0;
+
+        if (fullWarnings.XadmitLine (XDanteClock::Xget().XcounterMs(), leftOut))
+            XLogger::Xlog (XLOG_ERROR, "XDanteProcessDeviceList->XcreateProcessDevice: Too many devices, not recording "
+                                           + XdanteEscapeForLog (name) + XLogOncePerSecond::XleftOutText (leftOut));
+
         return nullptr;
     }
 

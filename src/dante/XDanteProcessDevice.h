@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XLogOncePerSecond.h>
 #include <base/parameters/XUniqueID.h>
 
 #include <juce_core/juce_core.h>
@@ -259,6 +260,7 @@ private:
     std::map<juce::int64, XDanteProcessDevice*> byId;
     XUnique64BitID ids { (juce::uint64) C_firstProvisionalId };
     juce::uint64 nextGeneration = 1;
+    XLogOncePerSecond fullWarnings {};      // of the devices the full list does not record
 
     JUCE_DECLARE_NON_COPYABLE (XDanteProcessDeviceList)
 };

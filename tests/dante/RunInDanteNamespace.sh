@@ -4,7 +4,7 @@
 #   lo      up
 #   dkv0    10.211.0.1/24, one end of a veth pair, up
 #   dkv1    the other end, a port of the bridge dkbr0, up
-#   dkbr0   10.211.0.2/24 and 10.211.0.11-20/24 (other hosts of the link), a
+#   dkbr0   10.211.0.2/24 and 10.211.0.11-110/24 (other hosts of the link), a
 #           bridge without multicast snooping, up
 #   dkv2    one end of a second veth pair, up, without carrier (dkv3 stays down)
 # Multicast is routed through dkv0, so a join on the any-address finds it.
@@ -35,7 +35,7 @@ exec unshare "${flags[@]}" sh -c '
     ip link add dkv2 type veth peer name dkv3
     ip addr add 10.211.0.1/24 dev dkv0
     ip addr add 10.211.0.2/24 dev dkbr0
-    for host in $(seq 11 20); do
+    for host in $(seq 11 110); do
         ip addr add 10.211.0.$host/24 dev dkbr0
     done
     ip link set dkv0 up

@@ -86,8 +86,6 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
 TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn)
 {
     auto& settings = XSystemSetting::XgetSettings();
-    // Far enough for the memory runaways to reach the memory limit first under
-    // ThreadSanitizer too, whose copies are slow.
     settings.luaDriverCPULimitMs = 1000;
     settings.luaDriverSleepLimitMs = 500;
 
@@ -98,30 +96,40 @@ TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn
         function LuaTimerCallback () N = N + 1 report ('tick', N) end
     )lua");
 
-    const struct { const char* address; const char* body; const char* error; } runaways[] =
+    // The memory runaways get a memory limit of 4 MiB, so that they reach it
+    // long before the CPU limit under every sanitizer: the default 64 MiB,
+    // which they fill in under 0.2 s alone, took them more than the second
+    // of CPU time beside the other drivers here under ThreadSanitizer.
+    const struct { const char* address; const char* body; const char* error; int memoryMB; } runaways[] =
     {
-        { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 1000 ms" },
-        { "10.21.0.2", "local s = 'x' while true do s = s .. s end",            "not enough memory" },
-        { "10.21.0.3", "local s = string.rep ('y', 65536) local t = {} for i = 1, 1e9 do t[i] = s .. i end", "not enough memory" },
-        { "10.21.0.4", "XSleep (PID, 600000)",                                 "*** Error *** XSleep of 600000 ms is longer than the limit of 500 ms; sleeping 500 ms" },
+        { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 1000 ms", 0 },
+        { "10.21.0.2", "local s = 'x' while true do s = s .. s end",            "not enough memory", 4 },
+        { "10.21.0.3", "local s = string.rep ('y', 65536) local t = {} for i = 1, 1e9 do t[i] = s .. i end", "not enough memory", 4 },
+        { "10.21.0.4", "XSleep (PID, 600000)",                                 "*** Error *** XSleep of 600000 ms is longer than the limit of 500 ms; sleeping 500 ms", 0 },
         // Work inside one library function, where the count hook never runs.
-        { "10.21.0.5", "string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')", "callback ran longer than its CPU time limit of 1000 ms" },
+        { "10.21.0.5", "string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')", "callback ran longer than its CPU time limit of 1000 ms", 0 },
         { "10.21.0.6", "while true do pcall (string.gsub, string.rep ('a', 3000), string.rep ('a-', 12) .. 'b', '') end",
-          "callback ran longer than its CPU time limit of 1000 ms" },
+          "callback ran longer than its CPU time limit of 1000 ms", 0 },
         { "10.21.0.7", "for x in string.gmatch (string.rep ('(', 5000), string.rep ('%(-', 10) .. '%)') do end",
-          "callback ran longer than its CPU time limit of 1000 ms" },
+          "callback ran longer than its CPU time limit of 1000 ms", 0 },
         { "10.21.0.8", "local s = string.rep ('a', 4000000) string.find (s, string.rep ('a', 2000000) .. 'b', 1, true)",
-          "callback ran longer than its CPU time limit of 1000 ms" },
+          "callback ran longer than its CPU time limit of 1000 ms", 0 },
     };
 
     const auto before = juce::Time::getMillisecondCounter();
+
+    const auto defaultMemoryMB = settings.luaDriverMemoryLimitMB;
 
     for (const auto& runaway : runaways)
     {
         juce::String errorText;
         const auto script = C_prelude + "function LuaDriverInitialization (id) PID = id " + runaway.body + " end\n";
+        // A driver takes its limits as it is registered.
+        settings.luaDriverMemoryLimitMB = runaway.memoryMB > 0 ? runaway.memoryMB : defaultMemoryMB;
         ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (runaway.address, &makeDefinition (script), nullptr, errorText));
     }
+
+    settings.luaDriverMemoryLimitMB = defaultMemoryMB;
 
     // Registering never waits for a script: the message thread goes on.
     EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1000u);

@@ -14,6 +14,9 @@ parameter state, and the writer that feeds the pages' event pipes:
                                           (told to the pages only while the heartbeats are on)
   websim.py --root R send LINE           one raw line into every open pipe
   websim.py --root R heartbeats on|off   the switch the writer obeys
+  websim.py --root R writes fail|work    whether tcpclient fails (status 1, the
+                                          value left as it was) as when the device
+                                          cannot be reached
 
 State: R/state/values.json (key -> raw value), R/state/tcpclient.log and
 R/state/readpage.log (one JSON line per call). Everything is local files and
@@ -36,6 +39,7 @@ def paths(root):
         "lock": os.path.join(root, "state", "values.lock"),
         "pipes": os.path.join(root, "tmp", "pipe"),
         "quiet": os.path.join(root, "state", "heartbeats-off"),
+        "failing": os.path.join(root, "state", "writes-fail"),
         "bin": os.path.join(root, "bin"),
     }
 
@@ -171,6 +175,8 @@ def tcpclient(root, args):
     log(root, "tcpclient.log", {"args": args})
     if len(args) != 10 or args[1] != "0" or args[4] != "W" or len(args[0]) != 12:
         return 2
+    if os.path.exists(paths(root)["failing"]):
+        return 1
     dev, _, name, mt, _, mod, ch, aux, param, value = args
     set_value(root, dev, name, mt, mod, ch, aux, param, value)
     return 0
@@ -184,6 +190,14 @@ def writer(root):
             for dev in devices:
                 send(root, '<HEARTBEAT DEV="%s"/>' % dev)
         time.sleep(1.0)
+
+
+def switch(marker, on):
+    """A switch kept as a file that is there while it is on."""
+    if on:
+        open(marker, "w").close()
+    elif os.path.exists(marker):
+        os.remove(marker)
 
 
 def main(argv):
@@ -204,11 +218,9 @@ def main(argv):
     elif command == "send" and len(args) == 1:
         print(send(root, args[0]))
     elif command == "heartbeats" and args in (["on"], ["off"]):
-        quiet = paths(root)["quiet"]
-        if args[0] == "off":
-            open(quiet, "w").close()
-        elif os.path.exists(quiet):
-            os.remove(quiet)
+        switch(paths(root)["quiet"], args[0] == "off")
+    elif command == "writes" and args in (["fail"], ["work"]):
+        switch(paths(root)["failing"], args[0] == "fail")
     else:
         print(__doc__)
         return 2

@@ -339,8 +339,11 @@ public:
         before writing anything, when an entry's name is empty, its path is
         absolute (a leading "/", "\\" or "~", or a drive letter), has a ".."
         part (either slash separating) or would land outside folder, or when
-        an entry is a symbolic link, or when the entries claim more than
-        4 GiB together.
+        an entry is a symbolic link, or when the entries read more compressed
+        bytes together than the archive holds (they share one stream), or
+        claim more together than its bytes can unpack to (1,032 times its
+        size and 258 bytes an entry, at most 4 GiB); the bytes written are
+        counted against that bound as well, all entries together.
         The archive is unpacked whole into a fresh folder beside folder and
         only then moved into it, so that an entry cut short, longer than its
         header says or failing its checksum, a link lying in the way, a folder

@@ -225,7 +225,8 @@ namespace
     /** Writes one entry below folder; the reason when it fails. The framework's
         own unpack writes whatever a damaged or cut entry yields and calls it a
         success, so the length and the checksum are checked here. */
-    juce::String unpackZipEntry (juce::ZipFile& archive, int index, juce::uint32 crc, const juce::File& folder)
+    juce::String unpackZipEntry (juce::ZipFile& archive, int index, juce::uint32 crc, const juce::File& folder,
+                                 juce::int64& archiveBytesLeft)
     {
         const auto* entry = archive.getEntry (index);
 
@@ -266,9 +267,13 @@ namespace
                     break;
 
                 written += got;
+                archiveBytesLeft -= got;
 
                 if (written > entry->uncompressedSize)
                     return describe ((size_t) index) + "holds more than its header says";
+
+                if (archiveBytesLeft < 0)
+                    return "the entries unpack to more than the archive can hold";
 
                 for (int i = 0; i < got; ++i)
                     sum = XUtility::C_crcLookupTable[(sum ^ buffer[i]) & 0xFF] ^ (sum >> 8);
@@ -343,24 +348,45 @@ namespace
     // entries claim more together is refused before anything is written.
     constexpr juce::int64 zipMaxUnpackedBytes = (juce::int64) 4 << 30;
 
-    bool fitsUnpackLimit (const juce::ZipFile& archive)
+    // The entries' streams of an archive lie side by side in it, so that
+    // together they are never longer than the archive, and each unpacks to
+    // no more than largestUnpackOf: what the archive may unpack in all is
+    // bounded by its own size. A directory whose entries all point at one
+    // stream unpacks it once per entry (4,096 entries of one 256 KiB stream
+    // turned 250 KB into a gigabyte): its entries read more than the
+    // archive holds, and it is refused before anything is written.
+    juce::int64 largestUnpackOfArchive (size_t archiveSize, size_t entries) noexcept
     {
-        juce::int64 total = 0;
+        return juce::jmin (zipMaxUnpackedBytes, largestUnpackOf (8, (juce::int64) archiveSize)
+                                                    + (juce::int64) entries * 258);
+    }
+
+    /** Why the entries together cannot be unpacked; empty when they can. */
+    juce::String checkUnpackTotal (const juce::ZipFile& archive, const std::vector<RawEntryNames::Name>& entries,
+                                   size_t archiveSize)
+    {
+        juce::int64 compressed = 0, unpacked = 0;
 
         for (int i = 0; i < archive.getNumEntries(); ++i)
         {
             const auto* entry = archive.getEntry (i);
 
-            if (entry == nullptr || entry->uncompressedSize < 0)
-                return false;
+            if (entry == nullptr || entry->uncompressedSize < 0 || (size_t) i >= entries.size())
+                return describe ((size_t) i) + "cannot be read";
 
-            total += entry->uncompressedSize;
-
-            if (total > zipMaxUnpackedBytes)
-                return false;
+            compressed += entries[(size_t) i].compressedSize;
+            unpacked += entry->uncompressedSize;
         }
 
-        return true;
+        if (compressed > (juce::int64) archiveSize)
+            return "its entries read " + juce::String (compressed) + " compressed bytes together, more than the archive's "
+                 + juce::String ((juce::int64) archiveSize) + " bytes: they share their data";
+
+        if (unpacked > largestUnpackOfArchive (archiveSize, entries.size()))
+            return "its entries claim more than " + juce::String (largestUnpackOfArchive (archiveSize, entries.size()))
+                 + " bytes together";
+
+        return {};
     }
 
     /** Moves what a complete unpack left in a fresh folder into the target,
@@ -617,18 +643,12 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
         if (archive == nullptr || archive->getNumEntries() == 0 || folder.getFullPathName().isEmpty())
             return false;
 
-        if (const auto refusal = checkUnpackable (*archive, entries, size, folder); refusal.isNotEmpty())
-        {
-            XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + refusal);
-            return false;
-        }
-
-        if (! fitsUnpackLimit (*archive))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: its entries claim more than "
-                                         + juce::String (zipMaxUnpackedBytes) + " bytes");
-            return false;
-        }
+        for (const auto& refusal : { checkUnpackable (*archive, entries, size, folder), checkUnpackTotal (*archive, entries, size) })
+            if (refusal.isNotEmpty())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + refusal);
+                return false;
+            }
 
         // Unpacked beside the target, on the same file system, so that the
         // moves into place are renames and a cut archive touches nothing.
@@ -654,9 +674,13 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
             bool keepAside = false;
         } cleanup { staging, aside };
 
+        // The bytes written are counted too, all entries together: the bound
+        // holds by what was written, whatever a header said.
+        auto bytesLeft = largestUnpackOfArchive (size, entries.size());
+
         for (int i = 0; i < archive->getNumEntries(); ++i)
         {
-            const auto failure = unpackZipEntry (*archive, i, entries[(size_t) i].crc, staging);
+            const auto failure = unpackZipEntry (*archive, i, entries[(size_t) i].crc, staging, bytesLeft);
 
             if (failure.isNotEmpty())
             {

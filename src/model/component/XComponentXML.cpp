@@ -157,11 +157,13 @@ double XComponentXML::XreadDouble (const juce::XmlElement* element, const juce::
 
 namespace
 {
-    /** White space, an optional sign, at least one digit, white space, and nothing else. */
-    bool isWholeNumber (const juce::String& text)
+    /** White space, an optional plus, at least one digit, white space, and
+        nothing else. The sign is read, not the value: "-0" is as negative as
+        "-1" to a count, though its value is no less than 0. */
+    bool isUnsignedWholeNumber (const juce::String& text)
     {
         const auto trimmed = text.trim();
-        const auto digits = trimmed.startsWithChar ('-') || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
+        const auto digits = trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
         return digits.isNotEmpty() && digits.containsOnly ("0123456789");
     }
 }
@@ -171,7 +173,7 @@ bool XComponentXML::XreadUnsigned32 (const juce::XmlElement* element, const juce
 {
     const auto* text = XfindValue (element, tag);
 
-    if (text != nullptr && ! isWholeNumber (*text))
+    if (text != nullptr && ! isUnsignedWholeNumber (*text))
         return false;
 
     const auto read = text != nullptr ? XUtility::XparseInteger64 (*text) : (juce::int64) absent;

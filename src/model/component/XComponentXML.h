@@ -62,12 +62,13 @@ struct XComponentXML
         is no such attribute. */
     static double XreadDouble (const juce::XmlElement* element, const juce::String& tag, double absent);
 
-    /** A whole decimal number (white space around it and a sign allowed),
+    /** A whole decimal number (white space around it and a plus allowed),
         over the unsigned 32-bit range of a saved count; absent when there is
         no such attribute. False, with value unchanged, when the text names a
         number outside that range (a negative one would be saved as its
-        unsigned twin, which no longer reads back) or is no whole number at
-        all: "1e3" would read as 1 and "" as 0. */
+        unsigned twin, which no longer reads back), carries a minus ("-0"
+        too: the sign is refused, whatever the digits) or is no whole number
+        at all: "1e3" would read as 1 and "" as 0. */
     static bool XreadUnsigned32 (const juce::XmlElement* element, const juce::String& tag, juce::uint32 absent,
                                  juce::uint32& value);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,43 @@ namespace
 
     // The callers' limits are tested on their own; elsewhere any entry goes.
     const XUtility::XUnzipLimit anySize { INT_MAX, "any entry" };
+
+    /** An archive of copies entries that all point at one stream, the
+        deflated form of bytes bytes of one character: each entry unpacks the
+        whole stream again. 4,096 entries of 256 KiB make 250 KB a gigabyte. */
+    juce::MemoryBlock sharedStreamZip (int bytes, int copies)
+    {
+        const auto one = buildZip ({ { "shared.bin", juce::String::repeatedString ("0", bytes) } }, 9);
+        const auto* raw = static_cast<const juce::uint8*> (one.getData());
+
+        // The end record is the last 22 bytes: the one entry's header follows the stream.
+        const auto directoryAt = (size_t) juce::ByteOrder::littleEndianInt (raw + one.getSize() - 22 + 16);
+        juce::MemoryOutputStream out, directory;
+        out.write (raw, directoryAt);
+
+        for (int i = 0; i < copies; ++i)
+        {
+            const auto name = "shared-" + juce::String (i).paddedLeft ('0', 4) + ".bin";
+            directory.write (raw + directoryAt, 28);
+            directory.writeShort ((short) name.length());
+            directory.writeShort (0);                      // no extra field
+            directory.writeShort (0);                      // no comment
+            directory.write (raw + directoryAt + 34, 12);     // disk, attributes, the stream's offset
+            directory << name;
+        }
+
+        const auto directoryStart = (int) out.getPosition();
+        out << directory.getMemoryBlock();
+        out.writeInt (0x06054b50);
+        out.writeShort (0);
+        out.writeShort (0);
+        out.writeShort ((short) copies);
+        out.writeShort ((short) copies);
+        out.writeInt ((int) directory.getDataSize());
+        out.writeInt (directoryStart);
+        out.writeShort (0);
+        return out.getMemoryBlock();
+    }
 
     juce::MemoryBlock truncated (const juce::MemoryBlock& block, size_t size)
     {
@@ -525,6 +563,48 @@ TEST (XUtilityZipTest, AFailedUnpackLeavesTheTargetAsItWas)
     const auto absent = folder.file ("absent");
     EXPECT_FALSE (XUtility::XunzipBinaryData (flipped.getData(), flipped.getSize(), absent));
     EXPECT_FALSE (absent.exists());
+}
+
+TEST (XUtilityZipTest, AnArchiveWhoseEntriesShareOneStreamIsRefusedBeforeAnythingIsWritten)
+{
+    XTestFolder folder;
+    const auto target = folder.file ("target");
+    target.getChildFile ("keep.txt").create();
+    target.getChildFile ("keep.txt").replaceWithText ("kept");
+
+    // What one archive may unpack in all is what its own bytes can hold:
+    // entries that read one stream again are refused, two of them already,
+    // while entries of their own, however well they pack, are unpacked.
+    const auto bomb = sharedStreamZip (256 * 1024, 4096);
+    ASSERT_LT (bomb.getSize(), 260u * 1024u);
+    const struct { const char* what; juce::MemoryBlock zip; } refused[] = {
+        { "4,096 entries of one stream (1 GiB)", bomb },
+        { "two entries of one stream",           sharedStreamZip (1024 * 1024, 2) },
+    };
+
+    for (const auto& row : refused)
+    {
+        SCOPED_TRACE (row.what);
+        XLogCapture log;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_FALSE (XUtility::XunzipBinaryData (row.zip.getData(), row.zip.getSize(), target));
+        std::printf ("%s in %zu bytes: refused after %.0f ms\n", row.what, row.zip.getSize(),
+                     juce::Time::getMillisecondCounterHiRes() - started);
+        EXPECT_TRUE (log.contains ("XUtility::XunzipBinaryData: the archive is refused: its entries read ")) << log.text();
+        EXPECT_TRUE (log.contains ("more than the archive's " + juce::String ((juce::int64) row.zip.getSize()) + " bytes")) << log.text();
+        EXPECT_EQ (everythingIn (target).size(), 1) << "nothing is written";
+        EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1) << "nothing is left beside it";
+    }
+
+    std::vector<Entry> own;
+
+    for (int i = 0; i < 4; ++i)
+        own.push_back ({ "own-" + juce::String (i) + ".bin", juce::String::repeatedString ("0", 256 * 1024) });
+
+    const auto packed = buildZip (own, 9);
+    ASSERT_TRUE (XUtility::XunzipBinaryData (packed.getData(), packed.getSize(), target));
+    EXPECT_EQ (target.getChildFile ("own-3.bin").getSize(), 256 * 1024);
+    EXPECT_EQ (everythingIn (target).size(), 5);
 }
 
 TEST (XUtilityZipTest, AnUnpackIsMovedIntoPlaceWhole)

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <tuple>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -553,7 +555,7 @@ TEST (XWebRuntimeFiles, AReadCarriesTheDeviceProgramsLinesOnlyAsTheXmlThePagePar
     EXPECT_LE ((size_t) xml->getNumChildElements(), (size_t) 8388608 / (dsp.size() + 7));
 }
 
-TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
+TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsFloodsOrFailsIsAnsweredAsAFailure)
 {
     if (! webRuntimeHas ("php"))
         GTEST_SKIP() << "php is not installed";
@@ -564,7 +566,8 @@ TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
     const auto client = root.getChildFile ("bin/tcpclient");
 
     // The box's client as the test writes it, what the page answers, and what
-    // the server's log then says (empty: nothing).
+    // the server's log then says (empty: nothing). Only the first reply is
+    // a success: the others are the ERROR document the page alerts on.
     const struct { const char* script; const char* reply; const char* logged; } clients[] = {
         { "echo \"$@\" >\"$(dirname \"$0\")/arguments\"; echo done", "Success\n", "" },
         { "exec sleep 600", "<ERROR>the device client did not finish</ERROR>\n",
@@ -573,6 +576,14 @@ TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
         // bound, not the time bound, ends it on a loaded machine too.
         { "exec yes 'no end'", "<ERROR>the device client did not finish</ERROR>\n",
           "XDSPWrite.php: the device program printed more than 8388608 bytes and was ended" },
+        // A client that could not reach the device says so by its status alone.
+        { "echo 'no route'; exit 3", "<ERROR>the device client failed</ERROR>\n",
+          "XDSPWrite.php: the device client ended with status 3" },
+        { "kill -KILL $$", "<ERROR>the device client failed</ERROR>\n",
+          "XDSPWrite.php: the device client ended with status 137" },
+        // Its output closed, it goes on a while before it ends with a failure.
+        { "exec >&-; sleep 0.3; exit 1", "<ERROR>the device client failed</ERROR>\n",
+          "XDSPWrite.php: the device client ended with status 1" },
     };
 
     for (const auto& c : clients)
@@ -586,12 +597,53 @@ TEST (XWebRuntimeFiles, AWriteWhoseDeviceClientHangsOrFloodsIsEndedAtItsBound)
 
         EXPECT_EQ (code, 0);
         EXPECT_LT (took, 10000.0);
-        EXPECT_TRUE (bytes.toString().endsWith (c.reply)) << bytes.toString();
-        EXPECT_EQ (log.contains ("was ended"), juce::String (c.logged).isNotEmpty()) << log;
+        EXPECT_TRUE (c.reply[0] == '<' ? bytes.toString().endsWith (c.reply) : bytes.toString() == c.reply) << bytes.toString();
+        EXPECT_EQ (log.contains ("XDSPWrite.php"), juce::String (c.logged).isNotEmpty()) << log;
         EXPECT_TRUE (log.contains (c.logged)) << log;
     }
 
     EXPECT_EQ (root.getChildFile ("bin/arguments").loadFileAsString(), "0012345678AB 0 CTLW_WEBPAGE 0 W 9 0 0 2 1\n");
+}
+
+TEST (XWebRuntimeFiles, AWriteEndedAtItsBoundEndsEveryProcessItsClientStarted)
+{
+    if (! webRuntimeHas ("php"))
+        GTEST_SKIP() << "php is not installed";
+
+    XTestFolder folder;
+    const auto root = folder.folder();
+    webRuntimeOneParameterPages (root);
+    const auto helpers = root.getChildFile ("bin/helpers");
+
+    // Alive, not a zombie waiting to be reaped.
+    const auto alive = [] (int pid)
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        return stat.isNotEmpty() && stat.fromLastOccurrenceOf (")", false, false).trim()[0] != 'Z';
+    };
+
+    // Helpers that the client starts, one of them with its output closed so
+    // that it holds nothing the page reads, then a client that hangs.
+    webRuntimeDeviceProgram (root.getChildFile ("bin/tcpclient"),
+                             "sleep 600 & echo $! >>\"$(dirname \"$0\")/helpers\"\n"
+                             "sleep 600 >/dev/null & echo $! >>\"$(dirname \"$0\")/helpers\"\n"
+                             "exec sleep 600");
+    const auto [code, bytes, log] = webRuntimeServe (root, "XDSPWrite.php", "DEV=0x0012345678AB&NAME=CTLW_WEBPAGE&MT=0&MOD=9&CH=0&AUX=0&PARAM=2&V=1&TIME=5", 2);
+    EXPECT_TRUE (bytes.toString().endsWith ("<ERROR>the device client did not finish</ERROR>\n")) << bytes.toString();
+
+    juce::StringArray pids;
+    pids.addLines (helpers.loadFileAsString().trim());
+    ASSERT_EQ (pids.size(), 2) << helpers.loadFileAsString();
+
+    for (const auto& text : pids)
+    {
+        const int pid = text.getIntValue();
+        ASSERT_GT (pid, 1);
+        EXPECT_TRUE (XwaitUntil ([&] { return ! alive (pid); }, 5000)) << "helper " << pid << " outlived the page";
+
+        if (alive (pid))
+            ::kill (pid, SIGKILL);
+    }
 }
 
 TEST (XWebRuntimeFiles, ConcurrentGuessesAreComparedNoMoreThanTheThrottleAllows)

@@ -156,7 +156,12 @@ TEST (XSchematicFile, CountsOutsideTheUnsigned32BitRangeOrNotWholeNumbersAreRefu
         { "NUM_DSP_CORE",    "-1",         false, 0 },
         { "NUM_DSP_CORE",    "4294967296", false, 0 },
         { "NUM_DSP_CORE",    "4294967295", true,  4294967295u },
-        { "NUM_DSP_CORE",    "-0",         true,  0 },
+        // The sign is read, not the value: a minus is refused whatever follows.
+        { "NUM_DSP_CORE",    "-0",         false, 0 },
+        { "NUM_DSP_CORE",    " -00 ",      false, 0 },
+        { "AUDIO_IO_BUFFER", "-0",         false, 0 },
+        { "LOGIC_IO_BUFFER", "-000000000000", false, 0 },
+        { "NUM_DSP_CORE",    "0",          true,  0 },
         { "AUDIO_IO_BUFFER", "-7",         false, 0 },
         { "LOGIC_IO_BUFFER", "-2147483648", false, 0 },
         { "LOGIC_IO_BUFFER", "3000000000", true,  3000000000u },

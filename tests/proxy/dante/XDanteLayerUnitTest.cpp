@@ -432,6 +432,49 @@ TEST_F (XDanteLayerUnitTest, BrowseEventsCreateRecordsAndQueueWork)
     EXPECT_EQ (browse->XgetQueueSizes().keepAlive, 1);
 }
 
+TEST_F (XDanteLayerUnitTest, DevicesAdvertisedPastTheFullListAreLoggedOnceASecondWithACount)
+{
+    XDanteTestClock clock;
+    XLogCapture log (XLOG_ERROR);
+
+    for (int i = 0; i < XDanteProcessDeviceList::C_maxRecords; ++i)
+        XDanteBrowseProcessor::XdeviceNodeChanged ("site-" + juce::String (i), 0x01, DB_NODE_CHANGE_ADDED);
+
+    ASSERT_EQ (list().Xsize(), (int) XDanteProcessDeviceList::C_maxRecords);
+
+    // A flood of made-up devices, each advertised and changed, then one more
+    // a second later. Names that differ in their letters are lines of kinds
+    // of their own to the log's repeat limit, which lets them all through.
+    const auto madeUp = [] (int i)
+    {
+        juce::String name ("made-up-");
+
+        for (int n = i; n > 0 || name.length() == 8; n /= 26)
+            name << juce::String::charToString ((juce::juce_wchar) ('a' + n % 26));
+
+        return name;
+    };
+
+    for (int i = 0; i < 5000; ++i)
+        for (const auto change : { DB_NODE_CHANGE_ADDED, DB_NODE_CHANGE_MODIFIED })
+            XDanteBrowseProcessor::XdeviceNodeChanged (madeUp (i), 0x01, change);
+
+    clock.now += 1000;
+    XDanteBrowseProcessor::XdeviceNodeChanged ("late", 0x01, DB_NODE_CHANGE_ADDED);
+    EXPECT_EQ (list().Xsize(), (int) XDanteProcessDeviceList::C_maxRecords);
+
+    juce::StringArray lines, told;
+    lines.addLines (log.text());
+
+    for (const auto& line : lines)
+        if (line.contains ("Too many devices, not recording"))
+            told.add (line);
+
+    ASSERT_EQ (told.size(), 2) << told.joinIntoString ("\n").substring (0, 2000);
+    EXPECT_TRUE (told[0].endsWith ("Too many devices, not recording made-up-a")) << told[0];
+    EXPECT_TRUE (told[1].endsWith ("Too many devices, not recording late (and 9999 more since the last of these lines)")) << told[1];
+}
+
 TEST_F (XDanteLayerUnitTest, BackgroundStepTakesOneItemPerTurnInOrder)
 {
     XDanteTestClock clock;

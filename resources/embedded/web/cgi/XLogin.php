@@ -176,15 +176,49 @@ function XcgiDspElement($line)
     return $out->saveXML($copy);
 }
 
+/** Where the system keeps setsid(1), which starts a program as the leader
+    of a process group of its own; null when it has none. */
+function XcgiSetsidProgram()
+{
+    foreach (['/usr/bin/setsid', '/bin/setsid', '/usr/sbin/setsid', '/sbin/setsid'] as $candidate)
+        if (is_executable($candidate))
+            return $candidate;
+
+    return null;
+}
+
+/** Ends a device program that was cut at a bound, and whatever it started:
+    the program leads a process group of its own, and the whole group goes,
+    so that no helper it left behind keeps running or keeps its output open.
+    Without the group (no setsid, no posix functions) only the program goes. */
+function XcgiEndDeviceProgram($process, $grouped)
+{
+    $state = proc_get_status($process);
+
+    if ($grouped && function_exists('posix_kill') && $state['pid'] > 1)
+        posix_kill(-$state['pid'], 9);
+
+    if ($state['running'])
+        proc_terminate($process, 9);
+}
+
 /** Runs one of the box's device programs (each argument its own, no shell)
     and hands take each chunk it prints, as it comes. What the program prints
     is bounded in bytes and time: a program that goes past either is ended,
-    what it printed until then has been handed over, and the server's log
-    names page and the bound. True when the program ended by itself, false
-    when it was ended, null when it cannot be run. */
-function XcgiRunDeviceProgram($page, $command, $take)
+    with every process it started, what it printed until then has been
+    handed over, and the server's log names page and the bound. True when
+    the program ended by itself, false when it was ended, null when it
+    cannot be run. When it ended by itself, status receives its exit status
+    (0 for success; 128 and the signal's number for one that a signal ended). */
+function XcgiRunDeviceProgram($page, $command, $take, &$status = null)
 {
-    $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
+    $status = null;
+    $setsid = XcgiSetsidProgram();
+
+    // setsid(1) makes the group in place: the program keeps its pid and its
+    // exit status, since the page's child is no group leader.
+    $process = proc_open($setsid === null ? $command : array_merge([$setsid], $command),
+                         [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 
     if (!is_resource($process))
         return null;
@@ -194,6 +228,7 @@ function XcgiRunDeviceProgram($page, $command, $take)
     $deadline = microtime(true) + C_cgiProgramSeconds;
     $read = 0;
     $cut = null;
+    $overTime = 'ran past ' . C_cgiProgramSeconds . ' s';
 
     for (;;)
     {
@@ -201,7 +236,7 @@ function XcgiRunDeviceProgram($page, $command, $take)
 
         if ($left <= 0)
         {
-            $cut = 'ran past ' . C_cgiProgramSeconds . ' s';
+            $cut = $overTime;
             break;
         }
 
@@ -238,8 +273,27 @@ function XcgiRunDeviceProgram($page, $command, $take)
 
     fclose($out);
 
-    if (proc_get_status($process)['running'])
-        proc_terminate($process, 9);
+    // A program may close its output before it ends: its status is waited
+    // for within the same time bound. The first report of its end is the
+    // only one that carries the status.
+    while ($cut === null)
+    {
+        $state = proc_get_status($process);
+
+        if (!$state['running'])
+        {
+            $status = $state['signaled'] ? 128 + $state['termsig'] : $state['exitcode'];
+            break;
+        }
+
+        if (microtime(true) >= $deadline)
+            $cut = $overTime;
+        else
+            usleep(10000);
+    }
+
+    if ($cut !== null)
+        XcgiEndDeviceProgram($process, $setsid !== null);
 
     proc_close($process);
 

@@ -7,6 +7,8 @@
 #include <dante/kit/dnssd/dt_dnssd.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
+#include <base/core/XLogOncePerSecond.h>
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
@@ -67,6 +69,7 @@ struct db_adhoc_browse
     aud_utime pass_time;
     int sockets_changed_flag;
     int network_changed_flag;
+    XLogOncePerSecond drop_warnings;    // of the advertisements dropped while too many wait
 };
 
 namespace
@@ -690,10 +693,19 @@ namespace
         if (dbAdhocFind (browser, net, typeIndex, safeName) != nullptr)
             return;
 
+        // A flood drops advertisement after advertisement: one line a second
+        // (by the kit's clock) tells of them, with how many it stands for.
         if ((std::uint32_t) browser->pending.count >= DB_ADHOC_BROWSE_MAX_PENDING)
         {
-            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_WARNING, "%s: dropping advertisement \"%s\": %u are waiting\n",
-                     "db_dnssd_browse", DbAdhocEscaped (safeName).text, (unsigned) DB_ADHOC_BROWSE_MAX_PENDING);
+            aud_utime now {};
+            aud_utime_get (&now);
+            juce::uint64 leftOut = 0;
+
+            if (browser->drop_warnings.XadmitLine ((juce::uint32) (now.seconds * 1000 + now.microseconds / 1000), leftOut))
+                aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_WARNING, "%s: dropping advertisement \"%s\": %u are waiting%s\n",
+                         "db_dnssd_browse", DbAdhocEscaped (safeName).text, (unsigned) DB_ADHOC_BROWSE_MAX_PENDING,
+                         XLogOncePerSecond::XleftOutText (leftOut).toRawUTF8());
+
             return;
         }
 

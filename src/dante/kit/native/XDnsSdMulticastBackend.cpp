@@ -16,7 +16,8 @@
 // most one interval more, while the answers to it are still coming in), or
 // until a record is answered;
 // known answers go with them, the shortest lists first, a bounded number and
-// a bounded share of each sender's, by count and by what they cost;
+// a bounded share of each sender's, by count and by what they cost, what all
+// of them cost bounded a question and over time;
 // records are asked again at 80-95 % of their lifetime while somebody watches
 // them, and leave at its end or a second after a goodbye or a cache flush;
 // entries and names wait in the order they come due, so that a review looks
@@ -35,6 +36,7 @@
 #include "../dnssd/XMdnsMessage.h"
 #include "../dnssd/XMdnsRecordSet.h"
 
+#include <base/core/XLogOncePerSecond.h>
 #include <base/core/XLogger.h>
 
 #include <arpa/inet.h>
@@ -76,11 +78,21 @@ namespace
         C_recordsPerSecond = 100000,           // of all senders
         C_mostSendersCounted = 4096,           // senders beyond these share one budget
         C_mostKnownAnswers = 16384,            // listed with one question (some 600 KB): a site of 240 devices of 64 channels
+        C_mostKnownAnswerBytes = 1048576,      // and what they cost, all senders' together: those 16,384 at 64 bytes each
         C_mostKnownAnswersPerSender = 2048,    // of one sender's records: a device has 64-512 channels,
         C_mostKnownAnswerBytesPerSender = 32768,   // and what they cost, a device's 512 at 64 bytes each
         C_datagramsPerWake = 512,
         C_receiveBuffer = 4 << 20
     };
+
+    // What the known answers of all questions together may cost over time:
+    // a question's full list every 16 seconds, and four of them at once
+    // (a browse's first repeats, 1, 3, 7 and 15 seconds after it starts).
+    // A name is asked for once a second at most, but a host that sends a
+    // record of two seconds' life each second has it asked that often: 57
+    // questions a minute of a megabyte each.
+    constexpr double C_knownAnswerBytesPerSecond = C_mostKnownAnswerBytes / 16.0;
+    constexpr double C_knownAnswerBytesAtOnce = 4.0 * C_mostKnownAnswerBytes;
 
     constexpr auto C_firstInterval = std::chrono::seconds (1);
     constexpr auto C_shortestFirstDelay = std::chrono::milliseconds (20);
@@ -188,31 +200,33 @@ namespace
         return 12 + data.size();
     }
 
-    // The most known answers of one sender that a question lists, given how
-    // many of each sender's fit its share of what they may cost: all of
-    // those when they fit, otherwise an even share, what the senders of
-    // fewer leave going to those of more.
-    std::size_t xMdnsKnownAnswerShare (const std::unordered_map<std::uint32_t, std::size_t>& ofSender)
+    // The most of what each sender has (known answers, or what they cost)
+    // that a question lists, given how much of it each sender has and what
+    // the question may list of all of them: each sender's all when they fit
+    // within most together, otherwise an even share, what the senders of
+    // less leave going to those of more. No sender gets more than ofOne.
+    std::size_t xMdnsKnownAnswerShare (const std::unordered_map<std::uint32_t, std::size_t>& ofSender,
+                                       std::size_t most, std::size_t ofOne)
     {
-        std::vector<std::size_t> counts;
+        std::vector<std::size_t> amounts;
 
         for (const auto& sender : ofSender)
-            counts.push_back (std::min<std::size_t> (sender.second, C_mostKnownAnswersPerSender));
+            amounts.push_back (std::min (sender.second, ofOne));
 
-        std::sort (counts.begin(), counts.end());
-        std::size_t room = C_mostKnownAnswers;
+        std::sort (amounts.begin(), amounts.end());
+        std::size_t room = most;
 
-        for (std::size_t i = 0; i < counts.size(); ++i)
+        for (std::size_t i = 0; i < amounts.size(); ++i)
         {
-            const std::size_t even = room / (counts.size() - i);
+            const std::size_t even = room / (amounts.size() - i);
 
-            if (counts[i] > even)
+            if (amounts[i] > even)
                 return even;
 
-            room -= counts[i];
+            room -= amounts[i];
         }
 
-        return C_mostKnownAnswersPerSender;
+        return ofOne;
     }
 
     std::uint32_t xMdnsRequestedInterface (std::uint32_t interfaceIndex)
@@ -438,14 +452,15 @@ namespace
         std::unordered_map<std::uint32_t, std::size_t> entriesOfSender;
         XMdnsTime nextDue = XMdnsTime::max();
         std::minstd_rand random { std::random_device() () };
+        double knownAnswerBytesLeft = C_knownAnswerBytesAtOnce;     // what known answers may still cost, as of
+        XMdnsTime knownAnswerBytesCounted = XMdnsClock::now();
 
         // The engine thread's own.
         std::set<unsigned> joined;
         std::vector<unsigned> interfaces;
         XMdnsTime nextInterfaceCheck;
         std::vector<char> datagram = std::vector<char> (C_receiveLimit);
-        XMdnsTime nextWarning;
-        std::uint64_t warningsUnlogged = 0;
+        XLogOncePerSecond warnings;
         XMdnsTime lastReview;
         XMdnsTime firstQuestions;        // when the first questions of the series started last go
         XMdnsTime countedSince;                                  // the second recordsOfAll is of
@@ -906,20 +921,7 @@ namespace
         // One line a second at most, however many a broken or hostile sender sends.
         void warn (const juce::String& text)
         {
-            const auto now = XMdnsClock::now();
-
-            if (now < nextWarning)
-            {
-                ++warningsUnlogged;
-                return;
-            }
-
-            XLogger::Xlog (XLOG_WARNING, "XDnsSdMulticastBackend: " + text
-                                             + (warningsUnlogged > 0 ? " (and " + juce::String (warningsUnlogged)
-                                                                           + " more since the last of these lines)"
-                                                                     : juce::String()));
-            warningsUnlogged = 0;
-            nextWarning = now + std::chrono::seconds (1);
+            warnings.Xlog (XLOG_WARNING, "XDnsSdMulticastBackend: " + text);
         }
 
         //==============================================================================
@@ -1248,7 +1250,14 @@ namespace
                 return;
 
             const auto sinceLast = now - key.lastQuestion;
-            questions.emplace_back (XMdnsQuestion { key.name, key.type, XMdnsClassIN }, knownAnswers (key, now));
+            const auto seconds = std::chrono::duration<double> (now - knownAnswerBytesCounted).count();
+            knownAnswerBytesCounted = now;
+            knownAnswerBytesLeft = std::min (C_knownAnswerBytesAtOnce,
+                                             knownAnswerBytesLeft + std::max (0.0, seconds) * C_knownAnswerBytesPerSecond);
+            std::size_t cost = 0;
+            questions.emplace_back (XMdnsQuestion { key.name, key.type, XMdnsClassIN },
+                                    knownAnswers (key, now, (std::size_t) knownAnswerBytesLeft, cost));
+            knownAnswerBytesLeft -= (double) cost;
             key.lastQuestion = now;
 
             // This question stands for every refresh due within a twentieth of its record's life.
@@ -1272,14 +1281,19 @@ namespace
         // none that is being reconfirmed (its holder must answer for it). A
         // list of tens of thousands, as a flood of made-up instances leaves,
         // would go out in megabytes with each question: at most
-        // C_mostKnownAnswers go with one, and no sender's records take more
-        // than C_mostKnownAnswersPerSender of them or more than
+        // C_mostKnownAnswers go with one, costing at most
+        // C_mostKnownAnswerBytes, and no sender's records take more than
+        // C_mostKnownAnswersPerSender of them or more than
         // C_mostKnownAnswerBytesPerSender of the question, nor more than an
-        // even share when their senders together have more (RFC 6762 7.1
-        // lets a querier list fewer: the responders then answer the rest
-        // again). Ten hosts' flood of long made-up names took the whole
-        // count sized for a site's 240 devices, 0.7 MB a question.
-        static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now)
+        // even share, by count and by cost, when their senders together have
+        // more; nor more than room, what all questions' lists may still cost
+        // (RFC 6762 7.1 lets a querier list fewer: the responders then
+        // answer the rest again). cost: what the list costs. Ten hosts' flood of long made-up names took
+        // the whole count sized for a site's 240 devices, 0.7 MB a question;
+        // a hundred hosts, each within its own bounds, 3.3 MB, where a site
+        // of 100 devices of 64 channels lists at most 659,200 bytes (6,400
+        // channels of 103, names as long as Dante gives them).
+        static std::vector<XMdnsRecord> knownAnswers (const XMdnsKey& key, XMdnsTime now, std::size_t room, std::size_t& cost)
         {
             std::unordered_set<std::string> listed;
 
@@ -1311,17 +1325,43 @@ namespace
                 }
             }
 
-            const std::size_t share = xMdnsKnownAnswerShare (ofSender);
-            std::vector<XMdnsRecord> known;
+            const std::size_t share = xMdnsKnownAnswerShare (ofSender, C_mostKnownAnswers, C_mostKnownAnswersPerSender);
 
-            // Each sender's first ones, up to its share.
+            // What each sender's first ones up to that share cost, and the
+            // share of what all may cost that each of them gets.
             for (auto& count : ofSender)
                 count.second = 0;
 
+            for (auto& sender : costOfSender)
+                sender.second = 0;
+
+            for (const XMdnsEntry* entry : candidates)
+                if (ofSender[entry->sender]++ < share)
+                    costOfSender[entry->sender] += xMdnsKnownAnswerCost (entry->data);
+
+            const std::size_t costShare = xMdnsKnownAnswerShare (costOfSender, std::min<std::size_t> (C_mostKnownAnswerBytes, room),
+                                                                 C_mostKnownAnswerBytesPerSender);
+            std::vector<XMdnsRecord> known;
+
+            // Each sender's first ones, up to both shares.
+            for (auto& count : ofSender)
+                count.second = 0;
+
+            for (auto& sender : costOfSender)
+                sender.second = 0;
+
+            cost = 0;
+
             for (const XMdnsEntry* entry : candidates)
             {
-                if (ofSender[entry->sender]++ >= share)
+                auto& ofItsSender = costOfSender[entry->sender];
+                const auto itsCost = xMdnsKnownAnswerCost (entry->data);
+
+                if (ofSender[entry->sender]++ >= share || ofItsSender + itsCost > costShare)
                     continue;
+
+                ofItsSender += itsCost;
+                cost += itsCost;
 
                 XMdnsRecord record;
                 record.name = key.name;

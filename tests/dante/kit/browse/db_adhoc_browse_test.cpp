@@ -3,6 +3,8 @@
 #include "../../DanteKitTestSupport.h"
 #include "../../DanteTxtRecord.h"
 
+#include <KavrelTestSupport.h>
+
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
 
@@ -510,4 +512,53 @@ TEST_F (DbAdhocBrowseTest, AFloodOfMadeUpInstancesCostsTheKitsThreadLittleAndHol
     EXPECT_LT (takenIn, 3.0);
     EXPECT_LT (pass, 0.01);
     EXPECT_LT (goodbyes, 3.0);
+}
+
+// Advertisements dropped while the most wait for a resolve: one warning line
+// a second by the kit's clock, which counts the ones it stands for, however
+// many come and whatever their names; the log's own repeat limit lets lines
+// of different names through by the hundred.
+TEST_F (DbAdhocBrowseTest, AdvertisementsDroppedInAFloodAreLoggedOnceASecondWithACount)
+{
+    XLogCapture log (XLOG_WARNING);
+    env->logger->threshold = AUD_LOGLEVEL_WARNING;
+    ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
+    db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
+
+    // Names that differ in their letters, as a flood's made-up ones do.
+    const auto flood = [this] (int first, int count)
+    {
+        for (int i = first; i < first + count; ++i)
+        {
+            std::string letters;
+
+            for (int n = i; n > 0 || letters.empty(); n /= 26)
+                letters += (char) ('a' + n % 26);
+
+            auto made = channel (letters + "@flood", "1", true);
+            made.answersResolves = false;
+            dns.publish (made);
+        }
+
+        pump();
+    };
+
+    // 3,000 past the most that wait, then 500 more a second later.
+    constexpr int waiting = (int) DB_ADHOC_BROWSE_MAX_PENDING;
+    flood (0, waiting + 3000);
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc) + db_adhoc_browse_num_active_resolves (adhoc), (std::uint32_t) waiting);
+    clock.advanceMicroseconds (1'000'000);
+    flood (waiting + 3000, 500);
+
+    juce::StringArray lines, told;
+    lines.addLines (log.text());
+
+    for (const auto& line : lines)
+        if (line.contains ("db_dnssd_browse: dropping advertisement"))
+            told.add (line);
+
+    ASSERT_EQ (told.size(), 2) << log.text();
+    EXPECT_TRUE (told[0].contains ("@flood\": 65536 are waiting")) << told[0];
+    EXPECT_FALSE (told[0].contains ("more since the last")) << told[0];
+    EXPECT_TRUE (told[1].contains (" are waiting (and 2999 more since the last of these lines)")) << told[1];
 }

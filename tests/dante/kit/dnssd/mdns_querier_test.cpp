@@ -457,6 +457,87 @@ namespace
             XDnsSdAdapter::XsetBackend (nullptr);
         }
 
+        // What the browse's repeat lists of the type once the device's 20
+        // records are known beside the flood's others: the records by host,
+        // as hostOf names it from a record's first label ("" for the
+        // device's own), and the query packets heard (each through the link
+        // and the bridge, the first of them taken by the wait).
+        struct Listed
+        {
+            std::map<std::string, std::set<std::string>> byHost;
+            std::set<std::string> packets;
+            std::size_t bytes = 0;             // of the packets after the first
+        };
+
+        Listed listRepeat (const std::string& type, std::size_t others, const std::function<std::string (const std::string&)>& hostOf)
+        {
+            Listed listed;
+
+            // The device answers again each second until all of its answer is
+            // known; the others count as known once all of them are, or once
+            // nothing more came in for two seconds: a loaded machine drops
+            // some of a flood's datagrams (a tenth under ThreadSanitizer
+            // beside the other suites), and half of them are still far more
+            // than any bound of the lists.
+            const auto deviceKnown = [this]
+            {
+                return std::count_if (seen.browsed.begin(), seen.browsed.end(),
+                                      [] (const std::string& e) { return e.rfind ("+Real-", 0) == 0; }) == 20;
+            };
+
+            for (int waited = 0, still = 0;
+                 waited < 30 && ! (deviceKnown() && (seen.browsed.size() >= others + 20 || still >= 2)); ++waited)
+            {
+                if (! deviceKnown())
+                    for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
+                        responder.send (packet);
+
+                const auto before = seen.browsed.size();
+                kitServeDnsSd (connection, [] { return false; }, 1);
+                still = seen.browsed.size() == before ? still + 1 : 0;
+            }
+
+            EXPECT_TRUE (deviceKnown());
+            EXPECT_GE (seen.browsed.size(), others / 2 + 20) << "of " << others + 20;
+            XMdnsMessage query;
+            responder.drain();
+            EXPECT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
+
+            const auto list = [&] (const XMdnsMessage& heard)
+            {
+                for (const auto& record : heard.records)
+                    if (record.name == type && record.type == XMdnsTypePTR)
+                        listed.byHost[hostOf (XmdnsFirstLabel (record.data))].insert (record.data);
+            };
+
+            list (query);
+
+            for (const auto& packet : responder.queries (2000))
+            {
+                XMdnsMessage heard;
+
+                if (listed.packets.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
+                {
+                    list (heard);
+                    listed.bytes += packet.size();
+                }
+            }
+
+            return listed;
+        }
+
+        // What the records cost the question that lists them, as the querier
+        // weighs them: their data and the fields around it.
+        static std::size_t costOf (const std::set<std::string>& records)
+        {
+            std::size_t cost = 0;
+
+            for (const auto& data : records)
+                cost += 12 + data.size();
+
+            return cost;
+        }
+
         QuerierTestResponder responder;
         QuerierTestFlooder flooder;
         std::unique_ptr<XDnsSdBackend> querier;
@@ -957,62 +1038,140 @@ TEST_F (MdnsQuerierFlood, ListsABoundedShareOfEachSendersRecordsAmongItsKnownAns
             flooders[(std::size_t) s]->send (floods[(std::size_t) s][d]);
     }
 
-    for (const auto& packet : querierTestPointers (type, "Real-", 0, 20, [] (int) { return 4500u; }))
-        responder.send (packet);
+    auto listed = listRepeat (type, senders * each, [] (const std::string& label)
+                              { return label.rfind ("Flood-", 0) != 0 ? std::string() : label.substr (0, label.find ('-', 6)); });
+    const auto real = listed.byHost[""];
+    listed.byHost.erase ("");
+    std::size_t count = 0;
 
-    ASSERT_TRUE (kitServeDnsSd (connection, [&] { return seen.browsed.size() == senders * each + 20; }, 20))
-        << seen.browsed.size();
-
-    // The repeat and its known answers, each packet heard through the link and the bridge.
-    responder.drain();
-    ASSERT_TRUE (responder.nextQuestion (type, XMdnsTypePTR, query, 5000));
-    std::map<std::string, std::set<std::string>> flood;     // the records listed, by sender
-    std::set<std::string> real, distinct;
-    std::size_t bytes = 0;
-    const auto list = [&] (const XMdnsMessage& heard) {
-        for (const auto& record : heard.records)
-            if (record.name == type && record.type == XMdnsTypePTR)
-            {
-                const auto label = XmdnsFirstLabel (record.data);
-
-                if (label.rfind ("Flood-", 0) != 0)
-                    real.insert (record.data);
-                else
-                    flood[label.substr (0, label.find ('-', 6))].insert (record.data);
-            }
-    };
-    list (query);
-
-    for (const auto& packet : responder.queries (2000))
+    for (const auto& sender : listed.byHost)
     {
-        XMdnsMessage heard;
-
-        if (distinct.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr)
-        {
-            list (heard);
-            bytes += packet.size();
-        }
-    }
-
-    std::size_t listed = 0;
-
-    for (const auto& sender : flood)
-    {
-        std::size_t cost = 0;
-
-        for (const auto& data : sender.second)
-            cost += 12 + data.size();
-
-        EXPECT_LE (cost, 32768u) << sender.first << ": no more than one device's records may cost";
-        listed += sender.second.size();
+        EXPECT_LE (costOf (sender.second), 32768u) << sender.first << ": no more than one device's records may cost";
+        count += sender.second.size();
     }
 
     std::printf ("known answers of the repeat: %zu of the ten flooders' 30,000 (%zu of the first's), %zu of the device's 20, "
-                 "in %zu bytes after the first packet\n", listed, flood["Flood-0"].size(), real.size(), bytes);
+                 "in %zu bytes after the first packet\n", count, listed.byHost["Flood-0"].size(), real.size(), listed.bytes);
     EXPECT_EQ (real.size(), 20u) << "every one of the device's";
-    EXPECT_EQ (flood.size(), (std::size_t) senders) << "a share of each sender's";
+    EXPECT_EQ (listed.byHost.size(), (std::size_t) senders) << "a share of each sender's";
 
-    EXPECT_LT (bytes, 10u * 32768u);
+    EXPECT_LT (listed.bytes, 10u * 32768u);
+}
+
+// A hundred hosts of the link, each under its own share by count and by
+// cost, with names as long as a pointer's data may be (three labels of 63
+// bytes): the browse's next question lists no more than a bound of what they
+// all cost together, where their shares summed to three megabytes a
+// question, and still all of the device's and some of each host's.
+TEST_F (MdnsQuerierFlood, ListsABoundedTotalOfAllSendersRecordsAmongItsKnownAnswers)
+{
+    const std::string type = querierTestName ("_kvq-t._udp.local");
+    XMdnsMessage query;
+    browse ("_kvq-t._udp", query);
+
+    constexpr int senders = 100, each = 146;
+    std::vector<std::unique_ptr<QuerierTestFlooder>> flooders;
+    std::vector<std::vector<std::string>> floods;
+
+    for (int s = 0; s < senders; ++s)
+    {
+        flooders.push_back (std::make_unique<QuerierTestFlooder> (("10.211.0." + std::to_string (11 + s)).c_str()));
+        ASSERT_TRUE (flooders.back()->ready) << "the launcher gives the bridge 10.211.0.11-110";
+        floods.emplace_back();
+
+        // Twelve pointers a response, the type written once; each one's data
+        // three distinct labels of 63 bytes before the type.
+        for (int first = 0; first < each; first += 12)
+        {
+            const int inPacket = std::min (12, each - first);
+            std::string packet ({ 0, 0, (char) 0x84, 0, 0, 0, 0, (char) inPacket, 0, 0, 0, 0 });
+
+            for (int r = 0; r < inPacket; ++r)
+            {
+                std::string data;
+
+                for (int label = 0; label < 3; ++label)
+                {
+                    std::string text = "H" + std::to_string (s) + "-" + std::to_string (first + r) + "-" + std::to_string (label) + "-";
+                    text.resize (63, 'x');
+                    data += (char) text.size() + text;
+                }
+
+                data += std::string ({ (char) 0xC0, 12 });
+                packet += r == 0 ? type : std::string ({ (char) 0xC0, 12 });
+                packet += std::string ({ 0, (char) XMdnsTypePTR, 0, 1, 0, 0, 0x11, (char) 0x94,
+                                         (char) (data.size() >> 8), (char) (data.size() & 0xFF) }) + data;
+            }
+
+            floods.back().push_back (std::move (packet));
+        }
+    }
+
+    // The hosts in turn, paced so that the querier's socket takes them; all
+    // of it twice, as hosts repeat their answers, so that what a loaded
+    // machine dropped the first time comes again.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t d = 0; d < floods[0].size(); ++d)
+        {
+            for (int s = 0; s < senders; ++s)
+                flooders[(std::size_t) s]->send (floods[(std::size_t) s][d]);
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        }
+
+    auto listed = listRepeat (type, senders * each, [] (const std::string& label)
+                              { return label.rfind ("Real-", 0) == 0 ? std::string() : label.substr (0, label.find ('-')); });
+    const auto real = listed.byHost[""];
+    listed.byHost.erase ("");
+    std::size_t largest = 0, cost = costOf (real);
+
+    for (const auto& host : listed.byHost)
+    {
+        largest = std::max (largest, costOf (host.second));
+        cost += costOf (host.second);
+    }
+
+    std::printf ("known answers of the repeat: %zu bytes of data listed of the hundred hosts' %d records and the "
+                 "device's 20, %zu bytes sent after the first packet, at most %zu of one host's\n",
+                 cost, senders * each, listed.bytes, largest);
+    EXPECT_EQ (real.size(), 20u) << "every one of the device's";
+    EXPECT_EQ (listed.byHost.size(), (std::size_t) senders) << "a share of each host's";
+    EXPECT_LE (largest, 32768u) << "no more than one device's records may cost";
+    EXPECT_LE (cost, 1048576u) << "no more than all of a site's records may cost";
+    EXPECT_LT (listed.bytes, 1048576u);
+
+    // One of the hosts sends a pointer of two seconds' life each second, so
+    // that the name is asked for each second to refresh it: the questions
+    // still go, but their known answers together cost no more over time
+    // than four full lists at once and one every 16 seconds.
+    std::size_t questions = 0, refreshBytes = 0;
+    const auto refreshStart = std::chrono::steady_clock::now();
+
+    for (int second = 0; second < 15; ++second)
+    {
+        flooders[0]->send (querierTestResponse ({ querierTestRecord ("_kvq-t._udp.local", XMdnsTypePTR, 2,
+                                                                     querierTestName (("Brief-" + std::to_string (second % 3)
+                                                                                       + "._kvq-t._udp.local").c_str())) }));
+
+        for (const auto& packet : responder.queries (1000))
+        {
+            XMdnsMessage heard;
+
+            if (listed.packets.insert (packet).second && XmdnsDecode (packet.data(), packet.size(), heard) == nullptr
+                && ! heard.records.empty() && heard.records[0].name == type)
+            {
+                refreshBytes += packet.size();
+                questions += (std::size_t) std::count_if (heard.questions.begin(), heard.questions.end(),
+                                                          [&] (const XMdnsQuestion& q) { return q.name == type; });
+            }
+        }
+    }
+
+    const double took = std::chrono::duration<double> (std::chrono::steady_clock::now() - refreshStart).count();
+    std::printf ("a name asked %zu times in %.1f s for a record of two seconds' life: %zu bytes of queries with known answers\n",
+                 questions, took, refreshBytes);
+    EXPECT_GE (questions, 5u) << "the record is still asked for";
+    EXPECT_LE ((double) refreshBytes, 4.0 * 1048576 + (took + 1.0) * 65536);
 }
 
 // Forty thousand records of nobody's interest from two hosts, ending at

@@ -221,6 +221,24 @@ async function main() {
     check(stateValue(2) === 1, "the box's Mute is now 1");
     check(await waitFor(lit(plan.led + "_OnMask"), 3000), "the LED on the same parameter lights from the event stream");
 
+    // A write the box's client fails (the device out of reach) is told as
+    // the failure it is, and the box keeps its value.
+    sim("writes", "fail");
+    const failedStart = tcpLog().length;
+    await click(plan.toggle + "_Action");
+    check(await until(() => alerts.includes("Failed to update DSP parameter!"), 5000),
+          "a write the client fails shows \"Failed to update DSP parameter!\": " + JSON.stringify(alerts));
+    check(tcpLog().length > failedStart && stateValue(2) === 1, "the failed write ran the client and the box kept Mute at 1");
+    alerts.splice(0, alerts.length);
+    sim("writes", "work");
+    // The toggle shows the value the page sent (0); the next press sends 1.
+    const workingStart = tcpLog().length;
+    await click(plan.toggle + "_Action");
+    await until(() => tcpLog().length > workingStart);
+    check(await waitFor(`!G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.toggle)}).pending && G_writeQueue.length === 0`, 4000)
+          && JSON.stringify(tcpLog().slice(workingStart).map((a) => a[9])) === '["1"]' && stateValue(2) === 1 && alerts.length === 0,
+          "the next write goes through without an alert: " + JSON.stringify(tcpLog().slice(workingStart)));
+
     // A burst of slider moves sends fewer writes, the last one carrying the last value.
     const burstStart = tcpLog().length;
     const slit = await centreOf(plan.gainSlider + "_Slit");
