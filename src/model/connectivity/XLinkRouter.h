@@ -23,6 +23,13 @@ struct XLinkRouter
 {
     static constexpr int C_maxCorners = 6;
 
+    /** The most channels one wire's routing tests: a finder tries at most 32,
+        and a wire asks its finder again at most 32 times where the far
+        block's points take the channel found (a loop also tries a band
+        beside each block). Past that the wire takes the channel it stopped
+        at, untested: its fallback route. */
+    static constexpr int C_maxChannelTests = 32 + 32 * (1 + 32) + 2 * 32;
+
     /** A route kept aside while a wire runs straight, to come back when it bends again. */
     struct XSavedRoute
     {
