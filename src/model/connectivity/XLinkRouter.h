@@ -83,9 +83,14 @@ struct XLinkRouter
         view and points take, and each wire without a path gets the path the
         editor would lay, in the order the editor lays them (blocks in display
         order, each block's output points, then its in-out points). Blocks and
-        wires laid out already stay as they are. */
+        wires laid out already stay as they are.
+
+        The blocks count the channels their wires take, so a channel test is
+        one look-up and a wire costs at most C_maxChannelTests of them,
+        whatever the blocks at its ends hold: the work grows with the wires. */
     static void XlayOutUnshown (XBaseContainer& container);
 
-    /** The router's view of a model block, laid out as its view would be. */
+    /** The router's view of a model block, laid out as its view would be;
+        it asks its points at each channel test. */
     static std::unique_ptr<XRoutingBlock> XmakeModelBlock (XConnectivityComponent& block);
 };

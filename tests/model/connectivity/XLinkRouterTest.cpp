@@ -190,6 +190,33 @@ namespace
         blocks[2]->out (0).XcreateNewOutputLink (13, 0, 14, 1);
         blocks[1]->out (1).XcreateNewOutputLink (12, 1, 13, 0);               // backward and down
     }
+
+    /** 20 in-out wires into one in-out point, from blocks left and right of
+        it, and an output wire into its first input: its input side holds
+        more wires than a side that is walked. */
+    void linkRouterInOutFan (XBaseContainer& sheet)
+    {
+        auto makeBlock = [&sheet] (unsigned short id, int x, int y) -> XFixtureComponent&
+        {
+            auto& block = XaddFixture (sheet, id, XtwoByTwo());
+            block.guiObjectID = XBlockLayout::C_firstModuleView;
+            block.compX = x;
+            block.compY = y;
+            block.compWidth = block.compHeight = 10;
+            return block;
+        };
+
+        auto& hub = makeBlock (60, 600, 400);
+
+        for (int k = 0; k < 20; ++k)
+        {
+            auto& from = makeBlock ((unsigned short) (30 + k), k < 10 ? 20 : 1000, 20 + 150 * (k % 10));
+            from.in (2).XcreateNewInputAndOutputSourceLink (from.componentID, 2, hub.componentID, 2);
+
+            if (k == 0)
+                from.out (0).XcreateNewOutputLink (from.componentID, 0, hub.componentID, 0);
+        }
+    }
 }
 
 //==============================================================================
@@ -312,6 +339,7 @@ TEST (XLinkRouter, TheLayoutOfInOutWiresGivesTheRoutesOfAPointByPointSearch)
 {
     XConnectivityScope scope;
     linkRouterExpectLayoutAsByPoints<XPlainSchematic> ([] (XBaseContainer& sheet) { linkRouterInOutDesign (sheet); });
+    linkRouterExpectLayoutAsByPoints<XPlainSchematic> ([] (XBaseContainer& sheet) { linkRouterInOutFan (sheet); });
 }
 
 //==============================================================================
