@@ -34,26 +34,11 @@ namespace
     /** Puts container back as its file brings it: blocks 10 x 10, no wire routed. */
     int linkRouterBenchmarkUnshow (XBaseContainer& container)
     {
-        int wires = 0;
-
         for (auto* child : container.children)
             if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
-            {
                 block->compWidth = block->compHeight = 10;
 
-                for (auto* list : { &block->outputPoints, &block->inputPoints })
-                    for (auto* point : *list)
-                        for (auto* links : { &point->ioOutputLinks, &point->ioInOutSourceLinks })
-                            for (auto* entry : *links)
-                                if (auto* link = dynamic_cast<XLink*> (entry))
-                                {
-                                    link->linkType = link->linkPointCount = 0;
-                                    link->linkCustomPath = false;
-                                    ++wires;
-                                }
-            }
-
-        return wires;
+        return XunrouteWires (container);
     }
 
     void linkRouterBenchmarkPrepare()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <model/connectivity/XConnectivityComponent.h>
 #include <model/connectivity/XIO.h>
+#include <model/connectivity/XLink.h>
 #include <model/container/XBaseContainer.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 
@@ -46,4 +48,35 @@ inline std::vector<XDSPCompilableComponent*> XbuildFannedSchematic (XBaseContain
                                                                (unsigned short) modules[(size_t) b]->componentID, j);
 
     return modules;
+}
+
+/** Calls visit (XLink&) for each wire leaving the points of container's
+    blocks: child by child, outputs then inputs, in list order. */
+template <class Visit>
+void XvisitWires (XBaseContainer& container, Visit&& visit)
+{
+    for (auto* child : container.children)
+        if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
+            for (auto* points : { &block->outputPoints, &block->inputPoints })
+                for (auto* point : *points)
+                    for (auto* links : { &point->ioOutputLinks, &point->ioInOutSourceLinks })
+                        for (auto* entry : *links)
+                            if (auto* link = dynamic_cast<XLink*> (entry))
+                                visit (*link);
+}
+
+/** Takes every wire of container's blocks back to no route, as a file
+    without paths brings it; returns how many there are. */
+inline int XunrouteWires (XBaseContainer& container)
+{
+    int wires = 0;
+
+    XvisitWires (container, [&wires] (XLink& link)
+    {
+        link.linkType = link.linkPointCount = 0;
+        link.linkCustomPath = false;
+        ++wires;
+    });
+
+    return wires;
 }

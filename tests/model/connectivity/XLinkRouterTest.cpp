@@ -46,24 +46,18 @@ namespace
     {
         juce::StringArray lines;
 
-        for (auto* child : container.children)
-            if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
-                for (auto* list : { &block->outputPoints, &block->inputPoints })
-                    for (auto* point : *list)
-                        for (auto* links : { &point->ioOutputLinks, &point->ioInOutSourceLinks })
-                            for (auto* entry : *links)
-                                if (auto* link = dynamic_cast<XLink*> (entry))
-                                {
-                                    juce::String line;
-                                    line << (int) link->linkSourceCompID << "." << link->linkSourceOutIndex << ">"
-                                         << (int) link->linkDestCompID << "." << link->linkDestInIndex << " " << link->linkType
-                                         << ": " << link->linkXStart << "," << link->linkYStart << " " << link->linkXEnd << "," << link->linkYEnd;
+        XvisitWires (container, [&lines] (XLink& link)
+        {
+            juce::String line;
+            line << (int) link.linkSourceCompID << "." << link.linkSourceOutIndex << ">" << (int) link.linkDestCompID << "."
+                 << link.linkDestInIndex << " " << link.linkType << ": " << link.linkXStart << "," << link.linkYStart << " "
+                 << link.linkXEnd << "," << link.linkYEnd;
 
-                                    for (int i = 0; i < juce::jlimit (0, XLinkRouter::C_maxCorners, link->linkPointCount); ++i)
-                                        line << " " << link->linkXCoord[i] << "," << link->linkYCoord[i];
+            for (int i = 0; i < juce::jlimit (0, XLinkRouter::C_maxCorners, link.linkPointCount); ++i)
+                line << " " << link.linkXCoord[i] << "," << link.linkYCoord[i];
 
-                                    lines.add (line);
-                                }
+            lines.add (line);
+        });
 
         return lines;
     }
@@ -100,21 +94,6 @@ namespace
                         if (XLinkRouter::XrouteLink (route, *start, *end))
                             XLinkRouter::XstoreRoute (route, *link);
                     }
-    }
-
-    void linkRouterForgetRoutes (XBaseContainer& container)
-    {
-        for (auto* child : container.children)
-            if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
-                for (auto* points : { &block->outputPoints, &block->inputPoints })
-                    for (auto* point : *points)
-                        for (auto* links : { &point->ioOutputLinks, &point->ioInOutSourceLinks })
-                            for (auto* entry : *links)
-                                if (auto* link = dynamic_cast<XLink*> (entry))
-                                {
-                                    link->linkType = link->linkPointCount = 0;
-                                    link->linkCustomPath = false;
-                                }
     }
 
     XDSPCompilableComponent& linkRouterModule (XBaseContainer& sheet, int x, int y)
@@ -167,6 +146,17 @@ namespace
         }
     }
 
+    /** A block of two inputs, an in-out point and two outputs, shown as a module. */
+    XFixtureComponent& linkRouterFixtureBlock (XBaseContainer& sheet, unsigned short id, int x, int y)
+    {
+        auto& block = XaddFixture (sheet, id, XtwoByTwo());
+        block.guiObjectID = XBlockLayout::C_firstModuleView;
+        block.compX = x;
+        block.compY = y;
+        block.compWidth = block.compHeight = 10;
+        return block;
+    }
+
     /** Wires from in-out points: forward to an input, forward and backward
         to another in-out point, among blocks of two inputs, an in-out point
         and two outputs shown as modules. */
@@ -175,14 +165,7 @@ namespace
         std::vector<XFixtureComponent*> blocks;
 
         for (int i = 0; i < 4; ++i)
-        {
-            auto& block = XaddFixture (sheet, (unsigned short) (11 + i), XtwoByTwo());
-            block.guiObjectID = XBlockLayout::C_firstModuleView;
-            block.compX = 20 + 250 * (i % 2);
-            block.compY = 20 + 200 * (i / 2);
-            block.compWidth = block.compHeight = 10;
-            blocks.push_back (&block);
-        }
+            blocks.push_back (&linkRouterFixtureBlock (sheet, (unsigned short) (11 + i), 20 + 250 * (i % 2), 20 + 200 * (i / 2)));
 
         blocks[0]->in (2).XcreateNewInputAndOutputSourceLink (11, 2, 12, 0);    // to an input, forward and level
         blocks[0]->in (2).XcreateNewInputAndOutputSourceLink (11, 2, 14, 2);    // to an in-out point, forward and down
@@ -196,21 +179,11 @@ namespace
         more wires than a side that is walked. */
     void linkRouterInOutFan (XBaseContainer& sheet)
     {
-        auto makeBlock = [&sheet] (unsigned short id, int x, int y) -> XFixtureComponent&
-        {
-            auto& block = XaddFixture (sheet, id, XtwoByTwo());
-            block.guiObjectID = XBlockLayout::C_firstModuleView;
-            block.compX = x;
-            block.compY = y;
-            block.compWidth = block.compHeight = 10;
-            return block;
-        };
-
-        auto& hub = makeBlock (60, 600, 400);
+        auto& hub = linkRouterFixtureBlock (sheet, 60, 600, 400);
 
         for (int k = 0; k < 20; ++k)
         {
-            auto& from = makeBlock ((unsigned short) (30 + k), k < 10 ? 20 : 1000, 20 + 150 * (k % 10));
+            auto& from = linkRouterFixtureBlock (sheet, (unsigned short) (30 + k), k < 10 ? 20 : 1000, 20 + 150 * (k % 10));
             from.in (2).XcreateNewInputAndOutputSourceLink (from.componentID, 2, hub.componentID, 2);
 
             if (k == 0)
@@ -312,7 +285,7 @@ namespace
         build (reference);
         XLinkRouter::XlayOutUnshown (laidOut);
         XLinkRouter::XlayOutUnshown (reference);
-        linkRouterForgetRoutes (reference);
+        XunrouteWires (reference);
         linkRouterRouteByPoints (reference);
 
         const auto expected = linkRouterRoutes (reference);
