@@ -170,7 +170,7 @@ void XGUIControlMeterComponent::paint (juce::Graphics& g)
     if (number != lastDisplayValue || clip.getBottom() > H - LH)
     {
         lastDisplayValue = number;
-        const auto reading = xreading();
+        const auto reading = xreading (*meter);
         g.setColour (textColour);
         g.setFont (reading.font);
         g.drawText (reading.text, reading.box, reading.justification, true);
@@ -190,23 +190,18 @@ double XGUIControlMeterComponent::xshownNumber (XControlMeterComponent& meter) c
     return meter.displayValue;
 }
 
-XDrawnText XGUIControlMeterComponent::xreading() const
+XDrawnText XGUIControlMeterComponent::xreading (XControlMeterComponent& meter) const
 {
-    auto* meter = dynamic_cast<XControlMeterComponent*> (model);
-
-    if (meter == nullptr)
-        return {};
-
-    const juce::int64 v = meter->displayRawValue;
+    const juce::int64 v = meter.displayRawValue;
     const int W = getWidth(), H = getHeight(), LH = textLineHeight;
     juce::String text;
 
     if (v > maximum)
-        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (maximum);
+        text = meter.XgetDSPDisplayStirngFromDisplayRawValue (maximum);
     else if (v < minimum)
-        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (minimum);
+        text = meter.XgetDSPDisplayStirngFromDisplayRawValue (minimum);
     else
-        text = meter->XgetDisplayString();
+        text = meter.XgetDisplayString();
 
     if (v >= maximum && maxLabel.isNotEmpty())
         text = maxLabel;
@@ -218,18 +213,18 @@ XDrawnText XGUIControlMeterComponent::xreading() const
     // Fitted to its widest readings, so the size holds while it moves; the
     // fit is kept while they stay the same.
     XCachedReadingFit::XKey key;
-    key.wanted = (float) juce::jmax (1, meter->compFontSize);
+    key.wanted = (float) juce::jmax (1, meter.compFontSize);
     key.width = (float) (W - 10);
     key.minimum = minimum;
     key.maximum = maximum;
     key.minimumLabel = minLabel;
     key.maximumLabel = maxLabel;
-    key.minimumText = meter->XgetDisplayStringOfDisplayRawValue (minimum);
-    key.maximumText = meter->XgetDisplayStringOfDisplayRawValue (maximum);
+    key.minimumText = meter.XgetDisplayStringOfDisplayRawValue (minimum);
+    key.maximumText = meter.XgetDisplayStringOfDisplayRawValue (maximum);
 
     const auto fit = readingFit.Xfit (key, text, [&]
     {
-        return XValueTextFit::XwidestCandidates (*meter, minimum, maximum, 1, minLabel, maxLabel);
+        return XValueTextFit::XwidestCandidates (meter, minimum, maximum, 1, minLabel, maxLabel);
     });
 
     if (fit.unitDropped)
@@ -248,7 +243,8 @@ XDrawnTexts XGUIControlMeterComponent::XgetDrawnTexts() const
     if (! (xisVertical() || xisHorizontal()))
         return {};
 
-    return { xreading() };
+    auto* meter = dynamic_cast<XControlMeterComponent*> (model);
+    return { meter != nullptr ? xreading (*meter) : XDrawnText {} };
 }
 
 //==============================================================================

@@ -67,7 +67,7 @@ private:
     bool xisHorizontal() const noexcept   { return meterType == 2 || meterType == 4; }
     void xrepaintClipped (juce::Rectangle<int> area);
     /** The reading, its font fitted to the widest readings. */
-    XDrawnText xreading() const;
+    XDrawnText xreading (XControlMeterComponent& meter) const;
     /** The value the reading stands for: the display value, held to the range. */
     double xshownNumber (XControlMeterComponent& meter) const;
 

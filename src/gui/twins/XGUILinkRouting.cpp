@@ -293,7 +293,9 @@ void XGUILink::xautoRouteLink()
     if (startTwin == nullptr || endTwin == nullptr)
         return;
 
-    if (auto* link = XgetLinkModel())
+    auto* link = XgetLinkModel();
+
+    if (link != nullptr)
     {
         destIndex = link->linkDestInIndex;
         sourceIndex = link->linkSourceOutIndex;
@@ -304,6 +306,9 @@ void XGUILink::xautoRouteLink()
     if (! XLinkRouter::XrouteLink (route, *startTwin, *endTwin))
         return;
 
+    // The route just put in place is what XupdateToDataModel would read back.
     xputRoute (route);
-    XupdateToDataModel();
+
+    if (link != nullptr)
+        XLinkRouter::XstoreRoute (route, *link);
 }
