@@ -85,9 +85,10 @@ struct XLinkRouter
         order, each block's output points, then its in-out points). Blocks and
         wires laid out already stay as they are.
 
-        The blocks count the channels their wires take, so a channel test is
-        one look-up and a wire costs at most C_maxChannelTests of them,
-        whatever the blocks at its ends hold: the work grows with the wires. */
+        A block side holding many wires counts the channels they take, so a
+        channel test there is one look-up, and a wire costs at most
+        C_maxChannelTests tests whatever the blocks at its ends hold: the work
+        grows with the wires. */
     static void XlayOutUnshown (XBaseContainer& container);
 
     /** The router's view of a model block, laid out as its view would be;

@@ -175,6 +175,17 @@ void XModelRoutingBlock::XcountWire (const XLink& link, bool inputs, XRole role,
     }
 }
 
+size_t XModelRoutingBlock::XChannelHash::operator() (int c) const noexcept
+{
+    static const juce::uint64 seed = (juce::uint64) juce::Random::getSystemRandom().nextInt64();
+
+    // splitmix64's finaliser: every bit of the channel reaches every bit of the hash.
+    auto x = ((juce::uint64) (juce::uint32) c ^ seed) + 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return (size_t) (x ^ (x >> 31));
+}
+
 //==============================================================================
 XIO* XModelRoutingBlock::xpointOf (bool inputs, int index) const
 {

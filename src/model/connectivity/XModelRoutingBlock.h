@@ -75,6 +75,13 @@ private:
     std::vector<int> places[2];     ///< outputs, inputs: each point's place on its side, -1 without a view
     bool showsAny[2] {};
     bool indexed[2] {};
+    /** Mixes a channel with a seed drawn once a process: the corners a file
+        brings cannot be chosen to pile into one bucket of the counts. */
+    struct XChannelHash
+    {
+        size_t operator() (int c) const noexcept;
+    };
+
     /** [side: outputs, inputs][direction: horizontal, vertical]: wires per channel. */
-    std::unordered_map<int, int> counts[2][2];
+    std::unordered_map<int, int, XChannelHash> counts[2][2];
 };
