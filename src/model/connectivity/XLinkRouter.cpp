@@ -7,7 +7,6 @@
 #include <base/core/XDisplayOrder.h>
 #include <model/container/XBaseContainer.h>
 
-#include <map>
 #include <unordered_map>
 
 namespace
@@ -296,7 +295,7 @@ std::unique_ptr<XRoutingBlock> XLinkRouter::XmakeModelBlock (XConnectivityCompon
 void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
 {
     std::vector<XConnectivityComponent*> order;
-    std::map<int, XConnectivityComponent*> byID;
+    std::unordered_map<int, XConnectivityComponent*> byID;
 
     // The views raise a module to the least size of their kind and points
     // (and write it back), before anything is routed.
@@ -330,7 +329,7 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
     // Each block counts the channels its points' wires take, so that a
     // channel test is one look-up however many wires a block holds; a
     // routed wire's path is passed to the counts of every point it is at.
-    std::map<XConnectivityComponent*, std::unique_ptr<XModelRoutingBlock>> blocks;
+    std::unordered_map<XConnectivityComponent*, std::unique_ptr<XModelRoutingBlock>> blocks;
     std::unordered_map<const XLink*, std::vector<XModelRoutingBlock::XWireAt>> wiresAt;
 
     for (auto* block : order)

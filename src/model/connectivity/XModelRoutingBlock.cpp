@@ -143,8 +143,16 @@ void XModelRoutingBlock::XindexChannels (const std::function<void (const XLink&,
                     modelRoutingVisitWires (*point, visit);
         };
 
+        // The entries of the lists the channel tests read, as an upper bound
+        // of the wires: cheaper than looking at each.
         int wires = 0;
-        visitSide ([&wires] (const XLink&, XRole) { ++wires; });
+
+        for (int i = 0; i < pointCounts[side]; ++i)
+            if (auto* point = XhasPoint (inputs, i) ? xpointOf (inputs, i) : nullptr)
+                wires += point->ioInOut != XIO_INPUT && point->ioInOut != XIO_INOUT
+                           ? point->ioOutputLinks.size() + point->ioInOutSourceLinks.size()
+                           : (point->ioInputLink != nullptr ? 1 : 0) + point->ioInOutDestLinks.size();
+
         indexed[side] = wires > C_scannedWires;
 
         for (auto& direction : counts[side])
