@@ -175,10 +175,9 @@ void XModelRoutingBlock::XcountWire (const XLink& link, bool inputs, XRole role,
 
         if (modelRoutingChannelOf (link, role, vertical, c))
         {
-            auto& count = counts[inputs ? 1 : 0][vertical ? 1 : 0];
-
-            if ((count[c] += delta) <= 0)
-                count.erase (c);
+            // A channel whose count falls to 0 keeps its entry: a rerouted
+            // wire takes one away and gives one back, mostly to the same.
+            counts[inputs ? 1 : 0][vertical ? 1 : 0][c] += delta;
         }
     }
 }
@@ -187,11 +186,10 @@ size_t XModelRoutingBlock::XChannelHash::operator() (int c) const noexcept
 {
     static const juce::uint64 seed = (juce::uint64) juce::Random::getSystemRandom().nextInt64();
 
-    // splitmix64's finaliser: every bit of the channel reaches every bit of the hash.
-    auto x = ((juce::uint64) (juce::uint32) c ^ seed) + 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return (size_t) (x ^ (x >> 31));
+    // One multiply by an odd constant spreads the seeded channel over the
+    // high bits, which the bucket's remainder then takes in.
+    const auto x = ((juce::uint64) (juce::uint32) c ^ seed) * 0x9e3779b97f4a7c15ull;
+    return (size_t) (x ^ (x >> 32));
 }
 
 //==============================================================================
