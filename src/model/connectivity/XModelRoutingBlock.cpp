@@ -29,10 +29,11 @@ namespace
     }
 
     /** Calls visit (const XLink&, XRole) for each wire whose channels count
-        at point: an output point's leaving wires; an input or in-out point's
-        incoming wire and its in-out wires arriving. */
+        at point, until it answers true: an output point's leaving wires; an
+        input or in-out point's incoming wire and its in-out wires arriving.
+        True when a visit answered true. */
     template <class Visit>
-    void modelRoutingVisitWires (const XIO& point, Visit&& visit)
+    bool modelRoutingVisitWires (const XIO& point, Visit&& visit)
     {
         using XRole = XModelRoutingBlock::XRole;
 
@@ -40,18 +41,20 @@ namespace
         {
             for (auto* list : { &point.ioOutputLinks, &point.ioInOutSourceLinks })
                 for (auto* component : *list)
-                    if (auto* link = dynamic_cast<const XLink*> (component))
-                        visit (*link, XRole::leaving);
+                    if (auto* link = dynamic_cast<const XLink*> (component); link != nullptr && visit (*link, XRole::leaving))
+                        return true;
 
-            return;
+            return false;
         }
 
-        if (auto* link = dynamic_cast<const XLink*> (point.ioInputLink))
-            visit (*link, XRole::ending);
+        if (auto* link = dynamic_cast<const XLink*> (point.ioInputLink); link != nullptr && visit (*link, XRole::ending))
+            return true;
 
         for (auto* component : point.ioInOutDestLinks)
-            if (auto* link = dynamic_cast<const XLink*> (component))
-                visit (*link, XRole::leaving);
+            if (auto* link = dynamic_cast<const XLink*> (component); link != nullptr && visit (*link, XRole::leaving))
+                return true;
+
+        return false;
     }
 }
 
@@ -103,16 +106,12 @@ bool XModelRoutingBlock::XgetAnchor (bool inputs, int index, juce::Point<int>& a
 bool XModelRoutingBlock::XisChannelUsed (bool inputs, int index, bool vertical, int c) const
 {
     auto* point = xpointOf (inputs, index);
-    bool used = false;
 
-    if (point != nullptr)
-        modelRoutingVisitWires (*point, [&] (const XLink& link, XRole role)
-        {
-            int at = 0;
-            used = used || (modelRoutingChannelOf (link, role, vertical, at) && at == c);
-        });
-
-    return used;
+    return point != nullptr && modelRoutingVisitWires (*point, [vertical, c] (const XLink& link, XRole role)
+    {
+        int at = 0;
+        return modelRoutingChannelOf (link, role, vertical, at) && at == c;
+    });
 }
 
 bool XModelRoutingBlock::XshowsAnyPoint (bool inputs) const
@@ -136,12 +135,6 @@ void XModelRoutingBlock::XindexChannels (const std::function<void (const XLink&,
     for (const bool inputs : { false, true })
     {
         const int side = inputs ? 1 : 0;
-        auto visitSide = [&] (auto&& visit)
-        {
-            for (int i = 0; i < pointCounts[side]; ++i)
-                if (auto* point = XhasPoint (inputs, i) ? xpointOf (inputs, i) : nullptr)
-                    modelRoutingVisitWires (*point, visit);
-        };
 
         // The entries of the lists the channel tests read, as an upper bound
         // of the wires: cheaper than looking at each.
@@ -158,12 +151,17 @@ void XModelRoutingBlock::XindexChannels (const std::function<void (const XLink&,
         for (auto& direction : counts[side])
             direction.clear();
 
-        if (indexed[side])
-            visitSide ([&] (const XLink& link, XRole role)
-            {
-                XcountWire (link, inputs, role, 1);
-                noted (link, { this, inputs, role });
-            });
+        if (! indexed[side])
+            continue;
+
+        for (int i = 0; i < pointCounts[side]; ++i)
+            if (auto* point = XhasPoint (inputs, i) ? xpointOf (inputs, i) : nullptr)
+                modelRoutingVisitWires (*point, [&] (const XLink& link, XRole role)
+                {
+                    XcountWire (link, inputs, role, 1);
+                    noted (link, { this, inputs, role });
+                    return false;
+                });
     }
 }
 
