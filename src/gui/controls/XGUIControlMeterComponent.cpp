@@ -61,6 +61,8 @@ void XGUIControlMeterComponent::XobtainDataFromModel()
         minLabel = meter->minLabel;
 
     XGUIControlComponent::XobtainDataFromModel();
+    // Any property may change what the readings are.
+    readingFit.Xforget();
 
     if (changed)
         resized();
@@ -160,49 +162,46 @@ void XGUIControlMeterComponent::paint (juce::Graphics& g)
         g.fillRoundedRectangle (XgetLedBounds (peak - 1).toFloat(), 2.0f);
     }
 
+    // The reading is drawn only where the value it shows changed or the
+    // repaint reaches its strip: an LED's repaint leaves it alone.
     const int H = getHeight(), LH = textLineHeight;
-    double number = 0.0;
-    const auto reading = xreading (&number);
+    const double number = xshownNumber (*meter);
 
     if (number != lastDisplayValue || clip.getBottom() > H - LH)
     {
         lastDisplayValue = number;
+        const auto reading = xreading (*meter);
         g.setColour (textColour);
         g.setFont (reading.font);
         g.drawText (reading.text, reading.box, reading.justification, true);
     }
 }
 
-XDrawnText XGUIControlMeterComponent::xreading (double* number) const
+double XGUIControlMeterComponent::xshownNumber (XControlMeterComponent& meter) const
 {
-    auto* meter = dynamic_cast<XControlMeterComponent*> (model);
-
-    if (meter == nullptr)
-        return {};
-
-    const juce::int64 v = meter->displayRawValue;
-    const int W = getWidth(), H = getHeight(), LH = textLineHeight;
-    juce::String text;
-    double shown = 0.0;
+    const juce::int64 v = meter.displayRawValue;
 
     if (v > maximum)
-    {
-        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (maximum);
-        shown = meter->XconvertDisplayRawValueToDisplayDouble (maximum);
-    }
-    else if (v < minimum)
-    {
-        text = meter->XgetDSPDisplayStirngFromDisplayRawValue (minimum);
-        shown = meter->XconvertDisplayRawValueToDisplayDouble (minimum);
-    }
-    else
-    {
-        text = meter->XgetDisplayString();
-        shown = meter->displayValue;
-    }
+        return meter.XconvertDisplayRawValueToDisplayDouble (maximum);
 
-    if (number != nullptr)
-        *number = shown;
+    if (v < minimum)
+        return meter.XconvertDisplayRawValueToDisplayDouble (minimum);
+
+    return meter.displayValue;
+}
+
+XDrawnText XGUIControlMeterComponent::xreading (XControlMeterComponent& meter) const
+{
+    const juce::int64 v = meter.displayRawValue;
+    const int W = getWidth(), H = getHeight(), LH = textLineHeight;
+    juce::String text;
+
+    if (v > maximum)
+        text = meter.XgetDSPDisplayStirngFromDisplayRawValue (maximum);
+    else if (v < minimum)
+        text = meter.XgetDSPDisplayStirngFromDisplayRawValue (minimum);
+    else
+        text = meter.XgetDisplayString();
 
     if (v >= maximum && maxLabel.isNotEmpty())
         text = maxLabel;
@@ -211,22 +210,32 @@ XDrawnText XGUIControlMeterComponent::xreading (double* number) const
 
     // The reading keeps its number whole: the font gives way, to the
     // readable least, and then the unit ("-..." stood for -100.0dB).
-    // Fitted to its widest readings, so the size holds while it moves.
-    const juce::Font wanted ((float) juce::jmax (1, meter->compFontSize));
-    auto texts = XValueTextFit::XwidestCandidates (*meter, minimum, maximum, 1, minLabel, maxLabel);
-    texts.addIfNotAlreadyThere (text);
-    bool unitDropped = false;
-    const auto font = XValueTextFit::XfittedReading (wanted, texts, (float) (W - 10), unitDropped);
+    // Fitted to its widest readings, so the size holds while it moves; the
+    // fit is kept while they stay the same.
+    XCachedReadingFit::XKey key;
+    key.wanted = (float) juce::jmax (1, meter.compFontSize);
+    key.width = (float) (W - 10);
+    key.minimum = minimum;
+    key.maximum = maximum;
+    key.minimumLabel = minLabel;
+    key.maximumLabel = maxLabel;
+    key.minimumText = meter.XgetDisplayStringOfDisplayRawValue (minimum);
+    key.maximumText = meter.XgetDisplayStringOfDisplayRawValue (maximum);
 
-    if (unitDropped)
+    const auto fit = readingFit.Xfit (key, text, [&]
+    {
+        return XValueTextFit::XwidestCandidates (meter, minimum, maximum, 1, minLabel, maxLabel);
+    });
+
+    if (fit.unitDropped)
         text = XValueTextFit::XwithoutUnit (text);
 
     // A meter a few LEDs wide has no room for a number: a reading there
     // would be a smudge or "-...", so it shows its LEDs alone.
-    if (font.getHeight() < XValueTextFit::C_readableHeight)
+    if (fit.font.getHeight() < XValueTextFit::C_readableHeight)
         text = {};
 
-    return { text, font, { 5, H - LH - 1, W - 10, LH }, getLocalBounds(), juce::Justification::centred, 1 };
+    return { text, fit.font, { 5, H - LH - 1, W - 10, LH }, getLocalBounds(), juce::Justification::centred, 1 };
 }
 
 XDrawnTexts XGUIControlMeterComponent::XgetDrawnTexts() const
@@ -234,7 +243,8 @@ XDrawnTexts XGUIControlMeterComponent::XgetDrawnTexts() const
     if (! (xisVertical() || xisHorizontal()))
         return {};
 
-    return { xreading (nullptr) };
+    auto* meter = dynamic_cast<XControlMeterComponent*> (model);
+    return { meter != nullptr ? xreading (*meter) : XDrawnText {} };
 }
 
 //==============================================================================

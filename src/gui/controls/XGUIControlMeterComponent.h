@@ -1,6 +1,9 @@
 #pragma once
 
+#include "XCachedReadingFit.h"
 #include "XGUIControlComponent.h"
+
+class XControlMeterComponent;
 
 //==============================================================================
 /**
@@ -63,9 +66,12 @@ private:
     bool xisVertical() const noexcept     { return meterType == 1 || meterType == 3; }
     bool xisHorizontal() const noexcept   { return meterType == 2 || meterType == 4; }
     void xrepaintClipped (juce::Rectangle<int> area);
-    /** The reading, its font fitted to the widest readings; number, when
-        given, takes the value it stands for. */
-    XDrawnText xreading (double* number) const;
+    /** The reading, its font fitted to the widest readings. */
+    XDrawnText xreading (XControlMeterComponent& meter) const;
+    /** The value the reading stands for: the display value, held to the range. */
+    double xshownNumber (XControlMeterComponent& meter) const;
+
+    mutable XCachedReadingFit readingFit;
 
     JUCE_DECLARE_NON_COPYABLE (XGUIControlMeterComponent)
 };

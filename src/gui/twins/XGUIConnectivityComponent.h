@@ -129,6 +129,9 @@ public:
     bool XhasPoint (bool inputs, int index) const override;
     bool XgetAnchor (bool inputs, int index, juce::Point<int>& anchor) const override;
     bool XisChannelUsed (bool inputs, int index, bool vertical, int c) const override;
+    /** Asks each point view of the side once, directly. */
+    bool XshowsAnyPoint (bool inputs) const override;
+    bool XisSideChannelUsed (bool inputs, bool vertical, int c) const override;
     XGUIIO* XgetInputPointAtPosition (int y, int unused = 0);
     XGUIIO* XgetOutputPointAtPosition (int x, int unused = 0);
     /** @} */

@@ -80,6 +80,32 @@ bool XGUIConnectivityComponent::XisChannelUsed (bool inputs, int index, bool ver
     return point != nullptr && (vertical ? point->XisVerticalPositionUsed (c) : point->XisHorizontalPositionUsed (c));
 }
 
+// The router tests up to a thousand channels a wire, each against every
+// point of a side: the views are walked here, without a virtual call or a
+// second look-up per point.
+template <class Found>
+static bool xGUILinkRoutingAnyPoint (const juce::Array<XGUIIO*>& points, int count, Found&& found)
+{
+    for (int i = 0, n = juce::jmin (count, points.size()); i < n; ++i)
+        if (auto* point = points.getUnchecked (i); point != nullptr && found (*point))
+            return true;
+
+    return false;
+}
+
+bool XGUIConnectivityComponent::XshowsAnyPoint (bool inputs) const
+{
+    return xGUILinkRoutingAnyPoint (inputs ? inputPoints : outputPoints, inputs ? inputCount : outputCount,
+                                    [] (const XGUIIO&) { return true; });
+}
+
+bool XGUIConnectivityComponent::XisSideChannelUsed (bool inputs, bool vertical, int c) const
+{
+    return xGUILinkRoutingAnyPoint (inputs ? inputPoints : outputPoints, inputs ? inputCount : outputCount,
+                                    [vertical, c] (const XGUIIO& point)
+                                    { return vertical ? point.XisVerticalPositionUsed (c) : point.XisHorizontalPositionUsed (c); });
+}
+
 XGUIIO* XGUIConnectivityComponent::XgetInputPointAtPosition (int y, int)
 {
     if (pointStyle != 3 || y < pointMarginY || y > pointMarginY + 13 * inputCount)
@@ -267,7 +293,9 @@ void XGUILink::xautoRouteLink()
     if (startTwin == nullptr || endTwin == nullptr)
         return;
 
-    if (auto* link = XgetLinkModel())
+    auto* link = XgetLinkModel();
+
+    if (link != nullptr)
     {
         destIndex = link->linkDestInIndex;
         sourceIndex = link->linkSourceOutIndex;
@@ -278,6 +306,9 @@ void XGUILink::xautoRouteLink()
     if (! XLinkRouter::XrouteLink (route, *startTwin, *endTwin))
         return;
 
+    // The route just put in place is what XupdateToDataModel would read back.
     xputRoute (route);
-    XupdateToDataModel();
+
+    if (link != nullptr)
+        XLinkRouter::XstoreRoute (route, *link);
 }

@@ -73,3 +73,22 @@ juce::Point<int> XBlockLayout::XgetLeastSizeOfView (KavrelObjectID guiObjectID) 
 
     return {};
 }
+
+//==============================================================================
+bool XRoutingBlock::XshowsAnyPoint (bool inputs) const
+{
+    for (int i = 0, n = XgetPointCount (inputs); i < n; ++i)
+        if (XhasPoint (inputs, i))
+            return true;
+
+    return false;
+}
+
+bool XRoutingBlock::XisSideChannelUsed (bool inputs, bool vertical, int c) const
+{
+    for (int i = 0, n = XgetPointCount (inputs); i < n; ++i)
+        if (XhasPoint (inputs, i) && XisChannelUsed (inputs, i, vertical, c))
+            return true;
+
+    return false;
+}

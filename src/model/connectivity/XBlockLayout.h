@@ -104,4 +104,14 @@ public:
     /** Whether a wire at point index of a side already runs in channel c:
         vertical (an x) or horizontal (a y), next to the point. */
     virtual bool XisChannelUsed (bool inputs, int index, bool vertical, int c) const = 0;
+
+    //==============================================================================
+    /** Whether a side shows any point. By default each point is asked. */
+    virtual bool XshowsAnyPoint (bool inputs) const;
+
+    /** Whether a wire at any point a side shows already runs in channel c:
+        the router's one question per channel it tries. By default each shown
+        point is asked (XhasPoint, XisChannelUsed); a block that keeps its
+        sides' channels indexed answers at once. */
+    virtual bool XisSideChannelUsed (bool inputs, bool vertical, int c) const;
 };

@@ -2,11 +2,12 @@
 
 #include "XConnectivityComponent.h"
 #include "XLink.h"
+#include "XModelRoutingBlock.h"
 
 #include <base/core/XDisplayOrder.h>
 #include <model/container/XBaseContainer.h>
 
-#include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -15,36 +16,23 @@ namespace
     int linkRouterDown (int v)      { return (v / 10) * 10; }
     int linkRouterNearest (int v)   { return ((v + 5) / 10) * 10; }
 
-    /** A finder's walk over the points of one side: first candidate, step,
-        band limit (or none), until a free channel; at most 32 tests. */
+    /** A finder's walk over the channels beside one side: first candidate,
+        step, band limit (or none), until a free channel; at most 32 tests,
+        each one question of the block. */
     int linkRouterFindChannel (const XRoutingBlock& block, bool inputs, bool vertical, int candidate, int step,
                                bool limited, int limit, bool notBelowZero)
     {
         auto clamp = [notBelowZero] (int v) { return notBelowZero ? juce::jmax (v, 0) : v; };
         candidate = clamp (candidate);
-        const int count = block.XgetPointCount (inputs);
-        bool any = false;
 
-        for (int i = 0; i < count && ! any; ++i)
-            any = block.XhasPoint (inputs, i);
-
-        if (! any)
+        if (! block.XshowsAnyPoint (inputs))
             return candidate;
-
-        auto used = [&] (int c)
-        {
-            for (int i = 0; i < count; ++i)
-                if (block.XhasPoint (inputs, i) && block.XisChannelUsed (inputs, i, vertical, c))
-                    return true;
-
-            return false;
-        };
 
         auto beyond = [&] (int c) { return limited && (step > 0 ? c >= limit : c <= limit); };
 
         for (int tests = 0; tests < linkRouterMaxTests; ++tests)
         {
-            if (beyond (candidate) || ! used (candidate))
+            if (beyond (candidate) || ! block.XisSideChannelUsed (inputs, vertical, candidate))
                 return candidate;
 
             candidate = clamp (candidate + step);
@@ -56,113 +44,10 @@ namespace
     /** Whether a wire ending at one of block's inputs already takes channel c. */
     bool linkRouterUsedAtEnd (const XRoutingBlock& block, bool vertical, int c)
     {
-        for (int i = 0; i < block.XgetPointCount (true); ++i)
-            if (block.XhasPoint (true, i) && block.XisChannelUsed (true, i, vertical, c))
-                return true;
-
-        return false;
+        return block.XisSideChannelUsed (true, vertical, c);
     }
 
     //==============================================================================
-    /** A model block laid out as its view lays it out. */
-    class XModelRoutingBlock : public XRoutingBlock
-    {
-    public:
-        explicit XModelRoutingBlock (XConnectivityComponent& b) : block (b)
-        {
-            counts[0] = XBlockLayout::XgetShownCount (block.numOutPoints, layout.outputSide);
-            counts[1] = XBlockLayout::XgetShownCount (block.numInPoints, layout.inputSide);
-
-            // A point without a view takes no place: the ones after it close up.
-            for (int side = 0; side < 2; ++side)
-            {
-                int place = 0;
-
-                for (int i = 0; i < counts[side]; ++i)
-                    places[side].push_back (xpointOf (side == 1, i) != nullptr ? place++ : -1);
-            }
-        }
-
-        juce::Rectangle<int> XgetBlockBounds() const override
-        {
-            return { block.compX, block.compY, block.compWidth, block.compHeight };
-        }
-
-        int XgetPointCount (bool inputs) const override     { return counts[inputs ? 1 : 0]; }
-
-        bool XhasPoint (bool inputs, int index) const override
-        {
-            return juce::isPositiveAndBelow (index, XgetPointCount (inputs)) && places[inputs ? 1 : 0][(size_t) index] >= 0;
-        }
-
-        bool XgetAnchor (bool inputs, int index, juce::Point<int>& anchor) const override
-        {
-            if (! XhasPoint (inputs, index))
-                return false;
-
-            const auto minimum = layout.XgetMinimumSize (counts[1], counts[0], XBlockLayout::XgetLeastSizeOfView (block.guiObjectID));
-            const auto box = layout.XgetPointBox (inputs, places[inputs ? 1 : 0][(size_t) index], { block.compWidth, block.compHeight },
-                                                  minimum, layout.XgetPointSize());
-            anchor = juce::Point<int> (block.compX, block.compY)
-                   + (inputs ? XBlockLayout::XgetInputAnchor (box) : XBlockLayout::XgetOutputAnchor (box));
-            return true;
-        }
-
-        bool XisChannelUsed (bool inputs, int index, bool vertical, int c) const override
-        {
-            auto* point = xpointOf (inputs, index);
-
-            if (point == nullptr)
-                return false;
-
-            // The segment next to the point: the first one a wire runs after
-            // leaving it (vertical: corner 0's x; horizontal: corner 1's y),
-            // or for the wire ending here the last one before it.
-            auto leaving = [vertical, c] (XComponent* component)
-            {
-                auto* link = dynamic_cast<XLink*> (component);
-                const int n = link != nullptr ? juce::jlimit (0, XLinkRouter::C_maxCorners, link->linkPointCount) : 0;
-                return vertical ? n >= 1 && link->linkXCoord[0] == c : n >= 4 && link->linkYCoord[1] == c;
-            };
-
-            if (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_INOUT)
-            {
-                for (auto* list : { &point->ioOutputLinks, &point->ioInOutSourceLinks })
-                    for (auto* link : *list)
-                        if (leaving (link))
-                            return true;
-
-                return false;
-            }
-
-            if (auto* link = dynamic_cast<XLink*> (point->ioInputLink))
-            {
-                const int n = juce::jlimit (0, XLinkRouter::C_maxCorners, link->linkPointCount);
-
-                if (vertical ? n >= 2 && link->linkXCoord[n - 1] == c : n >= 4 && link->linkYCoord[n - 2] == c)
-                    return true;
-            }
-
-            for (auto* link : point->ioInOutDestLinks)
-                if (leaving (link))
-                    return true;
-
-            return false;
-        }
-
-    private:
-        XIO* xpointOf (bool inputs, int index) const
-        {
-            auto* point = XConnectivityComponent::XgetPointAt (inputs ? block.inputPoints : block.outputPoints, index);
-            return point != nullptr && point->guiObjectID != XOBJECT_ID_NONE ? point : nullptr;
-        }
-
-        XConnectivityComponent& block;
-        const XBlockLayout layout;
-        int counts[2] {};
-        std::vector<int> places[2];     ///< outputs, inputs: each point's place on its side, -1 without a view
-    };
-
     /** Whether the editor shows block with a module view, which lays its
         points and grows it to their need. */
     XConnectivityComponent* linkRouterModule (XBaseObject& child)
@@ -410,7 +295,7 @@ std::unique_ptr<XRoutingBlock> XLinkRouter::XmakeModelBlock (XConnectivityCompon
 void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
 {
     std::vector<XConnectivityComponent*> order;
-    std::map<int, XConnectivityComponent*> byID;
+    std::unordered_map<int, XConnectivityComponent*> byID;
 
     // The views raise a module to the least size of their kind and points
     // (and write it back), before anything is routed.
@@ -441,10 +326,25 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
         }
     });
 
-    std::map<XConnectivityComponent*, std::unique_ptr<XRoutingBlock>> blocks;
+    // Each block counts the channels its points' wires take, so that a
+    // channel test is one look-up however many wires a block holds; a
+    // routed wire's path is passed to the counts of every point it is at.
+    std::unordered_map<XConnectivityComponent*, std::unique_ptr<XModelRoutingBlock>> blocks;
+    std::unordered_map<const XLink*, std::vector<XModelRoutingBlock::XWireAt>> wiresAt;
 
     for (auto* block : order)
-        blocks[block] = XmakeModelBlock (*block);
+    {
+        auto& view = blocks[block];
+        view = std::make_unique<XModelRoutingBlock> (*block);
+        view->XindexChannels ([&wiresAt] (const XLink& link, XModelRoutingBlock::XWireAt at) { wiresAt[&link].push_back (at); });
+    }
+
+    auto recount = [&wiresAt] (const XLink& link, int delta)
+    {
+        if (const auto found = wiresAt.find (&link); found != wiresAt.end())
+            for (const auto& at : found->second)
+                at.block->XcountWire (link, at.inputs, at.role, delta);
+    };
 
     auto routeWire = [&] (XComponent* component)
     {
@@ -468,7 +368,11 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
         auto route = XreadRoute (*link);
 
         if (XrouteLink (route, *blocks[from->second], *blocks[to->second]))
+        {
+            recount (*link, -1);
             XstoreRoute (route, *link);
+            recount (*link, 1);
+        }
     };
 
     // The editor routes each wire once both its ends are shown: block by

@@ -23,6 +23,13 @@ struct XLinkRouter
 {
     static constexpr int C_maxCorners = 6;
 
+    /** The most channels one wire's routing tests: a finder tries at most 32,
+        and a wire asks its finder again at most 32 times where the far
+        block's points take the channel found (a loop also tries a band
+        beside each block). Past that the wire takes the channel it stopped
+        at, untested: its fallback route. */
+    static constexpr int C_maxChannelTests = 32 + 32 * (1 + 32) + 2 * 32;
+
     /** A route kept aside while a wire runs straight, to come back when it bends again. */
     struct XSavedRoute
     {
@@ -76,9 +83,15 @@ struct XLinkRouter
         view and points take, and each wire without a path gets the path the
         editor would lay, in the order the editor lays them (blocks in display
         order, each block's output points, then its in-out points). Blocks and
-        wires laid out already stay as they are. */
+        wires laid out already stay as they are.
+
+        A block side holding many wires counts the channels they take, so a
+        channel test there is one look-up, and a wire costs at most
+        C_maxChannelTests tests whatever the blocks at its ends hold: the work
+        grows with the wires. */
     static void XlayOutUnshown (XBaseContainer& container);
 
-    /** The router's view of a model block, laid out as its view would be. */
+    /** The router's view of a model block, laid out as its view would be;
+        it asks its points at each channel test. */
     static std::unique_ptr<XRoutingBlock> XmakeModelBlock (XConnectivityComponent& block);
 };

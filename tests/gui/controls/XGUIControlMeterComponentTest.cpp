@@ -1,5 +1,9 @@
 #include "XWidgetViewTestSupport.h"
 
+#include <definitions/modules/XParameterDefinition.h>
+
+#include <functional>
+
 namespace
 {
     /** A meter that writes down the areas it asks to repaint. */
@@ -187,4 +191,68 @@ TEST_F (XGUIControlMeterComponentTest, PresetButtonRecallsItsPreset)
     updateView->mouseDown (mouse (*updateView, 5, 5, left()));
     updateView->mouseUp (mouse (*updateView, 5, 5, left()));
     EXPECT_EQ (update->displayRawValue, untouched);
+}
+
+TEST_F (XGUIControlMeterComponentTest, AKeptReadingFitIsTheFitOfAFreshView)
+{
+    // A level in dB at one decimal, and the same with another unit and
+    // another precision, for the changes the meter is not told about.
+    auto definitionOf = [] (const char* attributes)
+    {
+        auto definition = std::make_unique<XDSPParameterDefinition>();
+        const auto element = juce::parseXML (juce::String ("<DSP_PARAMETER ID=\"5\" NAME=\"Level\" VT=\"0\" DEFAULT=\"0\" MODTYPE=\"1\" ")
+                                             + attributes + "/>");
+        definition->XloadXML (element.get());
+        return definition;
+    };
+    const auto level = definitionOf ("D_MIN=\"-1000\" D_MAX=\"100\" PRECISION=\"1\" UNIT=\"dB\"");
+    const auto percent = definitionOf ("D_MIN=\"-1000\" D_MAX=\"100\" PRECISION=\"1\" UNIT=\"%\"");
+    const auto finer = definitionOf ("D_MIN=\"-1000\" D_MAX=\"100\" PRECISION=\"2\" UNIT=\"dB\"");
+
+    auto& m = meter (1, 40, 200);
+    m.controlKind = 1;
+    m.parameterDefinition = level.get();
+    m.uiMin = -1000;
+    m.uiMax = 100;
+    auto* view = makeView<XGUIControlMeterComponent> (m);
+
+    auto told = [view] { view->XobtainDataFromModel(); };
+    auto value = [&m, view] (int v) { m.XupdateNetworkDSPValue (v); view->XcontrolComponentValueChangedHandler (&m); };
+
+    struct Change { const char* what; std::function<void()> apply; };
+    const Change changes[] = {
+        { "a reading", [&] { value (-35); } },
+        { "the widest reading", [&] { value (-1000); } },
+        { "a narrow reading", [&] { value (0); } },
+        { "an end's label", [&] { m.maxLabel = "Clip"; told(); value (100); } },
+        { "a narrower meter", [&] { view->setSize (24, 200); } },
+        { "a wider meter", [&] { view->setSize (80, 200); } },
+        { "a larger font", [&] { m.compFontSize = 30; told(); } },
+        { "a smaller font", [&] { m.compFontSize = 11; told(); value (-35); } },
+        { "another range", [&] { m.uiMin = -100; told(); value (-50); } },
+        { "another unit, untold", [&] { m.parameterDefinition = percent.get(); value (-40); } },
+        { "another precision, untold", [&] { m.parameterDefinition = finer.get(); value (-45); } },
+        { "the unit hidden", [&] { m.showUnit = false; told(); value (-1000); } },
+        { "a meter too narrow for the unit", [&] { m.showUnit = true; told(); view->setSize (30, 200); value (-999); } },
+    };
+
+    // The readings range from 19 px down to the unit dropped at 9.5 px and none.
+    for (const auto& change : changes)
+    {
+        view->XgetDrawnTexts();         // the fit is kept from here
+        paintView (*view);
+        change.apply();
+
+        auto* fresh = makeView<XGUIControlMeterComponent> (m);
+        fresh->setBounds (view->getBounds());
+        const auto kept = view->XgetDrawnTexts();
+        const auto made = fresh->XgetDrawnTexts();
+        ASSERT_EQ (kept.size(), made.size()) << change.what;
+
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            EXPECT_EQ (kept[i].text, made[i].text) << change.what;
+            EXPECT_EQ (kept[i].font.getHeight(), made[i].font.getHeight()) << change.what << ": " << made[i].text;
+        }
+    }
 }
