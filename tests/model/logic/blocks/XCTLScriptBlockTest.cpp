@@ -357,6 +357,8 @@ TEST (XCTLScriptBlock, LibraryCallsThatLoopInsideLuaEndWithTheInstructionLimit)
     // Single instructions that each read a hash chain of strings too short to
     // count as long; the block's state holds them all.
     files.add (fixtures.getChildFile ("costly/colliding_long_keys.lua"));
+    // A step of the collector that settled a chain of weak keys one link a pass.
+    files.add (fixtures.getChildFile ("costly/ephemeron_chain.lua"));
 
     for (const auto& file : files)
     {
