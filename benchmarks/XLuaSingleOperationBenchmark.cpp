@@ -43,7 +43,7 @@ namespace
     const char* const xFixtures[] = {
         "steered/integer_keys_on_one_bucket.lua", "steered/colliding_literals_loaded.lua", "steered/index_chain_on_a_long_key.lua",
         "coroutines/ten_coroutines.lua", "coroutines/coroutines_to_the_memory_limit.lua", "costly/ephemeron_chain.lua",
-        "hostile/table_sort_long_strings.lua",
+        "costly/table_sort_long_strings.lua",
         "costly/compare_long_strings.lua", "costly/arithmetic_on_long_string.lua",
     };
 

@@ -1,5 +1,7 @@
 #include "XLuaTestSupport.h"
 
+#include <lua/XLuaTableLibrary.h>
+
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -270,4 +272,27 @@ TEST (XLuaLibraryLimits, EachStateOrdersTheSameKeysItsOwnWay)
 
         EXPECT_NE (orders[0], orders[1]);
     }
+}
+
+TEST (XLuaLibraryLimits, SortCountsTheBytesOfTheStringsItCompares)
+{
+    // 200 references to two equal strings of 1 MiB: Lua's order reads both
+    // whole at each of the sort's thousand and more comparisons.
+    const char* script = "local a, b = string.rep ('x', 1 << 20), string.rep ('x', 1 << 20) local list = {}"
+                         " for i = 1, 200 do list[i] = i % 2 == 0 and a or b end table.sort (list)";
+
+    struct XCountingBudget final : XLuaSandbox::XBudget
+    {
+        const char* XcheckBudget (long long instructions) override   { counted += instructions; return nullptr; }
+        long long counted = 0;
+    };
+
+    XCountingBudget budget;
+    XLuaSandbox sandbox (XLuaSandbox::XLibraries::driver, 32u * 1024u * 1024u, &budget, 1000);
+    ASSERT_TRUE (sandbox.XisReady());
+    auto* state = sandbox.XgetState();
+    sandbox.XresetHook();
+    ASSERT_TRUE (sandbox.XloadText (script, std::strlen (script), "=sort") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK)
+        << lua_tostring (state, -1);
+    EXPECT_GE (budget.counted, 1000LL * 2 * (1 << 20) / XLuaTableLibrary::C_bytesPerStep);
 }

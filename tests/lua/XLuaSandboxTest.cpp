@@ -10,8 +10,8 @@ namespace
 {
     /** The scripts of a folder of fixtures, by file name: those of hostile
         each a statement whose work lies inside Lua's own library functions,
-        those of costly each a loop of single instructions that each work
-        through a long string. */
+        those of costly each a loop of single operations that each work
+        through a long string or a large table. */
     std::vector<std::pair<juce::String, juce::String>> xHostileScripts (const char* folder = "hostile")
     {
         auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.lua");
