@@ -175,6 +175,13 @@ namespace
 
         long long instructions = 0;
     };
+
+    /** Counts the instructions (and their worth of work) the checks saw, and never refuses. */
+    struct XCountingBudget final : XLuaSandbox::XBudget
+    {
+        const char* XcheckBudget (long long instructions) override   { counted += instructions; return nullptr; }
+        long long counted = 0;
+    };
 }
 
 TEST (XLuaLibraryLimits, EverydayWorkStaysWellWithinTheScriptBlocksBudget)
@@ -222,12 +229,6 @@ TEST (XLuaLibraryLimits, KeysThatLuasOwnHashChainsAreLookedUpWithoutReadingTheCh
                          " for i = 1, 600 do keys[head .. string.format ('%04d', i) .. 'x'] = true end"
                          " local missing = head .. '9999x'"
                          " for i = 1, 2000 do local found = keys[missing] end";
-
-    struct XCountingBudget final : XLuaSandbox::XBudget
-    {
-        const char* XcheckBudget (long long instructions) override   { counted += instructions; return nullptr; }
-        long long counted = 0;
-    };
 
     // The script block's and a driver's sandbox.
     for (const auto& [libraries, period] : { std::pair { XLuaSandbox::XLibraries::scriptBlock, 1000 },
@@ -280,12 +281,6 @@ TEST (XLuaLibraryLimits, SortCountsTheBytesOfTheStringsItCompares)
     // whole at each of the sort's thousand and more comparisons.
     const char* script = "local a, b = string.rep ('x', 1 << 20), string.rep ('x', 1 << 20) local list = {}"
                          " for i = 1, 200 do list[i] = i % 2 == 0 and a or b end table.sort (list)";
-
-    struct XCountingBudget final : XLuaSandbox::XBudget
-    {
-        const char* XcheckBudget (long long instructions) override   { counted += instructions; return nullptr; }
-        long long counted = 0;
-    };
 
     XCountingBudget budget;
     XLuaSandbox sandbox (XLuaSandbox::XLibraries::driver, 32u * 1024u * 1024u, &budget, 1000);
