@@ -89,8 +89,8 @@ TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn
 {
     auto& settings = XSystemSetting::XgetSettings();
     // Far enough for the memory runaways to reach the memory limit first under
-    // ThreadSanitizer too, whose copies are slow.
-    settings.luaDriverCPULimitMs = 1000;
+    // ThreadSanitizer too, whose copies are slow, in Lua's own code as well.
+    settings.luaDriverCPULimitMs = 3000;
     settings.luaDriverSleepLimitMs = 500;
 
     // A driver that keeps ticking meanwhile.
@@ -102,18 +102,18 @@ TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn
 
     const struct { const char* address; const char* body; const char* error; } runaways[] =
     {
-        { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 1000 ms" },
+        { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 3000 ms" },
         { "10.21.0.2", "local s = 'x' while true do s = s .. s end",            "not enough memory" },
         { "10.21.0.3", "local s = string.rep ('y', 65536) local t = {} for i = 1, 1e9 do t[i] = s .. i end", "not enough memory" },
         { "10.21.0.4", "XSleep (PID, 600000)",                                 "*** Error *** XSleep of 600000 ms is longer than the limit of 500 ms; sleeping 500 ms" },
         // Work inside one library function, where the count hook never runs.
-        { "10.21.0.5", "string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')", "callback ran longer than its CPU time limit of 1000 ms" },
+        { "10.21.0.5", "string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')", "callback ran longer than its CPU time limit of 3000 ms" },
         { "10.21.0.6", "while true do pcall (string.gsub, string.rep ('a', 3000), string.rep ('a-', 12) .. 'b', '') end",
-          "callback ran longer than its CPU time limit of 1000 ms" },
+          "callback ran longer than its CPU time limit of 3000 ms" },
         { "10.21.0.7", "for x in string.gmatch (string.rep ('(', 5000), string.rep ('%(-', 10) .. '%)') do end",
-          "callback ran longer than its CPU time limit of 1000 ms" },
+          "callback ran longer than its CPU time limit of 3000 ms" },
         { "10.21.0.8", "local s = string.rep ('a', 4000000) string.find (s, string.rep ('a', 2000000) .. 'b', 1, true)",
-          "callback ran longer than its CPU time limit of 1000 ms" },
+          "callback ran longer than its CPU time limit of 3000 ms" },
     };
 
     const auto before = juce::Time::getMillisecondCounter();
