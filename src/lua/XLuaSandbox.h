@@ -26,9 +26,11 @@ struct lua_State;
       project's Lua (third_party/lua5.3) counts the work of an instruction
       that reads, copies or moves in proportion to its operands (a comparison
       or concatenation of long strings, a resize of a table) as that many
-      instructions, and hashes with a key of its own, so that no instruction
-      between two checks does more than the period's worth of work whatever
-      the script built. When the budget answers with a text, the running
+      instructions, and hashes with a key of each state's own, so that the
+      instructions between two checks do about the period's worth of work at
+      most, whatever the script built (the last of them aside, which one
+      check follows: a resize of the largest table a driver may hold takes
+      some 80 ms). When the budget answers with a text, the running
       code fails with that text, and from then on every instruction fails the
       same way, so a script that catches the error with pcall cannot go on.
       XresetHook ends that for the next call. The hook never fires inside a
