@@ -8,21 +8,6 @@ using XLuaSandboxTest = XLuaDriverTest;
 
 namespace
 {
-    /** The processor time within which a fixture of data built on Lua's own
-        hashes ends at the default limit of 2 s. ThreadSanitizer runs Lua's
-        code several times slower, and so the one parse of a load that may
-        follow the last check. */
-   #if defined (__has_feature) && ! defined (KAVREL_LUA_TEST_UNDER_TSAN)
-    #if __has_feature (thread_sanitizer)
-     #define KAVREL_LUA_TEST_UNDER_TSAN 1
-    #endif
-   #endif
-   #if KAVREL_LUA_TEST_UNDER_TSAN
-    constexpr double xSteeredEndMs = 4000.0;
-   #else
-    constexpr double xSteeredEndMs = 2500.0;
-   #endif
-
     /** The scripts of a folder of fixtures, by file name: those of hostile
         each a statement whose work lies inside Lua's own library functions,
         those of costly each a loop of single operations that each work
@@ -104,7 +89,7 @@ TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn
 {
     auto& settings = XSystemSetting::XgetSettings();
     // Far enough for the memory runaways to reach the memory limit first under
-    // ThreadSanitizer too, whose copies are slow, in Lua's own code as well.
+    // ThreadSanitizer too, whose copies are slow.
     settings.luaDriverCPULimitMs = 3000;
     settings.luaDriverSleepLimitMs = 500;
 
@@ -359,7 +344,7 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
         }, 120000)) << processor->XgetConsoleText();
         const auto usedMs = XgetProcessCPUMilliseconds() - startMs;
         std::printf ("%s ended after %.0f ms of processor time\n", name.toRawUTF8(), usedMs);
-        EXPECT_LT (usedMs, xSteeredEndMs);
+        EXPECT_LT (usedMs, 2500.0);
         EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
         EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadCount() == threadsBefore; }, 1000))
             << XgetThreadNames().joinIntoString (", ");
