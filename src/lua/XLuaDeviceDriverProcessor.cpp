@@ -7,7 +7,7 @@
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <network/http/XURLClientConnection.h>
 
-#include <lua5.3/lua.h>
+#include <lua.hpp>
 
 #include <cstring>
 #include <string>

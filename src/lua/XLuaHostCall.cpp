@@ -4,7 +4,7 @@
 
 #include <base/utilities/XUTF8Text.h>
 
-#include <lua5.3/lua.h>
+#include <lua.hpp>
 
 #include <cmath>
 #include <cstring>

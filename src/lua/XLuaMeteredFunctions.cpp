@@ -2,8 +2,7 @@
 
 #include "XLuaSandbox.h"
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <cstring>

@@ -6,14 +6,11 @@
 
 #include <base/utilities/XUTF8Text.h>
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
-#include <lua5.3/lualib.h>
+#include <lua.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace
 {
@@ -47,7 +44,6 @@ namespace
 XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
     : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period))
 {
-    xsetCutPeriod (hookPeriod);
     state = lua_newstate (&XLuaSandbox::xallocate, this);
 
     if (state == nullptr)
@@ -132,38 +128,9 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
 void XLuaSandbox::XresetHook()
 {
     workSinceCheck = 0;
-    xsetCutPeriod (juce::jmax (cutPeriod, XgetHookPeriod()));
 
     if (state != nullptr && budget != nullptr)
-        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, XgetHookPeriod());
-}
-
-int XLuaSandbox::XgetHookPeriod() const noexcept
-{
-    return xperiodFor (usedBytes);
-}
-
-int XLuaSandbox::xperiodFor (size_t held) const noexcept
-{
-    const auto allowed = C_heldBytesPerCheck / juce::jmax ((size_t) 1, held);
-
-    if (allowed >= (size_t) hookPeriod)
-        return hookPeriod;
-
-    // Powers of two only: a growing state cuts the periods of its coroutines
-    // a dozen times at most, not at every allocation.
-    int period = 1;
-
-    while ((size_t) period * 2 <= allowed)
-        period *= 2;
-
-    return period;
-}
-
-void XLuaSandbox::xsetCutPeriod (int period) noexcept
-{
-    cutPeriod = period;
-    cutAboveBytes = period > 1 ? C_heldBytesPerCheck / (size_t) period : std::numeric_limits<size_t>::max();
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
 }
 
 const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
@@ -217,9 +184,6 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
 
     if (newSize == 0)
     {
-        if (block != nullptr)
-            self.xforgetBlock (block, oldSize);
-
         std::free (block);
         self.usedBytes -= held;
         return nullptr;
@@ -230,68 +194,10 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
 
     void* moved = std::realloc (block, newSize);
 
-    if (moved == nullptr)
-        return nullptr;
-
-    self.usedBytes = self.usedBytes - held + newSize;
-
-    if (self.usedBytes > self.cutAboveBytes)
-        self.xcutPeriods();
-
-    // Lua names the kind of a new object in oldSize.
-    if (block == nullptr && ! self.xnoteObject (moved, (int) oldSize, newSize))
-    {
-        std::free (moved);
-        self.usedBytes -= newSize;
-        return nullptr;
-    }
+    if (moved != nullptr)
+        self.usedBytes = self.usedBytes - held + newSize;
 
     return moved;
-}
-
-bool XLuaSandbox::xnoteObject (void* block, int kind, size_t size)
-{
-    // A coroutine; the main state is the one made before there is a state.
-    if (kind != LUA_TTHREAD || state == nullptr)
-        return true;
-
-    try
-    {
-        threadBlocks.insert (block);
-        threadBlockSize = size;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-
-    return true;
-}
-
-void XLuaSandbox::xforgetBlock (void* block, size_t size)
-{
-    // A thread's block begins with its extra space, a copy of the main
-    // state's, which points here.
-    if (size == threadBlockSize && *static_cast<XLuaSandbox**> (block) == this)
-        threadBlocks.erase (block);
-}
-
-void XLuaSandbox::xcutPeriods()
-{
-    xsetCutPeriod (XgetHookPeriod());
-
-    // A thread's state follows its extra space, as lua_getextraspace tells.
-    auto cut = [this] (lua_State* thread)
-    {
-        if (lua_gethook (thread) == &XLuaSandbox::xhook && lua_gethookcount (thread) > cutPeriod)
-            lua_sethook (thread, &XLuaSandbox::xhook, LUA_MASKCOUNT, cutPeriod);
-    };
-
-    if (state != nullptr)
-        cut (state);
-
-    for (void* block : threadBlocks)
-        cut (reinterpret_cast<lua_State*> (static_cast<char*> (block) + LUA_EXTRASPACE));
 }
 
 void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
@@ -305,15 +211,9 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
 
     if (refusal == nullptr)
     {
-        // The period follows the bytes held now; a coroutine left over from
-        // a refused call gets it back too.
-        const int period = self->XgetHookPeriod();
-
-        if (period > self->cutPeriod)
-            self->xsetCutPeriod (period);
-
-        if (lua_gethookcount (s) != period)
-            lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, period);
+        // A coroutine left over from a refused call gets the period back.
+        if (lua_gethookcount (s) != self->hookPeriod)
+            lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, self->hookPeriod);
 
         return;
     }

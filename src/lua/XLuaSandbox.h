@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
-#include <unordered_set>
 
 struct lua_State;
 
@@ -21,23 +20,25 @@ struct lua_State;
     - setmetatable refuses a metatable with a __gc field: Lua runs finalisers
       with its hooks off, so one could loop beyond every limit.
     - Memory: a counting allocator refuses whatever would take the state past
-      its limit; the script sees Lua's "not enough memory" error.
-    - Time: a count hook asks the budget every hookPeriod instructions, and
-      more often the more the state holds: one instruction may read all of
-      it (a comparison of long strings, a lookup along a hash chain of keys
-      that differ only where Lua's hash does not look, a concatenation, a
-      collection), so the hook's period is cut until the instructions between
-      two checks can touch no more than about C_heldBytesPerCheck (down to a
-      check after every instruction). A state that grows cuts the period of
-      every coroutine at once. When the budget answers with a text, the
-      running code fails with that text, and from then on every instruction
-      fails the same way, so a script that catches the error with pcall
-      cannot go on. XresetHook ends that for the next call. The hook never fires inside a C function, so every library
-      function whose work is not one instruction's counts it through
-      XspendWork: pattern matching and rep are XLuaStringLibrary's, the table
-      functions that loop over a range the script names XLuaTableLibrary's,
-      and the rest (load's parse among them) are metered by
-      XLuaMeteredFunctions.
+      its limit; the script sees Lua's "not enough memory" error. It only
+      counts: it never reaches into a thread.
+    - Time: a count hook asks the budget every hookPeriod instructions. The
+      project's Lua (third_party/lua5.3) counts the work of an instruction
+      that reads, copies or moves in proportion to its operands (a comparison
+      or concatenation of long strings, a resize of a table) as that many
+      instructions, and hashes with a key of each state's own, so that the
+      instructions between two checks do about the period's worth of work at
+      most, whatever the script built (the last of them aside, which one
+      check follows: a resize of the largest table a driver may hold takes
+      some 80 ms). When the budget answers with a text, the running
+      code fails with that text, and from then on every instruction fails the
+      same way, so a script that catches the error with pcall cannot go on.
+      XresetHook ends that for the next call. The hook never fires inside a
+      C function, so every library function whose work is not one
+      instruction's counts it through XspendWork: pattern matching and rep
+      are XLuaStringLibrary's, the table functions that loop over a range the
+      script names XLuaTableLibrary's, and the rest (load's parse among them)
+      are metered by XLuaMeteredFunctions.
 
     Lua reports errors by a long jump. Code that calls the Lua API for a
     sandbox keeps no object with a destructor alive across a call that may
@@ -50,13 +51,6 @@ class XLuaSandbox
 public:
     /** The most bytes of an error text XpopErrorText takes. */
     static constexpr size_t C_errorTextLimit = 4096;
-
-    /** About the most bytes the instructions between two checks may touch:
-        the bytes the state holds times the period. Half a nanosecond a byte
-        is the dearest (a number's digits converted; a comparison of strings
-        or a walk along a hash chain costs a tenth of that), so a check
-        follows at most some 70 ms of such work. */
-    static constexpr size_t C_heldBytesPerCheck = 128u * 1024u * 1024u;
 
     /** Which libraries the state gets. */
     enum class XLibraries
@@ -94,14 +88,9 @@ public:
         failure the error value is on the stack. */
     int XloadText (const char* text, size_t length, const char* chunkName);
 
-    /** Gives the state its usual hook period again (XgetHookPeriod); before
+    /** Gives the state its hook period again, after a refusal too; before
         each call. */
     void XresetHook();
-
-    /** The hook's period for the bytes the state holds now: the
-        constructor's, or fewer instructions (a power of two) while so much
-        is held that they could touch more than C_heldBytesPerCheck. */
-    int XgetHookPeriod() const noexcept;
 
     /** Counts work done inside a C function, where the count hook never
         fires, as if it were that many instructions: the budget is asked
@@ -136,23 +125,6 @@ public:
 
 private:
     static void* xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize);
-
-    /** Notes a new object of kind (a Lua type) in block: a coroutine's
-        thread. False when the note could not be kept. */
-    bool xnoteObject (void* block, int kind, size_t size);
-
-    /** Forgets a block that is about to be freed, if it was noted. */
-    void xforgetBlock (void* block, size_t size);
-
-    /** The period for held bytes. */
-    int xperiodFor (size_t held) const noexcept;
-
-    /** Cuts the period of the main state and every coroutine down to
-        XgetHookPeriod, where it is longer. */
-    void xcutPeriods();
-
-    /** cutPeriod becomes period, and the held bytes that cut it again follow. */
-    void xsetCutPeriod (int period) noexcept;
     static void xhook (lua_State* state, struct lua_Debug*);
 
     /** After a refusal: every instruction of state, and of the main state,
@@ -165,14 +137,6 @@ private:
     XBudget* const budget;
     const int hookPeriod;
     long long workSinceCheck = 0;
-
-    // The allocator's notes: the coroutines' threads, whose periods a growing
-    // state cuts. No thread runs longer than cutPeriod between two checks,
-    // and a state that holds more than cutAboveBytes needs a shorter one.
-    std::unordered_set<void*> threadBlocks;
-    size_t threadBlockSize = 0;
-    int cutPeriod;
-    size_t cutAboveBytes = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
 };

@@ -1,8 +1,6 @@
 #include "XLuaScriptHost.h"
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
-#include <lua5.3/lualib.h>
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <cstring>
@@ -133,9 +131,9 @@ const char* XLuaScriptHost::XcheckBudget (long long ranInstructions)
     if (instructions > C_maxInstructions)
         return xLuaScriptHostTooLong;
 
-    // Some single instructions do work in proportion to their operands (a
-    // concatenation of long strings, a comparison of them): a run of those
-    // stays under the count for hours, so the run's processor time bounds it too.
+    // Work in proportion to an instruction's operands counts as instructions
+    // too, at a rate of bytes per instruction; what reads its bytes slower
+    // than that (a comparison in a slow locale) the run's processor time bounds.
     return cpuMeter.XgetMilliseconds() - runStartMs <= C_maxProcessorMs ? nullptr : xLuaScriptHostTooSlow;
 }
 

@@ -3,8 +3,7 @@
 #include "XLuaPatternMatcher.h"
 #include "XLuaSandbox.h"
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
+#include <lua.hpp>
 
 #include <cctype>
 #include <climits>

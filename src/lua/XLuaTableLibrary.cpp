@@ -2,8 +2,7 @@
 
 #include "XLuaSandbox.h"
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
+#include <lua.hpp>
 
 #include <climits>
 #include <cstring>
@@ -108,7 +107,14 @@ namespace
         xLuaTableSpend (state);
 
         if (lua_isnil (state, 2))
+        {
+            // Two strings are read byte by byte, inside this one call.
+            if (lua_type (state, a) == LUA_TSTRING && lua_type (state, b) == LUA_TSTRING)
+                XLuaSandbox::XspendWorkOrRaise (state, (long long) (lua_rawlen (state, a) + lua_rawlen (state, b))
+                                                           / XLuaTableLibrary::C_bytesPerStep);
+
             return lua_compare (state, a, b, LUA_OPLT) != 0;
+        }
 
         lua_pushvalue (state, 2);
         lua_pushvalue (state, a - 1);

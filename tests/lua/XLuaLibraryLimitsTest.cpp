@@ -1,10 +1,10 @@
 #include "XLuaTestSupport.h"
 
+#include <lua/XLuaTableLibrary.h>
+
 #include <gtest/gtest.h>
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
-#include <lua5.3/lualib.h>
+#include <lua.hpp>
 
 #include <cstring>
 #include <string>
@@ -175,6 +175,13 @@ namespace
 
         long long instructions = 0;
     };
+
+    /** Counts the instructions (and their worth of work) the checks saw, and never refuses. */
+    struct XCountingBudget final : XLuaSandbox::XBudget
+    {
+        const char* XcheckBudget (long long instructions) override   { counted += instructions; return nullptr; }
+        long long counted = 0;
+    };
 }
 
 TEST (XLuaLibraryLimits, EverydayWorkStaysWellWithinTheScriptBlocksBudget)
@@ -211,22 +218,17 @@ TEST (XLuaLibraryLimits, EverydayWorkStaysWellWithinTheScriptBlocksBudget)
     }
 }
 
-TEST (XLuaLibraryLimits, LookupsAlongAChainOfShortLongStringsAreCheckedAsOftenAsTheyRead)
+TEST (XLuaLibraryLimits, KeysThatLuasOwnHashChainsAreLookedUpWithoutReadingTheChain)
 {
-    // Strings below any size that would count as long: 600 keys of 16,000
-    // bytes share a hash chain, and each lookup of a missing key reads all of them.
+    // 600 keys of 16,000 bytes that differ only where Lua 5.3's string hash
+    // does not look: there they shared one chain, and each lookup of a
+    // missing key read all 9.6 MB of them in one instruction. Under the
+    // state's own hash each lookup reads one key at most, and the run counts
+    // little more than its instructions and the bytes it builds.
     const char* script = "local head = string.rep ('x', 15995) local keys = {}"
                          " for i = 1, 600 do keys[head .. string.format ('%04d', i) .. 'x'] = true end"
                          " local missing = head .. '9999x'"
                          " for i = 1, 2000 do local found = keys[missing] end";
-    const long long lookups = 2000;
-    const size_t chainBytes = 600u * 16000u;
-
-    struct XCountingBudget final : XLuaSandbox::XBudget
-    {
-        const char* XcheckBudget (long long) override   { ++checks; return nullptr; }
-        long long checks = 0;
-    };
 
     // The script block's and a driver's sandbox.
     for (const auto& [libraries, period] : { std::pair { XLuaSandbox::XLibraries::scriptBlock, 1000 },
@@ -241,9 +243,51 @@ TEST (XLuaLibraryLimits, LookupsAlongAChainOfShortLongStringsAreCheckedAsOftenAs
 
         const bool ran = sandbox.XloadText (script, std::strlen (script), "=chain") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
         EXPECT_TRUE (ran) << lua_tostring (state, -1);
-
-        // No stretch between two checks reads more than the sandbox's figure.
-        EXPECT_GE (budget.checks * (long long) XLuaSandbox::C_heldBytesPerCheck, lookups * (long long) chainBytes);
+        // Reading the chain would count 2000 * 9.6 MB / 64 = 300 million.
+        EXPECT_LT (budget.counted, 1'000'000);
         lua_settop (state, 0);
     }
+}
+
+TEST (XLuaLibraryLimits, EachStateOrdersTheSameKeysItsOwnWay)
+{
+    // Which keys share a bucket follows from a key each state draws for
+    // itself, for numbers as for strings: the same keys, put in the same
+    // order, come out of pairs in another order in another state.
+    const char* const keys[] = { "i << 24", "i + 0.5", "-i", "'k' .. i", "string.rep ('x', 40) .. i" };
+
+    for (const char* key : keys)
+    {
+        SCOPED_TRACE (key);
+        const auto probe = std::string ("local t, order = {}, {} for i = 1, 64 do t[") + key + "] = true end"
+                           " for k in pairs (t) do order[#order + 1] = tostring (k) end return table.concat (order, ' ')";
+        std::string orders[2];
+
+        for (auto& order : orders)
+        {
+            XLuaSandbox sandbox (XLuaSandbox::XLibraries::scriptBlock, 1u << 20, nullptr, 1000);
+            auto* state = sandbox.XgetState();
+            ASSERT_EQ (luaL_dostring (state, probe.c_str()), LUA_OK) << lua_tostring (state, -1);
+            order = lua_tostring (state, -1);
+        }
+
+        EXPECT_NE (orders[0], orders[1]);
+    }
+}
+
+TEST (XLuaLibraryLimits, SortCountsTheBytesOfTheStringsItCompares)
+{
+    // 200 references to two equal strings of 1 MiB: Lua's order reads both
+    // whole at each of the sort's thousand and more comparisons.
+    const char* script = "local a, b = string.rep ('x', 1 << 20), string.rep ('x', 1 << 20) local list = {}"
+                         " for i = 1, 200 do list[i] = i % 2 == 0 and a or b end table.sort (list)";
+
+    XCountingBudget budget;
+    XLuaSandbox sandbox (XLuaSandbox::XLibraries::driver, 32u * 1024u * 1024u, &budget, 1000);
+    ASSERT_TRUE (sandbox.XisReady());
+    auto* state = sandbox.XgetState();
+    sandbox.XresetHook();
+    ASSERT_TRUE (sandbox.XloadText (script, std::strlen (script), "=sort") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK)
+        << lua_tostring (state, -1);
+    EXPECT_GE (budget.counted, 1000LL * 2 * (1 << 20) / XLuaTableLibrary::C_bytesPerStep);
 }

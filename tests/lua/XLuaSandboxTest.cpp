@@ -2,14 +2,16 @@
 
 #include <lua/XLuaDeviceDriverProcessor.h>
 
+#include <algorithm>
+
 using XLuaSandboxTest = XLuaDriverTest;
 
 namespace
 {
     /** The scripts of a folder of fixtures, by file name: those of hostile
         each a statement whose work lies inside Lua's own library functions,
-        those of costly each a loop of single instructions that each work
-        through a long string. */
+        those of costly each a loop of single operations that each work
+        through a long string or a large table. */
     std::vector<std::pair<juce::String, juce::String>> xHostileScripts (const char* folder = "hostile")
     {
         auto files = juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.lua");
@@ -173,6 +175,8 @@ TEST_F (XLuaSandboxTest, ThreeCallbacksInARowOverTheirCPUTimeHaltTheDriver)
 
 TEST_F (XLuaSandboxTest, UnregisteringEndsASleepingOrLoopingDriverAtOnce)
 {
+    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    const int threadsBefore = XgetThreadCount();
     start ("10.23.0.1", C_prelude + "function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end\n"
                                     "function LuaTimerCallback () XSleep (PID, 10000) end\n");
     start ("10.23.0.2", C_prelude + "function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end\n"
@@ -184,7 +188,7 @@ TEST_F (XLuaSandboxTest, UnregisteringEndsASleepingOrLoopingDriverAtOnce)
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.1", errorText));
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.2", errorText));
     EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1000u);
-    EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
+    EXPECT_EQ (XgetThreadCount(), threadsBefore);
 }
 
 TEST_F (XLuaSandboxTest, LibraryCallsThatLoopInsideLuaEndWithTheCPULimit)
@@ -213,6 +217,8 @@ TEST_F (XLuaSandboxTest, LibraryCallsThatLoopInsideLuaEndWithTheCPULimit)
 
 TEST_F (XLuaSandboxTest, UnregisteringADriverInsideALibraryCallEndsItsThread)
 {
+    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    const int threadsBefore = XgetThreadCount();
     // The limit is far away: only the stop ends the call.
     XSystemSetting::XgetSettings().luaDriverCPULimitMs = 600000;
     int n = 0;
@@ -229,13 +235,15 @@ TEST_F (XLuaSandboxTest, UnregisteringADriverInsideALibraryCallEndsItsThread)
         EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
         std::printf ("stopping a driver inside %s took %.1f ms\n", name.toRawUTF8(), juce::Time::getMillisecondCounterHiRes() - before);
 
-        EXPECT_TRUE (XwaitUntil ([] { return ! XgetThreadNames().contains ("LuaDriverProces"); }, 10000));
+        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadCount() == threadsBefore; }, 10000));
         EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
     }
 }
 
 TEST_F (XLuaSandboxTest, InstructionsOnLongStringsEndWithinTheCPULimitAndAtAStop)
 {
+    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    const int threadsBefore = XgetThreadCount();
     const auto scripts = xHostileScripts ("costly");
     ASSERT_GE (scripts.size(), 5u);
     auto& settings = XSystemSetting::XgetSettings();
@@ -268,7 +276,101 @@ TEST_F (XLuaSandboxTest, InstructionsOnLongStringsEndWithinTheCPULimitAndAtAStop
         const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
         std::printf ("stopping %s took %.1f ms\n", name.toRawUTF8(), stopMs);
         EXPECT_LT (stopMs, 1000.0);
-        EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
+        EXPECT_EQ (XgetThreadCount(), threadsBefore);
+        EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
+    }
+}
+
+TEST_F (XLuaSandboxTest, CoroutinesAreMadeAndKeptUpToTheMemoryLimit)
+{
+    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    const int threadsBefore = XgetThreadCount();
+    // Making a coroutine once ended the whole program: the allocation of its
+    // stack reached into the hooks of every coroutine, the half-made one too.
+    const std::map<juce::String, juce::String> errors { { "coroutines_to_the_memory_limit", "not enough memory" } };
+    const auto scripts = xHostileScripts ("coroutines");
+    ASSERT_GE (scripts.size(), 3u);
+    int n = 0;
+
+    for (const auto& [name, body] : scripts)
+    {
+        SCOPED_TRACE (name);
+        const auto address = "10.27.0." + juce::String (++n);
+        start (address, xHostileDriver (body + "\nreport ('ended', '" + name + "')"));
+        const auto error = errors.count (name) != 0 ? errors.at (name) : juce::String();
+        const auto console = consoleOf (address);
+
+        if (error.isEmpty())
+        {
+            EXPECT_TRUE (recorder.values ("ended").contains (name)) << console;
+            EXPECT_FALSE (console.contains ("*** Error ***")) << console;
+        }
+        else
+        {
+            EXPECT_TRUE (console.contains (error)) << console;
+        }
+
+        juce::String errorText;
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+        EXPECT_EQ (XgetThreadCount(), threadsBefore);
+    }
+}
+
+TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
+{
+    // Keys that Lua 5.3's own hashes put on one chain made one instruction or
+    // one load run for seconds or minutes, past the limit and past a stop.
+    const std::map<juce::String, juce::StringArray> errors {
+        { "integer_keys_on_one_bucket", { "not enough memory", "callback ran longer than its CPU time limit of 2000 ms" } },
+        { "colliding_literals_loaded",  { "callback ran longer than its CPU time limit of 2000 ms" } },
+        { "index_chain_on_a_long_key",  { "'__index' chain too long; possible loop", "callback ran longer than its CPU time limit of 2000 ms" } },
+    };
+    const auto scripts = xHostileScripts ("steered");
+    ASSERT_EQ (scripts.size(), errors.size());
+    auto& settings = XSystemSetting::XgetSettings();
+    // The driver's thread cannot carry its name, longer than Linux allows: it is counted.
+    const int threadsBefore = XgetThreadCount();
+    int n = 0;
+
+    for (const auto& [name, body] : scripts)
+    {
+        SCOPED_TRACE (name);
+        juce::String errorText;
+
+        // At the default limit: the program has used at most half a second
+        // of processor time past it when the error is told.
+        settings.luaDriverCPULimitMs = XSystemSetting::C_defaultLuaDriverCPULimitMs;
+        auto address = "10.28.0." + juce::String (++n);
+        const auto startMs = XgetProcessCPUMilliseconds();
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
+        const auto& expected = errors.at (name);
+        auto* processor = manager().XgetDeviceDriverProcessor (address);
+        ASSERT_TRUE (XwaitUntil ([processor, &expected]
+        {
+            const auto console = processor->XgetConsoleText();
+            return std::any_of (expected.begin(), expected.end(), [&console] (const auto& e) { return console.contains (e); });
+        }, 120000)) << processor->XgetConsoleText();
+        const auto usedMs = XgetProcessCPUMilliseconds() - startMs;
+        std::printf ("%s ended after %.0f ms of processor time\n", name.toRawUTF8(), usedMs);
+        EXPECT_LT (usedMs, 2500.0);
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadCount() == threadsBefore; }, 1000))
+            << XgetThreadNames().joinIntoString (", ");
+
+        // Far from its limit, stopped in the middle: the thread ends before
+        // the unregistering returns.
+        settings.luaDriverCPULimitMs = 600000;
+        address = "10.28.1." + juce::String (n);
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
+        ASSERT_EQ (recorder.waitForValue ("started", 2 * n, 20000), "1");
+        juce::Thread::sleep (200);
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
+        const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
+        std::printf ("stopping %s took %.1f ms\n", name.toRawUTF8(), stopMs);
+        EXPECT_LT (stopMs, 1000.0);
+        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadCount() == threadsBefore; }, 1000))
+            << XgetThreadNames().joinIntoString (", ");
         EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
     }
 }

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lua.h>
-#include <lua5.3/lualib.h>
+#include <lua.hpp>
 
 #include <memory>
 #include <string>

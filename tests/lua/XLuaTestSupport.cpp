@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <lua5.3/lauxlib.h>
-#include <lua5.3/lualib.h>
+#include <ctime>
+
+#include <lua.hpp>
 
 
 const juce::String XLuaDriverTest::C_prelude =
@@ -211,6 +212,18 @@ juce::StringArray XgetThreadNames()
         names.add (entry.getFile().getChildFile ("comm").loadFileAsString().trim());
 
     return names;
+}
+
+int XgetThreadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+double XgetProcessCPUMilliseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 //==============================================================================

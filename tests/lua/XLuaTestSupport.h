@@ -106,6 +106,12 @@ protected:
 /** The names of the threads of this process now, one per thread. */
 juce::StringArray XgetThreadNames();
 
+/** The number of threads of this process now. */
+int XgetThreadCount();
+
+/** The processor time all threads of this process have used, in milliseconds. */
+double XgetProcessCPUMilliseconds();
+
 //==============================================================================
 /** A Lua state for comparing the sandbox with Lua: Lua's own libraries, all
     of them, or a sandbox with libraries and no budget; probe (Lua text) has

@@ -16,8 +16,8 @@ struct XThreadCPUClock
 
 //==============================================================================
 /** A thread's processor time for checks made many times a millisecond.
-    Reading the thread's clock is a system call, dearer than the few
-    instructions between two checks when a script holds much memory; so the
+    Reading the thread's clock is a system call, dearer than the one
+    instruction between two checks once every instruction is checked; so the
     meter reads it again only once C_readSpacingMs of real time has passed,
     and the time it gives is never more than that behind, since a thread
     cannot use more processor time than real time passes. The calling

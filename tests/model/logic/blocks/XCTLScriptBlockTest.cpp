@@ -2,12 +2,15 @@
 
 #include <base/core/KavrelPropertyID.h>
 #include <lua/XLuaScriptHost.h>
+#include <lua/native/XThreadCPUClock.h>
 #include <model/logic/blocks/XCTLScriptBlock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -142,6 +145,46 @@ namespace
     };
 
     const juce::var ctlScriptBlockOn (true), ctlScriptBlockOff (false);
+
+    /** One pass of rig (ScriptRig::runOnce) on a thread of its own, so that a
+        pass that never returns fails the test rather than holding it; cpuMs:
+        the processor time the pass used. */
+    std::vector<XLogicRunner::Report> ctlScriptBlockPassOnItsOwnThread (ScriptRig& rig, const juce::String& name, double& cpuMs)
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = false;
+        std::vector<XLogicRunner::Report> reports;
+        const auto before = std::chrono::steady_clock::now();
+
+        std::thread pass ([&]
+        {
+            const auto startMs = XThreadCPUClock::XgetThreadMilliseconds();
+            auto got = rig.runOnce();
+            const std::lock_guard<std::mutex> guard (lock);
+            cpuMs = XThreadCPUClock::XgetThreadMilliseconds() - startMs;
+            reports = std::move (got);
+            done = true;
+            changed.notify_all();
+        });
+
+        {
+            std::unique_lock<std::mutex> guard (lock);
+
+            if (! changed.wait_for (guard, std::chrono::minutes (2), [&done] { return done; }))
+            {
+                // The pass cannot be stopped, and the rig it runs on must outlive it.
+                std::fprintf (stderr, "the pass of %s never returned\n", name.toRawUTF8());
+                std::fflush (stderr);
+                std::_Exit (EXIT_FAILURE);
+            }
+        }
+
+        pass.join();
+        std::printf ("the script block ran %s for %.1f ms, %.1f ms of processor time\n", name.toRawUTF8(),
+                     std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count(), cpuMs);
+        return reports;
+    }
 }
 
 //==============================================================================
@@ -314,45 +357,16 @@ TEST (XCTLScriptBlock, LibraryCallsThatLoopInsideLuaEndWithTheInstructionLimit)
     // Single instructions that each read a hash chain of strings too short to
     // count as long; the block's state holds them all.
     files.add (fixtures.getChildFile ("costly/colliding_long_keys.lua"));
+    // A step of the collector that settled a chain of weak keys one link a pass.
+    files.add (fixtures.getChildFile ("costly/ephemeron_chain.lua"));
 
     for (const auto& file : files)
     {
         SCOPED_TRACE (file.getFileName());
         const auto script = file.loadFileAsString() + "\nreturn {}, ''";
         ScriptRig rig ({ 1, 0, 0 }, { 0, 0, 0 }, script.toRawUTF8());
-
-        // On a thread of its own, so that a pass that never returns fails the
-        // test rather than holding it.
-        std::mutex lock;
-        std::condition_variable changed;
-        bool done = false;
-        std::vector<XLogicRunner::Report> reports;
-        const auto before = std::chrono::steady_clock::now();
-
-        std::thread pass ([&]
-        {
-            auto got = rig.runOnce();
-            const std::lock_guard<std::mutex> guard (lock);
-            reports = std::move (got);
-            done = true;
-            changed.notify_all();
-        });
-
-        {
-            std::unique_lock<std::mutex> guard (lock);
-
-            if (! changed.wait_for (guard, std::chrono::minutes (2), [&done] { return done; }))
-            {
-                // The pass cannot be stopped, and the rig it runs on must outlive it.
-                std::fprintf (stderr, "the pass of %s never returned\n", file.getFileName().toRawUTF8());
-                std::fflush (stderr);
-                std::_Exit (EXIT_FAILURE);
-            }
-        }
-
-        pass.join();
-        std::printf ("the script block ran %s for %.1f ms\n", file.getFileName().toRawUTF8(),
-                     std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count());
+        double cpuMs = 0.0;
+        const auto reports = ctlScriptBlockPassOnItsOwnThread (rig, file.getFileName(), cpuMs);
 
         ASSERT_EQ (reports.size(), 2u);
         EXPECT_EQ (reports[0], (XLogicRunner::Report { errorKey, "1" }));
@@ -362,6 +376,37 @@ TEST (XCTLScriptBlock, LibraryCallsThatLoopInsideLuaEndWithTheInstructionLimit)
         const bool named = reports[1].second.contains ("script ran too long (more than 20000000 instructions)")
                             || reports[1].second.contains ("script ran too long (more than 2000 ms of processor time)");
         EXPECT_TRUE (named) << reports[1].second;
+    }
+}
+
+TEST (XCTLScriptBlock, DataBuiltOnLuasHashesFailsThePassWithinItsProcessorTime)
+{
+    // Keys that Lua 5.3's own hashes put on one chain made one instruction or
+    // one load run for seconds or minutes. The block's state holds 32 MiB, so
+    // the long key the chain shares is halved; the block has no coroutines.
+    const juce::String tooLong ("script ran too long");
+    const std::map<juce::String, juce::StringArray> errors {
+        { "steered/integer_keys_on_one_bucket.lua", { "not enough memory", tooLong } },
+        { "steered/colliding_literals_loaded.lua",  { tooLong } },
+        { "steered/index_chain_on_a_long_key.lua",  { "'__index' chain too long; possible loop", tooLong } },
+        { "coroutines/ten_coroutines.lua",          { "attempt to index a nil value (global 'coroutine')" } },
+    };
+    const juce::File fixtures (KAVREL_LUA_FIXTURE_DIR);
+
+    for (const auto& [name, expected] : errors)
+    {
+        SCOPED_TRACE (name);
+        const auto script = fixtures.getChildFile (name).loadFileAsString().replace ("16 << 20", "8 << 20") + "\nreturn {}, ''";
+        ScriptRig rig ({ 1, 0, 0 }, { 0, 0, 0 }, script.toRawUTF8());
+        double cpuMs = 0.0;
+        const auto reports = ctlScriptBlockPassOnItsOwnThread (rig, name, cpuMs);
+
+        ASSERT_EQ (reports.size(), 2u);
+        EXPECT_EQ (reports[0], (XLogicRunner::Report { errorKey, "1" }));
+        EXPECT_TRUE (reports[1].second.startsWith (XCTLULUA___CComponent::C_callMessage)) << reports[1].second;
+        const auto& text = reports[1].second;
+        EXPECT_TRUE (std::any_of (expected.begin(), expected.end(), [&text] (const auto& e) { return text.contains (e); })) << text;
+        EXPECT_LT (cpuMs, 2500.0);
     }
 }
 
