@@ -10,6 +10,7 @@
 #include <gui/editor/XBaseEditor.h>
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/panels/XEditorPanel.h>
+#include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/twins/XGUIConstant.h>
@@ -259,6 +260,96 @@ TEST_F (XEditorPanelRequestsTest, TheLibraryShowsTheTreeOfTheWindowADoubleClickO
     panel->XpanelCloseHandler (window);
     EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_PROJECT);
     doubleClick();
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+
+    panel.reset();
+    XObjectPropertyPanel::XdeleteInstance();
+}
+
+TEST_F (XEditorPanelRequestsTest, AClosedWindowThatFedTheSidePanelsLeavesThemToThePanelShownAgain)
+{
+    auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette();
+    auto* shown = XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+    ASSERT_NE (palette, nullptr);
+    ASSERT_NE (shown, nullptr);
+    sheet.containerKind = XSELECTION_DSP_SCHEMATIC;
+    panel->setVisible (true);
+    editor->xupdatePropertyEditor (true);
+    ASSERT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+
+    // The project view is left for the network view, where a device's
+    // control window opens, feeds the side panels and is closed again.
+    panel->setVisible (false);
+    XUndoableContainer design;
+    design.containerKind = XSELECTION_PROJECT;
+
+    {
+        XEditorPanel window (nullptr, TITLE_BAR_PLAIN);
+        window.XsetEditor (new XBaseEditor (&design));
+        window.setVisible (true);
+        ASSERT_TRUE (window.XgetEditor()->xfedSidePanelsLast());
+    }
+
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_NONE);
+    EXPECT_EQ (shown->XgetEditor(), nullptr);
+
+    // Back in the project view its editor shows in them again, unclicked.
+    panel->setVisible (true);
+    EXPECT_TRUE (editor->xfedSidePanelsLast());
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+    EXPECT_EQ (shown->XgetEditor(), editor);
+
+    panel.reset();
+    XObjectPropertyPanel::XdeleteInstance();
+}
+
+TEST_F (XEditorPanelRequestsTest, APanelShownAgainOrAWindowBroughtToTheFrontFeedsTheEditorLastWorkedIn)
+{
+    auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette();
+    ASSERT_NE (palette, nullptr);
+    XRequestsTestContainer zone, hall;
+    zone.containerKind = XSELECTION_DSP_SCHEMATIC;
+    hall.containerKind = XSELECTION_CONTROL_SCHEMATIC;
+    sheet.containerKind = XSELECTION_PROJECT;
+    panel->setVisible (true);
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, &zone, 0);
+    panel->XeditContainerRequest (14, XCONTAINER_EDITOR_OWN, &hall, 0);
+    auto* zoneWindow = dynamic_cast<XEditorPanel*> (panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12)]);
+    auto* hallWindow = dynamic_cast<XEditorPanel*> (panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 14)]);
+    ASSERT_NE (zoneWindow, nullptr);
+    ASSERT_NE (hallWindow, nullptr);
+    XUndoableContainer elsewhere;
+    elsewhere.containerKind = XSELECTION_SCHEDULE;
+    XBaseEditor other (&elsewhere);
+
+    // Each row: the editor the user worked in last before the project view
+    // was left, whether its window was closed meanwhile, and what the
+    // panel shown again feeds.
+    const struct { XBaseEditor* workedIn; XEditorPanel* closed; XBaseEditor* fed; KavrelSelectionPanelTreeItems tree; } rows[] =
+    {
+        { editor,               nullptr,    editor,               XSELECTION_PROJECT },
+        { zoneWindow->XgetEditor(), nullptr, zoneWindow->XgetEditor(), XSELECTION_DSP_SCHEMATIC },
+        { hallWindow->XgetEditor(), hallWindow, editor,           XSELECTION_PROJECT },
+    };
+
+    for (const auto& row : rows)
+    {
+        row.workedIn->xupdatePropertyEditor (true);
+
+        if (row.closed != nullptr)
+            panel->XpanelCloseHandler (row.closed);
+
+        panel->setVisible (false);
+        other.xupdatePropertyEditor (true);
+        panel->setVisible (true);
+        EXPECT_TRUE (row.fed->xfedSidePanelsLast()) << (int) row.tree;
+        EXPECT_EQ (palette->XgetCurrentTreeKind(), row.tree);
+    }
+
+    // A window brought to the front by its title bar shows its editor there.
+    editor->xupdatePropertyEditor (true);
+    zoneWindow->XtitleSelectedHandler();
+    EXPECT_TRUE (zoneWindow->XgetEditor()->xfedSidePanelsLast());
     EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
 
     panel.reset();

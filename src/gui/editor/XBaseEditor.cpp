@@ -15,6 +15,7 @@
 #include <model/container/XUndoableContainer.h>
 
 #include <unordered_set>
+#include <vector>
 
 juce::OwnedArray<XBaseObject> XBaseEditor::C_globalCopyBuffer;
 int XBaseEditor::C_nextPasteOffset = 1;
@@ -26,6 +27,24 @@ namespace
     int xBaseEditorSnap (int v)
     {
         return (v / xBaseEditorGrid) * xBaseEditorGrid;   // integer division truncates toward zero
+    }
+
+    /** The component ids of the blocks that the next undo of container puts
+        back to a snapshot: the modified blocks of its newest group. */
+    std::vector<uint16_t> xBaseEditorRestoredBlocks (const XUndoableContainer& container)
+    {
+        const auto& records = container.XgetUndoRecords();
+        std::vector<uint16_t> ids;
+        auto entry = records.rbegin();
+
+        while (entry != records.rend() && *entry != nullptr && (*entry)->action == XUNDO_GROUP_START)
+            ++entry;
+
+        for (; entry != records.rend() && *entry != nullptr && (*entry)->action != XUNDO_GROUP_START; ++entry)
+            if ((*entry)->action == XUNDO_MODIFY && dynamic_cast<XSizableComponent*> ((*entry)->object) != nullptr)
+                ids.push_back ((uint16_t) (*entry)->object->componentID);
+
+        return ids;
     }
 
     /** The first project among the owners of object (itself included). */
@@ -570,9 +589,9 @@ bool XBaseEditor::keyPressed (const juce::KeyPress& key)
             XcopySelectedDataModelComponents();
             XguiComponentDeleteRequestHandler();
         }
-        else if (auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer))
+        else
         {
-            undoable->XperformUndoAction();
+            xundo();
         }
     }
 
@@ -609,9 +628,7 @@ void XBaseEditor::XperformDisplayPopupAction (int id)
 {
     if (id == 45)
     {
-        if (auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer))
-            undoable->XperformUndoAction();
-
+        xundo();
         return;
     }
 
@@ -622,6 +639,27 @@ void XBaseEditor::XperformDisplayPopupAction (int id)
     }
 
     XSelectableDisplay::XperformDisplayPopupAction (id);
+}
+
+void XBaseEditor::xundo()
+{
+    auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer);
+
+    if (undoable == nullptr)
+        return;
+
+    // The undo clears the selection and selects what it brings back; the
+    // blocks it only puts back as they were (moved, resized, edited in the
+    // sheet) are selected again too, and the sheet, which would go on showing
+    // the values taken back, shows what they hold now.
+    const auto restored = xBaseEditorRestoredBlocks (*undoable);
+    undoable->XperformUndoAction();
+
+    for (auto id : restored)
+        if (auto* twin = dynamic_cast<XGUISizableComponent*> (XgetTwinOf (id)); twin != nullptr && ! selectedComponents.contains (twin))
+            XguiComponentMultipleSelectRequestHandler (twin);
+
+    xupdatePropertyEditor (editing);
 }
 
 void XBaseEditor::XguiComponentCopyRequestHandler()

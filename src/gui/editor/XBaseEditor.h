@@ -108,6 +108,11 @@ public:
     /** Whether the property sheet and the palette show this editor's selection. */
     bool xfedSidePanelsLast() const noexcept;
 
+    /** Of the editors inside area that show wherever area shows, the one
+        that fed the side panels most recently; null when none of them has
+        fed them (or each such editor is in a hidden window). */
+    static XBaseEditor* XgetLastSidePanelFeederWithin (const juce::Component& area);
+
     /** Lights the twins whose models hold values of preset (1000: none lit). */
     void XsetEditorComponentPresetHighlightState (unsigned short preset);
 
@@ -148,6 +153,9 @@ private:
     void xapplyStep (int dx, int dy, int dw, int dh);
     void xarrowStep (int dx, int dy, bool allowed);
     void xreorder (bool toTop);
+    /** Takes back the newest undo group of the container, keeping what it
+        restores selected and the sheet on it. */
+    void xundo();
     /** Asks the hosts for what a double click on twin opens. */
     void xopenForDoubleClick (XBaseObject* twin);
     static bool xisEditableModel (XGUISizableComponent* twin);

@@ -24,6 +24,9 @@
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/dsp/XModulePreset.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     constexpr unsigned short xBaseEditorFeedNoPreset = 1000;
@@ -68,8 +71,26 @@ namespace
 
 namespace
 {
-    /** The editor whose selection the side panels show; message thread. */
-    const XBaseEditor* xLastSidePanelFeeder = nullptr;
+    /** The editors that fed the side panels, each once, the one whose
+        selection they show last; an editor leaves it when it goes. Message
+        thread only. */
+    std::vector<XBaseEditor*> xSidePanelFeeders;
+
+    void xBaseEditorFeedForget (const XBaseEditor* editor)
+    {
+        xSidePanelFeeders.erase (std::remove (xSidePanelFeeders.begin(), xSidePanelFeeders.end(), editor), xSidePanelFeeders.end());
+    }
+
+    /** Whether editor shows wherever area does: it and every component
+        between them visible. */
+    bool xBaseEditorFeedShownWithin (const juce::Component& editor, const juce::Component& area)
+    {
+        for (auto* c = &editor; c != &area; c = c->getParentComponent())
+            if (c == nullptr || ! c->isVisible())
+                return false;
+
+        return true;
+    }
 }
 
 //==============================================================================
@@ -93,7 +114,8 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
     for (auto* point : selectedIOs)
         ioPoints.add (point);
 
-    xLastSidePanelFeeder = this;
+    xBaseEditorFeedForget (this);
+    xSidePanelFeeders.push_back (this);
     sheet->XsetSelection (components, links, ioPoints, this, dynamic_cast<XUndoableContainer*> (modelContainer),
                           editingState, supportDragAndDrop);
     sheet->XloadSelection();
@@ -105,17 +127,29 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
 
 bool XBaseEditor::xfedSidePanelsLast() const noexcept
 {
-    return xLastSidePanelFeeder == this;
+    return ! xSidePanelFeeders.empty() && xSidePanelFeeders.back() == this;
+}
+
+XBaseEditor* XBaseEditor::XgetLastSidePanelFeederWithin (const juce::Component& area)
+{
+    for (auto i = xSidePanelFeeders.rbegin(); i != xSidePanelFeeders.rend(); ++i)
+        if (area.isParentOf (*i) && xBaseEditorFeedShownWithin (**i, area))
+            return *i;
+
+    return nullptr;
 }
 
 void XBaseEditor::xreleaseSidePanels()
 {
     // Only the editor that fed the side panels last empties them: another
-    // editor's selection stays on show when a background one closes.
-    if (xLastSidePanelFeeder != this)
+    // editor's selection stays on show when a background one closes. The
+    // one shown next feeds them again (XEditorPanel::XfeedSidePanels).
+    const bool last = xfedSidePanelsLast();
+    xBaseEditorFeedForget (this);
+
+    if (! last)
         return;
 
-    xLastSidePanelFeeder = nullptr;
     auto* panel = XObjectPropertyPanel::XgetExistingInstance();
     auto* sheet = panel != nullptr ? panel->XgetPropertyDisplay() : nullptr;
 

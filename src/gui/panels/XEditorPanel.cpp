@@ -452,6 +452,31 @@ void XEditorPanel::XpanelCloseHandler (juce::Component* panel)
         editor->xupdatePropertyEditor (editor->editing);
 }
 
+void XEditorPanel::XfeedSidePanels()
+{
+    auto* feeder = XBaseEditor::XgetLastSidePanelFeederWithin (*this);
+
+    if (feeder == nullptr)
+        feeder = editor;
+
+    if (feeder != nullptr)
+        feeder->xupdatePropertyEditor (feeder->editing);
+}
+
+void XEditorPanel::visibilityChanged()
+{
+    XBaseTitleBarPanel::visibilityChanged();
+
+    if (isVisible())
+        XfeedSidePanels();
+}
+
+void XEditorPanel::XtitleSelectedHandler()
+{
+    XBaseTitleBarPanel::XtitleSelectedHandler();
+    XfeedSidePanels();
+}
+
 void XEditorPanel::XpanelSelectedRequestHandler (juce::Component* panel)
 {
     xcallPanelListeners ([panel] (XPanelListener& l) { l.XpanelSelectedRequestHandler (panel); });

@@ -77,6 +77,14 @@ public:
         child editor windows' own) against the visibility of each. */
     void XrecheckChildControlPanelVisibility();
 
+    /** Lets the side panels show this panel's editor the user worked in
+        last: the one inside it (child windows' included) that fed them most
+        recently and is not in a hidden window, else the hosted editor. The
+        panel does it whenever it is shown again or brought to the front by
+        its title bar, since a window closed elsewhere meanwhile (a control
+        window of the network view) may have emptied them. */
+    void XfeedSidePanels();
+
     //==============================================================================
     void XtitleButtonActionHandler (int buttonId) override;
     void XshowPanel() override;
@@ -89,6 +97,8 @@ public:
     void XsetContentModified() override;
     void XsetContentZoomScale (float scale) override;
     void resized() override;
+    void visibilityChanged() override;
+    void XtitleSelectedHandler() override;
 
     //==============================================================================
     /** @name Notices of the child windows (XPanelListener) */

@@ -25,7 +25,10 @@ at devsim, as the device itself would, shows on the panel within a second;
 the same both ways for the touch panel page's fader and the mixer's gain.
 Then back with "Go Back to Design Mode" and Save: the design holds what the
 device ran (the page's fader shows it), and the file, which that Save
-writes, holds both gains as devsim runs them. Then the processor renamed through its setup dialog,
+writes, holds both gains as devsim runs them. Then the processor's control
+window opened from its tile and closed: back in the project, unclicked, the
+library lists the modules and finds "Level", and the property sheet shows
+the mixer clicked before, whose move, undone, shows its X and Y back. Then the processor renamed through its setup dialog,
 which devsim then holds, and an outage of the processor (devsim silent, no
 heartbeat) until its tile shows it off and, back, on: after each its tile
 still shows it logged in; the new name is in the device list ("Devices.xml")
@@ -917,6 +920,140 @@ def back_with_save(app):
             raise StepFailed("%s: %s: devsim runs %s, the saved design holds %s" % (step, what, running, held))
 
 
+# The component library's search field, under its title; the column of the
+# property sheet's value boxes, an editable text box drawn in light grey.
+LIBRARY_SEARCH = (127, 56)
+SHEET_VALUES = (1458, 1578)
+SHEET_TEXT_BOX = (237, 237, 237)
+
+
+def sheet_position(app, step):
+    """The X, Y, Width and Height the property sheet shows for the one block
+    selected, as numbers, once all four read: the four editable text boxes
+    under its Name's, each read on its own as one line (the sheet's small
+    type, read with the rest of the sheet, loses the figures)."""
+    def rows():
+        picture = app.settled()
+        rgb, gray = picture.convert("RGB"), picture.convert("L")
+        probe = SHEET_VALUES[1] - 8
+        boxes, top = [], None
+        for y in range(PROPERTIES[1], PROPERTIES[1] + 400):
+            inside = rgb.getpixel((probe, y)) == SHEET_TEXT_BOX
+            if inside and top is None:
+                top = y
+            elif not inside and top is not None:
+                if y - top >= 12:
+                    boxes.append((top, y))
+                top = None
+        if len(boxes) < 5:
+            return None
+        read = []
+        for top, bottom in boxes[1:5]:
+            box = gray.crop((SHEET_VALUES[0], top, SHEET_VALUES[1], bottom))
+            texts = [tesseract(box.resize((box.width * scale, box.height * scale), Image.LANCZOS), "7").strip()
+                     for scale in (2, 3)]
+            figures = [int(t) for t in texts if re.fullmatch(r"-?\d+", t)]
+            if not figures:
+                return None
+            read.append(max(figures, key=figures.count))
+        return tuple(read)
+    return app.wait_for(step, "the property sheet's X, Y, Width and Height", rows, 10)
+
+
+def red_cross(app, region):
+    """The middle of the topmost closing cross in a region (x, y, w, h) now,
+    or None: the red of its strokes, deeper on the bar of the window in use
+    than on a pale one."""
+    left, top = region[0], region[1]
+    crop = app.settled().convert("RGB").crop((left, top, left + region[2], top + region[3]))
+    width = crop.width
+    reds = [(left + i % width, top + i // width) for i, (r, g, b) in enumerate(crop.getdata()) if r > 160 and g < 90 and b < 90]
+    if not reds:
+        return None
+    first = [(x, y) for x, y in reds if y - reds[0][1] < 12 and abs(x - reds[0][0]) < 12]
+    return (sum(x for x, _ in first) // len(first), sum(y for _, y in first) // len(first))
+
+
+def side_panels_after_control_window(app):
+    step = "the side panels shown again after a control window of the network view"
+    # The touch panel's page, left open, goes; the processor's schematic
+    # opens over its block, as the user left it, the mixer in sight, and the
+    # mixer's block is clicked: the library lists the modules, the sheet the
+    # mixer.
+    app.click(*app.title_button(step, TOUCH_PANEL, 0, WINDOW_BARS))
+    app.wait_gone(step, "Resize Panel", 30, TOUCH_WINDOW)
+    block = app.wait_text(step, PROCESSOR, 30, CANVAS)
+    app.double_click(centre(block)[0], block[1] + 120)
+    mixer = app.wait_for(step, "the mixer's block in the processor's schematic",
+                         lambda: app.find("Matrix Mixer", CANVAS) or None, 60)
+    body = (centre(mixer[0])[0], centre(mixer[0])[1] + 25)
+    app.click(*body)
+    app.wait_text(step, "Matrix Mixer", 30, SHEET_TOP)
+    app.wait_text(step, "DSP Modules", 30, PALETTE)
+    placed = sheet_position(app, step)
+    app.shot("mixer-selected")
+
+    # A control window of the processor, opened from its tile in the
+    # network view over the tiles, and closed again by its cross, the only
+    # red there.
+    model = processor_tile(app, step)
+    app.click_text(step, "Open Device Configuration", 30, (model[0] - 150, model[1] + 10, 450, 60))
+    cross = app.wait_for(step, "the control window's closing cross", lambda: red_cross(app, (0, TILES[1], 1600, 600)), 30)
+    app.shot("control-window")
+    app.click(*cross)
+    app.wait_for(step, "the control window closed", lambda: red_cross(app, (0, TILES[1], 1600, 600)) is None, 30)
+
+    # Back in the project: the library and the sheet show what they showed,
+    # unclicked, and a search of the library finds the modules.
+    view_menu(app, step, "Project View")
+    app.wait_text(step, "DSP Modules", 30, PALETTE)
+    app.wait_text(step, "Matrix Mixer", 30, SHEET_TOP)
+    shown = sheet_position(app, step)
+    if shown != placed:
+        raise StepFailed("%s: the sheet shows the mixer at %s, it stands at %s" % (step, shown, placed))
+    app.shot("side-panels-again")
+    # The display has no window manager: the main window takes the keyboard
+    # back from the View menu's own window at a click of its own, so the
+    # search is typed again until the library shows what it found.
+    for _ in range(3):
+        app.click(*LIBRARY_SEARCH)
+        app.key("ctrl+a", "BackSpace")
+        app.type("Level")
+        if app.find("Component Search Result", (0, 65, 250, 30)):
+            break
+    else:
+        raise StepFailed("%s: the library's search field never took the search" % step)
+    # The modules found stand under the result's heading, the library's
+    # groups gone.
+    app.wait_text(step, "Level", 30, (0, 80, 250, 40))
+    app.wait_gone(step, "Signals", 30, (0, 65, 250, 60))
+    app.shot("library-search")
+    app.click(*LIBRARY_SEARCH)
+    app.key("ctrl+a", "BackSpace", "Return")
+    app.wait_text(step, "DSP Modules", 30, PALETTE)
+
+    step = "the mixer's block moved and the move undone: the sheet shows where it stands"
+    app.drag(body, (body[0] + 60, body[1] + 40))
+    moved = app.wait_for(step, "the sheet showing the mixer moved",
+                         lambda: (lambda now: now if now[:2] != placed[:2] else None)(sheet_position(app, step)), 30)
+    app.shot("mixer-moved")
+    app.key("ctrl+z")
+    app.wait_for(step, "the sheet showing the mixer where it stood, %s, not %s" % (placed[:2], moved[:2]),
+                 lambda: sheet_position(app, step) == placed, 30)
+    app.wait_text(step, "Matrix Mixer", 30, (mixer[0][0] - 20, mixer[0][1] - 10, mixer[0][2] + 40, mixer[0][3] + 20))
+    app.shot("move-undone")
+    # The schematic's window closed again, as the load further on finds the
+    # project.
+    app.click(*app.title_button(step, PROCESSOR, 0, MAXIMISED_BARS))
+    app.wait_gone(step, "Matrix Mixer", 30, CANVAS)
+    # The design is as it was; saved, nothing is left unsaved for the load
+    # that comes later.
+    path = os.path.join(app.folder, PROJECT)
+    before = os.path.getmtime(path)
+    menu(app, step, "Save Project")
+    app.wait_for(step, "the project saved", lambda: os.path.getmtime(path) != before, 30)
+
+
 def processor_tile(app, step):
     """The box of the processor's model line in the network view, the tile's
     lock open (logged in)."""
@@ -1097,7 +1234,8 @@ def close_online_with_save(app):
 
 STEPS = [open_saved_project, place_touch_panel, bind_mixer_control, map_touch_panel, map_device, make_preset, login,
          login_touch_panel, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device, touch_control_to_device,
-         touch_control_from_device, back_with_save, rename_processor, rename_listed, outage, push_names_processor,
+         touch_control_from_device, back_with_save, side_panels_after_control_window, rename_processor, rename_listed, outage,
+         push_names_processor,
          close_online_with_save]
 
 

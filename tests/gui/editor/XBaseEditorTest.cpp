@@ -1,6 +1,8 @@
 #include "XCanvasTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
+#include <gui/panels/XObjectPropertyDisplay.h>
+#include <gui/widgets/XBaseInputTextBox.h>
 
 namespace
 {
@@ -157,6 +159,61 @@ TEST_F (XCanvas, OneGestureIsOneUndoGroupAndUndoRestores)
     auto* restored = dynamic_cast<XSizableComponent*> (sheet.XgetChildComponent (a->componentID));
     ASSERT_NE (restored, nullptr);
     EXPECT_EQ (juce::Point<int> (restored->compX, restored->compY), juce::Point<int> (100, 100));
+}
+
+TEST_F (XCanvas, AfterAnUndoTheSheetShowsTheBlockAsItIsAgain)
+{
+    auto* a = addBlock (100, 100);
+    makeEditor();
+    auto& shown = *XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+    const auto text = [&shown] (KavrelPropertyID id)
+    {
+        return static_cast<XBaseInputTextBox*> (shown.XgetWidget (id))->XgetEditorText();
+    };
+    const auto geometry = [&text]
+    {
+        return juce::StringArray { text (KPROP_X), text (KPROP_Y), text (KPROP_WIDTH), text (KPROP_HEIGHT) }.joinIntoString (" ");
+    };
+
+    // A move and a resize by the mouse, taken back by the keyboard's undo
+    // and by the canvas menu's.
+    const struct { const char* what; juce::Rectangle<int> step; int popupItem; } rows[] =
+    {
+        { "move",   { 40, 30, 0, 0 },  0 },
+        { "resize", { 0, 0, 40, 20 },  0 },
+        { "move",   { 20, 10, 0, 0 },  45 },
+    };
+
+    for (const auto& row : rows)
+    {
+        editor->XguiComponentSingleSelectRequestHandler (twinOf (a));
+        editor->xupdatePropertyEditor (true);
+        ASSERT_EQ (geometry(), "100 100 100 50") << row.what;
+
+        editor->XguiComponentStartMoveResizeRequestHandler();
+        editor->XguiComponentDragRequestHandler (row.step.getX(), row.step.getY(), row.step.getWidth(), row.step.getHeight());
+        pumpPastFilter();
+        editor->XguiComponentEndMoveResizeRequestHandler();
+        ASSERT_NE (geometry(), "100 100 100 50") << row.what;
+
+        if (row.popupItem != 0)
+            editor->XperformDisplayPopupAction (row.popupItem);
+        else
+            EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+
+        EXPECT_EQ (juce::Rectangle<int> (a->compX, a->compY, a->compWidth, a->compHeight), juce::Rectangle<int> (100, 100, 100, 50));
+        EXPECT_EQ (geometry(), "100 100 100 50") << row.what;
+        EXPECT_TRUE (editor->selectedComponents.contains (twinOf (a))) << row.what;
+        XpumpPastMouseFilter();
+    }
+
+    // The sheet's own edit, undone on the canvas.
+    juce::var x (300);
+    shown.XpropertyDataChangedHandler (KPROP_X, x);
+    ASSERT_EQ (geometry(), "300 100 100 50");
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (a->compX, 100);
+    EXPECT_EQ (geometry(), "100 100 100 50");
 }
 
 TEST_F (XCanvas, ArrowsStepTenWithOneGroupEach)

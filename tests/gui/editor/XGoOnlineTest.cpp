@@ -11,6 +11,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XBackupArchive.h>
+#include <base/utilities/XUtility.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/panels/XGoOnlineServices.h>
@@ -727,6 +728,54 @@ TEST_F (XGoOnlineTest, BackupArchiveHoldsTheProjectAsZipFileZip)
                XLabelText::XgetText (XLABEL_PREPARING_TO_GO_ONLINE_WITH_HARDWARE) + "\n\n" + saving + "Box 7");
     ASSERT_TRUE (XBackupArchive::XwaitUntilWritten (30000));
     EXPECT_TRUE (XSystemSetting::XgetSettings().XgetDataFile (XProjectEditorPanel::C_backupArchiveName).existsAsFile());
+}
+
+TEST_F (XGoOnlineTest, TheProjectFilesAreWrittenWhenTheListIsBuiltNotWhenTheLoadStarts)
+{
+    // The compile that fills the list writes the schedule and the control
+    // schematic, and the list's load flags come from their hashes: a list
+    // cancelled leaves them as that compile wrote them, and its Ok sends
+    // them as they are.
+    auto& box = addBox (7, "Box 7");
+    auto& device = addDevice<XPelmorDevice> ("Main DSP", &box);
+    const auto folder = settings.dataFolder();
+    const juce::File files[] = { folder.getChildFile (XProjectContainer::C_schedulerFileName),
+                                 folder.getChildFile (XProjectContainer::C_controlSchematicFileName) };
+    // An hour back, in the whole seconds a file's time keeps.
+    const auto earlier = juce::Time ((juce::Time::currentTimeMillis() / 1000 - 3600) * 1000);
+
+    for (const auto& file : files)
+        ASSERT_TRUE (file.replaceWithText ("what the last load sent"));
+
+    for (const int result : { XConsoleGoOnlineDialog::C_cancelResult, XConsoleGoOnlineDialog::C_okResult })
+    {
+        toggleAndPrepare();
+        ASSERT_FALSE (presenter.dialogs.empty()) << lastBoxMessage();
+        juce::StringArray listed;
+
+        for (const auto& file : files)
+        {
+            listed.add (file.loadFileAsString());
+            EXPECT_NE (listed.strings.getLast(), "what the last load sent") << file.getFileName();
+            ASSERT_TRUE (file.setLastModificationTime (earlier));
+        }
+
+        EXPECT_EQ (project->schedulerHash, XUtility::XgenerateFileHashCode (files[0]));
+        EXPECT_EQ (project->controlSchematicHash, XUtility::XgenerateFileHashCode (files[1]));
+
+        if (result == XConsoleGoOnlineDialog::C_okResult)
+            pressOk();
+        else
+            presenter.XendLastDialog (result);
+
+        EXPECT_EQ (device.loads.size(), result == XConsoleGoOnlineDialog::C_okResult ? 1u : 0u);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ (files[i].loadFileAsString(), listed[i]) << result;
+            EXPECT_EQ (files[i].getLastModificationTime(), earlier) << result;
+        }
+    }
 }
 
 TEST_F (XGoOnlineTest, BackWithDiscardThePresetListShowsTheDesignsPresetAgain)

@@ -4,11 +4,11 @@
 Starts the panels harness (kavrel_panels --control), moves the X server's
 pointer and presses its keys with xdotool, and after each gesture compares
 the harness's state dump with what the gesture must have done: editing a
-property of two blocks at once (Return and Tab), undoing it with one Ctrl+Z,
-dragging, resizing, maximising and restoring a child window, folding and
-unfolding both side panels; then, on a DSP schematic, searching the palette
-and dragging a module from it onto the editor. Pictures go as PNG into the
-output folder.
+property of two blocks at once (Return and Tab), undoing it with one Ctrl+Z
+(both come back selected), dragging, resizing, maximising and restoring a
+child window, folding and unfolding both side panels; then, on a DSP
+schematic, searching the palette and dragging a module from it onto the
+editor. Pictures go as PNG into the output folder.
 
 Usage: PanelsOnScreen.py <kavrel_panels> <output folder>
 Without a display it runs itself on an X server of its own.
@@ -72,9 +72,13 @@ def property_walk(h):
                  lambda s: ([b["selected"] for b in s["blocks"]], s["canvasFocused"]), ([False, False, True], True))
     h.key("ctrl+z")
     state = h.settled_to("one ctrl+z reverts both", names, ["Mixer", "Limiter", "Router"])
+    # What the undo put back comes back selected, the sheet showing it.
+    state = h.settled_to("the two it renamed selected again",
+                         lambda s: ([b["selected"] for b in s["blocks"]], s["sheet"]["selected"], s["sheet"]["name"]),
+                         ([True, True, False], 2, "<-->"))
 
-    # Tab also commits.
-    h.click(*centre(state["blocks"][0]["screen"]))
+    # Tab also commits: the middle block leaves the selection, the last joins it.
+    h.click(*centre(state["blocks"][1]["screen"]), modifier="ctrl")
     h.click(*centre(state["blocks"][2]["screen"]), modifier="ctrl")
     state = h.settled_to("ctrl-click selects the first and the last block",
                          lambda s: [b["selected"] for b in s["blocks"]], [True, False, True])
