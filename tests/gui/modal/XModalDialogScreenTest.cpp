@@ -4,9 +4,11 @@
 #include "../XScopedLanguage.h"
 
 #include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceScreens.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
@@ -779,6 +781,9 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XDeviceCardConfigDialog::XgetInstance()->XsetupDialog (nullptr);
     XConsoleProjectPrintDialog::XgetInstance();
     XConsoleProjectPrintDialog::XsetupDialog (nullptr);
+    XAsyncUserSelectionDialog::XgetInstance()->XsetOptionList ("Please select the Serial Port for USB upgrade.", { "ttyUSB0" });
+    juce::String canPanelName ("Panel 1");
+    XAsyncCANPanelConfigDialog::XgetInstance()->XsetupDialog (nullptr, nullptr, canPanelName);
     const Case cases[] =
     {
         { "About", XAboutDialog::XgetInstance(), 0 },
@@ -790,6 +795,8 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
         { "Drawing export", XConsoleProjectPrintDialog::XgetInstance(), 1 },
         { "Firmware Manager", XConsoleDeviceFirmwareManagerDialog::XgetInstance(), XConsoleDeviceFirmwareManagerDialog::C_doneResult },
         { "Dante Device Setup", XDanteDeviceSetupDialog::XgetInstance(), 0 },
+        { "Serial Port Selection", XAsyncUserSelectionDialog::XgetInstance(), 0 },
+        { "CAN Panel Configuration", XAsyncCANPanelConfigDialog::XgetInstance(), XAsyncCANPanelConfigDialog::C_okResult },
     };
 
     for (const auto& c : cases)
@@ -817,6 +824,8 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XConsoleProjectPrintDialog::XdeleteInstance();
     XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
     XDanteDeviceSetupDialog::XdeleteInstance();
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    XAsyncCANPanelConfigDialog::XdeleteInstance();
     main.setMenuBar (nullptr);
 }
 
