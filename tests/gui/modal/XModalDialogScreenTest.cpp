@@ -648,13 +648,14 @@ TEST_F (XOnScreen, DanteFailureBoxAsksOneQuestionOverButtonsNamedForWhatTheyDo)
 namespace
 {
     /** Types the keys into the message box that is about to run its own loop,
-        from inside that loop, once the box has been on screen a moment. A box
-        the keys left open is ended by hand after a while, so that a test fails
-        instead of hanging. */
+        from inside that loop, once the box has been on screen a moment, after
+        the text when one is given. A box the keys left open is ended by hand
+        after a while, so that a test fails instead of hanging. */
     class XTypeIntoNextBox
     {
     public:
-        explicit XTypeIntoNextBox (std::vector<const char*> keysToType) : keys (std::move (keysToType))
+        explicit XTypeIntoNextBox (std::vector<const char*> keysToType, ::juce::String textFirst = {})
+            : keys (std::move (keysToType)), text (std::move (textFirst))
         {
             ::juce::MessageManager::callAsync ([this] { typeWhenShown (300); });
         }
@@ -677,7 +678,8 @@ namespace
 
             ::juce::Timer::callAfterDelay (300, [this, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
             {
-                typed = std::all_of (keys.begin(), keys.end(), [] (const char* key) { return XScreenCapture::XtypeKey (key); });
+                typed = (text.isEmpty() || XScreenCapture::XrunXdotool ({ "type", "--delay", "20", text }))
+                     && std::all_of (keys.begin(), keys.end(), [] (const char* key) { return XScreenCapture::XtypeKey (key); });
 
                 forceEnd.onTime = [this, shown]
                 {
@@ -699,22 +701,47 @@ namespace
         } forceEnd;
 
         const std::vector<const char*> keys;
+        const ::juce::String text;
     };
 }
 
-TEST_F (XOnScreen, TheFileChooserTakesANameTypedAsItOpens)
+TEST_F (XOnScreen, TheFileChooserTakesANameOrAPathTypedAsItOpensAndClosesOnEscape)
 {
-    XScopedLanguage language (0);
     XScreenCapture::XparkPointer();
     const auto folder = ::juce::File::getSpecialLocation (::juce::File::tempDirectory)
                             .getChildFile ("KavrelChooser" + ::juce::String (::juce::Random::getSystemRandom().nextInt (1 << 30)));
     ASSERT_TRUE (folder.createDirectory());
+    const auto existing = folder.getChildFile ("Site.pjxml");
+    ASSERT_TRUE (existing.replaceWithText ("<KAVREL/>"));
 
-    XTypeIntoNextBox typing ({ "a", "b", "Return" });
-    const auto chosen = XPlatformFileChooser::XchooseFileToSave ("Save Project", folder, "*.pjxml");
-    EXPECT_TRUE (typing.typed);
-    EXPECT_FALSE (typing.forced) << "the keys reached no field";
-    EXPECT_EQ (chosen, folder.getChildFile ("ab"));
+    using Choose = ::juce::File (*) (const ::juce::String&, const ::juce::File&, const ::juce::String&);
+    struct Case { const char* what; Choose choose; ::juce::String text; std::vector<const char*> keys; ::juce::File chosen; };
+    const Case cases[] =
+    {
+        { "a name, save", &XPlatformFileChooser::XchooseFileToSave, {}, { "a", "b", "Return" }, folder.getChildFile ("ab") },
+        { "a new file's path, save", &XPlatformFileChooser::XchooseFileToSave, folder.getChildFile ("New.pjxml").getFullPathName(),
+          { "Return" }, folder.getChildFile ("New.pjxml") },
+        { "a file's path, open", &XPlatformFileChooser::XchooseFileToOpen, existing.getFullPathName(), { "Return" }, existing },
+        { "Escape, save", &XPlatformFileChooser::XchooseFileToSave, {}, { "Escape" }, {} },
+        { "Escape, open", &XPlatformFileChooser::XchooseFileToOpen, "half", { "Escape" }, {} },
+    };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::juce::String (c.what) + ", language " + ::juce::String (language));
+            XTypeIntoNextBox typing (c.keys, c.text);
+            const auto chosen = c.choose ("Save Project", folder, "*.pjxml");
+            EXPECT_TRUE (typing.typed);
+            EXPECT_FALSE (typing.forced) << "the keys left the chooser open";
+            EXPECT_EQ (chosen, c.chosen);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+        }
+    }
+
     folder.deleteRecursively();
 }
 
