@@ -3,6 +3,8 @@
 
 #include "../XScopedLanguage.h"
 
+#include <base/settings/XSystemSetting.h>
+
 #include <gui/dialogs/common/XAboutDialog.h>
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
@@ -22,6 +24,7 @@
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/modal/XPlatformFileChooser.h>
@@ -126,6 +129,35 @@ namespace
     {
         Content() { setSize (200, 100); }
         ::juce::DialogWindow* window() { return findParentComponentOfClass<::juce::DialogWindow>(); }
+    };
+
+    /** The application's look for the scope, in the typeface and sizes it
+        picks for language and its dialogs' colours, as the console sets
+        them at start. */
+    class XApplicationLookIn
+    {
+    public:
+        explicit XApplicationLookIn (int language) : settings (XSystemSetting::XgetSettings()), saved (settings.language)
+        {
+            settings.language = language;
+            XGUIConstant::XinitializeConstant();
+            look = std::make_unique<XLookAndFeel>();
+            look->XpickPerferredFonts();
+            ::juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+        }
+
+        ~XApplicationLookIn()
+        {
+            ::juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            look->XapplyFontSizeClass (1);
+            XGUIConstant::XreleaseConstant();
+            settings.language = saved;
+        }
+
+    private:
+        XSystemSetting& settings;
+        const int saved;
+        std::unique_ptr<XLookAndFeel> look;
     };
 }
 
@@ -654,8 +686,9 @@ namespace
     class XTypeIntoNextBox
     {
     public:
-        explicit XTypeIntoNextBox (std::vector<const char*> keysToType, ::juce::String textFirst = {})
-            : keys (std::move (keysToType)), text (std::move (textFirst))
+        explicit XTypeIntoNextBox (std::vector<const char*> keysToType, ::juce::String textFirst = {},
+                                   std::function<void()> whenShown = {})
+            : keys (std::move (keysToType)), text (std::move (textFirst)), shownFirst (std::move (whenShown))
         {
             ::juce::MessageManager::callAsync ([this] { typeWhenShown (300); });
         }
@@ -678,6 +711,9 @@ namespace
 
             ::juce::Timer::callAfterDelay (300, [this, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
             {
+                if (shownFirst)
+                    shownFirst();
+
                 typed = (text.isEmpty() || XScreenCapture::XrunXdotool ({ "type", "--delay", "20", text }))
                      && std::all_of (keys.begin(), keys.end(), [] (const char* key) { return XScreenCapture::XtypeKey (key); });
 
@@ -702,6 +738,7 @@ namespace
 
         const std::vector<const char*> keys;
         const ::juce::String text;
+        const std::function<void()> shownFirst;
     };
 }
 
@@ -729,11 +766,14 @@ TEST_F (XOnScreen, TheFileChooserTakesANameOrAPathTypedAsItOpensAndClosesOnEscap
     for (int language : { 0, 1 })
     {
         XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
 
         for (const auto& c : cases)
         {
             SCOPED_TRACE (::juce::String (c.what) + ", language " + ::juce::String (language));
-            XTypeIntoNextBox typing (c.keys, c.text);
+            const auto picture = ::juce::String ("Chooser_") + ::juce::String (c.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz")
+                               + "_" + ::juce::String (language) + ".png";
+            XTypeIntoNextBox typing (c.keys, c.text, [picture] { XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), picture); });
             const auto chosen = c.choose ("Save Project", folder, "*.pjxml");
             EXPECT_TRUE (typing.typed);
             EXPECT_FALSE (typing.forced) << "the keys left the chooser open";
@@ -854,6 +894,63 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XAsyncUserSelectionDialog::XdeleteInstance();
     XAsyncCANPanelConfigDialog::XdeleteInstance();
     main.setMenuBar (nullptr);
+}
+
+TEST_F (XOnScreen, TheSerialPortSelectionAndTheCANPanelTakeReturnInEitherLanguage)
+{
+    XScreenCapture::XparkPointer();
+
+    for (int language : { 0, 1 })
+    {
+        SCOPED_TRACE (language);
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        {
+            // Ok holds the keyboard as the list opens: its mark shows it,
+            // and Return takes the entry chosen.
+            auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
+            dialog->XsetOptionList (XLiteral::XgetText ((XLiteralID) 245), { "ttyUSB0", "ttyUSB1" });
+            ResultListener listener;
+            ASSERT_TRUE (showOnScreen (*dialog, XLabelText::XgetText ((XLabelTextID) 679), 12, listener));
+            const auto shot = XScreenCapture::XcaptureScreen();
+            XScreenCapture::XwriteBesideTestProgram (shot, "Keys_SerialPortSelection_" + ::juce::String (language) + ".png");
+            EXPECT_TRUE (dialog->okButton.hasKeyboardFocus (false));
+            EXPECT_GT (XScreenCapture::XshareOfColour (shot, dialog->okButton.getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.03f);
+            EXPECT_LT (XScreenCapture::XshareOfColour (shot, dialog->cancelButton.getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.01f);
+
+            const auto told = answerTo ("Return", listener);
+            ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+            EXPECT_EQ (told->second, 0);
+            EXPECT_EQ (dialog->selectedIndex, 0);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            XAsyncUserSelectionDialog::XdeleteInstance();
+        }
+
+        {
+            // The name holds the keyboard; a name typed and Return are Ok.
+            auto* dialog = XAsyncCANPanelConfigDialog::XgetInstance();
+            juce::String name ("Panel 1");
+            dialog->XsetupDialog (nullptr, nullptr, name);
+            ResultListener listener;
+            ASSERT_TRUE (showOnScreen (*dialog, XLabelText::XgetText (XLABEL_RENAME_PAGE), 103, listener));
+            ASSERT_TRUE (loopUntil ([&] { return dialog->nameEditor.hasKeyboardFocus (false); }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "Lobby" }));
+            runFor (200);
+            XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "Keys_CANPanel_" + ::juce::String (language) + ".png");
+
+            const auto told = answerTo ("Return", listener);
+            ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+            EXPECT_EQ (told->second, XAsyncCANPanelConfigDialog::C_okResult);
+            juce::String committed, resource;
+            juce::uint8 id = 0;
+            dialog->XgetResult (committed, resource, id);
+            EXPECT_EQ (committed, "Lobby");
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            XAsyncCANPanelConfigDialog::XdeleteInstance();
+        }
+    }
 }
 
 TEST_F (XOnScreen, ReturnInAOneLineFieldOrABoxOfALaterPageIsOk)
