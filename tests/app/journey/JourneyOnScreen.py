@@ -447,16 +447,22 @@ def choose_file(app, step, path):
     app.key("ctrl+a")
     app.type(path)
     app.key("Return")
-    app.wait_gone(step, "file:", 30, DIALOG)
+    chooser_gone(app, step, label)
+
+
+def chooser_gone(app, step, label):
+    """Waits until the chooser whose name box's label stood at label (x, y,
+    w, h) is gone: what opens next may well speak of a file elsewhere."""
+    app.wait_gone(step, "file:", 30, (label[0] - 20, label[1] - 10, label[2] + 40, label[3] + 20))
 
 
 def escape_chooser(app, step, item):
     """Opens the File menu's item's chooser and leaves it with Escape, the
     keyboard in its name box as it opens, as a user changing their mind."""
     menu(app, step, item)
-    app.wait_text(step, "file:", 60, DIALOG, whole=True)
+    label = app.wait_text(step, "file:", 60, DIALOG, whole=True)
     app.key("Escape")
-    app.wait_gone(step, "file:", 30, DIALOG)
+    chooser_gone(app, step, label)
 
 
 def save_and_reopen(app):
