@@ -122,6 +122,56 @@ TEST_F (XUSBUpgradeDialogTest, FollowsTheLoadAndAsksBeforeAnAbort)
     EXPECT_EQ (presenter.boxes.size(), boxes);
 }
 
+TEST_F (XUSBUpgradeDialogTest, AFailureKeepsTheBarWhereTheWorkStopped)
+{
+    // The share the bar's fill (its grey) has reached, read off a row above
+    // its percentage: the fill moves to the share in steps of the bar's own timer.
+    const auto filled = [this]
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+        const auto bar = dialog->progressBar.createComponentSnapshot (dialog->progressBar.getLocalBounds(), true, 1.0f);
+        const auto grey = dialog->progressBar.findColour (juce::ProgressBar::foregroundColourId);
+        const int row = 4;
+        int right = 0;
+
+        for (int x = 0; x < bar.getWidth(); ++x)
+        {
+            const auto pixel = bar.getPixelAt (x, row);
+
+            if (std::abs (pixel.getRed() - grey.getRed()) + std::abs (pixel.getGreen() - grey.getGreen())
+                    + std::abs (pixel.getBlue() - grey.getBlue()) < 30)
+                right = x + 1;
+        }
+
+        return (double) right / bar.getWidth();
+    };
+
+    proxy.XsetUSBUpgradeRunning (true);
+    proxy.report (XLiteral::XgetText (249), 0.0);
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+    proxy.report (XLiteral::XgetText (252), 0.12);
+    device.actionListenerCallback ("l");
+    EXPECT_EQ (dialog->progress, 0.12);
+    const double reached = filled();
+    EXPECT_NEAR (reached, 0.12, 0.05);
+
+    // The proxy ends its failure at no share: the bar stays at 12 % beside
+    // the failure the status line names.
+    proxy.XsetUSBUpgradeRunning (false);
+    proxy.report (XPelmorSerialDialogue::C_lineLostText, 0.0);
+    device.actionListenerCallback ("n");
+    EXPECT_EQ (dialog->progress, 0.12);
+    EXPECT_NEAR (filled(), reached, 0.01) << "the bar fell back";
+    EXPECT_EQ (dialog->statusLabel.getText(), XPelmorSerialDialogue::C_lineLostText);
+    EXPECT_TRUE (presenter.boxShown (XLiteral::XgetText (256)));
+
+    // The next operation starts from its own share.
+    proxy.XsetUSBUpgradeRunning (true);
+    proxy.report (XLiteral::XgetText (249), 0.0);
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+    EXPECT_EQ (dialog->progress, 0.0);
+}
+
 TEST_F (XUSBUpgradeDialogTest, EachOperationHasItsTitleAndSuccessText)
 {
     struct Row { int type; juce::String title, success; };
@@ -519,6 +569,7 @@ TEST_F (USBRecoveryOnScreen, ABootLoaderGoneMidTransferEndsTheRecoveryWithItsFai
     EXPECT_FALSE (presenter.boxShown ("Pelmor Main Board " + XLiteral::XgetText (319)));
     EXPECT_EQ (dialog->statusLabel.getText(), XPelmorSerialDialogue::C_lineLostText);
     EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
+    EXPECT_GT (dialog->progress, 0.0) << "the bar fell back from the blocks sent";
 
     const auto end = juce::Time::getMillisecondCounter() + 600;
 

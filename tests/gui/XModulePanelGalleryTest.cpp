@@ -18,6 +18,7 @@
 #include <gui/twins/XGUIComponent.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XSizableComponent.h>
+#include <model/widgets/XControlButtonComponent.h>
 #include <model/widgets/XControlDialComponent.h>
 #include <model/widgets/XControlGraphComponent.h>
 
@@ -357,6 +358,57 @@ TEST (XModulePanelGallery, AMeterShowsItsReadingWholeWhereItHasTheRoomAndNoneWhe
         }
 
         EXPECT_GT (meters, 0) << c.code;
+    }
+}
+
+TEST (XModulePanelGallery, AWallPlatesSwitchesSayWhetherTheyAreOnOrOff)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // Phantom power and the logic output of each channel of the three wall
+    // plates, switched as a user clicks them: the off and the on button are
+    // drawn otherwise, as every other switch of the panels says its state.
+    for (const char* code : { "VEK_XLR0", "VEK_BT_0", "VEK_USB0" })
+    {
+        XGraphPanel panel (code, 0, 2);
+        ASSERT_NE (panel.display, nullptr) << code;
+        int switches = 0;
+
+        for (auto* child : panel.page->children)
+        {
+            auto* button = dynamic_cast<XControlButtonComponent*> (child);
+            auto* view = button != nullptr ? dynamic_cast<juce::Component*> (panel.display->XgetTwinOf (child->componentID)) : nullptr;
+
+            if (view == nullptr || button->buttonType < 4 || button->buttonType == 7 || button->buttonType == 9)
+                continue;
+
+            ++switches;
+            button->XupdateNetworkDSPValue (0);
+            const auto off = view->createComponentSnapshot (view->getLocalBounds(), false);
+            button->XupdateNetworkDSPValue (1);
+            const auto on = view->createComponentSnapshot (view->getLocalBounds(), false);
+            button->XupdateNetworkDSPValue (0);
+
+            const juce::Image::BitmapData offPixels (off, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData onPixels (on, juce::Image::BitmapData::readOnly);
+            int differing = 0;
+
+            for (int y = 0; y < offPixels.height; ++y)
+                for (int x = 0; x < offPixels.width; ++x)
+                    differing += offPixels.getPixelColour (x, y) != onPixels.getPixelColour (x, y) ? 1 : 0;
+
+            EXPECT_GT (differing, 40) << code << ": \"" << button->offText << "\" looks the same on and off";
+            EXPECT_NE (button->offText, button->onText) << code;
+
+            if (switches == 1 && juce::String (code) == "VEK_XLR0")
+            {
+                EXPECT_TRUE (saveGalleryPicture ("VEK_XLR0_phantom_off.png", off));
+                EXPECT_TRUE (saveGalleryPicture ("VEK_XLR0_phantom_on.png", on));
+            }
+        }
+
+        EXPECT_EQ (switches, 4) << code;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "XModulePanelTestSupport.h"
 
 #include <gui/controls/XControlGraphThumb.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <model/component/XExpandableComponent.h>
 #include <model/widgets/XControlDialComponent.h>
 
@@ -242,6 +243,92 @@ TEST (XModulePanelGraphs, ThePeaksOfAnEqualizersCurveShowOverItsThumbsTheirNumbe
     }
 
     EXPECT_TRUE (saveGalleryPicture ("GEQ____0_peak_over_thumbs.png", picture));
+}
+
+TEST (XModulePanelGraphs, AThumbsNumberStandsOffTheCurveWhateverTheFilterAndItsGain)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    // The numbers in the typeface the application draws them with.
+    struct ApplicationLook
+    {
+        ApplicationLook()   { look.XpickPerferredFonts(); juce::LookAndFeel::setDefaultLookAndFeel (&look); }
+        ~ApplicationLook()  { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+        XLookAndFeel look;
+    } applicationLook;
+
+    // Raw values (parameter, value) of the one band; a parametric band's
+    // type is 0 bell, 1 low shelf, 2 high shelf, 3 notch.
+    struct Case { const char* what; const char* code; int graphType; std::vector<std::pair<int, int>> values; };
+    const Case cases[] =
+    {
+        { "bell +12 dB", "PEQ____0", 0, { { 0, 120 } } },
+        { "bell -12 dB", "PEQ____0", 0, { { 0, -120 } } },
+        { "low shelf +12 dB", "PEQ____0", 0, { { 4, 1 }, { 1, 100 }, { 0, 120 } } },
+        { "low shelf -12 dB", "PEQ____0", 0, { { 4, 1 }, { 1, 100 }, { 0, -120 } } },
+        { "high shelf +12 dB", "PEQ____0", 0, { { 4, 2 }, { 1, 5000 }, { 0, 120 } } },
+        { "high shelf -12 dB", "PEQ____0", 0, { { 4, 2 }, { 1, 5000 }, { 0, -120 } } },
+        // A narrow shelf overshoots on both sides of its corner, where its
+        // steep curve runs through the thumb.
+        { "narrow low shelf -9 dB", "PEQ____0", 0, { { 4, 1 }, { 1, 100 }, { 2, 400 }, { 0, -90 } } },
+        { "narrow low shelf +3 dB", "PEQ____0", 0, { { 4, 1 }, { 1, 1000 }, { 2, 400 }, { 0, 30 } } },
+        { "narrow high shelf -3 dB", "PEQ____0", 0, { { 4, 2 }, { 1, 5000 }, { 2, 200 }, { 0, -30 } } },
+        { "narrow high shelf +6 dB", "PEQ____0", 0, { { 4, 2 }, { 1, 250 }, { 2, 200 }, { 0, 60 } } },
+        { "notch", "PEQ____0", 0, { { 4, 3 } } },
+        { "low shelf module +12 dB", "LSF____0", 2, { { 0, 120 } } },
+        { "high shelf module -12 dB", "HSF____0", 1, { { 0, -120 } } },
+        { "high pass", "HPF24__0", 5, {} },
+        { "low pass", "LPF48__0", 6, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        XGraphPanel panel (c.code, 1);
+        ASSERT_NE (panel.display, nullptr);
+        auto* module = panel.modules.handed.getFirst();
+
+        for (const auto& [parameter, value] : c.values)
+            ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, (juce::uint8) parameter, value));
+
+        const auto views = graphViewsOf (panel, 1);
+        ASSERT_FALSE (views.empty());
+        auto* view = views.front();
+        auto* thumb = view->xgetThumb (c.graphType, 0);
+        ASSERT_NE (thumb, nullptr);
+
+        // The number's own pixels: the view less the view with a thumb of no number.
+        const auto shown = view->createComponentSnapshot (view->getLocalBounds(), false);
+        const auto label = thumb->label;
+        thumb->xsetLabel ({});
+        const auto bare = view->createComponentSnapshot (view->getLocalBounds(), false);
+        thumb->xsetLabel (label);
+
+        int numberPixels = 0, onCurve = 0;
+
+        for (int y = 0; y < shown.getHeight(); ++y)
+        {
+            for (int x = 0; x < shown.getWidth(); ++x)
+            {
+                if (shown.getPixelAt (x, y) == bare.getPixelAt (x, y))
+                    continue;
+
+                ++numberPixels;
+                const auto rows = view->xcurveRowsBetween (x, x);
+
+                // A row of clearance between the number and the 1 px curve.
+                if (! rows.isEmpty() && y >= rows.getStart() - 1 && y <= rows.getEnd())
+                    ++onCurve;
+            }
+        }
+
+        EXPECT_GT (numberPixels, 10) << "no number drawn";
+        EXPECT_EQ (onCurve, 0) << "the number \"" << label << "\" touches the curve";
+
+        if (juce::String (c.what) == "narrow low shelf -9 dB")
+            EXPECT_TRUE (saveGalleryPicture ("PEQ____0_low_shelf_number.png", shown));
+    }
 }
 
 TEST (XModulePanelGraphs, AGraphicEqualizersPeakStandsOverTheFaderThatRaisedItWhateverItsBandCount)

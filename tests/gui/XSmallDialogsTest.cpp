@@ -1,6 +1,7 @@
 // The small shared dialogs: text input, selection, about box and the
 // information text dialog, painted and driven without a display.
 
+#include "XKeyboardHost.h"
 #include "XScopedLanguage.h"
 #include "XWidgetTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/common/XUserInfoDisplayDialog.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/twins/XGUIConstant.h>
 
@@ -132,6 +134,54 @@ TEST_F (XSmallDialogsFixture, SelectionCountsOnlyListedEntries)
     XpumpMessages();
     EXPECT_EQ (heard.results.back(), 1);
     EXPECT_EQ (dialog->selectedIndex, -1);
+    dialog->resultListeners.clear();
+}
+
+TEST_F (XSmallDialogsFixture, SelectionTakesReturnOnItsOkWhichHoldsTheKeyboard)
+{
+    // As the console shows the serial ports: the dialog in a window that has
+    // the keyboard, which the dialog's controls take on.
+    auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
+    dialog->resultListeners.add (&heard);
+    dialog->XsetOptionList ("Please select the Serial Port for USB upgrade.", { "ttyUSB0", "ttyUSB1" });
+    XpumpMessages();
+    XKeyboardHost window (dialog->getWidth(), dialog->getHeight());
+    window.addAndMakeVisible (dialog);
+    dialog->grabKeyboardFocus();
+
+    EXPECT_TRUE (dialog->okButton.hasKeyboardFocus (false)) << "Ok has not the keyboard";
+    EXPECT_FALSE (dialog->list.hasKeyboardFocus (true));
+
+    // Its mark shows which button Return presses: Ok's foot carries the bar,
+    // Cancel's none.
+    const auto shot = xSmallDialogsPaint (*dialog);
+    const auto marked = [&shot] (const juce::Component& button)
+    {
+        int bar = 0;
+
+        for (int y = button.getY(); y < button.getBottom(); ++y)
+            for (int x = button.getX(); x < button.getRight(); ++x)
+                bar += shot.getPixelAt (x, y) == XLookAndFeel::C_focusMarkColour ? 1 : 0;
+
+        return bar;
+    };
+    EXPECT_GT (marked (dialog->okButton), 50);
+    EXPECT_EQ (marked (dialog->cancelButton), 0);
+
+    // Down chooses in the closed list, as in the other dialogs' lists; Return
+    // then presses Ok, from the list too, and opens no list.
+    dialog->list.grabKeyboardFocus();
+    EXPECT_TRUE (window.XpressKey (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (dialog->list.getSelectedItemIndex(), 1);
+    EXPECT_TRUE (window.XpressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    XpumpMessages();
+    EXPECT_FALSE (dialog->list.isPopupActive()) << "Return opened the list";
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_EQ (heard.results.size(), 1u) << "Return pressed nothing";
+    EXPECT_EQ (heard.results[0], 0);
+    EXPECT_EQ (dialog->selectedIndex, 1);
+
+    window.removeChildComponent (dialog);
     dialog->resultListeners.clear();
 }
 

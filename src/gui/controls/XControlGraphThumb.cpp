@@ -320,7 +320,7 @@ void XControlGraphThumb::paint (juce::Graphics& g)
     g.setColour (XGUIControlGraphComponent::C_red);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     labelOffset = xlabelOffset();
-    g.drawText (label, cx - 15, cy - 10 + labelOffset, 30, 20, juce::Justification::centred, false);
+    g.drawText (label, cx - 15 + labelOffset.x, cy - 10 + labelOffset.y, 30, 20, juce::Justification::centred, false);
 }
 
 void XControlGraphThumb::xfollowCurve()
@@ -329,21 +329,62 @@ void XControlGraphThumb::xfollowCurve()
         repaint();
 }
 
-int XControlGraphThumb::xlabelOffset() const
+juce::Rectangle<int> XControlGraphThumb::xlabelInk()
+{
+    if (label != inkLabel || ink.isEmpty())
+    {
+        // Laid out as paint draws it, centred in 30 x 20 round the centre.
+        juce::GlyphArrangement glyphs;
+        glyphs.addCurtailedLineOfText (juce::Font (XLookAndFeel::C_fontSizeLarge), label, 0.0f, 0.0f, 30.0f, false);
+        glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), -15.0f, -10.0f, 30.0f, 20.0f, juce::Justification::centred);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        inkLabel = label;
+        ink = outline.getBounds().getSmallestIntegerContainer();
+    }
+
+    return ink;
+}
+
+juce::Point<int> XControlGraphThumb::xlabelOffset()
 {
     // The red number on the red curve hid a band's peak and a filter's corner:
-    // a resting thumb names itself on the side its curve leaves free across
-    // the number's width, above a peak or a flat line and below a dip.
-    if (selected || owner == nullptr)
-        return 0;
+    // a resting thumb names itself where its curve leaves room across the
+    // number's own columns, above a peak or a flat line, below a dip, and
+    // beside a curve that runs steeply through it (a narrow shelf's corner).
+    if (selected || owner == nullptr || owner->xcurveRowsBetween (posX - C_size / 2, posX + C_size / 2).isEmpty())
+        return {};
 
-    const auto rows = owner->xcurveRowsBetween (posX - 15, posX + 15);
+    // First the side away from the middle of the rows the curve runs in
+    // across the thumb: below a dip, above a peak or a flat line.
+    const auto number = xlabelInk() + juce::Point<int> (posX, posY);
+    const auto across = owner->xcurveRowsBetween (posX - 15, posX + 15);
+    const int d = C_labelOffset, away = across.getStart() + across.getEnd() - 1 < 2 * posY ? d : -d;
+    const juce::Point<int> places[] = { { 0, away }, { 0, -away }, { -d, away }, { d, away }, { -d, -away }, { d, -away }, { -d, 0 }, { d, 0 } };
+    juce::Point<int> best;
+    int fewest = INT_MAX;
 
-    if (rows.isEmpty())
-        return 0;
+    for (const auto& place : places)
+    {
+        // A row clear above and below: the curve is drawn a pixel thick.
+        const auto area = (number + place).expanded (0, 1);
+        int crossed = 0;
 
-    if (rows.getStart() >= posY - 2)
-        return -C_labelOffset;
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto rows = owner->xcurveRowsBetween (x, x);
+            crossed += ! rows.isEmpty() && rows.getStart() < area.getBottom() && area.getY() < rows.getEnd() ? 1 : 0;
+        }
 
-    return rows.getEnd() - 1 <= posY + 2 ? C_labelOffset : 0;
+        if (crossed == 0)
+            return place;
+
+        if (crossed < fewest)
+        {
+            fewest = crossed;
+            best = place;
+        }
+    }
+
+    return best;
 }

@@ -99,22 +99,28 @@ public:
     int sliderOffset = 50;              ///< pixels from the centre to each handle
     int sliderOffsetAtPress = 50;
     int fineFactor = 1;
-    int labelOffset = 0;                ///< where the number was last drawn, pixels down
+    juce::Point<int> labelOffset;       ///< where the number was last drawn, from its place on the centre
 
     static constexpr int C_size = 40;
     static constexpr int C_selectedSliderWidth = 200;
     static constexpr int C_selectedWidth = 42;
-    /** How far a resting thumb's number stands above or below its centre. */
+    /** How far a resting thumb's number stands from its centre, each way. */
     static constexpr int C_labelOffset = 10;
 
 private:
     void xleaveFilter();
     void xwrite (int valueIndex, double value);
     juce::Colour xpressedColour() const;
-    /** Where the number stands from the centre, in pixels down. */
-    int xlabelOffset() const;
+    /** Where the number stands from its place on the centre: the first of
+        the places round the centre whose number no curve comes within a
+        pixel of, over the number's own columns, or else the least crossed. */
+    juce::Point<int> xlabelOffset();
+    /** The ink of the number drawn on the centre, from the centre. */
+    juce::Rectangle<int> xlabelInk();
 
     XGUIControlGraphComponent* owner;
+    juce::String inkLabel;              ///< the number xlabelInk measured
+    juce::Rectangle<int> ink;
 
     JUCE_DECLARE_NON_COPYABLE (XControlGraphThumb)
 };

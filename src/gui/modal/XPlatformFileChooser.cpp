@@ -2,36 +2,90 @@
 
 namespace
 {
+    /** The chooser's button that key presses: its Ok takes Return, its Cancel Escape. */
+    juce::Button* xchooserButtonFor (juce::Component& parent, const juce::KeyPress& key)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isRegisteredForShortcut (key))
+                return button;
+
+            if (auto* found = xchooserButtonFor (*child, key))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    bool xpressChooserButton (juce::Component& window, const juce::KeyPress& key)
+    {
+        auto* button = xchooserButtonFor (window, key);
+
+        if (button == nullptr || ! button->isShowing())
+            return false;
+
+        button->triggerClick();
+        return true;
+    }
+
+    // Heard before the name field's own handling. The field keeps Escape to
+    // itself, so the window's Cancel, which hears it from the other
+    // controls, never did. A path the framework takes by opening its
+    // folder, and a file it names only by showing its folder with the name
+    // in the field, for a second Return.
+    class XNameFieldKeys : public juce::KeyListener
+    {
+    public:
+        bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override
+        {
+            auto* field = dynamic_cast<juce::TextEditor*> (origin);
+            auto* window = field != nullptr ? field->findParentComponentOfClass<juce::FileChooserDialogBox>() : nullptr;
+            auto* browser = field != nullptr ? field->findParentComponentOfClass<juce::FileBrowserComponent>() : nullptr;
+
+            if (window == nullptr || browser == nullptr)
+                return false;
+
+            if (key == juce::KeyPress::escapeKey)
+                return xpressChooserButton (*window, key);
+
+            if (key != juce::KeyPress::returnKey)
+                return false;
+
+            // The browser reads its choice from the field as it stands: a
+            // name in its folder, a path from there or from the root. So a
+            // path is taken as its name would be in its folder. A file the
+            // chooser cannot take (one that is not there, in an open
+            // chooser) and one in a folder that is not there are left to the
+            // framework, which shows where the path leads.
+            const auto typed = field->getText();
+            const auto named = browser->getRoot().getChildFile (typed);
+
+            if (! typed.containsChar (juce::File::getSeparatorChar()) || named.isDirectory()
+                 || ! named.getParentDirectory().isDirectory() || ! browser->currentFileIsValid())
+                return false;
+
+            return xpressChooserButton (*window, key);
+        }
+    };
+
+    XNameFieldKeys& xnameFieldKeys()
+    {
+        // Holds nothing of a chooser: one serves every field, for the whole run.
+        static XNameFieldKeys keys;
+        return keys;
+    }
+
     // The chooser is made inside the modal loop that the call below runs, so
     // it is looked for from that loop; a platform chooser is never found and
-    // the tries run out. The framework's chooser window takes the keyboard
-    // for itself, again when the server reports it focused, and there it
-    // reached no control: the window gives it up to its controls, the name
-    // field first.
-    void xgiveNameFieldTheKeyboard (int attemptsLeft)
+    // the tries run out.
+    void xgiveNameFieldTheKeyboardWhenShown (int attemptsLeft)
     {
         juce::Timer::callAfterDelay (XPlatformFileChooser::C_focusRetryMs, [attemptsLeft]
         {
             auto* window = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-            auto* field = XPlatformFileChooser::XfindNameField (window);
 
-            if (field == nullptr || ! field->isShowing())
-            {
-                if (attemptsLeft > 1)
-                    xgiveNameFieldTheKeyboard (attemptsLeft - 1);
-
-                return;
-            }
-
-            window->setWantsKeyboardFocus (false);
-            field->setExplicitFocusOrder (1);
-
-            // Without a window manager to hand it over, the server gives a
-            // new window the keyboard only when asked once it is shown.
-            if (auto* peer = window->getPeer(); peer != nullptr && ! peer->isFocused())
-                peer->grabFocus();
-
-            field->grabKeyboardFocus();
+            if (! XPlatformFileChooser::XgiveNameFieldTheKeyboard (window) && attemptsLeft > 1)
+                xgiveNameFieldTheKeyboardWhenShown (attemptsLeft - 1);
         });
     }
 
@@ -39,9 +93,32 @@ namespace
     juce::File xchoose (const juce::String& title, const juce::File& startFolder, const juce::String& pattern, Browse browse)
     {
         juce::FileChooser chooser (title, startFolder, pattern);
-        xgiveNameFieldTheKeyboard (XPlatformFileChooser::C_focusAttempts);
+        xgiveNameFieldTheKeyboardWhenShown (XPlatformFileChooser::C_focusAttempts);
         return browse (chooser) ? chooser.getResult() : juce::File();
     }
+}
+
+bool XPlatformFileChooser::XgiveNameFieldTheKeyboard (juce::Component* window)
+{
+    auto* field = XfindNameField (window);
+
+    if (field == nullptr || ! field->isShowing())
+        return false;
+
+    // The framework's chooser window takes the keyboard for itself, again
+    // when the server reports it focused, and there it reached no control:
+    // the window gives it up to its controls, the name field first.
+    window->setWantsKeyboardFocus (false);
+    field->setExplicitFocusOrder (1);
+    field->addKeyListener (&xnameFieldKeys());     // the framework adds a listener once
+
+    // Without a window manager to hand it over, the server gives a new
+    // window the keyboard only when asked once it is shown.
+    if (auto* peer = window->getPeer(); peer != nullptr && ! peer->isFocused())
+        peer->grabFocus();
+
+    field->grabKeyboardFocus();
+    return true;
 }
 
 juce::File XPlatformFileChooser::XchooseFileToOpen (const juce::String& title, const juce::File& startFolder, const juce::String& pattern)

@@ -24,10 +24,15 @@ namespace
         graph's own binding (its strip), the first channel when that binding
         names none. A parameter the library does not know stays at the
         binding's channel. */
-    juce::uint8 controlGraphComponentChannelOf (const juce::String& moduleName, int parameter, juce::uint8 anchorChannel)
+    const XParameterDefinition* controlGraphComponentParameter (const juce::String& moduleName, int parameter)
     {
         auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (moduleName));
-        auto* definition = module != nullptr ? module->XgetParameter (parameter) : nullptr;
+        return module != nullptr ? module->XgetParameter (parameter) : nullptr;
+    }
+
+    juce::uint8 controlGraphComponentChannelOf (const juce::String& moduleName, int parameter, juce::uint8 anchorChannel)
+    {
+        auto* definition = controlGraphComponentParameter (moduleName, parameter);
 
         if (definition == nullptr)
             return anchorChannel;
@@ -43,6 +48,17 @@ namespace
         }
 
         return anchorChannel;
+    }
+
+    /** Whether the module holds parameter once for its channel or for
+        itself (at aux 0), not once a band: the graph's every band then reads
+        and writes that one place. A parameter the library does not know is
+        taken as held a band. */
+    bool controlGraphComponentHeldOnce (const juce::String& moduleName, int parameter)
+    {
+        auto* definition = controlGraphComponentParameter (moduleName, parameter);
+        const auto policy = definition != nullptr ? definition->XgetDuplicatePolicy() : XParameterDefinition::XDUP_NONE;
+        return policy == XParameterDefinition::XDUP_MODULE || policy == XParameterDefinition::XDUP_CHANNEL;
     }
 
     bool isSettled (const XDSPProxyHandle* proxy)
@@ -259,6 +275,11 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int type)
         auto& role = roles[(size_t) type][(size_t) r];
         const auto channel = controlGraphComponentChannelOf (link->moduleDefinitionName, link->paramIDs[r], anchorChannel);
 
+        // A graphic equalizer's bypass, named at each band's aux, named places
+        // the module does not hold: online they never had a value, and the
+        // graph stayed covered as unavailable.
+        const bool oneAddress = sharedAddress || controlGraphComponentHeldOnce (link->moduleDefinitionName, link->paramIDs[r]);
+
         for (int band = 0; band < bandLimit; ++band)
         {
             auto* binding = new XDSPKavrelParameterID();
@@ -268,7 +289,7 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int type)
             binding->XsetModulePermID (link->moduleID);
             binding->XsetModuleDefinitionName (link->moduleDefinitionName);
             binding->XsetDSPChannelID (channel);
-            binding->XsetDSPAuxID ((juce::uint8) (sharedAddress ? 0 : band));
+            binding->XsetDSPAuxID ((juce::uint8) (oneAddress ? 0 : band));
             binding->XsetDSPParamID ((juce::uint8) link->paramIDs[r]);
 
             if (dspType != binding->dspType || processType != binding->processType)

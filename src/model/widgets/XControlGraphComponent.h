@@ -78,7 +78,10 @@ public:
     void XsetNumberOfFrequencyBand (juce::uint8 bands);
 
     /** Rebuilds the graph bindings of type from its link (logged when the
-        widget has no binding or the link sits in another type's slot). */
+        widget has no binding or the link sits in another type's slot): one
+        a band and role, at the band's aux, or at aux 0 for every band where
+        the module holds the role's parameter once a channel or once (and for
+        the FIR types). */
     void xexpandDSPParameterBasedOnBand (int type);
 
     void xclearGraphDSPParameters();

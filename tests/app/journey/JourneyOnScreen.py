@@ -440,15 +440,29 @@ def menu(app, step, item):
 
 
 def choose_file(app, step, path):
-    """Types a path into the file chooser's name box and takes it: the first
-    Return goes to the path's folder, the second takes the file."""
+    """Types a path into the file chooser's name box and takes it: one Return
+    takes the file the path names."""
     label = app.wait_text(step, "file:", 60, DIALOG, whole=True)
     app.click(label[0] + label[2] + 150, centre(label)[1])
     app.key("ctrl+a")
     app.type(path)
     app.key("Return")
-    app.wait_text(step, os.path.basename(path), 30, (label[0], label[1] - 10, 600, 30))
-    app.key("Return")
+    chooser_gone(app, step, label)
+
+
+def chooser_gone(app, step, label):
+    """Waits until the chooser whose name box's label stood at label (x, y,
+    w, h) is gone: what opens next may well speak of a file elsewhere."""
+    app.wait_gone(step, "file:", 30, (label[0] - 20, label[1] - 10, label[2] + 40, label[3] + 20))
+
+
+def escape_chooser(app, step, item):
+    """Opens the File menu's item's chooser and leaves it with Escape, the
+    keyboard in its name box as it opens, as a user changing their mind."""
+    menu(app, step, item)
+    label = app.wait_text(step, "file:", 60, DIALOG, whole=True)
+    app.key("Escape")
+    chooser_gone(app, step, label)
 
 
 def save_and_reopen(app):
@@ -456,6 +470,9 @@ def save_and_reopen(app):
     path = os.path.join(app.folder, "Journey.pjxml")
     if os.path.exists(path):
         os.remove(path)
+    escape_chooser(app, step, "Save Project")
+    if os.path.exists(path) or app.find("Journey", PROJECT_NAME):
+        raise StepFailed("%s: the save chooser left with Escape saved the project" % step)
     menu(app, step, "Save Project")
     choose_file(app, step, path)
     app.wait_for(step, "the saved project file", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
@@ -486,6 +503,9 @@ def save_and_reopen(app):
     menu(app, step, "Close Project")
     app.wait_gone(step, "Journey", 30, PROJECT_NAME)
     app.shot("closed")
+    escape_chooser(app, step, "Open Project...")
+    if app.find("Journey", PROJECT_NAME):
+        raise StepFailed("%s: the open chooser left with Escape opened the project" % step)
     menu(app, step, "Open Project...")
     choose_file(app, step, path)
     app.wait_text(step, "Journey", 60, PROJECT_NAME)

@@ -3,10 +3,14 @@
 
 #include "../XScopedLanguage.h"
 
+#include <base/settings/XSystemSetting.h>
+
 #include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceScreens.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
@@ -20,6 +24,7 @@
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/modal/XPlatformFileChooser.h>
@@ -124,6 +129,35 @@ namespace
     {
         Content() { setSize (200, 100); }
         ::juce::DialogWindow* window() { return findParentComponentOfClass<::juce::DialogWindow>(); }
+    };
+
+    /** The application's look for the scope, in the typeface and sizes it
+        picks for language and its dialogs' colours, as the console sets
+        them at start. */
+    class XApplicationLookIn
+    {
+    public:
+        explicit XApplicationLookIn (int language) : settings (XSystemSetting::XgetSettings()), saved (settings.language)
+        {
+            settings.language = language;
+            XGUIConstant::XinitializeConstant();
+            look = std::make_unique<XLookAndFeel>();
+            look->XpickPerferredFonts();
+            ::juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+        }
+
+        ~XApplicationLookIn()
+        {
+            ::juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            look->XapplyFontSizeClass (1);
+            XGUIConstant::XreleaseConstant();
+            settings.language = saved;
+        }
+
+    private:
+        XSystemSetting& settings;
+        const int saved;
+        std::unique_ptr<XLookAndFeel> look;
     };
 }
 
@@ -646,13 +680,15 @@ TEST_F (XOnScreen, DanteFailureBoxAsksOneQuestionOverButtonsNamedForWhatTheyDo)
 namespace
 {
     /** Types the keys into the message box that is about to run its own loop,
-        from inside that loop, once the box has been on screen a moment. A box
-        the keys left open is ended by hand after a while, so that a test fails
-        instead of hanging. */
+        from inside that loop, once the box has been on screen a moment, after
+        the text when one is given. A box the keys left open is ended by hand
+        after a while, so that a test fails instead of hanging. */
     class XTypeIntoNextBox
     {
     public:
-        explicit XTypeIntoNextBox (std::vector<const char*> keysToType) : keys (std::move (keysToType))
+        explicit XTypeIntoNextBox (std::vector<const char*> keysToType, ::juce::String textFirst = {},
+                                   std::function<void()> whenShown = {})
+            : keys (std::move (keysToType)), text (std::move (textFirst)), shownFirst (std::move (whenShown))
         {
             ::juce::MessageManager::callAsync ([this] { typeWhenShown (300); });
         }
@@ -675,7 +711,11 @@ namespace
 
             ::juce::Timer::callAfterDelay (300, [this, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
             {
-                typed = std::all_of (keys.begin(), keys.end(), [] (const char* key) { return XScreenCapture::XtypeKey (key); });
+                if (shownFirst)
+                    shownFirst();
+
+                typed = (text.isEmpty() || XScreenCapture::XrunXdotool ({ "type", "--delay", "20", text }))
+                     && std::all_of (keys.begin(), keys.end(), [] (const char* key) { return XScreenCapture::XtypeKey (key); });
 
                 forceEnd.onTime = [this, shown]
                 {
@@ -697,22 +737,51 @@ namespace
         } forceEnd;
 
         const std::vector<const char*> keys;
+        const ::juce::String text;
+        const std::function<void()> shownFirst;
     };
 }
 
-TEST_F (XOnScreen, TheFileChooserTakesANameTypedAsItOpens)
+TEST_F (XOnScreen, TheFileChooserTakesANameOrAPathTypedAsItOpensAndClosesOnEscape)
 {
-    XScopedLanguage language (0);
     XScreenCapture::XparkPointer();
     const auto folder = ::juce::File::getSpecialLocation (::juce::File::tempDirectory)
                             .getChildFile ("KavrelChooser" + ::juce::String (::juce::Random::getSystemRandom().nextInt (1 << 30)));
     ASSERT_TRUE (folder.createDirectory());
+    const auto existing = folder.getChildFile ("Site.pjxml");
+    ASSERT_TRUE (existing.replaceWithText ("<KAVREL/>"));
 
-    XTypeIntoNextBox typing ({ "a", "b", "Return" });
-    const auto chosen = XPlatformFileChooser::XchooseFileToSave ("Save Project", folder, "*.pjxml");
-    EXPECT_TRUE (typing.typed);
-    EXPECT_FALSE (typing.forced) << "the keys reached no field";
-    EXPECT_EQ (chosen, folder.getChildFile ("ab"));
+    using Choose = ::juce::File (*) (const ::juce::String&, const ::juce::File&, const ::juce::String&);
+    struct Case { const char* what; Choose choose; ::juce::String text; std::vector<const char*> keys; ::juce::File chosen; };
+    const Case cases[] =
+    {
+        { "a name, save", &XPlatformFileChooser::XchooseFileToSave, {}, { "a", "b", "Return" }, folder.getChildFile ("ab") },
+        { "a new file's path, save", &XPlatformFileChooser::XchooseFileToSave, folder.getChildFile ("New.pjxml").getFullPathName(),
+          { "Return" }, folder.getChildFile ("New.pjxml") },
+        { "a file's path, open", &XPlatformFileChooser::XchooseFileToOpen, existing.getFullPathName(), { "Return" }, existing },
+        { "Escape, save", &XPlatformFileChooser::XchooseFileToSave, {}, { "Escape" }, {} },
+        { "Escape, open", &XPlatformFileChooser::XchooseFileToOpen, "half", { "Escape" }, {} },
+    };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::juce::String (c.what) + ", language " + ::juce::String (language));
+            const auto picture = ::juce::String ("Chooser_") + ::juce::String (c.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz")
+                               + "_" + ::juce::String (language) + ".png";
+            XTypeIntoNextBox typing (c.keys, c.text, [picture] { XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), picture); });
+            const auto chosen = c.choose ("Save Project", folder, "*.pjxml");
+            EXPECT_TRUE (typing.typed);
+            EXPECT_FALSE (typing.forced) << "the keys left the chooser open";
+            EXPECT_EQ (chosen, c.chosen);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+        }
+    }
+
     folder.deleteRecursively();
 }
 
@@ -779,6 +848,9 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XDeviceCardConfigDialog::XgetInstance()->XsetupDialog (nullptr);
     XConsoleProjectPrintDialog::XgetInstance();
     XConsoleProjectPrintDialog::XsetupDialog (nullptr);
+    XAsyncUserSelectionDialog::XgetInstance()->XsetOptionList ("Please select the Serial Port for USB upgrade.", { "ttyUSB0" });
+    juce::String canPanelName ("Panel 1");
+    XAsyncCANPanelConfigDialog::XgetInstance()->XsetupDialog (nullptr, nullptr, canPanelName);
     const Case cases[] =
     {
         { "About", XAboutDialog::XgetInstance(), 0 },
@@ -790,6 +862,8 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
         { "Drawing export", XConsoleProjectPrintDialog::XgetInstance(), 1 },
         { "Firmware Manager", XConsoleDeviceFirmwareManagerDialog::XgetInstance(), XConsoleDeviceFirmwareManagerDialog::C_doneResult },
         { "Dante Device Setup", XDanteDeviceSetupDialog::XgetInstance(), 0 },
+        { "Serial Port Selection", XAsyncUserSelectionDialog::XgetInstance(), 0 },
+        { "CAN Panel Configuration", XAsyncCANPanelConfigDialog::XgetInstance(), XAsyncCANPanelConfigDialog::C_okResult },
     };
 
     for (const auto& c : cases)
@@ -817,7 +891,66 @@ TEST_F (XOnScreen, TheOkAndDoneDialogsAnswerReturnBelowTheMenuBar)
     XConsoleProjectPrintDialog::XdeleteInstance();
     XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
     XDanteDeviceSetupDialog::XdeleteInstance();
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    XAsyncCANPanelConfigDialog::XdeleteInstance();
     main.setMenuBar (nullptr);
+}
+
+TEST_F (XOnScreen, TheSerialPortSelectionAndTheCANPanelTakeReturnInEitherLanguage)
+{
+    XScreenCapture::XparkPointer();
+
+    for (int language : { 0, 1 })
+    {
+        SCOPED_TRACE (language);
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        {
+            // Ok holds the keyboard as the list opens: its mark shows it,
+            // and Return takes the entry chosen.
+            auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
+            dialog->XsetOptionList (XLiteral::XgetText ((XLiteralID) 245), { "ttyUSB0", "ttyUSB1" });
+            ResultListener listener;
+            ASSERT_TRUE (showOnScreen (*dialog, XLabelText::XgetText ((XLabelTextID) 679), 12, listener));
+            const auto shot = XScreenCapture::XcaptureScreen();
+            XScreenCapture::XwriteBesideTestProgram (shot, "Keys_SerialPortSelection_" + ::juce::String (language) + ".png");
+            EXPECT_TRUE (dialog->okButton.hasKeyboardFocus (false));
+            EXPECT_GT (XScreenCapture::XshareOfColour (shot, dialog->okButton.getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.03f);
+            EXPECT_LT (XScreenCapture::XshareOfColour (shot, dialog->cancelButton.getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24), 0.01f);
+
+            const auto told = answerTo ("Return", listener);
+            ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+            EXPECT_EQ (told->second, 0);
+            EXPECT_EQ (dialog->selectedIndex, 0);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            XAsyncUserSelectionDialog::XdeleteInstance();
+        }
+
+        {
+            // The name holds the keyboard; a name typed and Return are Ok.
+            auto* dialog = XAsyncCANPanelConfigDialog::XgetInstance();
+            juce::String name ("Panel 1");
+            dialog->XsetupDialog (nullptr, nullptr, name);
+            ResultListener listener;
+            ASSERT_TRUE (showOnScreen (*dialog, XLabelText::XgetText (XLABEL_RENAME_PAGE), 103, listener));
+            ASSERT_TRUE (loopUntil ([&] { return dialog->nameEditor.hasKeyboardFocus (false); }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "Lobby" }));
+            runFor (200);
+            XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "Keys_CANPanel_" + ::juce::String (language) + ".png");
+
+            const auto told = answerTo ("Return", listener);
+            ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+            EXPECT_EQ (told->second, XAsyncCANPanelConfigDialog::C_okResult);
+            juce::String committed, resource;
+            juce::uint8 id = 0;
+            dialog->XgetResult (committed, resource, id);
+            EXPECT_EQ (committed, "Lobby");
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            XAsyncCANPanelConfigDialog::XdeleteInstance();
+        }
+    }
 }
 
 TEST_F (XOnScreen, ReturnInAOneLineFieldOrABoxOfALaterPageIsOk)

@@ -13,6 +13,7 @@
 #include <base/core/XObjectIDTable.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/components/XConnectivityObjectDefinition.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -270,6 +271,70 @@ TEST (XModulePanelCatalogue, EveryModuleOfTheCatalogueOpensAPanelBoundToItsOwnPa
     }
 
     EXPECT_GT (controls, 1000);
+    EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
+}
+
+TEST (XModulePanelCatalogue, EveryGraphBindsItsBandsToPlacesItsModuleHolds)
+{
+    // A graph's band that names a place its module does not hold (a bypass
+    // the module keeps once a channel, named at every band) waits online for
+    // a value no device gives, and the graph stays covered as unavailable.
+    XModulePanelCatalogueScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    const auto kinds = catalogueKinds();
+    juce::StringArray faults;
+    int bindings = 0;
+
+    for (const auto& name : panelNames (kinds))
+    {
+        const auto members = membersOf (name, kinds);
+
+        if (members.empty())
+            continue;
+
+        Modules modules (members, 2, bandsOf (name));
+        auto page = XmakeComponent<XExpandableControlPanelContainer> (nullptr, XExpandableControlPanelContainer::C_objectID);
+        const auto resource = XExpandableControlPanelContainer::C_templatePrefix + name + XExpandableControlPanelContainer::C_templateSuffix;
+
+        if (! page->XloadContainerXMLFromResource (resource.toRawUTF8()))
+            continue;
+
+        expandFor (*page, modules.handed);
+
+        for (auto* child : page->children)
+        {
+            auto* graph = dynamic_cast<XControlGraphComponent*> (child);
+
+            if (graph == nullptr)
+                continue;
+
+            for (int t = 0; t < XCONTROL_GRAPH_TYPE_COUNT; ++t)
+            {
+                for (int r = 0; r < XControlGraphComponent::C_numRoles; ++r)
+                {
+                    for (auto* binding : graph->XgetGraphRole (t, r).bindings)
+                    {
+                        auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (binding->XgetModuleDefinitionName()));
+                        auto* parameter = module != nullptr ? module->XgetParameter (binding->XgetDSPParamID()) : nullptr;
+
+                        if (parameter == nullptr)
+                            continue;
+
+                        ++bindings;
+                        const auto policy = parameter->XgetDuplicatePolicy();
+                        const bool oncePerChannel = policy == XParameterDefinition::XDUP_MODULE || policy == XParameterDefinition::XDUP_CHANNEL;
+
+                        if (oncePerChannel && binding->XgetDSPAuxID() != 0)
+                            faults.addIfNotAlreadyThere (name + ": graph type " + juce::String (t) + " binds \"" + parameter->XgetName()
+                                                         + "\", held once a channel, at its bands' aux places");
+                    }
+                }
+            }
+        }
+    }
+
+    EXPECT_GT (bindings, 100);
     EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
 }
 

@@ -7,7 +7,8 @@
 namespace
 {
     /** A link of type to module 9 of CTLW_WIDGET with bands bands; roles
-        the graph type uses get Gain, Freq, Q and Bypass as far as they go. */
+        the graph type uses get BandGain, BandFreq and BandQ (held a band) and
+        Bypass (held once) as far as they go. */
     std::unique_ptr<XControlGraphID> link (int type, int bands)
     {
         auto l = std::make_unique<XControlGraphID>();
@@ -15,9 +16,9 @@ namespace
         l->moduleID = 9;
         l->moduleDefinitionName = "CTLW_WIDGET";
         l->numOfBand = (juce::uint8) bands;
-        l->paramIDs[XControlGraphID::XGRAPH_PARAM_GAIN] = 5;
-        l->paramIDs[XControlGraphID::XGRAPH_PARAM_FREQUENCY] = 2;
-        l->paramIDs[XControlGraphID::XGRAPH_PARAM_BAND] = 3;
+        l->paramIDs[XControlGraphID::XGRAPH_PARAM_GAIN] = 9;
+        l->paramIDs[XControlGraphID::XGRAPH_PARAM_FREQUENCY] = 10;
+        l->paramIDs[XControlGraphID::XGRAPH_PARAM_BAND] = 11;
         l->paramIDs[XControlGraphID::XGRAPH_PARAM_BYPASS] = 4;
         l->paramIDs[XControlGraphID::XGRAPH_PARAM_ANGLE] = 1;
         l->paramIDs[XControlGraphID::XGRAPH_PARAM_FILTER_TYPE] = 1;
@@ -100,10 +101,16 @@ TEST (XGraphControl, ExpansionGivesEveryBandItsOwnBinding)
         // The test module shares its parameters across its channels.
         EXPECT_EQ ((int) gains[b]->XgetDSPChannelID(), 255);
         EXPECT_EQ ((int) gains[b]->XgetModulePermID(), 9);
-        EXPECT_EQ ((int) gains[b]->XgetDSPParamID(), 5);
+        EXPECT_EQ ((int) gains[b]->XgetDSPParamID(), 9);
     }
 
-    EXPECT_EQ (graph->XgetGraphKeys (0).size(), 25);
+    // The bypass and the band type the module holds once: every band names that one place.
+    for (int r : { (int) XControlGraphID::XGRAPH_PARAM_BYPASS, (int) XControlGraphID::XGRAPH_PARAM_FILTER_TYPE })
+        for (auto* binding : graph->XgetGraphRole (0, r).bindings)
+            EXPECT_EQ ((int) binding->XgetDSPAuxID(), 0) << r;
+
+    // Five keys for each of the three roles held a band, one for each of the two held once.
+    EXPECT_EQ (graph->XgetGraphKeys (0).size(), 17);
     EXPECT_NE (graph->XgetGraphRole (0, XControlGraphID::XGRAPH_PARAM_GAIN).definition, nullptr);
 
     // The four fixed ids and the level (gain) for each of the three bands.
@@ -114,6 +121,43 @@ TEST (XGraphControl, ExpansionGivesEveryBandItsOwnBinding)
 
     EXPECT_TRUE (graph->XgetGraphRole (5, XControlGraphID::XGRAPH_PARAM_SLOPE).bindings.isEmpty());
     EXPECT_EQ (bindingCount (*graph, 5), 4);   // the band's gain, frequency, bypass, filter type
+}
+
+TEST (XGraphControl, AGraphicEqualizersBypassHeldOnceIsOnePlaceForEveryBandAndOnlineOnceItAnswers)
+{
+    XWidgetScope scope;
+    XFakeProxySeam seam;
+    seam.online = false;
+    auto graph = anchoredGraph();
+    graph->graphIDs[7] = link (7, 10);
+    graph->xexpandDSPParameterBasedOnBand (7);
+
+    const auto& gains = graph->XgetGraphRole (7, XControlGraphID::XGRAPH_PARAM_GAIN).bindings;
+    const auto& bypasses = graph->XgetGraphRole (7, XControlGraphID::XGRAPH_PARAM_BYPASS).bindings;
+    ASSERT_EQ (gains.size(), 10);
+    ASSERT_EQ (bypasses.size(), 10);
+
+    for (int b = 0; b < 10; ++b)
+    {
+        EXPECT_EQ ((int) gains[b]->XgetDSPAuxID(), b);
+        EXPECT_EQ ((int) bypasses[b]->XgetDSPAuxID(), 0) << "band " << b + 1 << " names a bypass the module does not hold";
+    }
+
+    // Online once the device has answered at the places the module holds:
+    // each band's gain and the one bypass.
+    ASSERT_TRUE (graph->xremapAllDSPProxy());
+    EXPECT_FALSE (graph->onlineReady);
+    EXPECT_EQ (seam.proxies.size(), 11u);
+
+    for (auto& filed : seam.proxies)
+    {
+        filed.second->setOnline (true);
+        filed.second->report (0);
+        filed.second->deliver();
+    }
+
+    EXPECT_TRUE (graph->onlineReady);
+    graph->xdetachAllDSPProxy();
 }
 
 TEST (XGraphControl, LinksInTheWrongSlotOrWithoutAnAnchorGiveNoBindings)

@@ -15,6 +15,9 @@ namespace
         "<DSP_PARAMETER ID=\"7\" NAME=\"TooMany\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"65\" D_MIN=\"0\" D_STEP=\"1\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
         "<DSP_PARAMETER ID=\"8\" NAME=\"Names\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"3\" D_MIN=\"-10\" D_STEP=\"1\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\""
         " MAP_STR=\"TRUE\" STR_0=\"A\" STR_1=\"B\" STR_2=\"C\" STR_3=\"D\"/>"
+        "<DSP_PARAMETER ID=\"9\" NAME=\"BandGain\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"150\" D_MIN=\"-150\" PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"10\" NAME=\"BandFreq\" VT=\"0\" DEFAULT=\"1000\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"11\" NAME=\"BandQ\" VT=\"0\" DEFAULT=\"10\" D_MAX=\"100\" D_MIN=\"1\" PRECISION=\"1\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
         "</DEFINITION>"
         "</LIBRARY></KAVREL>";
 }

@@ -11,7 +11,9 @@
     2 "Freq": 20 to 20000, "Hz"; 3 "Q": 1 to 100, PRECISION 1;
     4 "Bypass": 0 to 1; 5 "Gain": -150 to 150, PRECISION 1, "dB";
     6 "Many": 0 to 64; 7 "TooMany": 0 to 65;
-    8 "Names": -10 to 3, MAP_STR "A" to "D" for 0 to 3. */
+    8 "Names": -10 to 3, MAP_STR "A" to "D" for 0 to 3; all held once by
+    the module. Held a band (aux) each: 9 "BandGain" as 5, 10 "BandFreq"
+    as 2, 11 "BandQ" as 3. */
 struct XWidgetScope : public XControlScope
 {
     XWidgetScope();

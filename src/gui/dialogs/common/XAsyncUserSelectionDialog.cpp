@@ -23,6 +23,10 @@ XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
     for (auto* child : std::initializer_list<juce::Component*> { &promptLabel, &list, &okButton, &cancelButton })
         addAndMakeVisible (child);
 
+    // The entry is chosen already when the dialog opens: Return takes it,
+    // from Ok or from the list, whose arrow keys still choose. Escape is
+    // the window's, which these callers do not let close the dialog.
+    XsetDialogKeys (*this, &okButton, &cancelButton, XDEFAULT_TAKES_KEYBOARD);
     setSize (400, 200);
 }
 

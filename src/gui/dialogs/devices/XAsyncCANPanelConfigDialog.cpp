@@ -46,6 +46,9 @@ XAsyncCANPanelConfigDialog::XAsyncCANPanelConfigDialog()
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
 
+    // The name holds the keyboard as the dialog opens; Return there and in
+    // the lists is Ok, which commits a name still being typed first.
+    XsetDialogKeys (*this, &okButton, &cancelButton, XFIELDS_HAND_ON_RETURN);
     setSize (500, 280);
 }
 

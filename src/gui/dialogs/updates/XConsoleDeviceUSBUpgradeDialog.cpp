@@ -163,7 +163,13 @@ void XConsoleDeviceUSBUpgradeDialog::XdeviceUSBStatusChangedHandler (XPhysicalDe
     if (device != nullptr)
     {
         auto* proxy = dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy());
-        progress = proxy != nullptr ? proxy->XgetUSBUpgradeFraction() : 0.0;
+
+        // A failure leaves the proxy's share at nothing; the bar keeps the
+        // share the work reached, beside the failure the status line names,
+        // rather than look like work not begun.
+        if (! failed || proxy == nullptr)
+            progress = proxy != nullptr ? proxy->XgetUSBUpgradeFraction() : 0.0;
+
         statusLabel.setText (proxy != nullptr ? proxy->XgetUSBUpgradeText() : juce::String(), juce::dontSendNotification);
         resized();
 

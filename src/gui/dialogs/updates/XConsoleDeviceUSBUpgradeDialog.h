@@ -49,7 +49,7 @@ public:
 
     /** Copies the proxy's USB progress and text; finished or failed end the
         operation: the button becomes "Ok" and an information box reports the
-        outcome. While the box stands the button is hidden, and the box's Ok
+        outcome. A failure keeps the progress last shown. While the box stands the button is hidden, and the box's Ok
         ends the dialog as the button would. */
     void XdeviceUSBStatusChangedHandler (XPhysicalDevice*, bool finished, bool failed) override;
 

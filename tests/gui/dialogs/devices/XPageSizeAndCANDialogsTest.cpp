@@ -2,6 +2,7 @@
 // display.
 
 #include "../../XCANControllerTestSupport.h"
+#include "../../XKeyboardHost.h"
 #include "../../XScopedLanguage.h"
 #include "../../XScriptedDialogPresenter.h"
 #include "../../XWidgetTestSupport.h"
@@ -223,6 +224,60 @@ TEST_F (XPageDialogsFixture, CANPanelNewPageTakesTheLowestFreeIdAndNamesWithIt)
     XpumpMessages();
     EXPECT_EQ (heard.results.back(), 1);
     EXPECT_EQ (controller->children.size(), pages);
+    dialog->resultListeners.clear();
+}
+
+TEST_F (XPageDialogsFixture, CANPanelTakesReturnAsOkFromTheNameAndTheLists)
+{
+    XScriptedDialogPresenter presenter;
+    auto controller = controllerWith ({ 0, 1, 2, 4 });
+    ASSERT_NE (controller, nullptr);
+    auto* dialog = XAsyncCANPanelConfigDialog::XgetInstance();
+    dialog->resultListeners.add (&heard);
+
+    // As the paged editor shows it: in a window that has the keyboard, which
+    // the name takes on.
+    XKeyboardHost window (dialog->getWidth(), dialog->getHeight());
+    window.addAndMakeVisible (dialog);
+
+    struct Case { const char* where; std::function<juce::Component&()> focus; juce::String typed, name; };
+    const Case cases[] =
+    {
+        { "the name, as the dialog opens", [dialog] () -> juce::Component& { dialog->grabKeyboardFocus(); return dialog->nameEditor; },
+          "Lobby", "Lobby" },
+        { "the type list", [dialog] () -> juce::Component& { dialog->typeList.grabKeyboardFocus(); return dialog->typeList; }, {}, "Panel 5" },
+        { "the id list", [dialog] () -> juce::Component& { dialog->idList.grabKeyboardFocus(); return dialog->idList; }, {}, "Panel 5" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        heard.results.clear();
+        juce::String proposed ("Panel 5");
+        dialog->XsetupDialog (controller.get(), nullptr, proposed);
+        auto& focused = c.focus();
+        ASSERT_TRUE (focused.hasKeyboardFocus (false));
+
+        if (c.typed.isNotEmpty())
+        {
+            window.XpressKey (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            window.XtypeText (c.typed);
+        }
+
+        EXPECT_TRUE (window.XpressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+        XpumpMessages();
+        EXPECT_FALSE (dialog->typeList.isPopupActive() || dialog->idList.isPopupActive()) << "Return opened a list";
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_EQ (heard.results, std::vector<int> { XAsyncCANPanelConfigDialog::C_okResult }) << "Return pressed nothing";
+
+        juce::String name, resource;
+        juce::uint8 id = 0;
+        dialog->XgetResult (name, resource, id);
+        EXPECT_EQ (name, c.name);
+        EXPECT_EQ (id, 3);
+    }
+
+    window.removeChildComponent (dialog);
     dialog->resultListeners.clear();
 }
 
