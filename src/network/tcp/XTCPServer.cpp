@@ -154,7 +154,8 @@ void XTCPServer::run()
 
             if (const auto refusal = xadmit (accepted->getHostName(), hold); refusal.isNotEmpty())
             {
-                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: refused a connection on port " + portText + ": " + refusal);
+                // Peers that connect as fast as they are refused get one line a second.
+                refusals.Xlog ("XTCPServer->run: refused a connection on port " + portText + ": " + refusal);
                 accepted->close();
                 continue;
             }

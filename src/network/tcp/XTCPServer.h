@@ -83,12 +83,13 @@ public:
     std::atomic<int> processorIdleCeiling { 0 };
 
     /** When above 0, the most connections served at once: one accepted
-        beyond it is closed at once and logged, or with newcomerTakesPlace
-        may take the place of another. Any time. */
+        beyond it is closed at once and logged (one line a second at most),
+        or with newcomerTakesPlace may take the place of another. Any time. */
     std::atomic<int> processorLimit { 0 };
 
     /** When above 0, the most connections served at once for one peer
-        address: its next is closed at once and logged. Any time. */
+        address: its next is closed at once and logged, as beyond
+        processorLimit. Any time. */
     std::atomic<int> processorLimitPerAddress { 0 };
 
     /** When set, a connection that processorLimit (or admitConnection) would
@@ -150,7 +151,7 @@ private:
     juce::Array<XServerListener*> listeners;
     std::atomic<bool> stopped { true };
     juce::CriticalSection acceptLock;   ///< held while an accepted connection gets its processor
-    XOncePerSecondLog displacements;
+    XOncePerSecondLog refusals, displacements;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPServer)
 };
