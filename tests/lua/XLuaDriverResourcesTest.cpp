@@ -71,7 +71,20 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
     constexpr int drivers = 50;
     juce::StringArray addresses;
     const auto fillStart = juce::Time::getMillisecondCounterHiRes();
+
+    // First a driver whose four servers peers fill: their connections are
+    // threads and descriptors like any other, which no script asked for.
+    addresses.add ("10.30.1.1");
+    ASSERT_NE (start (addresses[0], C_prelude + "function LuaDriverInitialization (id) for i = 1, 4 do XTCPServerSetup (id, 29000 + i, 0) end end\n"),
+               nullptr);
     std::vector<std::unique_ptr<XLoopbackPeer>> peers;
+
+    for (int server = 1; server <= 4; ++server)
+        for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
+            peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i / 8)).c_str(), 29000 + server));
+
+    ASSERT_TRUE (XwaitUntil ([&] { return manager().XgetResources().XgetInUse().connections == (int) peers.size(); }))
+        << manager().XgetResources().XgetInUse().connections;
 
     for (int d = 0; d < drivers; ++d)
     {
@@ -79,13 +92,7 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
         const auto script = C_prelude + xHoldingFixture() + "function LuaDriverInitialization (id) PID = id "
                             "local got = holdEvery (id, " + juce::String (30000 + 300 * d) + ", 23990, '" + url + "') "
                             "report ('held', got.tcpServer + got.udpServer + got.tcpClient + got.url + got.http + got.udp) end\n";
-        ASSERT_NE (start (addresses[d], script), nullptr);
-
-        // Peers at the first driver's servers, as many as they serve: their
-        // connections are threads and descriptors like any other.
-        for (int server = 1; d == 0 && server <= 4; ++server)
-            for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
-                peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i / 8)).c_str(), 30000 + server));
+        ASSERT_NE (start (addresses.strings.getLast(), script), nullptr);
     }
 
     ASSERT_NE (recorder.waitForValue ("held", drivers, 60000), "<missing>");
@@ -93,7 +100,7 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
     // What is under way gets there: the requests reach the sink, the datagrams their servers.
     juce::Thread::sleep (2000);
     const XProcessCounts held;
-    const int threads = held.threads - before.threads - drivers;       // less the drivers' own
+    const int threads = held.threads - before.threads - addresses.size();   // less the drivers' own
     const int descriptors = held.descriptors - before.descriptors - sink.heldCount() - (int) peers.size();   // less the sink's and peers' ends
     const auto inUse = manager().XgetResources().XgetInUse();
     const auto busy = xBusyCores (3000);
@@ -114,7 +121,8 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
         told += consoleOf (address).contains (xAllDriversRefusal) ? 1 : 0;
 
     EXPECT_GT (told, drivers / 2);
-    start ("10.30.1.1", C_prelude + "function LuaDriverInitialization (id) XURLClientSetup (id) end\n");
+    EXPECT_EQ (manager().XgetResources().XgetInUse().connections, (int) peers.size()) << "the peers keep their places";
+    start ("10.30.1.2", C_prelude + "function LuaDriverInitialization (id) XURLClientSetup (id) end\n");
     EXPECT_TRUE (log.contains ("XLuaDriverResources: XURLClientSetup refused: too many ")) << log.text().getLastCharacters (1000);
     EXPECT_TRUE (log.contains (" more since the last of these lines)"));
 
