@@ -62,7 +62,8 @@ namespace
     /** How one kind of holder behaves: from addresses 127.0.0.2 on, peers
         per address, each sending bytes every period (from periodMs to
         periodMs + spreadMs, differing between peers) and connecting again
-        when it finds itself closed. */
+        when it finds itself closed: at its next send, or with backAtOnce
+        within 10 ms. */
     struct XHolders
     {
         const char* name;
@@ -71,6 +72,7 @@ namespace
         int bytes;
         int periodMs;
         int spreadMs;
+        bool backAtOnce;
     };
 
     /** What a real client met: tries served and how long each took. */
@@ -138,16 +140,19 @@ namespace
 
                 for (auto& holder : peers)
                 {
-                    if (now < holder.nextMs)
+                    const bool due = now >= holder.nextMs;
+
+                    if ((! due && ! holders.backAtOnce) || (! due && ! holder.peer->closedNow()))
                         continue;
 
-                    if (holder.peer->closedNow() || ! holder.peer->send (bytes))
+                    if (holder.peer->closedNow() || (due && ! holder.peer->send (bytes)))
                     {
                         holder.peer = std::make_unique<XLoopbackPeer> (holder.source.c_str(), port);
                         holder.peer->send (bytes);
                     }
 
-                    holder.nextMs = now + holder.periodMs;
+                    if (due)
+                        holder.nextMs = now + holder.periodMs;
                 }
 
                 juce::Thread::sleep (10);
@@ -197,13 +202,12 @@ TEST_F (XTCPLuaServerPeersTest, ARealClientIsServedWithinTenSecondsWhateverTheRa
 {
     // The holders' rates are their own: the rule of the server counts no time.
     const XHolders cases[] = {
-        { "32 peers of 4 addresses, 16 bytes every 4 s", 4, 8, 16, 4000, 0 },
-        { "32 peers of 4 addresses, 16 bytes every 2.5 s", 4, 8, 16, 2500, 0 },
-        { "256 peers of 32 addresses, a byte every 1 to 3 s", 32, 8, 1, 1000, 2000 },
+        { "32 peers of 4 addresses, 16 bytes every 4 s", 4, 8, 16, 4000, 0, false },
+        { "32 peers of 4 addresses, 16 bytes every 2.5 s", 4, 8, 16, 2500, 0, false },
+        { "256 peers of 32 addresses, a byte every 1 to 3 s, back at once when closed", 32, 8, 1, 1000, 2000, true },
 
-        // One step past: as many addresses again as places, each peer back
-        // within 50 ms of being closed.
-        { "128 peers of 64 addresses, back within 50 ms when closed", 64, 2, 1, 50, 0 },
+        // One step past: twice as many addresses as places.
+        { "128 peers of 64 addresses, a byte every 50 ms, back at once when closed", 64, 2, 1, 50, 0, true },
     };
 
     constexpr int count = (int) std::size (cases);
