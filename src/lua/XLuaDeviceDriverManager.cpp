@@ -101,7 +101,7 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const juce::St
     }
 
     auto processor = std::make_unique<XLuaDeviceDriverProcessor> (address, *definition, deviceParameters,
-                                                                   XLuaDriverLimits::XfromSettings());
+                                                                   XLuaDriverLimits::XfromSettings(), resources);
     const auto id = (int) processorIDs.XnextID (processor.get());
 
     if (id == 0)
@@ -143,7 +143,8 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const juce::
     }
 
     addressMap.remove (key);
-    xremoveProcessor (processor, XLuaDeviceDriverProcessor::C_stopLimitMs);
+    xforgetProcessor (processor, processor->XstopProcessor (XLuaDeviceDriverProcessor::C_stopLimitMs),
+                      XLuaDeviceDriverProcessor::C_stopLimitMs);
     abandoned.Xreap();
     return true;
 }
@@ -159,23 +160,41 @@ void XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
     addressMap.clear();
 
     // Every driver is told first, so they all wind down together, and the
-    // whole clearing waits no longer than one stop.
+    // wait for their threads lasts no longer than one stop.
     for (auto* processor : all)
         processor->xsignalStop();
 
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) XLuaDeviceDriverProcessor::C_stopLimitMs;
+    juce::Array<XLuaDeviceDriverProcessor*> ended;
 
     for (auto* processor : all)
-        xremoveProcessor (processor, (int) (end - juce::jmin (end, juce::Time::getMillisecondCounter())));
+    {
+        const int left = (int) (end - juce::jmin (end, juce::Time::getMillisecondCounter()));
+
+        if (processor->xwaitForThread (left))
+            ended.add (processor);
+        else
+            xforgetProcessor (processor, false, left);
+    }
+
+    // Then every server, client and request of every driver is told, before
+    // any is waited for: each driver's closing then finds its threads ended
+    // or ending, rather than waiting out their slices one driver after another.
+    for (auto* processor : ended)
+        processor->xbeginClosing();
+
+    for (auto* processor : ended)
+    {
+        processor->xfinishStop();
+        xforgetProcessor (processor, true, XLuaDeviceDriverProcessor::C_stopLimitMs);
+    }
 
     abandoned.Xreap();
     C_debugMode = false;
 }
 
-void XLuaDeviceDriverManager::xremoveProcessor (XLuaDeviceDriverProcessor* processor, int timeoutMs)
+void XLuaDeviceDriverManager::xforgetProcessor (XLuaDeviceDriverProcessor* processor, bool ended, int timeoutMs)
 {
-    const bool ended = processor->XstopProcessor (timeoutMs);
-
     {
         const juce::ScopedLock il (idMapLock);
         idMap.removeValue (processor);

@@ -5,6 +5,7 @@
 #include "XLuaDeviceDriverListener.h"
 #include "XLuaDeviceDriverProcessor.h"
 #include "XLuaDriverApprovalSeam.h"
+#include "XLuaDriverResources.h"
 #include "XLuaHTTPHostFunctions.h"
 #include "XLuaHostCall.h"
 #include "XLuaListenerList.h"
@@ -42,7 +43,13 @@ class XLuaDeviceDriverDefinition;
     XLuaDeviceDriverProcessor::C_stopLimitMs in all: a thread still running
     then is stuck outside the driver; it is logged, tells nobody any more and
     keeps its processor alive (XLuaAbandonedDrivers) until it ends, when the
-    next registration, unregistration or clearing deletes it.
+    next registration, unregistration or clearing deletes it. Clearing tells
+    every driver to stop first, then every server and client of every driver
+    whose thread has ended, and only then closes each, so that it lasts about
+    as long as one driver's stop, however many there are.
+
+    What all drivers together may hold (XLuaDriverResources) is the
+    manager's: every driver takes the costs of what it opens from it.
 
     Locks: the manager lock guards the address map and the pool; the id map
     has a lock of its own, which the host functions take to find their
@@ -94,6 +101,10 @@ public:
     /** Hands a control's write of objectName to the driver of address, if
         there is one (LuaUIUpdatedCallback). Any thread. */
     void XUIUpdated (const juce::String& address, const juce::String& objectName, const juce::String& valueText);
+
+    /** What all drivers together hold, and may hold, of threads,
+        descriptors, connections and requests. Any thread. */
+    XLuaDriverResources& XgetResources() noexcept        { return resources; }
 
     //==============================================================================
     /** The manager's listeners: no duplicates, null ignored, called last added
@@ -190,12 +201,11 @@ private:
         user's answer, or null. Message thread. */
     static XLuaDeviceDriverProcessor* xfindWaitingProcessor (int id, const juce::String& address);
 
-    /** Unregisters processor and deletes it once its thread has ended,
-        waiting for that up to timeoutMs; a thread still running then is
-        logged and left to end by itself, its processor kept among the
-        abandoned. The caller holds the manager lock and has taken processor
-        out of the address map. */
-    void xremoveProcessor (XLuaDeviceDriverProcessor* processor, int timeoutMs);
+    /** Unregisters a processor whose stop is over: deletes it when its
+        thread has ended; otherwise (the stop gave up after timeoutMs) logs it
+        and keeps it among the abandoned, left to end by itself. The caller
+        holds the manager lock and has taken processor out of the address map. */
+    void xforgetProcessor (XLuaDeviceDriverProcessor* processor, bool ended, int timeoutMs);
 
     /** Waits up to timeoutMs for the abandoned threads to end, reaps them;
         true when none is left. */
@@ -211,6 +221,9 @@ private:
     juce::HashMap<int, XLuaDeviceDriverProcessor*> idMap { 101 };
 
     XLuaListenerList listeners;
+
+    /** What every driver takes its objects' costs from; outlives them all. */
+    XLuaDriverResources resources;
 
     /** Processors whose stop gave up on their threads, until the threads end. */
     XLuaAbandonedDrivers abandoned;

@@ -95,7 +95,7 @@ namespace
 XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& address,
                                                       const XLuaDeviceDriverDefinition& definition,
                                                       const XDeviceGenericParameterID* parameters,
-                                                      const XLuaDriverLimits& driverLimits)
+                                                      const XLuaDriverLimits& driverLimits, XLuaDriverResources& resources)
     : juce::Thread ("LuaDriverProcessor"),
       deviceAddress (address),
       definitionID (definition.XgetDefinitionID()),
@@ -111,8 +111,8 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& addres
           return names;
       }()),
       limits (driverLimits),
-      sockets (queue, *this, [this] (const juce::String& text) { XConsoleLog (text); }),
-      webClients (queue, *this, limits, [this] (const juce::String& text) { XConsoleLog (text); }),
+      sockets (queue, *this, resources, [this] (const juce::String& text) { XConsoleLog (text); }),
+      webClients (queue, *this, limits, resources, [this] (const juce::String& text) { XConsoleLog (text); }),
       budget (limits.cpuMs, [this] { return queue.XisStopRequested(); })
 {
     if (parameters != nullptr)
@@ -174,20 +174,39 @@ bool XLuaDeviceDriverProcessor::XstopProcessor (int timeoutMs)
 
     xsignalStop();
 
+    if (! xwaitForThread (timeoutMs))
+        return false;
+
+    xbeginClosing();
+    xfinishStop();
+    return true;
+}
+
+bool XLuaDeviceDriverProcessor::xwaitForThread (int timeoutMs)
+{
     // Every wait of the thread is cut short by the stop and the Lua code fails
     // at its next budget check, so the thread ends by itself; one that does
     // not is stuck outside the driver (a listener that never returns), and
     // its caller is not made to wait with it.
-    if (! waitForThreadToExit (timeoutMs))
-    {
-        xlogError ("the driver's thread did not end within " + juce::String (timeoutMs) + " ms of the stop");
-        return false;
-    }
+    if (waitForThreadToExit (timeoutMs))
+        return true;
 
+    xlogError ("the driver's thread did not end within " + juce::String (timeoutMs) + " ms of the stop");
+    return false;
+}
+
+void XLuaDeviceDriverProcessor::xbeginClosing()
+{
+    const juce::ScopedLock sl (processorLock);
+    sockets.XbeginCloseAll();
+    webClients.XbeginCloseAll();
+}
+
+void XLuaDeviceDriverProcessor::xfinishStop()
+{
     const juce::ScopedLock sl (processorLock);
     xcleanupAllServersAndClients();
     timer.Xpause();
-    return true;
 }
 
 bool XLuaDeviceDriverProcessor::XwaitUntilIdle (int timeoutMs) const

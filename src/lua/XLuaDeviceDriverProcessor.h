@@ -61,8 +61,11 @@ class XLuaDeviceDriverProcessor : public XLuaNetworkListener,
                                   private juce::Thread
 {
 public:
+    /** resources: what all drivers together may hold, which must outlive
+        the processor. */
     XLuaDeviceDriverProcessor (const juce::String& address, const XLuaDeviceDriverDefinition& definition,
-                               const XDeviceGenericParameterID* deviceParameters, const XLuaDriverLimits& limits);
+                               const XDeviceGenericParameterID* deviceParameters, const XLuaDriverLimits& limits,
+                               XLuaDriverResources& resources);
 
     /** Stops the driver when its owner has not (XstopProcessor). */
     ~XLuaDeviceDriverProcessor() override;
@@ -229,6 +232,19 @@ private:
     /** The queue's stop request, and the thread is told to end and woken; it
         then ends by itself. */
     void xsignalStop();
+
+    /** Waits up to timeoutMs for the thread to end after xsignalStop; false,
+        logged, when it still runs. */
+    bool xwaitForThread (int timeoutMs);
+
+    /** Asks every server and client to stop, without waiting for any; the
+        thread has ended. An owner that stops many drivers asks all of them
+        first (xfinishStop then waits only as long as the slowest). */
+    void xbeginClosing();
+
+    /** The rest of a stop whose thread has ended: every server and client
+        closed, the timer paused. */
+    void xfinishStop();
 
     /** The text the next start runs: the restart's, else the definition's. */
     juce::String xchosenScript() const;

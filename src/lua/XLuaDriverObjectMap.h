@@ -2,17 +2,16 @@
 
 #include "XLuaDriverEvent.h"
 #include "XLuaDriverEventQueue.h"
+#include "XLuaDriverResources.h"
 
 #include <base/parameters/XUniqueID.h>
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
-
-/** Writes one text to a Lua driver's console. */
-using XLuaDriverConsoleLog = std::function<void (const juce::String&)>;
 
 //==============================================================================
 /**
@@ -21,6 +20,9 @@ using XLuaDriverConsoleLog = std::function<void (const juce::String&)>;
     on the driver's queue while it is in the map. The map holds at most its
     capacity: every object is a socket or a thread, and a driver that opens
     thousands holds the machine's descriptors and makes its own stop slow.
+    Every object also holds its kind's cost from the resources of all
+    drivers (XLuaDriverResources), taken before it is made (XtakeRoom) and
+    given back once it has been ended.
 
     The map owns its objects: closing one takes it out of the map and off the
     queue (nothing of it is queued any more, and nothing queued of it stays)
@@ -36,24 +38,32 @@ public:
     using XEnd = std::function<void (Object*)>;
 
     /** endObject ends each object; beginEnd, when given, is called on every
-        object XcloseAll closes before any of them is ended, and must not wait
-        (it asks each to stop, so that their stops overlap). */
+        object XbeginCloseAll or XcloseAll closes before any of them is ended,
+        and must not wait (it asks each to stop, so that their stops overlap).
+        setup names the host function that opens the objects, noun the
+        objects in the plural, for the console texts of refusals. */
     XLuaDriverObjectMap (XLuaDriverSource kind, int maxObjects, XLuaDriverEventQueue& driverQueue, XLuaDriverConsoleLog consoleLog,
-                         XEnd endObject, XEnd beginEnd = {})
-        : source (kind), capacity (maxObjects), queue (driverQueue), log (std::move (consoleLog)), end (std::move (endObject)),
-          beginEnding (std::move (beginEnd))
+                         XLuaDriverResources& allDrivers, const char* setup, const char* noun, XEnd endObject,
+                         XEnd beginEnd = {})
+        : source (kind), capacity (maxObjects), queue (driverQueue), log (std::move (consoleLog)), resources (allDrivers),
+          setupFunction (setup), tooMany (juce::String (setup) + ": Error too many " + noun + ", at most : "),
+          end (std::move (endObject)), beginEnding (std::move (beginEnd))
     {
     }
 
-    /** True, after writing tooMany followed by the capacity to the console,
-        when the map holds its capacity and no object may be added. */
-    bool XrefuseWhenFull (const char* tooMany)
+    /** The room for one more object: the hold of its kind's cost. Empty,
+        after a console text, when the map holds its capacity ("<setup>:
+        Error too many <noun>, at most : " and the capacity) or all drivers
+        together hold what they may (XLuaDriverResources::Xtake). */
+    XLuaDriverResources::XHold XtakeRoom()
     {
-        if (map.size() < capacity)
-            return false;
+        if (map.size() >= capacity)
+        {
+            log (tooMany + juce::String (capacity));
+            return {};
+        }
 
-        log (tooMany + juce::String (capacity));
-        return true;
+        return resources.Xtake (XLuaDriverResources::XcostOf (source), setupFunction, log);
     }
 
     /** The object under id, or null after writing notFound or, for an entry
@@ -73,19 +83,22 @@ public:
         {
             log (empty + juce::String (id));
             map.remove (id);
+            rooms.erase (id);
         }
 
         return object;
     }
 
-    /** Enters object, new and not started, under an id drawn from the pool
-        and opens it as a source of events; the id. The map is not full
-        (XrefuseWhenFull). */
-    int Xadd (std::unique_ptr<Object> object)
+    /** Enters object, new and not started, with the room XtakeRoom gave it,
+        under an id drawn from the pool and opens it as a source of events;
+        the id. */
+    int Xadd (std::unique_ptr<Object> object, XLuaDriverResources::XHold room)
     {
+        jassert (room.XisHeld());   // every object takes its room first
         const int id = (int) ids.XnextID (object.get());
         auto* added = object.release();
         map.set (id, added);
+        rooms[id] = std::move (room);
         queue.XopenSource (source, id, added);
         return id;
     }
@@ -111,20 +124,32 @@ public:
 
         if (object != nullptr)
             end (object);
+
+        // Given back only now that what it counted is gone.
+        rooms.erase (id);
+    }
+
+    /** Asks every object to stop (beginEnd), without waiting for any: an
+        owner that closes many maps, of many drivers, asks all of them first,
+        so that all their stops overlap, then closes each. */
+    void XbeginCloseAll()
+    {
+        if (! beginEnding)
+            return;
+
+        for (typename juce::HashMap<int, Object*>::Iterator i (map); i.next();)
+            if (i.getValue() != nullptr)
+                beginEnding (i.getValue());
     }
 
     /** Closes every object. */
     void XcloseAll()
     {
+        XbeginCloseAll();
         juce::Array<int> keys;
 
         for (typename juce::HashMap<int, Object*>::Iterator i (map); i.next();)
-        {
             keys.add (i.getKey());
-
-            if (beginEnding && i.getValue() != nullptr)
-                beginEnding (i.getValue());
-        }
 
         for (int id : keys)
             Xclose (id);
@@ -135,10 +160,14 @@ private:
     const int capacity;
     XLuaDriverEventQueue& queue;
     const XLuaDriverConsoleLog log;
+    XLuaDriverResources& resources;
+    const juce::String setupFunction;
+    const juce::String tooMany;
     const XEnd end;
     const XEnd beginEnding;
     XUnique32BitID ids;
     juce::HashMap<int, Object*> map { 101 };
+    std::map<int, XLuaDriverResources::XHold> rooms;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaDriverObjectMap)
 };

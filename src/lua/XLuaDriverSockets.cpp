@@ -24,12 +24,11 @@ namespace
 
     /** A server on port in servers, under id, listening to driver and not
         started yet; null, with invalid or failed and the port on the console,
-        when port is no port or cannot be opened, or with tooMany and the
-        capacity when the driver holds as many servers as it may. */
+        when port is no port or cannot be opened, or when there is no room
+        for it (XLuaDriverObjectMap::XtakeRoom). */
     template <typename Server>
     Server* xLuaSocketOpenServer (XLuaDriverObjectMap<Server>& servers, XLuaNetworkListener& driver,
-                                  const XLuaDriverConsoleLog& log, int port, int& id, const char* invalid, const char* failed,
-                                  const char* tooMany)
+                                  const XLuaDriverConsoleLog& log, int port, int& id, const char* invalid, const char* failed)
     {
         if (port < 1)
         {
@@ -37,7 +36,9 @@ namespace
             return nullptr;
         }
 
-        if (servers.XrefuseWhenFull (tooMany))
+        auto room = servers.XtakeRoom();
+
+        if (! room.XisHeld())
             return nullptr;
 
         // No port beyond 16 bits exists; the socket layer would wrap it.
@@ -51,7 +52,7 @@ namespace
         }
 
         auto* opened = server.get();
-        id = servers.Xadd (std::move (server));
+        id = servers.Xadd (std::move (server), std::move (room));
         opened->XsetServerID (id);
         opened->XaddLuaListener (&driver);
         return opened;
@@ -60,23 +61,26 @@ namespace
 
 //==============================================================================
 XLuaDriverSockets::XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& listener,
-                                      XLuaDriverConsoleLog consoleLog)
+                                      XLuaDriverResources& allDrivers, XLuaDriverConsoleLog consoleLog)
     : driver (listener),
+      resources (allDrivers),
       log (consoleLog),
-      tcpServers (XLuaDriverSource::tcpServer, C_maxServers, queue, consoleLog,
+      tcpServers (XLuaDriverSource::tcpServer, C_maxServers, queue, consoleLog, allDrivers, "XTCPServerSetup", "TCP servers",
                   [this] (XTCPLuaServer* server) { xLuaSocketEndServer (server, &driver); },
                   [this] (XTCPLuaServer* server)
                   {
                       server->XremoveLuaListener (&driver);
                       server->XbeginStop();
                   }),
-      tcpClients (XLuaDriverSource::tcpClient, C_maxClients, queue, consoleLog, [this] (XTCPLuaClient* client)
-      {
-          client->XstopClient();
-          client->XremoveListener (&driver);
-          delete client;
-      }),
-      udpServers (XLuaDriverSource::udpServer, C_maxServers, queue, consoleLog,
+      tcpClients (XLuaDriverSource::tcpClient, C_maxClients, queue, consoleLog, allDrivers, "XTCPClientSetup", "TCP clients",
+                  [this] (XTCPLuaClient* client)
+                  {
+                      client->XstopClient();
+                      client->XremoveListener (&driver);
+                      delete client;
+                  },
+                  [] (XTCPLuaClient* client) { client->XbeginStop(); }),
+      udpServers (XLuaDriverSource::udpServer, C_maxServers, queue, consoleLog, allDrivers, "XUDPServerSetup", "UDP servers",
                   [this] (XUDPLuaServer* server) { xLuaSocketEndServer (server, &driver); },
                   [this] (XUDPLuaServer* server)
                   {
@@ -95,10 +99,18 @@ int XLuaDriverSockets::XopenTCPServer (int port, int idleTimeout)
 
     if (auto* opened = xLuaSocketOpenServer (tcpServers, driver, log, port, id,
                                              "XTCPServerSetup: Error setup TCP server at Port : ",
-                                             "XTCPServerSetup: Error creating TCP Server Port : ",
-                                             "XTCPServerSetup: Error too many TCP servers, at most : "))
+                                             "XTCPServerSetup: Error creating TCP Server Port : "))
     {
         opened->processorIdleLimit = idleTimeout;
+
+        // A peer's connection is a thread and a descriptor like any other,
+        // though no script asked for it.
+        auto& allDrivers = resources;
+        opened->admitConnection = [&allDrivers]
+        {
+            return allDrivers.XtakeFor (XLuaDriverResources::C_tcpConnection, "a connection to a Lua driver's TCP server");
+        };
+
         opened->startThread();
     }
 
@@ -133,12 +145,14 @@ int XLuaDriverSockets::XTCPClientSetup (const juce::String& address, int port, i
         return 0;
     }
 
-    if (tcpClients.XrefuseWhenFull ("XTCPClientSetup: Error too many TCP clients, at most : "))
+    auto room = tcpClients.XtakeRoom();
+
+    if (! room.XisHeld())
         return 0;
 
     auto client = std::make_unique<XTCPLuaClient> (address, port, idlePeriod);
     auto* opened = client.get();
-    const int id = tcpClients.Xadd (std::move (client));
+    const int id = tcpClients.Xadd (std::move (client), std::move (room));
     opened->XsetClientID (id);
     opened->XaddListener (&driver);
     opened->XstartClient();
@@ -179,9 +193,11 @@ int XLuaDriverSockets::XopenUDPServer (int port)
 
     if (auto* opened = xLuaSocketOpenServer (udpServers, driver, log, port, id,
                                              "XUDPServerSetup: Invalid UDP Server Port : ",
-                                             "XUDPServerSetup: Error creating UDP Server Port : ",
-                                             "XUDPServerSetup: Error too many UDP servers, at most : "))
+                                             "XUDPServerSetup: Error creating UDP Server Port : "))
+    {
+        opened->processorLimit = C_udpServerProcessors;
         opened->startThread();
+    }
 
     return id;
 }
@@ -198,20 +214,44 @@ bool XLuaDriverSockets::XUDPClientSendMessage (const juce::String& address, int 
     if (udpClient == nullptr)
     {
         udpClient = std::make_unique<XUDPClient>();
+
+        // Each destination is a socket of its own; asked under the client's
+        // lock, so the refusal goes to the console once the send is over.
+        udpClient->admitConnection = [this] (int destinations)
+        {
+            if (destinations >= C_maxDestinations)
+            {
+                udpRefusal = "XUDPClientSendMessage: Error too many UDP destinations, at most : " + juce::String (C_maxDestinations);
+                return XLuaDriverResources::XHold();
+            }
+
+            return resources.Xtake (XLuaDriverResources::C_udpDestination, "XUDPClientSendMessage",
+                                    [this] (const juce::String& text) { udpRefusal = text; });
+        };
+
         udpClient->XstartClient();
     }
 
     juce::String destination (address);
     juce::MemoryBlock bytes (data, (size_t) juce::jmax (0, size));
+    udpRefusal.clear();
 
     if (udpClient->XsendMessage (destination, port, localPort, bytes.getData(), (unsigned int) bytes.getSize()))
         return true;
 
-    log ("XUDPClientSendMessage: Error sending UDP message to remote " + address + ":" + juce::String (port));
+    log (udpRefusal.isNotEmpty() ? udpRefusal
+                                 : "XUDPClientSendMessage: Error sending UDP message to remote " + address + ":" + juce::String (port));
     return false;
 }
 
 //==============================================================================
+void XLuaDriverSockets::XbeginCloseAll()
+{
+    tcpServers.XbeginCloseAll();
+    tcpClients.XbeginCloseAll();
+    udpServers.XbeginCloseAll();
+}
+
 void XLuaDriverSockets::XcloseAll()
 {
     // Each object leaves the sources before it stops, so nothing of a

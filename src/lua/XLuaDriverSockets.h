@@ -24,8 +24,13 @@ class XUDPLuaServer;
 
     A driver speaks for one device: it listens on a port or two of its own
     and keeps a connection or two to the device, so it may hold at most
-    C_maxServers servers of each kind and C_maxClients TCP clients; a setup
-    past that fails like any other (0 and a console text).
+    C_maxServers servers of each kind and C_maxClients TCP clients, and send
+    from at most C_maxDestinations sockets at once (one per destination, kept
+    until three ticks without a send); a setup past that fails like any other
+    (0 and a console text), and so does a datagram to one destination more
+    (false). Every server, client, accepted connection and destination also
+    takes its cost from what all drivers together may hold
+    (XLuaDriverResources), and is refused alike when that is spent.
 
     The driver's thread, under the processor lock, or with that thread ended.
 */
@@ -34,8 +39,14 @@ class XLuaDriverSockets
 public:
     static constexpr int C_maxServers = 16;
     static constexpr int C_maxClients = 32;
+    static constexpr int C_maxDestinations = 32;
 
-    XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& driver, XLuaDriverConsoleLog consoleLog);
+    /** The threads of a UDP server's pool: its datagrams only go on the
+        driver's queue, which one does at the pace of the driver. */
+    static constexpr int C_udpServerProcessors = 1;
+
+    XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& driver, XLuaDriverResources& resources,
+                       XLuaDriverConsoleLog consoleLog);
     ~XLuaDriverSockets();
 
     //==============================================================================
@@ -68,16 +79,22 @@ public:
     bool XUDPClientSendMessage (const juce::String& address, int port, int localPort, const void* data, int size);
 
     //==============================================================================
+    /** Asks every server and client to stop without waiting for any (see
+        XLuaDriverObjectMap::XbeginCloseAll). */
+    void XbeginCloseAll();
+
     /** Closes every server and client, the kinds in a fixed order. */
     void XcloseAll();
 
 private:
     XLuaNetworkListener& driver;
+    XLuaDriverResources& resources;
     const XLuaDriverConsoleLog log;
     XLuaDriverObjectMap<XTCPLuaServer> tcpServers;
     XLuaDriverObjectMap<XTCPLuaClient> tcpClients;
     XLuaDriverObjectMap<XUDPLuaServer> udpServers;
     std::unique_ptr<XUDPClient> udpClient;
+    juce::String udpRefusal;   ///< why the UDP client refused its last new destination
 
     JUCE_DECLARE_NON_COPYABLE (XLuaDriverSockets)
 };

@@ -18,12 +18,15 @@ namespace
 
     /** A new client in clients, under the reply limit and connect time-out of
         limits and the transfer time-out setTransferLimit sets, reporting to
-        driver; its id, or 0 after tooMany when clients is full. */
+        driver; its id, or 0 when there is no room for it
+        (XLuaDriverObjectMap::XtakeRoom). */
     template <typename Client, typename SetTransferLimit>
     int xLuaWebOpenClient (XLuaDriverObjectMap<Client>& clients, XURLConnectionListener& driver,
-                           const XLuaDriverLimits& limits, const char* tooMany, SetTransferLimit setTransferLimit)
+                           const XLuaDriverLimits& limits, SetTransferLimit setTransferLimit)
     {
-        if (clients.XrefuseWhenFull (tooMany))
+        auto room = clients.XtakeRoom();
+
+        if (! room.XisHeld())
             return 0;
 
         auto client = std::make_unique<Client>();
@@ -31,27 +34,38 @@ namespace
         client->connectTimeoutMs = limits.httpConnectMs;
         setTransferLimit (*client);
         auto* opened = client.get();
-        const int id = clients.Xadd (std::move (client));
+        const int id = clients.Xadd (std::move (client), std::move (room));
         opened->XsetConnectionID (id);
         opened->XaddListener (&driver);
         return id;
+    }
+
+    /** The host function a console text of the form "<function>: Error ..." names. */
+    juce::String xLuaWebFunctionOf (const char* text)
+    {
+        return juce::String (text).upToFirstOccurrenceOf (": ", false, false);
     }
 }
 
 //==============================================================================
 XLuaDriverWebClients::XLuaDriverWebClients (XLuaDriverEventQueue& driverQueue, XURLConnectionListener& listener,
-                                            const XLuaDriverLimits& driverLimits, XLuaDriverConsoleLog consoleLog)
+                                            const XLuaDriverLimits& driverLimits, XLuaDriverResources& allDrivers,
+                                            XLuaDriverConsoleLog consoleLog)
     : limits (driverLimits),
+      resources (allDrivers),
       queue (driverQueue),
       driver (listener),
       log (consoleLog),
-      urlClients (XLuaDriverSource::urlClient, C_maxClients, driverQueue, consoleLog, [this] (XURLClientConnection* client)
-      {
-          deliveredReplies.erase (client->XgetConnectionID());
-          xLuaWebEndClient (client, &driver);
-      }, [] (XURLClientConnection* client) { client->XbeginCancellingAllRequests(); }),
-      httpClients (XLuaDriverSource::httpClient, C_maxClients, driverQueue, consoleLog,
-                   [this] (XURLCurlClientConnection* client) { xLuaWebEndClient (client, &driver); })
+      urlClients (XLuaDriverSource::urlClient, C_maxClients, driverQueue, consoleLog, allDrivers, "XURLClientSetup", "URL clients",
+                  [this] (XURLClientConnection* client)
+                  {
+                      deliveredReplies.erase (client->XgetConnectionID());
+                      xLuaWebEndClient (client, &driver);
+                  },
+                  [] (XURLClientConnection* client) { client->XbeginCancellingAllRequests(); }),
+      httpClients (XLuaDriverSource::httpClient, C_maxClients, driverQueue, consoleLog, allDrivers, "XHTTPClientSetup", "HTTP clients",
+                   [this] (XURLCurlClientConnection* client) { xLuaWebEndClient (client, &driver); },
+                   [] (XURLCurlClientConnection* client) { client->XbeginCancellingAllRequests(); })
 {
 }
 
@@ -60,7 +74,7 @@ XLuaDriverWebClients::~XLuaDriverWebClients() = default;
 //==============================================================================
 int XLuaDriverWebClients::XopenURLClient()
 {
-    return xLuaWebOpenClient (urlClients, driver, limits, "XURLClientSetup: Error too many URL clients, at most : ", [this] (XURLClientConnection& client)
+    return xLuaWebOpenClient (urlClients, driver, limits, [this] (XURLClientConnection& client)
     {
         client.totalTimeoutMs = limits.httpTransferMs;
     });
@@ -83,8 +97,17 @@ juce::String XLuaDriverWebClients::XsendURLRequest (int clientId, bool get, cons
     jsonFlag = false;
     auto* client = urlClients.Xfind (clientId, notFound, empty);
 
-    // The request waits for the reply on this thread; a stop cancels it.
-    if (client == nullptr || ! queue.XbeginBlocking ([client] { client->XcancelAllRequests(); }))
+    if (client == nullptr)
+        return {};
+
+    // It runs on this thread, with a deadline and a socket of its own.
+    const auto hold = resources.Xtake (XLuaDriverResources::C_blockingURLRequest + XLuaDriverResources::XrequestCost (url, headers, body),
+                                       xLuaWebFunctionOf (notFound), log);
+
+    // The request waits for the reply on this thread; a stop cancels it
+    // without waiting for the client's worker, so that every driver's stop
+    // goes on at once.
+    if (! hold.XisHeld() || ! queue.XbeginBlocking ([client] { client->XbeginCancellingAllRequests(); }))
         return {};
 
     const auto reply = get ? client->XsendURLGetRequest (url, status, jsonFlag)
@@ -109,17 +132,29 @@ XURLClientConnection* XLuaDriverWebClients::xclientToQueueOn (int clientId, cons
 
 bool XLuaDriverWebClients::XqueueURLGetRequest (int clientId, const juce::String& url)
 {
-    auto* client = xclientToQueueOn (clientId, "XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest");
+    const char* function = "XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest";
+    auto* client = xclientToQueueOn (clientId, function);
+
+    if (client == nullptr)
+        return false;
+
+    auto hold = resources.Xtake (XLuaDriverResources::XrequestCost (url, {}, {}), function, log);
 
     // The same URL text waiting in the queue refuses the request.
-    return client != nullptr && client->XqueueBackgroundGetRequest (url);
+    return hold.XisHeld() && client->XqueueBackgroundGetRequest (url, std::move (hold));
 }
 
 bool XLuaDriverWebClients::XqueueURLRequest (int clientId, const juce::String& url, const juce::String& method,
                                              const juce::String& headers, const juce::String& body)
 {
-    auto* client = xclientToQueueOn (clientId, "XLuaDeviceDriverProcessor::XURLSendBackgroundRequest");
-    return client != nullptr && client->XqueueBackgroundRequest (url, false, method, headers, body);
+    const char* function = "XLuaDeviceDriverProcessor::XURLSendBackgroundRequest";
+    auto* client = xclientToQueueOn (clientId, function);
+
+    if (client == nullptr)
+        return false;
+
+    auto hold = resources.Xtake (XLuaDriverResources::XrequestCost (url, headers, body), function, log);
+    return hold.XisHeld() && client->XqueueBackgroundRequest (url, false, method, headers, body, std::move (hold));
 }
 
 bool XLuaDriverWebClients::XpickJson (int clientId, const juce::String& key, XLuaJsonValue::XKind kind,
@@ -152,7 +187,7 @@ bool XLuaDriverWebClients::XpickJson (int clientId, const juce::String& key, XLu
 //==============================================================================
 int XLuaDriverWebClients::XopenHTTPClient()
 {
-    return xLuaWebOpenClient (httpClients, driver, limits, "XHTTPClientSetup: Error too many HTTP clients, at most : ", [this] (XURLCurlClientConnection& client)
+    return xLuaWebOpenClient (httpClients, driver, limits, [this] (XURLCurlClientConnection& client)
     {
         client.transferTimeoutMs = limits.httpTransferMs;
     });
@@ -188,7 +223,13 @@ juce::String XLuaDriverWebClients::XHTTPSendRequest (int clientId, const juce::S
     auto* client = httpClients.Xfind (clientId, "XLuaDeviceDriverProcessor::XHTTPSendRequest: Error cannot find client ID : ",
                                       "XLuaDeviceDriverProcessor::XHTTPSendRequest: Error detected null URL client object for client ID : ");
 
-    if (client == nullptr || ! queue.XbeginBlocking ([client] { client->XcancelAllRequests(); }))
+    if (client == nullptr)
+        return {};
+
+    const auto hold = resources.Xtake (XLuaDriverResources::XrequestCost (url, header, body),
+                                       "XLuaDeviceDriverProcessor::XHTTPSendRequest", log);
+
+    if (! hold.XisHeld() || ! queue.XbeginBlocking ([client] { client->XbeginCancellingAllRequests(); }))
         return {};
 
     // The status is the host's verdict: a body that arrived whole is 200,
@@ -211,8 +252,14 @@ bool XLuaDriverWebClients::XHTTPSendAsyncRequest (int clientId, const juce::Stri
     const char* missing = "XLuaDeviceDriverProcessor::XHTTPSendAsyncRequest: Error detected null URL client object for client ID : ";
     auto* client = httpClients.Xfind (clientId, missing, missing);
 
+    if (client == nullptr)
+        return false;
+
+    auto hold = resources.Xtake (XLuaDriverResources::XrequestCost (url, header, body),
+                                 "XLuaDeviceDriverProcessor::XHTTPSendAsyncRequest", log);
+
     // A transfer still running on the client refuses the new one.
-    return client != nullptr && client->XstartAsyncRequest (url, method, header, body);
+    return hold.XisHeld() && client->XstartAsyncRequest (url, method, header, body, std::move (hold));
 }
 
 //==============================================================================
@@ -228,6 +275,12 @@ void XLuaDriverWebClients::XforgetReplies()
 {
     inReplyCallback = false;
     deliveredReplies.clear();
+}
+
+void XLuaDriverWebClients::XbeginCloseAll()
+{
+    urlClients.XbeginCloseAll();
+    httpClients.XbeginCloseAll();
 }
 
 void XLuaDriverWebClients::XcloseAll()

@@ -32,7 +32,9 @@ class XURLCurlClientConnection;
     each kind, and at most C_maxWaitingRequests background requests may wait
     on one URL client (each waits with its body, outside the Lua state's
     memory). A setup or a queueing past that fails like any other, with a
-    console text.
+    console text. Every client, and every request with the bytes it carries,
+    also takes its cost from what all drivers together may hold
+    (XLuaDriverResources), and is refused alike when that is spent.
 
     The driver's thread, under the processor lock, or with that thread ended.
 */
@@ -43,7 +45,7 @@ public:
     static constexpr int C_maxWaitingRequests = 32;
 
     XLuaDriverWebClients (XLuaDriverEventQueue& queue, XURLConnectionListener& driver, const XLuaDriverLimits& limits,
-                          XLuaDriverConsoleLog consoleLog);
+                          XLuaDriverResources& resources, XLuaDriverConsoleLog consoleLog);
     ~XLuaDriverWebClients();
 
     //==============================================================================
@@ -101,6 +103,10 @@ public:
     /** Forgets the reply values (a new start). */
     void XforgetReplies();
 
+    /** Asks every client to cancel what it does, without waiting for any
+        (see XLuaDriverObjectMap::XbeginCloseAll). */
+    void XbeginCloseAll();
+
     /** Closes every client, URL clients first. */
     void XcloseAll();
 
@@ -111,6 +117,7 @@ private:
     XURLClientConnection* xclientToQueueOn (int clientId, const char* function);
 
     const XLuaDriverLimits& limits;
+    XLuaDriverResources& resources;
     XLuaDriverEventQueue& queue;
     XURLConnectionListener& driver;
     const XLuaDriverConsoleLog log;

@@ -103,9 +103,11 @@ TEST_F (XLuaDriverObjectMapTest, ADriverWithEveryPlaceInUseStopsWithinTwoSeconds
             for (int n = 0; n < XTCPLuaServer::C_connectionsPerAddress; ++n)
                 peers.push_back (std::make_unique<XLoopbackPeer> (source, port + i));
 
-    const int driverThreads = XLuaDriverSockets::C_maxServers * (2 + XTCPLuaServer::C_connectionLimit) + XLuaDriverWebClients::C_maxClients * 2;
-    ASSERT_TRUE (XwaitUntil ([&] { return XgetThreadNames().size() >= threadsBefore + driverThreads; }, 10000))
-        << XgetThreadNames().size() - threadsBefore;
+    // They take what is left of what all drivers may hold.
+    ASSERT_TRUE (XwaitUntil ([&] { return manager().XgetResources().XgetInUse().descriptors == XLuaDriverResources::C_maxDescriptors; },
+                             10000))
+        << manager().XgetResources().XgetInUse().descriptors;
+    const int driverThreads = XgetThreadNames().size() - threadsBefore;
 
     const auto before = juce::Time::getMillisecondCounterHiRes();
     juce::String errorText;

@@ -228,7 +228,7 @@ TEST_F (XLuaTCPTest, AClientBacksOffForThirtyTicksAfterAFailedConnect)
     EXPECT_TRUE (device.waitForConnection());
 }
 
-TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndRefusesTheRest)
+TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndANewcomerTakesThePlaceHeldLongest)
 {
     const int port = XclosedLoopbackPort();
     start ("10.50.0.9", C_prelude + R"lua(
@@ -253,12 +253,22 @@ TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndRefusesTheRest)
         const auto source = "127.0.0." + std::to_string (2 + i / XTCPLuaServer::C_connectionsPerAddress);
         peers.push_back (std::make_unique<XLoopbackPeer> (source.c_str(), port));
         ASSERT_TRUE (peers.back()->connected) << i;
-        recorder.waitForValue ("created", juce::jmin (i + 1, XTCPLuaServer::C_connectionLimit));
+        ASSERT_EQ (recorder.waitForValue ("created", i + 1), juce::String (i + 1));
     }
 
-    for (int i = XTCPLuaServer::C_connectionLimit; i < (int) peers.size(); ++i)
-        EXPECT_TRUE (peers[(size_t) i]->closedByServer()) << i;
+    // Each of the two beyond the limit took the place held longest of the
+    // addresses holding the most (8 each): the first of 127.0.0.2, then,
+    // with that address at 7, the first of 127.0.0.3.
+    const size_t displaced[] = { 0, XTCPLuaServer::C_connectionsPerAddress };
 
-    EXPECT_EQ (recorder.values ("created").size(), XTCPLuaServer::C_connectionLimit);
-    EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port " + juce::String (port)));
+    for (auto i : displaced)
+        EXPECT_TRUE (peers[i]->closedByServer()) << i;
+
+    for (size_t i = 0; i < peers.size(); ++i)
+        if (i != displaced[0] && i != displaced[1])
+            EXPECT_FALSE (peers[i]->closedNow()) << i;
+
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed the connection from 127.0.0.2 on port " + juce::String (port)
+                               + " held longest by an address holding the most, for a new one from 127.0.0.6 "
+                                 "(32 connections are served already)"));
 }

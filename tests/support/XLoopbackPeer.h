@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -64,6 +65,19 @@ public:
         }
 
         return false;
+    }
+
+    /** True when the server has closed the connection by now; never waits. */
+    bool closedNow() const
+    {
+        pollfd readable { fd, POLLIN, 0 };
+
+        if (::poll (&readable, 1, 0) <= 0)
+            return false;
+
+        char byte;
+        const auto n = ::recv (fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
     }
 
     bool connected = false;

@@ -128,7 +128,7 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
 //==============================================================================
 bool XURLClientConnection::XqueueBackgroundRequest (const juce::String& url, bool getRequest,
                                                     const juce::String& method, const juce::String& headers,
-                                                    const juce::String& body)
+                                                    const juce::String& body, XResourceBudget::XHold hold)
 {
     const auto key = (juce::int64) XNetworkTextHash::Xhash64 (url);
 
@@ -151,7 +151,8 @@ bool XURLClientConnection::XqueueBackgroundRequest (const juce::String& url, boo
         }
 
         request.headers = headers;
-        pending.add (request);
+        request.hold = std::move (hold);
+        pending.push_back (std::move (request));
 
         // The worker decides to end under this lock too, so a request queued
         // while it ends either is taken by it or finds it gone.
@@ -176,7 +177,7 @@ juce::var XURLClientConnection::XgetBackgroundJsonResult() const
 int XURLClientConnection::XgetWaitingRequests() const
 {
     const juce::ScopedLock sl (lock);
-    return pending.size();
+    return (int) pending.size();
 }
 
 bool XURLClientConnection::XisBackgroundBusy() const
@@ -245,13 +246,14 @@ void XURLClientConnection::run()
         {
             const juce::ScopedLock sl (lock);
 
-            if (pending.isEmpty() || threadShouldExit())
+            if (pending.empty() || threadShouldExit())
             {
                 running = false;
                 return;
             }
 
-            request = pending.removeAndReturn (0);
+            request = std::move (pending.front());
+            pending.pop_front();
         }
 
         juce::var json;

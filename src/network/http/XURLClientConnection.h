@@ -4,9 +4,12 @@
 
 #include <base/core/XListenerList.h>
 
+#include <network/core/XResourceBudget.h>
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <deque>
 
 //==============================================================================
 /**
@@ -67,12 +70,17 @@ public:
     /** Queues a request for the worker and starts it when idle. A GET request
         is sent as a plain GET; any other as a POST with body, using method as
         the request command when it is not empty. False, with nothing queued,
-        when the same URL is already waiting. */
+        when the same URL is already waiting. The request keeps hold (what
+        its owner counts it as) until it has been worked off or dropped. */
     bool XqueueBackgroundRequest (const juce::String& url, bool getRequest, const juce::String& method,
-                                  const juce::String& headers, const juce::String& body);
+                                  const juce::String& headers, const juce::String& body,
+                                  XResourceBudget::XHold hold = {});
 
     /** Queues a plain GET. */
-    bool XqueueBackgroundGetRequest (const juce::String& url)   { return XqueueBackgroundRequest (url, true, {}, {}, {}); }
+    bool XqueueBackgroundGetRequest (const juce::String& url, XResourceBudget::XHold hold = {})
+    {
+        return XqueueBackgroundRequest (url, true, {}, {}, {}, std::move (hold));
+    }
 
     /** The JSON of the last background request's body. */
     juce::var XgetBackgroundJsonResult() const;
@@ -122,6 +130,7 @@ private:
         juce::int64 key = 0;
         juce::String url, method, headers, body;
         bool getRequest = true;
+        XResourceBudget::XHold hold;
     };
 
     struct XResponse
@@ -141,7 +150,7 @@ private:
                         const juce::String& body, juce::var& json);
 
     juce::CriticalSection lock;                      // the queue, running, backgroundJsonResult
-    juce::Array<XPendingRequest> pending;            // in arrival order, one per request key
+    std::deque<XPendingRequest> pending;             // in arrival order, one per request key
     XListenerList<XURLConnectionListener> listeners;
     juce::var jsonResult;
     juce::var backgroundJsonResult;

@@ -238,7 +238,8 @@ bool XURLCurlClientConnection::xconfigure (const juce::String& url, const juce::
 
 //==============================================================================
 bool XURLCurlClientConnection::XstartAsyncRequest (const juce::String& url, const juce::String& method,
-                                                   const juce::String& header, const juce::String& body)
+                                                   const juce::String& header, const juce::String& body,
+                                                   XResourceBudget::XHold hold)
 {
     if (getCurrentThreadId() == getThreadId())
     {
@@ -287,6 +288,7 @@ bool XURLCurlClientConnection::XstartAsyncRequest (const juce::String& url, cons
         response.clear();
         stillRunning = 1;
         active = true;
+        asyncHold = std::move (hold);
     }
 
     startThread();
@@ -356,6 +358,7 @@ juce::String XURLCurlClientConnection::XsendRequest (const juce::String& url, co
         *completed = result == CURLE_OK;
 
     const juce::ScopedLock sl (C_backgroundListLock);
+    xforgetBody();
     blockingRunning = false;
     const auto text = XHTTPBody::XtextUpToZero (response.data(), response.size());
     response.clear();
@@ -366,6 +369,29 @@ void XURLCurlClientConnection::XcancelAllRequests()
 {
     cancelled = true;
     XstopAsyncRequest();
+}
+
+void XURLCurlClientConnection::XbeginCancellingAllRequests()
+{
+    cancelled = true;
+
+    {
+        const juce::ScopedLock sl (C_backgroundListLock);
+        active = false;
+    }
+
+    signalThreadShouldExit();
+
+    if (multi != nullptr)
+        curl_multi_wakeup (multi);
+}
+
+void XURLCurlClientConnection::xforgetBody()
+{
+    // The handle keeps its copy of the body until told otherwise; it is
+    // counted as the request's only while the request lasts.
+    if (easy != nullptr)
+        curl_easy_setopt (easy, CURLOPT_POSTFIELDS, static_cast<const char*> (nullptr));
 }
 
 //==============================================================================
@@ -455,6 +481,8 @@ void XURLCurlClientConnection::run()
     xdeliver (received, true);
 
     const juce::ScopedLock sl (C_backgroundListLock);
+    xforgetBody();
     stillRunning = 0;
     active = false;
+    asyncHold.Xrelease();
 }

@@ -3,6 +3,7 @@
 #include "XURLConnectionListener.h"
 
 #include <base/core/XListenerList.h>
+#include <network/core/XResourceBudget.h>
 
 #include <juce_core/juce_core.h>
 
@@ -59,9 +60,11 @@ public:
         POST when empty with one), one extra header line when not empty, and
         body when not empty. The worker passes the data to the listeners as it
         arrives and ends with the transfer. False, logged, when a request is
-        already running, the URL is refused, or curl will not take it. */
+        already running, the URL is refused, or curl will not take it. The
+        request keeps hold (what its owner counts it as) until its transfer
+        has ended. */
     bool XstartAsyncRequest (const juce::String& url, const juce::String& method, const juce::String& header,
-                             const juce::String& body);
+                             const juce::String& body, XResourceBudget::XHold hold = {});
 
     /** True from XstartAsyncRequest until its transfer has ended. */
     bool XisAsyncRequestRunning() const;
@@ -82,6 +85,13 @@ public:
         the streaming one, and refuses every later request. For an owner that
         is about to go. */
     void XcancelAllRequests();
+
+    /** Cancels as XcancelAllRequests does but does not wait for the worker:
+        an owner that ends many connections calls it on each first, so that
+        their transfers end together, then XcancelAllRequests on each. A
+        blocking transfer sees it at curl's next progress call, within a
+        second. Any thread. */
+    void XbeginCancellingAllRequests();
 
     /** True once XcancelAllRequests was called. */
     bool XisCancelled() const noexcept   { return cancelled.load(); }
@@ -114,12 +124,16 @@ private:
     void xdeliver (std::string& received, bool final);
     void xwipeCredentials();
 
+    /** The transfer has ended: the copy of its body goes, under C_backgroundListLock. */
+    void xforgetBody();
+
     int connectionID = 0;
     bool active = false;          // guarded by C_backgroundListLock
     int stillRunning = 0;         // guarded by C_backgroundListLock
     bool blockingRunning = false; // guarded by C_backgroundListLock
     std::atomic<bool> cancelled { false };
     std::string response;         // received, not yet passed on; guarded by C_backgroundListLock
+    XResourceBudget::XHold asyncHold;   // the streaming request's; guarded by C_backgroundListLock
     std::string credentials;      // user name, colon, password
     CURL* easy = nullptr;
     CURLM* multi = nullptr;

@@ -159,7 +159,7 @@ void XTCPOstrevinProcessor::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPOstrevinProcessor->run: Exception in Message Processing");
         }
 
-        xendMessage ((int) length);
+        xendMessage();
 
         if (reply.getSize() != replySizeBefore)
             replyCountdown = C_shrinkAfterFrames;

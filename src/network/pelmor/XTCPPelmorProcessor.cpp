@@ -136,7 +136,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
                 listeners.getUnchecked (i)->XincomingTCPMessageHandler (connectionID.load(), request, messageLength,
                                                                          reply, &replyLength, &flag);
 
-            xendMessage ((int) messageLength);
+            xendMessage();
 
             if (reply.getSize() > replySize)
                 replyCountdown = TcpPelmorProcessorC_shrinkAfterPasses;

@@ -237,6 +237,14 @@ void XTCPControllerClientBase::XstopClient()
     gate->Xclose();
 }
 
+void XTCPControllerClientBase::XbeginStop()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
+        i.getValue()->signalThreadShouldExit();
+}
+
 //==============================================================================
 void XTCPControllerClient::XaddListener (XGenericProtocolListener* listener)
 {

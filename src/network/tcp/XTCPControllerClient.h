@@ -27,6 +27,11 @@ public:
         when nothing of this client reaches a listener any more. */
     virtual void XstopClient();
 
+    /** Asks every reading thread to end, without waiting for any: an owner
+        that stops many clients asks each first, so that their threads end
+        together, then stops each (XstopClient). Any thread. */
+    void XbeginStop();
+
     /** The connection to ip:port, its use count raised and its reading
         started; when there is none and createIfMissing is set, one is
         connected (created is then true, whatever the outcome). Null when not

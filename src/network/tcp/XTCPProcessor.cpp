@@ -41,7 +41,6 @@ bool XTCPProcessor::XcheckAndCloseIdleProcessor (int idleLimit, int elapsed)
         return false;
 
     idleTime += elapsed;
-    quietTime += elapsed;
 
     if (idleTime <= idleLimit)
         return false;
@@ -68,14 +67,6 @@ bool XTCPProcessor::XhasEnded() const
     return stopped && (began || stopRequested);
 }
 
-int XTCPProcessor::XquietFor (int& bytesSent) const
-{
-    const juce::ScopedLock pl (processorLock);
-    bytesSent = bytesSinceProgress;
-    // Counted from the last progress: a byte now and then holds no place.
-    return busy || stopped || ! began ? -1 : quietTime;
-}
-
 void XTCPProcessor::XstartProcessor()
 {
     {
@@ -98,18 +89,11 @@ bool XTCPProcessor::xbeginMessage()
     return true;
 }
 
-void XTCPProcessor::xendMessage (int bytes)
+void XTCPProcessor::xendMessage()
 {
     const juce::ScopedLock pl (processorLock);
     busy = false;
     idleTime = 0;
-    bytesSinceProgress += juce::jmax (0, bytes);
-
-    if (bytesSinceProgress >= progressBytes)
-    {
-        quietTime = 0;
-        bytesSinceProgress = 0;
-    }
 }
 
 void XTCPProcessor::xcloseSocket()
@@ -186,7 +170,7 @@ void XTCPControllerProcessor::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPControllerProcessor->run: Exception in Message Processing");
         }
 
-        xendMessage (n);
+        xendMessage();
 
         if (replyLength == 0)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <network/core/XNetworkListeners.h>
+#include <network/core/XResourceBudget.h>
 
 #include <atomic>
 #include <memory>
@@ -47,17 +48,6 @@ public:
     bool XhasEnded() const;
     juce::String XgetPeerAddress() const       { return peer; }
 
-    /** The idle time counted by the idle checks since the peer last made
-        progress (its messages since the time before came to progressBytes),
-        or since the start when it has made none; -1 while a message is being
-        handled, and for a processor that has ended or not begun. bytesSent:
-        the bytes of its messages since then. */
-    int XquietFor (int& bytesSent) const;
-
-    /** The bytes of messages that count as progress together; 1: any
-        message. Set before the start. */
-    int progressBytes = 1;
-
     /** Starts the thread: the processor runs (and counts its idle time) from
         now on, unless it was told to stop before. */
     void XstartProcessor();
@@ -66,9 +56,8 @@ protected:
     /** Marks a received message as being handled; false once stopped. */
     bool xbeginMessage();
 
-    /** The message of that many bytes has been handled: not busy, idle from
-        now. */
-    void xendMessage (int bytes);
+    /** The message has been handled: not busy, idle from now. */
+    void xendMessage();
 
     /** Closes the socket after its peer has gone. */
     void xcloseSocket();
@@ -88,8 +77,6 @@ protected:
     bool stopRequested = false;    ///< guarded by the processor lock
     bool busy = false;
     int idleTime = 0;
-    int quietTime = 0;             ///< the idle checks' time since the last progress
-    int bytesSinceProgress = 0;
     juce::CriticalSection processorLock;
     juce::Array<XServerProcessListener*> listeners;
 
@@ -98,6 +85,11 @@ private:
 
     juce::CriticalSection writeLock;      ///< writes of the reply and of other threads; closing
     std::atomic<int> senders { 0 };       ///< other threads writing now
+
+    /** What the server's admission gave the connection to hold while it is
+        served; given back when the processor goes, or handed to the
+        connection that takes its place. Under the server's lock. */
+    XResourceBudget::XHold resourceHold;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPProcessor)
 };

@@ -6,6 +6,8 @@
 
 #include <base/core/XLogger.h>
 
+#include <map>
+
 namespace
 {
     constexpr int C_listenAttempts = 3;
@@ -148,15 +150,21 @@ void XTCPServer::run()
                 continue;
 
             // Refused before any thread is made for it.
-            if (const auto refusal = xadmit (accepted->getHostName()); refusal.isNotEmpty())
+            XResourceBudget::XHold hold;
+
+            if (const auto refusal = xadmit (accepted->getHostName(), hold); refusal.isNotEmpty())
             {
-                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: refused a connection on port " + portText + ": " + refusal);
+                // Peers that connect as fast as they are refused get one line a second.
+                refusals.Xlog ("XTCPServer->run: refused a connection on port " + portText + ": " + refusal);
                 accepted->close();
                 continue;
             }
 
             if (auto* processor = xcreateProcessor (accepted.release()))
+            {
+                processor->resourceHold = std::move (hold);
                 processor->XstartProcessor();
+            }
         }
         catch (...)
         {
@@ -170,12 +178,12 @@ void XTCPServer::run()
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Stopped TCP Server Thread on port " + portText);
 }
 
-juce::String XTCPServer::xadmit (const juce::String& address)
+juce::String XTCPServer::xadmit (const juce::String& address, XResourceBudget::XHold& hold)
 {
     const int limit = processorLimit.load();
     const int perAddress = processorLimitPerAddress.load();
 
-    if (limit <= 0 && perAddress <= 0)
+    if (limit <= 0 && perAddress <= 0 && ! admitConnection)
         return {};
 
     const juce::ScopedLock sl (lock);
@@ -191,45 +199,55 @@ juce::String XTCPServer::xadmit (const juce::String& address)
         }
     }
 
-    const bool addressFull = perAddress > 0 && ofAddress >= perAddress;
+    if (perAddress > 0 && ofAddress >= perAddress)
+        return juce::String (perAddress) + " connections from " + address + " are served already";
 
-    if (! addressFull && (limit <= 0 || serving < limit))
+    juce::String refusal;
+
+    if (limit > 0 && serving >= limit)
+        refusal = juce::String (limit) + " connections are served already";
+    else if (admitConnection && ! (hold = admitConnection()).XisHeld())
+        refusal = "no more connections may be held";
+    else
         return {};
 
-    // Peers that connect and say nothing, or next to nothing, must not keep
-    // the others out: the longest quiet, of the same address when that
-    // address has its share, goes. It has ended for the count at once; the
-    // tick removes it.
-    const int grace = processorSilentGrace.load();
-    XTCPProcessor* quietest = nullptr;
-    int longest = -1, quietestSent = 0;
+    auto* displaced = newcomerTakesPlace.load() ? xchooseDisplaced (ofAddress) : nullptr;
+
+    if (displaced == nullptr)
+        return refusal;
+
+    // The newcomer takes the displaced one's place and what it held; the
+    // displaced has ended for the count at once, and the tick removes it.
+    displacements.Xlog ("XTCPServer->run: closed the connection from " + displaced->XgetPeerAddress() + " on port "
+                        + juce::String (port) + " held longest by an address holding the most, for a new one from "
+                        + address + " (" + refusal + ")");
+    displaced->XstopProcessor();
+    hold = std::move (displaced->resourceHold);
+    return {};
+}
+
+XTCPProcessor* XTCPServer::xchooseDisplaced (int ofAddress) const
+{
+    std::map<juce::String, int> held;
+    int most = 0;
 
     for (auto* processor : processors)
-    {
-        int sent = 0;
-        const int quiet = processor->XquietFor (sent);
+        if (! processor->XhasEnded())
+            most = juce::jmax (most, ++held[processor->XgetPeerAddress()]);
 
-        if (grace > 0 && quiet >= grace && quiet > longest && (! addressFull || processor->XgetPeerAddress() == address))
-        {
-            quietest = processor;
-            longest = quiet;
-            quietestSent = sent;
-        }
-    }
+    // Taking a place of an address that holds no more than the newcomer's
+    // own would only move the place between equals: peers of many addresses
+    // would take each other's places as fast as they connect.
+    if (most <= ofAddress)
+        return nullptr;
 
-    if (quietest != nullptr)
-    {
-        const auto sent = quietestSent == 0 ? juce::String ("nothing")
-                                            : "only " + juce::String (quietestSent) + (quietestSent == 1 ? " byte" : " bytes");
-        XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: closed a connection from " + quietest->XgetPeerAddress() + " on port "
-                                       + juce::String (port) + " that sent " + sent + " in " + juce::String (longest)
-                                       + " ms, for a new one from " + address);
-        quietest->XstopProcessor();
-        return {};
-    }
+    // The processors are in the order they were accepted: the first of an
+    // address holding the most has held its place longest.
+    for (auto* processor : processors)
+        if (! processor->XhasEnded() && held[processor->XgetPeerAddress()] == most)
+            return processor;
 
-    return addressFull ? juce::String (perAddress) + " connections from " + address + " are served already"
-                       : juce::String (limit) + " connections are served already";
+    return nullptr;
 }
 
 int XTCPServer::xeffectiveIdleLimit() const
@@ -276,8 +294,6 @@ XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
         delete socket;
         return nullptr;
     }
-
-    processor->progressBytes = processorProgressBytes.load();
 
     {
         const juce::ScopedLock sl (lock);
@@ -428,7 +444,12 @@ void XTCPServer::XstopServer()
         delete processor;
     }
 
-    // Wakes an accept loop that waits for its next connection.
+    // Wakes an accept loop that waits for its next connection. One that has
+    // ended already (told by XbeginStop) needs none, and peers that fill the
+    // backlog meanwhile would keep this connect waiting for its whole time-out.
+    if (! isThreadRunning())
+        return;
+
     juce::StreamingSocket wakeUp;
     wakeUp.connect ("127.0.0.1", port, C_wakeUpConnectMs);
     wakeUp.close();
@@ -451,8 +472,7 @@ XTCPLuaServer::XTCPLuaServer (int portNumber, bool& ok, int listenRetryPauseMs)
     processorLimit = C_connectionLimit;
     processorLimitPerAddress = C_connectionsPerAddress;
     processorIdleCeiling = C_idleCeilingMs;
-    processorSilentGrace = C_silentGraceMs;
-    processorProgressBytes = C_progressBytes;
+    newcomerTakesPlace = true;
 }
 
 XTCPLuaServer::~XTCPLuaServer()

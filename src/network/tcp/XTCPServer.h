@@ -2,7 +2,11 @@
 
 #include "XTCPProcessor.h"
 
+#include <base/core/XOncePerSecondLog.h>
 #include <base/parameters/XUniqueID.h>
+#include <network/core/XResourceBudget.h>
+
+#include <functional>
 
 //==============================================================================
 /**
@@ -79,26 +83,30 @@ public:
     std::atomic<int> processorIdleCeiling { 0 };
 
     /** When above 0, the most connections served at once: one accepted
-        beyond it is closed at once and logged, unless a silent one gives up
-        its place (processorSilentGrace). Any time. */
+        beyond it is closed at once and logged (one line a second at most),
+        or with newcomerTakesPlace may take the place of another. Any time. */
     std::atomic<int> processorLimit { 0 };
 
     /** When above 0, the most connections served at once for one peer
-        address, beyond which its next is treated as beyond processorLimit;
-        the silent one to give up its place is then one of its own. Any time. */
+        address: its next is closed at once and logged, as beyond
+        processorLimit. Any time. */
     std::atomic<int> processorLimitPerAddress { 0 };
 
-    /** When above 0, a connection whose peer has made no progress for this
-        many milliseconds of idle checks (which count only while an idle
-        time-out or ceiling is set) gives up its place to one that would
-        otherwise be refused, the longest quiet first. Progress is messages
-        of processorProgressBytes together, counted from the last progress
-        or from the connect. Any time. */
-    std::atomic<int> processorSilentGrace { 0 };
+    /** When set, a connection that processorLimit (or admitConnection) would
+        refuse is served in the place held longest by the address that holds
+        the most places, when that address holds more than the newcomer's
+        own; the displaced one is closed (and logged, one line a second at
+        most). So a newcomer of an address that holds fewer places than
+        another always gets one, how fast the peers send has no part in it,
+        and peers that hold a place each cannot take each other's. Any time. */
+    std::atomic<bool> newcomerTakesPlace { false };
 
-    /** The bytes that count as progress; 1: any message. For connections
-        accepted from then on. */
-    std::atomic<int> processorProgressBytes { 1 };
+    /** When set, what each accepted connection holds while it is served,
+        taken before its processor is made: an empty hold refuses the
+        connection, unless with newcomerTakesPlace it can take the place, and
+        the hold, of another as beyond processorLimit. Set before
+        startThread; the accepting thread calls it. */
+    std::function<XResourceBudget::XHold()> admitConnection;
 
     /** Milliseconds: the accept loop's wait; the wait for a socket to take
         data; the limit of each processor's stop in XstopServer. */
@@ -126,9 +134,14 @@ private:
     void run() override;
 
     /** Whether a new connection from the peer address may be served: an
-        empty text, after stopping a silent connection to make room if it
-        must; otherwise why not. */
-    juce::String xadmit (const juce::String& address);
+        empty text, with the hold it is to keep in hold, after stopping the
+        connection whose place it takes if it must; otherwise why not. The
+        accepting thread. */
+    juce::String xadmit (const juce::String& address, XResourceBudget::XHold& hold);
+
+    /** The live processor whose place a newcomer takes whose address holds
+        ofAddress places; null when no address holds more. Under the lock. */
+    XTCPProcessor* xchooseDisplaced (int ofAddress) const;
 
     /** The idle time-out the tick applies now; 0 or less: none. */
     int xeffectiveIdleLimit() const;
@@ -138,6 +151,7 @@ private:
     juce::Array<XServerListener*> listeners;
     std::atomic<bool> stopped { true };
     juce::CriticalSection acceptLock;   ///< held while an accepted connection gets its processor
+    XOncePerSecondLog refusals, displacements;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPServer)
 };
@@ -151,14 +165,13 @@ private:
     It is open to whoever can reach the port, so it serves at most
     C_connectionLimit connections at once, C_connectionsPerAddress of them for
     one peer address, and closes a silent one after C_idleCeilingMs at the
-    latest, even when the script asked for no idle time-out. A peer that has
-    sent nothing for C_silentGraceMs (since its last message, or since it
-    connected) gives up its place to a new one that would be refused, and so
-    does one that has sent fewer than C_progressBytes in that time: every
-    byte is a message to the script, so a peer that sends a byte every few
-    seconds would otherwise hold its place for ever, and 32 of them the
-    whole server. A real client's command line is longer than that, and a
-    client that sends less while others wait makes no progress either.
+    latest, even when the script asked for no idle time-out. When it is full,
+    a new connection takes the place held longest by the address holding the
+    most places, if that address holds more than the newcomer's own
+    (newcomerTakesPlace): peers that hold the server, at whatever rate they
+    send and from however many addresses, never keep out a client of an
+    address that holds less than they do, and the client keeps its place
+    while any address holds more.
 */
 class XTCPLuaServer : public XTCPServer
 {
@@ -166,8 +179,6 @@ public:
     static constexpr int C_connectionLimit = 32;
     static constexpr int C_connectionsPerAddress = C_connectionLimit / 4;
     static constexpr int C_idleCeilingMs = 600000;
-    static constexpr int C_silentGraceMs = 5000;
-    static constexpr int C_progressBytes = 16;
 
     XTCPLuaServer (int port, bool& ok, int listenRetryPauseMs = 1000);
     ~XTCPLuaServer() override;

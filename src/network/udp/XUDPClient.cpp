@@ -170,7 +170,13 @@ XUDPClientConnection* XUDPClient::xgetConnection (const juce::String& ip, const 
     // Binding is quick and never waits, so a new connection is set up here.
     if (connection == nullptr)
     {
+        XResourceBudget::XHold hold;
+
+        if (admitConnection && ! (hold = admitConnection (connections.size())).XisHeld())
+            return nullptr;
+
         connection = new XUDPClientConnection (ip, interfaceIP, port, localPort, writeWaitMs);
+        connection->resourceHold = std::move (hold);
         connections.set (key, connection);
     }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <network/core/XNetworkListeners.h>
+#include <network/core/XResourceBudget.h>
 #include "XUDPPortTable.h"
+
+#include <functional>
 
 //==============================================================================
 /**
@@ -50,6 +53,9 @@ private:
     const int writeWaitMs;
     juce::CriticalSection sendLock, useLock;
 
+    /** What the client's admission gave it to hold; given back when it goes. */
+    XResourceBudget::XHold resourceHold;
+
     JUCE_DECLARE_NON_COPYABLE (XUDPClientConnection)
 };
 
@@ -95,6 +101,13 @@ public:
 
     int XgetConnectionCount() const;
     bool XisRunning() const;
+
+    /** When set, asked before each new connection is made, with the number
+        of connections there are: the connection keeps the hold it gives until
+        it is deleted; an empty hold refuses the connection, and the send
+        fails. Under the client's lock, so it must not wait. Set before
+        XstartClient. */
+    std::function<XResourceBudget::XHold (int connectionCount)> admitConnection;
 
     /** Limits and pauses, in milliseconds; set them before XstartClient. */
     int idleLimit = 2000;

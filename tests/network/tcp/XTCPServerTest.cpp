@@ -412,108 +412,137 @@ TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriv
     server.stopThread (10000);
 }
 
-TEST_F (XNetworkTest, LuaTCPServerGivesEachAddressItsShareAndASilentPeersPlaceToANewOne)
+TEST_F (XNetworkTest, LuaTCPServerGivesANewcomerThePlaceHeldLongestByTheAddressHoldingTheMost)
 {
     XRunningLuaServer lua;
     ASSERT_TRUE (lua.ok);
     auto& recorder = lua.recorder;
     auto& server = lua.server;
 
-    constexpr int share = XTCPLuaServer::C_connectionsPerAddress;
-    std::vector<std::unique_ptr<XLoopbackPeer>> silent;
-    const auto openSilent = [&] (const char* source)
+    std::vector<std::unique_ptr<XLoopbackPeer>> peers;
+    const auto open = [&] (const char* source)
     {
         const int served = recorder.count ("created") + 1;
-        silent.push_back (std::make_unique<XLoopbackPeer> (source, TcpServerC_port));
-        return silent.back()->connected && XwaitUntil ([&] { return recorder.count ("created") == served; });
+        peers.push_back (std::make_unique<XLoopbackPeer> (source, TcpServerC_port));
+        return peers.back()->connected && XwaitUntil ([&] { return recorder.count ("created") == served; });
     };
 
-    // One address gets its share and no more; other addresses still get in.
-    for (int i = 0; i < share; ++i)
-        ASSERT_TRUE (openSilent ("127.0.0.2")) << i;
+    // One address gets its share and no more.
+    for (int i = 0; i < XTCPLuaServer::C_connectionsPerAddress; ++i)
+        ASSERT_TRUE (open ("127.0.0.2")) << i;
 
     XLoopbackPeer beyondShare ("127.0.0.2", TcpServerC_port);
     EXPECT_TRUE (beyondShare.closedByServer());
     EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: 8 connections from 127.0.0.2 are served already"));
 
-    for (const char* source : { "127.0.0.3", "127.0.0.4", "127.0.0.5" })
-        for (int i = 0; i < share; ++i)
-            ASSERT_TRUE (openSilent (source)) << source << " " << i;
+    // The server full: 8, 8, 8, 7 and 1 places of five addresses.
+    for (const auto& [source, count] : std::vector<std::pair<const char*, int>> { { "127.0.0.3", 8 }, { "127.0.0.4", 8 },
+                                                                                 { "127.0.0.5", 7 }, { "127.0.0.6", 1 } })
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (open (source)) << source << " " << i;
 
-    ASSERT_EQ (recorder.count ("created"), XTCPLuaServer::C_connectionLimit);
+    ASSERT_EQ (server.XgetProcessorCount(), XTCPLuaServer::C_connectionLimit);
 
-    // A client meets the cap of silent peers, refused while they are new;
-    // once they have said nothing for the grace, the longest silent gives up
-    // its place.
-    {
-        XLoopbackPeer early ("127.0.0.1", TcpServerC_port);
-        EXPECT_TRUE (early.closedByServer());
-        EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: 32 connections are served already"));
-    }
+    // A client of an address of its own takes the place held longest of the
+    // addresses that hold the most (8): that of 127.0.0.2, held since before the others.
+    ASSERT_TRUE (open ("127.0.0.7"));
+    const auto& client = *peers.back();
+    EXPECT_TRUE (peers[0]->closedByServer());
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed the connection from 127.0.0.2 on port 41201 held longest by an address "
+                               "holding the most, for a new one from 127.0.0.7 (32 connections are served already)"));
 
-    for (int tick = 0; tick < XTCPLuaServer::C_silentGraceMs / 1000; ++tick)
-        server.XtimerCallback();
+    // One of 127.0.0.6, which holds one: 8 is still the most, now of 127.0.0.3 and .4.
+    ASSERT_TRUE (open ("127.0.0.6"));
+    EXPECT_TRUE (peers[8]->closedByServer());
+    EXPECT_FALSE (peers[16]->closedNow());
 
-    XLoopbackPeer client ("127.0.0.1", TcpServerC_port);
-    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1; }));
-    ASSERT_TRUE (client.send ("hello"));
-    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 1; }));
-    EXPECT_TRUE (silent.front()->closedByServer()) << "the first silent peer gave up its place";
-    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent nothing in 5000 ms, "
-                               "for a new one from 127.0.0.1"));
-    EXPECT_TRUE (XwaitUntil ([&]
-    {
-        server.XtimerCallback();
-        return recorder.count ("removed") == 1;
-    }));
-
-    // The client that spoke keeps its place as more come: a silent peer goes for each.
-    for (const char* source : { "127.0.0.6", "127.0.0.7" })
-        ASSERT_TRUE (openSilent (source)) << source;
-
-    EXPECT_TRUE (silent[1]->closedByServer());
-    EXPECT_TRUE (silent[2]->closedByServer());
+    // The client keeps its place meanwhile.
+    EXPECT_FALSE (client.closedByServer (200));
     ASSERT_TRUE (client.send ("still here"));
-    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 2; }));
-    EXPECT_EQ (recorder.get()[recorder.get().size() - 1], "message 0 33 still here");
-
+    EXPECT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 1; }));
 }
 
-TEST_F (XNetworkTest, LuaTCPServerTakesThePlaceOfAPeerThatSaidOneByteAndThenNothing)
+TEST_F (XNetworkTest, LuaTCPServerRefusesANewcomerWhoseAddressHoldsAsManyPlacesAsAny)
 {
     XRunningLuaServer lua;
     ASSERT_TRUE (lua.ok);
     auto& recorder = lua.recorder;
-    auto& server = lua.server;
 
-    // Every place taken by peers that said one byte and then nothing.
-    std::vector<std::unique_ptr<XLoopbackPeer>> quiet;
+    // A place each for as many addresses as the server serves.
+    std::vector<std::unique_ptr<XLoopbackPeer>> peers;
 
-    for (const char* source : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" })
+    for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
     {
-        for (int i = 0; i < XTCPLuaServer::C_connectionsPerAddress; ++i)
-        {
-            const int served = recorder.count ("created") + 1;
-            quiet.push_back (std::make_unique<XLoopbackPeer> (source, TcpServerC_port));
-            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == served; })) << source << " " << i;
-            ASSERT_TRUE (quiet.back()->send ("x"));
-            ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == served; })) << source << " " << i;
-        }
+        peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i)).c_str(), TcpServerC_port));
+        ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == i + 1; })) << i;
     }
 
-    for (int tick = 0; tick < XTCPLuaServer::C_silentGraceMs / 1000; ++tick)
-        server.XtimerCallback();
+    // A second of one of them would only move a place between equals.
+    XLoopbackPeer second ("127.0.0.2", TcpServerC_port);
+    EXPECT_TRUE (second.closedByServer());
+    EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: 32 connections are served already"));
 
-    // The grace since they connected is over, and a byte is no progress:
-    // the longest quiet gives up its place.
-    XLoopbackPeer client ("127.0.0.1", TcpServerC_port);
+    // One of an address that holds none takes the place held longest.
+    XLoopbackPeer newcomer ("127.0.0.100", TcpServerC_port);
     ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1; }));
-    ASSERT_TRUE (client.send ("hello"));
-    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == XTCPLuaServer::C_connectionLimit + 1; }));
-    EXPECT_TRUE (quiet.front()->closedByServer());
-    EXPECT_TRUE (log.contains ("XTCPServer->run: closed a connection from 127.0.0.2 on port 41201 that sent only 1 byte in 5000 ms, "
-                               "for a new one from 127.0.0.1"));
+    EXPECT_TRUE (peers[0]->closedByServer());
+    EXPECT_FALSE (peers[1]->closedNow());
+    EXPECT_FALSE (newcomer.closedByServer (100));
+}
 
+TEST_F (XNetworkTest, LuaTCPServerHandsWhatAConnectionHoldsToTheOneThatTakesItsPlace)
+{
+    // What may be held: two connections.
+    const auto budget = XResourceBudget::Xcreate ({ 0, 0, 2 });
+    XLuaRecorder recorder;
+    bool ok = false;
+    XTCPLuaServer server (TcpServerC_port, ok, 10);
+    ASSERT_TRUE (ok);
+    server.XaddLuaListener (&recorder);
+    server.admitConnection = [budget] { return budget->XtryTake ({ 0, 0, 1 }); };
+    server.startThread();
+
+    XLoopbackPeer first ("127.0.0.2", TcpServerC_port), second ("127.0.0.3", TcpServerC_port);
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == 2; }));
+    EXPECT_EQ (budget->XgetInUse().connections, 2);
+
+    // No more may be held, and the server has room: the newcomer still takes
+    // the place held longest, with what it held.
+    XLoopbackPeer third ("127.0.0.4", TcpServerC_port);
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == 3; }));
+    EXPECT_TRUE (first.closedByServer());
+    EXPECT_FALSE (second.closedByServer (100));
+    EXPECT_EQ (budget->XgetInUse().connections, 2);
+    EXPECT_TRUE (log.contains ("(no more connections may be held)"));
+
+    server.XstopServer();
+    server.stopThread (10000);
+    EXPECT_TRUE (XwaitUntil ([&] { return budget->XgetInUse().connections == 0; }));
+}
+
+TEST_F (XNetworkTest, TCPServerRefusesAConnectionThatMayNotBeHeld)
+{
+    const auto budget = XResourceBudget::Xcreate ({ 0, 0, 1 });
+    bool ok = false;
+    XTCPServer server (TcpServerC_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
+    ASSERT_TRUE (ok);
+    server.admitConnection = [budget] { return budget->XtryTake ({ 0, 0, 1 }); };
+    server.startThread();
+
+    {
+        XTestClient first;
+        ASSERT_TRUE (XwaitUntil ([&] { return server.XgetProcessorCount() == 1; }));
+
+        // Without newcomerTakesPlace nobody gives up a place.
+        XTestClient second;
+        EXPECT_TRUE (second.closedByServer());
+        EXPECT_FALSE (first.closedByServer (100));
+        EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: no more connections may be held"));
+    }
+
+    server.XstopServer();
+    server.stopThread (10000);
+    EXPECT_EQ (budget->XgetInUse().connections, 0);
 }
 
 TEST_F (XNetworkTest, LuaTCPServerServesAClientPastPeersThatTrickleAByteEveryThreeSeconds)
@@ -573,6 +602,7 @@ TEST_F (XNetworkTest, LuaTCPServerServesAClientPastPeersThatTrickleAByteEveryThr
     }
 
     std::printf ("a client past 32 trickling peers was served at second %d\n", servedAtSecond);
-    EXPECT_GT (servedAtSecond, 0) << "never served in ten seconds";
-    EXPECT_TRUE (log.contains ("that sent only 2 bytes in 5000 ms, for a new one from 127.0.0.6")) << log.text().getLastCharacters (2000);
+    EXPECT_EQ (servedAtSecond, 1) << "not served at once";
+    EXPECT_TRUE (log.contains ("held longest by an address holding the most, for a new one from 127.0.0.6"))
+        << log.text().getLastCharacters (2000);
 }

@@ -1,0 +1,238 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/tcp/XTCPServer.h>
+
+#include <XLoopbackPeer.h>
+
+#include <atomic>
+#include <thread>
+
+// Peers that hold a Lua driver's TCP server against a client that needs a
+// place: at the rates and from as many addresses as the holders like.
+using XTCPLuaServerPeersTest = XNetworkTest;
+
+namespace
+{
+    /** Lists the connections and messages a Lua server reports. */
+    struct XPeersRecorder : public XLuaNetworkListener
+    {
+        void XtcpLuaConnectionCreatedHandler (int, int, XTCPProcessor*, int) override    { ++created; }
+        void XtcpLuaConnectionRemovedHandler (int, int, XTCPProcessor*, int) override    { ++removed; }
+
+        void XtcpLuaMessageHandler (int, int, juce::MemoryBlock& message, unsigned int length) override
+        {
+            const juce::ScopedLock sl (lock);
+            received += juce::String::fromUTF8 (static_cast<const char*> (message.getData()), (int) length);
+        }
+
+        void XtcpLuaClientMessageHandler (int, void*, int) override {}
+        void XudpLuaMessageHandler (int, juce::MemoryBlock&, unsigned int) override {}
+
+        bool hasReceived (const juce::String& text) const
+        {
+            const juce::ScopedLock sl (lock);
+            return received.contains (text);
+        }
+
+        std::atomic<int> created { 0 }, removed { 0 };
+        juce::CriticalSection lock;
+        juce::String received;
+    };
+
+    /** A started Lua server on port, with its recorder; stopped when it goes. */
+    struct XPeersServer
+    {
+        explicit XPeersServer (int portNumber) : server (portNumber, ok, 10)
+        {
+            server.XaddLuaListener (&recorder);
+            server.startThread();
+        }
+
+        ~XPeersServer()
+        {
+            server.XstopServer();
+            server.stopThread (10000);
+        }
+
+        XPeersRecorder recorder;
+        bool ok = false;
+        XTCPLuaServer server;
+    };
+
+    /** How one kind of holder behaves: from addresses 127.0.0.2 on, peers
+        per address, each sending bytes every period (from periodMs to
+        periodMs + spreadMs, differing between peers) and connecting again
+        when it finds itself closed: at its next send, or with backAtOnce
+        within 10 ms. */
+    struct XHolders
+    {
+        const char* name;
+        int addresses;
+        int peersPerAddress;
+        int bytes;
+        int periodMs;
+        int spreadMs;
+        bool backAtOnce;
+    };
+
+    /** What a real client met: tries served and how long each took. */
+    struct XTries
+    {
+        int served = 0;
+        juce::Array<double> servedInMs;
+    };
+
+    constexpr int xTries = 5;
+    constexpr double xTryLimitMs = 10000.0;
+
+    double xNowMs()  { return juce::Time::getMillisecondCounterHiRes(); }
+
+    /** Runs holders against a server on port, ticking it once a second as
+        the network timer does; after they have held it for warmUpMs, a real
+        client from 127.0.0.200 tries xTries times to have a request served,
+        each try for up to xTryLimitMs, reconnecting a second after a refusal
+        as a real client would. */
+    XTries xRunAgainst (const XHolders& holders, int port, int warmUpMs)
+    {
+        XPeersServer running (port);
+        XTries tries;
+
+        if (! running.ok)
+            return tries;
+
+        struct XHolder
+        {
+            std::string source;
+            int periodMs;
+            double nextMs;
+            std::unique_ptr<XLoopbackPeer> peer;
+        };
+
+        std::vector<XHolder> peers;
+        const std::string bytes ((size_t) holders.bytes, 'h');
+
+        for (int a = 0; a < holders.addresses; ++a)
+        {
+            for (int p = 0; p < holders.peersPerAddress; ++p)
+            {
+                const int n = (int) peers.size();
+                const int period = holders.periodMs + (holders.spreadMs > 0 ? (n * 7919) % (holders.spreadMs + 1) : 0);
+                peers.push_back ({ "127.0.0." + std::to_string (2 + a), period, xNowMs() + (n * 131) % period, nullptr });
+                peers.back().peer = std::make_unique<XLoopbackPeer> (peers.back().source.c_str(), port);
+                peers.back().peer->send (bytes);
+            }
+        }
+
+        std::atomic<bool> done { false };
+        std::thread holding ([&]
+        {
+            auto nextTick = xNowMs() + 1000.0;
+
+            while (! done)
+            {
+                const auto now = xNowMs();
+
+                if (now >= nextTick)
+                {
+                    running.server.XtimerCallback();
+                    nextTick += 1000.0;
+                }
+
+                for (auto& holder : peers)
+                {
+                    const bool due = now >= holder.nextMs;
+
+                    if ((! due && ! holders.backAtOnce) || (! due && ! holder.peer->closedNow()))
+                        continue;
+
+                    if (holder.peer->closedNow() || (due && ! holder.peer->send (bytes)))
+                    {
+                        holder.peer = std::make_unique<XLoopbackPeer> (holder.source.c_str(), port);
+                        holder.peer->send (bytes);
+                    }
+
+                    if (due)
+                        holder.nextMs = now + holder.periodMs;
+                }
+
+                juce::Thread::sleep (10);
+            }
+        });
+
+        juce::Thread::sleep (warmUpMs);
+
+        for (int t = 1; t <= xTries; ++t)
+        {
+            const auto request = "GET STATUS " + std::to_string (t) + "\r\n";
+            const auto start = xNowMs();
+
+            while (xNowMs() - start < xTryLimitMs)
+            {
+                const auto attempt = xNowMs();
+                XLoopbackPeer client ("127.0.0.200", port);
+
+                if (client.send (request))
+                {
+                    while (xNowMs() - attempt < 1000.0 && ! running.recorder.hasReceived (request) && ! client.closedNow())
+                        juce::Thread::sleep (2);
+
+                    if (running.recorder.hasReceived (request))
+                    {
+                        ++tries.served;
+                        tries.servedInMs.add (xNowMs() - start);
+                        break;
+                    }
+                }
+
+                while (xNowMs() - attempt < 1000.0)
+                    juce::Thread::sleep (10);
+            }
+
+            juce::Thread::sleep (1000);
+        }
+
+        done = true;
+        holding.join();
+        return tries;
+    }
+}
+
+//==============================================================================
+TEST_F (XTCPLuaServerPeersTest, ARealClientIsServedWithinTenSecondsWhateverTheRateOfThePeersHoldingTheServer)
+{
+    // The holders' rates are their own: the rule of the server counts no time.
+    const XHolders cases[] = {
+        { "32 peers of 4 addresses, 16 bytes every 4 s", 4, 8, 16, 4000, 0, false },
+        { "32 peers of 4 addresses, 16 bytes every 2.5 s", 4, 8, 16, 2500, 0, false },
+        { "256 peers of 32 addresses, a byte every 1 to 3 s, back at once when closed", 32, 8, 1, 1000, 2000, true },
+
+        // One step past: twice as many addresses as places.
+        { "128 peers of 64 addresses, a byte every 50 ms, back at once when closed", 64, 2, 1, 50, 0, true },
+    };
+
+    constexpr int count = (int) std::size (cases);
+    XTries results[count];
+    std::vector<std::thread> runs;
+
+    // Each at its real pace, side by side, so that the whole stays within a minute.
+    for (int i = 0; i < count; ++i)
+        runs.emplace_back ([&, i] { results[i] = xRunAgainst (cases[i], 41301 + i, 6000); });
+
+    for (auto& run : runs)
+        run.join();
+
+    for (int i = 0; i < count; ++i)
+    {
+        juce::StringArray times;
+
+        for (auto ms : results[i].servedInMs)
+            times.add (juce::String (juce::roundToInt (ms)) + " ms");
+
+        std::printf ("%s: a real client served in %d of %d tries (%s)\n", cases[i].name, results[i].served, xTries,
+                     times.joinIntoString (", ").toRawUTF8());
+        EXPECT_EQ (results[i].served, xTries) << cases[i].name;
+
+        for (auto ms : results[i].servedInMs)
+            EXPECT_LT (ms, xTryLimitMs) << cases[i].name;
+    }
+}
