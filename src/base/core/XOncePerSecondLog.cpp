@@ -13,21 +13,10 @@ void XOncePerSecondLog::Xlog (const juce::String& text)
 juce::String XOncePerSecondLog::XlineAt (const juce::String& text, juce::uint32 nowMs)
 {
     const juce::ScopedLock sl (lock);
+    juce::uint64 leftOut = 0;
 
-    // The counter wraps after 49 days; the difference still tells the time since.
-    if (written && nowMs - lastWrittenMs < C_periodMs)
-    {
-        ++leftOut;
+    if (! limit.XadmitLine (nowMs, leftOut))
         return {};
-    }
 
-    auto line = text;
-
-    if (leftOut > 0)
-        line << " (and " << leftOut << " more since the last of these lines)";
-
-    written = true;
-    lastWrittenMs = nowMs;
-    leftOut = 0;
-    return line;
+    return text + XLogOncePerSecond::XleftOutText (leftOut);
 }

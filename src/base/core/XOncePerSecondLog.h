@@ -1,14 +1,14 @@
 #pragma once
 
-#include "KavrelTypes.h"
+#include "XLogOncePerSecond.h"
 
 #include <juce_core/juce_core.h>
 
 //==============================================================================
 /**
-    One kind of log line that a flood could repeat (a limit refusing again and
-    again): at most one line is written a second; the lines left out
-    meanwhile are counted, and the next line written ends with
+    XLogOncePerSecond for a kind of line that several threads write (a limit
+    refusing again and again, on whichever thread met it), at one level: at
+    most one line a second, the next one written ending with
     " (and N more since the last of these lines)".
 
     Any thread.
@@ -16,8 +16,6 @@
 class XOncePerSecondLog
 {
 public:
-    static constexpr juce::uint32 C_periodMs = 1000;
-
     explicit XOncePerSecondLog (XLogLevel logLevel = XLOG_ERROR) : level (logLevel) {}
 
     /** Writes text now, with the count of those left out since the last line
@@ -31,7 +29,5 @@ public:
 private:
     const XLogLevel level;
     juce::CriticalSection lock;
-    bool written = false;
-    juce::uint32 lastWrittenMs = 0;
-    int leftOut = 0;
+    XLogOncePerSecond limit;
 };
