@@ -25,12 +25,18 @@ mouse and the keyboard only:
 - a PJLink projector (tools/tp-peer's, on the loopback of the application's
   side of the rig, from its defaults) placed on the project: its address typed
   into its IP dialog, which asks for its Password too, and taken by Return;
-  online, its panel's On reaching the projector and its lamp following the
-  projector's answer; then authentication switched on at the projector (it
-  restarts with a password): the lamp and the panel's state veiled, and the
-  refusal written to the log once; then the Password typed, as dots, into the
-  block's IP dialog and the project online again: the projector takes the
-  panel's On with its digest and the lamp follows again;
+  the projector switched on at itself, the project online and the panel
+  opened: at every look from the panel's first paint its lamp, On and Off
+  show the grey veil of a state not yet known or the projector on, never the
+  design's Off and dark lamp, and then the projector on; the panel's Off and
+  On reaching the projector and its lamp following the projector's answers;
+  then authentication switched on at the projector (it restarts with a
+  password): the lamp and the panel's state veiled, and the refusal written
+  to the log once; then the Password typed, as dots, into the block's IP
+  dialog and the project online again: the projector takes the panel's On
+  with its digest and the lamp follows again; the projector on,
+  its panel closed and reopened, and opened again after going online anew,
+  shows it veiled or on at every look in the same way;
 - a Wall Volume Control dropped on the project, whose double-click says in
   a box that it has no control panel (the model brings no control pages) and
   opens nothing;
@@ -49,6 +55,7 @@ the local Dante services, with Debian's python3 (python3-pil, tesseract-ocr).
 
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -97,6 +104,11 @@ NETWORK_VIEW_BUTTON = (1478, 12)
 TP_PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "tp-peer")
 PROJECTOR = "127.0.0.44"
 PROJECTOR_PASSWORD = "JBMIAProjectorLink"
+# Where the projector's panel, opened online from its block, shows its power
+# lamp and its On button: looked at from the panel's first paint, before
+# its captions can be read, then checked against them.
+PANEL_LAMP = (372, 535)
+PANEL_ON = (420, 453)
 # The component library's search field, under its title; its grey caption
 # reads badly.
 LIBRARY_SEARCH = (127, 56)
@@ -150,6 +162,24 @@ class Projector:
             self.process.wait(30)
         self.process = None
 
+    def tell(self, line):
+        """line given to the projector by one of its own (as its keys or its
+        remote would), while its authentication is off; its answer."""
+        def answer(link):
+            data = b""
+            while not data.endswith(b"\r"):
+                chunk = link.recv(256)
+                if not chunk:
+                    break
+                data += chunk
+            return data.decode("latin-1").rstrip("\r")
+        with socket.create_connection((PROJECTOR, 4352), timeout=30) as link:
+            greeting = answer(link)
+            if greeting != "PJLINK 0":
+                raise StepFailed("the projector greets with %r" % greeting)
+            link.sendall((line + "\r").encode("latin-1"))
+            return answer(link)
+
     def lines(self):
         """The lines this start received, each with whether it began with a
         digest (32 lower-case hex digits), the digest taken off."""
@@ -165,10 +195,55 @@ class Projector:
         return lines
 
 
-def lamp_lit(app, lamp):
-    """The panel's power lamp shows the projector on: its lime green."""
-    red, green, blue = pixel(app, lamp)[:3]
+def lime(colour):
+    """The power lamp's lime green, the projector on."""
+    red, green, blue = colour[:3]
     return green > 150 and red < 120 and blue < 120
+
+
+def lamp_lit(app, lamp):
+    """The panel's power lamp shows the projector on."""
+    return lime(pixel(app, lamp))
+
+
+def veiled(colour):
+    """The light grey veil over a control whose value is not known yet."""
+    return min(colour[:3]) > 150
+
+
+# What the panel's power lamp, On and Off show of the projector on and in
+# standby.
+POWER_ON = {"the lamp": "lit", "On": "lit", "Off": "dark"}
+POWER_STANDBY = {"the lamp": "dark", "On": "dark", "Off": "lit"}
+
+
+def power_shown(picture, lamp, on):
+    """What the panel's power lamp, On and Off each show in a picture:
+    "veiled", "lit", "dark" or "other"; None where the panel is not painted
+    (its black ground missing around them). On and Off are looked at above
+    their captions."""
+    def shown(colour):
+        red, green, blue = colour[:3]
+        if veiled(colour):
+            return "veiled"
+        if lime(colour) or (green > 130 and red < 120 and blue < 120):
+            return "lit"
+        if green < 110 and red < 80 and blue < 80:
+            return "dark"
+        return "other"
+    off = (on[0] + 140, on[1])
+    ground = [(on[0], on[1] - 25), (off[0], off[1] - 25), (lamp[0] + 40, lamp[1])]
+    if any(max(picture.getpixel(point)[:3]) > 10 for point in ground):
+        return None
+    return {"the lamp": shown(picture.getpixel(lamp)),
+            "On": shown(picture.getpixel((on[0], on[1] - 5))),
+            "Off": shown(picture.getpixel((off[0], off[1] - 5)))}
+
+
+def power_showing(app, lamp, on, state):
+    """Whether the panel shows the projector's power state (POWER_ON or
+    POWER_STANDBY) now, unveiled."""
+    return power_shown(app.settled(), lamp, on) == state
 
 
 class Roads:
@@ -423,20 +498,36 @@ class Roads:
         app.click_text(step, item, 30, (ip[0] - 300, ip[1] - 40, 1000, 80))
         return app.wait_text(step, "Device IP", 30, MIDDLE)
 
-    def projector_online(self, app, step, block):
-        """The project loaded to its devices; the projector's panel opened by
-        a double-click on its block; the panel's lamp (x, y) and its On
-        button."""
+    def go_online(self, app, step, asked=True):
+        """The project loaded to its devices, saved first when it was changed
+        (asked)."""
         app.click(*TITLE_BUTTON)
-        question = app.wait_text(step, "Do you wish to save new changes before", 30, MIDDLE)
-        app.click_text(step, "Yes", 30, (question[0], question[1], 400, 100))
+        if asked:
+            question = app.wait_text(step, "Do you wish to save new changes before", 30, MIDDLE)
+            app.click_text(step, "Yes", 30, (question[0], question[1], 400, 100))
         app.wait_text(step, "Load design and parameters to device", 60, (350, 400, 900, 150))
         # The projector's row names the address its IP dialog took.
         app.wait_text(step, PROJECTOR, 30, (350, 450, 900, 250))
         # Ok holds the keyboard as the list opens: Return presses it.
         app.key("Return")
         app.wait_text(step, "Go Back to Design Mode", 60, TITLE_BAR)
+
+    def projector_online(self, app, step, block):
+        """The project loaded to its devices; the projector's panel opened by
+        a double-click on its block and shown once the projector's first
+        answer lifts its veil; the panel's lamp (x, y) and its On button."""
+        self.go_online(app, step)
         app.double_click(*centre(block))
+        lamp, on = self.panel_points(app, step)
+        # A click on a veiled control does nothing.
+        def unveiled():
+            shown = power_shown(app.settled(), lamp, on)
+            return shown is not None and "veiled" not in shown.values()
+        app.wait_for(step, "the lamp and the power buttons unveiled by the projector's first answer", unveiled, 30)
+        return lamp, on
+
+    def panel_points(self, app, step):
+        """The open panel's lamp (x, y) and its On button, read off it."""
         app.wait_text(step, "Input Select", 30, WORK_AREA)
         # The lamp stands left of its caption, which is centred in a box
         # 120 pixels right of the lamp's middle.
@@ -447,14 +538,77 @@ class Roads:
         on = (centre(power)[0] - 70, power[1] + 48)
         return lamp, on
 
-    def back_to_design(self, app, step):
-        """The projector's panel closed by its cross, then back to design
-        mode, the devices' values discarded."""
+    def close_panel(self, app, step):
+        """The projector's panel closed by its cross."""
         app.click(*online_title_button(app, step, "Projector (PJLink)", 0, WORK_AREA))
         app.wait_gone(step, "Input Select", 30, WORK_AREA)
+
+    def back_to_design(self, app, step):
+        """The projector's panel closed, then back to design mode, the
+        devices' values discarded."""
+        self.close_panel(app, step)
         app.click(*TITLE_BUTTON)
         app.click_text(step, "Discard", 30, MIDDLE)
         app.wait_text(step, "Design Mode", 30, MODE)
+
+    def panel_opens_on(self, app, step, block, lamp, on):
+        """A double-click on the block, the projector on, then the screen
+        looked at look after look: from the panel's first paint each of its
+        lamp (x, y), On and Off shows the grey veil or the projector's state,
+        never its design's Off and dark lamp, until all three show it on."""
+        app.double_click(*centre(block))
+        deadline = time.time() + 30 * SLACK
+        first = None
+        veiled_looks = looks = 0
+        while True:
+            if not app.alive():
+                raise StepFailed("%s: the application ended (status %s)" % (step, app.process.returncode))
+            picture = app.screen()
+            shown = power_shown(picture, lamp, on)
+            if shown is not None:
+                looks += 1
+                first = first or picture
+                wrong = ["%s %s" % (name, seen) for name, seen in shown.items() if seen not in ("veiled", POWER_ON[name])]
+                if wrong:
+                    app.shot("projector-design-state", picture)
+                    raise StepFailed("%s: at look %d from the panel's first paint it shows %s while the projector is on"
+                                     % (step, looks, ", ".join(wrong)))
+                if shown == POWER_ON:
+                    break
+                veiled_looks += 1
+            if time.time() > deadline:
+                app.shot("timed-out", picture)
+                raise StepFailed("%s: the panel did not show the projector on within %d s (last seen: %s)"
+                                 % (step, 30 * SLACK, shown))
+        app.shot("projector-first-paint", first)
+        print("%s: %d looks at the painted panel, %d of them veiled" % (step, looks, veiled_looks), flush=True)
+
+    def panel_first_opened_on(self, app, block):
+        """The projector switched on at itself before the project goes
+        online: its panel, opened for the first time, shows it on or veiled;
+        the panel's lamp and On, read off it."""
+        step = "the projector switched on at itself: its panel first opened online shows it veiled or on"
+        answer = self.projector.tell("%1POWR 1")
+        if answer != "%1POWR=OK":
+            raise StepFailed("%s: the projector answers %r" % (step, answer))
+        self.go_online(app, step)
+        self.panel_opens_on(app, step, block, PANEL_LAMP, PANEL_ON)
+        lamp, on = self.panel_points(app, step)
+        if max(abs(a - b) for a, b in zip(lamp + on, PANEL_LAMP + PANEL_ON)) > 4:
+            raise StepFailed("%s: the panel shows its lamp at %s and On at %s, not where it was looked at (%s, %s)"
+                             % (step, lamp, on, PANEL_LAMP, PANEL_ON))
+        return lamp, on
+
+    def panel_of_projector_on(self, app, block, lamp, on):
+        """The panel of the projector switched on, reopened online and opened
+        after going online anew."""
+        step = "the projector on: its panel reopened shows it veiled or on"
+        self.close_panel(app, step)
+        self.panel_opens_on(app, step, block, lamp, on)
+        step = "the projector on: its panel opened online anew shows it veiled or on"
+        self.back_to_design(app, step)
+        self.go_online(app, step, asked=False)
+        self.panel_opens_on(app, step, block, lamp, on)
 
     def pjlink_projector(self, app):
         step = "a PJLink projector placed and given its address in its IP dialog"
@@ -479,14 +633,19 @@ class Roads:
         app.key("Return")
         app.wait_gone(step, "Device IP", 30, MIDDLE)
 
-        step = "online: the projector takes the panel's On and the lamp follows it"
-        lamp, on = self.projector_online(app, step, block)
-        app.shot("projector-panel")
-        if lamp_lit(app, lamp):
-            raise StepFailed("%s: the lamp is lit while the projector is in standby" % step)
+        lamp, on = self.panel_first_opened_on(app, block)
+
+        step = "online: the projector takes the panel's Off and On and the lamp follows them"
+        told = len(self.projector.lines())
+        app.click(on[0] + 140, on[1])
+        app.wait_for(step, "the projector switched to standby by \"%1POWR 0\"",
+                     lambda: ("%1POWR 0", False) in self.projector.lines()[told:], 30)
+        app.wait_for(step, "the lamp dark and Off lit by the projector's answer",
+                     lambda: power_showing(app, lamp, on, POWER_STANDBY), 30)
+        app.shot("projector-standby")
         app.click(*on)
         app.wait_for(step, "the projector switched on by \"%1POWR 1\"",
-                     lambda: ("%1POWR 1", False) in self.projector.lines(), 30)
+                     lambda: ("%1POWR 1", False) in self.projector.lines()[told:], 30)
         app.wait_for(step, "the lamp lit by the projector's answer", lambda: lamp_lit(app, lamp), 30)
         app.shot("projector-on")
 
@@ -528,6 +687,7 @@ class Roads:
         if any(PROJECTOR_PASSWORD in line for line in open(os.path.join(data_folder(app), "PelmorSystem.log"),
                                                           encoding="utf-8", errors="replace")):
             raise StepFailed("%s: the password stands in the log" % step)
+        self.panel_of_projector_on(app, block, lamp, on)
         self.back_to_design(app, step)
         self.projector.stop()
 
