@@ -1,0 +1,136 @@
+#pragma once
+
+#include <model/connectivity/XChannelCounts.h>
+
+#include <unordered_map>
+#include <vector>
+
+class XGUIConnectivityComponent;
+class XGUIIO;
+class XGUILink;
+
+//==============================================================================
+/**
+    A batch of routes on the editor's blocks. While one lives, a block side
+    whose walk is long (XChannelCounts::XisWorthCounting: many points or
+    wires) answers the router's channel questions from counts of the
+    channels its wires take, as the model's layout does, instead of walking
+    its point views at every test; the counts are made the first time the
+    side is asked. A canvas opening its design, a drag step and each wire's
+    route run in one, so a batch looks once at each side it asks and then
+    costs at most XLinkRouter::C_maxChannelTests look-ups a wire, whatever
+    the blocks at its ends hold.
+
+    While a scope lives, every change of the wires a count holds is passed
+    on: a wire attached to a counted side is counted (XnoteAttached), a
+    wire's changed corners move its counts (XnoteCornersChanged), and
+    anything else that changes a block's points, its wire lists or a wire's
+    place drops every count (XforgetCounts), to be made again where asked.
+    When the outermost scope ends the counts go, so that nothing done
+    between two batches (a corner dragged, a wire deleted, an undo) needs to
+    keep them.
+
+    @code
+    {
+        XGUIRoutingScope routes;    // joins the scope living, if any
+        for (auto* wire : wires)
+            wire->xautoRouteLink();
+    }
+    @endcode
+
+    Scopes nest; the outermost one holds the counts. Message thread only.
+*/
+class XGUIRoutingScope
+{
+public:
+    /** Opens a scope, or joins the one living. */
+    XGUIRoutingScope()      { if (living == nullptr) xopen(); }
+
+    /** The outermost scope drops every count. */
+    ~XGUIRoutingScope()     { if (outermost) xclose(); }
+
+    //==============================================================================
+    /** @name What changes the counts */
+    /** @{ */
+    /** wire has just been added to a wire list of point, a point view of
+        block (once: not when it was listed there already): counted there
+        when that side is counted. */
+    static void XnoteAttached (const XGUIConnectivityComponent& block, const XGUIIO& point, const XGUILink& wire);
+
+    /** wire's corners may have changed: its counts follow. */
+    static void XnoteCornersChanged (const XGUILink& wire)
+    {
+        // Every route a wire takes ends here: most have nothing counted.
+        if (living != nullptr && ! living->wiresAt.empty())
+            living->xmoveCounts (wire);
+    }
+
+    /** Drops every count of the scope living (nothing without one): they
+        are made again where asked. */
+    static void XforgetCounts();
+    /** @} */
+
+    //==============================================================================
+    /** The state of one side of a block in the scope: held by the block. */
+    struct XSide
+    {
+        unsigned long long generation = 0;  ///< the scope's generation it was looked at in; 0: never
+        bool counted = false;
+        int entries = 0;                    ///< what a walk of the side looks at
+        XChannelCounts counts;
+    };
+
+    /** The counts side, one side of block, answers from, made if the side
+        was not looked at in this scope; null when no scope lives or the
+        side is walked. */
+    static XChannelCounts* XgetCounts (const XGUIConnectivityComponent& block, bool inputs, XSide& side)
+    {
+        if (living == nullptr)
+            return nullptr;
+
+        if (side.generation != generation)
+            living->xlookAt (block, inputs, side);
+
+        return side.counted ? &side.counts : nullptr;
+    }
+
+private:
+    /** One place a wire counts at: the side, the role, and the channels
+        it was counted in (as its corners were when last counted). */
+    struct XCounted
+    {
+        const XGUIConnectivityComponent* block = nullptr;
+        bool inputs = false;
+        XChannelCounts::XRole role = XChannelCounts::XRole::leaving;
+        bool counted[2] {};                 ///< horizontal, vertical
+        int channel[2] {};
+    };
+
+    void xopen();
+    void xclose();
+
+    /** Decides whether side, one side of block, is counted, and counts it. */
+    void xlookAt (const XGUIConnectivityComponent& block, bool inputs, XSide& side);
+
+    /** Counts wire at side inputs of block, in role, and notes where. */
+    void xcount (const XGUIConnectivityComponent& block, bool inputs, const XGUILink& wire, XChannelCounts::XRole role);
+
+    /** Takes the channels of one place out of its side's counts (-1) or puts them in (+1). */
+    static void xapply (const XCounted& place, int delta);
+
+    /** Moves the counts of wire to the channels its corners take now. */
+    void xmoveCounts (const XGUILink& wire);
+
+    /** The outermost scope living, or null. */
+    static XGUIRoutingScope* living;
+
+    /** Changes at each outermost scope and each forgetting, so that a side
+        holding another knows its counts are not the scope's; 0 is none. */
+    static unsigned long long generation;
+
+    bool outermost = false;
+    std::unordered_map<const XGUILink*, std::vector<XCounted>> wiresAt;
+    std::vector<XSide*> countedSides;      ///< of the blocks, the sides counted in this scope
+
+    JUCE_DECLARE_NON_COPYABLE (XGUIRoutingScope)
+};
