@@ -15,7 +15,15 @@
 // window: a drag step of the modules that show with the window painted where
 // the canvas asked (and how many kept module images it rendered again), and a
 // scroll step.
+// - BM_OpenFanned/points/blocks: a schematic of one module of `points`
+//   outputs fanned to `blocks` modules stacked one below the other, each of
+//   their inputs fed from the same output, opened on the canvas as its file
+//   brings it (10 x 10 blocks, no wire routed): 64 x 16 = 1,024 and 256 x 16
+//   = 4,096 wires to 16 blocks, 64 x 64 = 4,096 and 256 x 64 = 16,384 to 64;
+//   counters: the wire views, the router's channel tests per wire and the
+//   point views and wires looked at per test.
 
+#include "XFannedSchematic.h"
 #include "XProcessCPUTime.h"
 
 #include <definitions/library/BinaryData.h>
@@ -216,6 +224,50 @@ namespace
             world.open();
 
         state.counters["wires"] = wireBenchmarkViews (*world.editor).size();
+    }
+
+    void BM_OpenFanned (benchmark::State& state)
+    {
+        // The classes, the constants and the DSP library of the wire world.
+        wireBenchmarkWorld();
+        WireBenchmarkSheet sheet;
+
+        if (XbuildFannedSchematic (sheet, (int) state.range (0), (int) state.range (1)).empty())
+        {
+            state.SkipWithError ("no Level module");
+            return;
+        }
+
+        sheet.XclearUndoBuffer();
+        std::unique_ptr<XBaseEditor> editor;
+        int wires = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            editor.reset();
+            wires = XunshowSchematic (sheet);
+            state.ResumeTiming();
+
+            editor = std::make_unique<XBaseEditor> (&sheet);
+            editor->setBounds (0, 0, wireBenchmarkWidth, wireBenchmarkHeight);
+            editor->XinstantiateContainerGUIComponent();
+        }
+
+        // What the router's channel questions cost the last opening.
+        XGUIConnectivityComponent::XRoutingWork work;
+
+        for (auto* child : editor->children)
+            if (auto* block = dynamic_cast<XGUIConnectivityComponent*> (child))
+            {
+                work.tests += block->XgetRoutingWork().tests;
+                work.looks += block->XgetRoutingWork().looks;
+            }
+
+        editor.reset();
+        state.counters["wires"] = wires;
+        state.counters["tests_per_wire"] = wires > 0 ? (double) work.tests / wires : 0.0;
+        state.counters["looks_per_test"] = work.tests > 0 ? (double) work.looks / (double) work.tests : 0.0;
     }
 
     void BM_WireFullRepaint (benchmark::State& state)
@@ -622,6 +674,8 @@ namespace
 }
 
 BENCHMARK (BM_WireOpen)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_OpenFanned)->Args ({ 64, 16 })->Args ({ 256, 16 })->Args ({ 64, 64 })->Args ({ 256, 64 })
+    ->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_WireFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireViewportRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireRoute2000)->Unit (benchmark::kMillisecond);
