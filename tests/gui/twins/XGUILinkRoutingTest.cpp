@@ -1,8 +1,9 @@
 // The router on the editor's blocks: what its channel questions cost a
-// canvas opening a fan of wires from one module.
+// canvas opening a fan of wires from one module, the routes it lays there,
+// and the counts that answer those questions while edits change the wires.
 
+#include "../system/XSystemCanvasTestSupport.h"
 #include "XFannedSchematic.h"
-#include "XWireTestSupport.h"
 
 #include <gui/twins/XGUIRoutingScope.h>
 #include <model/connectivity/XChannelCounts.h>
@@ -210,5 +211,86 @@ TEST_F (XGUILinkRoutingTest, CountsKeptThroughEditsAnswerAsAWalkOfThePoints)
     {
         edit.make();
         EXPECT_GE (xexpectCountsAsWalked (*editor, edit.name), 4) << edit.name;
+    }
+}
+
+namespace
+{
+    using XGUILinkRoutingInOutTest = XSystemCanvasTest;
+
+    /** The index of block's first in-out point; -1 without one. */
+    int xinOutPoint (XConnectivityComponent& block)
+    {
+        for (int i = 0; i < block.inputPoints.size(); ++i)
+            if (block.inputPoints[i]->ioInOut == XIO_INOUT)
+                return i;
+
+        return -1;
+    }
+}
+
+TEST_F (XGUILinkRoutingInOutTest, CountsOfInOutWiresAnswerAsAWalkOfThePoints)
+{
+    // The network ports of 20 amplifiers (2 inputs, 2 outputs, a network
+    // port), left and right of a hub, all wired to the hub's: its in-out
+    // point holds 20 arriving wires.
+    auto& hub = addComponent (75005, 600, 400);
+    const int hubPort = xinOutPoint (hub);
+    ASSERT_GE (hubPort, 0);
+
+    for (int k = 0; k < 20; ++k)
+    {
+        auto& from = addComponent (75005, k < 10 ? 20 : 1000, 20 + 150 * (k % 10));
+        const int port = xinOutPoint (from);
+        ASSERT_GE (port, 0);
+        ASSERT_NE (from.inputPoints[port]->XcreateNewInputAndOutputSourceLink ((unsigned short) from.componentID, port,
+                                                                              (unsigned short) hub.componentID, hubPort),
+                   nullptr) << k;
+    }
+
+    sheet.XclearUndoBuffer();
+
+    // The opening's counts, kept through the edits.
+    const XGUIRoutingScope batch;
+    makeEditor();
+    auto& hubView = *block (hub);
+    ASSERT_EQ (hubView.XgetInputPoint (hubPort)->inOutDestLinks.size(), 20);
+    EXPECT_TRUE (xanswersFromCounts (hubView, true));
+    xexpectCountsAsWalked (*editor, "opened");
+
+    auto* arriving = dynamic_cast<XGUILink*> (hubView.XgetInputPoint (hubPort)->inOutDestLinks[3]);
+    ASSERT_NE (arriving, nullptr);
+
+    struct Edit { const char* name; std::function<void()> make; };
+    const Edit edits[] = {
+        { "move hub", [&]
+          {
+              editor->xdeSelectAll();
+              editor->XguiComponentSingleSelectRequestHandler (&hubView);
+              editor->XguiComponentStartMoveResizeRequestHandler();
+              editor->XguiComponentDragRequestHandler (-200, 70, 0, 0);
+              pump();
+              editor->XguiComponentEndMoveResizeRequestHandler();
+          } },
+        { "delete wire", [&]
+          {
+              editor->xdeSelectAll();
+              editor->XguiLinkSingleSelectRequestHandler (arriving);
+              editor->XguiComponentDeleteRequestHandler();
+              EXPECT_EQ (hubView.XgetInputPoint (hubPort)->inOutDestLinks.size(), 19);
+          } },
+        { "undo", [&]
+          {
+              sheet.XperformUndoAction();
+              pump (20);
+              EXPECT_EQ (hubView.XgetInputPoint (hubPort)->inOutDestLinks.size(), 20);
+          } },
+    };
+
+    for (const auto& edit : edits)
+    {
+        edit.make();
+        EXPECT_TRUE (xanswersFromCounts (hubView, true)) << edit.name;
+        xexpectCountsAsWalked (*editor, edit.name);
     }
 }
