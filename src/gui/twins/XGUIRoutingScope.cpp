@@ -4,7 +4,8 @@
 #include "XGUIIO.h"
 #include "XGUILink.h"
 
-XGUIRoutingScope* XGUIRoutingScope::living = nullptr;
+bool XGUIRoutingScope::open = false;
+bool XGUIRoutingScope::anyCounted = false;
 unsigned long long XGUIRoutingScope::generation = 0;
 
 namespace
@@ -16,24 +17,10 @@ namespace
     }
 }
 
-void XGUIRoutingScope::xopen()
+XGUIRoutingScope::XCountedWires& XGUIRoutingScope::xcounted()
 {
-    // The counts are the views', which live on the message thread.
-    JUCE_ASSERT_MESSAGE_THREAD
-
-    outermost = true;
-    living = this;
-    ++generation;
-}
-
-void XGUIRoutingScope::xclose()
-{
-    // The maps of a fan's counts are large: they go with the batch.
-    for (auto* side : countedSides)
-        side->counts.Xclear();
-
-    living = nullptr;
-    ++generation;
+    static XCountedWires counted;
+    return counted;
 }
 
 //==============================================================================
@@ -61,7 +48,8 @@ void XGUIRoutingScope::xlookAt (const XGUIConnectivityComponent& block, bool inp
     if (! side.counted)
         return;
 
-    countedSides.push_back (&side);
+    xcounted().sides.push_back (&side);
+    anyCounted = true;
 
     for (int i = 0; i < walked; ++i)
         if (auto* point = points.getUnchecked (i))
@@ -83,7 +71,14 @@ void XGUIRoutingScope::xcount (const XGUIConnectivityComponent& block, bool inpu
         place.counted[v] = XChannelCounts::XgetChannel (wire.cornerCount, wire.cornerX, wire.cornerY, role, v == 1, place.channel[v]);
 
     xapply (place, 1);
-    wiresAt[&wire].push_back (place);
+
+    // A wire counts at one or two places: its places are chained, not kept
+    // in a list of their own.
+    auto& counted = xcounted();
+    auto& first = counted.firstPlace.try_emplace (&wire, -1).first->second;
+    place.next = first;
+    first = (int) counted.places.size();
+    counted.places.push_back (place);
 }
 
 void XGUIRoutingScope::xapply (const XCounted& place, int delta)
@@ -98,9 +93,7 @@ void XGUIRoutingScope::xapply (const XCounted& place, int delta)
 //==============================================================================
 void XGUIRoutingScope::XnoteAttached (const XGUIConnectivityComponent& block, const XGUIIO& point, const XGUILink& wire)
 {
-    auto* scope = living;
-
-    if (scope == nullptr)
+    if (! open)
         return;
 
     for (const bool inputs : { false, true })
@@ -128,20 +121,19 @@ void XGUIRoutingScope::XnoteAttached (const XGUIConnectivityComponent& block, co
         point.XforEachChannelWire ([&] (XGUILink& listed, XChannelCounts::XRole role)
         {
             if (&listed == &wire)
-                scope->xcount (block, inputs, wire, role);
+                xcount (block, inputs, wire, role);
         });
     }
 }
 
 void XGUIRoutingScope::xmoveCounts (const XGUILink& wire)
 {
-    const auto found = wiresAt.find (&wire);
+    auto& counted = xcounted();
+    const auto found = counted.firstPlace.find (&wire);
 
-    if (found == wiresAt.end())
-        return;
-
-    for (auto& place : found->second)
+    for (int i = found != counted.firstPlace.end() ? found->second : -1; i >= 0; i = counted.places[(size_t) i].next)
     {
+        auto& place = counted.places[(size_t) i];
         xapply (place, -1);
 
         for (int v = 0; v < 2; ++v)
@@ -154,15 +146,20 @@ void XGUIRoutingScope::xmoveCounts (const XGUILink& wire)
 
 void XGUIRoutingScope::XforgetCounts()
 {
-    auto* scope = living;
-
-    if (scope == nullptr)
+    if (! open)
         return;
 
-    for (auto* side : scope->countedSides)
-        side->counts.Xclear();
+    // The maps of a fan's counts are large: they go with the counts.
+    if (anyCounted)
+    {
+        auto& counted = xcounted();
 
-    scope->countedSides.clear();
-    scope->wiresAt.clear();
+        for (auto* side : counted.sides)
+            side->counts.Xclear();
+
+        counted = {};
+        anyCounted = false;
+    }
+
     ++generation;
 }

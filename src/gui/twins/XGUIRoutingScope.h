@@ -44,10 +44,31 @@ class XGUIRoutingScope
 {
 public:
     /** Opens a scope, or joins the one living. */
-    XGUIRoutingScope()      { if (living == nullptr) xopen(); }
+    XGUIRoutingScope() noexcept : outermost (! open)
+    {
+        // The counts are the views', which live on the message thread.
+        JUCE_ASSERT_MESSAGE_THREAD
+
+        // Each wire's route opens one: nothing here may cost more than a flag.
+        if (outermost)
+        {
+            open = true;
+            ++generation;
+        }
+    }
 
     /** The outermost scope drops every count. */
-    ~XGUIRoutingScope()     { if (outermost) xclose(); }
+    ~XGUIRoutingScope()
+    {
+        if (! outermost)
+            return;
+
+        if (anyCounted)
+            XforgetCounts();
+
+        open = false;
+        ++generation;
+    }
 
     //==============================================================================
     /** @name What changes the counts */
@@ -61,8 +82,8 @@ public:
     static void XnoteCornersChanged (const XGUILink& wire)
     {
         // Every route a wire takes ends here: most have nothing counted.
-        if (living != nullptr && ! living->wiresAt.empty())
-            living->xmoveCounts (wire);
+        if (anyCounted)
+            xmoveCounts (wire);
     }
 
     /** Drops every count of the scope living (nothing without one): they
@@ -85,11 +106,11 @@ public:
         side is walked. */
     static XChannelCounts* XgetCounts (const XGUIConnectivityComponent& block, bool inputs, XSide& side)
     {
-        if (living == nullptr)
+        if (! open)
             return nullptr;
 
         if (side.generation != generation)
-            living->xlookAt (block, inputs, side);
+            xlookAt (block, inputs, side);
 
         return side.counted ? &side.counts : nullptr;
     }
@@ -104,33 +125,40 @@ private:
         XChannelCounts::XRole role = XChannelCounts::XRole::leaving;
         bool counted[2] {};                 ///< horizontal, vertical
         int channel[2] {};
+        int next = -1;                      ///< the wire's next place; -1: none
     };
 
-    void xopen();
-    void xclose();
-
     /** Decides whether side, one side of block, is counted, and counts it. */
-    void xlookAt (const XGUIConnectivityComponent& block, bool inputs, XSide& side);
+    static void xlookAt (const XGUIConnectivityComponent& block, bool inputs, XSide& side);
 
     /** Counts wire at side inputs of block, in role, and notes where. */
-    void xcount (const XGUIConnectivityComponent& block, bool inputs, const XGUILink& wire, XChannelCounts::XRole role);
+    static void xcount (const XGUIConnectivityComponent& block, bool inputs, const XGUILink& wire, XChannelCounts::XRole role);
 
     /** Takes the channels of one place out of its side's counts (-1) or puts them in (+1). */
     static void xapply (const XCounted& place, int delta);
 
     /** Moves the counts of wire to the channels its corners take now. */
-    void xmoveCounts (const XGUILink& wire);
+    static void xmoveCounts (const XGUILink& wire);
 
-    /** The outermost scope living, or null. */
-    static XGUIRoutingScope* living;
+    /** Where the counted wires count (each wire's first place, and the
+        places), and the sides counted: the living scope's. */
+    struct XCountedWires
+    {
+        std::unordered_map<const XGUILink*, int> firstPlace;
+        std::vector<XCounted> places;
+        std::vector<XSide*> sides;
+    };
+
+    static XCountedWires& xcounted();
+
+    const bool outermost;
+
+    /** Whether a scope lives, and whether any side was counted in it. */
+    static bool open, anyCounted;
 
     /** Changes at each outermost scope and each forgetting, so that a side
         holding another knows its counts are not the scope's; 0 is none. */
     static unsigned long long generation;
-
-    bool outermost = false;
-    std::unordered_map<const XGUILink*, std::vector<XCounted>> wiresAt;
-    std::vector<XSide*> countedSides;      ///< of the blocks, the sides counted in this scope
 
     JUCE_DECLARE_NON_COPYABLE (XGUIRoutingScope)
 };
