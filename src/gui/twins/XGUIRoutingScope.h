@@ -38,7 +38,8 @@ class XGUILink;
     }
     @endcode
 
-    Scopes nest; the outermost one holds the counts. Message thread only.
+    Scopes nest: the counts live until the outermost one ends. Message
+    thread only.
 */
 class XGUIRoutingScope
 {
