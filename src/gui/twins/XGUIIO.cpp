@@ -616,12 +616,6 @@ bool XGUIIO::XisChannelUsed (bool vertical, int c, int& looked) const
     });
 }
 
-int XGUIIO::XgetChannelEntries() const noexcept
-{
-    return behaviour != XIO_INPUT && behaviour != XIO_INOUT ? outputLinks.size() + inOutSourceLinks.size()
-                                                            : (inputLink != nullptr ? 1 : 0) + inOutDestLinks.size();
-}
-
 void XGUIIO::XforEachChannelWire (const std::function<void (XGUILink&, XChannelCounts::XRole)>& noted) const
 {
     xvisitChannelWires ([&noted] (XGUILink& link, XChannelCounts::XRole role)

@@ -171,11 +171,6 @@ public:
         wires looked at. */
     bool XisChannelUsed (bool vertical, int c, int& looked) const;
 
-    /** The entries of the wire lists the channel questions read here: an
-        output point's outgoing lists, or an input or in-out point's
-        incoming wire and in-out wires arriving. */
-    int XgetChannelEntries() const noexcept;
-
     /** Calls noted for each wire whose channels count at this point, with its
         role here (XChannelCounts): the wires the channel questions read. */
     void XforEachChannelWire (const std::function<void (XGUILink&, XChannelCounts::XRole)>& noted) const;

@@ -102,8 +102,9 @@ bool XGUIConnectivityComponent::XshowsAnyPoint (bool inputs) const
 bool XGUIConnectivityComponent::XisSideChannelUsed (bool inputs, bool vertical, int c) const
 {
     ++routingWork.tests;
+    auto& side = routingSides[inputs ? 1 : 0];
 
-    if (auto* counts = XGUIRoutingScope::XgetCounts (*this, inputs, routingSides[inputs ? 1 : 0]))
+    if (auto* counts = XGUIRoutingScope::XgetCounts (side))
         return counts->XisUsed (vertical, c);
 
     int looked = 0;
@@ -114,6 +115,9 @@ bool XGUIConnectivityComponent::XisSideChannelUsed (bool inputs, bool vertical, 
                                                    return point.XisChannelUsed (vertical, c, looked);
                                                });
     routingWork.looks += looked;
+
+    // A side found long is counted for the rest of the batch.
+    XGUIRoutingScope::XnoteWalk (*this, inputs, side, looked);
     return used;
 }
 

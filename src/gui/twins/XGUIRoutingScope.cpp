@@ -24,34 +24,16 @@ XGUIRoutingScope::XCountedWires& XGUIRoutingScope::xcounted()
 }
 
 //==============================================================================
-void XGUIRoutingScope::xlookAt (const XGUIConnectivityComponent& block, bool inputs, XSide& side)
+void XGUIRoutingScope::xcountSide (const XGUIConnectivityComponent& block, bool inputs, XSide& side)
 {
+    // A side's counts are empty here: those of a scope go when it drops them.
     side.generation = generation;
-    side.counted = false;
-    side.counts.Xclear();
-    side.entries = 0;
-
-    const auto& points = inputs ? block.inputPoints : block.outputPoints;
-    const int walked = xGUIRoutingWalked (block, inputs);
-
-    // Whether to count is decided from the lengths of the lists a walk
-    // reads, without looking at the wires in them.
-    for (int i = 0; i < walked; ++i)
-        if (auto* point = points.getUnchecked (i))
-        {
-            side.entries += 1 + point->XgetChannelEntries();
-            ++block.routingWork.looks;
-        }
-
-    side.counted = XChannelCounts::XisWorthCounting (side.entries);
-
-    if (! side.counted)
-        return;
-
     xcounted().sides.push_back (&side);
     anyCounted = true;
 
-    for (int i = 0; i < walked; ++i)
+    const auto& points = inputs ? block.inputPoints : block.outputPoints;
+
+    for (int i = 0, walked = xGUIRoutingWalked (block, inputs); i < walked; ++i)
         if (auto* point = points.getUnchecked (i))
             point->XforEachChannelWire ([&] (XGUILink& wire, XChannelCounts::XRole role)
             {
@@ -98,25 +80,14 @@ void XGUIRoutingScope::XnoteAttached (const XGUIConnectivityComponent& block, co
 
     for (const bool inputs : { false, true })
     {
-        auto& side = block.routingSides[inputs ? 1 : 0];
-
-        // A side not looked at yet is counted from its lists when asked.
-        if (side.generation != generation)
+        // A side walked still reads its lists at each test.
+        if (block.routingSides[inputs ? 1 : 0].generation != generation)
             continue;
 
         const int index = (inputs ? block.inputPoints : block.outputPoints).indexOf (const_cast<XGUIIO*> (&point));
 
         if (index < 0 || index >= xGUIRoutingWalked (block, inputs))
             continue;
-
-        if (! side.counted)
-        {
-            // A walked side that grows past a short walk is counted when next asked.
-            if (XChannelCounts::XisWorthCounting (++side.entries))
-                side.generation = 0;
-
-            continue;
-        }
 
         point.XforEachChannelWire ([&] (XGUILink& listed, XChannelCounts::XRole role)
         {

@@ -12,20 +12,21 @@ class XGUILink;
 //==============================================================================
 /**
     A batch of routes on the editor's blocks. While one lives, a block side
-    whose walk is long (XChannelCounts::XisWorthCounting: many points or
-    wires) answers the router's channel questions from counts of the
-    channels its wires take, as the model's layout does, instead of walking
-    its point views at every test; the counts are made the first time the
-    side is asked. A canvas opening its design, a drag step and each wire's
-    route run in one, so a batch looks once at each side it asks and then
-    costs at most XLinkRouter::C_maxChannelTests look-ups a wire, whatever
-    the blocks at its ends hold.
+    whose walk turned out long (more than XChannelCounts::C_walkedEntries
+    points and wires looked at) answers the router's channel questions from
+    then on from counts of the channels its wires take, as the model's
+    layout does, instead of walking its point views at every test. A canvas
+    opening its design, a drag step and each wire's route run in one, so a
+    batch walks each long side it asks once, counts it once, and then costs
+    at most XLinkRouter::C_maxChannelTests look-ups a wire, whatever the
+    blocks at its ends hold; a short side is walked as before.
 
     While a scope lives, every change of the wires a count holds is passed
     on: a wire attached to a counted side is counted (XnoteAttached), a
     wire's changed corners move its counts (XnoteCornersChanged), and
     anything else that changes a block's points, its wire lists or a wire's
-    place drops every count (XforgetCounts), to be made again where asked.
+    place drops every count (XforgetCounts): a side is counted again after
+    its next long walk.
     When the outermost scope ends the counts go, so that nothing done
     between two batches (a corner dragged, a wire deleted, an undo) needs to
     keep them.
@@ -96,24 +97,24 @@ public:
     /** The state of one side of a block in the scope: held by the block. */
     struct XSide
     {
-        unsigned long long generation = 0;  ///< the scope's generation it was looked at in; 0: never
-        bool counted = false;
-        int entries = 0;                    ///< what a walk of the side looks at
+        unsigned long long generation = 0;  ///< the scope's generation it was counted in; 0: never
         XChannelCounts counts;
     };
 
-    /** The counts side, one side of block, answers from, made if the side
-        was not looked at in this scope; null when no scope lives or the
-        side is walked. */
-    static XChannelCounts* XgetCounts (const XGUIConnectivityComponent& block, bool inputs, XSide& side)
+    /** The counts side answers from in the scope living; null when it is walked. */
+    static XChannelCounts* XgetCounts (XSide& side) noexcept
     {
-        if (! open)
-            return nullptr;
+        // Most batches count nothing: the side is not even looked at.
+        return anyCounted && side.generation == generation ? &side.counts : nullptr;
+    }
 
-        if (side.generation != generation)
-            xlookAt (block, inputs, side);
-
-        return side.counted ? &side.counts : nullptr;
+    /** A walk of side, one side of block, looked at looked point views and
+        wires: once that is long, the side is counted, and answers from its
+        counts while the scope lives. */
+    static void XnoteWalk (const XGUIConnectivityComponent& block, bool inputs, XSide& side, int looked)
+    {
+        if (open && XChannelCounts::XisWorthCounting (looked))
+            xcountSide (block, inputs, side);
     }
 
 private:
@@ -129,8 +130,8 @@ private:
         int next = -1;                      ///< the wire's next place; -1: none
     };
 
-    /** Decides whether side, one side of block, is counted, and counts it. */
-    static void xlookAt (const XGUIConnectivityComponent& block, bool inputs, XSide& side);
+    /** Counts the wires of side, one side of block, from now on. */
+    static void xcountSide (const XGUIConnectivityComponent& block, bool inputs, XSide& side);
 
     /** Counts wire at side inputs of block, in role, and notes where. */
     static void xcount (const XGUIConnectivityComponent& block, bool inputs, const XGUILink& wire, XChannelCounts::XRole role);

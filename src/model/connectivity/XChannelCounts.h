@@ -9,10 +9,9 @@
     The channels the wires at one side of a block take beside it, counted:
     the wire router's question "does a wire at this side already run in
     channel c?" is then one look-up however many points and wires the side
-    holds. The schematic's model (XModelRoutingBlock) and its editor's blocks
-    (XGUIConnectivityComponent) count their own wires with it while they lay
-    routes, and read a wire's channels through XgetChannel whether they count
-    or walk.
+    holds. The schematic's model (XModelRoutingBlock) and the editor's
+    blocks count their own wires with it while they lay routes, and read a
+    wire's channels through XgetChannel whether they count or walk.
 
     A wire counts in the role it has at its point. Whoever changes the path
     of a counted wire takes the old path out (delta -1) and puts the new one

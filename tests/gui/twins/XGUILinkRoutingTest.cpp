@@ -14,8 +14,8 @@ namespace
     using XGUILinkRoutingTest = XWireFixture;
 
     /** The router's work at every block of editor, summed, and what a walk of
-        every side of them looks at once: its shown points and the entries of
-        their wire lists. */
+        every side of them looks at once at most: its points and the entries
+        of their wire lists. */
     struct XEditorRoutingWork
     {
         juce::int64 tests = 0, looks = 0, entries = 0;
@@ -35,7 +35,8 @@ namespace
                 for (auto* points : { &block->inputPoints, &block->outputPoints })
                     for (auto* point : *points)
                         if (point != nullptr)
-                            sum.entries += 1 + point->XgetChannelEntries();
+                            sum.entries += 1 + point->outputLinks.size() + point->inOutSourceLinks.size()
+                                         + (point->inputLink != nullptr ? 1 : 0) + point->inOutDestLinks.size();
             }
 
         return sum;
@@ -89,12 +90,14 @@ TEST_F (XGUILinkRoutingTest, AnOpenedFanHasTheRoutesOfTheModelsLayout)
 namespace
 {
     /** Whether side inputs of block answers the router from counts: once
-        asked, a question there looks at nothing. */
+        asked about a channel no wire takes (a walk of it all), a question
+        there looks at nothing. */
     bool xanswersFromCounts (const XGUIConnectivityComponent& block, bool inputs)
     {
-        block.XisSideChannelUsed (inputs, true, 0);
+        constexpr int nowhere = -1000000;
+        block.XisSideChannelUsed (inputs, true, nowhere);
         const auto looks = block.XgetRoutingWork().looks;
-        block.XisSideChannelUsed (inputs, true, 0);
+        block.XisSideChannelUsed (inputs, true, nowhere);
         return block.XgetRoutingWork().looks == looks;
     }
 
