@@ -14,18 +14,13 @@ void XChannelCounts::XcountChannel (bool vertical, int c, int delta)
     counts[vertical ? 1 : 0][c] += delta;
 }
 
-bool XChannelCounts::XisUsed (bool vertical, int c) const
-{
-    const auto& count = counts[vertical ? 1 : 0];
-    const auto found = count.find (c);
-    return found != count.end() && found->second > 0;
-}
-
 void XChannelCounts::Xclear()
 {
-    // The buckets go too: a fan's counts are large, and a batch's go with it.
+    // The buckets go too: a fan's counts are large, and a batch's go with
+    // it. Counts never filled cost nothing: most of a design's sides.
     for (auto& direction : counts)
-        direction = {};
+        if (! direction.empty() || direction.bucket_count() > 1)
+            direction = {};
 }
 
 size_t XChannelCounts::XChannelHash::operator() (int c) const noexcept

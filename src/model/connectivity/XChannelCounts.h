@@ -53,9 +53,10 @@ public:
         return true;
     }
 
-    /** A side whose walk looks at no more entries than this (its shown points
-        and the entries of their wire lists) is walked at each test: cheaper
-        than counting. */
+    /** A side whose walk looks at no more entries than this is walked at
+        each test: cheaper than counting. The model's layout counts a side
+        whose points list more wires; the editor's blocks one whose walk
+        looked at more points and wires. */
     static constexpr int C_walkedEntries = 16;
 
     /** Whether a side whose walk looks at entries entries is worth counting. */
@@ -70,7 +71,12 @@ public:
     void XcountChannel (bool vertical, int c, int delta);
 
     /** Whether a counted wire runs in channel c: vertical (an x) or horizontal (a y). */
-    bool XisUsed (bool vertical, int c) const;
+    bool XisUsed (bool vertical, int c) const
+    {
+        const auto& count = counts[vertical ? 1 : 0];
+        const auto found = count.find (c);
+        return found != count.end() && found->second > 0;
+    }
 
     /** Forgets every count, and lets go of the memory they took. */
     void Xclear();

@@ -326,10 +326,9 @@ void XLinkRouter::XlayOutUnshown (XBaseContainer& container)
         }
     });
 
-    // Each block side a walk would take long on counts the channels its
-    // points' wires take, so that a channel test is one look-up however many
-    // points and wires it holds; a routed wire's path is passed to the counts
-    // of every point it is at.
+    // Each block counts the channels its points' wires take, so that a
+    // channel test is one look-up however many wires a block holds; a
+    // routed wire's path is passed to the counts of every point it is at.
     std::unordered_map<XConnectivityComponent*, std::unique_ptr<XModelRoutingBlock>> blocks;
     std::unordered_map<const XLink*, std::vector<XModelRoutingBlock::XWireAt>> wiresAt;
 

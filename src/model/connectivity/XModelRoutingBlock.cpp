@@ -119,18 +119,17 @@ void XModelRoutingBlock::XindexChannels (const std::function<void (const XLink&,
     {
         const int side = inputs ? 1 : 0;
 
-        // What a walk of the side looks at: its shown points and the entries
-        // of the lists the channel tests read (an upper bound of the wires,
-        // cheaper than looking at each).
-        int entries = 0;
+        // The entries of the lists the channel tests read, as an upper bound
+        // of the wires: cheaper than looking at each.
+        int wires = 0;
 
         for (int i = 0; i < pointCounts[side]; ++i)
             if (auto* point = XhasPoint (inputs, i) ? xpointOf (inputs, i) : nullptr)
-                entries += 1 + (point->ioInOut != XIO_INPUT && point->ioInOut != XIO_INOUT
-                                  ? point->ioOutputLinks.size() + point->ioInOutSourceLinks.size()
-                                  : (point->ioInputLink != nullptr ? 1 : 0) + point->ioInOutDestLinks.size());
+                wires += point->ioInOut != XIO_INPUT && point->ioInOut != XIO_INOUT
+                           ? point->ioOutputLinks.size() + point->ioInOutSourceLinks.size()
+                           : (point->ioInputLink != nullptr ? 1 : 0) + point->ioInOutDestLinks.size();
 
-        indexed[side] = XChannelCounts::XisWorthCounting (entries);
+        indexed[side] = XChannelCounts::XisWorthCounting (wires);
         counts[side].Xclear();
 
         if (! indexed[side])

@@ -51,10 +51,9 @@ public:
     };
 
     /** Counts, from now on, the channels the wires take at each side whose
-        walk is worth counting (XChannelCounts::XisWorthCounting: its shown
-        points and their wires), and calls noted for each of those wires at
-        each of its points there, so that the caller can pass the changes of
-        its path on. */
+        shown points list more than XChannelCounts::C_walkedEntries wires,
+        and calls noted for each of those wires at each of its points there,
+        so that the caller can pass the changes of its path on. */
     void XindexChannels (const std::function<void (const XLink&, XWireAt)>& noted);
 
     /** Adds delta to the count of the channels link takes at a point of a side. */
