@@ -31,16 +31,6 @@ namespace
         ~LinkRouterBenchmarkSheet() override     { XclearUndoBuffer(); }
     };
 
-    /** Puts container back as its file brings it: blocks 10 x 10, no wire routed. */
-    int linkRouterBenchmarkUnshow (XBaseContainer& container)
-    {
-        for (auto* child : container.children)
-            if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
-                block->compWidth = block->compHeight = 10;
-
-        return XunrouteWires (container);
-    }
-
     void linkRouterBenchmarkPrepare()
     {
         static const bool prepared = (XBenchmarkModel::XprepareModel(), true);
@@ -54,7 +44,7 @@ namespace
         for (auto _ : state)
         {
             state.PauseTiming();
-            wires = linkRouterBenchmarkUnshow (container);
+            wires = XunshowSchematic (container);
             state.ResumeTiming();
             XLinkRouter::XlayOutUnshown (container);
         }

@@ -1,21 +1,29 @@
 // A DSP schematic on the design canvas: 1,000 "Level" modules of 8 inputs and
 // 8 outputs in a 40 x 25 grid, wired by 3,000 wires (outputs 0 to 2 of each
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
-// wires reconnected and routed), a full repaint (the first one,
-// which renders the blocks' kept copies, apart, the fastest one, and the
-// plain copies of the same pixels as its anchor: the fastest of five passes
-// after the repaints, and the fastest of as many passes as repaints, each
-// taken right after one, with the repaint's ratio to it), the
-// repaint the application makes of a full-HD window onto the middle of the
-// sheet (a scroll window paints only what shows), routing 2,000 wires afresh, a
-// loop check along the 1,000-module chain, and a 20-step drag of 300 modules
-// with their wires (counters: time per applied step, the first, which also
-// records the moved objects for undo, and the later ones apart; the share of
-// the canvas asked to repaint per step), and steps of work in the full-HD
-// window: a drag step of the modules that show with the window painted where
-// the canvas asked (and how many kept module images it rendered again), and a
-// scroll step.
+// wires reconnected and routed), a full repaint (the first one, which renders
+// the blocks' kept copies, apart, the fastest one, and the plain copies of the
+// same pixels as its anchor: the fastest of five passes after the repaints,
+// and the fastest of as many passes as repaints, each taken right after one,
+// with the repaint's ratio to it), the repaint the application makes of a
+// full-HD window onto the middle of the sheet (a scroll window paints only
+// what shows), routing 2,000 wires afresh (counters: the router's channel
+// tests a pass, and the point views and wires looked at per test), a loop
+// check along the 1,000-module chain, and a 20-step drag of 300 modules with
+// their wires (counters: time per applied step, the first, which also records
+// the moved objects for undo, and the later ones apart; the share of the
+// canvas asked to repaint per step), and steps of work in the full-HD window:
+// a drag step of the modules that show with the window painted where the
+// canvas asked (and how many kept module images it rendered again), and a
+// scroll step. Beside it, BM_OpenFanned/points/blocks: a schematic of one
+// module of `points` outputs fanned to `blocks` modules stacked one below the
+// other, each of their inputs fed from the same output, opened on the canvas
+// as its file brings it (10 x 10 blocks, no wire routed): 64 x 16 = 1,024 and
+// 256 x 16 = 4,096 wires to 16 blocks, 64 x 64 = 4,096 and 256 x 64 = 16,384
+// to 64 (counters: the wire views, the router's channel tests per wire and the
+// point views and wires looked at per test).
 
+#include "XFannedSchematic.h"
 #include "XProcessCPUTime.h"
 
 #include <definitions/library/BinaryData.h>
@@ -144,6 +152,21 @@ namespace
         return views;
     }
 
+    /** What the router's channel questions have cost the blocks of editor so far. */
+    XGUIConnectivityComponent::XRoutingWork wireBenchmarkRoutingWork (XBaseEditor& editor)
+    {
+        XGUIConnectivityComponent::XRoutingWork work;
+
+        for (auto* child : editor.children)
+            if (auto* block = dynamic_cast<XGUIConnectivityComponent*> (child))
+            {
+                work.tests += block->XgetRoutingWork().tests;
+                work.looks += block->XgetRoutingWork().looks;
+            }
+
+        return work;
+    }
+
     /** The anchor of a full repaint: plain writes of the pixels a repaint
         writes, in thread CPU time: rows of one colour across the sheet,
         then a copy of a kept image of each module's size onto its place. It
@@ -216,6 +239,42 @@ namespace
             world.open();
 
         state.counters["wires"] = wireBenchmarkViews (*world.editor).size();
+    }
+
+    void BM_OpenFanned (benchmark::State& state)
+    {
+        // The classes, the constants and the DSP library of the wire world.
+        wireBenchmarkWorld();
+        WireBenchmarkSheet sheet;
+
+        if (XbuildFannedSchematic (sheet, (int) state.range (0), (int) state.range (1)).empty())
+        {
+            state.SkipWithError ("no Level module");
+            return;
+        }
+
+        sheet.XclearUndoBuffer();
+        std::unique_ptr<XBaseEditor> editor;
+        int wires = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            editor.reset();
+            wires = XunshowSchematic (sheet);
+            state.ResumeTiming();
+
+            editor = std::make_unique<XBaseEditor> (&sheet);
+            editor->setBounds (0, 0, wireBenchmarkWidth, wireBenchmarkHeight);
+            editor->XinstantiateContainerGUIComponent();
+        }
+
+        // What the router's channel questions cost the last opening.
+        const auto work = wireBenchmarkRoutingWork (*editor);
+        editor.reset();
+        state.counters["wires"] = wires;
+        state.counters["tests_per_wire"] = wires > 0 ? (double) work.tests / wires : 0.0;
+        state.counters["looks_per_test"] = work.tests > 0 ? (double) work.looks / (double) work.tests : 0.0;
     }
 
     void BM_WireFullRepaint (benchmark::State& state)
@@ -343,6 +402,7 @@ namespace
 
         auto views = wireBenchmarkViews (*world.editor);
         views.removeRange (2000, views.size());
+        const auto before = wireBenchmarkRoutingWork (*world.editor);
 
         for (auto _ : state)
             for (auto* view : views)
@@ -352,7 +412,11 @@ namespace
                 view->xautoRouteLink();
             }
 
+        const auto work = wireBenchmarkRoutingWork (*world.editor);
+        const auto passes = (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
         state.counters["routed"] = views.size();
+        state.counters["tests_per_pass"] = (double) (work.tests - before.tests) / passes;
+        state.counters["looks_per_test"] = work.tests > before.tests ? (double) (work.looks - before.looks) / (double) (work.tests - before.tests) : 0.0;
     }
 
     void BM_WireLoopCheckChain (benchmark::State& state)
@@ -622,6 +686,8 @@ namespace
 }
 
 BENCHMARK (BM_WireOpen)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_OpenFanned)->Args ({ 64, 16 })->Args ({ 256, 16 })->Args ({ 64, 64 })->Args ({ 256, 64 })
+    ->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_WireFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireViewportRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_WireRoute2000)->Unit (benchmark::kMillisecond);

@@ -65,6 +65,28 @@ void XvisitWires (XBaseContainer& container, Visit&& visit)
                                 visit (*link);
 }
 
+/** Every wire of container as XvisitWires finds it, one line each:
+    "source.output>dest.input type: start end corners". */
+inline juce::StringArray XrouteLines (XBaseContainer& container)
+{
+    juce::StringArray lines;
+
+    XvisitWires (container, [&lines] (XLink& link)
+    {
+        juce::String line;
+        line << (int) link.linkSourceCompID << "." << link.linkSourceOutIndex << ">" << (int) link.linkDestCompID << "."
+             << link.linkDestInIndex << " " << link.linkType << ": " << link.linkXStart << "," << link.linkYStart << " "
+             << link.linkXEnd << "," << link.linkYEnd;
+
+        for (int i = 0; i < juce::jlimit (0, XLink::C_maxBendPoints, link.linkPointCount); ++i)
+            line << " " << link.linkXCoord[i] << "," << link.linkYCoord[i];
+
+        lines.add (line);
+    });
+
+    return lines;
+}
+
 /** Takes every wire of container's blocks back to no route, as a file
     without paths brings it; returns how many there are. */
 inline int XunrouteWires (XBaseContainer& container)
@@ -79,4 +101,15 @@ inline int XunrouteWires (XBaseContainer& container)
     });
 
     return wires;
+}
+
+/** Puts container back as its file brings it: blocks 10 x 10, no wire
+    routed; returns how many wires there are. */
+inline int XunshowSchematic (XBaseContainer& container)
+{
+    for (auto* child : container.children)
+        if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
+            block->compWidth = block->compHeight = 10;
+
+    return XunrouteWires (container);
 }

@@ -7,6 +7,7 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
+#include <gui/twins/XGUIRoutingScope.h>
 #include <gui/twins/XGUISizableComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XProjectContainer.h>
@@ -302,6 +303,9 @@ void XBaseEditor::XmouseFilterEventHandler (KavrelMouseEventType type, int a, in
 
 void XBaseEditor::xapplyStep (int dx, int dy, int dw, int dh)
 {
+    // The wires the step bends again are laid as one batch.
+    const XGUIRoutingScope routes;
+
     if (moveState == 1)
     {
         moveState = 2;

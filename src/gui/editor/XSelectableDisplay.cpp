@@ -5,6 +5,7 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
+#include <gui/twins/XGUIRoutingScope.h>
 #include <gui/twins/XGUISizableComponent.h>
 #include <gui/twins/XGUITwinMaker.h>
 #include <model/component/XNamedComponent.h>
@@ -109,6 +110,10 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
 {
     if (modelContainer == nullptr)
         return;
+
+    // The wires a file brings without a route are laid as one batch: a
+    // crowded block side is counted once, not walked at each test.
+    const XGUIRoutingScope routes;
 
     XvisitInDisplayOrder (modelContainer->children, [this] (XBaseObject& child)
     {

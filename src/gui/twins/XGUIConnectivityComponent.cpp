@@ -39,6 +39,9 @@ XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* m)
 
 XGUIConnectivityComponent::~XGUIConnectivityComponent()
 {
+    // A routing batch must not count at a block that is gone.
+    XGUIRoutingScope::XforgetCounts();
+
     for (auto* list : { &inputPoints, &outputPoints })
     {
         for (int i = 0; i < list->size() && i < C_maxPoints; ++i)
@@ -86,6 +89,8 @@ void XGUIConnectivityComponent::xaddPoint (juce::Array<XGUIIO*>& points, int ind
     if (view == nullptr)
         return;
 
+    XGUIRoutingScope::XforgetCounts();
+
     if (index >= 0)
     {
         // A point without a view keeps its place, so numbers stay indexes.
@@ -118,6 +123,7 @@ void XGUIConnectivityComponent::xremovePoint (XGUIIO* view)
     if (view == nullptr)
         return;
 
+    XGUIRoutingScope::XforgetCounts();
     view->XremoveGUIIOListener (this);
     xdetachPointView (view);
     delete view;
@@ -150,6 +156,7 @@ XGUIIO* XGUIConnectivityComponent::xfirstPointView() const
 //==============================================================================
 void XGUIConnectivityComponent::XobjectInitialize()
 {
+    XGUIRoutingScope::XforgetCounts();
     physicalInputCount = physicalOutputCount = 0;
     inputCount = outputCount = 0;
 
@@ -215,6 +222,10 @@ void XGUIConnectivityComponent::XobtainDataFromModel()
             XLogger::Xlog (XLOG_ERROR, "XGUIConnectivityComponent::XobtainDataFromModel: Error reconstructing output array");
             return;
         }
+
+        // The counts decide which points the router reads.
+        if (rebuilt || inputCount != nIn || outputCount != nOut)
+            XGUIRoutingScope::XforgetCounts();
 
         inputCount = nIn;
         outputCount = nOut;

@@ -3,6 +3,7 @@
 #include "XCanvasPainting.h"
 #include "XGUIIOListener.h"
 #include "XGUINamedComponent.h"
+#include "XGUIRoutingScope.h"
 
 #include <model/connectivity/KavrelConnectivityTypes.h>
 #include <model/connectivity/XBlockLayout.h>
@@ -131,9 +132,22 @@ public:
     bool XisChannelUsed (bool inputs, int index, bool vertical, int c) const override;
     /** Asks each point view of the side once, directly. */
     bool XshowsAnyPoint (bool inputs) const override;
+    /** Walks the side's point views and their wires; while a routing scope
+        lives (XGUIRoutingScope), a side whose walk is long answers from the
+        counts of its channels instead. */
     bool XisSideChannelUsed (bool inputs, bool vertical, int c) const override;
     XGUIIO* XgetInputPointAtPosition (int y, int unused = 0);
     XGUIIO* XgetOutputPointAtPosition (int x, int unused = 0);
+
+    /** What the router's channel questions have cost this block so far: the
+        questions (XisSideChannelUsed) and the point views and wires looked
+        at to answer them. Tests and benchmarks read it. */
+    struct XRoutingWork
+    {
+        juce::int64 tests = 0, looks = 0;
+    };
+
+    XRoutingWork XgetRoutingWork() const noexcept   { return routingWork; }
     /** @} */
 
     /** @name Attaching wires at their destination */
@@ -205,6 +219,12 @@ private:
     mutable juce::Array<int> fittedLabelWidths;
     mutable juce::Font fittedLabelBase, fittedLabelFont;
     mutable juce::Typeface::Ptr fittedLabelFace;
+
+    mutable XRoutingWork routingWork;
+
+    /** Outputs, inputs: the channel counts of the routing scope living. */
+    mutable XGUIRoutingScope::XSide routingSides[2];
+    friend class XGUIRoutingScope;
 
     /** The shared part of the two add operations. */
     void xaddPoint (juce::Array<XGUIIO*>& points, int index, XGUIIO* view);

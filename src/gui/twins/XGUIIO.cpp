@@ -3,6 +3,7 @@
 #include "XGUIConnectivityComponent.h"
 #include "XGUIConstant.h"
 #include "XGUILink.h"
+#include "XGUIRoutingScope.h"
 
 #include <base/core/XLogger.h>
 #include <definitions/library/XObjectDefinition.h>
@@ -95,6 +96,8 @@ XGUIIO::~XGUIIO()
     // A point that goes while a wire drag names it must not be used by the drop.
     C_draggingPoints.removeAllInstancesOf (this);
     C_draggingDestPoints.removeAllInstancesOf (this);
+    // A routing batch must not count at a point that is gone.
+    XGUIRoutingScope::XforgetCounts();
 
     for (auto* list : { &outputLinks, &inOutSourceLinks })
     {
@@ -187,6 +190,7 @@ void XGUIIO::XobjectInitialize()
     dropHighlight = false;
     dragOffset = 0;
     displayCache = nullptr;
+    XGUIRoutingScope::XforgetCounts();
 
     for (auto* list : { &outputLinks, &inOutSourceLinks })
     {
@@ -388,12 +392,18 @@ bool XGUIIO::XcheckMultipleSelect (int x1, int y1, int x2, int y2, bool containO
 
 void XGUIIO::XobtainDataFromModel()
 {
-    if (auto* point = XgetIOModel())
+    // The direction decides which of the wire lists the router reads.
+    if (auto* point = XgetIOModel(); point != nullptr && behaviour != point->ioInOut)
+    {
+        XGUIRoutingScope::XforgetCounts();
         behaviour = point->ioInOut;
+    }
 }
 
 void XGUIIO::XdisconnectGUIComponent()
 {
+    XGUIRoutingScope::XforgetCounts();
+
     for (auto* list : { &outputLinks, &inOutSourceLinks })
     {
         const auto copy = *list;
@@ -434,6 +444,7 @@ void XGUIIO::XaddOutputLink (XGUIComponent* link)
     }
 
     outputLinks.add (link);
+    xnoteAttached (link);
 }
 
 void XGUIIO::XaddInOutSourceLink (XGUIComponent* link)
@@ -445,6 +456,15 @@ void XGUIIO::XaddInOutSourceLink (XGUIComponent* link)
     }
 
     inOutSourceLinks.add (link);
+    xnoteAttached (link);
+}
+
+void XGUIIO::xnoteAttached (XGUIComponent* link)
+{
+    auto* wire = dynamic_cast<XGUILink*> (link);
+
+    if (auto* block = XgetOwnerBlock(); block != nullptr && wire != nullptr)
+        XGUIRoutingScope::XnoteAttached (*block, *this, *wire);
 }
 
 void XGUIIO::XcreateNewOutputLink (unsigned short srcID, int srcIndex, unsigned short dstID, int dstIndex)
@@ -509,6 +529,7 @@ void XGUIIO::xlinkDeleted (XBaseObject* link, bool inOut, const char* failure)
     for (auto* view : list)
         if (view->model == link && link != nullptr)
         {
+            XGUIRoutingScope::XforgetCounts();
             view->XunInstantiateGUIChildObject();
             view->XdisconnectGUIComponent();
             list.removeAllInstancesOf (view);
@@ -558,45 +579,63 @@ void XGUIIO::XupdateAllOutputLinkPathPosition()
                 link->XupdatePathPosition();
 }
 
-bool XGUIIO::xchannelUsed (bool vertical, int c) const
+template <class Visit>
+bool XGUIIO::xvisitChannelWires (Visit&& visit) const
 {
-    // The segment next to the point: the first one a wire runs after leaving
-    // it (vertical: corner 0's x; horizontal: corner 1's y), or for the wire
-    // ending here the last one before it (the last corner's x; corner n - 2's y).
-    auto leaving = [vertical, c] (XGUIComponent* view)
-    {
-        auto* link = dynamic_cast<XGUILink*> (view);
-        return link != nullptr && (vertical ? link->cornerCount >= 1 && link->cornerX[0] == c
-                                            : link->cornerCount >= 4 && link->cornerY[1] == c);
-    };
+    using XRole = XChannelCounts::XRole;
 
+    // An output point's wires leave it; at an input or in-out point the
+    // wire ending there ends, and the in-out wires arriving leave it.
     if (behaviour != XIO_INPUT && behaviour != XIO_INOUT)
     {
         for (auto* list : { &outputLinks, &inOutSourceLinks })
             for (auto* view : *list)
-                if (leaving (view))
+                if (auto* link = dynamic_cast<XGUILink*> (view); link != nullptr && visit (*link, XRole::leaving))
                     return true;
 
         return false;
     }
 
-    if (auto* link = dynamic_cast<XGUILink*> (inputLink))
-    {
-        const int n = link->cornerCount;
-
-        if (vertical ? n >= 2 && link->cornerX[n - 1] == c : n >= 4 && link->cornerY[n - 2] == c)
-            return true;
-    }
+    if (auto* link = dynamic_cast<XGUILink*> (inputLink); link != nullptr && visit (*link, XRole::ending))
+        return true;
 
     for (auto* view : inOutDestLinks)
-        if (leaving (view))
+        if (auto* link = dynamic_cast<XGUILink*> (view); link != nullptr && visit (*link, XRole::leaving))
             return true;
 
     return false;
 }
 
-bool XGUIIO::XisVerticalPositionUsed (int x) const      { return xchannelUsed (true, x); }
-bool XGUIIO::XisHorizontalPositionUsed (int y) const    { return xchannelUsed (false, y); }
+bool XGUIIO::XisChannelUsed (bool vertical, int c, int& looked) const
+{
+    return xvisitChannelWires ([vertical, c, &looked] (const XGUILink& link, XChannelCounts::XRole role)
+    {
+        ++looked;
+        int at = 0;
+        return XChannelCounts::XgetChannel (link.cornerCount, link.cornerX, link.cornerY, role, vertical, at) && at == c;
+    });
+}
+
+void XGUIIO::XforEachChannelWire (const std::function<void (XGUILink&, XChannelCounts::XRole)>& noted) const
+{
+    xvisitChannelWires ([&noted] (XGUILink& link, XChannelCounts::XRole role)
+    {
+        noted (link, role);
+        return false;
+    });
+}
+
+bool XGUIIO::XisVerticalPositionUsed (int x) const
+{
+    int looked = 0;
+    return XisChannelUsed (true, x, looked);
+}
+
+bool XGUIIO::XisHorizontalPositionUsed (int y) const
+{
+    int looked = 0;
+    return XisChannelUsed (false, y, looked);
+}
 
 //==============================================================================
 juce::Colour XGUIIO::xpointColour (juce::Colour connected, juce::Colour plain) const

@@ -3,7 +3,10 @@
 #include "XGUIComponent.h"
 #include "XGUIIOListener.h"
 
+#include <model/connectivity/XChannelCounts.h>
 #include <model/connectivity/XIOListener.h>
+
+#include <functional>
 
 class XIO;
 class XGUIConnectivityComponent;
@@ -164,6 +167,14 @@ public:
     bool XisVerticalPositionUsed (int x) const;
     bool XisHorizontalPositionUsed (int y) const;
 
+    /** The same for channel c, vertical or horizontal; looked grows by the
+        wires looked at. */
+    bool XisChannelUsed (bool vertical, int c, int& looked) const;
+
+    /** Calls noted for each wire whose channels count at this point, with its
+        role here (XChannelCounts): the wires the channel questions read. */
+    void XforEachChannelWire (const std::function<void (XGUILink&, XChannelCounts::XRole)>& noted) const;
+
     /** Starts a wire drag from this point: the selected points of its side of
         the block, each with its distance from the first, become the dragged
         points. False (logged) when the point is not on a block. */
@@ -234,8 +245,12 @@ private:
         pointer is over the point that refused it. */
     void xtellRefusedDrop (const juce::MouseEvent& e);
 
-    /** The usage test of both channel directions. */
-    bool xchannelUsed (bool vertical, int c) const;
+    /** Calls visit (XGUILink&, XChannelCounts::XRole) for each wire whose
+        channels count here, until it answers true; true when one did. */
+    template <class Visit> bool xvisitChannelWires (Visit&& visit) const;
+
+    /** Tells a routing scope that link joined one of the lists here. */
+    void xnoteAttached (XGUIComponent* link);
 
     XComponent* displayCache = nullptr;
 

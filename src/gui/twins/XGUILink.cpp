@@ -3,6 +3,7 @@
 #include "XCanvasPainting.h"
 #include "XGUIConnectivityComponent.h"
 #include "XGUIIO.h"
+#include "XGUIRoutingScope.h"
 #include "XGUIThumb.h"
 #include "XPathCoverage.h"
 
@@ -99,6 +100,8 @@ XPathCoverage* XGUILink::xgetKeptCoverage() const
 
 XGUILink::~XGUILink()
 {
+    // A routing batch must not count a wire that is gone.
+    XGUIRoutingScope::XforgetCounts();
     // The image tells the wire when it goes: while the wire is still whole.
     setCachedComponentImage (nullptr);
     // A display still listing the wire must not keep a dangling entry.
@@ -151,6 +154,7 @@ void XGUILink::XobjectInitialize()
     savedRoute = {};
     snapshot = {};
     displayCache = nullptr;
+    XGUIRoutingScope::XnoteCornersChanged (*this);
 
     if (auto* link = XgetLinkModel())
     {
@@ -736,6 +740,8 @@ void XGUILink::XobtainDataFromModel()
         originY = juce::jmin (originY, cornerY[i]);
     }
 
+    XGUIRoutingScope::XnoteCornersChanged (*this);
+
     tagged = link->linkIsTag;
     tagName = link->linkTagName;
 
@@ -841,9 +847,16 @@ bool XGUIConnectivityComponent::XconnectInputPoint (int index, XGUIComponent* wi
     }
 
     if (point->inputLink != nullptr && point->inputLink != wire)
+    {
         XLogger::Xlog (XLOG_WARNING, "XGUIIO::XaddInputLink: Adding input link to IO points that already has input connected");
-    else
+    }
+    else if (point->inputLink == nullptr)
+    {
         point->inputLink = wire;
+
+        if (auto* link = dynamic_cast<XGUILink*> (wire))
+            XGUIRoutingScope::XnoteAttached (*this, *point, *link);
+    }
 
     return true;
 }
@@ -859,15 +872,23 @@ bool XGUIConnectivityComponent::XconnectInOutDestPoint (int index, XGUIComponent
     }
 
     if (point->inOutDestLinks.contains (wire))
+    {
         XLogger::Xlog (XLOG_WARNING, "XGUIIO::XaddInOutDestLink: IO point already has the link added");
+    }
     else
+    {
         point->inOutDestLinks.add (wire);
+
+        if (auto* link = dynamic_cast<XGUILink*> (wire))
+            XGUIRoutingScope::XnoteAttached (*this, *point, *link);
+    }
 
     return true;
 }
 
 void XGUILink::XdisconnectGUIComponent()
 {
+    XGUIRoutingScope::XforgetCounts();
     const bool inOut = linkBehaviour != XLINK_OUTPUT_TO_INPUT;
 
     if (endTwin != nullptr)

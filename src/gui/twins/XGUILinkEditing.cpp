@@ -3,6 +3,7 @@
 
 #include "XGUIIO.h"
 #include "XGUILink.h"
+#include "XGUIRoutingScope.h"
 #include "XGUIThumb.h"
 
 #include <base/core/XLogger.h>
@@ -255,6 +256,7 @@ bool XGUILink::xsplitLink (int ax, int ay, int bx, int by)
 
         routeType = 3;
         cornerCount = 4;
+        XGUIRoutingScope::XnoteCornersChanged (*this);
         return true;
     }
 
@@ -325,6 +327,7 @@ bool XGUILink::xsplitLink (int ax, int ay, int bx, int by)
     for (int i = 0; i < C_maxCorners; ++i)
         cornerSelected[i] = i == marked;
 
+    XGUIRoutingScope::XnoteCornersChanged (*this);
     return true;
 }
 
@@ -390,6 +393,9 @@ void XGUILink::XdragMoveResize (int dx, int dy, int, int, bool redraw)
             cornerY[yPartner] = cornerY[j];
     }
 
+    if (moved)
+        XGUIRoutingScope::XnoteCornersChanged (*this);
+
     if (moved && redraw)
         XupdatePathPosition();
 }
@@ -407,6 +413,7 @@ bool XGUILink::xcleanUpCorners()
     if (level)
     {
         cornerCount = 0;
+        XGUIRoutingScope::XnoteCornersChanged (*this);
         return true;
     }
 
@@ -430,6 +437,9 @@ bool XGUILink::xcleanUpCorners()
         cornerCount -= 2;
         dropped = true;
     }
+
+    if (dropped)
+        XGUIRoutingScope::XnoteCornersChanged (*this);
 
     return dropped;
 }

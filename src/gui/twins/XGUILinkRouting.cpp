@@ -101,9 +101,24 @@ bool XGUIConnectivityComponent::XshowsAnyPoint (bool inputs) const
 
 bool XGUIConnectivityComponent::XisSideChannelUsed (bool inputs, bool vertical, int c) const
 {
-    return xGUILinkRoutingAnyPoint (inputs ? inputPoints : outputPoints, inputs ? inputCount : outputCount,
-                                    [vertical, c] (const XGUIIO& point)
-                                    { return vertical ? point.XisVerticalPositionUsed (c) : point.XisHorizontalPositionUsed (c); });
+    ++routingWork.tests;
+    auto& side = routingSides[inputs ? 1 : 0];
+
+    if (auto* counts = XGUIRoutingScope::XgetCounts (side))
+        return counts->XisUsed (vertical, c);
+
+    int looked = 0;
+    const bool used = xGUILinkRoutingAnyPoint (inputs ? inputPoints : outputPoints, inputs ? inputCount : outputCount,
+                                               [vertical, c, &looked] (const XGUIIO& point)
+                                               {
+                                                   ++looked;
+                                                   return point.XisChannelUsed (vertical, c, looked);
+                                               });
+    routingWork.looks += looked;
+
+    // A side found long is counted for the rest of the batch.
+    XGUIRoutingScope::XnoteWalk (*this, inputs, side, looked);
+    return used;
 }
 
 XGUIIO* XGUIConnectivityComponent::XgetInputPointAtPosition (int y, int)
@@ -193,6 +208,8 @@ void XGUILink::xputRoute (const XLinkRouter::XRoute& route)
         cornerY[i] = route.y[i];
         cornerSelected[i] = route.marked[i];
     }
+
+    XGUIRoutingScope::XnoteCornersChanged (*this);
 }
 
 void XGUILink::xapplyRouteRule()
@@ -219,7 +236,10 @@ bool XGUILink::xanchorStart()
     startY = xGUILinkRoutingDown (y);
 
     if (cornerCount > 0)
+    {
         cornerY[0] = startY;
+        XGUIRoutingScope::XnoteCornersChanged (*this);
+    }
 
     xapplyRouteRule();
     return true;
@@ -236,7 +256,10 @@ bool XGUILink::xanchorEnd()
     endY = xGUILinkRoutingDown (y);
 
     if (cornerCount > 0)
+    {
         cornerY[cornerCount - 1] = endY;
+        XGUIRoutingScope::XnoteCornersChanged (*this);
+    }
 
     xapplyRouteRule();
     return true;
@@ -292,6 +315,10 @@ void XGUILink::xautoRouteLink()
 {
     if (startTwin == nullptr || endTwin == nullptr)
         return;
+
+    // The blocks count a crowded side's channels once for the search, or
+    // for the batch this route is part of.
+    const XGUIRoutingScope routes;
 
     auto* link = XgetLinkModel();
 

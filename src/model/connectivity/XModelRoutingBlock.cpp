@@ -10,22 +10,7 @@ namespace
         has the corners for one. */
     bool modelRoutingChannelOf (const XLink& link, XModelRoutingBlock::XRole role, bool vertical, int& c)
     {
-        const int n = juce::jlimit (0, XLinkRouter::C_maxCorners, link.linkPointCount);
-
-        if (role == XModelRoutingBlock::XRole::ending)
-        {
-            if (vertical ? n < 2 : n < 4)
-                return false;
-
-            c = vertical ? link.linkXCoord[n - 1] : link.linkYCoord[n - 2];
-            return true;
-        }
-
-        if (vertical ? n < 1 : n < 4)
-            return false;
-
-        c = vertical ? link.linkXCoord[0] : link.linkYCoord[1];
-        return true;
+        return XChannelCounts::XgetChannel (link.linkPointCount, link.linkXCoord, link.linkYCoord, role, vertical, c);
     }
 
     /** Calls visit (const XLink&, XRole) for each wire whose channels count
@@ -124,9 +109,7 @@ bool XModelRoutingBlock::XisSideChannelUsed (bool inputs, bool vertical, int c) 
     if (! indexed[inputs ? 1 : 0])
         return XRoutingBlock::XisSideChannelUsed (inputs, vertical, c);
 
-    const auto& count = counts[inputs ? 1 : 0][vertical ? 1 : 0];
-    const auto found = count.find (c);
-    return found != count.end() && found->second > 0;
+    return counts[inputs ? 1 : 0].XisUsed (vertical, c);
 }
 
 //==============================================================================
@@ -146,10 +129,8 @@ void XModelRoutingBlock::XindexChannels (const std::function<void (const XLink&,
                            ? point->ioOutputLinks.size() + point->ioInOutSourceLinks.size()
                            : (point->ioInputLink != nullptr ? 1 : 0) + point->ioInOutDestLinks.size();
 
-        indexed[side] = wires > C_scannedWires;
-
-        for (auto& direction : counts[side])
-            direction.clear();
+        indexed[side] = XChannelCounts::XisWorthCounting (wires);
+        counts[side].Xclear();
 
         if (! indexed[side])
             continue;
@@ -167,27 +148,7 @@ void XModelRoutingBlock::XindexChannels (const std::function<void (const XLink&,
 
 void XModelRoutingBlock::XcountWire (const XLink& link, bool inputs, XRole role, int delta)
 {
-    for (const bool vertical : { false, true })
-    {
-        int c = 0;
-
-        if (modelRoutingChannelOf (link, role, vertical, c))
-        {
-            // A channel whose count falls to 0 keeps its entry: a rerouted
-            // wire takes one away and gives one back, mostly to the same.
-            counts[inputs ? 1 : 0][vertical ? 1 : 0][c] += delta;
-        }
-    }
-}
-
-size_t XModelRoutingBlock::XChannelHash::operator() (int c) const noexcept
-{
-    static const juce::uint64 seed = (juce::uint64) juce::Random::getSystemRandom().nextInt64();
-
-    // One multiply by an odd constant spreads the seeded channel over the
-    // high bits, which the bucket's remainder then takes in.
-    const auto x = ((juce::uint64) (juce::uint32) c ^ seed) * 0x9e3779b97f4a7c15ull;
-    return (size_t) (x ^ (x >> 32));
+    counts[inputs ? 1 : 0].Xcount (link.linkPointCount, link.linkXCoord, link.linkYCoord, role, delta);
 }
 
 //==============================================================================

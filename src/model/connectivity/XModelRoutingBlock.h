@@ -1,9 +1,9 @@
 #pragma once
 
 #include "XBlockLayout.h"
+#include "XChannelCounts.h"
 
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 class XIO;
@@ -19,7 +19,8 @@ class XLink;
     Asked as it is, a block answers a channel test by walking its side's
     points and their wires. Once XindexChannels ran it counts, per crowded
     side and direction, the wires in each channel, so a test there is one
-    look-up whatever the block holds; whoever then changes the path of one
+    look-up whatever the block holds (XChannelCounts, which the editor's
+    blocks count with too); whoever then changes the path of one
     of its wires passes the change through XcountWire (before: -1, after: +1).
 
     Message thread only.
@@ -38,11 +39,7 @@ public:
     bool XisSideChannelUsed (bool inputs, bool vertical, int c) const override;
 
     //==============================================================================
-    /** What a wire runs next to a point: the first segment after leaving it
-        (vertical: corner 0's x; horizontal: corner 1's y), or, for the wire
-        ending at an input, the last one before it (the last corner's x;
-        corner n - 2's y). */
-    enum class XRole { leaving, ending };
+    using XRole = XChannelCounts::XRole;
 
     /** Where a wire of a shown point stands in the count: the block, the
         side and its role there. */
@@ -53,14 +50,10 @@ public:
         XRole role = XRole::leaving;
     };
 
-    /** A side whose shown points hold no more wires than this is walked at
-        each test: cheaper than counting. */
-    static constexpr int C_scannedWires = 16;
-
     /** Counts, from now on, the channels the wires take at each side whose
-        shown points hold more than C_scannedWires wires, and calls noted for
-        each of those wires at each of its points there, so that the caller
-        can pass the changes of its path on. */
+        shown points list more than XChannelCounts::C_walkedEntries wires,
+        and calls noted for each of those wires at each of its points there,
+        so that the caller can pass the changes of its path on. */
     void XindexChannels (const std::function<void (const XLink&, XWireAt)>& noted);
 
     /** Adds delta to the count of the channels link takes at a point of a side. */
@@ -75,13 +68,5 @@ private:
     std::vector<int> places[2];     ///< outputs, inputs: each point's place on its side, -1 without a view
     bool showsAny[2] {};
     bool indexed[2] {};
-    /** Mixes a channel with a seed drawn once a process: the corners a file
-        brings cannot be chosen to pile into one bucket of the counts. */
-    struct XChannelHash
-    {
-        size_t operator() (int c) const noexcept;
-    };
-
-    /** [side: outputs, inputs][direction: horizontal, vertical]: wires per channel. */
-    std::unordered_map<int, int, XChannelHash> counts[2][2];
+    XChannelCounts counts[2];       ///< outputs, inputs
 };

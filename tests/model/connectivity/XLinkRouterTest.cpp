@@ -39,29 +39,6 @@ namespace
         ~XLinkRouterSheet() override     { XclearUndoBuffer(); }
     };
 
-    /** Every wire starting at the blocks of container, in child order, then
-        output order, as one line each: "source.output>dest.input type:
-        start end corners". */
-    juce::StringArray linkRouterRoutes (XBaseContainer& container)
-    {
-        juce::StringArray lines;
-
-        XvisitWires (container, [&lines] (XLink& link)
-        {
-            juce::String line;
-            line << (int) link.linkSourceCompID << "." << link.linkSourceOutIndex << ">" << (int) link.linkDestCompID << "."
-                 << link.linkDestInIndex << " " << link.linkType << ": " << link.linkXStart << "," << link.linkYStart << " "
-                 << link.linkXEnd << "," << link.linkYEnd;
-
-            for (int i = 0; i < juce::jlimit (0, XLinkRouter::C_maxCorners, link.linkPointCount); ++i)
-                line << " " << link.linkXCoord[i] << "," << link.linkYCoord[i];
-
-            lines.add (line);
-        });
-
-        return lines;
-    }
-
     /** The routes laid the way the layout lays them, each wire in turn with
         every block asked point by point: the layout's reference. The blocks
         must have their sizes already. */
@@ -195,12 +172,12 @@ namespace
 //==============================================================================
 namespace
 {
-    /** The routes of container as linkRouterRoutes gives them: their number,
+    /** The routes of container as XrouteLines gives them: their number,
         the hash of all their lines, and the lines given. */
     void linkRouterExpectRoutes (XBaseContainer& container, int count, const char* hash,
                                  std::initializer_list<const char*> lines)
     {
-        const auto routes = linkRouterRoutes (container);
+        const auto routes = XrouteLines (container);
         EXPECT_EQ (routes.size(), count);
         EXPECT_EQ (juce::String::toHexString (routes.joinIntoString ("\n").hashCode64()), hash);
 
@@ -288,8 +265,8 @@ namespace
         XunrouteWires (reference);
         linkRouterRouteByPoints (reference);
 
-        const auto expected = linkRouterRoutes (reference);
-        const auto routes = linkRouterRoutes (laidOut);
+        const auto expected = XrouteLines (reference);
+        const auto routes = XrouteLines (laidOut);
         ASSERT_EQ (routes.size(), expected.size());
 
         for (int i = 0; i < routes.size(); ++i)
