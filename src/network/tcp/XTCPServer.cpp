@@ -5,6 +5,7 @@
 #include <network/core/XNetworkTimerManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <map>
 
@@ -109,6 +110,7 @@ int XTCPServer::XgetProcessorCount() const
 //==============================================================================
 void XTCPServer::run()
 {
+    XThreadName::XnameCurrentThread();
     stopped = false;
     const auto portText = juce::String (port);
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: starting TCP Server processing for port " + portText);

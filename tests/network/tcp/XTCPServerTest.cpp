@@ -3,6 +3,7 @@
 #include <network/tcp/XTCPServer.h>
 
 #include <XLoopbackPeer.h>
+#include <XThreadCensus.h>
 
 namespace
 {
@@ -272,6 +273,20 @@ TEST_F (XNetworkTest, TCPServerClosesASilentConnectionAtTheEleventhTick)
             EXPECT_TRUE (client.closedByServer());
         }
     }
+}
+
+TEST_F (XNetworkTest, TCPServerAndConnectionThreadsShowTheStartOfTheirNamesToTheSystem)
+{
+    // The system keeps 15 bytes of a name: "TCP Server Thread :41201" and
+    // "TCP Processor Thread" would show only the program's name.
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+    XTestClient client;
+    ASSERT_TRUE (running.serves (1, 1));
+
+    // An earlier test's threads may still be on their way out for a moment.
+    for (const char* name : { "TCP Server Thre", "TCP Processor T" })
+        EXPECT_TRUE (XwaitUntil ([name] { return XThreadCensus::Xtake()[name] == 1; })) << name;
 }
 
 TEST_F (XNetworkTest, TCPServerRefusesConnectionsBeyondItsLimitAndClosesSilentOnesAtItsCeiling)
