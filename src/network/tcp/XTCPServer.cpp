@@ -328,10 +328,13 @@ void XTCPServer::XtimerCallback()
     juce::Array<XTCPProcessor*> finished;
 
     {
-        const juce::ScopedTryLock sl (lock);
-
-        if (! sl.isLocked())
-            return;
+        // A tick that skipped a busy lock, or a connection listed but not yet
+        // started, would count one second less of a silent connection's
+        // silence: the tick waits for a connection being set up and for the
+        // lock, both held only for moments, so that a silent connection goes
+        // at its tick whatever the threads' timing.
+        const juce::ScopedLock al (acceptLock);
+        const juce::ScopedLock sl (lock);
 
         const int idleLimit = xeffectiveIdleLimit();
 
