@@ -7,6 +7,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
+#include <base/core/XThreadName.h>
 
 #include <dante/kit/common/dante_runtime.h>
 #include <dante/kit/browse/db_browse.h>
@@ -284,6 +285,7 @@ bool XDanteBrowseProcessor::xrunCommands()
 //==============================================================================
 void XDanteBrowseProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     if (api == nullptr || runtime == nullptr || browseConfig == nullptr || browse == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->run: Cannot start Processing.");

@@ -4,6 +4,7 @@
 #include "XLuaDriverTrust.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <network/http/XURLClientConnection.h>
 
@@ -217,6 +218,7 @@ bool XLuaDeviceDriverProcessor::XwaitUntilIdle (int timeoutMs) const
 //==============================================================================
 void XLuaDeviceDriverProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     C_running = this;
     XLuaDriverEventQueue::XWork work;
     XLuaDriverEvent event;

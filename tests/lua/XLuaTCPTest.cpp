@@ -57,7 +57,7 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
             report ('message', hex (data))
             report ('echo', XTCPServerReplyMessage (PID, server, connection, data))
             report ('empty', XTCPServerReplyMessage (PID, server, connection, ''))
-            report ('nobody', XTCPServerReplyMessage (PID, server, connection + 1, 'x'))
+            report ('nobody', XTCPServerReplyMessage (PID, server, connection + 2, 'x'))
             report ('noServer', XTCPServerReplyMessage (PID, server + 1, connection, 'x'))
         end
         function LuaTCPServerConnectionClosedCallback (server, connection)
@@ -69,9 +69,11 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     EXPECT_EQ (recorder.waitForValue ("zero"), "0");
     ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
-    juce::StreamingSocket device;
+    juce::StreamingSocket device, silent;
     ASSERT_TRUE (device.connect ("127.0.0.1", port, 3000));
     EXPECT_EQ (recorder.waitForValue ("created"), "1:1");
+    ASSERT_TRUE (silent.connect ("127.0.0.1", port, 3000));
+    EXPECT_EQ (recorder.waitForValue ("created", 2), "1:2");
 
     const unsigned char bytes[] = { 0x01, 0x00, 0x02, 0x00 };
     ASSERT_EQ (device.write (bytes, 4), 4);
@@ -86,23 +88,28 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     EXPECT_TRUE (console.contains ("XTCPServerSetup: Error setup TCP server at Port : 0")) << console;
     EXPECT_TRUE (console.contains ("XTCPServerReplyMessage: Error cannot find server ID : 2")) << console;
 
-    // Idle 2500 ms: 1000 ms a tick, so the third one drops the connection.
+    // Idle 2500 ms: 1000 ms a tick, so the third one drops a connection
+    // that has said nothing since it came.
+    auto closed = [this] (const char* connection, int timeoutMs)
+    {
+        return XwaitUntil ([this, connection] { return recorder.values ("closed").contains (connection); }, timeoutMs);
+    };
     tick();
     tick();
     ASSERT_TRUE (processor->XwaitUntilIdle (2000));
     EXPECT_TRUE (recorder.values ("closed").isEmpty());
     tick();
+    EXPECT_TRUE (closed ("1:2", 10000)) << recorder.values ("closed").joinIntoString (", ");
 
-    // A tick that comes while the connection's thread is still ending the
-    // echoed message counts no idle time (the message is work, not silence):
-    // on a loaded machine the echo can reach us first, and the drop then
-    // comes a tick or two later; and a tick that finds the server's lock
-    // held (a reply being sent) is skipped, as the network timer's are. Never
-    // before the limit.
-    for (int extra = 0; extra < 8 && recorder.waitForValue ("closed", 1, 2000).isEmpty(); ++extra)
+    // The one that spoke goes at the third tick after its thread has handed
+    // the message to the driver; a tick that comes while it still does
+    // counts no silence, and on a loaded machine the echo can reach us
+    // before that: then it goes a tick or more later, never before.
+    for (int extra = 0; extra < 3 && ! closed ("1:1", 2000); ++extra)
         tick();
 
-    EXPECT_EQ (recorder.waitForValue ("closed"), "1:1");
+    EXPECT_TRUE (closed ("1:1", 10000)) << recorder.values ("closed").joinIntoString (", ");
+    EXPECT_EQ (recorder.values ("closed").size(), 2);
 }
 
 TEST_F (XLuaTCPTest, ClosingAServerDropsItsConnectionsWithoutTellingTheScript)

@@ -6,10 +6,13 @@
 #include <dante/kit/dgcp/cmm_client.h>
 #include <dante/kit/dapi/dapi.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/dante/XDanteDeviceSetupGeneralScreen.h>
 #include <gui/dante/XDanteViewEditors.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/widgets/XRotatableLabel.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
+
+#include <XScriptedDialogPresenter.h>
 
 #include <thread>
 
@@ -164,6 +167,97 @@ TEST_F (XDanteViewTest, AnOpenSetupDialogFollowsItsDeviceWhenTheViewListsItAgain
     xDanteViewTestOnline (a, true);
     EXPECT_EQ (dialog->XgetDevice(), nullptr);
 
+    XDanteDeviceSetupDialog::XdeleteInstance();
+}
+
+TEST_F (XDanteViewTest, ARenameInTheSetupDialogOutlastsItsDeviceGoneAndBackAndAnApplyMeanwhileIsTold)
+{
+    // The question's answer may come while the device has gone again: the
+    // presenter takes it offline as it is asked, when told to.
+    struct XPresenter : XScriptedDialogPresenter
+    {
+        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override
+        {
+            if (request.kind == XMessageBoxRequest::XQUESTION && whileAsked)
+                whileAsked();
+
+            return XScriptedDialogPresenter::XpresentMessageBox (request, text);
+        }
+
+        std::function<void()> whileAsked;
+    } presenter;
+
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    auto& a = add (XnetworkViewTestDanteDevice (0x001DC1000001, "Stage-A", 8, 8));
+    xDanteViewTestOnline (a, true);
+    ASSERT_EQ (panel.XgetListedDevices().size(), 1);
+
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    juce::Component window;
+    window.setSize (600, 460);
+    window.addAndMakeVisible (*dialog);
+    dialog->setCurrentTabIndex (0);
+    dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[0]);
+    auto& screen = dynamic_cast<XDanteDeviceSetupGeneralScreen&> (*dialog->XgetScreen (0));
+    screen.modifyButton.triggerClick();
+    pump();
+    ASSERT_TRUE (screen.XisRenaming());
+    screen.nameEditor.setText ("Stage-Left", false);
+
+    // Gone while the name is typed: Apply, or Return, tells the user, and
+    // the typed name waits.
+    const juce::String gone ("The device is not online at the moment; nothing was sent. "
+                             "This setup goes on with the device once it is found again.");
+    xDanteViewTestOnline (a, false);
+    ASSERT_EQ (dialog->XgetDevice(), nullptr);
+    screen.modifyButton.triggerClick();
+    pump();
+    screen.textEditorReturnKeyPressed (screen.nameEditor);
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[0].message, gone);
+    EXPECT_EQ (presenter.boxes[1].message, gone);
+    EXPECT_TRUE (screen.XisRenaming());
+    EXPECT_EQ (screen.nameEditor.getText(), "Stage-Left");
+
+    // Back: the rename goes on where it was, and Apply asks.
+    xDanteViewTestOnline (a, true);
+    ASSERT_NE (screen.XgetDevice(), nullptr);
+    EXPECT_TRUE (screen.XisRenaming());
+    EXPECT_TRUE (screen.nameEditor.isEnabled());
+    EXPECT_EQ (screen.nameEditor.getText(), "Stage-Left");
+    presenter.answers.push_back ({ false });
+    screen.modifyButton.triggerClick();
+    pump();
+    ASSERT_EQ (presenter.boxes.size(), 3u);
+    EXPECT_EQ (presenter.boxes[2].message,
+               "Renaming a Dante device breaks existing audio routes from this device to other devices\n"
+               "Are you sure you want to proceed rename device \"Stage-A\" to \"Stage-Left\"\nDo you want to proceed?");
+    EXPECT_FALSE (screen.XisRenaming()) << "declined";
+    EXPECT_EQ (screen.nameEditor.getText(), "Stage-A");
+
+    // Gone while asked, the Yes sends nothing and says so; the rename waits
+    // for the device again.
+    screen.modifyButton.triggerClick();
+    pump();
+    screen.nameEditor.setText ("Stage-Left", false);
+    presenter.whileAsked = [&a] { xDanteViewTestOnline (a, false); };
+    presenter.answers.push_back ({ true });
+    screen.textEditorReturnKeyPressed (screen.nameEditor);
+    ASSERT_EQ (presenter.boxes.size(), 5u);
+    EXPECT_EQ (presenter.boxes[4].message, gone);
+    EXPECT_TRUE (screen.XisRenaming());
+    EXPECT_EQ (screen.nameEditor.getText(), "Stage-Left");
+
+    // Cancel needs no device: the name shown before the rename comes back.
+    screen.cancelButton.triggerClick();
+    pump();
+    EXPECT_FALSE (screen.XisRenaming());
+    EXPECT_EQ (screen.nameEditor.getText(), "Stage-A");
+    EXPECT_EQ (presenter.boxes.size(), 5u);
+
+    window.removeChildComponent (dialog);
     XDanteDeviceSetupDialog::XdeleteInstance();
 }
 

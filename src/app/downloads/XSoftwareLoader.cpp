@@ -1,6 +1,7 @@
 #include "XSoftwareLoader.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/utilities/XUtility.h>
 
 XSoftwareLoader::XSoftwareLoader() : juce::Thread ("Software Loader Thread")
@@ -50,6 +51,7 @@ bool XSoftwareLoader::XstopAndJoin (int timeoutMs)
 
 void XSoftwareLoader::run()
 {
+    XThreadName::XnameCurrentThread();
     juce::String from, into;
     XDownloadLimits fetchLimits;
 

@@ -1,5 +1,6 @@
 #include "XURLFileLoader.h"
 
+#include <base/core/XThreadName.h>
 #include <base/settings/XFileReplacement.h>
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
@@ -87,6 +88,7 @@ void XURLFileLoader::xclearRequests()
 
 void XURLFileLoader::run()
 {
+    XThreadName::XnameCurrentThread();
     {
         const juce::ScopedLock sl (lock);
         ending = false;

@@ -1,5 +1,6 @@
 #include "XVersionChecker.h"
 
+#include <base/core/XThreadName.h>
 #include <base/settings/XDSPDesignInfo.h>
 #include <base/identities/XDeviceFirmwareInfo.h>
 #include <base/settings/XFileReplacement.h>
@@ -141,6 +142,7 @@ bool XVersionChecker::XreadVersionList (const juce::MemoryBlock& body, XVersionA
 
 void XVersionChecker::run()
 {
+    XThreadName::XnameCurrentThread();
     try
     {
         xrunPass();

@@ -137,13 +137,18 @@ void XDanteDeviceSetupDialog::xdeactivateActive()
         screen->XdeActivateScreen();
 }
 
-void XDanteDeviceSetupDialog::xactivateCurrent()
+void XDanteDeviceSetupDialog::xactivateCurrent (bool returned)
 {
     activeScreenIndex = getCurrentTabIndex();
     xfollowForTitle (XgetDevice());
 
     if (auto* screen = XgetScreen (activeScreenIndex))
-        screen->XactivateScreen (XgetDevice(), true);
+    {
+        if (returned)
+            screen->XdeviceReturned (XgetDevice());
+        else
+            screen->XactivateScreen (XgetDevice(), true);
+    }
 }
 
 void XDanteDeviceSetupDialog::xsetBorrowed (XDanteConnectionDetailDevice* device)
@@ -195,7 +200,7 @@ void XDanteDeviceSetupDialog::XdeviceListedAgain (XDanteConnectionDetailDevice* 
     if (physical == nullptr || ! physical->XhasProxy() || physical->XgetIdentityID() != dialog->awaitedIdentity)
         return;
 
-    dialog->XsetupConnectionDetailDevice (listed);
+    dialog->xborrow (listed, true);
 }
 
 void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)
@@ -220,12 +225,17 @@ void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)
 
 void XDanteDeviceSetupDialog::XsetupConnectionDetailDevice (XDanteConnectionDetailDevice* device)
 {
+    xborrow (device, false);
+}
+
+void XDanteDeviceSetupDialog::xborrow (XDanteConnectionDetailDevice* device, bool returned)
+{
     xfollowForTitle (nullptr);
     xdeactivateActive();
     xsetBorrowed (device);
     physicalDevice = nullptr;
     ownDevice.reset();
-    xactivateCurrent();
+    xactivateCurrent (returned);
 }
 
 void XDanteDeviceSetupDialog::currentTabChanged (int index, const juce::String&)

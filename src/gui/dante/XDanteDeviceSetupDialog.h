@@ -48,7 +48,8 @@ public:
 
     /** The Dante view listed device again (it came back online, a rename
         among the reasons): a dialog that lost the device's earlier listing
-        while open binds to this one. Does nothing when no dialog exists. */
+        while open binds to this one, its open tab going on with what it was
+        doing (a rename being typed). Does nothing when no dialog exists. */
     static void XdeviceListedAgain (XDanteConnectionDetailDevice* listed);
 
     /** Shows the dialog as bound, modal, under XgetTitle(). */
@@ -78,7 +79,13 @@ public:
 
 private:
     XDanteDeviceSetupDialog();
-    void xactivateCurrent();
+
+    /** Binds the current tab's screen to the device; returned: the device
+        it showed, listed again (XDanteDeviceSetupScreen::XdeviceReturned). */
+    void xactivateCurrent (bool returned = false);
+
+    /** Borrows device and binds the current tab's screen to it. */
+    void xborrow (XDanteConnectionDetailDevice* device, bool returned);
     void xdeactivateActive();
     void xsetBorrowed (XDanteConnectionDetailDevice* device);
     void XcomponentDestroyedHandler (XBaseObject* destroyed) override;

@@ -91,34 +91,71 @@ void XDanteDeviceSetupGeneralScreen::XactivateScreen (XDanteConnectionDetailDevi
     xfinishBinding();
 }
 
+void XDanteDeviceSetupGeneralScreen::XdeviceReturned (XDanteConnectionDetailDevice* returned)
+{
+    if (! renaming)
+    {
+        XactivateScreen (returned, true);
+        return;
+    }
+
+    // The user may be typing: the name, and the focus, stay as they were.
+    const auto typed = nameEditor.getText();
+    const bool focused = nameEditor.hasKeyboardFocus (true);
+    XactivateScreen (returned, true);
+
+    if (! nameEditable)
+        return;
+
+    xbeginNameChange (focused);
+    nameEditor.setText (typed, false);
+}
+
+void XDanteDeviceSetupGeneralScreen::xbeginNameChange (bool focus)
+{
+    renaming = true;
+    nameBeforeRename = nameEditor.getText();
+    modifyButton.setButtonText (XTextTables::XlookupLabel (225));
+    nameEditor.setEnabled (true);
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_fieldEnabledColour);
+    nameEditor.addListener (this);
+    addAndMakeVisible (cancelButton);
+    resized();
+
+    if (focus && isShowing())
+        nameEditor.grabKeyboardFocus();
+}
+
+bool XDanteDeviceSetupGeneralScreen::xtellWhenDeviceGone()
+{
+    // A screen that never showed a device offers none of these buttons but
+    // Identify, which stays without a word, as it always has.
+    if (device != nullptr || ! showName)
+        return false;
+
+    XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (C_deviceGoneRow));
+    return true;
+}
+
 void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
 {
-    if (device == nullptr)
+    // Cancel needs no device; a click that does would be lost without a
+    // word while the device is gone.
+    if (button == &cancelButton)
+    {
+        xcancelNameChange();
+        return;
+    }
+
+    if (xtellWhenDeviceGone() || device == nullptr)
         return;
 
     if (button == &modifyButton)
     {
         if (! renaming)
-        {
-            renaming = true;
-            modifyButton.setButtonText (XTextTables::XlookupLabel (225));
-            nameEditor.setEnabled (true);
-            nameEditor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_fieldEnabledColour);
-            nameEditor.addListener (this);
-            addAndMakeVisible (cancelButton);
-            resized();
-
-            if (isShowing())
-                nameEditor.grabKeyboardFocus();
-        }
+            xbeginNameChange (true);
         else if (! xapplyNameChange())
-        {
             xcancelNameChange();
-        }
-    }
-    else if (button == &cancelButton)
-    {
-        xcancelNameChange();
     }
     else if (button == &softResetButton)
     {
@@ -142,7 +179,10 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
 
 void XDanteDeviceSetupGeneralScreen::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
-    if (&editor == &nameEditor && renaming && ! xapplyNameChange())
+    if (&editor != &nameEditor || ! renaming || xtellWhenDeviceGone())
+        return;
+
+    if (! xapplyNameChange())
         xcancelNameChange();
 }
 
@@ -156,7 +196,7 @@ void XDanteDeviceSetupGeneralScreen::xcancelNameChange()
 {
     renaming = false;
     nameEditor.removeListener (this);
-    nameEditor.setText (xcurrentName(), false);
+    nameEditor.setText (device != nullptr ? xcurrentName() : nameBeforeRename, false);
     xshowEditorDisabled();
 }
 
@@ -219,6 +259,15 @@ bool XDanteDeviceSetupGeneralScreen::xapplyNameChange()
 
     if (! XMessageBox::XshowYesNoMessage (question))
         return false;
+
+    // The question waits for the user, and the device may go meanwhile.
+    if (const auto before = nameBeforeRename; xtellWhenDeviceGone())
+    {
+        xbeginNameChange (false);
+        nameEditor.setText (newName, false);
+        nameBeforeRename = before;
+        return true;
+    }
 
     xshowEditorDisabled();
 

@@ -13,6 +13,11 @@
     boxes of Identify and Soft Reset say what was done, so they say it only
     when a command went out.
 
+    The device may go while the screen shows it (the Dante view lists it
+    again after a rename, or it went offline): the screen keeps what it
+    shows, a button that needs the device says that it is not online, and a
+    rename in progress waits, its typed name kept, for the device to return.
+
     Message thread only.
 */
 class XDanteDeviceSetupGeneralScreen : public XDanteDeviceSetupScreen,
@@ -24,6 +29,9 @@ public:
     ~XDanteDeviceSetupGeneralScreen() override = default;
 
     void XactivateScreen (XDanteConnectionDetailDevice* device, bool standalone) override;
+
+    /** Binds the device again; a rename in progress goes on with its typed name. */
+    void XdeviceReturned (XDanteConnectionDetailDevice* returned) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override     { repaint(); }
     void buttonClicked (juce::Button* button) override;
     void XdanteDeviceDetailUpdatedHandler() override                    { repaint(); }
@@ -40,21 +48,35 @@ public:
 
     static constexpr int C_maxNameLength = 31;
 
+    /** The message row of "The device is not online at the moment; nothing
+        was sent. ..." */
+    static constexpr int C_deviceGoneRow = 566;
+
     juce::TextButton identifyButton, cancelButton, modifyButton, softResetButton;
     juce::TextEditor nameEditor;
 
     bool XisRenaming() const noexcept       { return renaming; }
 
 private:
-    /** True when the rename command was sent. */
+    /** True when the rename command was sent, or when the device went while
+        the user was asked and the rename waits for it. */
     bool xapplyNameChange();
     void xcancelNameChange();
+
+    /** The editor open for a new name, Apply and Cancel shown; the editor
+        takes the keyboard focus when focus is set. */
+    void xbeginNameChange (bool focus);
+
+    /** True, after saying so in a warning box, when a device was shown and
+        has gone. */
+    bool xtellWhenDeviceGone();
     void xshowEditorDisabled();
     /** Where the red "Fixed Dante Name." note goes: as wide as its text, at
         the right end of the name group. */
     juce::Rectangle<int> xfixedNameNoteBounds() const;
     juce::String xcurrentName() const;
 
+    juce::String nameBeforeRename;      ///< what the editor showed when the rename began
     bool showName = false, showIdentity = false, showReset = false;
     bool nameEditable = false, softResetOffered = false, renaming = false;
     int nameTop = 0, identityTop = 0, resetTop = 0;

@@ -41,6 +41,12 @@ public:
     /** Leaves the device's lists and forgets it. */
     virtual void XdeActivateScreen()        { xunbind(); }
 
+    /** The device this screen showed went while the stand-alone dialog was
+        open and has been listed again as device (a rename among the
+        reasons): binds it as activation does; a screen whose work in
+        progress outlasts the gap keeps it. */
+    virtual void XdeviceReturned (XDanteConnectionDetailDevice* returned)    { XactivateScreen (returned, true); }
+
     XDanteConnectionDetailDevice* XgetDevice() const noexcept     { return device; }
 
     /** A page without buttons, or that ignores the device's change messages,

@@ -1,6 +1,7 @@
 #include "XWorkWithProgress.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,6 +17,7 @@ namespace
 
         void run() override
         {
+            XThreadName::XnameCurrentThread();
             // The caller learns of a failure through what the task leaves
             // behind; an exception must not end the process.
             try

@@ -1,6 +1,7 @@
 #include "XNetworkThreadCleanupManager.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 XNetworkThreadCleanupManager* XNetworkThreadCleanupManager::C_Singleton = nullptr;
 juce::CriticalSection XNetworkThreadCleanupManager::C_createLock;
@@ -109,6 +110,7 @@ bool XNetworkThreadCleanupManager::XwaitUntilIdle (int timeoutMs) const
 
 void XNetworkThreadCleanupManager::run()
 {
+    XThreadName::XnameCurrentThread();
     while (! threadShouldExit())
     {
         bool empty;

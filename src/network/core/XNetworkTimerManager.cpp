@@ -1,6 +1,7 @@
 #include "XNetworkTimerManager.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <iostream>
 #include <utility>
@@ -188,6 +189,7 @@ void XNetworkTimerManager::XtimerTick()
 //==============================================================================
 void XNetworkTimerManager::run()
 {
+    XThreadName::XnameCurrentThread();
     listenersHeld = false;
 
     while (! threadShouldExit() && ! listenersHeld)

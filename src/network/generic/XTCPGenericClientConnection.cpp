@@ -7,6 +7,7 @@
 #include <network/core/XSocketIO.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 XTCPGenericClientConnection::XTCPGenericClientConnection (const juce::String& remoteIP, int remotePort,
                                                           const XGenericProtocolDescription* p,
@@ -333,6 +334,7 @@ bool XTCPGenericClientConnection::XsendCommand (const void* bytes, unsigned int 
 //==============================================================================
 void XTCPGenericClientConnection::run()
 {
+    XThreadName::XnameCurrentThread();
     {
         const juce::ScopedLock sl (socketLock);
 

@@ -4,6 +4,7 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 XUDPGenericServer::XUDPGenericServer (int p, bool& ok, const XGenericProtocolDescription* d, const juce::String& ip)
     : XUDPServer (p, ok), protocol (d), deviceIP (ip)
@@ -83,6 +84,7 @@ int XUDPGenericServer::xpass()
 
 void XUDPGenericServer::run()
 {
+    XThreadName::XnameCurrentThread();
     const int boundPort = XgetBoundPort();
 
     if (! xhasSocket())

@@ -5,6 +5,7 @@
 #include <network/core/XNetworkTextHash.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 namespace
 {
@@ -239,6 +240,7 @@ void XURLClientConnection::XstopBackgroundRequests()
 
 void XURLClientConnection::run()
 {
+    XThreadName::XnameCurrentThread();
     for (;;)
     {
         XPendingRequest request;

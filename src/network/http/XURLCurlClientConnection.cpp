@@ -3,6 +3,7 @@
 #include "XHTTPBody.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/settings/XSystemSetting.h>
 
 #include <curl/curl.h>
@@ -434,6 +435,7 @@ void XURLCurlClientConnection::xdeliver (std::string& received, bool final)
 
 void XURLCurlClientConnection::run()
 {
+    XThreadName::XnameCurrentThread();
     std::string received;
 
     for (;;)

@@ -6,6 +6,7 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -223,6 +224,7 @@ void XOstrevinService::XstopClients()
 //==============================================================================
 void XOstrevinService::run()
 {
+    XThreadName::XnameCurrentThread();
     // stopRequested is cleared by XstartService before the thread starts: a
     // stop that comes before this thread is first scheduled must still hold.
     try

@@ -5,6 +5,7 @@
 #include <network/core/XSocketIO.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 namespace
 {
@@ -73,6 +74,7 @@ XTCPOstrevinProcessor::~XTCPOstrevinProcessor()
 
 void XTCPOstrevinProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     if (socket == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPOstrevinProcessor->run: Cannot Start TCP Server Thread. Socket is null");

@@ -4,6 +4,7 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 const juce::String XUDPOstrevinServer::C_serverName ("Ostrevin_UDP");
 
@@ -26,6 +27,7 @@ XUDPOstrevinServer::~XUDPOstrevinServer()
 
 void XUDPOstrevinServer::run()
 {
+    XThreadName::XnameCurrentThread();
     juce::HeapBlock<juce::uint8> data ((size_t) C_readSize);
 
     xrunReceiveLoop ("XUDPOstrevinServer", data.get(), C_readSize,

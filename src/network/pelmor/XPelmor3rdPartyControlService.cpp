@@ -4,6 +4,7 @@
 #include <network/tcp/XTCPProcessor.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <cstring>
 
@@ -46,6 +47,7 @@ int XPelmor3rdPartyControlService::XgetConnectionCount() const
 
 void XPelmor3rdPartyControlService::run()
 {
+    XThreadName::XnameCurrentThread();
     // Never cleared here: a stop asked before this thread first ran must hold.
     try
     {

@@ -5,6 +5,7 @@
 #include <network/core/XSocketIO.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/utilities/XUtility.h>
 
 #include <climits>
@@ -428,6 +429,7 @@ int XTCPPelmorClientConnection::xreadNextMessage (juce::MemoryBlock& frame, unsi
 //==============================================================================
 void XTCPPelmorClientConnection::run()
 {
+    XThreadName::XnameCurrentThread();
     juce::MemoryBlock block (C_receiveBlockSize);
     unsigned int length = 0;
 

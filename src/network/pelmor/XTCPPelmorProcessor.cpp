@@ -5,6 +5,7 @@
 #include <network/core/XSocketIO.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <climits>
 #include <cstring>
@@ -27,6 +28,7 @@ XTCPPelmor3rdPartyControlProcessor::~XTCPPelmor3rdPartyControlProcessor()
 
 void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
 {
+    XThreadName::XnameCurrentThread();
     const juce::String head (prefix);
     juce::MemoryBlock request ((size_t) C_blockSize), reply ((size_t) C_blockSize);
     juce::uint32 buffered = 0;

@@ -5,6 +5,7 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <cstring>
 #include <map>
@@ -53,6 +54,7 @@ XUDPPelmorServer::~XUDPPelmorServer()
 
 void XUDPPelmorServer::run()
 {
+    XThreadName::XnameCurrentThread();
     if (! xhasSocket())
     {
         XLogger::Xlog (XLOG_ERROR, "XUDPPelmorServer->run: Not able to run UDP Server Thread on port " + juce::String (port));

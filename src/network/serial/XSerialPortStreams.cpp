@@ -1,6 +1,7 @@
 #include "XSerialPortInputStream.h"
 #include "XSerialPortOutputStream.h"
 
+#include <base/core/XThreadName.h>
 #include <base/utilities/XUTF8Text.h>
 
 #include <cstring>
@@ -97,6 +98,7 @@ void XSerialPortInputStream::XsetNotification (int mode, char character)
 
 void XSerialPortInputStream::run()
 {
+    XThreadName::XnameCurrentThread();
     // When the line's errors began, with no quiet wait or byte since.
     juce::uint32 failingSince = 0;
     bool failing = false;
@@ -192,6 +194,7 @@ int XSerialPortOutputStream::XgetPendingBytes() const
 
 void XSerialPortOutputStream::run()
 {
+    XThreadName::XnameCurrentThread();
     if (port == nullptr)
         return;
 

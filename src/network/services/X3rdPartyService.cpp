@@ -1,6 +1,7 @@
 #include "X3rdPartyService.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <network/tcp/XTCPClient.h>
 #include <network/udp/XUDPClient.h>
 
@@ -69,6 +70,7 @@ std::shared_ptr<XUDPClient> X3rdPartyService::XgetUDPClient() const
 
 void X3rdPartyService::run()
 {
+    XThreadName::XnameCurrentThread();
     stopFlag = false;
 
     try

@@ -1,6 +1,7 @@
 #include "XGenericDSPService.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <definitions/thirdparty/XGenericProtocolDescription.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -890,6 +891,7 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
 //==============================================================================
 void XGenericDSPService::run()
 {
+    XThreadName::XnameCurrentThread();
     stopFlag = false;
 
     try

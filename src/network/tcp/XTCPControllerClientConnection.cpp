@@ -3,6 +3,7 @@
 #include <network/core/XSocketIO.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/utilities/XUtility.h>
 
 namespace
@@ -106,6 +107,7 @@ bool XTCPControllerClientConnection::XsendMessage (void* data, unsigned int leng
 //==============================================================================
 void XTCPControllerClientConnection::run()
 {
+    XThreadName::XnameCurrentThread();
     {
         const juce::ScopedLock sl (connectionLock);
 

@@ -3,6 +3,7 @@
 #include <network/core/XSocketIO.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 //==============================================================================
 XTCPProcessor::XTCPProcessor (juce::StreamingSocket* accepted, XServerProcessListener* listener)
@@ -135,6 +136,7 @@ XTCPControllerProcessor::~XTCPControllerProcessor()
 
 void XTCPControllerProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     juce::MemoryBlock message ((size_t) C_blockSize), reply ((size_t) C_blockSize);
     XLogger::Xlog (XLOG_DEBUG, "XTCPControllerProcessor->run: Start TCP Server Thread");
 

@@ -5,6 +5,7 @@
 #include <network/core/XNetworkTimerManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 #include <map>
 
@@ -109,6 +110,7 @@ int XTCPServer::XgetProcessorCount() const
 //==============================================================================
 void XTCPServer::run()
 {
+    XThreadName::XnameCurrentThread();
     stopped = false;
     const auto portText = juce::String (port);
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: starting TCP Server processing for port " + portText);
@@ -326,10 +328,13 @@ void XTCPServer::XtimerCallback()
     juce::Array<XTCPProcessor*> finished;
 
     {
-        const juce::ScopedTryLock sl (lock);
-
-        if (! sl.isLocked())
-            return;
+        // A tick that skipped a busy lock, or a connection listed but not yet
+        // started, would count one second less of a silent connection's
+        // silence: the tick waits for a connection being set up and for the
+        // lock, both held only for moments, so that a silent connection goes
+        // at its tick whatever the threads' timing.
+        const juce::ScopedLock al (acceptLock);
+        const juce::ScopedLock sl (lock);
 
         const int idleLimit = xeffectiveIdleLimit();
 

@@ -34,8 +34,9 @@ public:
     void XaddServerListener (XServerListener* listener);
     void XremoveServerListener (XServerListener* listener);
 
-    /** Closes idle processors and removes stopped ones. Message thread; skips
-        a tick that would wait. */
+    /** Closes idle processors and removes stopped ones. Message thread; waits
+        for a connection being set up (its admission and announcement), so
+        that every connection listed has started and every tick counts. */
     void XtimerCallback() override;
 
     /** Passes the message to every server listener, the last added first.

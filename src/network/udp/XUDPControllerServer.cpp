@@ -2,6 +2,7 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 const juce::String XUDPControllerServer::C_serverName ("Controller_UDP");
 const juce::String XUDPLuaServer::C_serverName ("Lua_UDP");
@@ -19,6 +20,7 @@ XUDPReadingServer::~XUDPReadingServer()
 
 void XUDPReadingServer::run()
 {
+    XThreadName::XnameCurrentThread();
     if (! xhasSocket())
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "->run: Not able to run UDP Server Thread on port " + juce::String (port));

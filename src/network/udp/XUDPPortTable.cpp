@@ -2,6 +2,7 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 namespace
 {
@@ -47,6 +48,7 @@ int XUDPPort::Xsend (const void* data, int size, const juce::String& ip, int des
 
 void XUDPPort::run()
 {
+    XThreadName::XnameCurrentThread();
     juce::HeapBlock<char> buffer ((size_t) C_maxDatagram);
 
     while (! threadShouldExit())

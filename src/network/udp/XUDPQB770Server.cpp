@@ -2,6 +2,7 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 const juce::String XUDPQB770Server::C_serverName ("QB770_UDP");
 
@@ -17,6 +18,7 @@ XUDPQB770Server::~XUDPQB770Server()
 
 void XUDPQB770Server::run()
 {
+    XThreadName::XnameCurrentThread();
     unsigned char data[C_readSize];
 
     // Wait and read errors are passed over in silence: the bridges answer

@@ -3,6 +3,7 @@
 #include <network/core/XNetworkTimerManager.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 
 namespace
 {
@@ -62,6 +63,7 @@ void XUDPProcessor::xassign (XNetworkProtocol p, const unsigned char* data, unsi
 
 void XUDPProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     // Never cleared here: a stop asked before this thread first ran must hold.
     while (! threadShouldExit() && ! stopRequested)
     {

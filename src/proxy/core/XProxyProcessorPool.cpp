@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include <base/core/XThreadName.h>
 #include <base/settings/XSystemSetting.h>
 #include <network/core/XNetworkTimerManager.h>
 
@@ -41,6 +42,7 @@ public:
 
     void run() override
     {
+        XThreadName::XnameCurrentThread();
         XJob job;
 
         while (pool.xnextJob (*this, job))

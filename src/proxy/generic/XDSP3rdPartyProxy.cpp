@@ -1,6 +1,7 @@
 #include "XDSP3rdPartyProxy.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/utilities/XUtility.h>
 #include <network/services/X3rdPartyService.h>
@@ -336,6 +337,7 @@ XDSP3rdPartyTestProcessor::~XDSP3rdPartyTestProcessor()
 
 void XDSP3rdPartyTestProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     if (parameter == nullptr)
         return;
 

@@ -1,6 +1,7 @@
 #include "XQB770Service.h"
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/identities/XQB770DeviceID.h>
 #include <network/udp/XUDPClient.h>
 #include <network/udp/XUDPQB770Server.h>
@@ -107,6 +108,7 @@ void XQB770Service::XstopService()
 
 void XQB770Service::run()
 {
+    XThreadName::XnameCurrentThread();
     stopFlag = false;
 
     try

@@ -68,7 +68,11 @@ class Words:
         ("4h Line Output", "Peimor Braskl"), so runs of words are compared
         letter by letter, their spaces left out: alike in nine letters of
         ten, and with the same digits, for "4 Ch" is not "8 Ch". With whole,
-        only a line that holds the phrase and nothing else counts."""
+        only a line that holds the phrase and nothing else counts. A run
+        begins and ends with a word of letters or digits: one read as a mere
+        mark (a label's colon, a field's edge, a text cursor) adds nothing to
+        the phrase, and with the words between not read at all it would
+        stretch the place over them, its middle in a text field."""
         wanted = normal(phrase)
         count = len(phrase.split())
         found = []
@@ -77,6 +81,8 @@ class Words:
             for start in range(1 if whole and line else len(line)):
                 for end in range(start + 1, min(len(line), start + count + 2) + 1):
                     if whole and end != len(line):
+                        continue
+                    if not whole and not (texts[start] and texts[end - 1]):
                         continue
                     score = likeness("".join(texts[start:end]), wanted)
                     if score is None:

@@ -170,12 +170,16 @@ def rename_in_dialog(app, step, name):
     """The open Dante device setup dialog renames its device to name: Modify,
     the name typed, Apply, and Yes to its question."""
     app.wait_text(step, "Manufacturer", 30, DIALOG)
-    app.click_text(step, "Modify", 30, DIALOG)
+    # Modify becomes Apply: the same button, clicked where "Modify" was read
+    # beside the still name field. Beside the field being typed in, with its
+    # cursor blinking, the name and the cursor may not read at all.
+    button = app.click_text(step, "Modify", 30, DIALOG)
     app.key("ctrl+a")
     app.type(name)
     # A click a busy program missed is made again.
     for attempt in range(3):
-        app.click_text(step, "Apply", 30, DIALOG)
+        app.wait_text(step, "Apply", 30, DIALOG)
+        app.click(*centre(button))
         try:
             app.wait_text(step, "Are you sure you want to proceed rename device", 10, DIALOG)
             break

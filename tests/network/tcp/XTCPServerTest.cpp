@@ -3,11 +3,30 @@
 #include <network/tcp/XTCPServer.h>
 
 #include <XLoopbackPeer.h>
+#include <XThreadCensus.h>
+
+#include <thread>
 
 namespace
 {
     constexpr int TcpServerC_port = 41201;
     const juce::String TcpServerC_host ("127.0.0.1");
+
+    /** Holds up the thread that calls hold() until the test lets it go. */
+    struct XHoldUp
+    {
+        void hold()
+        {
+            held = true;
+            released.wait();
+        }
+
+        bool waitUntilHeld() const { return XwaitUntil ([this] { return held.load(); }); }
+        void release()              { released.signal(); }
+
+        std::atomic<bool> held { false };
+        juce::WaitableEvent released { true };
+    };
 
     /** A server listener that answers each message through reply. */
     struct XReplyingListener : public XServerListener
@@ -16,6 +35,9 @@ namespace
         {
             EXPECT_EQ (port, TcpServerC_port);
             processor->XsetConnectionID (++connections);
+
+            if (connections.load() == holdAt)
+                holdUp.hold();
         }
 
         void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override { ++removed; }
@@ -38,15 +60,22 @@ namespace
         std::function<juce::MemoryBlock (const juce::MemoryBlock&)> reply;
         XReceivedMessages received;
         std::atomic<int> connections { 0 }, removed { 0 };
+        std::atomic<int> holdAt { 0 };  ///< the connection whose announcement holdUp holds up
+        XHoldUp holdUp;
     };
 
     /** A started controller server with its listener; stopped as its owner would. */
     struct XRunningServer
     {
-        XRunningServer()
+        /** prepare sets the server up before its thread starts. */
+        explicit XRunningServer (std::function<void (XTCPServer&)> prepare = {})
         {
             server = std::make_unique<XTCPServer> (TcpServerC_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
             server->XaddServerListener (&listener);
+
+            if (prepare)
+                prepare (*server);
+
             server->startThread();
         }
 
@@ -272,6 +301,68 @@ TEST_F (XNetworkTest, TCPServerClosesASilentConnectionAtTheEleventhTick)
             EXPECT_TRUE (client.closedByServer());
         }
     }
+}
+
+TEST_F (XNetworkTest, TCPServerCountsTheTicksThatComeWhileAConnectionIsBeingSetUp)
+{
+    // The accepting thread is held up setting up a second connection: in its
+    // admission (which the server's lock guards), or in telling the listener
+    // of it (listed, its thread not started). Two ticks come meanwhile; the
+    // two silent connections still go at the third, as ticks that come while
+    // nobody is being set up would have them go.
+    for (const bool inAdmission : { true, false })
+    {
+        const auto budget = XResourceBudget::Xcreate ({ 0, 0, 8 });
+        XHoldUp admissionHoldUp;
+        std::atomic<int> admitted { 0 };
+        XRunningServer running ([&] (XTCPServer& server)
+        {
+            server.processorIdleLimit = 2500;
+            server.admitConnection = [&]
+            {
+                if (++admitted == 2 && inAdmission)
+                    admissionHoldUp.hold();
+
+                return budget->XtryTake ({ 0, 0, 1 });
+            };
+        });
+        ASSERT_TRUE (running.ok);
+        auto& holdUp = inAdmission ? admissionHoldUp : running.listener.holdUp;
+        running.listener.holdAt = inAdmission ? 0 : 2;
+
+        XTestClient first;
+        ASSERT_TRUE (running.serves (1, 1));
+        XTestClient second;
+        ASSERT_TRUE (holdUp.waitUntilHeld()) << inAdmission;
+
+        std::thread ticking ([&running] { running.ticks (2); });
+        // Time for ticks that would not wait to pass by; ticks that wait
+        // need none.
+        juce::Thread::sleep (200);
+        holdUp.release();
+        ticking.join();
+        ASSERT_TRUE (running.serves (2, 2)) << inAdmission;
+
+        running.ticks (1);
+        EXPECT_EQ (running.server->XgetProcessorCount(), 0) << inAdmission;
+        EXPECT_EQ (running.listener.removed.load(), 2) << inAdmission;
+        EXPECT_TRUE (first.closedByServer()) << inAdmission;
+        EXPECT_TRUE (second.closedByServer()) << inAdmission;
+    }
+}
+
+TEST_F (XNetworkTest, TCPServerAndConnectionThreadsShowTheStartOfTheirNamesToTheSystem)
+{
+    // The system keeps 15 bytes of a name: "TCP Server Thread :41201" and
+    // "TCP Processor Thread" would show only the program's name.
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+    XTestClient client;
+    ASSERT_TRUE (running.serves (1, 1));
+
+    // An earlier test's threads may still be on their way out for a moment.
+    for (const char* name : { "TCP Server Thre", "TCP Processor T" })
+        EXPECT_TRUE (XwaitUntil ([name] { return XThreadCensus::Xtake()[name] == 1; })) << name;
 }
 
 TEST_F (XNetworkTest, TCPServerRefusesConnectionsBeyondItsLimitAndClosesSilentOnesAtItsCeiling)

@@ -8,6 +8,7 @@
 #include <network/udp/XUDPClient.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -215,6 +216,7 @@ void XPelmorService::xstopWorkerThreads()
 //==============================================================================
 void XPelmorService::run()
 {
+    XThreadName::XnameCurrentThread();
     // Never cleared here: a stop asked before this thread first ran must hold.
     while (! threadShouldExit() && ! stopRequested)
     {

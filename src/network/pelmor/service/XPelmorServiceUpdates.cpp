@@ -9,6 +9,7 @@
 #include <network/pelmor/XPelmorFrameRules.h>
 
 #include <base/core/XLogger.h>
+#include <base/core/XThreadName.h>
 #include <base/identities/XPelmorDeviceID.h>
 
 juce::Array<juce::String*> XPelmorService::xstartupSubscriptions (juce::uint64 deviceId)
@@ -190,6 +191,7 @@ XPelmorResetProcessor::~XPelmorResetProcessor()
 
 void XPelmorResetProcessor::run()
 {
+    XThreadName::XnameCurrentThread();
     wait (pauseMs);
 
     if (! threadShouldExit())
