@@ -76,6 +76,21 @@ namespace
             return *proxies.back();
         }
 
+        /** The setup dialog shown in window, on tab when one is given, for
+            the panel's listed device at index. */
+        static XDanteDeviceSetupDialog* openSetup (juce::Component& window, XDanteConnectionViewPanel& panel, int index, int tab = -1)
+        {
+            auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+            window.setSize (600, 460);
+            window.addAndMakeVisible (*dialog);
+
+            if (tab >= 0)
+                dialog->setCurrentTabIndex (tab);
+
+            dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[index]);
+            return dialog;
+        }
+
         static juce::StringArray names (XDanteConnectionViewPanel& panel)
         {
             juce::StringArray listed;
@@ -141,12 +156,8 @@ TEST_F (XDanteViewTest, AnOpenSetupDialogFollowsItsDeviceWhenTheViewListsItAgain
     xDanteViewTestOnline (b, true);
     ASSERT_EQ (panel.XgetListedDevices().size(), 2);
 
-    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     juce::Component window;
-    window.setSize (600, 460);
-    window.addAndMakeVisible (*dialog);
-    dialog->setCurrentTabIndex (3);
-    dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[0]);
+    auto* dialog = openSetup (window, panel, 0, 3);
     ASSERT_NE (dialog->XgetScreen (3)->XgetDevice(), nullptr);
 
     // A rename takes the device offline until it is found under its new name.
@@ -193,12 +204,8 @@ TEST_F (XDanteViewTest, ARenameInTheSetupDialogOutlastsItsDeviceGoneAndBackAndAn
     xDanteViewTestOnline (a, true);
     ASSERT_EQ (panel.XgetListedDevices().size(), 1);
 
-    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     juce::Component window;
-    window.setSize (600, 460);
-    window.addAndMakeVisible (*dialog);
-    dialog->setCurrentTabIndex (0);
-    dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[0]);
+    auto* dialog = openSetup (window, panel, 0, 0);
     auto& screen = dynamic_cast<XDanteDeviceSetupGeneralScreen&> (*dialog->XgetScreen (0));
     screen.modifyButton.triggerClick();
     pump();
@@ -553,11 +560,8 @@ TEST_F (XDanteViewTest, ADeviceRenamedWhileOnlineIsListedAgainUnderItsNewNameWit
     xDanteViewTestOnline (b, true);
     ASSERT_EQ (names (panel), juce::StringArray ({ "Stage-A@0", "Stage-B@1" }));
 
-    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     juce::Component window;
-    window.setSize (600, 460);
-    window.addAndMakeVisible (*dialog);
-    dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[0]);
+    auto* dialog = openSetup (window, panel, 0);
 
     // The device answered a rename made here: online all along, its
     // identity under the new name.

@@ -1081,22 +1081,35 @@ def tile_state(app, model):
     return "OFF" if red > 100 and not green else "ON" if green > 100 and not red else None
 
 
-def rename_processor(app):
-    step = "the processor renamed through its setup dialog"
-    model = processor_tile(app, step)
+def open_device_setup(app, step, model):
+    """Opens Device Setup from the menu of the tile whose model line stands
+    at model: gives where the name's caption stands."""
     # The menu is opened on the tile's bare ground, right of its picture and
     # above its lines; it opens right of the pointer.
     point = (model[0] + 170, model[1] - 55)
     app.click(*point)
     app.click(*centre(context_item(app, step, point, "Device Setup", (point[0] - 20, point[1] - 20, 400, 300))))
+    return app.wait_text(step, "Device Name:", 30, MIDDLE)
+
+
+def ask_rename(app, step, model, name):
+    """Opens Device Setup from the tile's menu, types name into its name box
+    and presses Return: gives where the name's caption and the question
+    asking to rename stand."""
+    label = open_device_setup(app, step, model)
     # The name's button stands right of its box, level with its caption.
-    label = app.wait_text(step, "Device Name:", 30, MIDDLE)
     app.click_text(step, "Modify", 10, (label[0] + 200, label[1] - 15, 400, 50))
     # The name's box, left of its button, takes the keyboard.
     app.key("ctrl+a")
-    app.type(NEW_NAME)
+    app.type(name)
     app.key("Return")
-    question = app.wait_text(step, "Will rename device to", 30, MIDDLE)
+    return label, app.wait_text(step, "Will rename device to", 30, MIDDLE)
+
+
+def rename_processor(app):
+    step = "the processor renamed through its setup dialog"
+    model = processor_tile(app, step)
+    label, question = ask_rename(app, step, model, NEW_NAME)
     app.shot("rename-question")
     asked = int(answer(step, devsim().ask("pelmor requests %d DevInfo" % DEVICE)))
     app.click_text(step, "Yes", 10, (question[0] - 100, question[1] + 30, 500, 120))

@@ -48,7 +48,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (SLACK, fresh_folder, App, Devsim, StepFailed, centre, into_network_view, normal, read_labels,  # noqa: E402
                          narrow_window, run_steps, wait_at_cuts, wait_project_online, xdo)
 from JourneyOnScreen import choose_file  # noqa: E402
-from JourneyOnlineOnScreen import context_item, green_lock, new_preset  # noqa: E402
+from JourneyOnlineOnScreen import ask_rename, context_item, open_device_setup, green_lock, new_preset  # noqa: E402
 
 PROCESSOR, BOX = 0, 0           # devsim's devices: the first of each family
 NEW_BOX_NAME = "Site-M"         # the site manager's name across the restart
@@ -158,15 +158,7 @@ class Road:
         """The site manager renamed to name through its Device Setup, opened
         from its tile's menu: devsim holds the name, and the device list has
         it within the device manager's settle time (its longest wait, 2 s)."""
-        point = (self.box[0] + 170, self.box[1] - 55)
-        app.click(*point)
-        app.click(*centre(context_item(app, step, point, "Device Setup", (point[0] - 20, point[1] - 20, 400, 300))))
-        label = app.wait_text(step, "Device Name:", 30, MIDDLE)
-        app.click_text(step, "Modify", 10, (label[0] + 200, label[1] - 15, 400, 50))
-        app.key("ctrl+a")
-        app.type(name)
-        app.key("Return")
-        question = app.wait_text(step, "Will rename device to", 30, MIDDLE)
+        label, question = ask_rename(app, step, self.box, name)
         app.click_text(step, "Yes", 10, (question[0] - 100, question[1] + 30, 500, 120))
         asked = time.time()
         told = app.wait_text(step, "Device name set successfully.", 30, MIDDLE)
@@ -187,10 +179,7 @@ class Road:
     def box_name_after_restart(self, app):
         step = "after the restart the site manager's tile and Device Setup show the name it holds"
         app.wait_text(step, NEW_BOX_NAME, 30, (self.box[0] - 120, self.box[1] - 100, 340, 36))
-        point = (self.box[0] + 170, self.box[1] - 55)
-        app.click(*point)
-        app.click(*centre(context_item(app, step, point, "Device Setup", (point[0] - 20, point[1] - 20, 400, 300))))
-        label = app.wait_text(step, "Device Name:", 30, MIDDLE)
+        label = open_device_setup(app, step, self.box)
         # The name's box stands left of its Modify button.
         modify = app.wait_text(step, "Modify", 10, (label[0] + 200, label[1] - 15, 400, 50))
         app.wait_text(step, NEW_BOX_NAME, 10, (modify[0] - 220, modify[1] - 8, 215, modify[3] + 16))
