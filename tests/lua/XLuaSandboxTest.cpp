@@ -188,7 +188,7 @@ TEST_F (XLuaSandboxTest, UnregisteringEndsASleepingOrLoopingDriverAtOnce)
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.1", errorText));
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.2", errorText));
     EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1000u);
-    EXPECT_EQ (XgetThreadCount(), threadsBefore);
+    EXPECT_TRUE (XthreadCountReturnsTo (threadsBefore)) << XgetThreadNames().joinIntoString (", ");
 }
 
 TEST_F (XLuaSandboxTest, LibraryCallsThatLoopInsideLuaEndWithTheCPULimit)
@@ -276,7 +276,7 @@ TEST_F (XLuaSandboxTest, InstructionsOnLongStringsEndWithinTheCPULimitAndAtAStop
         const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
         std::printf ("stopping %s took %.1f ms\n", name.toRawUTF8(), stopMs);
         EXPECT_LT (stopMs, 1000.0);
-        EXPECT_EQ (XgetThreadCount(), threadsBefore);
+        EXPECT_TRUE (XthreadCountReturnsTo (threadsBefore)) << XgetThreadNames().joinIntoString (", ");
         EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
     }
 }
@@ -312,7 +312,7 @@ TEST_F (XLuaSandboxTest, CoroutinesAreMadeAndKeptUpToTheMemoryLimit)
 
         juce::String errorText;
         EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
-        EXPECT_EQ (XgetThreadCount(), threadsBefore);
+        EXPECT_TRUE (XthreadCountReturnsTo (threadsBefore)) << XgetThreadNames().joinIntoString (", ");
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
         std::printf ("%s ended after %.0f ms of processor time\n", name.toRawUTF8(), usedMs);
         EXPECT_LT (usedMs, 2500.0);
         EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (address, errorText));
-        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadCount() == threadsBefore; }, 1000))
+        EXPECT_TRUE (XthreadCountReturnsTo (threadsBefore))
             << XgetThreadNames().joinIntoString (", ");
 
         // Far from its limit, stopped in the middle: the thread ends before
@@ -369,7 +369,7 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
         const auto stopMs = juce::Time::getMillisecondCounterHiRes() - before;
         std::printf ("stopping %s took %.1f ms\n", name.toRawUTF8(), stopMs);
         EXPECT_LT (stopMs, 1000.0);
-        EXPECT_TRUE (XwaitUntil ([threadsBefore] { return XgetThreadCount() == threadsBefore; }, 1000))
+        EXPECT_TRUE (XthreadCountReturnsTo (threadsBefore))
             << XgetThreadNames().joinIntoString (", ");
         EXPECT_FALSE (log.contains ("it is left to end by itself")) << log.text();
     }

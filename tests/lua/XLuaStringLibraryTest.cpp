@@ -188,7 +188,7 @@ TEST (XLuaStringLibrary, ABalanceOfZeroBytesFindsNothingAtTheSubjectsEnd)
 {
     // An empty subject may have no address at all; the end of the subject
     // reads as a zero byte, which must not open a balance.
-    for (const std::string pattern : { std::string ("%b\0(", 4), std::string ("%b\0\0", 4), std::string ("()%b\0)", 6) })
+    for (const std::string& pattern : { std::string ("%b\0(", 4), std::string ("%b\0\0", 4), std::string ("()%b\0)", 6) })
     {
         SCOPED_TRACE (pattern.size());
         XLuaPatternMatcher empty (nullptr, 0, pattern.data(), pattern.size(), nullptr);

@@ -219,6 +219,11 @@ int XgetThreadCount()
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
 
+bool XthreadCountReturnsTo (int count)
+{
+    return XwaitUntil ([count] { return XgetThreadCount() == count; }, 1000);
+}
+
 double XgetProcessCPUMilliseconds()
 {
     timespec now {};

@@ -109,6 +109,11 @@ juce::StringArray XgetThreadNames();
 /** The number of threads of this process now. */
 int XgetThreadCount();
 
+/** True once this process has count threads again, within a second: a
+    thread that has been joined has ended, but the kernel may go on listing
+    it for a moment (longer under ThreadSanitizer). */
+bool XthreadCountReturnsTo (int count);
+
 /** The processor time all threads of this process have used, in milliseconds. */
 double XgetProcessCPUMilliseconds();
 

@@ -516,7 +516,7 @@ TEST_F (XDanteViewTest, KeepsTheOrderOfTheOthersWhenDevicesLeaveAndComeBack)
     for (auto* device : { &a, &b, &c, &d })
         xDanteViewTestOnline (*device, true);
 
-    auto shown = [&panel] (XDanteViewEditor& editor)
+    auto shown = [] (XDanteViewEditor& editor)
     {
         juce::StringArray order;
 

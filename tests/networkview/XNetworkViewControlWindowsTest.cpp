@@ -205,7 +205,7 @@ TEST_F (XNetworkViewControlTest, AProcessorsWindowOpensWithItsPortLabelsReadable
         const auto labels = input->XgetDrawnTexts();
         ASSERT_FALSE (labels.empty()) << language;
 
-        const float zoom = editor->getTransform().getScaleFactor();
+        const float zoom = editor->getTransform().mat00; // a scale alone, never turned
         EXPECT_GE (labels[0].font.getHeight() * zoom, XGUIConnectivityComponent::C_leastPortLabelHeight) << language << " at " << zoom;
 
         // On screen the label's figures stand as tall as that height's capitals.

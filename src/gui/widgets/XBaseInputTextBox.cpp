@@ -40,17 +40,17 @@ void XBaseInputTextBox::XsetSize (int newWidth, int newHeight)
     xfitShownText();
 }
 
-bool XBaseInputTextBox::xisShownTextTooWide (int width, const juce::Font& font) const
+bool XBaseInputTextBox::xisShownTextTooWide (int boxWidth, const juce::Font& font) const
 {
-    const float room = (float) (width - 2 * editor.getLeftIndent() - 2);
+    const float room = (float) (boxWidth - 2 * editor.getLeftIndent() - 2);
     return ! editor.isEnabled() && ! kindIsMultiLine && room > 0.0f && font.getStringWidthFloat (editor.getText()) > room;
 }
 
-int XBaseInputTextBox::XgetWantedHeight (int width, int rowHeight)
+int XBaseInputTextBox::XgetWantedHeight (int boxWidth, int rowHeight)
 {
     const juce::Font wanted (XLookAndFeel::C_fontSizeMedium);
 
-    if (! xisShownTextTooWide (width, wanted))
+    if (! xisShownTextTooWide (boxWidth, wanted))
         return rowHeight;
 
     // The editor's own wrapping, by an editor of the same make.
@@ -61,7 +61,7 @@ int XBaseInputTextBox::XgetWantedHeight (int width, int rowHeight)
     measure->setFont (wanted);
     measure->setIndents (editor.getLeftIndent(), editor.getTopIndent());
     measure->setBorder (editor.getBorder());
-    measure->setSize (width, 1000);
+    measure->setSize (boxWidth, 1000);
     measure->setText (editor.getText(), false);
     const int lines = measure->getTextHeight() + 2 * editor.getTopIndent() + editor.getBorder().getTopAndBottom();
     return juce::jmax (rowHeight, lines);

@@ -31,11 +31,11 @@ public:
     void XsetSize (int width, int height) override;
 
     /** For a value that cannot be edited and is wider than one line at
-        width: the height of the lines it wraps onto at the sheet's font,
+        boxWidth: the height of the lines it wraps onto at the sheet's font,
         at least rowHeight; rowHeight otherwise. A box given that height
         shows the value on those lines (a box kept lower shrinks its font
         instead, down to C_leastShownHeight). */
-    int XgetWantedHeight (int width, int rowHeight) override;
+    int XgetWantedHeight (int boxWidth, int rowHeight) override;
 
     /** The editor. */
     juce::Component* XgetPropertyUI() override  { return &editor; }
@@ -99,8 +99,8 @@ private:
         it is typed in. */
     void xfitShownText();
 
-    /** Whether the text cannot be edited and is wider than a line of width at font. */
-    bool xisShownTextTooWide (int width, const juce::Font& font) const;
+    /** Whether the text cannot be edited and is wider than a line of boxWidth at font. */
+    bool xisShownTextTooWide (int boxWidth, const juce::Font& font) const;
 
     /** Measures the wrapped text; never shown, made on first need. */
     std::unique_ptr<juce::TextEditor> measure;

@@ -61,9 +61,9 @@ public:
     /** Records x and y and applies the recorded rectangle. */
     virtual void XsetPosition (int x, int y);
 
-    /** The height the widget asks for at width to show its value whole:
+    /** The height the widget asks for at boxWidth to show its value whole:
         rowHeight, the height of its kind's row, unless it says otherwise. */
-    virtual int XgetWantedHeight (int width, int rowHeight)    { juce::ignoreUnused (width); return rowHeight; }
+    virtual int XgetWantedHeight (int boxWidth, int rowHeight)    { juce::ignoreUnused (boxWidth); return rowHeight; }
 
     /** Whether the user may edit the value. */
     virtual void XsetEnable (bool enabled) = 0;

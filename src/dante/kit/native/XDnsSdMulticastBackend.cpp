@@ -91,8 +91,8 @@ namespace
     // A name is asked for once a second at most, but a host that sends a
     // record of two seconds' life each second has it asked that often: 57
     // questions a minute of a megabyte each.
-    constexpr double C_knownAnswerBytesPerSecond = C_mostKnownAnswerBytes / 16.0;
-    constexpr double C_knownAnswerBytesAtOnce = 4.0 * C_mostKnownAnswerBytes;
+    constexpr double C_knownAnswerBytesPerSecond = (double) C_mostKnownAnswerBytes / 16.0;
+    constexpr double C_knownAnswerBytesAtOnce = 4.0 * (double) C_mostKnownAnswerBytes;
 
     constexpr auto C_firstInterval = std::chrono::seconds (1);
     constexpr auto C_shortestFirstDelay = std::chrono::milliseconds (20);
