@@ -310,7 +310,7 @@ bool XIO::xloadKindXML (const XPointKind& kind, juce::XmlElement* element)
             continue;
 
         // The child's own id decides the class, so a file can name any kind;
-        // only a link can be kept in a point's link lists.
+        // only a link of the point's own kind can be kept in its link lists.
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
 
         if (object == nullptr)
@@ -322,6 +322,16 @@ bool XIO::xloadKindXML (const XPointKind& kind, juce::XmlElement* element)
         {
             XLogger::Xlog (XLOG_ERROR, juce::String (kind.className) + "::XloadXML: Object ID " + juce::String (id)
                                            + " under " + child->getTagName() + " is not a link");
+            return false;
+        }
+
+        // Saved, a link takes the element name of its own kind, which this
+        // point does not read back: the link would be lost at the next open.
+        if (id != kind.linkObjectID)
+        {
+            XLogger::Xlog (XLOG_ERROR, juce::String (kind.className) + "::XloadXML: Link ID " + juce::String (id)
+                                           + " under " + child->getTagName() + " is not of the point's kind "
+                                           + juce::String (kind.linkObjectID));
             return false;
         }
 

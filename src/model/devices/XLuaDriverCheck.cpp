@@ -44,9 +44,9 @@ bool XLuaDriverCheck::XcheckProjectElement (const juce::XmlElement& project, XBa
 
     for (auto* child : project.getChildIterator())
     {
-        if (! child->getTagName().equalsIgnoreCase (XDanteDevice::C_elementName))
-            continue;
-
+        // The DEF_ID decides the class, not the element's name: a Lua device
+        // read from under another name would be saved as a DANTE_DEVICE and
+        // refused at the next open for the driver not checked now.
         const auto id = child->hasAttribute (XBaseContainer::C_objectIDAttribute)
                       ? (juce::int64) XUtility::XatoiText (child->getStringAttribute (XBaseContainer::C_objectIDAttribute))
                       : (juce::int64) XOBJECT_ID_NONE;

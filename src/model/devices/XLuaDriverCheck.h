@@ -35,9 +35,10 @@ struct XLuaDriverCheck
         messages. */
     static Outcome XcheckDevice (XDanteLuaDevice& device, juce::String& messages);
 
-    /** Checks the driver of every DANTE_DEVICE child (any letter case) of the
-        PROJECT element whose DEF_ID lies in the Lua driver range: a device
-        made for it (owner as its owner), read and checked, then deleted.
+    /** Checks the driver of every child of the PROJECT element whose DEF_ID
+        lies in the Lua driver range, whatever its element name (the DEF_ID
+        makes the device; saved, it is a DANTE_DEVICE): a device made for it
+        (owner as its owner), read and checked, then deleted.
         Every such child is checked; the texts of the failed checks are
         appended to messages. False when any check failed. */
     static bool XcheckProjectElement (const juce::XmlElement& project, XBaseObject* owner, juce::String& messages);

@@ -151,7 +151,10 @@ TEST (XIO, ReadsItsOwnLinkChildrenAndTheOlderOnes)
         { 280000, 1, "<LA_LNK DEF_ID=\"290000\" DSTID=\"4\"/><la_lnk DEF_ID=\"290000\" DSTID=\"5\"/>", 2, 0, 290000, true, "" },
         { 280000, 1, "<LA_LNK DEF_ID=\"9999999\"/><LA_LNK/><LA_LNK DEF_ID=\"290000\"/>", 1, 0, 290000, true, "" },
         { 280000, 0, "<LA_LNK DEF_ID=\"290000\"/><LNK/>", 0, 0, 0, true, "" },                // inputs hold none
-        { 280004, 1, "<SA_LNK DEF_ID=\"290008\"/>", 1, 0, 290008, true, "" },                  // the child's id wins
+        { 280004, 1, "<SA_LNK DEF_ID=\"290008\"/>", 0, 0, 0, false,                            // saved as SC_LNK, lost at the next open
+          "*ERROR  * XSystemAudioIO::XloadXML: Link ID 290008 under SA_LNK is not of the point's kind 290004" },
+        { 280000, 1, "<LA_LNK DEF_ID=\"290001\"/>", 0, 0, 0, false,
+          "*ERROR  * XLocalAudioIO::XloadXML: Link ID 290001 under LA_LNK is not of the point's kind 290000" },
         { 280004, 1, "<SC_LNK DEF_ID=\"290008\"/>", 0, 0, 0, true, "" },
         { 280014, 2, "<LA_LNK DEF_ID=\"290000\" B=\"1\"/><PA_LNK DEF_ID=\"290000\"/>", 0, 1, 290000, true, "" },
         { 280000, 1, "<LNK DEF_ID=\"90001\" DEF_NAME=\"x\"/>", 1, 0, 290000, true, "" },       // made by the point's kind

@@ -1,5 +1,6 @@
 #include "XDeviceTestSupport.h"
 
+#include <model/container/XProjectContainer.h>
 #include <model/controls/XControlBaseComponent.h>
 #include <model/devices/XDanteLuaDevice.h>
 #include <model/devices/XGenericDevice.h>
@@ -140,6 +141,32 @@ TEST_F (LuaDeviceFixture, AMissingDriverIsNamedForTheUser)
         juce::String text;
         EXPECT_FALSE (device->XcheckAndValidateCustomLuaDriver (newID, remap, text));
         EXPECT_EQ (text, c.expected);
+    }
+}
+
+TEST_F (LuaDeviceFixture, AProjectsLuaDeviceHasItsDriverCheckedWhateverItsElementIsNamed)
+{
+    // Made by its DEF_ID, a Lua device read from under another name is saved
+    // as a DANTE_DEVICE: unchecked now, it would be refused at the next open.
+    juce::String expected;
+
+    for (const char* name : { "DANTE_DEVICE", "GENERIC_DEVICE", "dante_device" })
+    {
+        SCOPED_TRACE (name);
+        juce::XmlElement project ("PROJECT");
+        auto* device = project.createNewChildElement (name);
+        device->setAttribute ("DEF_ID", 4000000);
+        device->setAttribute ("COMP_ID", 1);
+        device->setAttribute ("LUA_DESC", "Beam");
+        juce::String messages;
+        XProjectContainer owner;
+        EXPECT_FALSE (XLuaDriverCheck::XcheckProjectElement (project, &owner, messages));
+        EXPECT_TRUE (messages.contains ("4000000")) << messages;
+
+        if (expected.isEmpty())
+            expected = messages;
+
+        EXPECT_EQ (messages, expected);
     }
 }
 
