@@ -22,6 +22,9 @@
 
 namespace
 {
+    /** The message row that starts the warning of a recovery file not found. */
+    constexpr int C_noRecoveryFileRow = 570;
+
     XOstrevinDeviceProxy* xNVDeviceTileActionsProxy (XOstrevinPhysicalDevice& device)
     {
         return dynamic_cast<XOstrevinDeviceProxy*> (device.XgetDeviceProxy());
@@ -248,7 +251,7 @@ void XNVDeviceTileActions::XrecoverFirmware (XOstrevinPhysicalDevice& device, Ka
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
     {
         XLogger::Xlog (XLOG_DEBUG, logPrefix + "Cannot locate firmware recovery file: " + file.getFileName());
-        XMessageBox::XshowWarningMessage ("Cannot locate firmware recovery file: " + file.getFullPathName());
+        XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (C_noRecoveryFileRow) + file.getFullPathName());
         return;
     }
 

@@ -335,7 +335,7 @@ void XNVOstrevinDeviceGUIComponent::xstartUSBRecovery()
     if (ports.size() == 0)
     {
         // Nothing to choose from: say so rather than offer an empty list.
-        XMessageBox::XshowWarningMessage ("No serial port found. Connect the device to this computer's USB port and retry.");
+        XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (C_noSerialPortRow));
         return;
     }
 

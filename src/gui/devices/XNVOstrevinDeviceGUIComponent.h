@@ -94,6 +94,9 @@ protected:
     juce::uint16 xgetBootID() const;
 
 private:
+    /** The message row that says no serial port was found for a USB recovery. */
+    static constexpr int C_noSerialPortRow = 567;
+
     void xstartFirmwareUpdate();
     void xcontinueFirmwareUpdate (int result);
     void xstartUSBRecovery();

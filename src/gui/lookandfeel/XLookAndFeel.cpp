@@ -209,7 +209,8 @@ void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
                                          : juce::DirectoryContentsDisplayComponent::textColourId;
     g.setColour (shown != nullptr ? shown->findColour (colourId) : findColour (colourId));
     texts.name.Xdraw (g);
-    g.setColour (juce::Colours::darkgrey);
+    // The framework's light grey is faint on the list's white.
+    g.setColour (juce::Colours::dimgrey);
     texts.size.Xdraw (g);
     texts.time.Xdraw (g);
 }
@@ -219,9 +220,10 @@ XLookAndFeel::XFileRowTexts XLookAndFeel::XgetFileRowTexts (int width, int heigh
 {
     // The framework's places: the name after the 32 px icon up to 70 % of
     // the row, the size right-aligned before 80 % of it, the time after
-    // that, 8 px short of the edge; the name in 70 % of the row's height,
-    // size and time in half of it.
-    const juce::Font small ((float) height * 0.5f);
+    // that, 8 px short of the edge; the name in 70 % of the row's height.
+    // Size and time take 60 % of it, where the framework's half left their
+    // figures 7 px high.
+    const juce::Font small ((float) height * 0.6f);
     auto widthOf = [&small] (const juce::String& text) { return (int) std::ceil (small.getStringWidthFloat (text)) + 2; };
     const int timeX = juce::jmin (juce::roundToInt ((float) width * 0.8f), width - 8 - widthOf (time));
     const int sizeRight = timeX - 8;

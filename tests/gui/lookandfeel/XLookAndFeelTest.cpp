@@ -273,8 +273,8 @@ TEST (XLookAndFeel, AChineseNameDrawsItsGlyphsInEveryInterfaceLanguage)
     }
 }
 
-// A file chooser row shows its size and its time whole, apart, in the
-// interface's typeface: a Chinese date in figures needs more than the last
+// A file chooser row shows its size and its time whole, apart, large enough
+// to read, in the interface's typeface: a Chinese date in figures needs more than the last
 // fifth of a row that the framework gives the time.
 TEST (XLookAndFeel, AChooserRowShowsItsSizeAndTimeWhole)
 {
@@ -292,6 +292,9 @@ TEST (XLookAndFeel, AChooserRowShowsItsSizeAndTimeWhole)
             EXPECT_FALSE (texts.size.box.intersects (texts.time.box)) << width;
             EXPECT_FALSE (texts.name.box.intersects (texts.size.box)) << width;
             EXPECT_LE (texts.time.box.getRight(), width - 8);
+            // Large enough to read: the framework's half of the row left 7 px figures.
+            EXPECT_GE (texts.size.font.getHeight(), 13.0f);
+            EXPECT_GE (texts.time.font.getHeight(), 13.0f);
 
             // Where the framework's places hold them, they are the framework's.
             if (width == 900)

@@ -84,7 +84,7 @@ namespace
     };
 
     const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996, 1002-1149";
-    const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470, 509-539, 542-559, 567-579";
+    const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470, 509-539, 542-559, 571-579";
     const char* const tooltipsEmpty = "240-289";
 
     const ColumnCase columnCases[] = {
@@ -97,13 +97,13 @@ namespace
         { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 748 },
         { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995, 1001, 1194-1195, 1197", nullptr, 749 },
 
-        { "messages", 0, messagesEmpty, "", nullptr, 500 },
-        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 470 },
-        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 470 },
-        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-508", nullptr, 375 },
+        { "messages", 0, messagesEmpty, "", nullptr, 504 },
+        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 474 },
+        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 474 },
+        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-508", nullptr, 379 },
         { "messages", 4, messagesEmpty, "", "", 0 },
-        { "messages", 5, messagesEmpty, "201, 221, 254, 281-508", nullptr, 281 },
-        { "messages", 6, messagesEmpty, "201, 221, 281-508", nullptr, 282 },
+        { "messages", 5, messagesEmpty, "201, 221, 254, 281-508", nullptr, 285 },
+        { "messages", 6, messagesEmpty, "201, 221, 281-508", nullptr, 286 },
 
         { "tooltips", 0, tooltipsEmpty, "", nullptr, 241 },
         { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 225 },

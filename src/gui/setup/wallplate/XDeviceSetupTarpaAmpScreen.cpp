@@ -290,8 +290,7 @@ void XDeviceSetupTarpaAmpScreen::buttonClicked (juce::Button* button)
     }
     else if (button == &autoDetectButton)
     {
-        if (xisIdle() && XMessageBox::XshowOkCancelMessage ("Start the automatic loudspeaker detection? Test signals will sound "
-                                                            "on every output of the amplifier.")
+        if (xisIdle() && XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (C_autoDetectQuestionRow))
              && xisWallPlateOnline())
             xsendSwitch (autoDetectButton, XWallPlateCommand::XampStartTest(), [this] { xupdateAmpInfo(); }, refresh);
     }
@@ -334,8 +333,8 @@ void XDeviceSetupTarpaAmpScreen::buttonClicked (juce::Button* button)
         {
             const int next = state.channelTest[n] == 0 ? 1 : 0;
 
-            if (next == 1 && ! (XMessageBox::XshowOkCancelMessage ("Play the test tone on " + xTarpaAmpChannelPrefix (n).trimEnd()
-                                                                   + "? Its loudspeakers will sound.")
+            if (next == 1 && ! (XMessageBox::XshowOkCancelMessage (xTarpaAmpChannelPrefix (n).trimEnd() + ": "
+                                                                   + XTextTables::XlookupMessage (C_testToneQuestionRow))
                                 && xisWallPlateOnline()))
                 break;
 

@@ -113,6 +113,10 @@ public:
     juce::Slider volumeSlider;
 
 private:
+    /** The message rows of the questions asked before test signals sound. */
+    static constexpr int C_autoDetectQuestionRow = 568;
+    static constexpr int C_testToneQuestionRow = 569;
+
     void xupdateAmpInfo();
     void xupdateAmpModifyState();
     void xcheckAmpName (juce::TextEditor& editor);
