@@ -144,8 +144,6 @@ TEST (XSystemIO, StoredCablesAreMadeByTheirOwnKind)
 
     struct Case { const char* text; juce::StringArray expected; };
     const Case cases[] = {
-        // The child's id wins over the port's kind.
-        { "<SA_OUT DEF_ID=\"280004\" IO=\"1\"><SA_LNK DEF_ID=\"290008\" CABLE=\"a\"/></SA_OUT>", { "290008/a" } },
         // Letter case of the cable element does not matter; other kinds' elements are ignored.
         { "<SA_OUT DEF_ID=\"280004\" IO=\"1\"><sa_lnk DEF_ID=\"290004\" CABLE=\"b\"/><SC_LNK DEF_ID=\"290008\"/></SA_OUT>", { "290004/b" } },
         // Skipped children leave the following ones to be read.
@@ -161,8 +159,13 @@ TEST (XSystemIO, StoredCablesAreMadeByTheirOwnKind)
         EXPECT_EQ (cableKinds (*port), c.expected) << c.text;
     }
 
-    auto control = read (280004, "<SA_OUT DEF_ID=\"280004\" IO=\"1\"><SA_LNK DEF_ID=\"290008\"/></SA_OUT>");
-    EXPECT_NE (dynamic_cast<XSystemControlLink*> (control->ioOutputLinks[0]), nullptr);
+    // A cable of another kind under the port's own element is refused: saved,
+    // it would take its own kind's element, which the port does not read.
+    XLogCapture log;
+    auto control = read (280004, "<SA_OUT DEF_ID=\"280004\" IO=\"1\"><SA_LNK DEF_ID=\"290008\" CABLE=\"a\"/></SA_OUT>", false);
+    EXPECT_TRUE (control->ioOutputLinks.isEmpty());
+    EXPECT_TRUE (log.contains ("*ERROR  * XSystemAudioIO::XloadXML: Link ID 290008 under SA_LNK is not of the point's kind 290004"))
+        << log.text();
 
     // An in/out port keeps its cables as in/out sources.
     auto inOut = read (280004, "<SA_INOUT DEF_ID=\"280004\" IO=\"2\"><SA_LNK DEF_ID=\"290004\"/></SA_INOUT>");
