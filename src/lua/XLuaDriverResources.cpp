@@ -75,16 +75,16 @@ juce::String XLuaDriverResources::XrefusalText (XResourceBudget::XResource resou
 XLuaDriverResources::XHold XLuaDriverResources::Xtake (const XCost& cost, const juce::String& function,
                                                        const XLuaDriverConsoleLog& console)
 {
-    return xtake (cost, function, &console, function);
+    return xtake (cost, function, &console);
 }
 
 XLuaDriverResources::XHold XLuaDriverResources::XtakeFor (const XCost& cost, const juce::String& what)
 {
-    return xtake (cost, what, nullptr, {});
+    return xtake (cost, what, nullptr);
 }
 
 XLuaDriverResources::XHold XLuaDriverResources::xtake (const XCost& cost, const juce::String& refused,
-                                                       const XLuaDriverConsoleLog* console, const juce::String& function)
+                                                       const XLuaDriverConsoleLog* console)
 {
     auto resource = XResourceBudget::XResource::threads;
     auto hold = budget->XtryTake (cost, &resource);
@@ -95,7 +95,7 @@ XLuaDriverResources::XHold XLuaDriverResources::xtake (const XCost& cost, const 
     const auto text = XrefusalText (resource);
 
     if (console != nullptr && *console)
-        (*console) (function + ": " + text);
+        (*console) (refused + ": " + text);
 
     refusals.Xlog ("XLuaDriverResources: " + refused + " refused: " + text.fromFirstOccurrenceOf ("Error ", false, false));
     return hold;

@@ -111,8 +111,9 @@ public:
     static juce::String XrefusalText (XResourceBudget::XResource resource);
 
 private:
-    XHold xtake (const XCost& cost, const juce::String& refused, const XLuaDriverConsoleLog* console,
-                 const juce::String& function);
+    /** refused names what asked: the script's function, on its console
+        when one is given, or the object, in the log. */
+    XHold xtake (const XCost& cost, const juce::String& refused, const XLuaDriverConsoleLog* console);
 
     std::shared_ptr<XResourceBudget> budget;
     XOncePerSecondLog refusals;

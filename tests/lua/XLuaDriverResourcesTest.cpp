@@ -7,8 +7,6 @@
 #include <XLoopbackPeer.h>
 #include <XLoopbackSink.h>
 
-#include <unistd.h>
-
 using XLuaDriverResourcesTest = XLuaDriverTest;
 
 namespace
@@ -36,26 +34,17 @@ namespace
     /** The threads and the descriptors of this process now. */
     struct XProcessCounts
     {
-        int threads = xEntriesOf ("/proc/self/task");
+        int threads = XgetThreadCount();
         int descriptors = xEntriesOf ("/proc/self/fd");
     };
-
-    /** The CPU time of this process so far, in seconds. */
-    double xCPUSeconds()
-    {
-        // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-        const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/stat").loadFileAsString()
-                                                               .fromLastOccurrenceOf (")", false, false).trim(), " ", "");
-        return (double) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()) / (double) ::sysconf (_SC_CLK_TCK);
-    }
 
     /** The cores this process keeps busy over the next milliseconds. */
     double xBusyCores (int milliseconds)
     {
-        const auto cpu = xCPUSeconds();
+        const auto cpu = XgetProcessCPUMilliseconds();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         juce::Thread::sleep (milliseconds);
-        return (xCPUSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        return (XgetProcessCPUMilliseconds() - cpu) / (juce::Time::getMillisecondCounterHiRes() - start);
     }
 
     constexpr const char* xAllDriversRefusal = " of all Lua drivers, at most : ";

@@ -175,7 +175,7 @@ TEST_F (XLuaSandboxTest, ThreeCallbacksInARowOverTheirCPUTimeHaltTheDriver)
 
 TEST_F (XLuaSandboxTest, UnregisteringEndsASleepingOrLoopingDriverAtOnce)
 {
-    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    // Counted, not named: every thread of this process, so that a helper thread left by the driver is seen too.
     const int threadsBefore = XgetThreadCount();
     start ("10.23.0.1", C_prelude + "function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end\n"
                                     "function LuaTimerCallback () XSleep (PID, 10000) end\n");
@@ -217,7 +217,7 @@ TEST_F (XLuaSandboxTest, LibraryCallsThatLoopInsideLuaEndWithTheCPULimit)
 
 TEST_F (XLuaSandboxTest, UnregisteringADriverInsideALibraryCallEndsItsThread)
 {
-    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    // Counted, not named: every thread of this process, so that a helper thread left by the driver is seen too.
     const int threadsBefore = XgetThreadCount();
     // The limit is far away: only the stop ends the call.
     XSystemSetting::XgetSettings().luaDriverCPULimitMs = 600000;
@@ -242,7 +242,7 @@ TEST_F (XLuaSandboxTest, UnregisteringADriverInsideALibraryCallEndsItsThread)
 
 TEST_F (XLuaSandboxTest, InstructionsOnLongStringsEndWithinTheCPULimitAndAtAStop)
 {
-    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    // Counted, not named: every thread of this process, so that a helper thread left by the driver is seen too.
     const int threadsBefore = XgetThreadCount();
     const auto scripts = xHostileScripts ("costly");
     ASSERT_GE (scripts.size(), 5u);
@@ -283,7 +283,7 @@ TEST_F (XLuaSandboxTest, InstructionsOnLongStringsEndWithinTheCPULimitAndAtAStop
 
 TEST_F (XLuaSandboxTest, CoroutinesAreMadeAndKeptUpToTheMemoryLimit)
 {
-    // The drivers' threads cannot carry their name, longer than Linux allows: they are counted.
+    // Counted, not named: every thread of this process, so that a helper thread left by the driver is seen too.
     const int threadsBefore = XgetThreadCount();
     // Making a coroutine once ended the whole program: the allocation of its
     // stack reached into the hooks of every coroutine, the half-made one too.

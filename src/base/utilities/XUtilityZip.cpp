@@ -305,20 +305,40 @@ namespace
         return method == 0 ? compressed : compressed * 1032 + 258;
     }
 
+    // No download this program unpacks comes near this; an archive whose
+    // entries claim more together is refused before anything is written.
+    constexpr juce::int64 zipMaxUnpackedBytes = (juce::int64) 4 << 30;
+
+    // The entries' streams of an archive lie side by side in it, so that
+    // together they are never longer than the archive, and each unpacks to
+    // no more than largestUnpackOf: what the archive may unpack in all is
+    // bounded by its own size. A directory whose entries all point at one
+    // stream unpacks it once per entry (4,096 entries of one 256 KiB stream
+    // turned 250 KB into a gigabyte): its entries read more than the
+    // archive holds, and it is refused before anything is written.
+    juce::int64 largestUnpackOfArchive (size_t archiveSize, size_t entries) noexcept
+    {
+        return juce::jmin (zipMaxUnpackedBytes, largestUnpackOf (8, (juce::int64) archiveSize)
+                                                    + (juce::int64) entries * 258);
+    }
+
     // Every entry is checked before anything is written, so that a hostile
     // archive leaves no trace in the folder: why one cannot be unpacked, or
     // empty. The names passed the byte check already; this catches what only
     // the file system can tell, links, and sizes the archive cannot hold (an
     // entry that claims 4 GB of a few bytes would otherwise be written out
-    // before it is found cut short).
+    // before it is found cut short), and entries that together read or
+    // unpack more than the archive can hold.
     juce::String checkUnpackable (const juce::ZipFile& archive, const std::vector<RawEntryNames::Name>& entries,
                                   size_t archiveSize, const juce::File& folder)
     {
+        juce::int64 compressed = 0, unpacked = 0;
+
         for (int i = 0; i < archive.getNumEntries(); ++i)
         {
             const auto* entry = archive.getEntry (i);
 
-            if (entry == nullptr || (size_t) i >= entries.size())
+            if (entry == nullptr || entry->uncompressedSize < 0 || (size_t) i >= entries.size())
                 return describe ((size_t) i) + "cannot be read";
 
             if (entry->isSymbolicLink)
@@ -339,42 +359,8 @@ namespace
 
             if (! folder.getChildFile (path).isAChildOf (folder))
                 return describe ((size_t) i) + "leads out of the folder";
-        }
 
-        return {};
-    }
-
-    // No download this program unpacks comes near this; an archive whose
-    // entries claim more together is refused before anything is written.
-    constexpr juce::int64 zipMaxUnpackedBytes = (juce::int64) 4 << 30;
-
-    // The entries' streams of an archive lie side by side in it, so that
-    // together they are never longer than the archive, and each unpacks to
-    // no more than largestUnpackOf: what the archive may unpack in all is
-    // bounded by its own size. A directory whose entries all point at one
-    // stream unpacks it once per entry (4,096 entries of one 256 KiB stream
-    // turned 250 KB into a gigabyte): its entries read more than the
-    // archive holds, and it is refused before anything is written.
-    juce::int64 largestUnpackOfArchive (size_t archiveSize, size_t entries) noexcept
-    {
-        return juce::jmin (zipMaxUnpackedBytes, largestUnpackOf (8, (juce::int64) archiveSize)
-                                                    + (juce::int64) entries * 258);
-    }
-
-    /** Why the entries together cannot be unpacked; empty when they can. */
-    juce::String checkUnpackTotal (const juce::ZipFile& archive, const std::vector<RawEntryNames::Name>& entries,
-                                   size_t archiveSize)
-    {
-        juce::int64 compressed = 0, unpacked = 0;
-
-        for (int i = 0; i < archive.getNumEntries(); ++i)
-        {
-            const auto* entry = archive.getEntry (i);
-
-            if (entry == nullptr || entry->uncompressedSize < 0 || (size_t) i >= entries.size())
-                return describe ((size_t) i) + "cannot be read";
-
-            compressed += entries[(size_t) i].compressedSize;
+            compressed += declared.compressedSize;
             unpacked += entry->uncompressedSize;
         }
 
@@ -382,9 +368,10 @@ namespace
             return "its entries read " + juce::String (compressed) + " compressed bytes together, more than the archive's "
                  + juce::String ((juce::int64) archiveSize) + " bytes: they share their data";
 
-        if (unpacked > largestUnpackOfArchive (archiveSize, entries.size()))
-            return "its entries claim more than " + juce::String (largestUnpackOfArchive (archiveSize, entries.size()))
-                 + " bytes together";
+        const auto bound = largestUnpackOfArchive (archiveSize, entries.size());
+
+        if (unpacked > bound)
+            return "its entries claim more than " + juce::String (bound) + " bytes together";
 
         return {};
     }
@@ -643,12 +630,11 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
         if (archive == nullptr || archive->getNumEntries() == 0 || folder.getFullPathName().isEmpty())
             return false;
 
-        for (const auto& refusal : { checkUnpackable (*archive, entries, size, folder), checkUnpackTotal (*archive, entries, size) })
-            if (refusal.isNotEmpty())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + refusal);
-                return false;
-            }
+        if (const auto refusal = checkUnpackable (*archive, entries, size, folder); refusal.isNotEmpty())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + refusal);
+            return false;
+        }
 
         // Unpacked beside the target, on the same file system, so that the
         // moves into place are renames and a cut archive touches nothing.

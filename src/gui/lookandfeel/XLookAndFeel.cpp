@@ -162,19 +162,12 @@ juce::String XLookAndFeel::XgetFileTimeText (const juce::Time& time)
 
 juce::String XLookAndFeel::XgetFileSizeText (juce::int64 bytes)
 {
-    // As the framework's File::descriptionOfSizeInBytes, which writes the
-    // units in English.
+    // The framework's File::descriptionOfSizeInBytes writes "byte" and
+    // "bytes" in English; its KB, MB and GB read alike in every language.
     if (bytes < 1024)
         return juce::String (bytes) + XLabelText::XgetText ((XLabelTextID) (bytes == 1 ? 1205 : 1206));
 
-    const char* const units[] = { " KB", " MB", " GB" };
-    double divisor = 1024.0;
-    int unit = 0;
-
-    for (; unit < 2 && (double) bytes >= divisor * 1024.0; ++unit)
-        divisor *= 1024.0;
-
-    return juce::String ((double) bytes / divisor, 1) + units[unit];
+    return juce::File::descriptionOfSizeInBytes (bytes);
 }
 
 void XLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,

@@ -596,10 +596,11 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
                                                       width - 2 * (pointMarginX + pw), boxHeight).toFloat(), 4.0f);
     }
 
-    const auto font = XgetPortLabelFont();
-    g.setFont (font);
+    // The labels are laid out once: their places do not depend on the font.
+    const auto labels = xportLabels (juce::Font (XLookAndFeel::C_fontSizeSmall));
+    g.setFont (xportLabelFont (labels));
 
-    for (const auto& label : xportLabels (font))
+    for (const auto& label : labels)
     {
         auto& lines = label.input ? inputLabelLines : outputLabelLines;
         const int physical = label.input ? physicalInputCount : physicalOutputCount;
@@ -651,11 +652,16 @@ std::vector<XGUIConnectivityComponent::XPortLabel> XGUIConnectivityComponent::xp
 
 juce::Font XGUIConnectivityComponent::XgetPortLabelFont() const
 {
+    return xportLabelFont (xportLabels (juce::Font (XLookAndFeel::C_fontSizeSmall)));
+}
+
+juce::Font XGUIConnectivityComponent::xportLabelFont (const std::vector<XPortLabel>& labels) const
+{
     const juce::Font base (XLookAndFeel::C_fontSizeSmall);
     juce::StringArray texts;
     juce::Array<int> widths;
 
-    for (const auto& label : xportLabels (base))
+    for (const auto& label : labels)
     {
         texts.add (label.drawn.text);
         widths.add (label.drawn.box.getWidth());
@@ -693,9 +699,14 @@ juce::Font XGUIConnectivityComponent::XgetPortLabelFont() const
 XDrawnTexts XGUIConnectivityComponent::XgetDrawnTexts() const
 {
     XDrawnTexts texts;
+    const auto labels = xportLabels (juce::Font (XLookAndFeel::C_fontSizeSmall));
+    const auto font = xportLabelFont (labels);
 
-    for (auto& label : xportLabels (XgetPortLabelFont()))
+    for (auto label : labels)
+    {
+        label.drawn.font = font;
         texts.push_back (label.drawn);
+    }
 
     return texts;
 }

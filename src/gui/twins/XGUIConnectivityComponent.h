@@ -213,6 +213,9 @@ private:
         text, in the font given. */
     std::vector<XPortLabel> xportLabels (const juce::Font& font) const;
 
+    /** XgetPortLabelFont for the labels laid out in the small font. */
+    juce::Font xportLabelFont (const std::vector<XPortLabel>& labels) const;
+
     /** What the port label font was fitted to last, and the font: the
         fit measures every label, a paint only compares. */
     mutable juce::StringArray fittedLabelTexts;

@@ -41,12 +41,6 @@ namespace
         return candidate;
     }
 
-    /** Whether a wire ending at one of block's inputs already takes channel c. */
-    bool linkRouterUsedAtEnd (const XRoutingBlock& block, bool vertical, int c)
-    {
-        return block.XisSideChannelUsed (true, vertical, c);
-    }
-
     //==============================================================================
     /** Whether the editor shows block with a module view, which lays its
         points and grows it to their need. */
@@ -227,21 +221,22 @@ bool XLinkRouter::XrouteLink (XRoute& r, const XRoutingBlock& start, const XRout
                 {
                     x = XgetNextOutputVerticalPosition (start, r.startX + 20);
 
-                    for (int n = 0; n < 32 && linkRouterUsedAtEnd (end, true, x); ++n)
+                    // Clear of the wires that end at the far block's inputs.
+                    for (int n = 0; n < 32 && end.XisSideChannelUsed (true, true, x); ++n)
                         x = XgetNextOutputVerticalPosition (start, x);
                 }
                 else if (r.startX < r.endX)
                 {
                     x = XgetNextInputVerticalPosition (start, r.startX - 20);
 
-                    for (int n = 0; n < 32 && linkRouterUsedAtEnd (end, true, x); ++n)
+                    for (int n = 0; n < 32 && end.XisSideChannelUsed (true, true, x); ++n)
                         x = XgetNextInputVerticalPosition (start, x);
                 }
                 else
                 {
                     x = XgetNextInputVerticalPosition (end, r.startX - 20);
 
-                    for (int n = 0; n < 32 && linkRouterUsedAtEnd (start, true, x); ++n)
+                    for (int n = 0; n < 32 && start.XisSideChannelUsed (true, true, x); ++n)
                         x = XgetNextInputVerticalPosition (end, x);
                 }
 
@@ -258,7 +253,7 @@ bool XLinkRouter::XrouteLink (XRoute& r, const XRoutingBlock& start, const XRout
                 int h = above ? XgetNextOutputHorizontalPositionAbove (start, -1)
                               : XgetNextOutputHorizontalPositionBelow (start, -1);
 
-                for (int n = 0; n < 32 && linkRouterUsedAtEnd (end, false, h); ++n)
+                for (int n = 0; n < 32 && end.XisSideChannelUsed (true, false, h); ++n)
                     h = above ? XgetNextOutputHorizontalPositionAbove (start, h)
                               : XgetNextOutputHorizontalPositionBelow (start, h);
 

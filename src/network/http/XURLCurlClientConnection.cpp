@@ -304,15 +304,7 @@ bool XURLCurlClientConnection::XisAsyncRequestRunning() const
 
 void XURLCurlClientConnection::XstopAsyncRequest()
 {
-    {
-        const juce::ScopedLock sl (C_backgroundListLock);
-        active = false;
-    }
-
-    signalThreadShouldExit();
-
-    if (multi != nullptr)
-        curl_multi_wakeup (multi);
+    xsignalStop();
 
     if (getCurrentThreadId() != getThreadId())
         waitForThreadToExit (-1);
@@ -375,7 +367,11 @@ void XURLCurlClientConnection::XcancelAllRequests()
 void XURLCurlClientConnection::XbeginCancellingAllRequests()
 {
     cancelled = true;
+    xsignalStop();
+}
 
+void XURLCurlClientConnection::xsignalStop()
+{
     {
         const juce::ScopedLock sl (C_backgroundListLock);
         active = false;

@@ -127,6 +127,10 @@ private:
     /** The transfer has ended: the copy of its body goes, under C_backgroundListLock. */
     void xforgetBody();
 
+    /** Marks the connection ended and wakes its thread: what a stop and a
+        cancel share, without the wait. */
+    void xsignalStop();
+
     int connectionID = 0;
     bool active = false;          // guarded by C_backgroundListLock
     int stillRunning = 0;         // guarded by C_backgroundListLock

@@ -36,6 +36,27 @@ namespace
     }
 }
 
+void XDanteDeviceProxyManager::xsetOnline (XDanteDeviceProxy& proxy, bool online)
+{
+    proxy.XsetProxyOnlineStatus (online);
+
+    if (XstoreIfChanged (proxy.deviceOnlineStatus, online ? 1 : 0))
+        proxy.XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+}
+
+void XDanteDeviceProxyManager::xtakeName (XDanteDeviceProxy& proxy, const juce::String& name)
+{
+    auto* identity = proxy.XgetDeviceID();
+    byName.erase (xkey (identity->deviceName));
+    byName[xkey (name)] = identity->deviceID;
+
+    if (identity->deviceName != name)
+    {
+        identity->deviceName = name;
+        xDanteDeviceProxyManagerRenamed (proxy);
+    }
+}
+
 template <typename Field, typename Value>
 void XDanteDeviceProxyManager::xstoreChannel (XDanteDeviceProxy& proxy, int channel, Field& field, const Value& value,
                                               XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed)
@@ -243,21 +264,13 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& 
     const bool online = standIn.XisOnline();
     const auto onlineStatus = standIn.deviceOnlineStatus;
 
-    byName.erase (xkey (identity->deviceName));
-    byName[xkey (name)] = identity->deviceID;
-
     auto owned = std::move (provisional[provisionalId]);
     provisional.erase (provisionalId);
     provisionalIds.XreleaseID (provisionalId);
 
     XLogger::Xlog (XLOG_INFO, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (identity->deviceName)
                                 + "\" found again as \"" + XdanteEscapeForLog (name) + "\"");
-
-    if (identity->deviceName != name)
-    {
-        identity->deviceName = name;
-        xDanteDeviceProxyManagerRenamed (known);
-    }
+    xtakeName (known, name);
 
     xtakeReportsOf (known, *owned);
     xretireDeviceProxy (std::move (owned));
@@ -410,11 +423,7 @@ void XDanteDeviceProxyManager::xhandleOnline (const juce::String& name, bool onl
         xDanteDeviceProxyManagerRenamed (*proxy);
     }
 
-    proxy->XsetProxyOnlineStatus (online);
-
-    if (XstoreIfChanged (proxy->deviceOnlineStatus, online ? 1 : 0))
-        proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
-
+    xsetOnline (*proxy, online);
     xannounceIfDue (*proxy);
 }
 
@@ -439,10 +448,7 @@ void XDanteDeviceProxyManager::xhandleRenamed (const juce::String& oldName, cons
     // The device is where it was, under the name it answered with: the tile
     // shows that at once, not the old name offline until it is found again.
     const auto id = identity->deviceID;
-    byName.erase (xkey (oldName));
-    byName[xkey (newName)] = id;
-    identity->deviceName = newName;
-    xDanteDeviceProxyManagerRenamed (*proxy);
+    xtakeName (*proxy, newName);
     renamesAwaited[id] = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, C_renamedFoundWithinMs.load());
 
     if (! renameWatch.isTimerRunning())
@@ -476,10 +482,7 @@ void XDanteDeviceProxyManager::xexpireRenames()
         XLogger::Xlog (XLOG_WARNING, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (proxy->XgetDeviceName())
                                        + "\" not found under its new name within "
                                        + juce::String (C_renamedFoundWithinMs.load() / 1000.0) + " s");
-        proxy->XsetProxyOnlineStatus (false);
-
-        if (XstoreIfChanged (proxy->deviceOnlineStatus, 0))
-            proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+        xsetOnline (*proxy, false);
     }
 
     if (renamesAwaited.empty())
@@ -548,12 +551,7 @@ void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce:
         const auto old = identity->deviceName;
 
         if (old.isNotEmpty() && name.isNotEmpty())
-        {
-            byName.erase (xkey (old));
-            byName[xkey (name)] = deviceId;
-            identity->deviceName = name;
-            xDanteDeviceProxyManagerRenamed (*proxy);
-        }
+            xtakeName (*proxy, name);
     }
     else if (byNameProxy != byIdProxy && byNameProxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)
     {
@@ -653,10 +651,7 @@ void XDanteDeviceProxyManager::xhandleInterfaceOnline (const juce::String& name,
             for (int i = 0; i < count; ++i)
                 any = any || proxy->interfaceOnline[i];
 
-            proxy->XsetProxyOnlineStatus (any);
-
-            if (XstoreIfChanged (proxy->deviceOnlineStatus, any ? 1 : 0))
-                proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+            xsetOnline (*proxy, any);
         }
     }
 

@@ -115,6 +115,14 @@ private:
         stand-in goes. Returns `known`. */
     XDanteDeviceProxy* xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn, const juce::String& name);
 
+    /** proxy goes under name in the list by name; a name that differs is
+        the proxy's new name, told to the views. */
+    void xtakeName (XDanteDeviceProxy& proxy, const juce::String& name);
+
+    /** The proxy's online state as the Dante browsing tells it; the ready
+        letter only when its state changed. */
+    static void xsetOnline (XDanteDeviceProxy& proxy, bool online);
+
     /** Gives `known` the identity, versions, formats, channel counts, clock
         and latency that standIn was told, each with its change letter. */
     static void xtakeReportsOf (XDanteDeviceProxy& known, const XDanteDeviceProxy& standIn);

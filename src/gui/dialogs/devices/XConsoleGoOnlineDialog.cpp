@@ -115,9 +115,9 @@ void XConsoleGoOnlineScreen::XsetDeviceList (XGoOnlineRecord& record)
 
     xclearList();
 
+    // The rows are placed by xlayOutColumns, once their names are known.
     for (int i = 0; i < rowCount; ++i)
     {
-        const int y = C_headHeight + C_rowHeight * i;
         const bool mapped = xisRowMapped (i);
 
         auto* name = nameLabels.add (new juce::Label());
@@ -125,7 +125,6 @@ void XConsoleGoOnlineScreen::XsetDeviceList (XGoOnlineRecord& record)
         name->setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
         name->setColour (juce::Label::textColourId, juce::Colours::darkgrey);
         name->setText (rows.deviceNames[i], juce::dontSendNotification);
-        name->setBounds (50, y, 150, 20);
         addAndMakeVisible (name);
 
         auto* physical = physicalLabels.add (new juce::Label());
@@ -134,18 +133,15 @@ void XConsoleGoOnlineScreen::XsetDeviceList (XGoOnlineRecord& record)
         physical->setColour (juce::Label::textColourId, mapped ? juce::Colours::darkgrey : juce::Colours::red);
         physical->setText (mapped ? rows.physicalNames[i] : XLabelText::XgetText (XLABEL_DEVICE_NOT_MAPPED),
                            juce::dontSendNotification);
-        physical->setBounds (200, y, 150, 20);
         addAndMakeVisible (physical);
 
         auto* tick = tickBoxes.add (new juce::ToggleButton());
         tick->addListener (this);
-        tick->setBounds (430, y, 100, 20);
         addAndMakeVisible (tick);
 
         auto* remark = remarks.add (new juce::Label());
         remark->setJustificationType (juce::Justification::centredLeft);
         remark->setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-        remark->setBounds (520, y, 330, 20);
         addAndMakeVisible (remark);
 
         xsetRowState (i);
