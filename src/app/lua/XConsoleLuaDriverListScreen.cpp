@@ -393,8 +393,8 @@ void XConsoleLuaDriverListScreen::xdeleteDriver (XLuaDeviceDriverDefinition& def
     selectedDefinition = &definition;
     const auto id = definition.XgetDefinitionID();
 
-    if (! XMessageBox::XshowOkCancelMessage (xLuaDriverListMessage (437) + definition.XgetName()
-                                             + " (" + juce::String (id) + ")\""))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (xLuaDriverListMessage (437) + definition.XgetName()
+                                                            + " (" + juce::String (id) + ")\""))
         return;
 
     XSystemSetting::XgetSettings().XremoveLocallyInstalledLuaDriverID (id);

@@ -243,6 +243,14 @@ namespace
         window.addButton (request.firstButton, 1);
         window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::returnKey),
                           juce::KeyPress (juce::KeyPress::escapeKey));
+
+        // A button that holds the keyboard takes Return for itself, before
+        // any shortcut: the careful answer holds it (and so the mark) as the
+        // box opens, the first button coming after it in the focus order.
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 1)
+                button->setExplicitFocusOrder (2);
+
         return xrunModal (window) != 0;
     }
 

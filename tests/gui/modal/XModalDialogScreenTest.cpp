@@ -502,10 +502,11 @@ namespace
     }
 
     /** Shows content as the console does and waits until it is drawn. */
-    bool showOnScreen (::juce::Component& content, const ::juce::String& title, int dialogId, ResultListener& listener)
+    bool showOnScreen (::juce::Component& content, const ::juce::String& title, int dialogId, ResultListener& listener,
+                       bool escapeKeyCloses = false)
     {
         XModalDialog::XaddDialogResultListener (&listener);
-        XModalDialog::XdisplayModalDialog (&content, title, true, false, dialogId);
+        XModalDialog::XdisplayModalDialog (&content, title, true, escapeKeyCloses, dialogId);
 
         if (! loopUntil ([&] { return content.isShowing(); }))
             return false;
@@ -949,6 +950,125 @@ TEST_F (XOnScreen, TheSerialPortSelectionAndTheCANPanelTakeReturnInEitherLanguag
             EXPECT_EQ (committed, "Lobby");
             ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
             XAsyncCANPanelConfigDialog::XdeleteInstance();
+        }
+    }
+}
+
+TEST_F (XOnScreen, TheCANPanelCancelsOnEscapeFromEveryFieldInEitherLanguage)
+{
+    XScreenCapture::XparkPointer();
+
+    // As the paged editor shows it: Escape cancels from anywhere. From the
+    // name, the name being typed is dropped; leaving the name for the type
+    // list (Tab) has committed it.
+    struct Case { const char* name; std::vector<const char*> keys; const char* committed; };
+    const Case cases[] = { { "the name", { "Escape" }, "Panel 1" }, { "the type list", { "Tab", "Escape" }, "Lobby" } };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::juce::String (language) + ", " + c.name);
+            auto* dialog = XAsyncCANPanelConfigDialog::XgetInstance();
+            juce::String name ("Panel 1");
+            dialog->XsetupDialog (nullptr, nullptr, name);
+            ResultListener listener;
+            ASSERT_TRUE (showOnScreen (*dialog, XLabelText::XgetText (XLABEL_RENAME_PAGE), 103, listener, true));
+            ASSERT_TRUE (loopUntil ([&] { return dialog->nameEditor.hasKeyboardFocus (false); }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "Lobby" }));
+
+            for (size_t k = 0; k + 1 < c.keys.size(); ++k)
+                ASSERT_TRUE (XScreenCapture::XtypeKey (c.keys[k]));
+
+            runFor (200);
+            const auto told = answerTo (c.keys.back(), listener);
+            ASSERT_TRUE (told.has_value()) << "Escape ended nothing";
+            EXPECT_NE (told->second, XAsyncCANPanelConfigDialog::C_okResult);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            runFor (200);
+            EXPECT_EQ (frontModal(), nullptr) << "a question came after the cancel";
+            juce::String committed, resource;
+            juce::uint8 id = 0;
+            dialog->XgetResult (committed, resource, id);
+            EXPECT_EQ (committed, c.committed);
+            XAsyncCANPanelConfigDialog::XdeleteInstance();
+        }
+    }
+}
+
+TEST_F (XOnScreen, AQuestionWhoseOkCannotBeUndoneMarksCancelAndTakesReturnForItInEitherLanguage)
+{
+    XScreenCapture::XparkPointer();
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> ask;
+        XLabelTextID careful, rash;
+    };
+
+    const Case cases[] =
+    {
+        { "Ok and Cancel", [] { return XMessageBox::XshowOkCancelMessageCancelByDefault ("Will clear all user data for device: Room-1"); },
+          XLABEL_CANCEL_80, XLABEL_OK_79 },
+        { "Yes and No", [] { return XMessageBox::XshowChoiceMessageSecondByDefault ("Overwrite Hall.dxf?", XLABEL_YES_81, XLABEL_NO); },
+          XLABEL_NO, XLABEL_YES_81 },
+    };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::juce::String (language) + ", " + c.name);
+            bool carefulHolds = false;
+            float carefulMark = 0.0f, rashMark = 1.0f;
+
+            // Looked at as the box stands before Return: the careful answer
+            // holds the keyboard, and only its button carries the mark.
+            XTypeIntoNextBox typing ({ "Return" }, {}, [&]
+            {
+                const auto shot = XScreenCapture::XcaptureScreen();
+                XScreenCapture::XwriteBesideTestProgram (shot, "Keys_CarefulQuestion_" + ::juce::String (language) + "_"
+                                                                   + ::juce::String (c.name).removeCharacters (" ") + ".png");
+
+                for (auto* child : frontModal()->getChildren())
+                {
+                    auto* button = dynamic_cast<::juce::TextButton*> (child);
+
+                    if (button == nullptr)
+                        continue;
+
+                    const auto mark = XScreenCapture::XshareOfColour (shot, button->getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24);
+
+                    if (button->getButtonText() == XLabelText::XgetText (c.careful))
+                    {
+                        carefulHolds = button->hasKeyboardFocus (false);
+                        carefulMark = mark;
+                    }
+                    else if (button->getButtonText() == XLabelText::XgetText (c.rash))
+                    {
+                        rashMark = mark;
+                    }
+                }
+            });
+
+            const bool answer = c.ask();
+
+            EXPECT_TRUE (typing.typed);
+            EXPECT_FALSE (typing.forced) << "Return did not reach the box";
+            EXPECT_FALSE (answer) << "Return took the answer that cannot be undone";
+            EXPECT_TRUE (carefulHolds);
+            EXPECT_GT (carefulMark, 0.03f);
+            EXPECT_LT (rashMark, 0.01f);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            runFor (300);
         }
     }
 }
