@@ -20,7 +20,12 @@ files into a folder (read back by ezdxf: the blocks' modules drawn at the
 editor's size, the wires between them), and into a folder under a regular
 file, which the warning box and the log (turned on in the preferences)
 refuse; and a Dante route made by a click on the Dante view's routing grid,
-which devsim then holds and the grid draws at the crossing.
+which devsim then holds and the grid draws at the crossing. Last, the keys
+of a careful user: the Pelmor tile's "Clear All User Data" taken from its
+menu by the keys and its question answered with Return, the mark on Cancel
+and devsim never asked to clear, and CAN Panel Configuration, opened from
+the Pelmor block's CAN Bus Controller, closed by Escape from its name; then
+the same in Chinese, chosen in the preferences, after a restart.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
@@ -37,14 +42,15 @@ import os
 import re
 import shutil
 import sys
+import time
 
 from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, log_on, mac_text, normal, read_at_cuts,  # noqa: E402
-                         read_labels, tesseract, wait_network_view, wait_read, walk_main, xdo)
-from JourneyOnScreen import CANVAS, DIALOG, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
+from AppOnScreen import (STARTUP, Devsim, StepFailed, centre, find_at_cuts, log_on, mac_text, normal,  # noqa: E402
+                         read_at_cuts, read_labels, tesseract, tile_line, wait_network_view, wait_read, walk_main, xdo)
+from JourneyOnScreen import CANVAS, DIALOG, MODE, PALETTE, choose_file, first_start, focus_mark, menu  # noqa: E402
 from JourneyOnlineOnScreen import data_folder  # noqa: E402
 
 # The view buttons at the top right; over the sheet, the bar with the
@@ -483,8 +489,243 @@ def dante_route(app):
     app.shot("dante-routed")
 
 
+# --- careful keys, in English and in Chinese ------------------------------
+
+# The bar along the foot of the button that holds the keyboard; the lamp of a
+# tile whose device answers.
+FOCUS_BAR = (26, 79, 196)
+# Where the pointer waits while keys choose in a menu: off every window.
+AWAY = (5, 990)
+# The preferences, about the middle of the screen; the file chooser's name
+# box.
+PREFERENCES = (330, 190, 940, 620)
+CHOOSER_NAME = (555, 674, 540, 28)
+# What the English walk learns of where things stand, for the Chinese walk,
+# which reads none of their words: the layout is the same in both.
+PLACES = {}
+
+
+def look(app, region):
+    """The region's pixels now, to be told from a later look."""
+    return app.settled().crop((region[0], region[1], region[0] + region[2], region[1] + region[3])).tobytes()
+
+
+def focus_bars(app, region):
+    """The focus bars in the region, a box each."""
+    return [box for box in app.blobs((FOCUS_BAR,), region, tolerance=30, least=40) if box[2] > 3 * box[3]]
+
+
+def chosen_band(app, region):
+    """The rows (top, bottom) of the item a menu's keys have chosen, drawn on
+    a blue band; None before any."""
+    picture = app.settled().convert("RGB").crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+    pixels = picture.load()
+
+    def blue(x, y):
+        r, g, b = pixels[x, y]
+        return b > 150 and b - r > 60 and b - g > 60
+
+    rows = [y for y in range(picture.size[1]) if sum(1 for x in range(picture.size[0]) if blue(x, y)) > 80]
+    return (region[1] + rows[0], region[1] + rows[-1]) if rows else None
+
+
+def type_over(app, step, text, seen, what):
+    """Types text over what the line holding the keyboard holds, until seen()
+    finds it there: keys that come before the line has the keyboard are lost,
+    and the whole line is typed again."""
+    for attempt in range(3):
+        app.key("ctrl+a")
+        app.type(text)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if seen():
+                return
+            time.sleep(0.3)
+    app.shot("not-typed")
+    raise StepFailed("%s: %s never read after typing it three times" % (step, what))
+
+
+def tile_settled(app, step, line):
+    """Waits until the tile whose line is given shows its device online, its
+    lamp green, and looks the same a second later: its menu then offers what
+    the device's state gives."""
+    lamp = (line[0] - 110, line[1] - 60, 60, 20)
+
+    def settled():
+        first = app.settled().convert("RGB").crop((lamp[0], lamp[1], lamp[0] + lamp[2], lamp[1] + lamp[3]))
+        green = sum(1 for r, g, b in first.getdata() if g > 100 and r < 80 and b < 80)
+        ground = (line[0] - 300, line[1] - 70, 560, 150)
+        return green > 30 and look(app, ground) == (time.sleep(1) or look(app, ground))
+
+    app.wait_for(step, "the tile online and settled", settled, 60)
+
+
+def clear_kept_on_return(app, step, english):
+    """The Pelmor tile's "Clear All User Data" taken from its menu with Down
+    keys and Return (in Chinese as many Down keys as in English), its
+    question answered with Return: the focus bar under Cancel alone, the box
+    gone, and devsim never asked to clear."""
+    # Read on a tile's ground: a look as the view changes may show the
+    # project's block, whose foot names the same address.
+    line = tile_line(app, step, mac_text(ask("pelmor mac 0").split()[1]), TILES, 60)
+    tile_settled(app, step, line)
+    menu_region = (line[0] - 400, line[1] - 100, 800, 700)
+    before = look(app, menu_region)
+    app.click(line[0], line[1] - 40, button=3)
+    app.wait_for(step, "the tile's menu open", lambda: look(app, menu_region) != before, 30)
+    if english:
+        item = wait_read(app, step, "Clear All User Data", menu_region)
+    app.move(*AWAY)
+    if english:
+        for presses in range(1, 25):
+            app.key("Down")
+            band = chosen_band(app, menu_region)
+            if band and band[0] <= centre(item)[1] <= band[1]:
+                PLACES["presses"] = presses
+                break
+        else:
+            raise StepFailed('%s: the Down keys never reached "Clear All User Data"' % step)
+    else:
+        app.key(*["Down"] * PLACES["presses"])
+    app.key("Return")
+    if english:
+        question = wait_read(app, step, "Will clear all user data", QUESTION)
+        buttons = (question[0] - 200, question[1], 700, 200)
+        cancel = app.wait_text(step, "Cancel", 30, buttons)
+        ok = app.wait_text(step, "Ok", 30, buttons)
+        if not focus_mark(app, cancel) or focus_mark(app, ok):
+            raise StepFailed("%s: the focus mark is not under Cancel alone" % step)
+        PLACES["cancel"] = centre(cancel)[0]
+    bars = app.wait_for(step, "the question's focus bar", lambda: focus_bars(app, QUESTION), 30)
+    if len(bars) != 1 or abs(centre(bars[0])[0] - PLACES["cancel"]) > 40:
+        raise StepFailed("%s: the question's focus bars %s, its Cancel at x = %d" % (step, bars, PLACES["cancel"]))
+    app.shot("clear-asked")
+    app.key("Return")
+    app.wait_for(step, "the question gone", lambda: not focus_bars(app, QUESTION), 30)
+    # A clear sent would reach devsim at once.
+    deadline = time.time() + 3
+    while time.time() < deadline:
+        if "/Dev/ClearData" in ask("pelmor targets 0 Run"):
+            raise StepFailed("%s: Return on the question cleared devsim's Pelmor" % step)
+        time.sleep(0.2)
+
+
+def can_escape(app, step, english):
+    """The Pelmor block's CAN Bus Controller opened and its New Panel
+    pressed: CAN Panel Configuration opens with the keyboard in its name,
+    which takes "Lobby Hall" typed, and Escape there closes it, adding no
+    page."""
+    block = wait_read(app, step, "Simulated 0", CANVAS, timeout=60)
+    if english:
+        # The block's buttons, small type on grey, read enlarged at a cut.
+        under = (centre(block)[0] - 130, centre(block)[1] + 100, 260, 200)
+        can = app.wait_for(step, '"CAN Bus Controller" on the block', lambda: (
+            find_at_cuts(app, "CAN Bus Controller", under, (120, 170), (3,)) or [None])[0], 30)
+        PLACES["can"] = (centre(can)[0] - centre(block)[0], centre(can)[1] - centre(block)[1])
+    else:
+        spot = (PLACES["add"][0] - 15, PLACES["add"][1] - 6, 30, 12)
+        before = look(app, spot)
+    app.click(centre(block)[0] + PLACES["can"][0], centre(block)[1] + PLACES["can"][1])
+    if english:
+        PLACES["add"] = centre(app.wait_text(step, "New Panel", 30, (CANVAS[0], CANVAS[1], CANVAS[2], 300)))
+    else:
+        app.wait_for(step, "the CAN controller's window", lambda: look(app, spot) != before, 30)
+    pages = (PLACES["add"][0] - 40, PLACES["add"][1] + 10, 300, 300)
+    app.shot("can-controller")
+    if not english:
+        under = look(app, PLACES["dialog"])
+    app.click(*PLACES["add"])
+    if english:
+        heading = app.wait_text(step, "CAN Panel Configuration", 30, DIALOG)
+        PLACES["dialog"] = (heading[0] - 150, heading[1] - 30, heading[2] + 300, 300)
+    else:
+        app.wait_for(step, "CAN Panel Configuration", lambda: look(app, PLACES["dialog"]) != under, 30)
+    # Read in either language's type: a name of more than a few letters
+    # reads alike when one of them is read wrong.
+    type_over(app, step, "Lobby Hall", lambda: app.find("Lobby Hall", PLACES["dialog"]), '"Lobby Hall" in the name')
+    app.shot("can-dialog")
+    app.key("Escape")
+    app.wait_gone(step, "Lobby Hall", 30, PLACES["dialog"])
+    if english:
+        app.wait_gone(step, "CAN Panel Configuration", 10, DIALOG)
+    else:
+        app.wait_for(step, "CAN Panel Configuration closed", lambda: look(app, PLACES["dialog"]) == under, 30)
+    if app.find("Lobby Hall", pages):
+        raise StepFailed("%s: Escape added the page" % step)
+
+
+def into_chinese(app, step):
+    """Chinese (Simplified) chosen in the preferences, which then ask for a
+    restart, and the application started again in the same home."""
+    app.click_text(step, "Settings", 30, (0, 0, 700, 24))
+    app.click_text(step, "Preferences", 30, (0, 18, 400, 60))
+    # They open at the tab last shown; the language's box reads English.
+    app.click(*centre(app.wait_text(step, "General", 30, (PREFERENCES[0], PREFERENCES[1], 400, 45))))
+    english = app.wait_text(step, "English", 30, PREFERENCES)
+    row = (english[0] - 10, english[1] - 5, 400, english[3] + 10)
+    app.click(*centre(english))
+    # The list opens at the language in use; the next is Chinese.
+    app.wait_for(step, "the list of languages", lambda: len(app.find("English", (row[0], row[1] - 100, 400, 250))) > 1, 30)
+    app.key("Down", "Return")
+    app.wait_gone(step, "English", 10, row)
+    done = app.wait_text(step, "Done", 30, PREFERENCES)
+    app.click(*centre(done))
+    app.wait_gone(step, "Done", 30, (done[0] - 20, done[1] - 10, done[2] + 40, done[3] + 20))
+    with open(os.path.join(data_folder(app), "Settings.xml"), encoding="utf-8") as f:
+        if 'LANGUAGE="1"' not in f.read():
+            raise StepFailed("%s: the settings do not keep Chinese (Simplified)" % step)
+    app.restart()
+
+
+def careful_keys_english(app):
+    step = "Return keeps a Pelmor's user data and Escape closes CAN Panel Configuration from its name, in English"
+    view(app, step, "Network View")
+    PLACES["network view"] = centre(find_at_cuts(app, "Network View", VIEWS, (None,), (3,))[0])
+    clear_kept_on_return(app, step, True)
+    view(app, step, "Project View")
+    can_escape(app, step, True)
+    into_chinese(app, step)
+
+
+def careful_keys_chinese(app):
+    step = "the same in Chinese, the project opened from the start-up menu"
+    # The start-up menu marks its first button; Tab takes the mark to the
+    # next, Open Design Project, which Return presses. A Tab before the menu
+    # has the keyboard is lost, and pressed again.
+    first = app.wait_for(step, "the start-up menu's focus bar", lambda: focus_bars(app, STARTUP), 120)[0]
+    for attempt in range(3):
+        app.key("Tab")
+        deadline = time.time() + 10
+        while time.time() < deadline and focus_bars(app, STARTUP)[:1] == [first]:
+            time.sleep(0.3)
+        if focus_bars(app, STARTUP)[:1] != [first]:
+            break
+    bars = focus_bars(app, STARTUP)
+    if len(bars) != 1 or not 40 < bars[0][1] - first[1] < 120:
+        raise StepFailed("%s: Tab took the start-up menu's mark from %s to %s" % (step, first, bars))
+    menu_look = look(app, STARTUP)
+    app.key("Return")
+    # The chooser opens with the keyboard in its name box, which takes the
+    # path of the project saved in English.
+    app.wait_for(step, "the file chooser", lambda: look(app, STARTUP) != menu_look, 30)
+
+    def typed():
+        # The box's small type reads as one word, the path's end in sight
+        # however long it is, its letters now and then read wrong.
+        picture = app.settled()
+        return any(normal("JourneyDraw") in normal(w["text"])
+                   for scale in (2, 3) for words in read_at_cuts(picture, CHOOSER_NAME, (None, 170, 200), scale)
+                   for w in words.words)
+
+    type_over(app, step, os.path.join(app.folder, "JourneyDrawings.pjxml"), typed, "the project's path")
+    app.key("Return")
+    can_escape(app, step, False)
+    app.click(*PLACES["network view"])
+    clear_kept_on_return(app, step, False)
+
+
 STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, new_project_from_devices,
-         export_drawings, dante_route]
+         export_drawings, dante_route, careful_keys_english, careful_keys_chinese]
 
 
 def main():
