@@ -50,6 +50,19 @@ namespace
         XDanteBase* base = nullptr;
         XDanteNetworkRecorder recorder;
     };
+
+    /** A made-up device's name for i: "made-up-a", "made-up-b", ... Names
+        that differ in their letters are lines of kinds of their own to the
+        log's repeat limit, which lets them all through. */
+    juce::String xDanteLayerMadeUpName (int i)
+    {
+        juce::String name ("made-up-");
+
+        for (int n = i; n > 0 || name.length() == 8; n /= 26)
+            name << juce::String::charToString ((juce::juce_wchar) ('a' + n % 26));
+
+        return name;
+    }
 }
 
 //==============================================================================
@@ -444,21 +457,10 @@ TEST_F (XDanteLayerUnitTest, DevicesAdvertisedPastTheFullListAreLoggedOnceASecon
     ASSERT_EQ (list().Xsize(), (int) XDanteProcessDeviceList::C_maxRecords);
 
     // A flood of made-up devices, each advertised and changed, then one more
-    // a second later. Names that differ in their letters are lines of kinds
-    // of their own to the log's repeat limit, which lets them all through.
-    const auto madeUp = [] (int i)
-    {
-        juce::String name ("made-up-");
-
-        for (int n = i; n > 0 || name.length() == 8; n /= 26)
-            name << juce::String::charToString ((juce::juce_wchar) ('a' + n % 26));
-
-        return name;
-    };
-
+    // a second later.
     for (int i = 0; i < 5000; ++i)
         for (const auto change : { DB_NODE_CHANGE_ADDED, DB_NODE_CHANGE_MODIFIED })
-            XDanteBrowseProcessor::XdeviceNodeChanged (madeUp (i), 0x01, change);
+            XDanteBrowseProcessor::XdeviceNodeChanged (xDanteLayerMadeUpName (i), 0x01, change);
 
     clock.now += 1000;
     XDanteBrowseProcessor::XdeviceNodeChanged ("late", 0x01, DB_NODE_CHANGE_ADDED);
@@ -494,7 +496,7 @@ TEST_F (XDanteLayerUnitTest, EntriesDroppedFromAFullQueueAreWarnedOfOnceASecondW
         while ((int) flood.size() <= i)
         {
             const auto n = flood.size() + 1;
-            flood.push_back (std::make_unique<XDanteProcessDevice> ("flood-" + juce::String (n), (juce::int64) n, (juce::uint64) n));
+            flood.push_back (std::make_unique<XDanteProcessDevice> (xDanteLayerMadeUpName ((int) n), (juce::int64) n, (juce::uint64) n));
 
             // Open as far as this layer looks: no kit call is reached here.
             flood.back()->routingHandle = reinterpret_cast<dr_device*> (flood.back().get());
