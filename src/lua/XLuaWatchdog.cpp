@@ -20,22 +20,6 @@ namespace
     /** The watchdog's thread and the watches it looks at, for the whole process. */
     struct XLuaWatchdogThread
     {
-        ~XLuaWatchdogThread()
-        {
-            std::thread ending;
-
-            {
-                const std::lock_guard<std::mutex> held (lock);
-                ++generation;
-                ending = std::move (thread);
-            }
-
-            wake.notify_all();
-
-            if (ending.joinable())
-                ending.join();
-        }
-
         std::mutex lock;   // the fields below; held while the thread looks
         std::condition_variable wake;
         std::vector<XLuaWatchdog::XWatch*> watches;
@@ -47,10 +31,12 @@ namespace
         std::atomic<double> nextLookMs { xLuaWatchdogLooking };
     };
 
+    /** Never destroyed: a sandbox that a static object holds may go after
+        every static of this file. Its thread runs only while watches exist. */
     XLuaWatchdogThread& xLuaWatchdog()
     {
-        static XLuaWatchdogThread watchdog;
-        return watchdog;
+        static auto* watchdog = new XLuaWatchdogThread();
+        return *watchdog;
     }
 }
 

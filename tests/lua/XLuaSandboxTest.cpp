@@ -7,11 +7,11 @@
 class XLuaSandboxTest : public XLuaDriverTest
 {
 protected:
-    /** Runs each fixture of fixtureFolder in a driver at the default CPU limit: it
-        must end with one of its errors after at most half a second of the
-        program's processor time past the limit; then again far from its
-        limit, stopped in the middle: the unregistering returns within a
-        second, and no thread is left. */
+    /** Runs each fixture of fixtureFolder in a driver at the default CPU
+        limit: it must end with one of its errors after at most half a
+        second of the program's processor time past the limit; then again
+        far from its limit, stopped in the middle: the unregistering returns
+        within a second, and no thread is left. */
     void expectEachEndsWithinTheLimitAndAtAStop (const char* fixtureFolder, const std::map<juce::String, juce::StringArray>& errors,
                                                  const juce::String& addressHead);
 };
@@ -340,13 +340,14 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
 TEST_F (XLuaSandboxTest, CallsNoCountHookCutsIntoEndWithinTheCPULimitAndAtAStop)
 {
     // A message handler run after the limit, with the hooks off; a library
-    // call that reads 16 MiB in one instruction; a load whose parse takes
-    // seconds: each ran past the limit, and past a stop, for as long as the
-    // script liked.
+    // or host call that reads megabytes in one instruction; a load whose
+    // parse takes seconds: each ran past the limit, and past a stop, for as
+    // long as the script liked.
     const juce::String limit ("callback ran longer than its CPU time limit of 2000 ms");
     expectEachEndsWithinTheLimitAndAtAStop ("unhooked", {
         { "handler_that_loops", { limit } },
         { "handler_that_catches_and_loops", { limit } },
+        { "host_function_on_a_long_string", { limit } },
         { "coroutine_with_a_looping_handler", { limit } },
         { "utf8_iterator_on_continuation_bytes", { limit } },
         { "gotos_and_labels_loaded", { limit } },

@@ -427,6 +427,7 @@ TEST (XCTLScriptBlock, CallsNoCountHookCutsIntoFailThePassWithinItsProcessorTime
     ctlScriptBlockExpectEachFailsWithinItsProcessorTime ({
         { "unhooked/handler_that_loops.lua",                  { tooLong } },
         { "unhooked/handler_that_catches_and_loops.lua",      { tooLong } },
+        { "unhooked/host_function_on_a_long_string.lua",      { "attempt to call a nil value (global 'XUIGetStatus')" } },
         { "unhooked/coroutine_with_a_looping_handler.lua",    { "attempt to index a nil value (global 'coroutine')" } },
         { "unhooked/utf8_iterator_on_continuation_bytes.lua", { tooLong } },
         { "unhooked/gotos_and_labels_loaded.lua",             { tooLong } },
