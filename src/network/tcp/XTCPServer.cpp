@@ -7,7 +7,6 @@
 #include <base/core/XLogger.h>
 #include <base/core/XThreadName.h>
 
-#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -249,7 +248,7 @@ XTCPProcessor* XTCPServer::xchooseDisplaced (int ofAddress) const
     {
         bool quiet;             // neither came nor spoke within C_recentMessageMs
         int placesOfAddress;
-        long arrivals;          // how often its address connected lately, rounded
+        int arrivals;           // connections of its address lately
         juce::uint32 quietMs;
 
         bool operator> (const XRank& other) const
@@ -278,15 +277,14 @@ XTCPProcessor* XTCPServer::xchooseDisplaced (int ofAddress) const
             continue;
 
         // A connection is given as long to speak first as one that spoke is
-        // counted as speaking. Of an address that keeps connecting, a place
-        // goes before one of an address that came once, and of those, one
-        // that came lately before one that has held its place for long:
-        // peers that come and go, speaking as they come or not, take each
-        // other's places, never that of a client that holds its connection
-        // and speaks, nor that of one that has just come to speak.
+        // counted as speaking. Of an address that connected more often
+        // lately, a place goes before one of an address that came less: peers
+        // that come and go, speaking as they come or not, take each other's
+        // places, never that of a client that holds its connection and
+        // speaks, nor that of one that has just come to speak.
         const auto activity = processor->XgetActivity();
         const XRank rank { activity.quietMs >= (juce::uint32) C_recentMessageMs, places,
-                           std::lround (xarrivalsOf (processor->XgetPeerAddress(), nowMs)), activity.quietMs };
+                           xarrivalsOf (processor->XgetPeerAddress(), nowMs), activity.quietMs };
 
         // The processors are in the order they were accepted: of equals, the
         // first stays chosen.
@@ -300,27 +298,28 @@ XTCPProcessor* XTCPServer::xchooseDisplaced (int ofAddress) const
     return chosen;
 }
 
-double XTCPServer::xarrivalsOf (const juce::String& address, juce::uint32 nowMs) const
+int XTCPServer::xarrivalsOf (const juce::String& address, juce::uint32 nowMs) const
 {
     const auto found = arrivals.find (address);
 
     if (found == arrivals.end())
-        return 0.0;
+        return 0;
 
-    return found->second.count * std::exp2 (-(double) (nowMs - found->second.lastMs) / C_arrivalHalfLifeMs);
+    const auto& a = found->second;
+    const auto age = nowMs - a.windowStartMs;
+    return age >= 2u * C_arrivalWindowMs ? 0 : age >= (juce::uint32) C_arrivalWindowMs ? a.current : a.current + a.previous;
 }
 
 void XTCPServer::xnoteArrival (const juce::String& address)
 {
     const auto nowMs = juce::Time::getMillisecondCounter();
-    const auto count = xarrivalsOf (address, nowMs) + 1.0;
 
     // Addresses that came long ago are forgotten first; should as many
     // addresses have come lately, the one that came least goes.
     if (arrivals.find (address) == arrivals.end() && arrivals.size() >= C_rememberedAddresses)
     {
         for (auto it = arrivals.begin(); it != arrivals.end();)
-            it = xarrivalsOf (it->first, nowMs) < 0.5 ? arrivals.erase (it) : std::next (it);
+            it = xarrivalsOf (it->first, nowMs) == 0 ? arrivals.erase (it) : std::next (it);
 
         if (arrivals.size() >= C_rememberedAddresses)
         {
@@ -334,7 +333,18 @@ void XTCPServer::xnoteArrival (const juce::String& address)
         }
     }
 
-    arrivals[address] = { count, nowMs };
+    // Counted in windows of C_arrivalWindowMs: this one and the one before.
+    auto& a = arrivals[address];
+    const auto age = nowMs - a.windowStartMs;
+
+    if (a.current + a.previous == 0 || age >= (juce::uint32) C_arrivalWindowMs)
+    {
+        a.previous = a.current + a.previous > 0 && age < 2u * C_arrivalWindowMs ? a.current : 0;
+        a.current = 0;
+        a.windowStartMs = nowMs;
+    }
+
+    ++a.current;
 }
 
 int XTCPServer::xeffectiveIdleLimit() const

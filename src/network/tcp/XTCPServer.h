@@ -102,9 +102,8 @@ public:
         - a quiet one (no message for C_recentMessageMs; one that sent none
           counts from its coming) before any other;
         - then one of the address holding the most places;
-        - then one of the address that connected most often lately (each
-          connection counts one, halved every C_arrivalHalfLifeMs since;
-          rounded to whole ones);
+        - then one of the address that connected most often lately (in
+          the last one or two windows of C_arrivalWindowMs);
         - then the one quiet longest.
         So a newcomer of an address that holds fewer places than another
         always gets one at once; a client that holds its connection and
@@ -161,15 +160,16 @@ private:
         more. Under the lock. */
     XTCPProcessor* xchooseDisplaced (int ofAddress) const;
 
-    /** How often a peer address connected lately: each connection counts
-        one, halved every C_arrivalHalfLifeMs since. Under the lock. */
-    double xarrivalsOf (const juce::String& address, juce::uint32 nowMs) const;
+    /** How often a peer address connected lately: in the window of
+        C_arrivalWindowMs that its last connection opened and the one before,
+        or only the last when that has passed. Under the lock. */
+    int xarrivalsOf (const juce::String& address, juce::uint32 nowMs) const;
 
     /** Counts a connection of address, for xarrivalsOf, remembering at most
         C_rememberedAddresses addresses. Under the lock. */
     void xnoteArrival (const juce::String& address);
 
-    static constexpr int C_arrivalHalfLifeMs = 10000;
+    static constexpr int C_arrivalWindowMs = 10000;
     static constexpr size_t C_rememberedAddresses = 1024;
 
     /** The idle time-out the tick applies now; 0 or less: none. */
@@ -184,8 +184,8 @@ private:
 
     struct XArrivals
     {
-        double count = 0.0;
-        juce::uint32 lastMs = 0;   ///< juce::Time::getMillisecondCounter
+        juce::uint32 windowStartMs = 0;   ///< juce::Time::getMillisecondCounter
+        int current = 0, previous = 0;
     };
 
     std::map<juce::String, XArrivals> arrivals;   ///< with newcomerTakesPlace; guarded by the lock

@@ -273,8 +273,9 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
         }
     });
 
-    // After a second the client comes, holds its connection and sends a
-    // whole command every 2 s; a newcomer comes at 4 s and does the same.
+    // Once every address has come and gone twice, the client comes, holds
+    // its connection and sends a whole command every 2 s; a newcomer comes
+    // 3 s later and does the same.
     struct XSpeaker
     {
         const char* source;
@@ -284,8 +285,9 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
         bool kept = true;
     };
 
-    XSpeaker speakers[] = { { "127.0.1.1", 1, nullptr }, { "127.0.1.2", 4, nullptr } };
-    const auto start = xNowMs();
+    XSpeaker speakers[] = { { "127.0.1.1", 0, nullptr }, { "127.0.1.2", 3, nullptr } };
+    EXPECT_TRUE (XwaitUntil ([&] { return connects.load() >= 2 * 256; }, 20000));
+    const auto start = xNowMs() - 1000.0;
     const auto hasReceived = [&running] (const std::string& command) { return running.recorder.hasReceived (command); };
 
     for (int second = 1; second <= 7; ++second)
@@ -295,7 +297,7 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
 
         for (auto& speaker : speakers)
         {
-            const int since = second - speaker.comesAtSecond;
+            const int since = second - 1 - speaker.comesAtSecond;
 
             if (since < 0 || since % 2 != 0 || ! speaker.kept)
                 continue;
@@ -315,7 +317,7 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
         }
     }
 
-    // At 7.5 s: 6.5 s after the client's first command, 1.5 s after its last.
+    // 6.5 s after the client's first command, 1.5 s after its last.
     while (xNowMs() - start < 7500.0)
         juce::Thread::sleep (5);
 
@@ -325,7 +327,7 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
     done = true;
     comingAndGoing.join();
 
-    std::printf ("against %d connections of 256 addresses in 7.5 s: the client was served in %.0f ms and %s its place; "
+    std::printf ("against %d connections of 256 addresses: the client was served in %.0f ms and %s its place; "
                  "a newcomer was served in %.0f ms and %s its place\n", connects.load(),
                  speakers[0].servedInMs, speakers[0].kept ? "kept" : "lost", speakers[1].servedInMs, speakers[1].kept ? "kept" : "lost");
 
