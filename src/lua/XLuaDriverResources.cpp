@@ -17,7 +17,7 @@ const XLuaDriverResources::XCost XLuaDriverResources::C_bound { C_maxThreads, C_
 
 const XLuaDriverResources::XCost XLuaDriverResources::C_tcpServer { 1, 1 };
 const XLuaDriverResources::XCost XLuaDriverResources::C_tcpConnection { 1, 1, 1 };
-const XLuaDriverResources::XCost XLuaDriverResources::C_udpServer { 3, 1 };
+const XLuaDriverResources::XCost XLuaDriverResources::C_udpServer { 2, 1 };
 const XLuaDriverResources::XCost XLuaDriverResources::C_tcpClient { 1, 1 };
 const XLuaDriverResources::XCost XLuaDriverResources::C_udpDestination { 0, 1 };
 

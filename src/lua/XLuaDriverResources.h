@@ -28,7 +28,7 @@ using XLuaDriverConsoleLog = std::function<void (const juce::String&)>;
     descriptors), C_maxRequests web requests waiting or under way and
     C_maxRequestBytes bytes of their URLs, headers and bodies. A site of
     fifty drivers that each keep a TCP client, a UDP server and a URL client
-    holds 350 threads and 350 descriptors. The descriptors stay well below
+    holds 300 threads and 350 descriptors. The descriptors stay well below
     1024 because the rest of the application needs the ones select() can
     wait on: the Dante kit refuses a socket numbered 1024 or more, and libcurl
     leaves such a socket out of the framework's web streams, which then poll
@@ -44,7 +44,7 @@ using XLuaDriverConsoleLog = std::function<void (const juce::String&)>;
     |---|---|---|---|
     | TCP server | 1 (accepts) | 1 | |
     | connection it accepted | 1 | 1 | 1 connection |
-    | UDP server | 3 (the port's reader, the receive loop, one processor) | 1 | |
+    | UDP server | 2 (the port's reader, the receive loop, which delivers) | 1 | |
     | TCP client | 1 (reads) | 1 | |
     | UDP destination | 0 | 1 | |
     | URL client | 3 (works off requests, their deadline, a resolve) | 5 (request, wake-up pair, resolver's pair) | |

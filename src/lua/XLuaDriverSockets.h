@@ -41,9 +41,10 @@ public:
     static constexpr int C_maxClients = 32;
     static constexpr int C_maxDestinations = 32;
 
-    /** The threads of a UDP server's pool: its datagrams only go on the
-        driver's queue, which one does at the pace of the driver. */
-    static constexpr int C_udpServerProcessors = 1;
+    /** The threads of a UDP server's pool: none, as its datagrams only go
+        on the driver's queue, which its receive loop does at the pace of
+        the driver (XUDPServer::processorLimit). */
+    static constexpr int C_udpServerProcessors = 0;
 
     XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& driver, XLuaDriverResources& resources,
                        XLuaDriverConsoleLog consoleLog);
