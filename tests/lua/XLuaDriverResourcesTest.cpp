@@ -315,7 +315,7 @@ TEST_F (XLuaDriverResourcesTest, WhileOneDriverSitsAtItsCapsTheNextOneStartedOpe
 
     EXPECT_TRUE (XwaitUntil (settled, 10000));
     juce::Thread::sleep (500);
-    const auto first = manager().XgetResources().XgetInUse();
+    const auto first = manager().XgetDeviceDriverProcessor ("10.32.0.1")->XgetResources().XgetInUse();
 
     // The next: one of every kind, each used on every tick.
     start ("10.32.0.2", transportDriver (server.base(), XclosedLoopbackPort(), XclosedLoopbackPort()));
@@ -324,10 +324,9 @@ TEST_F (XLuaDriverResourcesTest, WhileOneDriverSitsAtItsCapsTheNextOneStartedOpe
     for (const char* kind : { "udp", "tcp", "client", "url", "http" })
         answered[kind] = XwaitUntil ([this, kind] { return recorder.values (kind).size() >= 3; }, 20000);
 
-    const auto both = manager().XgetResources().XgetInUse();
-    const auto second = both - first;
-    std::printf ("the first driver at its caps: %d threads, %d descriptors, %d connections, %d requests (%d queued) of all drivers'\n"
-                 "the next: %d threads, %d descriptors, %d connections, %d requests; answers: udp %d, tcp %d, client %d, url %d, http %d\n",
+    const auto second = manager().XgetDeviceDriverProcessor ("10.32.0.2")->XgetResources().XgetInUse();
+    std::printf ("the first driver at its caps: %d threads, %d descriptors, %d connections, %d requests (%d queued)\n"
+                 "the next holds: %d threads, %d descriptors, %d connections, %d requests; answers: udp %d, tcp %d, client %d, url %d, http %d\n",
                  (int) first.threads, (int) first.descriptors, (int) first.connections, (int) first.requests, queued,
                  (int) second.threads, (int) second.descriptors, (int) second.connections, (int) second.requests,
                  recorder.values ("udp").size(), recorder.values ("tcp").size(), recorder.values ("client").size(),
