@@ -43,16 +43,17 @@ using XLuaDriverConsoleLog = std::function<void (const juce::String&)>;
     The fair share: one driver may hold at most a C_shares-th of each bound
     (128 threads, 64 descriptors, 32 connections, 128 requests, 8 MiB of
     them), and its Lua state at most a C_shares-th of the memory pool,
-    whoever else is registered. A real driver needs a tenth of that (a URL
-    client, a UDP and a TCP server and a client with a few peers: some 12
-    descriptors), so the share never stands in its way; and while a driver
+    whoever else is registered. A real driver needs a fraction of that (a
+    URL client, a UDP and a TCP server and a client with a few peers: some 12
+    descriptors), so the share never stands in its way, though a driver that
+    opens web clients up to their caps meets its descriptors first (twelve
+    URL clients hold 60); and while a driver
     holds all its share, seven times as much is left to the others, so that
     the next driver started still opens its clients and servers and runs its
     requests. Only eight drivers at their caps at once take all. A fixed part
-    rather than the bound less a reserve for each other driver, because a
-    driver registered after another took all but its reserves would find
-    nothing it could count on, and the part must hold for the next driver
-    whenever it comes.
+    rather than the bound less a reserve for each other registered driver:
+    such a reserve is kept only for the drivers already there, and the
+    next one started, after the first took all the rest, would find none.
 
     The costs are what the objects make, at most (measured; resolving a host
     name costs libcurl a thread and a socket pair while it runs):
