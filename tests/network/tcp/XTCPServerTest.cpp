@@ -212,6 +212,22 @@ namespace
         bool ok = false;
         XTCPLuaServer server { TcpServerC_port, ok, 10 };
     };
+
+    /** Fills the Lua server recorder listens to with a peer each of as many
+        addresses as it serves, from 127.0.0.2 on, in order; false when one
+        was not served. */
+    bool xfillOnePlaceEach (const XLuaRecorder& recorder, std::vector<std::unique_ptr<XLoopbackPeer>>& peers)
+    {
+        for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
+        {
+            peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i)).c_str(), TcpServerC_port));
+
+            if (! XwaitUntil ([&] { return recorder.count ("created") == i + 1; }))
+                return false;
+        }
+
+        return true;
+    }
 }
 
 TEST_F (XNetworkTest, TCPServerOnABusyPortGivesUpAfterThreeAttempts)
@@ -561,12 +577,7 @@ TEST_F (XNetworkTest, LuaTCPServerRefusesANewcomerWhoseAddressHoldsAsManyPlacesA
 
     // A place each for as many addresses as the server serves.
     std::vector<std::unique_ptr<XLoopbackPeer>> peers;
-
-    for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
-    {
-        peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i)).c_str(), TcpServerC_port));
-        ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == i + 1; })) << i;
-    }
+    ASSERT_TRUE (xfillOnePlaceEach (recorder, peers));
 
     // A second of one of them would only move a place between equals.
     XLoopbackPeer second ("127.0.0.2", TcpServerC_port);
@@ -581,22 +592,16 @@ TEST_F (XNetworkTest, LuaTCPServerRefusesANewcomerWhoseAddressHoldsAsManyPlacesA
     EXPECT_FALSE (newcomer.closedByServer (100));
 }
 
-TEST_F (XNetworkTest, LuaTCPServerKeepsThePlaceOfAConnectionThatSpokeLatelyWhileAnotherIsQuiet)
+TEST_F (XNetworkTest, LuaTCPServerGivesAwayThePlaceQuietLongestBeforeThatOfAConnectionHeldLongerThatSpoke)
 {
     XRunningLuaServer lua;
     ASSERT_TRUE (lua.ok);
     auto& recorder = lua.recorder;
 
     std::vector<std::unique_ptr<XLoopbackPeer>> peers;
+    ASSERT_TRUE (xfillOnePlaceEach (recorder, peers));
 
-    for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
-    {
-        peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i)).c_str(), TcpServerC_port));
-        ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == i + 1; })) << i;
-    }
-
-    // The first, held longest, speaks; the second speaks too, but only what
-    // the others do: all of them are quiet but the first two.
+    // The first two, the first held longest, speak; the others never do.
     ASSERT_TRUE (peers[0]->send ("GET STATUS\r\n"));
     ASSERT_TRUE (peers[1]->send ("GET STATUS\r\n"));
     ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 2; }));
