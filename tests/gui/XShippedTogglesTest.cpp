@@ -13,20 +13,6 @@
 
 namespace
 {
-    /** The pixels in which two pictures of one size differ. */
-    int shippedTogglesDiffering (const juce::Image& a, const juce::Image& b)
-    {
-        const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
-        int count = 0;
-
-        for (int y = 0; y < first.height; ++y)
-            for (int x = 0; x < first.width; ++x)
-                count += first.getPixelColour (x, y) != second.getPixelColour (x, y) ? 1 : 0;
-
-        return count;
-    }
-
     /** The view painted whole, covers included. */
     juce::Image shippedTogglesPaint (juce::Component& view)
     {
@@ -64,7 +50,7 @@ namespace
 
         // A caption of one word changed ("Open" and "Closed") differs in a few
         // hundred pixels of a 30 px high button.
-        const int differing = shippedTogglesDiffering (off, on);
+        const int differing = differingPixels (off, on);
 
         if (differing < 40)
             faults.add ("\"" + button->offText + "\" and \"" + button->onText + "\" look the same off and on ("

@@ -285,6 +285,18 @@ def load(app):
     app.shot("online")
 
 
+def written_since(before, module, value):
+    """Whether devsim's Ostrevin 0 got, since its last parameter frame was
+    before, a write of value to a parameter of module: the frame's 14-byte
+    address (the module id's top bit set in a write) and the value behind it."""
+    def written():
+        answer = ask("ostrevin lastdsp 0")
+        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
+        return (answer != before and len(payload) == 18 and payload.startswith(module)
+                and payload[9] & 0x80 and payload[14:] == value.to_bytes(4, "big"))
+    return written
+
+
 def operate(app):
     step = "press the Mute module's button online"
     foot = foot_mac(app, step, mac_text(ask("ostrevin mac 0").split()[1]))
@@ -305,16 +317,7 @@ def operate(app):
     unmuted = app.screen().crop((switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes()
     before = ask("ostrevin lastdsp 0")
     app.click(*switch)
-
-    def written():
-        # The last parameter frame: its 14-byte address (the module id's top
-        # bit set in a write) and the value behind it.
-        answer = ask("ostrevin lastdsp 0")
-        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
-        return (answer != before and len(payload) == 18 and payload.startswith(b"Mute")
-                and payload[9] & 0x80 and payload[14:] == b"\0\0\0\1")
-
-    app.wait_for(step, "devsim receiving the module muted", written, 30)
+    app.wait_for(step, "devsim receiving the module muted", written_since(before, b"Mute", 1), 30)
     # The switch turns from "Unmuted" to "Muted".
     app.wait_for(step, "the switch drawn anew", lambda: app.settled().crop(
         (switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes() != unmuted, 30)
@@ -346,16 +349,7 @@ def master_mute(app):
     for value, state in ((1, "muted"), (0, "unmuted")):
         before = ask("ostrevin lastdsp 0")
         app.click(*switch)
-
-        def written():
-            # The system module's address, the write bit on its id, and the
-            # state the click asked for.
-            answer = ask("ostrevin lastdsp 0")
-            payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
-            return (answer != before and len(payload) == 18 and payload.startswith(b"SYS____0")
-                    and payload[9] & 0x80 and payload[14:] == value.to_bytes(4, "big"))
-
-        app.wait_for(step, "devsim holding the processor %s" % state, written, 30)
+        app.wait_for(step, "devsim holding the processor %s" % state, written_since(before, b"SYS____0", value), 30)
         looks.append(app.wait_for(step, "the switch drawn %s" % state,
                                   lambda: (lambda seen: seen if seen.tobytes() != looks[-1].tobytes() else None)(look()), 30))
         app.shot("master-mute-" + state)
