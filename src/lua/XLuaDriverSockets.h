@@ -29,8 +29,8 @@ class XUDPLuaServer;
     until three ticks without a send); a setup past that fails like any other
     (0 and a console text), and so does a datagram to one destination more
     (false). Every server, client, accepted connection and destination also
-    takes its cost from what all drivers together may hold
-    (XLuaDriverResources), and is refused alike when that is spent.
+    takes its cost from the driver's share of what all drivers together
+    may hold (XLuaDriverResources), and is refused alike when that is spent.
 
     The driver's thread, under the processor lock, or with that thread ended.
 */
