@@ -17,7 +17,8 @@
     instructions (the work of library functions and of the parser counted
     as instructions, see XLuaSandbox), uses more than C_maxProcessorMs of its
     thread's processor time (held by the clock, inside a single operation
-    too), or makes the state hold more than C_maxBytes, fails as a call
+    too), or makes the state hold more than C_maxBytes (or more than the
+    pool of all Lua states, XLuaMemoryPool, has left), fails as a call
     error. Every step that can raise a Lua error (building the input
     table, the call, converting the results, reading the output fields with
     their metamethods) runs in protected mode.
@@ -32,7 +33,10 @@ public:
     static constexpr double C_maxProcessorMs = 2000.0;     ///< the run's processor time, whatever its count
     static constexpr size_t C_maxBytes = 32u * 1024u * 1024u;
 
+    /** A host whose state takes its memory from the process's pool of all
+        Lua states, or from pool. */
     XLuaScriptHost();
+    explicit XLuaScriptHost (std::shared_ptr<XLuaMemoryPool> pool);
     ~XLuaScriptHost() override;
 
     void Xrun (const juce::String& script, const std::vector<Pin>& inputPins, const std::vector<Value>& inputValues,
