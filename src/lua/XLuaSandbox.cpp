@@ -41,8 +41,11 @@ namespace
 }
 
 //==============================================================================
-XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
-    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period))
+XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period, std::shared_ptr<XLuaMemoryPool> memory)
+    : pool (std::move (memory)),
+      maxBytes (pool != nullptr ? std::min (limit, pool->XgetShare()) : limit),
+      budget (b),
+      hookPeriod (juce::jmax (1, period))
 {
     state = lua_newstate (&XLuaSandbox::xallocate, this);
 
@@ -111,13 +114,25 @@ XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int pe
 
     lua_settop (state, 0);
 
-    XresetHook();
+    // The budget may be its owner, still being made: it is first asked at
+    // the first call.
+    if (budget != nullptr)
+    {
+        watch = std::make_unique<XLuaWatchdog::XWatch> (state, [b = budget] { return b->XisStopRequested(); });
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+    }
 }
 
 XLuaSandbox::~XLuaSandbox()
 {
+    // No interrupt reaches the state once the watch is gone.
+    watch.reset();
+
     if (state != nullptr)
         lua_close (state);
+
+    if (pool != nullptr)
+        pool->XgiveBack (poolBytes);
 }
 
 XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
@@ -125,12 +140,27 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
     return s != nullptr ? xLuaSandboxOf (s) : nullptr;
 }
 
-void XLuaSandbox::XresetHook()
+void XLuaSandbox::XbeginCall()
 {
     workSinceCheck = 0;
 
-    if (state != nullptr && budget != nullptr)
-        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+    if (state == nullptr || budget == nullptr)
+        return;
+
+    const auto limit = budget->XbeginCall();
+
+    if (limit.limitMs >= 0.0)
+        watch->XbeginCall (limit.startMs, limit.limitMs);
+    else
+        lua_interrupt (state, 0);
+
+    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+}
+
+void XLuaSandbox::XendCall()
+{
+    if (watch != nullptr)
+        watch->XendCall();
 }
 
 const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
@@ -142,16 +172,24 @@ const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
 
     self->workSinceCheck += juce::jmax (0LL, steps);
 
-    while (self->workSinceCheck >= self->hookPeriod)
-    {
-        self->workSinceCheck -= self->hookPeriod;
+    // A call the watchdog ended ends here, before the library function
+    // goes on with its work.
+    const bool ended = lua_isinterrupted (s) != 0;
 
-        if (const char* refusal = self->budget->XcheckBudget (self->hookPeriod))
+    while (self->workSinceCheck >= self->hookPeriod || ended)
+    {
+        const long long checked = juce::jmin (self->workSinceCheck, (long long) self->hookPeriod);
+        self->workSinceCheck -= checked;
+
+        if (const char* refusal = self->budget->XcheckBudget (checked, ended))
         {
             self->workSinceCheck = 0;
-            self->xfailEveryInstruction (s);
+            self->xendCall (s);
             return refusal;
         }
+
+        if (ended)
+            break;
     }
 
     return nullptr;
@@ -186,10 +224,12 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
     {
         std::free (block);
         self.usedBytes -= held;
+        self.xgiveSpareToPool();
         return nullptr;
     }
 
-    if (newSize > held && newSize - held > self.maxBytes - std::min (self.usedBytes, self.maxBytes))
+    if (newSize > held && (newSize - held > self.maxBytes - std::min (self.usedBytes, self.maxBytes)
+                           || ! self.xtakeFromPool (self.usedBytes - held + newSize)))
         return nullptr;
 
     void* moved = std::realloc (block, newSize);
@@ -197,7 +237,39 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
     if (moved != nullptr)
         self.usedBytes = self.usedBytes - held + newSize;
 
+    if (newSize < held)
+        self.xgiveSpareToPool();
+
     return moved;
+}
+
+bool XLuaSandbox::xtakeFromPool (size_t needed)
+{
+    if (pool == nullptr || needed <= poolBytes)
+        return true;
+
+    constexpr auto step = XLuaMemoryPool::C_stepBytes;
+    const auto more = (needed - poolBytes + step - 1) / step * step;
+
+    if (! pool->XtryTake (more))
+        return false;
+
+    poolBytes += more;
+    return true;
+}
+
+void XLuaSandbox::xgiveSpareToPool()
+{
+    // A step of room stays beyond the step in use, so that a state that
+    // allocates and frees around one size does not ask the pool every time.
+    constexpr auto step = XLuaMemoryPool::C_stepBytes;
+    const auto kept = (usedBytes / step + 2) * step;
+
+    if (pool != nullptr && poolBytes > kept)
+    {
+        pool->XgiveBack (poolBytes - kept);
+        poolBytes = kept;
+    }
 }
 
 void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
@@ -207,7 +279,7 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
     if (self == nullptr || self->budget == nullptr)
         return;
 
-    const char* refusal = self->budget->XcheckBudget (lua_gethookcount (s));
+    const char* refusal = self->budget->XcheckBudget (lua_gethookcount (s), lua_isinterrupted (s) != 0);
 
     if (refusal == nullptr)
     {
@@ -218,16 +290,19 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
         return;
     }
 
-    self->xfailEveryInstruction (s);
+    self->xendCall (s);
 
     // Nothing with a destructor lives here: the error leaves by a long jump.
     luaL_error (s, "%s", refusal);
 }
 
-void XLuaSandbox::xfailEveryInstruction (lua_State* running)
+void XLuaSandbox::xendCall (lua_State* running)
 {
-    // Here and in the main thread: a pcall that catches one failure meets the
-    // next at once, and the error reaches the host's own protected call.
+    // Interrupted, the state runs no handler of the error, and pcall,
+    // xpcall, load and coroutine.resume pass it on to the host's own
+    // protected call. Should any code of the call run on all the same,
+    // each of its instructions fails too, here and in the main thread.
+    lua_interrupt (state, 1);
     lua_sethook (running, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
 
     if (running != state)

@@ -14,9 +14,11 @@
     a script leaves stay for its next run.
 
     A run that executes more than C_maxInstructions virtual-machine
-    instructions (the work of library functions counted as instructions, see
-    XLuaSandbox), uses more than C_maxProcessorMs of its thread's processor
-    time, or makes the state hold more than C_maxBytes, fails as a call
+    instructions (the work of library functions and of the parser counted
+    as instructions, see XLuaSandbox), uses more than C_maxProcessorMs of its
+    thread's processor time (held by the clock, inside a single operation
+    too), or makes the state hold more than C_maxBytes (or more than the
+    pool of all Lua states, XLuaMemoryPool, has left), fails as a call
     error. Every step that can raise a Lua error (building the input
     table, the call, converting the results, reading the output fields with
     their metamethods) runs in protected mode.
@@ -31,7 +33,10 @@ public:
     static constexpr double C_maxProcessorMs = 2000.0;     ///< the run's processor time, whatever its count
     static constexpr size_t C_maxBytes = 32u * 1024u * 1024u;
 
+    /** A host whose state takes its memory from the process's pool of all
+        Lua states, or from pool. */
     XLuaScriptHost();
+    explicit XLuaScriptHost (std::shared_ptr<XLuaMemoryPool> pool);
     ~XLuaScriptHost() override;
 
     void Xrun (const juce::String& script, const std::vector<Pin>& inputPins, const std::vector<Value>& inputValues,
@@ -44,8 +49,15 @@ public:
     size_t XgetUsedBytes() const noexcept           { return sandbox->XgetUsedBytes(); }
 
 private:
+    /** The run's count starts; its limit of processor time. */
+    XLuaSandbox::XCallLimit XbeginCall() override;
+
     /** Counts the instructions of the run; refuses once it is over its limit. */
-    const char* XcheckBudget (long long ranInstructions) override;
+    const char* XcheckBudget (long long ranInstructions, bool ended) override;
+
+    /** The run between the sandbox's XbeginCall and XendCall. */
+    void xrun (const juce::String& script, const std::vector<Pin>& inputPins, const std::vector<Value>& inputValues,
+               const std::vector<Pin>& outputPins, Outcome& outcome);
 
     /** The error value on top of the stack as text (string or number), popped. */
     juce::String xpopErrorText();

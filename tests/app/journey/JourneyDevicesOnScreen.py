@@ -12,7 +12,10 @@ menu; the network view's tiles in the order of their devices' MAC addresses;
 a login on the device's tile with the simulator's password, typed; the
 design loaded through "Load Design to Device(s)" (the project saved on the
 way), which devsim then holds; online, the Mute module's panel opened and its
-button pressed, which devsim receives. Then, the project closed, a new
+button pressed, which devsim receives; the processor's Device Resource window
+opened from the schematic's title bar and its Master Mute clicked twice,
+which devsim holds muted and then unmuted, the switch drawn anew at each
+click and, unmuted again, as at first. Then, the project closed, a new
 project made from a Pelmor and an Ostrevin tile chosen in the network view,
 whose blocks carry the devices' names and MAC addresses; its drawings,
 neither block's schematic opened, exported through the Project menu as DXF
@@ -80,6 +83,10 @@ FOOT_WIDTH = 110
 DROP = (700, 350)
 TILES = (0, 60, 1400, 420)
 QUESTION = (500, 350, 600, 300)
+# The step of the title bars' buttons, and how far the Device Resource
+# window's Master Mute switch stands right of its caption.
+TITLE_BUTTON = 14
+MUTE_SWITCH = 120
 
 
 def devsim():
@@ -284,6 +291,18 @@ def load(app):
     app.shot("online")
 
 
+def written_since(before, module, value):
+    """Whether devsim's Ostrevin 0 got, since its last parameter frame was
+    before, a write of value to a parameter of module: the frame's 14-byte
+    address (the module id's top bit set in a write) and the value behind it."""
+    def written():
+        answer = ask("ostrevin lastdsp 0")
+        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
+        return (answer != before and len(payload) == 18 and payload.startswith(module)
+                and payload[9] & 0x80 and payload[14:] == value.to_bytes(4, "big"))
+    return written
+
+
 def operate(app):
     step = "press the Mute module's button online"
     foot = foot_mac(app, step, mac_text(ask("ostrevin mac 0").split()[1]))
@@ -304,20 +323,46 @@ def operate(app):
     unmuted = app.screen().crop((switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes()
     before = ask("ostrevin lastdsp 0")
     app.click(*switch)
-
-    def written():
-        # The last parameter frame: its 14-byte address (the module id's top
-        # bit set in a write) and the value behind it.
-        answer = ask("ostrevin lastdsp 0")
-        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
-        return (answer != before and len(payload) == 18 and payload.startswith(b"Mute")
-                and payload[9] & 0x80 and payload[14:] == b"\0\0\0\1")
-
-    app.wait_for(step, "devsim receiving the module muted", written, 30)
+    app.wait_for(step, "devsim receiving the module muted", written_since(before, b"Mute", 1), 30)
     # The switch turns from "Unmuted" to "Muted".
     app.wait_for(step, "the switch drawn anew", lambda: app.settled().crop(
         (switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes() != unmuted, 30)
     app.shot("muted")
+
+
+def master_mute(app):
+    step = "the Ostrevin's Master Mute clicked twice online"
+    # The schematic's Device Resource button stands two buttons left of the
+    # window's closing cross; its window shows the processor's Master Mute,
+    # captioned at the left, its switch beside it.
+    app.click(*app.title_button(step, "Ostrevin 0808", 2 * TITLE_BUTTON, (CANVAS[0], 0, CANVAS[2], 120)))
+
+    def caption():
+        boxes = sorted(box for text, box in read_labels(app.settled(), CANVAS) if text.strip() == "Master Mute")
+        return boxes[0] if boxes else None
+
+    label = app.wait_for(step, 'the caption "Master Mute"', caption, 30)
+    switch = (centre(label)[0] + MUTE_SWITCH, centre(label)[1])
+    face = (switch[0] - 45, switch[1] - 12, switch[0] + 45, switch[1] + 12)
+
+    def look():
+        # Away from the switch: the pointer over it would mark it.
+        app.move(5, 990)
+        return app.settled().crop(face)
+
+    looks = [look()]
+    app.shot("master-mute-unmuted")
+    for value, state in ((1, "muted"), (0, "unmuted")):
+        before = ask("ostrevin lastdsp 0")
+        app.click(*switch)
+        app.wait_for(step, "devsim holding the processor %s" % state, written_since(before, b"SYS____0", value), 30)
+        looks.append(app.wait_for(step, "the switch drawn %s" % state,
+                                  lambda: (lambda seen: seen if seen.tobytes() != looks[-1].tobytes() else None)(look()), 30))
+        app.shot("master-mute-" + state)
+    changed = [sum(1 for a, b in zip(first.getdata(), second.getdata()) if a != b) for first, second in zip(looks, looks[1:])]
+    print("%s: %s of %d pixels changed at each click" % (step, changed, len(looks[0].getdata())), flush=True)
+    if looks[2].tobytes() != looks[0].tobytes():
+        raise StepFailed("%s: unmuted again, the switch looks otherwise than unmuted at first" % step)
 
 
 def new_project_from_devices(app):
@@ -491,8 +536,7 @@ def dante_route(app):
 
 # --- careful keys, in English and in Chinese ------------------------------
 
-# The bar along the foot of the button that holds the keyboard; the lamp of a
-# tile whose device answers.
+# The bar along the foot of the button that holds the keyboard.
 FOCUS_BAR = (26, 79, 196)
 # Where the pointer waits while keys choose in a menu: off every window.
 AWAY = (5, 990)
@@ -505,7 +549,7 @@ CHOOSER_NAME = (555, 674, 540, 28)
 PLACES = {}
 
 
-def look(app, region):
+def pixels_of(app, region):
     """The region's pixels now, to be told from a later look."""
     return app.settled().crop((region[0], region[1], region[0] + region[2], region[1] + region[3])).tobytes()
 
@@ -555,7 +599,7 @@ def tile_settled(app, step, line):
         first = app.settled().convert("RGB").crop((lamp[0], lamp[1], lamp[0] + lamp[2], lamp[1] + lamp[3]))
         green = sum(1 for r, g, b in first.getdata() if g > 100 and r < 80 and b < 80)
         ground = (line[0] - 300, line[1] - 70, 560, 150)
-        return green > 30 and look(app, ground) == (time.sleep(1) or look(app, ground))
+        return green > 30 and pixels_of(app, ground) == (time.sleep(1) or pixels_of(app, ground))
 
     app.wait_for(step, "the tile online and settled", settled, 60)
 
@@ -570,9 +614,9 @@ def clear_kept_on_return(app, step, english):
     line = tile_line(app, step, mac_text(ask("pelmor mac 0").split()[1]), TILES, 60)
     tile_settled(app, step, line)
     menu_region = (line[0] - 400, line[1] - 100, 800, 700)
-    before = look(app, menu_region)
+    before = pixels_of(app, menu_region)
     app.click(line[0], line[1] - 40, button=3)
-    app.wait_for(step, "the tile's menu open", lambda: look(app, menu_region) != before, 30)
+    app.wait_for(step, "the tile's menu open", lambda: pixels_of(app, menu_region) != before, 30)
     if english:
         item = wait_read(app, step, "Clear All User Data", menu_region)
     app.move(*AWAY)
@@ -624,22 +668,22 @@ def can_escape(app, step, english):
         PLACES["can"] = (centre(can)[0] - centre(block)[0], centre(can)[1] - centre(block)[1])
     else:
         spot = (PLACES["add"][0] - 15, PLACES["add"][1] - 6, 30, 12)
-        before = look(app, spot)
+        before = pixels_of(app, spot)
     app.click(centre(block)[0] + PLACES["can"][0], centre(block)[1] + PLACES["can"][1])
     if english:
         PLACES["add"] = centre(app.wait_text(step, "New Panel", 30, (CANVAS[0], CANVAS[1], CANVAS[2], 300)))
     else:
-        app.wait_for(step, "the CAN controller's window", lambda: look(app, spot) != before, 30)
+        app.wait_for(step, "the CAN controller's window", lambda: pixels_of(app, spot) != before, 30)
     pages = (PLACES["add"][0] - 40, PLACES["add"][1] + 10, 300, 300)
     app.shot("can-controller")
     if not english:
-        under = look(app, PLACES["dialog"])
+        under = pixels_of(app, PLACES["dialog"])
     app.click(*PLACES["add"])
     if english:
         heading = app.wait_text(step, "CAN Panel Configuration", 30, DIALOG)
         PLACES["dialog"] = (heading[0] - 150, heading[1] - 30, heading[2] + 300, 300)
     else:
-        app.wait_for(step, "CAN Panel Configuration", lambda: look(app, PLACES["dialog"]) != under, 30)
+        app.wait_for(step, "CAN Panel Configuration", lambda: pixels_of(app, PLACES["dialog"]) != under, 30)
     # Read in either language's type: a name of more than a few letters
     # reads alike when one of them is read wrong.
     type_over(app, step, "Lobby Hall", lambda: app.find("Lobby Hall", PLACES["dialog"]), '"Lobby Hall" in the name')
@@ -649,7 +693,7 @@ def can_escape(app, step, english):
     if english:
         app.wait_gone(step, "CAN Panel Configuration", 10, DIALOG)
     else:
-        app.wait_for(step, "CAN Panel Configuration closed", lambda: look(app, PLACES["dialog"]) == under, 30)
+        app.wait_for(step, "CAN Panel Configuration closed", lambda: pixels_of(app, PLACES["dialog"]) == under, 30)
     if app.find("Lobby Hall", pages):
         raise StepFailed("%s: Escape added the page" % step)
 
@@ -703,11 +747,11 @@ def careful_keys_chinese(app):
     bars = focus_bars(app, STARTUP)
     if len(bars) != 1 or not 40 < bars[0][1] - first[1] < 120:
         raise StepFailed("%s: Tab took the start-up menu's mark from %s to %s" % (step, first, bars))
-    menu_look = look(app, STARTUP)
+    menu_look = pixels_of(app, STARTUP)
     app.key("Return")
     # The chooser opens with the keyboard in its name box, which takes the
     # path of the project saved in English.
-    app.wait_for(step, "the file chooser", lambda: look(app, STARTUP) != menu_look, 30)
+    app.wait_for(step, "the file chooser", lambda: pixels_of(app, STARTUP) != menu_look, 30)
 
     def typed():
         # The box's small type reads as one word, the path's end in sight
@@ -724,8 +768,8 @@ def careful_keys_chinese(app):
     clear_kept_on_return(app, step, False)
 
 
-STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, new_project_from_devices,
-         export_drawings, dante_route, careful_keys_english, careful_keys_chinese]
+STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, master_mute,
+         new_project_from_devices, export_drawings, dante_route, careful_keys_english, careful_keys_chinese]
 
 
 def main():
