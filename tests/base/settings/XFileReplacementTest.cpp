@@ -1,0 +1,125 @@
+#include <base/settings/XFileReplacement.h>
+
+#include <KavrelTestSupport.h>
+#include <XFileCallRecorder.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** What a replacement of target did on the way, as the system saw it. */
+    juce::StringArray replacementCalls (const juce::File& target, const std::function<XFileReplacement()>& replace,
+                                        XFileReplacement& result)
+    {
+        XFileCallRecorder calls;
+        result = replace();
+        return calls.XcallsUnder (target.getParentDirectory());
+    }
+}
+
+//==============================================================================
+TEST (XFileReplacement, TheNewFileIsOnTheDiskBeforeItsRenameAndTheRenameBeforeTheReturn)
+{
+    XTestFolder folder;
+    const auto target = folder.file ("Devices.xml");
+    const auto temporary = folder.file ("temp_Devices.xml");
+    const auto complete = folder.file ("assembled.bin");
+    const auto parent = folder.folder().getFullPathName();
+
+    struct Case
+    {
+        const char* what;
+        juce::File written;    ///< the file renamed onto the target
+        std::function<XFileReplacement()> replace;
+    };
+
+    const Case cases[] = {
+        { "through the temporary file", temporary, [&]
+          {
+              return XreplaceFileThroughTemporary (target, true, [] (juce::OutputStream& out) { return out.writeText ("new", false, false, nullptr); });
+          } },
+        { "a file written elsewhere", complete, [&]
+          {
+              complete.replaceWithText ("new");
+              return XmoveFileIntoPlace (complete, target);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        XFileReplacement result {};
+        const auto calls = replacementCalls (target, c.replace, result);
+
+        ASSERT_EQ (result, XFileReplacement::done);
+        EXPECT_EQ (target.loadFileAsString(), "new");
+        EXPECT_FALSE (c.written.exists());
+
+        // The old file is never removed: the rename replaces it.
+        const auto renamed = calls.indexOf ("rename " + c.written.getFullPathName() + " " + target.getFullPathName());
+        ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
+        EXPECT_FALSE (calls.contains ("remove " + target.getFullPathName())) << calls.joinIntoString ("\n");
+
+        // Its data synced before the rename, the folder after it.
+        const auto dataSynced = calls.indexOf ("sync " + c.written.getFullPathName());
+        EXPECT_TRUE (dataSynced >= 0 && dataSynced < renamed) << calls.joinIntoString ("\n");
+        const auto folderSynced = calls.indexOf ("sync " + parent, false, renamed);
+        EXPECT_GT (folderSynced, renamed) << calls.joinIntoString ("\n");
+    }
+}
+
+TEST (XFileReplacement, AFailedReplacementKeepsTheTargetAndLeavesNoTemporaryFile)
+{
+    XTestFolder folder;
+    const auto target = folder.file ("Devices.xml");
+    const auto temporary = folder.file ("temp_Devices.xml");
+
+    struct Case
+    {
+        const char* what;
+        bool folderAtTarget;
+        bool writes;
+        XFileReplacement expected;
+        const char* reason;
+    };
+
+    const Case cases[] = {
+        { "a write that fails", false, false, XFileReplacement::cannotWrite, "" },
+        { "a folder where the file goes", true, true, XFileReplacement::cannotReplace, ": Is a directory" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        target.deleteRecursively();
+
+        if (c.folderAtTarget)
+            ASSERT_TRUE (target.getChildFile ("kept").create().wasOk());
+        else
+            ASSERT_TRUE (target.replaceWithText ("old"));
+
+        juce::String reason;
+        const auto result = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
+        {
+            return out.writeText ("half", false, false, nullptr) && c.writes;
+        }, &reason);
+
+        EXPECT_EQ (result, c.expected);
+        EXPECT_FALSE (temporary.exists());
+        EXPECT_TRUE (reason.startsWith (target.getFullPathName() + ": ")) << reason;
+        EXPECT_TRUE (reason.endsWith (c.reason)) << reason;
+
+        if (c.folderAtTarget)
+            EXPECT_TRUE (target.getChildFile ("kept").existsAsFile());
+        else
+            EXPECT_EQ (target.loadFileAsString(), "old");
+    }
+
+    // A file put in place elsewhere goes when it cannot take the target's place.
+    const auto complete = folder.file ("assembled.bin");
+    ASSERT_TRUE (complete.replaceWithText ("new"));
+    EXPECT_EQ (XmoveFileIntoPlace (complete, target), XFileReplacement::cannotReplace);
+    EXPECT_FALSE (complete.exists());
+    EXPECT_TRUE (target.getChildFile ("kept").existsAsFile());
+}
