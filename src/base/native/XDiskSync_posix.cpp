@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int XsyncToDisk (const juce::File& fileOrFolder)
@@ -29,4 +30,11 @@ int XsyncToDisk (const juce::File& fileOrFolder)
 
     ::close (descriptor);
     return result;
+}
+
+bool XonOneFileSystem (const juce::File& a, const juce::File& b)
+{
+    struct stat first {}, second {};
+    return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
+        && first.st_dev == second.st_dev;
 }

@@ -21,7 +21,8 @@ namespace
 
 XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ownerOnly,
                                                const std::function<bool (juce::OutputStream&)>& write,
-                                               juce::String* reason)
+                                               juce::String* reason,
+                                               const std::function<bool (const juce::File& written)>& accept)
 {
     if (target.getFullPathName().isEmpty() || target.isDirectory())
         return xfileReplacementFailed (target, XFileReplacement::cannotReplace,
@@ -53,6 +54,12 @@ XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ow
     else
     {
         why = std::strerror (errno);
+    }
+
+    if (written && accept != nullptr && ! accept (temp))
+    {
+        written = false;
+        why = "refused";
     }
 
     if (! written)

@@ -21,13 +21,17 @@ enum class XFileReplacement
     the file is readable by the user only. A failed attempt removes the
     temporary file and leaves the target as it was.
 
-    write returns false at the first failed write. When reason is given, a
-    failure fills it with target's path and the system's reason, e.g.
-    "/home/ann/Hall.dxf: Permission denied". Any thread; two writers of the
-    same target must not overlap (they would share the temporary file). */
+    write returns false at the first failed write. When accept is given, it
+    is shown the complete temporary file, closed, and the target is replaced
+    only when it returns true (cannotWrite otherwise): a read-back or a check
+    of what was written. When reason is given, a failure fills it with
+    target's path and the system's reason, e.g. "/home/ann/Hall.dxf:
+    Permission denied". Any thread; two writers of the same target must not
+    overlap (they would share the temporary file). */
 XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ownerOnly,
                                                const std::function<bool (juce::OutputStream&)>& write,
-                                               juce::String* reason = nullptr);
+                                               juce::String* reason = nullptr,
+                                               const std::function<bool (const juce::File& written)>& accept = nullptr);
 
 /** Puts complete, a whole file already written and closed, in target's place
     in one rename: complete's data reaches the disk first (cannotWrite when

@@ -16,6 +16,7 @@
 #include <model/lua/XLuaDriverContainer.h>
 
 #include <KavrelTestSupport.h>
+#include <XFileCallRecorder.h>
 #include <XLoopbackHTTPServer.h>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,29 @@ TEST_F (LuaDriverListFixture, ADownloadedDriverIsInstalledExactlyWhenItsStatusCo
         EXPECT_EQ (driver.XisInstalled(), c.installed) << c.what;
         EXPECT_FALSE (target.getSiblingFile ("temp_" + target.getFileName()).exists()) << c.what;
     }
+
+    // Over the installed driver, a new one takes its place in one rename; a
+    // broken one leaves it as it was.
+    const auto& whole = cases[0].entry;
+    ASSERT_TRUE (target.replaceWithText (whole, false, false, nullptr));
+
+    for (const auto& c : { cases[1], cases[0] })
+    {
+        SCOPED_TRACE (c.what);
+        juce::StringPairArray entries;
+        entries.set ("Lua_4000001.xml", c.entry);
+        const auto archive = files.file ("Lua_4000001.zip");
+        const auto zip = XmakeZipArchive (entries);
+        ASSERT_TRUE (archive.replaceWithData (zip.getData(), zip.getSize()));
+
+        XFileCallRecorder recorder;
+        EXPECT_EQ (XConsoleLuaDriverListScreen::XinstallDownloadedDriver (archive, 4000001), c.installed);
+        EXPECT_EQ (target.loadFileAsString(), whole);
+        const auto calls = recorder.XcallsUnder (target.getParentDirectory());
+        EXPECT_FALSE (calls.contains ("remove " + target.getFullPathName())) << calls.joinIntoString ("\n");
+        EXPECT_EQ (calls.contains ("rename " + target.getSiblingFile ("temp_" + target.getFileName()).getFullPathName() + " "
+                                   + target.getFullPathName()), c.installed) << calls.joinIntoString ("\n");
+    }
 }
 
 TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
@@ -326,7 +350,17 @@ TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
     chooser.saveFile = files.file ("exported.xml");
     ASSERT_TRUE (chooser.saveFile.replaceWithText ("old"));
     presenter.boxes.clear();
-    pressCell (0, 11);
+
+    {
+        // The old file is replaced in one rename, never removed first.
+        XFileCallRecorder recorder;
+        pressCell (0, 11);
+        const auto calls = recorder.XcallsUnder (files.folder());
+        EXPECT_FALSE (calls.contains ("remove " + chooser.saveFile.getFullPathName())) << calls.joinIntoString ("\n");
+        EXPECT_TRUE (calls.contains ("rename " + files.file ("temp_exported.xml").getFullPathName() + " "
+                                     + chooser.saveFile.getFullPathName())) << calls.joinIntoString ("\n");
+    }
+
     juce::MemoryBlock cached, exported;
     ASSERT_TRUE (juce::File (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (4500001)).loadFileAsData (cached));
     ASSERT_TRUE (chooser.saveFile.loadFileAsData (exported));

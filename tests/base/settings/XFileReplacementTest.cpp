@@ -1,4 +1,5 @@
 #include <base/settings/XFileReplacement.h>
+#include <base/settings/XReportFile.h>
 
 #include <KavrelTestSupport.h>
 #include <XFileCallRecorder.h>
@@ -80,13 +81,15 @@ TEST (XFileReplacement, AFailedReplacementKeepsTheTargetAndLeavesNoTemporaryFile
         const char* what;
         bool folderAtTarget;
         bool writes;
+        bool accepted;
         XFileReplacement expected;
         const char* reason;
     };
 
     const Case cases[] = {
-        { "a write that fails", false, false, XFileReplacement::cannotWrite, "" },
-        { "a folder where the file goes", true, true, XFileReplacement::cannotReplace, ": Is a directory" },
+        { "a write that fails", false, false, true, XFileReplacement::cannotWrite, "" },
+        { "a check that refuses what was written", false, true, false, XFileReplacement::cannotWrite, ": refused" },
+        { "a folder where the file goes", true, true, true, XFileReplacement::cannotReplace, ": Is a directory" },
     };
 
     for (const auto& c : cases)
@@ -99,16 +102,22 @@ TEST (XFileReplacement, AFailedReplacementKeepsTheTargetAndLeavesNoTemporaryFile
         else
             ASSERT_TRUE (target.replaceWithText ("old"));
 
-        juce::String reason;
+        juce::String reason, checked;
         const auto result = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
         {
-            return out.writeText ("half", false, false, nullptr) && c.writes;
-        }, &reason);
+            return out.writeText ("whole", false, false, nullptr) && c.writes;
+        }, &reason, [&] (const juce::File& written)
+        {
+            checked = written.loadFileAsString();
+            return c.accepted;
+        });
 
         EXPECT_EQ (result, c.expected);
         EXPECT_FALSE (temporary.exists());
         EXPECT_TRUE (reason.startsWith (target.getFullPathName() + ": ")) << reason;
         EXPECT_TRUE (reason.endsWith (c.reason)) << reason;
+        // The check sees the whole file, closed, and only a complete one.
+        EXPECT_EQ (checked, c.writes && ! c.folderAtTarget ? "whole" : "");
 
         if (c.folderAtTarget)
             EXPECT_TRUE (target.getChildFile ("kept").existsAsFile());
@@ -122,4 +131,35 @@ TEST (XFileReplacement, AFailedReplacementKeepsTheTargetAndLeavesNoTemporaryFile
     EXPECT_EQ (XmoveFileIntoPlace (complete, target), XFileReplacement::cannotReplace);
     EXPECT_FALSE (complete.exists());
     EXPECT_TRUE (target.getChildFile ("kept").existsAsFile());
+}
+
+TEST (XReportFile, AFileWrittenElsewhereTakesTheTargetsPlaceOnTheDiskOrGoes)
+{
+    XTestFolder folder;
+    const auto complete = folder.file ("assembled.xlsx");
+    const auto target = folder.file ("Report.xlsx");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    ASSERT_TRUE (complete.replaceWithText ("new"));
+
+    juce::StringArray calls;
+
+    {
+        XFileCallRecorder recorder;
+        EXPECT_TRUE (XReportFile::XplaceFile (complete, target).wasOk());
+        calls = recorder.XcallsUnder (folder.folder());
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    const auto renamed = calls.indexOf ("rename " + complete.getFullPathName() + " " + target.getFullPathName());
+    ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
+    EXPECT_GE (calls.indexOf ("sync " + complete.getFullPathName()), 0) << calls.joinIntoString ("\n");
+    EXPECT_LT (calls.indexOf ("sync " + complete.getFullPathName()), renamed) << calls.joinIntoString ("\n");
+    EXPECT_GT (calls.indexOf ("sync " + folder.folder().getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
+
+    // Into a folder that is not there: refused, and the file written goes.
+    ASSERT_TRUE (complete.replaceWithText ("new"));
+    const auto result = XReportFile::XplaceFile (complete, folder.file ("missing").getChildFile ("Report.xlsx"));
+    EXPECT_EQ (result.getErrorMessage(), folder.file ("missing").getChildFile ("Report.xlsx").getFullPathName() + ": No such file or directory");
+    EXPECT_FALSE (complete.exists());
+    EXPECT_FALSE (folder.file ("missing").exists());
 }

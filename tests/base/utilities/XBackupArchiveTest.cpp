@@ -1,5 +1,7 @@
 #include <base/utilities/XBackupArchive.h>
 
+#include <XFileCallRecorder.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,7 +51,17 @@ TEST_F (XBackupArchiveTest, EachVersionOfTheProjectIsCompressedOnce)
     project.setLastModificationTime (stamp);
     const int before = XBackupArchive::XgetCompressionCount();
 
-    ASSERT_TRUE (write());
+    {
+        // Whole on the disk before it takes its name, and its name after.
+        XFileCallRecorder recorder;
+        ASSERT_TRUE (write());
+        const auto calls = recorder.XcallsUnder (folder);
+        const auto renamed = calls.indexOf ("rename " + folder.getChildFile ("temp_TempProjectXML.zip").getFullPathName() + " "
+                                            + archive.getFullPathName());
+        ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
+        EXPECT_GT (calls.indexOf ("sync " + folder.getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
+    }
+
     EXPECT_EQ (entryText(), "<PROJECT>first</PROJECT>");
     ASSERT_TRUE (write());
     EXPECT_EQ (XBackupArchive::XgetCompressionCount() - before, 1);

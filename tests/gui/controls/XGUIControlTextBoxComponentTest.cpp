@@ -7,6 +7,8 @@
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/widgets/XControlTextBoxComponent.h>
 
+#include <XFileCallRecorder.h>
+
 namespace
 {
     /** A text box that writes down what reaches the selection handling. */
@@ -317,7 +319,17 @@ TEST_F (XGUIControlTextBoxComponentTest, ScriptEditorLoadsAndSavesLuaFiles)
     const auto target = folder.getChildFile ("out.lua");
     ASSERT_TRUE (target.replaceWithText ("old", false, false, nullptr));
     chooser.save = target;
-    view->buttonClicked (&view->xgetSaveButton());
+
+    {
+        // In one rename, on the disk before it, the folder after it.
+        XFileCallRecorder recorder;
+        view->buttonClicked (&view->xgetSaveButton());
+        const auto calls = recorder.XcallsUnder (folder);
+        const auto renamed = calls.indexOf ("rename " + folder.getChildFile ("temp_out.lua").getFullPathName() + " " + target.getFullPathName());
+        ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
+        EXPECT_GT (calls.indexOf ("sync " + folder.getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
+    }
+
     EXPECT_EQ (target.loadFileAsString(), "print('hi')\r\n");
     EXPECT_EQ (chooser.patterns, juce::StringArray ({ "*.lua", "*.lua", "*.lua", "*.lua" }));
     EXPECT_TRUE (presenter.messages.isEmpty());
