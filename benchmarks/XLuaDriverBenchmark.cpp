@@ -1,6 +1,7 @@
 // A Lua driver on the loopback: datagrams echoed by its script per second
 // (each one callback into the driver), and the cost of one host-function
-// call made from a script.
+// call made from a script; the memory of the process while many drivers
+// each hold all the Lua memory they may.
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
@@ -168,10 +169,68 @@ namespace
         state.counters["us_per_call"] = benchmark::Counter (callSeconds * 1.0e6 / perBatch, benchmark::Counter::kAvgIterations);
         state.SetLabel (call.toStdString());
     }
+
+    //==============================================================================
+    /** The resident memory of this process, in MiB. */
+    double xResidentMiB()
+    {
+        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+            if (line.startsWith ("VmRSS:"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+
+        return 0.0;
+    }
+
+    void XLuaDriversHoldingTheirMemory (benchmark::State& state)
+    {
+        const int drivers = (int) state.range (0);
+        XLuaDeviceDriverDefinition definition;
+        definition.XsetDefinitionID (4500002);
+        definition.XsetName ("HoldingDriver");
+        definition.XsetScript (R"lua(
+            function LuaDriverInitialization (id)
+                local spare = string.rep ('s', 65536)
+                HELD = {}
+                pcall (function () for i = 1, 1e9 do HELD[i] = string.rep ('x', 4000) .. i end end)
+                spare = nil
+                collectgarbage ()
+            end
+        )lua");
+        auto* manager = XLuaDeviceDriverManager::XgetInstance();
+        const double before = xResidentMiB();
+        double held = 0.0, seconds = 0.0;
+
+        for (auto _ : state)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            juce::StringArray addresses;
+
+            for (int d = 0; d < drivers; ++d)
+            {
+                addresses.add ("10.40." + juce::String (d / 250) + "." + juce::String (d % 250 + 1));
+                juce::String errorText;
+                manager->XregisterLuaDeviceDriverProcessing (addresses[d], &definition, nullptr, errorText);
+            }
+
+            for (const auto& address : addresses)
+                if (auto* processor = manager->XgetDeviceDriverProcessor (address))
+                    processor->XwaitUntilIdle (60000);
+
+            seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+            held = xResidentMiB();
+            manager->XclearAllLuaDeviceDriverProcessing();
+        }
+
+        state.counters["resident_MiB"] = held;
+        state.counters["resident_MiB_before"] = before;
+        state.counters["seconds_to_hold"] = seconds;
+    }
 }
 
 BENCHMARK (XLuaDriverUDPEcho)->Arg (1)->Arg (32)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (XLuaDriverHostFunctionCall)->DenseRange (0, 2)->UseManualTime()->Unit (benchmark::kMillisecond);
+// Each driver at the shipped 64 MiB of its own: some gigabytes without a bound of all.
+BENCHMARK (XLuaDriversHoldingTheirMemory)->Arg (20)->Arg (100)->Arg (219)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -31,8 +31,19 @@ XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
     const juce::ScopedLock sl (xLuaDriverManagerCreateLock);
 
     if (xLuaDriverManagerInstance.load() == nullptr)
-        xLuaDriverManagerInstance = new XLuaDeviceDriverManager();
+        xLuaDriverManagerInstance = new XLuaDeviceDriverManager (XLuaDriverResources::XBounds());
 
+    return xLuaDriverManagerInstance.load();
+}
+
+XLuaDeviceDriverManager* XLuaDeviceDriverManager::XmakeInstance (const XLuaDriverResources::XBounds& bounds)
+{
+    const juce::ScopedLock sl (xLuaDriverManagerCreateLock);
+
+    if (xLuaDriverManagerInstance.load() != nullptr)
+        return nullptr;
+
+    xLuaDriverManagerInstance = new XLuaDeviceDriverManager (bounds);
     return xLuaDriverManagerInstance.load();
 }
 

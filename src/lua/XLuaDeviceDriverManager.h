@@ -49,7 +49,8 @@ class XLuaDeviceDriverDefinition;
     as long as one driver's stop, however many there are.
 
     What all drivers together may hold (XLuaDriverResources) is the
-    manager's: every driver takes the costs of what it opens from it.
+    manager's: every driver takes the costs of what it opens from its share
+    of it.
 
     Locks: the manager lock guards the address map and the pool; the id map
     has a lock of its own, which the host functions take to find their
@@ -73,6 +74,11 @@ public:
 
     /** The instance or null; never makes it. */
     static XLuaDeviceDriverManager* XgetExistingInstance() noexcept;
+
+    /** Makes the instance with bounds other than the shipped ones (a test's
+        small figures) when there is none; the instance, or null when there
+        was one already. */
+    static XLuaDeviceDriverManager* XmakeInstance (const XLuaDriverResources::XBounds& bounds);
 
     /** Stops every driver and deletes the instance (shut-down). */
     static void XdeleteInstance();
@@ -190,7 +196,7 @@ public:
 private:
     friend class XLuaDeviceDriverProcessor;
 
-    XLuaDeviceDriverManager() = default;
+    explicit XLuaDeviceDriverManager (const XLuaDriverResources::XBounds& bounds) : resources (bounds) {}
 
     /** Asks the user, on the message thread, whether processor's script may
         run; an answer of yes allows the text and starts the driver again.

@@ -112,8 +112,9 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& addres
           return names;
       }()),
       limits (driverLimits),
-      sockets (queue, *this, resources, [this] (const juce::String& text) { XConsoleLog (text); }),
-      webClients (queue, *this, limits, resources, [this] (const juce::String& text) { XConsoleLog (text); }),
+      share (XLuaDriverResources::XShareOf(), resources),
+      sockets (queue, *this, share, [this] (const juce::String& text) { XConsoleLog (text); }),
+      webClients (queue, *this, limits, share, [this] (const juce::String& text) { XConsoleLog (text); }),
       budget (limits.cpuMs, [this] { return queue.XisStopRequested(); })
 {
     if (parameters != nullptr)
@@ -283,7 +284,8 @@ void XLuaDeviceDriverProcessor::xstart()
     }
 
     awaitingApproval = false;
-    sandbox = std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::driver, limits.memoryBytes, &budget, C_hookPeriod);
+    sandbox = std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::driver, limits.memoryBytes, &budget, C_hookPeriod,
+                                             share.XgetMemoryPool());
     auto* state = sandbox->XgetState();
 
     bool registered = false;

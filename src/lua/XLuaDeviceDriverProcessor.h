@@ -38,7 +38,10 @@ class XLuaDeviceDriverDefinition;
     Limits (XLuaDriverLimits): a callback that uses more CPU time than allowed
     ends with an error on the console, and three such callbacks in a row halt
     the driver (its network objects close; it stays registered); the Lua
-    state's memory is capped; XSleep is capped.
+    state's memory is capped, by the limit and by its share of the memory
+    of all Lua states; XSleep is capped. What the driver's servers, clients
+    and requests cost is taken from its share of what all drivers may hold
+    (XLuaDriverResources).
 
     A script from outside runs only once allowed (XLuaDriverTrust); until the
     user has answered, the driver waits without a Lua state.
@@ -62,7 +65,7 @@ class XLuaDeviceDriverProcessor : public XLuaNetworkListener,
 {
 public:
     /** resources: what all drivers together may hold, which must outlive
-        the processor. */
+        the processor; the driver holds its share of it. */
     XLuaDeviceDriverProcessor (const juce::String& address, const XLuaDeviceDriverDefinition& definition,
                                const XDeviceGenericParameterID* deviceParameters, const XLuaDriverLimits& limits,
                                XLuaDriverResources& resources);
@@ -165,6 +168,9 @@ public:
     XLuaDriverWebClients& XgetWebClients() noexcept          { return webClients; }
     const XLuaDriverLimits& XgetLimits() const noexcept      { return limits; }
 
+    /** What this driver holds of what all drivers may hold, and its share. Any thread. */
+    const XLuaDriverResources& XgetResources() const noexcept { return share; }
+
     /** The Lua timer: started with an interval, stopped. The driver's thread. */
     void XstartLuaTimer (int interval);
     void XstopLuaTimer();
@@ -261,6 +267,7 @@ private:
     const juce::StringArray parameterNames;
     XDeviceGenericParameterID deviceParameters;
     const XLuaDriverLimits limits;
+    XLuaDriverResources share;   ///< of all drivers' resources: its sockets and web clients take from it
 
     XLuaDriverConsole console;
     XLuaListenerList listeners;

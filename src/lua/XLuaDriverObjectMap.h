@@ -20,9 +20,9 @@
     on the driver's queue while it is in the map. The map holds at most its
     capacity: every object is a socket or a thread, and a driver that opens
     thousands holds the machine's descriptors and makes its own stop slow.
-    Every object also holds its kind's cost from the resources of all
-    drivers (XLuaDriverResources), taken before it is made (XtakeRoom) and
-    given back once it has been ended.
+    Every object also holds its kind's cost from the driver's share of the
+    resources of all drivers (XLuaDriverResources), taken before it is made
+    (XtakeRoom) and given back once it has been ended.
 
     The map owns its objects: closing one takes it out of the map and off the
     queue (nothing of it is queued any more, and nothing queued of it stays)

@@ -17,7 +17,7 @@ const XLuaDriverResources::XCost XLuaDriverResources::C_bound { C_maxThreads, C_
 
 const XLuaDriverResources::XCost XLuaDriverResources::C_tcpServer { 1, 1 };
 const XLuaDriverResources::XCost XLuaDriverResources::C_tcpConnection { 1, 1, 1 };
-const XLuaDriverResources::XCost XLuaDriverResources::C_udpServer { 3, 1 };
+const XLuaDriverResources::XCost XLuaDriverResources::C_udpServer { 2, 1 };
 const XLuaDriverResources::XCost XLuaDriverResources::C_tcpClient { 1, 1 };
 const XLuaDriverResources::XCost XLuaDriverResources::C_udpDestination { 0, 1 };
 
@@ -60,16 +60,35 @@ XLuaDriverResources::XCost XLuaDriverResources::XrequestCost (const juce::String
     return cost;
 }
 
+XLuaDriverResources::XCost XLuaDriverResources::XshareOf (const XCost& bound)
+{
+    return { bound.threads / C_shares, bound.descriptors / C_shares, bound.connections / C_shares,
+             bound.requests / C_shares, bound.requestBytes / C_shares };
+}
+
 //==============================================================================
-XLuaDriverResources::XLuaDriverResources()
-    : budget (XResourceBudget::Xcreate (C_bound))
+XLuaDriverResources::XLuaDriverResources() : XLuaDriverResources (XBounds())
 {
 }
 
-juce::String XLuaDriverResources::XrefusalText (XResourceBudget::XResource resource)
+XLuaDriverResources::XLuaDriverResources (const XBounds& bounds)
+    : whole (nullptr), budget (XResourceBudget::Xcreate (bounds.process)), memory (bounds.memory)
 {
-    return juce::String ("Error too many ") + XResourceBudget::XgetName (resource) + " of all Lua drivers, at most : "
-         + juce::String (C_bound.Xof (resource));
+}
+
+XLuaDriverResources::XLuaDriverResources (XShareOf, XLuaDriverResources& allDrivers)
+    : whole (&allDrivers),
+      budget (XResourceBudget::XcreateShare (allDrivers.budget, XshareOf (allDrivers.XgetBound()))),
+      memory (allDrivers.memory)
+{
+}
+
+juce::String XLuaDriverResources::XrefusalText (XResourceBudget::XResource resource, bool byWhole) const
+{
+    const auto& bound = byWhole && whole != nullptr ? whole->XgetBound() : XgetBound();
+    return juce::String ("Error too many ") + XResourceBudget::XgetName (resource)
+         + (byWhole || whole == nullptr ? " of all Lua drivers, at most : " : " of one Lua driver, at most : ")
+         + juce::String (bound.Xof (resource));
 }
 
 XLuaDriverResources::XHold XLuaDriverResources::Xtake (const XCost& cost, const juce::String& function,
@@ -87,16 +106,18 @@ XLuaDriverResources::XHold XLuaDriverResources::xtake (const XCost& cost, const 
                                                        const XLuaDriverConsoleLog* console)
 {
     auto resource = XResourceBudget::XResource::threads;
-    auto hold = budget->XtryTake (cost, &resource);
+    bool byWhole = false;
+    auto hold = budget->XtryTake (cost, &resource, &byWhole);
 
     if (hold.XisHeld())
         return hold;
 
-    const auto text = XrefusalText (resource);
+    const auto text = XrefusalText (resource, byWhole);
 
     if (console != nullptr && *console)
         (*console) (refused + ": " + text);
 
-    refusals.Xlog ("XLuaDriverResources: " + refused + " refused: " + text.fromFirstOccurrenceOf ("Error ", false, false));
+    (whole != nullptr ? whole->refusals : refusals)
+        .Xlog ("XLuaDriverResources: " + refused + " refused: " + text.fromFirstOccurrenceOf ("Error ", false, false));
     return hold;
 }

@@ -29,8 +29,8 @@ class XUDPLuaServer;
     until three ticks without a send); a setup past that fails like any other
     (0 and a console text), and so does a datagram to one destination more
     (false). Every server, client, accepted connection and destination also
-    takes its cost from what all drivers together may hold
-    (XLuaDriverResources), and is refused alike when that is spent.
+    takes its cost from the driver's share of what all drivers together
+    may hold (XLuaDriverResources), and is refused alike when that is spent.
 
     The driver's thread, under the processor lock, or with that thread ended.
 */
@@ -41,9 +41,10 @@ public:
     static constexpr int C_maxClients = 32;
     static constexpr int C_maxDestinations = 32;
 
-    /** The threads of a UDP server's pool: its datagrams only go on the
-        driver's queue, which one does at the pace of the driver. */
-    static constexpr int C_udpServerProcessors = 1;
+    /** The threads of a UDP server's pool: none, as its datagrams only go
+        on the driver's queue, which its receive loop does at the pace of
+        the driver (XUDPServer::processorLimit). */
+    static constexpr int C_udpServerProcessors = 0;
 
     XLuaDriverSockets (XLuaDriverEventQueue& queue, XLuaNetworkListener& driver, XLuaDriverResources& resources,
                        XLuaDriverConsoleLog consoleLog);

@@ -33,8 +33,8 @@ class XURLCurlClientConnection;
     on one URL client (each waits with its body, outside the Lua state's
     memory). A setup or a queueing past that fails like any other, with a
     console text. Every client, and every request with the bytes it carries,
-    also takes its cost from what all drivers together may hold
-    (XLuaDriverResources), and is refused alike when that is spent.
+    also takes its cost from the driver's share of what all drivers together
+    may hold (XLuaDriverResources), and is refused alike when that is spent.
 
     The driver's thread, under the processor lock, or with that thread ended.
 */

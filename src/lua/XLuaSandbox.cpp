@@ -41,8 +41,11 @@ namespace
 }
 
 //==============================================================================
-XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
-    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period))
+XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period, std::shared_ptr<XLuaMemoryPool> memory)
+    : pool (std::move (memory)),
+      maxBytes (pool != nullptr ? std::min (limit, pool->XgetShare()) : limit),
+      budget (b),
+      hookPeriod (juce::jmax (1, period))
 {
     state = lua_newstate (&XLuaSandbox::xallocate, this);
 
@@ -118,6 +121,9 @@ XLuaSandbox::~XLuaSandbox()
 {
     if (state != nullptr)
         lua_close (state);
+
+    if (pool != nullptr)
+        pool->XgiveBack (poolBytes);
 }
 
 XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
@@ -186,10 +192,12 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
     {
         std::free (block);
         self.usedBytes -= held;
+        self.xgiveSpareToPool();
         return nullptr;
     }
 
-    if (newSize > held && newSize - held > self.maxBytes - std::min (self.usedBytes, self.maxBytes))
+    if (newSize > held && (newSize - held > self.maxBytes - std::min (self.usedBytes, self.maxBytes)
+                           || ! self.xtakeFromPool (self.usedBytes - held + newSize)))
         return nullptr;
 
     void* moved = std::realloc (block, newSize);
@@ -197,7 +205,39 @@ void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t
     if (moved != nullptr)
         self.usedBytes = self.usedBytes - held + newSize;
 
+    if (newSize < held)
+        self.xgiveSpareToPool();
+
     return moved;
+}
+
+bool XLuaSandbox::xtakeFromPool (size_t needed)
+{
+    if (pool == nullptr || needed <= poolBytes)
+        return true;
+
+    constexpr auto step = XLuaMemoryPool::C_stepBytes;
+    const auto more = (needed - poolBytes + step - 1) / step * step;
+
+    if (! pool->XtryTake (more))
+        return false;
+
+    poolBytes += more;
+    return true;
+}
+
+void XLuaSandbox::xgiveSpareToPool()
+{
+    // A step of room stays beyond the step in use, so that a state that
+    // allocates and frees around one size does not ask the pool every time.
+    constexpr auto step = XLuaMemoryPool::C_stepBytes;
+    const auto kept = (usedBytes / step + 2) * step;
+
+    if (pool != nullptr && poolBytes > kept)
+    {
+        pool->XgiveBack (poolBytes - kept);
+        poolBytes = kept;
+    }
 }
 
 void XLuaSandbox::xhook (lua_State* s, lua_Debug*)

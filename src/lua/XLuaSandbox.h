@@ -1,8 +1,11 @@
 #pragma once
 
+#include "XLuaMemoryPool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <memory>
 
 struct lua_State;
 
@@ -20,8 +23,9 @@ struct lua_State;
     - setmetatable refuses a metatable with a __gc field: Lua runs finalisers
       with its hooks off, so one could loop beyond every limit.
     - Memory: a counting allocator refuses whatever would take the state past
-      its limit; the script sees Lua's "not enough memory" error. It only
-      counts: it never reaches into a thread.
+      its limit, or the pool of all states (XLuaMemoryPool) past its bound;
+      the script sees Lua's "not enough memory" error. It only counts: it
+      never reaches into a thread.
     - Time: a count hook asks the budget every hookPeriod instructions. The
       project's Lua (third_party/lua5.3) counts the work of an instruction
       that reads, copies or moves in proportion to its operands (a comparison
@@ -73,8 +77,11 @@ public:
     };
 
     /** Makes the state; XisReady tells whether that worked. budget (not
-        owned, may be null) is asked every hookPeriod instructions. */
-    XLuaSandbox (XLibraries libraries, size_t maxBytes, XBudget* budget, int hookPeriod);
+        owned, may be null) is asked every hookPeriod instructions. The state
+        holds at most maxBytes, and at most its share of pool (null: no pool),
+        from which it takes what it holds. */
+    XLuaSandbox (XLibraries libraries, size_t maxBytes, XBudget* budget, int hookPeriod,
+                 std::shared_ptr<XLuaMemoryPool> pool = XLuaMemoryPool::XgetProcessPool());
     ~XLuaSandbox();
 
     /** False when the state could not be made or confined: it runs nothing. */
@@ -82,6 +89,9 @@ public:
 
     lua_State* XgetState() const noexcept           { return state; }
     size_t XgetUsedBytes() const noexcept           { return usedBytes; }
+
+    /** The most the state may hold: its limit, or its share of the pool when
+        that is less. */
     size_t XgetMaxBytes() const noexcept            { return maxBytes; }
 
     /** Loads text as a chunk named chunkName, text only. The Lua status; on
@@ -127,12 +137,22 @@ private:
     static void* xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize);
     static void xhook (lua_State* state, struct lua_Debug*);
 
+    /** Takes from the pool what holding needed bytes lacks; false when the
+        pool has not that much left. */
+    bool xtakeFromPool (size_t needed);
+
+    /** Gives back what the state took from the pool more than a step beyond
+        what it holds. */
+    void xgiveSpareToPool();
+
     /** After a refusal: every instruction of state, and of the main state,
         fails from now on. */
     void xfailEveryInstruction (lua_State* running);
 
     lua_State* state = nullptr;
+    const std::shared_ptr<XLuaMemoryPool> pool;
     size_t usedBytes = 0;
+    size_t poolBytes = 0;   ///< what the state took from the pool: usedBytes and a step or two
     const size_t maxBytes;
     XBudget* const budget;
     const int hookPeriod;

@@ -110,9 +110,13 @@ namespace
 }
 
 //==============================================================================
-XLuaScriptHost::XLuaScriptHost()
+XLuaScriptHost::XLuaScriptHost() : XLuaScriptHost (XLuaMemoryPool::XgetProcessPool())
+{
+}
+
+XLuaScriptHost::XLuaScriptHost (std::shared_ptr<XLuaMemoryPool> pool)
     : sandbox (std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::scriptBlock, C_maxBytes, static_cast<XLuaSandbox::XBudget*> (this),
-                                             xLuaScriptHostHookPeriod)),
+                                             xLuaScriptHostHookPeriod, std::move (pool))),
       state (sandbox->XgetState())
 {
 }

@@ -16,7 +16,8 @@
     A run that executes more than C_maxInstructions virtual-machine
     instructions (the work of library functions counted as instructions, see
     XLuaSandbox), uses more than C_maxProcessorMs of its thread's processor
-    time, or makes the state hold more than C_maxBytes, fails as a call
+    time, or makes the state hold more than C_maxBytes (or more than the
+    pool of all Lua states, XLuaMemoryPool, has left), fails as a call
     error. Every step that can raise a Lua error (building the input
     table, the call, converting the results, reading the output fields with
     their metamethods) runs in protected mode.
@@ -31,7 +32,10 @@ public:
     static constexpr double C_maxProcessorMs = 2000.0;     ///< the run's processor time, whatever its count
     static constexpr size_t C_maxBytes = 32u * 1024u * 1024u;
 
+    /** A host whose state takes its memory from the process's pool of all
+        Lua states, or from pool. */
     XLuaScriptHost();
+    explicit XLuaScriptHost (std::shared_ptr<XLuaMemoryPool> pool);
     ~XLuaScriptHost() override;
 
     void Xrun (const juce::String& script, const std::vector<Pin>& inputPins, const std::vector<Value>& inputValues,

@@ -390,15 +390,7 @@ TEST (XModulePanelGallery, AWallPlatesSwitchesSayWhetherTheyAreOnOrOff)
             const auto on = view->createComponentSnapshot (view->getLocalBounds(), false);
             button->XupdateNetworkDSPValue (0);
 
-            const juce::Image::BitmapData offPixels (off, juce::Image::BitmapData::readOnly);
-            const juce::Image::BitmapData onPixels (on, juce::Image::BitmapData::readOnly);
-            int differing = 0;
-
-            for (int y = 0; y < offPixels.height; ++y)
-                for (int x = 0; x < offPixels.width; ++x)
-                    differing += offPixels.getPixelColour (x, y) != onPixels.getPixelColour (x, y) ? 1 : 0;
-
-            EXPECT_GT (differing, 40) << code << ": \"" << button->offText << "\" looks the same on and off";
+            EXPECT_GT (differingPixels (off, on), 40) << code << ": \"" << button->offText << "\" looks the same on and off";
             EXPECT_NE (button->offText, button->onText) << code;
 
             if (switches == 1 && juce::String (code) == "VEK_XLR0")

@@ -52,6 +52,20 @@ namespace XModulePanelTestSupport
         return out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out);
     }
 
+    /** The pixels in which two pictures of one size differ. */
+    inline int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+        int count = 0;
+
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x)
+                count += first.getPixelColour (x, y) != second.getPixelColour (x, y) ? 1 : 0;
+
+        return count;
+    }
+
     /** A module panel expanded for four (or channels) channels of one module, painted once. */
     struct XGraphPanel
     {

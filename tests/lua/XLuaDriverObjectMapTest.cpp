@@ -41,6 +41,15 @@ TEST_F (XLuaDriverObjectMapTest, ADriverOpensAtMostItsShareOfEachKindAndStopsAtO
         { "HTTP client", XLuaDriverWebClients::C_maxClients, "XHTTPClientSetup: Error too many HTTP clients, at most : 32" },
     };
 
+    // A web client costs so many descriptors that a driver's share of the
+    // shipped bound holds fewer than their cap: these caps are met under a
+    // bound whose share is the shipped bound.
+    XLuaDriverResources::XBounds bounds;
+    const auto& shipped = XLuaDriverResources::C_bound;
+    constexpr int shares = XLuaDriverResources::C_shares;
+    bounds.process = { shipped.threads * shares, shipped.descriptors * shares, shipped.connections * shares,
+                       shipped.requests * shares, shipped.requestBytes * shares };
+    useBounds (bounds);
     int n = 0;
 
     for (const auto& row : rows)
@@ -103,10 +112,10 @@ TEST_F (XLuaDriverObjectMapTest, ADriverWithEveryPlaceInUseStopsWithinTwoSeconds
             for (int n = 0; n < XTCPLuaServer::C_connectionsPerAddress; ++n)
                 peers.push_back (std::make_unique<XLoopbackPeer> (source, port + i));
 
-    // They take what is left of what all drivers may hold.
-    ASSERT_TRUE (XwaitUntil ([&] { return manager().XgetResources().XgetInUse().descriptors == XLuaDriverResources::C_maxDescriptors; },
-                             10000))
-        << manager().XgetResources().XgetInUse().descriptors;
+    // They take what is left of the driver's share.
+    const auto& share = manager().XgetDeviceDriverProcessor ("10.27.2.1")->XgetResources();
+    ASSERT_TRUE (XwaitUntil ([&] { return share.XgetInUse().descriptors == share.XgetBound().descriptors; }, 10000))
+        << share.XgetInUse().descriptors;
     const int driverThreads = XgetThreadNames().size() - threadsBefore;
 
     const auto before = juce::Time::getMillisecondCounterHiRes();

@@ -1,11 +1,14 @@
 #include "XLuaTestSupport.h"
 
+#include <XHTTPTestSupport.h>
 #include <lua/XLuaDeviceDriverProcessor.h>
 #include <lua/XLuaDriverResources.h>
 #include <network/tcp/XTCPServer.h>
 
 #include <XLoopbackPeer.h>
 #include <XLoopbackSink.h>
+
+#include <map>
 
 using XLuaDriverResourcesTest = XLuaDriverTest;
 
@@ -61,16 +64,21 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
     juce::StringArray addresses;
     const auto fillStart = juce::Time::getMillisecondCounterHiRes();
 
-    // First a driver whose four servers peers fill: their connections are
-    // threads and descriptors like any other, which no script asked for.
-    addresses.add ("10.30.1.1");
-    ASSERT_NE (start (addresses[0], C_prelude + "function LuaDriverInitialization (id) for i = 1, 4 do XTCPServerSetup (id, 29000 + i, 0) end end\n"),
-               nullptr);
+    // First four drivers whose servers peers fill, each to its share of
+    // connections: they are threads and descriptors like any other, which
+    // no script asked for.
     std::vector<std::unique_ptr<XLoopbackPeer>> peers;
 
     for (int server = 1; server <= 4; ++server)
+    {
+        addresses.add ("10.30.1." + juce::String (server));
+        ASSERT_NE (start (addresses.strings.getLast(), C_prelude + "function LuaDriverInitialization (id) XTCPServerSetup (id, "
+                                                           + juce::String (29000 + server) + ", 0) end\n"),
+                   nullptr);
+
         for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
             peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i / 8)).c_str(), 29000 + server));
+    }
 
     ASSERT_TRUE (XwaitUntil ([&] { return manager().XgetResources().XgetInUse().connections == (int) peers.size(); }))
         << manager().XgetResources().XgetInUse().connections;
@@ -111,7 +119,7 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
 
     EXPECT_GT (told, drivers / 2);
     EXPECT_EQ (manager().XgetResources().XgetInUse().connections, (int) peers.size()) << "the peers keep their places";
-    start ("10.30.1.2", C_prelude + "function LuaDriverInitialization (id) XURLClientSetup (id) end\n");
+    start ("10.30.1.5", C_prelude + "function LuaDriverInitialization (id) XURLClientSetup (id) end\n");
     EXPECT_TRUE (log.contains ("XLuaDriverResources: XURLClientSetup refused: too many ")) << log.text().getLastCharacters (1000);
     EXPECT_TRUE (log.contains (" more since the last of these lines)"));
 
@@ -138,39 +146,60 @@ TEST_F (XLuaDriverResourcesTest, FiftyDriversAtTheirCapsHoldNoMoreThanAllDrivers
     EXPECT_EQ (manager().XgetResources().XgetInUse(), XLuaDriverResources::XCost());
 }
 
-TEST_F (XLuaDriverResourcesTest, RequestsOfAllDriversStopAtTheirCountAndAtTheirBytes)
+TEST_F (XLuaDriverResourcesTest, RequestsOfOneDriverStopAtItsShareAndOfAllDriversAtTheirCountAndTheirBytes)
 {
+    // Small figures: 64 requests of 64 KiB in all, 8 of 8 KiB for each driver.
+    XLuaDriverResources::XBounds bounds;
+    bounds.process.requests = 64;
+    bounds.process.requestBytes = 64 * 1024;
+    useBounds (bounds);
+    const auto share = XLuaDriverResources::XshareOf (bounds.process);
+    ASSERT_EQ (share.requests, 8);
+
     XLoopbackSink sink (23991);
     ASSERT_TRUE (sink.listening);
     const juce::String url ("http://127.0.0.1:23991/hold");
-    const auto queueing = [&] (int count, int bodyBytes, int perTick)
+    const auto queueing = [&] (int count, int bodyBytes)
     {
         return C_prelude + xOpeningFixture ("queue_requests.lua") + "function LuaDriverInitialization (id) PID = id queueRequests (id, '"
-             + url + "', " + juce::String (count) + ", " + juce::String (bodyBytes) + ", " + juce::String (perTick) + ") end\n";
+             + url + "', " + juce::String (count) + ", " + juce::String (bodyBytes) + ", " + juce::String (count) + ") end\n";
     };
 
-    // Two drivers of 600 requests each: the second meets the count of all.
-    start ("10.31.0.1", queueing (600, 16, 50));
-    ASSERT_EQ (recorder.waitForValue ("queued", 1, 30000), "600");
-    start ("10.31.0.2", queueing (600, 16, 50));
-    const int second = recorder.waitForValue ("queued", 2, 30000).getIntValue();
-    EXPECT_EQ (second, XLuaDriverResources::C_maxRequests - 600);
-    EXPECT_TRUE (consoleOf ("10.31.0.2").contains ("XLuaDeviceDriverProcessor::XURLSendBackgroundRequest: Error too many "
-                                                   "requests of all Lua drivers, at most : 1024"))
-        << consoleOf ("10.31.0.2").getLastCharacters (300);
+    // One after another, so that each meets what those before it left.
+    int started = 0;
+    const auto queueOn = [&] (const juce::String& address, int count, int bodyBytes)
+    {
+        start (address, queueing (count, bodyBytes));
+        return recorder.waitForValue ("queued", ++started, 30000);
+    };
 
-    juce::String errorText;
-    ASSERT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.31.0.1", errorText));
-    ASSERT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.31.0.2", errorText));
+    // Each of eight drivers gets its share of twenty; the ninth meets the count of all.
+    const int drivers = XLuaDriverResources::C_shares + 1;
 
-    // Requests of a megabyte each: at most 64 MiB of them wait.
-    start ("10.31.0.3", queueing (80, 1024 * 1024, 4));
-    const int big = recorder.waitForValue ("queued", 3, 30000).getIntValue();
-    // Each a megabyte and its URL of some 30 bytes: 63 fit.
-    EXPECT_EQ (big, 63);
-    EXPECT_TRUE (consoleOf ("10.31.0.3").contains ("Error too many bytes of requests of all Lua drivers, at most : 67108864"))
-        << consoleOf ("10.31.0.3").getLastCharacters (600);
-    EXPECT_LE (manager().XgetResources().XgetInUse().requestBytes, XLuaDriverResources::C_maxRequestBytes);
+    for (int d = 1; d <= drivers; ++d)
+        EXPECT_EQ (queueOn ("10.31.0." + juce::String (d), 20, 16), d < drivers ? "8" : "0") << d;
+
+    EXPECT_TRUE (consoleOf ("10.31.0.1").contains ("XLuaDeviceDriverProcessor::XURLSendBackgroundRequest: Error too many "
+                                                   "requests of one Lua driver, at most : 8"))
+        << consoleOf ("10.31.0.1").getLastCharacters (300);
+    EXPECT_TRUE (consoleOf ("10.31.0.9").contains ("XLuaDeviceDriverProcessor::XURLSendBackgroundRequest: Error too many "
+                                                   "requests of all Lua drivers, at most : 64"))
+        << consoleOf ("10.31.0.9").getLastCharacters (300);
+    EXPECT_EQ (manager().XgetResources().XgetInUse().requests, 64);
+    manager().XclearAllLuaDeviceDriverProcessing();
+
+    // Requests of a kilobyte each: a driver's 8 KiB hold seven of them and
+    // their URLs of some 30 bytes; the ninth driver finds less than that
+    // left of the 64 KiB of all.
+    for (int d = 1; d < drivers; ++d)
+        EXPECT_EQ (queueOn ("10.31.1." + juce::String (d), 20, 1024), "7") << d;
+
+    EXPECT_LT (queueOn ("10.31.1.9", 20, 1024).getIntValue(), 7);
+    EXPECT_TRUE (consoleOf ("10.31.1.1").contains ("Error too many bytes of requests of one Lua driver, at most : 8192"))
+        << consoleOf ("10.31.1.1").getLastCharacters (600);
+    EXPECT_TRUE (consoleOf ("10.31.1.9").contains ("Error too many bytes of requests of all Lua drivers, at most : 65536"))
+        << consoleOf ("10.31.1.9").getLastCharacters (600);
+    EXPECT_LE (manager().XgetResources().XgetInUse().requestBytes, bounds.process.requestBytes);
 }
 
 TEST_F (XLuaDriverResourcesTest, ADriverSendsToAtMostItsShareOfUDPDestinationsAtOnce)
@@ -190,4 +219,128 @@ TEST_F (XLuaDriverResourcesTest, ADriverSendsToAtMostItsShareOfUDPDestinationsAt
     manager().XUIUpdated ("10.31.1.1", "again", "1");
     EXPECT_EQ (recorder.waitForValue ("sent", 2, 30000), "32");
     EXPECT_LE (XProcessCounts().descriptors - before.descriptors, 32 + 2);
+}
+
+TEST_F (XLuaDriverResourcesTest, ADriverHoldsAtMostAnEighthOfEachBoundAndIsToldWhichBoundItMet)
+{
+    EXPECT_EQ (XLuaDriverResources::XshareOf (XLuaDriverResources::C_bound), (XLuaDriverResources::XCost { 128, 64, 32, 128, 8 * 1024 * 1024 }));
+
+    juce::StringArray lines;
+    const XLuaDriverConsoleLog console = [&lines] (const juce::String& text) { lines.add (text); };
+
+    // Shipped figures: a driver's URL clients meet its 64 descriptors, and the next driver still opens its own.
+    XLuaDriverResources allDrivers;
+    XLuaDriverResources first (XLuaDriverResources::XShareOf(), allDrivers), second (XLuaDriverResources::XShareOf(), allDrivers);
+    std::vector<XLuaDriverResources::XHold> held;
+
+    while (held.size() < 100)
+    {
+        auto hold = first.Xtake (XLuaDriverResources::C_urlClient, "XURLClientSetup", console);
+
+        if (! hold.XisHeld())
+            break;
+
+        held.push_back (std::move (hold));
+    }
+
+    EXPECT_EQ (held.size(), 12u);
+    EXPECT_EQ (lines.joinIntoString ("|"), "XURLClientSetup: Error too many descriptors of one Lua driver, at most : 64");
+    EXPECT_EQ (allDrivers.XgetInUse(), first.XgetInUse());
+    EXPECT_TRUE (second.Xtake (XLuaDriverResources::C_urlClient, "XURLClientSetup", console).XisHeld());
+
+    // A peer's connection takes what is left; only the log may tell of its refusal.
+    for (int i = 0; i < 40; ++i)
+        if (auto hold = first.XtakeFor (XLuaDriverResources::C_tcpConnection, "a connection to a Lua driver's TCP server"); hold.XisHeld())
+            held.push_back (std::move (hold));
+
+    EXPECT_EQ (first.XgetInUse().descriptors, 64);
+    EXPECT_EQ (lines.size(), 1);
+    EXPECT_TRUE (log.contains ("XLuaDriverResources: XURLClientSetup refused: too many descriptors of one Lua driver, at most : 64"))
+        << log.text().getLastCharacters (500);
+    held.clear();
+    EXPECT_EQ (allDrivers.XgetInUse(), XLuaDriverResources::XCost());
+
+    // Small figures: eight drivers at their shares take all; the ninth is told of the bound of all.
+    XLuaDriverResources::XBounds bounds;
+    bounds.process = { 16, 16, 16, 16, 16 };
+    XLuaDriverResources small (bounds);
+    std::vector<std::unique_ptr<XLuaDriverResources>> shares;
+
+    for (int d = 0; d <= XLuaDriverResources::C_shares; ++d)
+    {
+        shares.push_back (std::make_unique<XLuaDriverResources> (XLuaDriverResources::XShareOf(), small));
+        auto hold = shares.back()->Xtake ({ 2, 2 }, "XTCPServerSetup", console);
+        EXPECT_EQ (hold.XisHeld(), d < XLuaDriverResources::C_shares) << d;
+        EXPECT_FALSE (shares.back()->Xtake ({ 1 }, "XTCPServerSetup", console).XisHeld());
+        held.push_back (std::move (hold));
+    }
+
+    EXPECT_TRUE (lines[1].startsWith ("XTCPServerSetup: Error too many threads of one Lua driver, at most : 2")) << lines[1];
+    EXPECT_EQ (lines[lines.size() - 2], "XTCPServerSetup: Error too many threads of all Lua drivers, at most : 16");
+    EXPECT_EQ (small.XgetInUse(), (XLuaDriverResources::XCost { 16, 16 }));
+    EXPECT_EQ (small.XgetMemoryPool(), XLuaMemoryPool::XgetProcessPool()) << "drivers and script blocks share one pool";
+}
+
+TEST_F (XLuaDriverResourcesTest, WhileOneDriverSitsAtItsCapsTheNextOneStartedOpensEveryKindAndRunsItsRequests)
+{
+    XLoopbackSink sink (23992);
+    ASSERT_TRUE (sink.listening);
+    XLoopbackHTTPServer server;
+    server.answer ("/status", XtextAnswer (R"({"power": ["on"]})", "application/json"));
+    const juce::String stalled ("http://127.0.0.1:23992/hold");
+
+    // The first takes every request it may wait on, then every place its caps
+    // allow, and peers fill its first two TCP servers.
+    ASSERT_NE (start ("10.32.0.1", C_prelude + xHoldingFixture() + "function LuaDriverInitialization (id) PID = id "
+                                   "local queued = queueOnEvery (id, '" + stalled + "') holdEvery (id, 31000, 23992, '" + stalled + "') "
+                                   "report ('first', queued) end\n"),
+               nullptr);
+    const int queued = recorder.waitForValue ("first", 1, 60000).getIntValue();
+    std::vector<std::unique_ptr<XLoopbackPeer>> peers;
+
+    for (int server = 1; server <= 2; ++server)
+        for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
+            peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i / 8)).c_str(), 31000 + server));
+
+    // Every peer is served or sent away.
+    const auto settled = [&]
+    {
+        int closed = 0;
+
+        for (const auto& peer : peers)
+            closed += peer->closedNow() ? 1 : 0;
+
+        return manager().XgetResources().XgetInUse().connections + closed == (int) peers.size();
+    };
+
+    EXPECT_TRUE (XwaitUntil (settled, 10000));
+    juce::Thread::sleep (500);
+    const auto first = manager().XgetDeviceDriverProcessor ("10.32.0.1")->XgetResources().XgetInUse();
+
+    // The next: one of every kind, each used on every tick.
+    start ("10.32.0.2", transportDriver (server.base(), XclosedLoopbackPort(), XclosedLoopbackPort()));
+    std::map<juce::String, bool> answered;
+
+    for (const char* kind : { "udp", "tcp", "client", "url", "http" })
+        answered[kind] = XwaitUntil ([this, kind] { return recorder.values (kind).size() >= 3; }, 20000);
+
+    const auto second = manager().XgetDeviceDriverProcessor ("10.32.0.2")->XgetResources().XgetInUse();
+    std::printf ("the first driver at its caps: %d threads, %d descriptors, %d connections, %d requests (%d queued)\n"
+                 "the next holds: %d threads, %d descriptors, %d connections, %d requests; answers: udp %d, tcp %d, client %d, url %d, http %d\n",
+                 (int) first.threads, (int) first.descriptors, (int) first.connections, (int) first.requests, queued,
+                 (int) second.threads, (int) second.descriptors, (int) second.connections, (int) second.requests,
+                 recorder.values ("udp").size(), recorder.values ("tcp").size(), recorder.values ("client").size(),
+                 recorder.values ("url").size(), recorder.values ("http").size());
+
+    for (const auto& [kind, got] : answered)
+        EXPECT_TRUE (got) << kind << " never answered the next driver";
+
+    EXPECT_FALSE (consoleOf ("10.32.0.2").contains ("Error")) << consoleOf ("10.32.0.2");
+
+    // The first held no more than its share.
+    EXPECT_LE (first.threads, XLuaDriverResources::C_maxThreads / 8);
+    EXPECT_LE (first.descriptors, XLuaDriverResources::C_maxDescriptors / 8);
+    EXPECT_LE (first.connections, XLuaDriverResources::C_maxConnections / 8);
+    EXPECT_LE (first.requests, XLuaDriverResources::C_maxRequests / 8);
+    EXPECT_TRUE (consoleOf ("10.32.0.1").contains (" of one Lua driver, at most : ")) << consoleOf ("10.32.0.1").getLastCharacters (500);
 }

@@ -275,7 +275,6 @@ TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndANewcomerTakesTh
         if (i != displaced[0] && i != displaced[1])
             EXPECT_FALSE (peers[i]->closedNow()) << i;
 
-    EXPECT_TRUE (log.contains ("XTCPServer->run: closed the connection from 127.0.0.2 on port " + juce::String (port)
-                               + " held longest by an address holding the most, for a new one from 127.0.0.6 "
-                                 "(32 connections are served already)"));
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed the connection from 127.0.0.2 on port " + juce::String (port) + " (silent for "));
+    EXPECT_TRUE (log.contains (" ms) for a new one from 127.0.0.6 (32 connections are served already)"));
 }

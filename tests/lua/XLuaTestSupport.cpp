@@ -15,6 +15,12 @@ const juce::String XLuaDriverTest::C_prelude =
     "PID = 0\n"
     "function report (name, value) XUIUpdateRequest (PID, name, tostring (value)) end\n";
 
+juce::String XLuaDriverTest::transportDriver (const juce::String& base, int udpPort, int tcpPort)
+{
+    return "BASE = '" + base + "' UDP = " + juce::String (udpPort) + " TCP = " + juce::String (tcpPort) + "\n" + C_prelude
+         + juce::File (KAVREL_LUA_FIXTURE_DIR).getChildFile ("opening/send_on_every_transport.lua").loadFileAsString();
+}
+
 namespace
 {
     //==============================================================================
@@ -135,6 +141,9 @@ void XLuaDriverTest::TearDown()
 {
     manager().XclearAllLuaDeviceDriverProcessing();
     manager().XremoveLuaDeviceDriverListener (&recorder);
+
+    if (boundsChanged)
+        XLuaDeviceDriverManager::XdeleteInstance();
     XLuaDeviceDriverManager::C_debugMode = false;
     XLuaDeviceDriverManager::C_kavrelDesignerLogMode = false;
     XNetworkTest::TearDown();
@@ -195,6 +204,15 @@ bool XLuaDriverTest::waitForConsole (const juce::String& address, const juce::St
     auto* processor = manager().XgetDeviceDriverProcessor (address);
     return processor != nullptr
         && XwaitUntil ([processor, &fragment] { return processor->XgetConsoleText().contains (fragment); }, timeoutMs);
+}
+
+void XLuaDriverTest::useBounds (const XLuaDriverResources::XBounds& bounds)
+{
+    manager().XremoveLuaDeviceDriverListener (&recorder);
+    XLuaDeviceDriverManager::XdeleteInstance();
+    ASSERT_NE (XLuaDeviceDriverManager::XmakeInstance (bounds), nullptr);
+    manager().XaddLuaDeviceDriverListener (&recorder);
+    boundsChanged = true;
 }
 
 void XLuaDriverTest::tick()

@@ -75,6 +75,13 @@ public:
         as the value of the user-interface object name. */
     static const juce::String C_prelude;
 
+    /** A driver that sends on every transport (a UDP server on udpPort, a TCP
+        server on tcpPort, its own TCP client of it, URL and HTTP clients
+        asking base + "/status" for a JSON text with a "power" field) on
+        every tick of a 50 ms timer, and reports each kind ("udp", "tcp",
+        "client", "url", "http") with the count of its answers so far. */
+    static juce::String transportDriver (const juce::String& base, int udpPort, int tcpPort);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -99,8 +106,16 @@ protected:
     /** One tick of the network timer, as the message thread would give it. */
     static void tick();
 
+    /** Gives the drivers of the rest of the test bounds other than the
+        shipped ones (small figures): the manager is made anew with them, and
+        made again with the shipped ones when the test ends. */
+    void useBounds (const XLuaDriverResources::XBounds& bounds);
+
     XRecordingDriverListener recorder;
     std::vector<std::unique_ptr<XLuaDeviceDriverDefinition>> definitions;
+
+private:
+    bool boundsChanged = false;
 };
 
 /** The names of the threads of this process now, one per thread. */

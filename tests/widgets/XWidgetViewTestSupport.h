@@ -187,12 +187,13 @@ struct XWidgetViewButtonClock : public XControlButtonClock
     std::map<juce::Timer*, juce::int64> waits;
 };
 
-/** A live parameter of a device: online with its value received, it writes
-    down every value the control hands it, with the button clock's time. */
+/** A live parameter of a device: online with its value received (unless
+    received is cleared: a device not yet heard), it writes down every value
+    the control hands it, with the button clock's time. */
 struct XWidgetViewProxy : public XDSPProxyHandle
 {
     bool XisProxyOnline() const override               { return true; }
-    bool XisValueReceived() const override             { return true; }
+    bool XisValueReceived() const override             { return received; }
     juce::var XcopyProxyValue() override               { return value; }
     void XreadProxyDSPValueFromNetwork() override      {}
     XDSPParameterID* XgetParameterID() override        { return nullptr; }
@@ -205,6 +206,7 @@ struct XWidgetViewProxy : public XDSPProxyHandle
     }
 
     juce::var value { 0 };
+    bool received = true;
     const XWidgetViewButtonClock* clock = nullptr;
     std::vector<int> values;
     std::vector<juce::int64> times;
@@ -221,6 +223,7 @@ struct XWidgetViewProxySeam : public XDSPProxySeam
         auto* proxy = proxies.add (new XWidgetViewProxy());
         proxy->clock = clock;
         proxy->value = initialValue;
+        proxy->received = valueReceived;
         return proxy;
     }
 
@@ -230,6 +233,7 @@ struct XWidgetViewProxySeam : public XDSPProxySeam
     juce::OwnedArray<XWidgetViewProxy> proxies;
     const XWidgetViewButtonClock* clock = nullptr;
     int initialValue = 0;
+    bool valueReceived = true;
 };
 
 //==============================================================================

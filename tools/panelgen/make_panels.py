@@ -302,9 +302,10 @@ def place_control(panel, module, parameter, kind, x, y, w, channel, **repeat):
         panel.add(TEXT, x, y, w, 26, body, NAME=name, DIAL_TYPE=4, NON_CONTROLLABLE='TRUE', **extra(w, 26))
     elif kind in ('toggle', 'switch'):
         # Every switch has its caption beside or above it, so the button says
-        # the state the setting is in.
-        on = parameter.strings[1] if len(parameter.strings) > 1 else name
-        off = parameter.strings[0] if parameter.strings else name
+        # the state the setting is in: the parameter's own state names, else
+        # Off and On (its name on both sides would read the same either way).
+        on = parameter.strings[1] if len(parameter.strings) > 1 else 'On'
+        off = parameter.strings[0] if parameter.strings else 'Off'
         panel.add(BUTTON, x, y, w, 26, body, NAME=name, BUTTON_TYPE=5, BUTTON_TEXT=short(off, w),
                   BUTTON_ON_TEXT=short(on, w), **extra(w, 26))
     elif kind == 'push':

@@ -39,6 +39,12 @@ namespace
 XConsoleNewSWDetectedDialog::XConsoleNewSWDetectedDialog()
 {
     C_Singleton = this;
+
+    // The help archive holds a language's guides: far less than what a
+    // deflate archive of its size may claim.
+    XDownloadLimits helpLimits;
+    helpLimits.maxUnpackedBytes = XDownloadLimits::C_helpUnpackedBytes;
+    helpLoader.XsetDownloadLimits (helpLimits);
     swButton = std::make_unique<juce::TextButton> (xNewSWLabel (757));
     fwButton = std::make_unique<juce::TextButton> (xNewSWLabel (741));
     helpButton = std::make_unique<juce::TextButton> (xNewSWLabel (778));

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <base/utilities/XUtility.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
 /** How long one download may take and how much it may bring. A connection
     that stays silent longer than connectTimeoutMs, a download that has not
     completed after totalTimeMs (both in milliseconds), or an answer larger
-    than maxBytes fails. */
+    than maxBytes fails; an archive that would unpack to more than
+    maxUnpackedBytes is refused before anything is written. */
 struct XDownloadLimits
 {
     int connectTimeoutMs = 15000;
     int totalTimeMs = 120000;
     juce::int64 maxBytes = C_fileBytes;
+    /** What an archive fetched to be unpacked may write in all. */
+    juce::int64 maxUnpackedBytes = XUtility::C_mostUnpackedBytes;
 
     /** @name What each kind of download may bring, in bytes */
     /** @{ */
@@ -25,6 +30,16 @@ struct XDownloadLimits
     static constexpr juce::int64 C_fileBytes = 128 * 1024 * 1024;
     /** The software package with the application for every platform. */
     static constexpr juce::int64 C_softwareBytes = 512 * 1024 * 1024;
+    /** @} */
+
+    /** @name What each kind of package may unpack to, in bytes */
+    /** @{ */
+    /** The help of a language: its guides, PDFs that a zip hardly shrinks,
+        no larger together than twice what the help download may bring. */
+    static constexpr juce::int64 C_helpUnpackedBytes = 2 * C_fileBytes;
+    /** The software package: the installers for every platform, compressed
+        already, no larger together than twice what the package may bring. */
+    static constexpr juce::int64 C_softwareUnpackedBytes = 2 * C_softwareBytes;
     /** @} */
 };
 

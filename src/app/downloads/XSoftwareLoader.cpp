@@ -78,7 +78,8 @@ void XSoftwareLoader::run()
             XLogger::Xlog (XLOG_ERROR, "XSoftwareLoader::run: the package from " + from + " is no zip archive");
         else if (! juce::File::isAbsolutePath (into) || ! juce::File (into).createDirectory().wasOk())
             XLogger::Xlog (XLOG_ERROR, "XSoftwareLoader::run: no folder to unpack into: " + into);
-        else if (! (success = XUtility::XunzipBinaryData (body.getData(), body.getSize(), juce::File (into))))
+        else if (! (success = XUtility::XunzipBinaryData (body.getData(), body.getSize(), juce::File (into),
+                                                           fetchLimits.maxUnpackedBytes)))
             XLogger::Xlog (XLOG_ERROR, "XSoftwareLoader::run: cannot unpack the package into " + into);
     }
 

@@ -61,7 +61,7 @@ private:
     bool busy = false;
     juce::String folder;
     juce::String location;
-    XDownloadLimits limits { 15000, 30 * 60 * 1000, XDownloadLimits::C_softwareBytes };
+    XDownloadLimits limits { 15000, 30 * 60 * 1000, XDownloadLimits::C_softwareBytes, XDownloadLimits::C_softwareUnpackedBytes };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XSoftwareLoader)
 };

@@ -163,7 +163,7 @@ bool XURLFileLoader::xserve (const XRequest& request)
         const juce::File folder (request.folder);
 
         if (! folder.createDirectory().wasOk()
-            || ! XUtility::XunzipBinaryData (body.getData(), body.getSize(), folder))
+            || ! XUtility::XunzipBinaryData (body.getData(), body.getSize(), folder, requestLimits.maxUnpackedBytes))
         {
             XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: cannot unpack " + request.target + " into " + request.folder);
             return false;

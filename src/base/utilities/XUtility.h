@@ -343,7 +343,10 @@ public:
         bytes together than the archive holds (they share one stream), or
         claim more together than its bytes can unpack to (1,032 times its
         size and 258 bytes an entry, at most 4 GiB); the bytes written are
-        counted against that bound as well, all entries together.
+        counted against that bound as well, all entries together. The caller
+        bounds it further with mostBytes, to what its kind of package holds
+        (the help guides, the software installers): entries that claim more
+        together are refused before anything is written, the sizes logged.
         The archive is unpacked whole into a fresh folder beside folder and
         only then moved into it, so that an entry cut short, longer than its
         header says or failing its checksum, a link lying in the way, a folder
@@ -351,7 +354,11 @@ public:
         folder as it was (a missing folder is not even created). False as
         well for bytes that are no archive or an archive without entries.
         Any thread. */
-    static bool XunzipBinaryData (const void* data, size_t size, const juce::File& folder);
+    static bool XunzipBinaryData (const void* data, size_t size, const juce::File& folder,
+                                  juce::int64 mostBytes = C_mostUnpackedBytes);
+
+    /** The most any archive unpacked to a folder may write in all. */
+    static constexpr juce::int64 C_mostUnpackedBytes = (juce::int64) 4 << 30;
 
     /** The most an entry unpacked to memory may hold, as its caller expects it
         (a firmware image, a design file), and what that is, for the message. */

@@ -305,9 +305,6 @@ namespace
         return method == 0 ? compressed : compressed * 1032 + 258;
     }
 
-    // No download this program unpacks comes near this; an archive whose
-    // entries claim more together is refused before anything is written.
-    constexpr juce::int64 zipMaxUnpackedBytes = (juce::int64) 4 << 30;
 
     // The entries' streams of an archive lie side by side in it, so that
     // together they are never longer than the archive, and each unpacks to
@@ -318,8 +315,8 @@ namespace
     // archive holds, and it is refused before anything is written.
     juce::int64 largestUnpackOfArchive (size_t archiveSize, size_t entries) noexcept
     {
-        return juce::jmin (zipMaxUnpackedBytes, largestUnpackOf (8, (juce::int64) archiveSize)
-                                                    + (juce::int64) entries * 258);
+        return juce::jmin (XUtility::C_mostUnpackedBytes, largestUnpackOf (8, (juce::int64) archiveSize)
+                                                              + (juce::int64) entries * 258);
     }
 
     // Every entry is checked before anything is written, so that a hostile
@@ -330,7 +327,7 @@ namespace
     // before it is found cut short), and entries that together read or
     // unpack more than the archive can hold.
     juce::String checkUnpackable (const juce::ZipFile& archive, const std::vector<RawEntryNames::Name>& entries,
-                                  size_t archiveSize, const juce::File& folder)
+                                  size_t archiveSize, const juce::File& folder, juce::int64 mostBytes)
     {
         juce::int64 compressed = 0, unpacked = 0;
 
@@ -372,6 +369,12 @@ namespace
 
         if (unpacked > bound)
             return "its entries claim more than " + juce::String (bound) + " bytes together";
+
+        // What a deflate archive may hold is a thousand times its size; what
+        // the caller's kind of package holds is far less.
+        if (unpacked > mostBytes)
+            return "its entries unpack to " + juce::String (unpacked) + " bytes together, more than the "
+                 + juce::String (mostBytes) + " such a package may hold";
 
         return {};
     }
@@ -618,7 +621,7 @@ juce::StringArray XUtility::XgetZipFileNames (const juce::File& file)
     return names;
 }
 
-bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File& folder)
+bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File& folder, juce::int64 mostBytes)
 {
     try
     {
@@ -630,7 +633,7 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
         if (archive == nullptr || archive->getNumEntries() == 0 || folder.getFullPathName().isEmpty())
             return false;
 
-        if (const auto refusal = checkUnpackable (*archive, entries, size, folder); refusal.isNotEmpty())
+        if (const auto refusal = checkUnpackable (*archive, entries, size, folder, mostBytes); refusal.isNotEmpty())
         {
             XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + refusal);
             return false;
@@ -662,7 +665,7 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
 
         // The bytes written are counted too, all entries together: the bound
         // holds by what was written, whatever a header said.
-        auto bytesLeft = largestUnpackOfArchive (size, entries.size());
+        auto bytesLeft = juce::jmin (mostBytes, largestUnpackOfArchive (size, entries.size()));
 
         for (int i = 0; i < archive->getNumEntries(); ++i)
         {

@@ -286,7 +286,11 @@ XDrawnTexts XGUIControlButtonComponent::XgetDrawnTexts() const
 void XGUIControlButtonComponent::paint (juce::Graphics& g)
 {
     auto* button = xgetButtonModel();
-    const bool on = xisOn();
+    // Under the veil the value is the design's, not the device's: a pair of
+    // push buttons or a toggle lit there would claim a state nobody reported.
+    const bool veiled = xisVeiled();
+    const bool on = ! veiled && xisOn();
+    const bool lit = ! veiled && xisLit();
     const bool known = buttonType >= 1 && buttonType <= 13;
 
     switch (buttonType)
@@ -319,7 +323,7 @@ void XGUIControlButtonComponent::paint (juce::Graphics& g)
         g.fillEllipse (area);
     }
 
-    const bool offCover = (buttonType == 4 && ! on) || ((buttonType == 1 || buttonType == 2 || buttonType == 3 || buttonType == 9) && ! xisLit());
+    const bool offCover = (buttonType == 4 && ! on) || ((buttonType == 1 || buttonType == 2 || buttonType == 3 || buttonType == 9) && ! lit);
 
     if (offCover)
     {

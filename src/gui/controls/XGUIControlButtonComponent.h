@@ -39,7 +39,8 @@ public:
     hold time after the press, and with a repeat time it alternates P and R
     while held. R is also written when a view holding P is destroyed,
     switched to edit mode or hidden. "REVERSE" swaps P and R and what counts
-    as on.
+    as on. Under the offline cover (the veil of a device not yet heard, or
+    not answering) every button is drawn unlit and off, whatever its value.
 
     Images (types 7, 8, 12) come from the picture data the model holds, else
     from the embedded resource named after the file, else "BlankImage_png";

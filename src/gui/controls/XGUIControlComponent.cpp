@@ -151,6 +151,11 @@ void XGUIControlComponent::xshowOfflineCover()
     cover.XshowOverOwner();
 }
 
+bool XGUIControlComponent::xisVeiled() const
+{
+    return offlineCover != nullptr && offlineCover->getParentComponent() == this && offlineCover->isVisible();
+}
+
 void XGUIControlComponent::xregenerateControlThumb()
 {
     if (operatingMode == XGUI_MODE_OPERATE && offlineCover != nullptr && offlineCover->getParentComponent() == this)

@@ -164,6 +164,10 @@ protected:
     /** Shows the offline cover, telling on hover why the control is out of use. */
     void xshowOfflineCover();
 
+    /** Whether the offline cover lies over the view: what the view shows is
+        then the design's value, not one the device reported. */
+    bool xisVeiled() const;
+
     /** The project of the offline module (kind 1 offline), or null. */
     XProjectContainer* xgetProject() const;
 

@@ -685,7 +685,8 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
         auto box = xGUIControlDialComponentIsTransparent (borderColour) ? juce::Rectangle<int> (0, 0, W, H)
                                                                         : juce::Rectangle<int> (1, 1, W - 2, H - 2);
 
-        if ((juce::int64) dial->displayRawValue != (juce::int64) value)
+        // Veiled, the value is the design's: no choice of a group shows as made.
+        if (xisVeiled() || (juce::int64) dial->displayRawValue != (juce::int64) value)
         {
             g.setColour (XGUIConstant::C_controlButtonOffCoverColour);
             g.fillRoundedRectangle (box.toFloat(), 5.0f);

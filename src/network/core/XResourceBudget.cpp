@@ -70,30 +70,55 @@ void XResourceBudget::XHold::Xrelease()
 //==============================================================================
 std::shared_ptr<XResourceBudget> XResourceBudget::Xcreate (const XCost& bound)
 {
-    return std::shared_ptr<XResourceBudget> (new XResourceBudget (bound));
+    return std::shared_ptr<XResourceBudget> (new XResourceBudget (bound, nullptr));
 }
 
-XResourceBudget::XHold XResourceBudget::XtryTake (const XCost& cost, XResource* exceeded)
+std::shared_ptr<XResourceBudget> XResourceBudget::XcreateShare (std::shared_ptr<XResourceBudget> whole, const XCost& bound)
 {
+    return std::shared_ptr<XResourceBudget> (new XResourceBudget (bound, std::move (whole)));
+}
+
+XResourceBudget::XHold XResourceBudget::XtryTake (const XCost& cost, XResource* exceeded, bool* byWhole)
+{
+    auto resource = XResource::threads;
+    bool ofWhole = false;
+
+    if (xtake (cost, resource, ofWhole))
+        return XHold (shared_from_this(), cost);
+
+    if (exceeded != nullptr)
+        *exceeded = resource;
+
+    if (byWhole != nullptr)
+        *byWhole = ofWhole;
+
+    return {};
+}
+
+bool XResourceBudget::xtake (const XCost& cost, XResource& exceeded, bool& byWhole)
+{
+    // A share's lock is taken before its whole's, never the other way round.
+    const std::lock_guard<std::mutex> lock (mutex);
+    const auto after = inUse + cost;
+
+    for (auto resource : XgetResources())
     {
-        const std::lock_guard<std::mutex> lock (mutex);
-        const auto after = inUse + cost;
-
-        for (auto resource : XgetResources())
+        if (cost.Xof (resource) > 0 && after.Xof (resource) > bound.Xof (resource))
         {
-            if (cost.Xof (resource) > 0 && after.Xof (resource) > bound.Xof (resource))
-            {
-                if (exceeded != nullptr)
-                    *exceeded = resource;
-
-                return {};
-            }
+            exceeded = resource;
+            byWhole = false;
+            return false;
         }
-
-        inUse = after;
     }
 
-    return XHold (shared_from_this(), cost);
+    if (whole != nullptr && ! whole->xtake (cost, exceeded, byWhole))
+    {
+        byWhole = true;
+        return false;
+    }
+
+    inUse = after;
+    return true;
 }
 
 XResourceBudget::XCost XResourceBudget::XgetInUse() const
@@ -106,6 +131,9 @@ void XResourceBudget::xgiveBack (const XCost& cost)
 {
     const std::lock_guard<std::mutex> lock (mutex);
     inUse = inUse - cost;
+
+    if (whole != nullptr)
+        whole->xgiveBack (cost);
 }
 
 const char* XResourceBudget::XgetName (XResource resource) noexcept

@@ -17,9 +17,14 @@
     when it goes (RAII), and it can be handed on (moved). A cost that would
     take any count past its bound is refused whole.
 
-    Made shared (Xcreate): every hold keeps its budget alive, so an object
-    that outlives its owner (a thread on its way through the reaper) still
-    gives its cost back. Any thread.
+    A budget may be a share of another, the whole (XcreateShare): what the
+    share holds is held from the whole as well, and a cost is refused when
+    it would take either past its bound. So each of many owners can be kept
+    to a part of what all of them together may hold.
+
+    Made shared (Xcreate): every hold keeps its budget alive (and a share its
+    whole), so an object that outlives its owner (a thread on its way through
+    the reaper) still gives its cost back. Any thread.
 
     @code
     auto hold = budget->XtryTake (cost);
@@ -93,9 +98,15 @@ public:
     /** A budget with bound as the most of each resource held at once. */
     static std::shared_ptr<XResourceBudget> Xcreate (const XCost& bound);
 
+    /** A budget with bound as the most of each resource it holds at once,
+        whose every hold is also held from whole. */
+    static std::shared_ptr<XResourceBudget> XcreateShare (std::shared_ptr<XResourceBudget> whole, const XCost& bound);
+
     /** The hold of cost, or an empty hold when it would take a count past its
-        bound; exceeded, when given, is then set to the first such resource. */
-    XHold XtryTake (const XCost& cost, XResource* exceeded = nullptr);
+        bound, or a share's whole past the whole's; exceeded, when given, is
+        then set to the first such resource, and byWhole to whether it was
+        the whole's bound (false for the share's own). */
+    XHold XtryTake (const XCost& cost, XResource* exceeded = nullptr, bool* byWhole = nullptr);
 
     /** What the holds hold now. */
     XCost XgetInUse() const;
@@ -110,11 +121,15 @@ public:
     static const std::array<XResource, C_resourceCount>& XgetResources() noexcept;
 
 private:
-    explicit XResourceBudget (const XCost& limits) : bound (limits) {}
+    XResourceBudget (const XCost& limits, std::shared_ptr<XResourceBudget> of) : bound (limits), whole (std::move (of)) {}
 
+    /** Counts cost in when it passes no bound, here and in the whole; the
+        first resource that would pass one otherwise, and where. */
+    bool xtake (const XCost& cost, XResource& exceeded, bool& byWhole);
     void xgiveBack (const XCost& cost);
 
     const XCost bound;
+    const std::shared_ptr<XResourceBudget> whole;
     mutable std::mutex mutex;
     XCost inUse;
 

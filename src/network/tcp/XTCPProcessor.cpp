@@ -10,7 +10,8 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* accepted, XServerProcessLis
     : juce::Thread ("TCP Processor Thread"),
       socket (accepted),
       port (accepted != nullptr ? accepted->getPort() : 0),
-      peer (accepted != nullptr ? accepted->getHostName() : juce::String())
+      peer (accepted != nullptr ? accepted->getHostName() : juce::String()),
+      madeAtMs (juce::Time::getMillisecondCounter())
 {
     if (listener != nullptr)
         listeners.addIfNotAlreadyThere (listener);
@@ -95,6 +96,21 @@ void XTCPProcessor::xendMessage()
     const juce::ScopedLock pl (processorLock);
     busy = false;
     idleTime = 0;
+    lastMessageAtMs = juce::Time::getMillisecondCounter();
+    spoke = true;
+}
+
+XTCPProcessor::XActivity XTCPProcessor::XgetActivity() const
+{
+    const juce::ScopedLock pl (processorLock);
+    const auto nowMs = juce::Time::getMillisecondCounter();
+
+    // Differences of the wrapping counter stay right across its wrap.
+    XActivity activity;
+    activity.heldMs = nowMs - madeAtMs;
+    activity.quietMs = busy ? 0 : nowMs - (spoke ? lastMessageAtMs : madeAtMs);
+    activity.spoke = spoke;
+    return activity;
 }
 
 void XTCPProcessor::xcloseSocket()

@@ -48,6 +48,17 @@ public:
     bool XhasEnded() const;
     juce::String XgetPeerAddress() const       { return peer; }
 
+    /** What a full server weighs when it gives a place away (XTCPServer's
+        newcomerTakesPlace), in milliseconds up to now. Any thread. */
+    struct XActivity
+    {
+        juce::uint32 quietMs = 0;   ///< since its last message ended (0 while one is handled), or since it was made when none came
+        juce::uint32 heldMs = 0;    ///< since it was made
+        bool spoke = false;         ///< it handed on a message at least once
+    };
+
+    XActivity XgetActivity() const;
+
     /** Starts the thread: the processor runs (and counts its idle time) from
         now on, unless it was told to stop before. */
     void XstartProcessor();
@@ -77,6 +88,9 @@ protected:
     bool stopRequested = false;    ///< guarded by the processor lock
     bool busy = false;
     int idleTime = 0;
+    const juce::uint32 madeAtMs;        ///< juce::Time::getMillisecondCounter
+    juce::uint32 lastMessageAtMs = 0;   ///< guarded by the processor lock, as is spoke
+    bool spoke = false;
     juce::CriticalSection processorLock;
     juce::Array<XServerProcessListener*> listeners;
 

@@ -8,6 +8,7 @@
 #include <base/core/XThreadName.h>
 
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -191,6 +192,9 @@ juce::String XTCPServer::xadmit (const juce::String& address, XResourceBudget::X
     const juce::ScopedLock sl (lock);
     int serving = 0, ofAddress = 0;
 
+    if (newcomerTakesPlace.load())
+        xnoteArrival (address);
+
     // One whose peer has gone waits for the tick to be removed; it takes no room.
     for (auto* processor : processors)
     {
@@ -220,9 +224,12 @@ juce::String XTCPServer::xadmit (const juce::String& address, XResourceBudget::X
 
     // The newcomer takes the displaced one's place and what it held; the
     // displaced has ended for the count at once, and the tick removes it.
+    const auto activity = displaced->XgetActivity();
     displacements.Xlog ("XTCPServer->run: closed the connection from " + displaced->XgetPeerAddress() + " on port "
-                        + juce::String (port) + " held longest by an address holding the most, for a new one from "
-                        + address + " (" + refusal + ")");
+                        + juce::String (port) + " (" + (activity.spoke ? "quiet for " : "silent for ")
+                        + juce::String ((juce::int64) activity.quietMs) + " ms, held for "
+                        + juce::String ((juce::int64) activity.heldMs) + " ms) for a new one from " + address
+                        + " (" + refusal + ")");
     displaced->XstopProcessor();
     hold = std::move (displaced->resourceHold);
     return {};
@@ -231,25 +238,113 @@ juce::String XTCPServer::xadmit (const juce::String& address, XResourceBudget::X
 XTCPProcessor* XTCPServer::xchooseDisplaced (int ofAddress) const
 {
     std::map<juce::String, int> held;
-    int most = 0;
 
     for (auto* processor : processors)
         if (! processor->XhasEnded())
-            most = juce::jmax (most, ++held[processor->XgetPeerAddress()]);
+            ++held[processor->XgetPeerAddress()];
 
-    // Taking a place of an address that holds no more than the newcomer's
-    // own would only move the place between equals: peers of many addresses
-    // would take each other's places as fast as they connect.
-    if (most <= ofAddress)
-        return nullptr;
+    // What decides, in order; the larger goes first.
+    struct XRank
+    {
+        bool quiet;             // neither came nor spoke within C_recentMessageMs
+        int placesOfAddress;
+        int arrivals;           // connections of its address lately
+        juce::uint32 quietMs;
 
-    // The processors are in the order they were accepted: the first of an
-    // address holding the most has held its place longest.
+        bool operator> (const XRank& other) const
+        {
+            return std::tie (quiet, placesOfAddress, arrivals, quietMs)
+                 > std::tie (other.quiet, other.placesOfAddress, other.arrivals, other.quietMs);
+        }
+    };
+
+    const auto nowMs = juce::Time::getMillisecondCounter();
+    XTCPProcessor* chosen = nullptr;
+    XRank best {};
+
     for (auto* processor : processors)
-        if (! processor->XhasEnded() && held[processor->XgetPeerAddress()] == most)
-            return processor;
+    {
+        if (processor->XhasEnded())
+            continue;
 
-    return nullptr;
+        // Taking a place of an address that holds no more than the
+        // newcomer's own would only move the place between equals: peers of
+        // many addresses would take each other's places as fast as they
+        // connect, and one address could gather places by taking them.
+        const int places = held[processor->XgetPeerAddress()];
+
+        if (places <= ofAddress)
+            continue;
+
+        // A connection is given as long to speak first as one that spoke is
+        // counted as speaking. Of an address that connected more often
+        // lately, a place goes before one of an address that came less: peers
+        // that come and go, speaking as they come or not, take each other's
+        // places, never that of a client that holds its connection and
+        // speaks, nor that of one that has just come to speak.
+        const auto activity = processor->XgetActivity();
+        const XRank rank { activity.quietMs >= (juce::uint32) C_recentMessageMs, places,
+                           xarrivalsOf (processor->XgetPeerAddress(), nowMs), activity.quietMs };
+
+        // The processors are in the order they were accepted: of equals, the
+        // first stays chosen.
+        if (chosen == nullptr || rank > best)
+        {
+            chosen = processor;
+            best = rank;
+        }
+    }
+
+    return chosen;
+}
+
+int XTCPServer::xarrivalsOf (const juce::String& address, juce::uint32 nowMs) const
+{
+    const auto found = arrivals.find (address);
+
+    if (found == arrivals.end())
+        return 0;
+
+    const auto& a = found->second;
+    const auto age = nowMs - a.windowStartMs;
+    return age >= 2u * C_arrivalWindowMs ? 0 : age >= (juce::uint32) C_arrivalWindowMs ? a.current : a.current + a.previous;
+}
+
+void XTCPServer::xnoteArrival (const juce::String& address)
+{
+    const auto nowMs = juce::Time::getMillisecondCounter();
+
+    // Addresses that came long ago are forgotten first; should as many
+    // addresses have come lately, the one that came least goes.
+    if (arrivals.find (address) == arrivals.end() && arrivals.size() >= C_rememberedAddresses)
+    {
+        for (auto it = arrivals.begin(); it != arrivals.end();)
+            it = xarrivalsOf (it->first, nowMs) == 0 ? arrivals.erase (it) : std::next (it);
+
+        if (arrivals.size() >= C_rememberedAddresses)
+        {
+            auto least = arrivals.begin();
+
+            for (auto it = arrivals.begin(); it != arrivals.end(); ++it)
+                if (xarrivalsOf (it->first, nowMs) < xarrivalsOf (least->first, nowMs))
+                    least = it;
+
+            arrivals.erase (least);
+        }
+    }
+
+    // Counted in windows of C_arrivalWindowMs: this one and the one before.
+    auto& a = arrivals[address];
+    const auto age = nowMs - a.windowStartMs;
+
+    if (a.current + a.previous == 0 || age >= (juce::uint32) C_arrivalWindowMs)
+    {
+        a.previous = a.current + a.previous > 0 && age < 2u * C_arrivalWindowMs ? a.current : 0;
+        a.current = 0;
+        a.windowStartMs = nowMs;
+    }
+
+    ++a.current;
 }
 
 int XTCPServer::xeffectiveIdleLimit() const

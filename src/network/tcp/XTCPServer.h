@@ -7,6 +7,7 @@
 #include <network/core/XResourceBudget.h>
 
 #include <functional>
+#include <map>
 
 //==============================================================================
 /**
@@ -94,13 +95,27 @@ public:
     std::atomic<int> processorLimitPerAddress { 0 };
 
     /** When set, a connection that processorLimit (or admitConnection) would
-        refuse is served in the place held longest by the address that holds
-        the most places, when that address holds more than the newcomer's
-        own; the displaced one is closed (and logged, one line a second at
-        most). So a newcomer of an address that holds fewer places than
-        another always gets one, how fast the peers send has no part in it,
-        and peers that hold a place each cannot take each other's. Any time. */
+        refuse is served in the place of another, which is closed (and
+        logged, one line a second at most). Only a place of an address that
+        holds more places than the newcomer's own is given away, and of
+        those:
+        - a quiet one (no message for C_recentMessageMs; one that sent none
+          counts from its coming) before any other;
+        - then one of the address holding the most places;
+        - then one of the address that connected most often lately (in
+          the last one or two windows of C_arrivalWindowMs);
+        - then the one quiet longest.
+        So a newcomer of an address that holds fewer places than another
+        always gets one at once; a client that holds its connection and
+        sends a message every few seconds keeps its place while any other is
+        quiet, and against peers that keep connecting and closing, whether
+        they send as they come or not; and peers that hold a place each
+        cannot take each other's. Any time. */
     std::atomic<bool> newcomerTakesPlace { false };
+
+    /** A connection that handed on a message (or came) within this many
+        milliseconds is not quiet, for newcomerTakesPlace. */
+    static constexpr int C_recentMessageMs = 5000;
 
     /** When set, what each accepted connection holds while it is served,
         taken before its processor is made: an empty hold refuses the
@@ -141,8 +156,21 @@ private:
     juce::String xadmit (const juce::String& address, XResourceBudget::XHold& hold);
 
     /** The live processor whose place a newcomer takes whose address holds
-        ofAddress places; null when no address holds more. Under the lock. */
+        ofAddress places (see newcomerTakesPlace); null when no address holds
+        more. Under the lock. */
     XTCPProcessor* xchooseDisplaced (int ofAddress) const;
+
+    /** How often a peer address connected lately: in the window of
+        C_arrivalWindowMs that its last connection opened and the one before,
+        or only the last when that has passed. Under the lock. */
+    int xarrivalsOf (const juce::String& address, juce::uint32 nowMs) const;
+
+    /** Counts a connection of address, for xarrivalsOf, remembering at most
+        C_rememberedAddresses addresses. Under the lock. */
+    void xnoteArrival (const juce::String& address);
+
+    static constexpr int C_arrivalWindowMs = 10000;
+    static constexpr size_t C_rememberedAddresses = 1024;
 
     /** The idle time-out the tick applies now; 0 or less: none. */
     int xeffectiveIdleLimit() const;
@@ -153,6 +181,14 @@ private:
     std::atomic<bool> stopped { true };
     juce::CriticalSection acceptLock;   ///< held while an accepted connection gets its processor
     XOncePerSecondLog refusals, displacements;
+
+    struct XArrivals
+    {
+        juce::uint32 windowStartMs = 0;   ///< juce::Time::getMillisecondCounter
+        int current = 0, previous = 0;
+    };
+
+    std::map<juce::String, XArrivals> arrivals;   ///< with newcomerTakesPlace; guarded by the lock
 
     JUCE_DECLARE_NON_COPYABLE (XTCPServer)
 };
@@ -167,12 +203,13 @@ private:
     C_connectionLimit connections at once, C_connectionsPerAddress of them for
     one peer address, and closes a silent one after C_idleCeilingMs at the
     latest, even when the script asked for no idle time-out. When it is full,
-    a new connection takes the place held longest by the address holding the
-    most places, if that address holds more than the newcomer's own
-    (newcomerTakesPlace): peers that hold the server, at whatever rate they
-    send and from however many addresses, never keep out a client of an
-    address that holds less than they do, and the client keeps its place
-    while any address holds more.
+    a new connection takes the place of another of an address that holds
+    more places than its own (newcomerTakesPlace): a quiet one first, of the
+    address holding the most. Peers that hold the server, at whatever rate
+    they send and from however many addresses, never keep out a client of
+    an address that holds less than they do, and a client that keeps its
+    connection and sends a command every few seconds keeps its place against
+    peers that keep connecting and closing.
 */
 class XTCPLuaServer : public XTCPServer
 {

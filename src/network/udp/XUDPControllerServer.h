@@ -46,7 +46,8 @@ public:
 //==============================================================================
 /**
     Receives datagrams for a Lua device driver and hands them to the driver's
-    XLuaNetworkListeners with this server's ID, on a processor thread. The
+    XLuaNetworkListeners with this server's ID, on a processor thread (on the
+    receive thread when the owner sets no pool, as the Lua drivers do). The
     server listeners of the base are not used.
 */
 class XUDPLuaServer : public XUDPReadingServer
@@ -65,7 +66,8 @@ public:
     void XremoveLuaListener (XLuaNetworkListener* listener);
 
     /** Calls XudpLuaMessageHandler (server ID, block, size) of every Lua
-        listener, the last added first. Processor thread. */
+        listener, the last added first. Processor thread, or the receive
+        thread without a pool. */
     void XincomingUDPMessageHandler (juce::MemoryBlock& block, unsigned int size, unsigned char* flag) override;
 
     /** The capture name of received datagrams: "Lua_UDP". */

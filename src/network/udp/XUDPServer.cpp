@@ -283,6 +283,27 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
     if (! lastReadOffered && xofferToTaker (data, size, senderIP, senderPort))
         return;
 
+    // Without a pool the receive loop delivers, for listeners that only queue:
+    // a hand-over to one processor thread and back cost each datagram two
+    // wake-ups in turn, which a window of datagrams in flight waited for.
+    if (processorLimit <= 0)
+    {
+        if (stopped)
+        {
+            ++droppedCount;
+            return;
+        }
+
+        if (delivery.getSize() < size)
+            delivery.setSize (size);
+
+        std::memcpy (delivery.getData(), data, size);
+        const XDeliveringSender sender (senderIP, senderPort);
+        unsigned char flag = 0;
+        XincomingUDPMessageHandler (delivery, size, &flag);
+        return;
+    }
+
     for (int waitedMs = 0;;)
     {
         int poolSize = 0;

@@ -79,6 +79,12 @@ private:
     bursts of devices beating every second find the threads of the last burst
     instead of starting new ones; an owner that sets processorIdleLimit has
     the network tick retire a processor idle longer than that.
+
+    A server whose listeners only queue what they are given (and may wait for
+    room there) needs no pool: with processorLimit 0 the receive loop hands
+    each datagram to the listeners itself, one after another in the order
+    they came, and a datagram that comes while it waits stays in the port's
+    queue.
 */
 class XUDPServer : public juce::Thread,
                    public XServerProcessListener,
@@ -147,7 +153,7 @@ public:
 
     /** Limits and pauses, in milliseconds; the owner may change them before
         startThread. */
-    int processorLimit = 32;        ///< the pool's largest size
+    int processorLimit = 32;        ///< the pool's largest size; 0: no pool, the receive loop delivers (see above)
     int busyWaitLimitMs = 2000;     ///< longest wait for a free processor at the limit
     int processorIdleLimit = 0;     ///< a processor idle longer than this is retired; 0 or less: never
     int writeWaitMs = 3000;         ///< wait for the socket to take a datagram
@@ -306,6 +312,7 @@ private:
     juce::WaitableEvent datagramWaiting;
     std::atomic<int> droppedCount { 0 };
     bool lastReadOffered = false;   ///< receive thread: the datagram read last was offered already
+    juce::MemoryBlock delivery;     ///< receive thread: what it delivers without a pool
 
     /** Ends the receive loop's wait when the thread is asked to end. A member,
         for the same reason as the inlet. */

@@ -752,3 +752,121 @@ TEST_F (XDownloadHostFixture, EveryDownloadStopsPastItsSizeLimit)
     EXPECT_FALSE (dataFile ("install").exists());
     EXPECT_TRUE (log.contains ("XSoftwareLoader::run: download failed: " + limitText (2 * 1024 * 1024))) << log.text();
 }
+
+//==============================================================================
+namespace
+{
+    /** An archive of one deflated entry that claims unpacked bytes, with as
+        many compressed bytes (zeros) as deflate needs to make that many; it
+        is refused before its stream is read. */
+    juce::MemoryBlock xArchiveClaiming (juce::int64 unpacked)
+    {
+        const auto compressed = (juce::uint32) ((unpacked - 258 + 1031) / 1032);
+        const std::string name = "KavrelDesigner/installer.bin";
+        juce::MemoryOutputStream out;
+
+        const auto sizesAndName = [&] (juce::MemoryOutputStream& s)
+        {
+            s.writeShort (8);                                  // deflated
+            s.writeShort (0);                                  // time
+            s.writeShort (0x21);                               // date: 1980-01-01
+            s.writeInt (0);                                    // checksum
+            s.writeInt ((int) compressed);
+            s.writeInt ((int) (juce::uint32) unpacked);
+            s.writeShort ((short) name.size());
+            s.writeShort (0);                                  // extra field
+        };
+
+        out.writeInt (0x04034b50);
+        out.writeShort (20);
+        out.writeShort (0);
+        sizesAndName (out);
+        out.write (name.data(), name.size());
+        juce::MemoryBlock zeros (compressed, true);
+        out << zeros;
+
+        const auto directoryAt = (int) out.getPosition();
+        out.writeInt (0x02014b50);
+        out.writeShort (0x0314);
+        out.writeShort (20);
+        out.writeShort (0);
+        sizesAndName (out);
+        out.writeShort (0);                                    // comment
+        out.writeShort (0);                                    // disk
+        out.writeShort (0);                                    // internal attributes
+        out.writeInt (0);                                      // external attributes
+        out.writeInt (0);                                      // offset
+        out.write (name.data(), name.size());
+        const auto directorySize = (int) out.getPosition() - directoryAt;
+
+        out.writeInt (0x06054b50);
+        out.writeShort (0);
+        out.writeShort (0);
+        out.writeShort (1);
+        out.writeShort (1);
+        out.writeInt (directorySize);
+        out.writeInt (directoryAt);
+        out.writeShort (0);
+        return out.getMemoryBlock();
+    }
+
+    juce::String xUnpackRefusal (juce::int64 unpacked, juce::int64 bound)
+    {
+        return "XUtility::XunzipBinaryData: the archive is refused: its entries unpack to " + juce::String (unpacked)
+             + " bytes together, more than the " + juce::String (bound) + " such a package may hold";
+    }
+}
+
+TEST_F (XDownloadHostFixture, HelpAndSoftwarePackagesUnpackNoMoreThanSuchAPackageHolds)
+{
+    // The software package: past its installers' bound by a byte, in 1 MB.
+    const auto software = xArchiveClaiming (XDownloadLimits::C_softwareUnpackedBytes + 1);
+    ASSERT_LT (software.getSize(), (size_t) 1100000);
+    server.answer ("/software.zip", { 200, software, XMode::complete });
+
+    {
+        XSoftwareLoader loader;
+        XRecordingSoftwareListener listener;
+        listener.loader = &loader;
+        loader.XaddDownloadListener (&listener);
+
+        juce::String location = server.url ("/software.zip"), folder = dataFile ("install").getFullPathName();
+        ASSERT_TRUE (loader.XaddSoftwareToLoader (location, folder));
+        loader.startThread();
+        ASSERT_TRUE (listener.told.wait (joinLimitMs));
+        ASSERT_TRUE (loader.XstopAndJoin (joinLimitMs));
+
+        EXPECT_EQ (listener.outcomes, juce::Array<bool> (false));
+        EXPECT_TRUE (log.contains (xUnpackRefusal (XDownloadLimits::C_softwareUnpackedBytes + 1,
+                                                   XDownloadLimits::C_softwareUnpackedBytes))) << log.text();
+        EXPECT_EQ (dataFile ("install").findChildFiles (juce::File::findFilesAndDirectories, true).size(), 0);
+    }
+
+    // A help archive, honest: 1 MiB of zeros in 2 KB, under a bound lowered
+    // to a byte less, then to just what it holds.
+    const auto half = juce::String::repeatedString ("0", 512 * 1024);
+    juce::StringPairArray guides;
+    guides.set ("PelmorHelp/PelmorHelp.pdf", half);
+    guides.set ("PelmorHelp/OstrevinHelp.pdf", half);
+    server.answer ("/help.zip", { 200, XmakeZipArchive (guides), XMode::complete });
+
+    for (const juce::int64 bound : { (juce::int64) 1024 * 1024 - 1, (juce::int64) 1024 * 1024 })
+    {
+        const auto folder = dataFile ("help-" + juce::String (bound));
+        XRecordingFileListener listener;
+        XURLFileLoader loader;
+        XDownloadLimits limits;
+        limits.maxUnpackedBytes = bound;
+        loader.XsetDownloadLimits (limits);
+        loader.XaddDownloadListener (&listener);
+        ASSERT_TRUE (loader.XaddFileToLoader ("help", folder.getFullPathName(), server.url ("/help.zip"), true));
+        loader.startThread();
+        ASSERT_TRUE (listener.told.wait (joinLimitMs));
+        ASSERT_TRUE (loader.XstopAndJoin (joinLimitMs));
+
+        const bool fits = bound >= 1024 * 1024;
+        EXPECT_EQ (listener.results(), juce::StringArray (fits ? "help ok" : "help failed")) << bound;
+        EXPECT_EQ (folder.getChildFile ("PelmorHelp/OstrevinHelp.pdf").existsAsFile(), fits) << bound;
+        EXPECT_EQ (log.contains (xUnpackRefusal (1024 * 1024, bound)), ! fits) << bound;
+    }
+}

@@ -12,7 +12,10 @@ menu; the network view's tiles in the order of their devices' MAC addresses;
 a login on the device's tile with the simulator's password, typed; the
 design loaded through "Load Design to Device(s)" (the project saved on the
 way), which devsim then holds; online, the Mute module's panel opened and its
-button pressed, which devsim receives. Then, the project closed, a new
+button pressed, which devsim receives; the processor's Device Resource window
+opened from the schematic's title bar and its Master Mute clicked twice,
+which devsim holds muted and then unmuted, the switch drawn anew at each
+click and, unmuted again, as at first. Then, the project closed, a new
 project made from a Pelmor and an Ostrevin tile chosen in the network view,
 whose blocks carry the devices' names and MAC addresses; its drawings,
 neither block's schematic opened, exported through the Project menu as DXF
@@ -84,6 +87,10 @@ FOOT_WIDTH = 110
 DROP = (700, 350)
 TILES = (0, 60, 1400, 420)
 QUESTION = (500, 350, 600, 300)
+# The step of the title bars' buttons, and how far the Device Resource
+# window's Master Mute switch stands right of its caption.
+TITLE_BUTTON = 14
+MUTE_SWITCH = 120
 
 
 def devsim():
@@ -288,6 +295,18 @@ def load(app):
     app.shot("online")
 
 
+def written_since(before, module, value):
+    """Whether devsim's Ostrevin 0 got, since its last parameter frame was
+    before, a write of value to a parameter of module: the frame's 14-byte
+    address (the module id's top bit set in a write) and the value behind it."""
+    def written():
+        answer = ask("ostrevin lastdsp 0")
+        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
+        return (answer != before and len(payload) == 18 and payload.startswith(module)
+                and payload[9] & 0x80 and payload[14:] == value.to_bytes(4, "big"))
+    return written
+
+
 def operate(app):
     step = "press the Mute module's button online"
     foot = foot_mac(app, step, mac_text(ask("ostrevin mac 0").split()[1]))
@@ -308,20 +327,46 @@ def operate(app):
     unmuted = app.screen().crop((switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes()
     before = ask("ostrevin lastdsp 0")
     app.click(*switch)
-
-    def written():
-        # The last parameter frame: its 14-byte address (the module id's top
-        # bit set in a write) and the value behind it.
-        answer = ask("ostrevin lastdsp 0")
-        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
-        return (answer != before and len(payload) == 18 and payload.startswith(b"Mute")
-                and payload[9] & 0x80 and payload[14:] == b"\0\0\0\1")
-
-    app.wait_for(step, "devsim receiving the module muted", written, 30)
+    app.wait_for(step, "devsim receiving the module muted", written_since(before, b"Mute", 1), 30)
     # The switch turns from "Unmuted" to "Muted".
     app.wait_for(step, "the switch drawn anew", lambda: app.settled().crop(
         (switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes() != unmuted, 30)
     app.shot("muted")
+
+
+def master_mute(app):
+    step = "the Ostrevin's Master Mute clicked twice online"
+    # The schematic's Device Resource button stands two buttons left of the
+    # window's closing cross; its window shows the processor's Master Mute,
+    # captioned at the left, its switch beside it.
+    app.click(*app.title_button(step, "Ostrevin 0808", 2 * TITLE_BUTTON, (CANVAS[0], 0, CANVAS[2], 120)))
+
+    def caption():
+        boxes = sorted(box for text, box in read_labels(app.settled(), CANVAS) if text.strip() == "Master Mute")
+        return boxes[0] if boxes else None
+
+    label = app.wait_for(step, 'the caption "Master Mute"', caption, 30)
+    switch = (centre(label)[0] + MUTE_SWITCH, centre(label)[1])
+    face = (switch[0] - 45, switch[1] - 12, switch[0] + 45, switch[1] + 12)
+
+    def look():
+        # Away from the switch: the pointer over it would mark it.
+        app.move(5, 990)
+        return app.settled().crop(face)
+
+    looks = [look()]
+    app.shot("master-mute-unmuted")
+    for value, state in ((1, "muted"), (0, "unmuted")):
+        before = ask("ostrevin lastdsp 0")
+        app.click(*switch)
+        app.wait_for(step, "devsim holding the processor %s" % state, written_since(before, b"SYS____0", value), 30)
+        looks.append(app.wait_for(step, "the switch drawn %s" % state,
+                                  lambda: (lambda seen: seen if seen.tobytes() != looks[-1].tobytes() else None)(look()), 30))
+        app.shot("master-mute-" + state)
+    changed = [sum(1 for a, b in zip(first.getdata(), second.getdata()) if a != b) for first, second in zip(looks, looks[1:])]
+    print("%s: %s of %d pixels changed at each click" % (step, changed, len(looks[0].getdata())), flush=True)
+    if looks[2].tobytes() != looks[0].tobytes():
+        raise StepFailed("%s: unmuted again, the switch looks otherwise than unmuted at first" % step)
 
 
 def new_project_from_devices(app):
@@ -745,8 +790,8 @@ def restart_keeps_the_list(app):
         raise StepFailed("%s: the device list, read every 50 ms: %s" % (step, "; ".join(faults)))
 
 
-STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, rename_block, push_renames_the_box,
-         new_project_from_devices, export_drawings, dante_route, restart_keeps_the_list]
+STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, master_mute, rename_block,
+         push_renames_the_box, new_project_from_devices, export_drawings, dante_route, restart_keeps_the_list]
 
 
 def main():

@@ -656,3 +656,24 @@ TEST (XUtilityZipTest, AnUnpackIsMovedIntoPlaceWhole)
 
     EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 4);
 }
+
+TEST (XUtilityZipTest, AnArchiveIsRefusedWholeWhenItUnpacksToMoreThanItsCallerBounds)
+{
+    XLogCapture log;
+    XTestFolder folder;
+    const auto target = folder.file ("target");
+
+    // An honest deflate archive: 1 MiB of zeros in two entries, 2 KB packed.
+    const auto half = juce::String::repeatedString ("0", 512 * 1024);
+    const auto zip = buildZip ({ { "a.bin", half }, { "sub/b.bin", half } }, 9);
+    ASSERT_LT (zip.getSize(), (size_t) 8192);
+
+    EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target, 1024 * 1024 - 1));
+    EXPECT_TRUE (log.contains ("XUtility::XunzipBinaryData: the archive is refused: its entries unpack to 1048576 bytes "
+                               "together, more than the 1048575 such a package may hold")) << log.text();
+    EXPECT_FALSE (target.exists());
+    EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, true).size(), 0);
+
+    ASSERT_TRUE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target, 1024 * 1024));
+    EXPECT_EQ (target.getChildFile ("sub/b.bin").getSize(), 512 * 1024);
+}

@@ -217,3 +217,85 @@ TEST_F (XGUIControlButtonComponentTest, AProjectGifIsNeverDecodedAndGivesTheBlan
     const auto shown = XGUIControlButtonComponent::XdecodeButtonPicture (juce::MemoryBlock (gif, sizeof (gif)), "Picture.gif");
     EXPECT_EQ (shown.getBounds(), blank.getBounds());
 }
+
+TEST_F (XGUIControlButtonComponentTest, AVeiledSwitchShowsNeitherOfItsStatesLit)
+{
+    // Each case is two views of one design that differ only in the state
+    // they would show: a projector's On and Off (push buttons of values 1
+    // and 0, or a radio group's two choices) at the value 0, and a toggle at
+    // 0 and at 1. While the device has not spoken both sides paint alike;
+    // once it has, they paint apart.
+    struct Case { const char* what; int kind; bool radio; int firstAction, secondAction, firstValue, secondValue; };
+    const Case cases[] = {
+        { "push pair", 1, false, 1, 0, 0, 0 },     { "colour push pair", 2, false, 1, 0, 0, 0 },
+        { "round push pair", 3, false, 1, 0, 0, 0 }, { "custom push pair", 9, false, 1, 0, 0, 0 },
+        { "radio pair", 12, true, 1, 0, 0, 0 },     { "toggle", 4, false, -1, -1, 0, 1 },
+        { "colour toggle", 5, false, -1, -1, 0, 1 }, { "round toggle", 6, false, -1, -1, 0, 1 },
+        { "custom toggle", 10, false, -1, -1, 0, 1 },
+    };
+
+    auto differing = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        XGUIControlComponent* sides[2] = {};
+
+        for (int side = 0; side < 2; ++side)
+        {
+            XControlBaseComponent* control = nullptr;
+
+            if (c.radio)
+            {
+                auto* dial = makeModel<XControlDialComponent> (112000, 80, 40);
+                dial->dialType = c.kind;
+                dial->uiMin = 0;
+                dial->uiMax = 1;
+                dial->radioLabel = "On";
+                bindWide (*dial);
+                control = dial;
+            }
+            else
+            {
+                auto& b = button (c.kind);
+                b.offText = c.firstAction >= 0 ? "On" : "Off";
+                b.onText = "On";
+                b.offColour = "darkred";
+                control = &b;
+            }
+
+            control->compColourName = "green";
+            control->actionValue = side == 0 ? c.firstAction : c.secondAction;
+            sides[side] = c.radio ? static_cast<XGUIControlComponent*> (makeView<XGUIControlDialComponent> (*control))
+                                  : makeView<XGUIControlButtonComponent> (*control);
+            ASSERT_NE (sides[side], nullptr);
+            seam.valueReceived = false;
+            goLive (*sides[side], side == 0 ? c.firstValue : c.secondValue);
+            seam.valueReceived = true;
+            ASSERT_NE (sides[side]->offlineCover, nullptr);
+            ASSERT_EQ (sides[side]->offlineCover->getParentComponent(), sides[side]);
+        }
+
+        EXPECT_EQ (differing (paintView (*sides[0]), paintView (*sides[1])), 0);
+
+        // The device answers with the value each side stands at.
+        for (int side = 0; side < 2; ++side)
+        {
+            auto* control = sides[side]->xgetControlModel();
+            dynamic_cast<XWidgetViewProxy*> (control->proxies.getFirst())->received = true;
+            control->XsynchronizeWithProxyDSPValue();
+            ASSERT_EQ (sides[side]->offlineCover->getParentComponent(), nullptr);
+        }
+
+        EXPECT_GT (differing (paintView (*sides[0]), paintView (*sides[1])), 100);
+    }
+}

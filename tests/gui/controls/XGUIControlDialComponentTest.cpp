@@ -327,6 +327,8 @@ TEST_F (XGUIControlDialComponentTest, RadioButtonSendsItsValue)
     auto& dial = rangeDial (12, 0, 10, 1, 60, 30);
     dial.actionValue = 4;
     auto* view = makeView<XGUIControlDialComponent> (dial);
+    // Live, with the device's value: a veiled group shows no choice as made.
+    goLive (*view);
 
     view->xcontrolMouseDown (mouse (*view, 5, 5, left()));
     EXPECT_TRUE (view->pressed);

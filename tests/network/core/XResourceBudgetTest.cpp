@@ -113,3 +113,48 @@ TEST (XResourceBudget, ThreadsTakingAtOnceNeverHoldMoreThanTheBound)
     EXPECT_LE (most.load(), 50);
     EXPECT_EQ (budget->XgetInUse(), XCost());
 }
+
+TEST (XResourceBudget, AShareHoldsFromItsWholeAndIsRefusedAtEitherBound)
+{
+    const auto whole = XResourceBudget::Xcreate ({ 10, 10 });
+    const auto first = XResourceBudget::XcreateShare (whole, { 4, 8 });
+    const auto second = XResourceBudget::XcreateShare (whole, { 4, 8 });
+
+    auto firstHold = first->XtryTake ({ 4, 6 });
+    ASSERT_TRUE (firstHold.XisHeld());
+    EXPECT_EQ (whole->XgetInUse(), (XCost { 4, 6 }));
+
+    const struct { const char* name; XResourceBudget* share; XCost cost; bool held; XResource exceeded; bool byWhole; } rows[] = {
+        { "past the first's own bound", first.get(), { 1 }, false, XResource::threads, false },
+        { "within the second's, past the whole's", second.get(), { 1, 5 }, false, XResource::descriptors, true },
+        { "within both", second.get(), { 4, 4 }, true, XResource::threads, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto exceeded = XResource::requests;
+        bool byWhole = ! row.byWhole;
+        auto hold = row.share->XtryTake (row.cost, &exceeded, &byWhole);
+        EXPECT_EQ (hold.XisHeld(), row.held);
+
+        if (! row.held)
+        {
+            EXPECT_EQ (exceeded, row.exceeded);
+            EXPECT_EQ (byWhole, row.byWhole);
+            EXPECT_EQ (whole->XgetInUse(), (XCost { 4, 6 })) << "a refusal takes nothing";
+            EXPECT_EQ (second->XgetInUse(), XCost());
+        }
+        else
+        {
+            EXPECT_EQ (whole->XgetInUse(), (XCost { 8, 10 }));
+            EXPECT_EQ (second->XgetInUse(), (XCost { 4, 4 }));
+        }
+    }
+
+    // A hold gives back to both.
+    EXPECT_EQ (whole->XgetInUse(), (XCost { 4, 6 }));
+    firstHold.Xrelease();
+    EXPECT_EQ (whole->XgetInUse(), XCost());
+    EXPECT_EQ (first->XgetInUse(), XCost());
+}

@@ -236,3 +236,105 @@ TEST_F (XTCPLuaServerPeersTest, ARealClientIsServedWithinTenSecondsWhateverTheRa
             EXPECT_LT (ms, xTryLimitMs) << cases[i].name;
     }
 }
+
+TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSecondsKeepsItsPlaceAgainstPeersThatComeAndGo)
+{
+    constexpr int port = 41310;
+    XPeersServer running (port);
+    ASSERT_TRUE (running.ok);
+
+    // 256 addresses, each holding a connection in turn: it closes it and
+    // connects again, half of them sending a byte as they come. The server
+    // is ticked once a second, as the network timer does.
+    std::atomic<bool> done { false };
+    std::atomic<int> connects { 0 };
+    std::thread comingAndGoing ([&]
+    {
+        std::vector<std::unique_ptr<XLoopbackPeer>> peers (256);
+        auto nextTick = xNowMs() + 1000.0;
+
+        for (size_t i = 0; ! done; i = (i + 1) % peers.size())
+        {
+            if (xNowMs() >= nextTick)
+            {
+                running.server.XtimerCallback();
+                nextTick += 1000.0;
+            }
+
+            peers[i].reset();
+            const auto source = "127.0.2." + std::to_string (i);
+            peers[i] = std::make_unique<XLoopbackPeer> (source.c_str(), port);
+            ++connects;
+
+            if (i % 2 == 0)
+                peers[i]->send ("h");
+
+            juce::Thread::sleep (2);
+        }
+    });
+
+    // Once every address has come and gone twice, the client comes, holds
+    // its connection and sends a whole command every 2 s; a newcomer comes
+    // 3 s later and does the same.
+    struct XSpeaker
+    {
+        const char* source;
+        int comesAtSecond;
+        std::unique_ptr<XLoopbackPeer> peer;
+        double servedInMs = -1.0;
+        bool kept = true;
+    };
+
+    XSpeaker speakers[] = { { "127.0.1.1", 0, nullptr }, { "127.0.1.2", 3, nullptr } };
+    EXPECT_TRUE (XwaitUntil ([&] { return connects.load() >= 2 * 256; }, 20000));
+    const auto start = xNowMs() - 1000.0;
+    const auto hasReceived = [&running] (const std::string& command) { return running.recorder.hasReceived (command); };
+
+    for (int second = 1; second <= 7; ++second)
+    {
+        while (xNowMs() - start < second * 1000.0)
+            juce::Thread::sleep (5);
+
+        for (auto& speaker : speakers)
+        {
+            const int since = second - 1 - speaker.comesAtSecond;
+
+            if (since < 0 || since % 2 != 0 || ! speaker.kept)
+                continue;
+
+            const auto command = std::string (speaker.source) + " " + std::to_string (second) + "\r\n";
+            const auto sent = xNowMs();
+
+            if (since == 0)
+                speaker.peer = std::make_unique<XLoopbackPeer> (speaker.source, port);
+            else
+                speaker.kept = ! speaker.peer->closedNow();
+
+            speaker.kept = speaker.kept && speaker.peer->send (command) && XwaitUntil ([&] { return hasReceived (command); }, 10000);
+
+            if (since == 0 && speaker.kept)
+                speaker.servedInMs = xNowMs() - sent;
+        }
+    }
+
+    // 6.5 s after the client's first command, 1.5 s after its last.
+    while (xNowMs() - start < 7500.0)
+        juce::Thread::sleep (5);
+
+    for (auto& speaker : speakers)
+        speaker.kept = speaker.kept && ! speaker.peer->closedNow();
+
+    done = true;
+    comingAndGoing.join();
+
+    std::printf ("against %d connections of 256 addresses: the client was served in %.0f ms and %s its place; "
+                 "a newcomer was served in %.0f ms and %s its place\n", connects.load(),
+                 speakers[0].servedInMs, speakers[0].kept ? "kept" : "lost", speakers[1].servedInMs, speakers[1].kept ? "kept" : "lost");
+
+    for (const auto& speaker : speakers)
+    {
+        EXPECT_TRUE (speaker.kept) << speaker.source;
+        EXPECT_GE (speaker.servedInMs, 0.0) << speaker.source;
+        EXPECT_LT (speaker.servedInMs, 10000.0) << speaker.source;
+    }
+}

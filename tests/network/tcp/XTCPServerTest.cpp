@@ -212,6 +212,22 @@ namespace
         bool ok = false;
         XTCPLuaServer server { TcpServerC_port, ok, 10 };
     };
+
+    /** Fills the Lua server recorder listens to with a peer each of as many
+        addresses as it serves, from 127.0.0.2 on, in order; false when one
+        was not served. */
+    bool xfillOnePlaceEach (const XLuaRecorder& recorder, std::vector<std::unique_ptr<XLoopbackPeer>>& peers)
+    {
+        for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
+        {
+            peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i)).c_str(), TcpServerC_port));
+
+            if (! XwaitUntil ([&] { return recorder.count ("created") == i + 1; }))
+                return false;
+        }
+
+        return true;
+    }
 }
 
 TEST_F (XNetworkTest, TCPServerOnABusyPortGivesUpAfterThreeAttempts)
@@ -503,7 +519,7 @@ TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriv
     server.stopThread (10000);
 }
 
-TEST_F (XNetworkTest, LuaTCPServerGivesANewcomerThePlaceHeldLongestByTheAddressHoldingTheMost)
+TEST_F (XNetworkTest, LuaTCPServerGivesANewcomerTheQuietPlaceHeldLongestByTheAddressHoldingTheMost)
 {
     XRunningLuaServer lua;
     ASSERT_TRUE (lua.ok);
@@ -539,8 +555,8 @@ TEST_F (XNetworkTest, LuaTCPServerGivesANewcomerThePlaceHeldLongestByTheAddressH
     ASSERT_TRUE (open ("127.0.0.7"));
     const auto& client = *peers.back();
     EXPECT_TRUE (peers[0]->closedByServer());
-    EXPECT_TRUE (log.contains ("XTCPServer->run: closed the connection from 127.0.0.2 on port 41201 held longest by an address "
-                               "holding the most, for a new one from 127.0.0.7 (32 connections are served already)"));
+    EXPECT_TRUE (log.contains ("XTCPServer->run: closed the connection from 127.0.0.2 on port 41201 (silent for "));
+    EXPECT_TRUE (log.contains (" ms) for a new one from 127.0.0.7 (32 connections are served already)"));
 
     // One of 127.0.0.6, which holds one: 8 is still the most, now of 127.0.0.3 and .4.
     ASSERT_TRUE (open ("127.0.0.6"));
@@ -561,12 +577,7 @@ TEST_F (XNetworkTest, LuaTCPServerRefusesANewcomerWhoseAddressHoldsAsManyPlacesA
 
     // A place each for as many addresses as the server serves.
     std::vector<std::unique_ptr<XLoopbackPeer>> peers;
-
-    for (int i = 0; i < XTCPLuaServer::C_connectionLimit; ++i)
-    {
-        peers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (2 + i)).c_str(), TcpServerC_port));
-        ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == i + 1; })) << i;
-    }
+    ASSERT_TRUE (xfillOnePlaceEach (recorder, peers));
 
     // A second of one of them would only move a place between equals.
     XLoopbackPeer second ("127.0.0.2", TcpServerC_port);
@@ -579,6 +590,34 @@ TEST_F (XNetworkTest, LuaTCPServerRefusesANewcomerWhoseAddressHoldsAsManyPlacesA
     EXPECT_TRUE (peers[0]->closedByServer());
     EXPECT_FALSE (peers[1]->closedNow());
     EXPECT_FALSE (newcomer.closedByServer (100));
+}
+
+TEST_F (XNetworkTest, LuaTCPServerGivesAwayThePlaceQuietLongestBeforeThatOfAConnectionHeldLongerThatSpoke)
+{
+    XRunningLuaServer lua;
+    ASSERT_TRUE (lua.ok);
+    auto& recorder = lua.recorder;
+
+    std::vector<std::unique_ptr<XLoopbackPeer>> peers;
+    ASSERT_TRUE (xfillOnePlaceEach (recorder, peers));
+
+    // The first two, the first held longest, speak; the others never do.
+    ASSERT_TRUE (peers[0]->send ("GET STATUS\r\n"));
+    ASSERT_TRUE (peers[1]->send ("GET STATUS\r\n"));
+    ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 2; }));
+
+    // Each newcomer takes the place quiet longest, of those that never spoke.
+    for (int n = 0; n < 2; ++n)
+    {
+        XLoopbackPeer newcomer (("127.0.0." + std::to_string (100 + n)).c_str(), TcpServerC_port);
+        ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1 + n; }));
+        EXPECT_TRUE (peers[(size_t) (2 + n)]->closedByServer()) << n;
+        EXPECT_FALSE (newcomer.closedByServer (100)) << n;
+    }
+
+    EXPECT_FALSE (peers[0]->closedNow());
+    EXPECT_FALSE (peers[1]->closedNow());
+    EXPECT_FALSE (peers[4]->closedNow());
 }
 
 TEST_F (XNetworkTest, LuaTCPServerHandsWhatAConnectionHoldsToTheOneThatTakesItsPlace)
@@ -694,6 +733,6 @@ TEST_F (XNetworkTest, LuaTCPServerServesAClientPastPeersThatTrickleAByteEveryThr
 
     std::printf ("a client past 32 trickling peers was served at second %d\n", servedAtSecond);
     EXPECT_EQ (servedAtSecond, 1) << "not served at once";
-    EXPECT_TRUE (log.contains ("held longest by an address holding the most, for a new one from 127.0.0.6"))
+    EXPECT_TRUE (log.contains (" ms) for a new one from 127.0.0.6 (32 connections are served already)"))
         << log.text().getLastCharacters (2000);
 }

@@ -25,6 +25,7 @@ namespace
             int port = 0;
             XUDPServer::XgetDatagramSender (ip, port);
             received.add (message.getData(), length, port);
+            lastThread = juce::Thread::getCurrentThread() != nullptr ? juce::Thread::getCurrentThread()->getThreadName() : "";
 
             ++inside;
 
@@ -35,6 +36,7 @@ namespace
         }
 
         XReceivedMessages received;
+        juce::String lastThread;   ///< written by the delivering thread, read once it is idle
         std::atomic<bool> blocked { false };
         std::atomic<int> inside { 0 };
     };
@@ -42,10 +44,11 @@ namespace
     /** A running controller server with its listener, shut down as its owner would. */
     struct XRunningUDPServer
     {
-        explicit XRunningUDPServer (int port = UdpServerC_port, int busyWaitLimitMs = 2000)
+        explicit XRunningUDPServer (int port = UdpServerC_port, int busyWaitLimitMs = 2000, int processorLimit = 32)
         {
             server = std::make_unique<XUDPControllerServer> (port, ok);
             server->busyWaitLimitMs = busyWaitLimitMs;
+            server->processorLimit = processorLimit;
 
             if (ok)
             {
@@ -223,6 +226,38 @@ TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndABurstWaitsForThem)
 
     EXPECT_TRUE (XwaitUntil ([&] { return running.server->XgetDroppedCount() == 8; }));
     EXPECT_EQ (running.server->XgetProcessorCount(), 32);
+}
+
+TEST_F (XNetworkTest, UDPServerWithoutAPoolDeliversOnItsReceiveThreadInTheOrderDatagramsCame)
+{
+    XRunningUDPServer running (UdpServerC_port, 100, 0);
+    ASSERT_TRUE (running.ok);
+    XTestUDPPeer peer;
+
+    // While the listener waits, the rest stays in the port's queue: nothing
+    // is dropped, however long it waits, and no thread is made.
+    running.listener.blocked = true;
+
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE (peer.send (UdpServerC_port, XcountingBytes (i).getData(), i));
+
+    ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == 1; }));
+    juce::Thread::sleep (300);
+    EXPECT_EQ (running.listener.received.count(), 1);
+    running.listener.blocked = false;
+
+    ASSERT_TRUE (running.listener.received.waitForCount (40));
+    EXPECT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == 0; }));
+
+    for (int i = 0; i < 40; ++i)
+    {
+        EXPECT_EQ (running.listener.received.message (i), XcountingBytes (i + 1)) << i;
+        EXPECT_EQ (running.listener.received.tag (i), peer.port()) << i;
+    }
+
+    EXPECT_EQ (running.server->XgetDroppedCount(), 0);
+    EXPECT_EQ (running.server->XgetProcessorCount(), 0);
+    EXPECT_TRUE (running.listener.lastThread.startsWith ("UDP Server Thread")) << running.listener.lastThread;
 }
 
 TEST_F (XNetworkTest, UDPServerSendsFromItsPortAtMost2048Bytes)

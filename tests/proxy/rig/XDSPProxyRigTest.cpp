@@ -12,6 +12,12 @@
 #include <proxy/core/XProxyProcessorPool.h>
 
 #include <XPelmorProxyTestSupport.h>
+#include <XScopedObjectFactory.h>
+#include "../../model/panel/XModulePanelCatalogue.h"
+
+#include <model/container/XModelRegistration.h>
+#include <model/widgets/XControlButtonComponent.h>
+#include <proxy/dsp/XProxyDSPSeam.h>
 
 #include <thread>
 #include <optional>
@@ -402,4 +408,83 @@ TEST_F (XOstrevinProxyRigTest, AnOstrevinParameterIsWrittenToTheDevice)
 
     EXPECT_FALSE (log.contains ("XDSPKavrelProxy->xDSPWrite: Error sending Ostrevin DSP write command")) << log.text();
     proxy->XfinishProxyObjectForAsyncProcessing();
+}
+
+TEST_F (XOstrevinProxyRigTest, TheDeviceResourcePanelsMasterMuteReachesTheDeviceAndTheDevicesStateComesBackToIt)
+{
+    XScopedObjectFactory factory;
+    XModelRegistration::XregisterClasses();
+    XProxyDSPSeam::XinstallSeam();
+
+    // The panel the processor's Device Resource button opens, bound to its
+    // system module (permanent id 3) as the editor binds it, each time the
+    // window is made.
+    struct Panel
+    {
+        Panel()
+        {
+            system.reset (XModulePanelCatalogue::makeModule (2, 1, 0, 3));
+            page.reset (dynamic_cast<XExpandableControlPanelContainer*> (
+                XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
+
+            if (system == nullptr || page == nullptr || ! page->XloadContainerXMLFromResource ("Kavrel_DeviceResource_xml"))
+                return;
+
+            XModulePanelCatalogue::expandFor (*page, { system.get() });
+
+            // Its one button.
+            for (auto* child : page->children)
+                if (auto* button = dynamic_cast<XControlButtonComponent*> (child))
+                    mute = button;
+        }
+
+        /** The button online on device, as the operated window connects it. */
+        void connect (juce::uint64 device)
+        {
+            mute->xdetachOfflineDSPModule();
+            mute->valuePathMode = 1;
+            mute->xremapAllDSPProxyToNewDevice ((juce::int64) device, nullptr);
+        }
+
+        std::unique_ptr<XCompilableComponent> system;
+        std::unique_ptr<XExpandableControlPanelContainer> page;
+        XControlButtonComponent* mute = nullptr;
+    };
+
+    // Muted by a click, then unmuted: each frame carries the system module's
+    // address (the write bit on its id) and the state, and devsim keeps it.
+    {
+        Panel panel;
+        ASSERT_NE (panel.mute, nullptr);
+        EXPECT_EQ (panel.mute->offText, "Unmuted");
+        EXPECT_EQ (panel.mute->onText, "Muted");
+        panel.connect (C_device);
+
+        const std::pair<int, std::string> clicks[] = { { 1, "5359535f5f5f5f30" "00" "8003" "ff" "00" "00" "00000001" },
+                                                        { 0, "5359535f5f5f5f30" "00" "8003" "ff" "00" "00" "00000000" },
+                                                        { 1, "5359535f5f5f5f30" "00" "8003" "ff" "00" "00" "00000001" } };
+
+        for (const auto& click : clicks)
+        {
+            SCOPED_TRACE (click.first);
+            panel.mute->XupdateNetworkDSPValue (click.first);
+            ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("ostrevin lastdsp 0") == click.second; })) << devsim.ok ("ostrevin lastdsp 0");
+        }
+
+        auto* proxy = dynamic_cast<XDSPProxy*> (panel.mute->proxies.getFirst());
+        ASSERT_NE (proxy, nullptr);
+        ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XgetState() == 0; }));
+    }
+
+    // The window made anew once the live values are gone (online again):
+    // the button waits for the device, reads it and shows what it holds.
+    XProxyProcessorPool::XdeleteInstance();
+    XDSPProxyManager::XdeleteInstance();
+    Panel again;
+    ASSERT_NE (again.mute, nullptr);
+    again.connect (C_device);
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return again.mute->onlineReady; })) << log.text();
+    EXPECT_EQ (again.mute->displayRawValue, 1);
+    EXPECT_EQ (devsim.ok ("ostrevin lastdsp 0"), "5359535f5f5f5f30" "00" "0003" "ff" "00" "00");
+    EXPECT_FALSE (log.contains ("Error sending Ostrevin DSP")) << log.text();
 }

@@ -22,6 +22,7 @@
 #include <model/devices/XGenericDevice.h>
 #include <model/dsp/XDSPModuleComponent.h>
 #include <proxy/dsp/XDSPProxy.h>
+#include <XChildProcess.h>
 
 #include <gtest/gtest.h>
 
