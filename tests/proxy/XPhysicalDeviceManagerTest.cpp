@@ -283,22 +283,13 @@ TEST_F (XPhysicalDeviceManagerTest, TheListTakesTheOldOnesPlaceInOneRenameOnceOn
     physical->xupdateDeviceListXML();
     ASSERT_TRUE (list.existsAsFile());
 
-    juce::StringArray calls;
-
     {
-        XFileCallRecorder recorder;
+        // The old list is never removed, the new one is on the disk before
+        // it takes the old one's place, and the folder after.
+        XFileCallRecorder calls;
         physical->xupdateDeviceListXML();
-        calls = recorder.XcallsUnder (dataFolder());
+        EXPECT_EQ (calls.XreplacementFault (temporary, list), juce::String());
     }
-
-    // The old list is never removed, the new one is on the disk before it
-    // takes the old one's place, and the folder after.
-    const auto renamed = calls.indexOf ("rename " + temporary.getFullPathName() + " " + list.getFullPathName());
-    ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
-    EXPECT_FALSE (calls.contains ("remove " + list.getFullPathName())) << calls.joinIntoString ("\n");
-    const auto dataSynced = calls.indexOf ("sync " + temporary.getFullPathName());
-    EXPECT_TRUE (dataSynced >= 0 && dataSynced < renamed) << calls.joinIntoString ("\n");
-    EXPECT_GT (calls.indexOf ("sync " + dataFolder().getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
 
     // A folder where the list goes: nothing replaces it, and no temporary
     // file is left behind.

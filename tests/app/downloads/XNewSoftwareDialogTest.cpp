@@ -182,26 +182,19 @@ TEST_F (XNewSoftwareDialogTest, TheHelpFileAloneComesInAndItsVersionIsKept)
     ASSERT_TRUE (guide.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (guide.replaceWithText ("old help")) << guide.getFullPathName();
 
-    juce::StringArray calls;
-
     {
-        XFileCallRecorder recorder;
+        // The new guide takes the old one's place in one rename, on the
+        // disk before it; the old one is never removed first.
+        XFileCallRecorder calls;
         dialog->XsetUpDialog (false, false, true, "3.2");
         XConsoleNewSWDetectedDialog::C_helpDownloadButton->triggerClick();
         ASSERT_TRUE (XrunMessageLoopUntil ([this] { return presenter.boxShown (XTextTables::XlookupMessage (345)); }))
             << presenter.boxes.back().message << "\n" << log.text();
-        calls = recorder.XcallsUnder (data);
+        const auto staged = data.getChildFile (XConsoleNewSWDetectedDialog::C_helpStagingFolder).getChildFile (helpName);
+        EXPECT_EQ (calls.XreplacementFault (staged, guide), juce::String());
     }
 
-    // The new guide takes the old one's place in one rename, on the disk
-    // before it; the old one is never removed first.
     EXPECT_EQ (guide.loadFileAsString(), "help text");
-    const auto staged = data.getChildFile (XConsoleNewSWDetectedDialog::C_helpStagingFolder).getChildFile (helpName);
-    const auto renamed = calls.indexOf ("rename " + staged.getFullPathName() + " " + guide.getFullPathName());
-    ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
-    EXPECT_FALSE (calls.contains ("remove " + guide.getFullPathName())) << calls.joinIntoString ("\n");
-    EXPECT_GE (calls.indexOf ("sync " + staged.getFullPathName()), 0) << calls.joinIntoString ("\n");
-    EXPECT_LT (calls.indexOf ("sync " + staged.getFullPathName()), renamed) << calls.joinIntoString ("\n");
     EXPECT_FALSE (data.getChildFile ("Settings.xml").loadFileAsString().contains ("HIJACKED"));
     EXPECT_FALSE (data.getChildFile (XConsoleNewSWDetectedDialog::C_helpStagingFolder).exists());
     EXPECT_EQ (settings.lastDetectedHelpVersion[0], "3.2");

@@ -268,10 +268,14 @@ TEST_F (LuaDriverListFixture, ADownloadedDriverIsInstalledExactlyWhenItsStatusCo
         XFileCallRecorder recorder;
         EXPECT_EQ (XConsoleLuaDriverListScreen::XinstallDownloadedDriver (archive, 4000001), c.installed);
         EXPECT_EQ (target.loadFileAsString(), whole);
-        const auto calls = recorder.XcallsUnder (target.getParentDirectory());
-        EXPECT_FALSE (calls.contains ("remove " + target.getFullPathName())) << calls.joinIntoString ("\n");
-        EXPECT_EQ (calls.contains ("rename " + target.getSiblingFile ("temp_" + target.getFileName()).getFullPathName() + " "
-                                   + target.getFullPathName()), c.installed) << calls.joinIntoString ("\n");
+        const auto temporary = target.getSiblingFile ("temp_" + target.getFileName());
+
+        const auto calls = recorder.XcallsUnder (target.getParentDirectory()).joinIntoString ("\n");
+
+        if (c.installed)
+            EXPECT_EQ (recorder.XreplacementFault (temporary, target), juce::String());
+        else
+            EXPECT_FALSE (calls.contains (" " + target.getFullPathName())) << calls;
     }
 }
 
@@ -355,10 +359,7 @@ TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
         // The old file is replaced in one rename, never removed first.
         XFileCallRecorder recorder;
         pressCell (0, 11);
-        const auto calls = recorder.XcallsUnder (files.folder());
-        EXPECT_FALSE (calls.contains ("remove " + chooser.saveFile.getFullPathName())) << calls.joinIntoString ("\n");
-        EXPECT_TRUE (calls.contains ("rename " + files.file ("temp_exported.xml").getFullPathName() + " "
-                                     + chooser.saveFile.getFullPathName())) << calls.joinIntoString ("\n");
+        EXPECT_EQ (recorder.XreplacementFault (files.file ("temp_exported.xml"), chooser.saveFile), juce::String());
     }
 
     juce::MemoryBlock cached, exported;

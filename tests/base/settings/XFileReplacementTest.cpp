@@ -6,18 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-    /** What a replacement of target did on the way, as the system saw it. */
-    juce::StringArray replacementCalls (const juce::File& target, const std::function<XFileReplacement()>& replace,
-                                        XFileReplacement& result)
-    {
-        XFileCallRecorder calls;
-        result = replace();
-        return calls.XcallsUnder (target.getParentDirectory());
-    }
-}
-
 //==============================================================================
 TEST (XFileReplacement, TheNewFileIsOnTheDiskBeforeItsRenameAndTheRenameBeforeTheReturn)
 {
@@ -25,7 +13,6 @@ TEST (XFileReplacement, TheNewFileIsOnTheDiskBeforeItsRenameAndTheRenameBeforeTh
     const auto target = folder.file ("Devices.xml");
     const auto temporary = folder.file ("temp_Devices.xml");
     const auto complete = folder.file ("assembled.bin");
-    const auto parent = folder.folder().getFullPathName();
 
     struct Case
     {
@@ -50,23 +37,12 @@ TEST (XFileReplacement, TheNewFileIsOnTheDiskBeforeItsRenameAndTheRenameBeforeTh
     {
         SCOPED_TRACE (c.what);
         ASSERT_TRUE (target.replaceWithText ("old"));
-        XFileReplacement result {};
-        const auto calls = replacementCalls (target, c.replace, result);
+        XFileCallRecorder calls;
 
-        ASSERT_EQ (result, XFileReplacement::done);
+        ASSERT_EQ (c.replace(), XFileReplacement::done);
         EXPECT_EQ (target.loadFileAsString(), "new");
         EXPECT_FALSE (c.written.exists());
-
-        // The old file is never removed: the rename replaces it.
-        const auto renamed = calls.indexOf ("rename " + c.written.getFullPathName() + " " + target.getFullPathName());
-        ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
-        EXPECT_FALSE (calls.contains ("remove " + target.getFullPathName())) << calls.joinIntoString ("\n");
-
-        // Its data synced before the rename, the folder after it.
-        const auto dataSynced = calls.indexOf ("sync " + c.written.getFullPathName());
-        EXPECT_TRUE (dataSynced >= 0 && dataSynced < renamed) << calls.joinIntoString ("\n");
-        const auto folderSynced = calls.indexOf ("sync " + parent, false, renamed);
-        EXPECT_GT (folderSynced, renamed) << calls.joinIntoString ("\n");
+        EXPECT_EQ (calls.XreplacementFault (c.written, target), juce::String());
     }
 }
 
@@ -141,20 +117,13 @@ TEST (XReportFile, AFileWrittenElsewhereTakesTheTargetsPlaceOnTheDiskOrGoes)
     ASSERT_TRUE (target.replaceWithText ("old"));
     ASSERT_TRUE (complete.replaceWithText ("new"));
 
-    juce::StringArray calls;
-
     {
-        XFileCallRecorder recorder;
+        XFileCallRecorder calls;
         EXPECT_TRUE (XReportFile::XplaceFile (complete, target).wasOk());
-        calls = recorder.XcallsUnder (folder.folder());
+        EXPECT_EQ (calls.XreplacementFault (complete, target), juce::String());
     }
 
     EXPECT_EQ (target.loadFileAsString(), "new");
-    const auto renamed = calls.indexOf ("rename " + complete.getFullPathName() + " " + target.getFullPathName());
-    ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
-    EXPECT_GE (calls.indexOf ("sync " + complete.getFullPathName()), 0) << calls.joinIntoString ("\n");
-    EXPECT_LT (calls.indexOf ("sync " + complete.getFullPathName()), renamed) << calls.joinIntoString ("\n");
-    EXPECT_GT (calls.indexOf ("sync " + folder.folder().getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
 
     // Into a folder that is not there: refused, and the file written goes.
     ASSERT_TRUE (complete.replaceWithText ("new"));

@@ -55,11 +55,7 @@ TEST_F (XBackupArchiveTest, EachVersionOfTheProjectIsCompressedOnce)
         // Whole on the disk before it takes its name, and its name after.
         XFileCallRecorder recorder;
         ASSERT_TRUE (write());
-        const auto calls = recorder.XcallsUnder (folder);
-        const auto renamed = calls.indexOf ("rename " + folder.getChildFile ("temp_TempProjectXML.zip").getFullPathName() + " "
-                                            + archive.getFullPathName());
-        ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
-        EXPECT_GT (calls.indexOf ("sync " + folder.getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
+        EXPECT_EQ (recorder.XreplacementFault (folder.getChildFile ("temp_TempProjectXML.zip"), archive), juce::String());
     }
 
     EXPECT_EQ (entryText(), "<PROJECT>first</PROJECT>");

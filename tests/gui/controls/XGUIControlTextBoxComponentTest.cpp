@@ -324,10 +324,7 @@ TEST_F (XGUIControlTextBoxComponentTest, ScriptEditorLoadsAndSavesLuaFiles)
         // In one rename, on the disk before it, the folder after it.
         XFileCallRecorder recorder;
         view->buttonClicked (&view->xgetSaveButton());
-        const auto calls = recorder.XcallsUnder (folder);
-        const auto renamed = calls.indexOf ("rename " + folder.getChildFile ("temp_out.lua").getFullPathName() + " " + target.getFullPathName());
-        ASSERT_GE (renamed, 0) << calls.joinIntoString ("\n");
-        EXPECT_GT (calls.indexOf ("sync " + folder.getFullPathName(), false, renamed), renamed) << calls.joinIntoString ("\n");
+        EXPECT_EQ (recorder.XreplacementFault (folder.getChildFile ("temp_out.lua"), target), juce::String());
     }
 
     EXPECT_EQ (target.loadFileAsString(), "print('hi')\r\n");

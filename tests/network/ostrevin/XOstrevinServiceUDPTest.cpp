@@ -592,18 +592,14 @@ TEST_F (XOstrevinDeviceRoleTest, ComputerPanelDataIsStoredUnderSafeNamesOnly)
     // removing it first; a folder in its place is an old file not removed.
     const auto kept = folder.file ("ControlPanelConfig.xml");
     const auto frame = computerPanelData (0x8200, "ignored.xml", image);
-    juce::StringArray calls;
 
     {
         XFileCallRecorder recorder;
         EXPECT_EQ (0, handleRequest (frame, XOstrevinBytes::XreadUint32 (frame.data() + 21)).status);
-        calls = recorder.XcallsUnder (folder.folder());
+        EXPECT_EQ (recorder.XreplacementFault (folder.file ("temp_ControlPanelConfig.xml"), kept), juce::String());
     }
 
     EXPECT_EQ (image.size(), (size_t) kept.getSize());
-    EXPECT_FALSE (calls.contains ("remove " + kept.getFullPathName())) << calls.joinIntoString ("\n");
-    EXPECT_TRUE (calls.contains ("rename " + folder.file ("temp_ControlPanelConfig.xml").getFullPathName() + " "
-                                 + kept.getFullPathName())) << calls.joinIntoString ("\n");
 
     ASSERT_TRUE (kept.deleteFile());
     ASSERT_TRUE (kept.getChildFile ("inside").create().wasOk());
@@ -644,9 +640,8 @@ TEST_F (XOstrevinDeviceRoleTest, RenameSavesTheSystemDeviceAndFirmwareIsKeptWhol
 
     XFileCallRecorder recorder;
     const auto ended = handleRequest (command (38), 24);
-    const auto calls = recorder.XcallsUnder (folder.folder());
-    EXPECT_FALSE (calls.contains ("remove " + folder.file ("TempDigitalUpgradeReceiveBuffer").getFullPathName()))
-        << calls.joinIntoString ("\n");
+    EXPECT_EQ (recorder.XreplacementFault (folder.file ("TempDigitalUpgradeReceiveBuffer.incoming"),
+                                           folder.file ("TempDigitalUpgradeReceiveBuffer")), juce::String());
     EXPECT_EQ (0, ended.status);
     EXPECT_EQ (0x8026, ended.command());
     EXPECT_EQ (512, folder.file ("TempDigitalUpgradeReceiveBuffer").getSize());

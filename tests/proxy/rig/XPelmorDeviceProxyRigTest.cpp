@@ -145,10 +145,7 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     {
         XFileCallRecorder recorder;
         EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (local.getFullPathName())); }));
-        const auto calls = recorder.XcallsUnder (folder.folder());
-        EXPECT_FALSE (calls.contains ("remove " + local.getFullPathName())) << calls.joinIntoString ("\n");
-        EXPECT_TRUE (calls.contains ("rename " + folder.file ("temp_runtime.log").getFullPathName() + " " + local.getFullPathName()))
-            << calls.joinIntoString ("\n");
+        EXPECT_EQ (recorder.XreplacementFault (folder.file ("temp_runtime.log"), local), juce::String());
     }
 
     EXPECT_EQ (local.getSize(), 3000);

@@ -46,6 +46,34 @@ namespace
     {
         return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
     }
+
+    int recordedSync (int (*real) (int), int descriptor)
+    {
+        if (recording.load())
+        {
+            const int saved = errno;
+            record ("sync " + pathOf (descriptor));
+            errno = saved;
+        }
+
+        return real (descriptor);
+    }
+
+    int recordedRemoval (int (*real) (const char*), const char* path)
+    {
+        if (! recording.load())
+            return real (path);
+
+        const auto name = absolute (path);
+        const int result = real (path);
+        const int saved = errno;
+
+        if (result == 0)
+            record ("remove " + name);
+
+        errno = saved;
+        return result;
+    }
 }
 
 extern "C"
@@ -53,27 +81,13 @@ extern "C"
     int fsync (int descriptor)
     {
         static const auto real = next<int (*) (int)> ("fsync");
-
-        if (! recording.load())
-            return real (descriptor);
-
-        const int saved = errno;
-        record ("sync " + pathOf (descriptor));
-        errno = saved;
-        return real (descriptor);
+        return recordedSync (real, descriptor);
     }
 
     int fdatasync (int descriptor)
     {
         static const auto real = next<int (*) (int)> ("fdatasync");
-
-        if (! recording.load())
-            return real (descriptor);
-
-        const int saved = errno;
-        record ("sync " + pathOf (descriptor));
-        errno = saved;
-        return real (descriptor);
+        return recordedSync (real, descriptor);
     }
 
     int rename (const char* from, const char* to)
@@ -96,37 +110,13 @@ extern "C"
     int remove (const char* path)
     {
         static const auto real = next<int (*) (const char*)> ("remove");
-
-        if (! recording.load())
-            return real (path);
-
-        const auto name = absolute (path);
-        const int result = real (path);
-        const int saved = errno;
-
-        if (result == 0)
-            record ("remove " + name);
-
-        errno = saved;
-        return result;
+        return recordedRemoval (real, path);
     }
 
     int unlink (const char* path)
     {
         static const auto real = next<int (*) (const char*)> ("unlink");
-
-        if (! recording.load())
-            return real (path);
-
-        const auto name = absolute (path);
-        const int result = real (path);
-        const int saved = errno;
-
-        if (result == 0)
-            record ("remove " + name);
-
-        errno = saved;
-        return result;
+        return recordedRemoval (real, path);
     }
 }
 
@@ -158,4 +148,34 @@ juce::StringArray XFileCallRecorder::XcallsUnder (const juce::File& folder) cons
                 lines.add (line);
 
     return lines;
+}
+
+juce::String XFileCallRecorder::XreplacementFault (const juce::File& written, const juce::File& target) const
+{
+    const auto folder = target.getParentDirectory();
+    juce::StringArray calls;
+
+    // The calls that name either file or target's folder, which written need
+    // not lie in.
+    for (const auto& line : XcallsUnder (juce::File ("/")))
+        if (line.contains (written.getFullPathName()) || line.contains (target.getFullPathName())
+            || line == "sync " + folder.getFullPathName())
+            calls.add (line);
+
+    const auto renamed = calls.indexOf ("rename " + written.getFullPathName() + " " + target.getFullPathName());
+    const auto synced = calls.indexOf ("sync " + written.getFullPathName());
+    juce::StringArray lacking;
+
+    if (renamed < 0)
+        lacking.add ("the rename onto the target");
+    else if (synced < 0 || synced > renamed)
+        lacking.add ("the data synced before the rename");
+
+    if (renamed >= 0 && calls.indexOf ("sync " + folder.getFullPathName(), false, renamed) < 0)
+        lacking.add ("the folder synced after the rename");
+
+    if (calls.contains ("remove " + target.getFullPathName()))
+        lacking.add ("the old file kept until then");
+
+    return lacking.isEmpty() ? juce::String() : "lacking " + lacking.joinIntoString (", ") + " in:\n" + calls.joinIntoString ("\n");
 }

@@ -20,4 +20,11 @@ public:
 
     /** The lines recorded so far that name a path under folder. */
     juce::StringArray XcallsUnder (const juce::File& folder) const;
+
+    /** What the calls so far lack of a safe replacement of target by the
+        complete file written: written's data synced, then written renamed
+        onto target, then target's folder synced, and target never removed.
+        Empty when they lack nothing; otherwise what is lacking, and the
+        calls that name either file or the folder. */
+    juce::String XreplacementFault (const juce::File& written, const juce::File& target) const;
 };
