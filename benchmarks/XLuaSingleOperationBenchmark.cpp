@@ -23,16 +23,22 @@ namespace
     /** The script block's limits, as its host keeps them. */
     struct XScriptBlockBudget final : XLuaSandbox::XBudget
     {
-        XScriptBlockBudget() { meter.XrestartAt (startMs); }
+        XLuaSandbox::XCallLimit XbeginCall() override
+        {
+            instructions = 0;
+            meter.XrestartAt (startMs);
+            return { startMs, 2000.0 };
+        }
 
-        const char* XcheckBudget (long long ran) override
+        const char* XcheckBudget (long long ran, bool ended) override
         {
             instructions += ran;
 
             if (instructions > 20'000'000)
                 return "script ran too long (more than 20000000 instructions)";
 
-            return meter.XgetMilliseconds() - startMs <= 2000.0 ? nullptr : "script ran too long (more than 2000 ms of processor time)";
+            return ! ended && meter.XgetMilliseconds() - startMs <= 2000.0 ? nullptr
+                                                                          : "script ran too long (more than 2000 ms of processor time)";
         }
 
         XThreadCPUMeter meter;
@@ -45,15 +51,20 @@ namespace
         "coroutines/ten_coroutines.lua", "coroutines/coroutines_to_the_memory_limit.lua", "costly/ephemeron_chain.lua",
         "costly/table_sort_long_strings.lua",
         "costly/compare_long_strings.lua", "costly/arithmetic_on_long_string.lua",
+        "unhooked/handler_that_loops.lua", "unhooked/handler_that_catches_and_loops.lua",
+        "unhooked/coroutine_with_a_looping_handler.lua", "unhooked/utf8_iterator_on_continuation_bytes.lua",
+        "unhooked/gotos_and_labels_loaded.lua", "unhooked/or_chain_loaded.lua",
     };
 
     /** Runs text in state once; the error text, or "no error". */
     std::string xLuaBenchRun (XLuaSandbox& sandbox, const std::string& text)
     {
         auto* state = sandbox.XgetState();
-        sandbox.XresetHook();
+        sandbox.XbeginCall();
+        const bool ran = sandbox.XloadText (text.data(), text.size(), "=bench") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
+        sandbox.XendCall();
 
-        if (sandbox.XloadText (text.data(), text.size(), "=bench") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK)
+        if (ran)
             return "no error";
 
         std::string error = lua_tostring (state, -1) != nullptr ? lua_tostring (state, -1) : "(not text)";
@@ -77,7 +88,6 @@ namespace
         {
             XLuaDriverCPUBudget driverBudget (2000, [] { return false; });
             XScriptBlockBudget blockBudget;
-            driverBudget.XbeginCallback();
             XLuaSandbox sandbox (driver ? XLuaSandbox::XLibraries::driver : XLuaSandbox::XLibraries::scriptBlock,
                                  (driver ? 64u : 32u) << 20, driver ? static_cast<XLuaSandbox::XBudget*> (&driverBudget) : &blockBudget,
                                  driver ? 10000 : 1000);
@@ -119,6 +129,8 @@ namespace
           "A = string.rep ('x', 16 << 20) B = string.rep ('x', 16 << 20) L = {} for i = 1, 200 do L[i] = i % 2 == 0 and A or B end",
           "table.sort (L)" },
         { "string.format of a 20 MiB string", "S = string.rep ('x', 20 << 20)", "local t = string.format ('%s', S)" },
+        { "utf8.codes' iterator over 16 MiB of continuation bytes", "S = string.rep ('\\x80', 16 << 20) F = utf8.codes ('')",
+          "F (S, 1)" },
     };
 
     void BM_LuaSingleOperation (benchmark::State& state)

@@ -168,6 +168,7 @@ void XLuaDeviceDriverProcessor::xsignalStop()
     queue.XrequestStop();
     signalThreadShouldExit();
     notify();   // wakes an XSleep
+    XLuaWatchdog::XlookNow();   // interrupts the Lua code running, whatever it runs
 }
 
 bool XLuaDeviceDriverProcessor::XstopProcessor (int timeoutMs)
@@ -311,16 +312,23 @@ void XLuaDeviceDriverProcessor::xstart()
     // Lua's messages then say "<driver>:12: ..." rather than quoting the script's first line.
     const auto chunkName = "=" + (driverName.isNotEmpty() ? driverName : juce::String ("Lua driver")).toStdString();
 
-    if (sandbox->XloadText (text, length, chunkName.c_str()) != LUA_OK)
+    // The load is a call of its own: a chunk can take the parser as long as
+    // a loop takes the virtual machine.
+    sandbox->XbeginCall();
+    const int loaded = sandbox->XloadText (text, length, chunkName.c_str());
+    sandbox->XendCall();
+
+    if (loaded != LUA_OK)
     {
         xcallFailed (C_loadErrorHead, nullptr);
         return;
     }
 
-    sandbox->XresetHook();
-    budget.XbeginCallback();
+    sandbox->XbeginCall();
+    const int ran = lua_pcall (state, 0, 0, 0);
+    sandbox->XendCall();
 
-    if (lua_pcall (state, 0, 0, 0) != LUA_OK)
+    if (ran != LUA_OK)
     {
         xcallFailed (C_runErrorHead, nullptr);
         return;
@@ -401,13 +409,13 @@ std::vector<XLuaDriverCall::XEntry> XLuaDeviceDriverProcessor::xparameterTable()
 bool XLuaDeviceDriverProcessor::xcall (XCall& call, const char* unknownError, const char* head)
 {
     auto* state = sandbox->XgetState();
-    sandbox->XresetHook();
-    budget.XbeginCallback();
-
+    sandbox->XbeginCall();
     lua_pushcfunction (state, &xLuaDriverCallGlobal);
     lua_pushlightuserdata (state, &call);
+    const int status = lua_pcall (state, 1, 0, 0);
+    sandbox->XendCall();
 
-    if (lua_pcall (state, 1, 0, 0) == LUA_OK)
+    if (status == LUA_OK)
     {
         lua_settop (state, 0);
         budget.XcallEnded (true);

@@ -25,14 +25,21 @@ bool XLuaDriverCPUBudget::XcallEnded (bool succeeded) noexcept
     return ++overruns >= C_haltOverruns;
 }
 
-const char* XLuaDriverCPUBudget::XcheckBudget (long long)
+XLuaSandbox::XCallLimit XLuaDriverCPUBudget::XbeginCall()
+{
+    XbeginCallback();
+    return { callbackStartMs, (double) cpuMs };
+}
+
+const char* XLuaDriverCPUBudget::XcheckBudget (long long, bool ended)
 {
     if (stopRequested())
         return "Lua driver stopped";
 
+    // The watchdog reads the clock afresh; the meter may be a moment behind.
     const double used = meter.XgetMilliseconds() - callbackStartMs;
 
-    if (used <= (double) cpuMs)
+    if (used <= (double) cpuMs && ! ended)
         return nullptr;
 
     limitHit = true;

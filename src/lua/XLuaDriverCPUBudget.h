@@ -9,11 +9,12 @@
 /**
     The CPU limit of one Lua driver's callbacks, as the sandbox's budget.
 
-    Each callback starts its count with XbeginCallback; the sandbox's checks
-    then fail the running code once the callback has used more than the
-    limit of the thread's CPU time, or at once when stopRequested says the
-    driver is asked to stop. Three callbacks in a row that failed over the
-    limit call for a halt (XcallEnded).
+    Each callback starts its count with XbeginCallback (the sandbox's
+    XbeginCall); the sandbox's checks then fail the running code once the
+    callback has used more than the limit of the thread's CPU time, or at
+    once when stopRequested says the driver is asked to stop, and the
+    watchdog holds it to both inside a single operation. Three callbacks in
+    a row that failed over the limit call for a halt (XcallEnded).
 
     The driver's thread only; stopRequested may be read from any thread.
 */
@@ -41,7 +42,9 @@ public:
     /** True when the current callback ran over the limit. */
     bool XisLimitHit() const noexcept             { return limitHit; }
 
-    const char* XcheckBudget (long long instructions) override;
+    XLuaSandbox::XCallLimit XbeginCall() override;
+    const char* XcheckBudget (long long instructions, bool ended) override;
+    bool XisStopRequested() const override            { return stopRequested(); }
 
 private:
     const int cpuMs;

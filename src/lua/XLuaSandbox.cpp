@@ -114,11 +114,20 @@ XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int pe
 
     lua_settop (state, 0);
 
-    XresetHook();
+    // The budget may be its owner, still being made: it is first asked at
+    // the first call.
+    if (budget != nullptr)
+    {
+        watch = std::make_unique<XLuaWatchdog::XWatch> (state, [b = budget] { return b->XisStopRequested(); });
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+    }
 }
 
 XLuaSandbox::~XLuaSandbox()
 {
+    // No interrupt reaches the state once the watch is gone.
+    watch.reset();
+
     if (state != nullptr)
         lua_close (state);
 
@@ -131,12 +140,27 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
     return s != nullptr ? xLuaSandboxOf (s) : nullptr;
 }
 
-void XLuaSandbox::XresetHook()
+void XLuaSandbox::XbeginCall()
 {
     workSinceCheck = 0;
 
-    if (state != nullptr && budget != nullptr)
-        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+    if (state == nullptr || budget == nullptr)
+        return;
+
+    const auto limit = budget->XbeginCall();
+
+    if (limit.limitMs >= 0.0)
+        watch->XbeginCall (limit.startMs, limit.limitMs);
+    else
+        lua_interrupt (state, 0);
+
+    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+}
+
+void XLuaSandbox::XendCall()
+{
+    if (watch != nullptr)
+        watch->XendCall();
 }
 
 const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
@@ -148,16 +172,24 @@ const char* XLuaSandbox::XspendWork (lua_State* s, long long steps)
 
     self->workSinceCheck += juce::jmax (0LL, steps);
 
-    while (self->workSinceCheck >= self->hookPeriod)
-    {
-        self->workSinceCheck -= self->hookPeriod;
+    // A call the watchdog ended ends here, before the library function
+    // goes on with its work.
+    const bool ended = lua_isinterrupted (s) != 0;
 
-        if (const char* refusal = self->budget->XcheckBudget (self->hookPeriod))
+    while (self->workSinceCheck >= self->hookPeriod || ended)
+    {
+        const long long checked = juce::jmin (self->workSinceCheck, (long long) self->hookPeriod);
+        self->workSinceCheck -= checked;
+
+        if (const char* refusal = self->budget->XcheckBudget (checked, ended))
         {
             self->workSinceCheck = 0;
-            self->xfailEveryInstruction (s);
+            self->xendCall (s);
             return refusal;
         }
+
+        if (ended)
+            break;
     }
 
     return nullptr;
@@ -247,7 +279,7 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
     if (self == nullptr || self->budget == nullptr)
         return;
 
-    const char* refusal = self->budget->XcheckBudget (lua_gethookcount (s));
+    const char* refusal = self->budget->XcheckBudget (lua_gethookcount (s), lua_isinterrupted (s) != 0);
 
     if (refusal == nullptr)
     {
@@ -258,16 +290,19 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
         return;
     }
 
-    self->xfailEveryInstruction (s);
+    self->xendCall (s);
 
     // Nothing with a destructor lives here: the error leaves by a long jump.
     luaL_error (s, "%s", refusal);
 }
 
-void XLuaSandbox::xfailEveryInstruction (lua_State* running)
+void XLuaSandbox::xendCall (lua_State* running)
 {
-    // Here and in the main thread: a pcall that catches one failure meets the
-    // next at once, and the error reaches the host's own protected call.
+    // Interrupted, the state runs no handler of the error, and pcall,
+    // xpcall, load and coroutine.resume pass it on to the host's own
+    // protected call. Should any code of the call run on all the same,
+    // each of its instructions fails too, here and in the main thread.
+    lua_interrupt (state, 1);
     lua_sethook (running, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
 
     if (running != state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XLuaMemoryPool.h"
+#include "XLuaWatchdog.h"
 
 #include <juce_core/juce_core.h>
 
@@ -26,23 +27,28 @@ struct lua_State;
       its limit, or the pool of all states (XLuaMemoryPool) past its bound;
       the script sees Lua's "not enough memory" error. It only counts: it
       never reaches into a thread.
-    - Time: a count hook asks the budget every hookPeriod instructions. The
-      project's Lua (third_party/lua5.3) counts the work of an instruction
-      that reads, copies or moves in proportion to its operands (a comparison
-      or concatenation of long strings, a resize of a table) as that many
-      instructions, and hashes with a key of each state's own, so that the
-      instructions between two checks do about the period's worth of work at
-      most, whatever the script built (the last of them aside, which one
-      check follows: a resize of the largest table a driver may hold takes
-      some 80 ms). When the budget answers with a text, the running
-      code fails with that text, and from then on every instruction fails the
-      same way, so a script that catches the error with pcall cannot go on.
-      XresetHook ends that for the next call. The hook never fires inside a
-      C function, so every library function whose work is not one
-      instruction's counts it through XspendWork: pattern matching and rep
-      are XLuaStringLibrary's, the table functions that loop over a range the
-      script names XLuaTableLibrary's, and the rest (load's parse among them)
-      are metered by XLuaMeteredFunctions.
+    - Time: each call runs between XbeginCall and XendCall. A count hook
+      asks the budget every hookPeriod instructions. The project's Lua
+      (third_party/lua5.3) counts the work of an instruction that reads,
+      copies or moves in proportion to its operands (a comparison or
+      concatenation of long strings, a resize of a table, the walks of the
+      parser) as that many instructions, and hashes with a key of each
+      state's own, so that the instructions between two checks do about the
+      period's worth of work at most, whatever the script built. A call's
+      processor time is also held by the clock: the budget gives each call a
+      limit, and the watchdog (XLuaWatchdog) interrupts the state once the
+      call has used it, or once the budget says it is to stop, whatever the
+      instruction running, so the hook comes before the next one (and inside
+      the parser). When the budget answers with a text, or the state is
+      interrupted, the call is over: the running code fails with the
+      budget's text, no message handler runs, and pcall, xpcall, load and
+      coroutine.resume pass the error on, so it reaches the host's own
+      protected call. The hook never fires inside a C function, so every
+      library function whose work is not one instruction's counts it through
+      XspendWork: pattern matching and rep are XLuaStringLibrary's, the
+      table functions that loop over a range the script names
+      XLuaTableLibrary's, and the rest (load's parse among them) are metered
+      by XLuaMeteredFunctions; the patch's header lists them all.
 
     Lua reports errors by a long jump. Code that calls the Lua API for a
     sandbox keeps no object with a destructor alive across a call that may
@@ -63,23 +69,42 @@ public:
         driver         ///< those, coroutine and os.time, os.clock, os.date
     };
 
+    /** The processor time a call may use: limitMs from startMs on the
+        calling thread's clock (XThreadCPUClock::XgetThreadMilliseconds). */
+    struct XCallLimit
+    {
+        double startMs = 0.0;
+        double limitMs = -1.0;      ///< negative: no limit by the clock
+    };
+
     /** Asked by the count hook whether the running code may go on. */
     class XBudget
     {
     public:
         virtual ~XBudget() = default;
 
+        /** A call begins on the calling thread: the count starts again. The
+            processor time the watchdog lets it use; none by default. */
+        virtual XCallLimit XbeginCall()                 { return {}; }
+
         /** Null to go on; otherwise the error text the running code fails with.
             The text must live until the next call. instructions: about how
             many instructions (or their worth of library work) ran since the
-            last check. */
-        virtual const char* XcheckBudget (long long instructions) = 0;
+            last check. ended: the call is over already (the watchdog found it
+            past its limit or to stop, or an earlier check refused): the
+            answer must then be a refusal. */
+        virtual const char* XcheckBudget (long long instructions, bool ended) = 0;
+
+        /** True while the call in progress is asked to end at once, whatever
+            its time. Any thread: the watchdog asks. */
+        virtual bool XisStopRequested() const           { return false; }
     };
 
     /** Makes the state; XisReady tells whether that worked. budget (not
-        owned, may be null) is asked every hookPeriod instructions. The state
-        holds at most maxBytes, and at most its share of pool (null: no pool),
-        from which it takes what it holds. */
+        owned, may be null; it must outlive the sandbox) is asked every
+        hookPeriod instructions. The state holds at most maxBytes, and at
+        most its share of pool (null: no pool), from which it takes what it
+        holds. */
     XLuaSandbox (XLibraries libraries, size_t maxBytes, XBudget* budget, int hookPeriod,
                  std::shared_ptr<XLuaMemoryPool> pool = XLuaMemoryPool::XgetProcessPool());
     ~XLuaSandbox();
@@ -98,9 +123,13 @@ public:
         failure the error value is on the stack. */
     int XloadText (const char* text, size_t length, const char* chunkName);
 
-    /** Gives the state its hook period again, after a refusal too; before
-        each call. */
-    void XresetHook();
+    /** Before each call: the budget's count starts again, the state gets
+        its hook period back, after a refusal too, and the watchdog holds
+        the call to the budget's limit. */
+    void XbeginCall();
+
+    /** After each call: the watchdog lets the state be. */
+    void XendCall();
 
     /** Counts work done inside a C function, where the count hook never
         fires, as if it were that many instructions: the budget is asked
@@ -145,9 +174,9 @@ private:
         what it holds. */
     void xgiveSpareToPool();
 
-    /** After a refusal: every instruction of state, and of the main state,
-        fails from now on. */
-    void xfailEveryInstruction (lua_State* running);
+    /** After a refusal: the call is over (lua_interrupt), and every
+        instruction of running, and of the main state, fails from now on. */
+    void xendCall (lua_State* running);
 
     lua_State* state = nullptr;
     const std::shared_ptr<XLuaMemoryPool> pool;
@@ -157,6 +186,7 @@ private:
     XBudget* const budget;
     const int hookPeriod;
     long long workSinceCheck = 0;
+    std::unique_ptr<XLuaWatchdog::XWatch> watch;   ///< with a budget only
 
     JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
 };

@@ -128,7 +128,14 @@ void XLuaScriptHost::XinstallSeam()
     XCTLScriptHost::XinstallMaker ([] { return std::make_unique<XLuaScriptHost>(); });
 }
 
-const char* XLuaScriptHost::XcheckBudget (long long ranInstructions)
+XLuaSandbox::XCallLimit XLuaScriptHost::XbeginCall()
+{
+    instructions = 0;
+    cpuMeter.XrestartAt (runStartMs);
+    return { runStartMs, C_maxProcessorMs };
+}
+
+const char* XLuaScriptHost::XcheckBudget (long long ranInstructions, bool ended)
 {
     instructions += ranInstructions;
 
@@ -137,8 +144,9 @@ const char* XLuaScriptHost::XcheckBudget (long long ranInstructions)
 
     // Work in proportion to an instruction's operands counts as instructions
     // too, at a rate of bytes per instruction; what reads its bytes slower
-    // than that (a comparison in a slow locale) the run's processor time bounds.
-    return cpuMeter.XgetMilliseconds() - runStartMs <= C_maxProcessorMs ? nullptr : xLuaScriptHostTooSlow;
+    // than that (a comparison in a slow locale) the run's processor time
+    // bounds, which the watchdog holds inside one operation too.
+    return ! ended && cpuMeter.XgetMilliseconds() - runStartMs <= C_maxProcessorMs ? nullptr : xLuaScriptHostTooSlow;
 }
 
 juce::String XLuaScriptHost::xpopErrorText()
@@ -149,6 +157,15 @@ juce::String XLuaScriptHost::xpopErrorText()
 }
 
 void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& inputPins,
+                           const std::vector<Value>& inputValues, const std::vector<Pin>& outputPins,
+                           Outcome& outcome)
+{
+    sandbox->XbeginCall();
+    xrun (script, inputPins, inputValues, outputPins, outcome);
+    sandbox->XendCall();
+}
+
+void XLuaScriptHost::xrun (const juce::String& script, const std::vector<Pin>& inputPins,
                            const std::vector<Value>& inputValues, const std::vector<Pin>& outputPins,
                            Outcome& outcome)
 {
@@ -182,9 +199,6 @@ void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& i
         return;
     }
 
-    instructions = 0;
-    cpuMeter.XrestartAt (runStartMs);
-    sandbox->XresetHook();
     const char* text = script.toRawUTF8();
 
     if (sandbox->XloadText (text, std::strlen (text), text) != LUA_OK)

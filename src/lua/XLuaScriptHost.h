@@ -14,9 +14,10 @@
     a script leaves stay for its next run.
 
     A run that executes more than C_maxInstructions virtual-machine
-    instructions (the work of library functions counted as instructions, see
-    XLuaSandbox), uses more than C_maxProcessorMs of its thread's processor
-    time, or makes the state hold more than C_maxBytes (or more than the
+    instructions (the work of library functions and of the parser counted
+    as instructions, see XLuaSandbox), uses more than C_maxProcessorMs of its
+    thread's processor time (held by the clock, inside a single operation
+    too), or makes the state hold more than C_maxBytes (or more than the
     pool of all Lua states, XLuaMemoryPool, has left), fails as a call
     error. Every step that can raise a Lua error (building the input
     table, the call, converting the results, reading the output fields with
@@ -48,8 +49,15 @@ public:
     size_t XgetUsedBytes() const noexcept           { return sandbox->XgetUsedBytes(); }
 
 private:
+    /** The run's count starts; its limit of processor time. */
+    XLuaSandbox::XCallLimit XbeginCall() override;
+
     /** Counts the instructions of the run; refuses once it is over its limit. */
-    const char* XcheckBudget (long long ranInstructions) override;
+    const char* XcheckBudget (long long ranInstructions, bool ended) override;
+
+    /** The run between the sandbox's XbeginCall and XendCall. */
+    void xrun (const juce::String& script, const std::vector<Pin>& inputPins, const std::vector<Value>& inputValues,
+               const std::vector<Pin>& outputPins, Outcome& outcome);
 
     /** The error value on top of the stack as text (string or number), popped. */
     juce::String xpopErrorText();

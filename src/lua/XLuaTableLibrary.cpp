@@ -266,6 +266,9 @@ int XLuaTableLibrary::xconcat (lua_State* state)
         xLuaTableAddField (state, buffer, i);
 
     luaL_pushresult (&buffer);
+    // The bytes copied: a few elements of long strings make a result of
+    // the state's whole memory.
+    xLuaTableSpend (state, (int) juce::jmin ((size_t) INT_MAX, lua_rawlen (state, -1) / C_bytesPerStep));
     return 1;
 }
 

@@ -12,8 +12,8 @@ struct lua_State;
     table.move ({}, 1, 1 << 50, 1) moves nothing 2^50 times, and insert and
     remove on a table whose __len answers 2^50 shift that many elements. These
     keep Lua 5.3's interface, results and error texts, and count each element
-    they read, write or compare (and the bytes of two strings sort compares)
-    through XLuaSandbox::XspendWork; when the
+    they read, write or compare (and the bytes of two strings sort compares,
+    and of the text concat gives) through XLuaSandbox::XspendWork; when the
     budget refuses, the call fails with the budget's text, and the state fails
     from then on as after a refusal of the count hook. In a state that is no
     sandbox they run unbounded.
@@ -30,7 +30,8 @@ public:
     static constexpr int C_stepsPerElement = 4;
     static constexpr int C_stepsPerConcatenated = 16;
 
-    /** Bytes of two strings sort compares per step, on top of the element's. */
+    /** Bytes of two strings sort compares, or of the text concat gives,
+        per step, on top of the element's. */
     static constexpr int C_bytesPerStep = 64;
 
 private:

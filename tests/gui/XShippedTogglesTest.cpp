@@ -1,7 +1,8 @@
-// Every toggle of every shipped panel, module panels and third-party device
-// panels alike, read from the bytes the program embeds and painted off and on
-// as an operated panel shows it: the two states paint apart and each caption
-// stands whole in its button.
+// Every toggle and momentary button of every shipped panel, module panels and
+// third-party device panels alike, read from the bytes the program embeds and
+// painted as an operated panel shows it: a toggle's two states paint apart, a
+// momentary button shows its caption while held, and each caption stands
+// whole in its button.
 
 #include "XModulePanelTestSupport.h"
 
@@ -43,18 +44,37 @@ namespace
         view->XinstantiateGUIChildObject();
         view->XconnectOfflineDataValueMode();
 
-        button->displayRawValue = view->minimum;
-        const auto off = shippedTogglesPaint (*view);
-        button->displayRawValue = view->maximum;
-        const auto on = shippedTogglesPaint (*view);
+        // A caption of one word ("Up", or "Open" changed to "Closed") takes a
+        // few hundred pixels of a 30 px high button.
+        constexpr int captionPixels = 40;
 
-        // A caption of one word changed ("Open" and "Closed") differs in a few
-        // hundred pixels of a 30 px high button.
-        const int differing = differingPixels (off, on);
+        if (XGUIControlButtonComponent::XisMomentaryType (view->buttonType))
+        {
+            // Held: pressed, at the value a press writes.
+            view->pressed = true;
+            button->displayRawValue = button->reverse ? view->minimum : view->maximum;
+            const auto held = shippedTogglesPaint (*view);
+            const auto offText = button->offText, onText = button->onText;
+            button->offText = button->onText = {};
+            const int differing = differingPixels (held, shippedTogglesPaint (*view));
+            button->offText = offText;
+            button->onText = onText;
 
-        if (differing < 40)
-            faults.add ("\"" + button->offText + "\" and \"" + button->onText + "\" look the same off and on ("
-                        + juce::String (differing) + " of " + juce::String (off.getWidth() * off.getHeight()) + " pixels differ)");
+            if (differing < captionPixels)
+                faults.add ("shows no caption while held (" + juce::String (differing) + " pixels are its caption's)");
+        }
+        else
+        {
+            button->displayRawValue = view->minimum;
+            const auto off = shippedTogglesPaint (*view);
+            button->displayRawValue = view->maximum;
+            const auto on = shippedTogglesPaint (*view);
+            const int differing = differingPixels (off, on);
+
+            if (differing < captionPixels)
+                faults.add ("\"" + button->offText + "\" and \"" + button->onText + "\" look the same off and on ("
+                            + juce::String (differing) + " of " + juce::String (off.getWidth() * off.getHeight()) + " pixels differ)");
+        }
 
         for (const auto& caption : view->XgetDrawnTexts())
             if (! caption.XfitsWhole())
@@ -64,11 +84,14 @@ namespace
         return faults;
     }
 
-    /** The toggles (the kinds that switch between two states) among element
-        and its children, each with the name a report gives it. */
+    /** The toggles and momentary buttons (the kinds that show two states)
+        among element and its children. */
     void shippedTogglesOf (const juce::XmlElement& element, std::vector<const juce::XmlElement*>& found)
     {
-        if (element.hasAttribute ("BUTTON_TYPE") && XGUIControlButtonComponent::XisToggleType (element.getIntAttribute ("BUTTON_TYPE")))
+        const auto type = element.getIntAttribute ("BUTTON_TYPE");
+
+        if (element.hasAttribute ("BUTTON_TYPE")
+            && (XGUIControlButtonComponent::XisToggleType (type) || XGUIControlButtonComponent::XisMomentaryType (type)))
             found.push_back (&element);
 
         for (auto* child : element.getChildIterator())
@@ -76,7 +99,7 @@ namespace
     }
 }
 
-TEST (XShippedToggles, EveryToggleOfEveryShippedPanelPaintsItsOffAndOnStatesApartWithItsCaptionsWhole)
+TEST (XShippedToggles, EveryToggleOfEveryShippedPanelPaintsItsOffAndOnStatesApartAndEveryMomentaryButtonKeepsItsCaptionHeld)
 {
     XGalleryScope scope;
     ASSERT_TRUE (scope.loaded);
@@ -87,7 +110,7 @@ TEST (XShippedToggles, EveryToggleOfEveryShippedPanelPaintsItsOffAndOnStatesApar
     juce::LookAndFeel::setDefaultLookAndFeel (&look);
 
     juce::StringArray faults;
-    int files = 0, toggles = 0;
+    int files = 0, toggles = 0, momentary = 0;
 
     for (const auto* folder : { "panels", "thirdparty" })
     {
@@ -115,7 +138,7 @@ TEST (XShippedToggles, EveryToggleOfEveryShippedPanelPaintsItsOffAndOnStatesApar
 
             for (const auto* element : found)
             {
-                ++toggles;
+                ++(XGUIControlButtonComponent::XisMomentaryType (element->getIntAttribute ("BUTTON_TYPE")) ? momentary : toggles);
 
                 for (const auto& fault : shippedToggleFaults (*element))
                     faults.add (name + ": \"" + element->getStringAttribute ("NAME", element->getStringAttribute ("CTRL_DESC")) + "\" at "
@@ -128,5 +151,6 @@ TEST (XShippedToggles, EveryToggleOfEveryShippedPanelPaintsItsOffAndOnStatesApar
 
     EXPECT_GT (files, 250);
     EXPECT_GE (toggles, 560);
+    EXPECT_GE (momentary, 24);
     EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
 }

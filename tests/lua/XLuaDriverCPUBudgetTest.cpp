@@ -23,11 +23,11 @@ TEST (XLuaDriverCPUBudget, AStopRequestFailsTheRunningCodeAtItsNextCheck)
     std::atomic<bool> stop { false };
     XLuaDriverCPUBudget budget (1000, [&stop] { return stop.load(); });
     budget.XbeginCallback();
-    EXPECT_EQ (budget.XcheckBudget (10000), nullptr);
+    EXPECT_EQ (budget.XcheckBudget (10000, false), nullptr);
 
     stop = true;
-    ASSERT_NE (budget.XcheckBudget (10000), nullptr);
-    EXPECT_STREQ (budget.XcheckBudget (10000), "Lua driver stopped");
+    ASSERT_NE (budget.XcheckBudget (10000, false), nullptr);
+    EXPECT_STREQ (budget.XcheckBudget (10000, false), "Lua driver stopped");
 
     // Being stopped is no overrun of the limit.
     EXPECT_FALSE (budget.XisLimitHit());
@@ -61,15 +61,27 @@ TEST (XLuaDriverCPUBudget, ThreeCallbacksInARowOverTheLimitCallForAHalt)
         if (step.overrun)
         {
             xBurnCPU (5.0);
-            ASSERT_NE (budget.XcheckBudget (10000), nullptr) << step.name;
-            EXPECT_TRUE (juce::String (budget.XcheckBudget (10000)).contains ("CPU time limit of 2 ms")) << step.name;
+            ASSERT_NE (budget.XcheckBudget (10000, false), nullptr) << step.name;
+            EXPECT_TRUE (juce::String (budget.XcheckBudget (10000, false)).contains ("CPU time limit of 2 ms")) << step.name;
         }
         else
         {
-            EXPECT_EQ (budget.XcheckBudget (10000), nullptr) << step.name;
+            EXPECT_EQ (budget.XcheckBudget (10000, false), nullptr) << step.name;
         }
 
         EXPECT_EQ (budget.XisLimitHit(), step.overrun) << step.name;
         EXPECT_EQ (budget.XcallEnded (step.succeeded), step.halt) << step.name;
     }
+}
+
+TEST (XLuaDriverCPUBudget, ACallTheWatchdogEndedIsRefusedAsOverItsLimit)
+{
+    // The watchdog reads the thread's clock afresh; the budget's meter may be
+    // a moment behind and still see time left.
+    XLuaDriverCPUBudget budget (1000, [] { return false; });
+    const auto limit = budget.XbeginCall();
+    EXPECT_EQ (limit.limitMs, 1000.0);
+    EXPECT_EQ (budget.XcheckBudget (10000, false), nullptr);
+    EXPECT_TRUE (juce::String (budget.XcheckBudget (10000, true)).contains ("CPU time limit of 1000 ms"));
+    EXPECT_TRUE (budget.XisLimitHit());
 }

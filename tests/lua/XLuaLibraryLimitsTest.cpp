@@ -167,10 +167,10 @@ namespace
     /** Counts instructions as the script block's host does, and refuses past 20 million. */
     struct XInstructionBudget final : XLuaSandbox::XBudget
     {
-        const char* XcheckBudget (long long ran) override
+        const char* XcheckBudget (long long ran, bool ended) override
         {
             instructions += ran;
-            return instructions <= 20'000'000 ? nullptr : "out of instructions";
+            return instructions <= 20'000'000 && ! ended ? nullptr : "out of instructions";
         }
 
         long long instructions = 0;
@@ -179,7 +179,7 @@ namespace
     /** Counts the instructions (and their worth of work) the checks saw, and never refuses. */
     struct XCountingBudget final : XLuaSandbox::XBudget
     {
-        const char* XcheckBudget (long long instructions) override   { counted += instructions; return nullptr; }
+        const char* XcheckBudget (long long instructions, bool) override   { counted += instructions; return nullptr; }
         long long counted = 0;
     };
 }
@@ -209,7 +209,7 @@ TEST (XLuaLibraryLimits, EverydayWorkStaysWellWithinTheScriptBlocksBudget)
         XLuaSandbox sandbox (XLuaSandbox::XLibraries::scriptBlock, 32u * 1024u * 1024u, &budget, 1000);
         ASSERT_TRUE (sandbox.XisReady());
         auto* state = sandbox.XgetState();
-        sandbox.XresetHook();
+        sandbox.XbeginCall();
 
         const bool ran = sandbox.XloadText (script, std::strlen (script), "=everyday") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
         EXPECT_TRUE (ran) << lua_tostring (state, -1);
@@ -239,7 +239,7 @@ TEST (XLuaLibraryLimits, KeysThatLuasOwnHashChainsAreLookedUpWithoutReadingTheCh
         XLuaSandbox sandbox (libraries, 32u * 1024u * 1024u, &budget, period);
         ASSERT_TRUE (sandbox.XisReady());
         auto* state = sandbox.XgetState();
-        sandbox.XresetHook();
+        sandbox.XbeginCall();
 
         const bool ran = sandbox.XloadText (script, std::strlen (script), "=chain") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
         EXPECT_TRUE (ran) << lua_tostring (state, -1);
@@ -286,8 +286,43 @@ TEST (XLuaLibraryLimits, SortCountsTheBytesOfTheStringsItCompares)
     XLuaSandbox sandbox (XLuaSandbox::XLibraries::driver, 32u * 1024u * 1024u, &budget, 1000);
     ASSERT_TRUE (sandbox.XisReady());
     auto* state = sandbox.XgetState();
-    sandbox.XresetHook();
+    sandbox.XbeginCall();
     ASSERT_TRUE (sandbox.XloadText (script, std::strlen (script), "=sort") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK)
         << lua_tostring (state, -1);
     EXPECT_GE (budget.counted, 1000LL * 2 * (1 << 20) / XLuaTableLibrary::C_bytesPerStep);
+}
+
+TEST (XLuaLibraryLimits, ANewLongKeyCountsTheBytesItsHashReadsAsAConcatenationDoes)
+{
+    // A long string is hashed when it first becomes a key, every byte of
+    // it: as much work as the concatenation that made it, which brings the
+    // count hook before the next instruction once it passes the hook's
+    // period. Each of the second script's keys then brings the hook once
+    // more than the first script's loop does; before, it counted a few
+    // instructions.
+    constexpr int period = 1000, keys = 100;
+    const char* const scripts[] = {
+        "local s, t = string.rep ('k', 1 << 16), {} for i = 1, 100 do local k = s .. i end",
+        "local s, t = string.rep ('k', 1 << 16), {} for i = 1, 100 do local k = s .. i t[k] = true end",
+    };
+
+    // The script block's and a driver's sandbox.
+    for (const auto libraries : { XLuaSandbox::XLibraries::scriptBlock, XLuaSandbox::XLibraries::driver })
+    {
+        long long counted[2] = {};
+
+        for (int i = 0; i < 2; ++i)
+        {
+            XCountingBudget budget;
+            XLuaSandbox sandbox (libraries, 32u * 1024u * 1024u, &budget, period);
+            ASSERT_TRUE (sandbox.XisReady());
+            auto* state = sandbox.XgetState();
+            sandbox.XbeginCall();
+            ASSERT_TRUE (sandbox.XloadText (scripts[i], std::strlen (scripts[i]), "=key") == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK)
+                << lua_tostring (state, -1);
+            counted[i] = budget.counted;
+        }
+
+        EXPECT_GE (counted[1] - counted[0], (long long) period * keys * 9 / 10) << counted[0] << " " << counted[1];
+    }
 }

@@ -4,7 +4,17 @@
 
 #include <algorithm>
 
-using XLuaSandboxTest = XLuaDriverTest;
+class XLuaSandboxTest : public XLuaDriverTest
+{
+protected:
+    /** Runs each fixture of fixtureFolder in a driver at the default CPU
+        limit: it must end with one of its errors after at most half a
+        second of the program's processor time past the limit; then again
+        far from its limit, stopped in the middle: the unregistering returns
+        within a second, and no thread is left. */
+    void expectEachEndsWithinTheLimitAndAtAStop (const char* fixtureFolder, const std::map<juce::String, juce::StringArray>& errors,
+                                                 const juce::String& addressHead);
+};
 
 namespace
 {
@@ -320,12 +330,35 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
 {
     // Keys that Lua 5.3's own hashes put on one chain made one instruction or
     // one load run for seconds or minutes, past the limit and past a stop.
-    const std::map<juce::String, juce::StringArray> errors {
+    expectEachEndsWithinTheLimitAndAtAStop ("steered", {
         { "integer_keys_on_one_bucket", { "not enough memory", "callback ran longer than its CPU time limit of 2000 ms" } },
         { "colliding_literals_loaded",  { "callback ran longer than its CPU time limit of 2000 ms" } },
         { "index_chain_on_a_long_key",  { "'__index' chain too long; possible loop", "callback ran longer than its CPU time limit of 2000 ms" } },
-    };
-    const auto scripts = xHostileScripts ("steered");
+    }, "10.28.");
+}
+
+TEST_F (XLuaSandboxTest, CallsNoCountHookCutsIntoEndWithinTheCPULimitAndAtAStop)
+{
+    // A message handler run after the limit, with the hooks off; a library
+    // or host call that reads megabytes in one instruction; a load whose
+    // parse takes seconds: each ran past the limit, and past a stop, for as
+    // long as the script liked.
+    const juce::String limit ("callback ran longer than its CPU time limit of 2000 ms");
+    expectEachEndsWithinTheLimitAndAtAStop ("unhooked", {
+        { "handler_that_loops", { limit } },
+        { "handler_that_catches_and_loops", { limit } },
+        { "host_function_on_a_long_string", { limit } },
+        { "coroutine_with_a_looping_handler", { limit } },
+        { "utf8_iterator_on_continuation_bytes", { limit } },
+        { "gotos_and_labels_loaded", { limit } },
+        { "or_chain_loaded", { limit } },
+    }, "10.29.");
+}
+
+void XLuaSandboxTest::expectEachEndsWithinTheLimitAndAtAStop (const char* fixtureFolder, const std::map<juce::String, juce::StringArray>& errors,
+                                                              const juce::String& addressHead)
+{
+    const auto scripts = xHostileScripts (fixtureFolder);
     ASSERT_EQ (scripts.size(), errors.size());
     auto& settings = XSystemSetting::XgetSettings();
     // The driver's thread cannot carry its name, longer than Linux allows: it is counted.
@@ -335,12 +368,13 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
     for (const auto& [name, body] : scripts)
     {
         SCOPED_TRACE (name);
+        ASSERT_EQ (errors.count (name), 1u);
         juce::String errorText;
 
         // At the default limit: the program has used at most half a second
         // of processor time past it when the error is told.
         settings.luaDriverCPULimitMs = XSystemSetting::C_defaultLuaDriverCPULimitMs;
-        auto address = "10.28.0." + juce::String (++n);
+        auto address = addressHead + "0." + juce::String (++n);
         const auto startMs = XgetProcessCPUMilliseconds();
         ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
         const auto& expected = errors.at (name);
@@ -360,7 +394,7 @@ TEST_F (XLuaSandboxTest, DataBuiltOnLuasHashesEndsWithinTheCPULimitAndAtAStop)
         // Far from its limit, stopped in the middle: the thread ends before
         // the unregistering returns.
         settings.luaDriverCPULimitMs = 600000;
-        address = "10.28.1." + juce::String (n);
+        address = addressHead + "1." + juce::String (n);
         ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (address, &makeDefinition (xHostileDriver (body)), nullptr, errorText));
         ASSERT_EQ (recorder.waitForValue ("started", 2 * n, 20000), "1");
         juce::Thread::sleep (200);

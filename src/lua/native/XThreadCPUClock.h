@@ -12,6 +12,18 @@ struct XThreadCPUClock
     /** Milliseconds of a clock that only goes forward, for spacing reads of
         the first. */
     static double XgetSteadyMilliseconds() noexcept;
+
+    /** The clock of the calling thread's processor time, which another
+        thread may read (XgetMillisecondsOn) for as long as this one lives;
+        C_noClock where the platform has none. */
+    static int XgetThreadClock() noexcept;
+
+    /** Milliseconds of processor time a thread's clock (XgetThreadClock)
+        shows, on the scale of XgetThreadMilliseconds; negative when it
+        cannot be read. Any thread. */
+    static double XgetMillisecondsOn (int clock) noexcept;
+
+    static constexpr int C_noClock = -1;
 };
 
 //==============================================================================

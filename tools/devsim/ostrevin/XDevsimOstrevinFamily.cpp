@@ -140,26 +140,51 @@ namespace
     constexpr std::size_t xDevsimOstrevinValueMarks = 512, xDevsimOstrevinValues = 4608, xDevsimOstrevinValueCount = 4094;
     constexpr int xDevsimOstrevinCurrentValues = 70;
 
+    // A netlist's parameter records, in columns behind its 4096-byte core with
+    // one entry per parameter index: module number (16 bits, 0xFFFF: no
+    // parameter), channel, aux and parameter number (16 bits, the number in the
+    // low byte), module type (8 bits) and value (32 bits).
+    constexpr std::size_t xDevsimOstrevinModules = 4096, xDevsimOstrevinChannels = 4096 + 0x2000,
+                          xDevsimOstrevinAuxes = 4096 + 0x4000, xDevsimOstrevinParameters = 4096 + 0x6000,
+                          xDevsimOstrevinTypes = 4096 + 0x8000, xDevsimOstrevinDefaults = 4096 + 0x9000;
+
+    /** Whether the netlist, as the application loaded it, holds a parameter
+        at index i: records past its end hold none. */
+    bool devsimOstrevinHasParameter (const Bytes& netlist, std::size_t i)
+    {
+        return xDevsimOstrevinDefaults + 4 * i + 4 <= netlist.size() && get16 (netlist, xDevsimOstrevinModules + 2 * i) != 0xFFFF;
+    }
+
+    /** The index of the netlist's parameter at a parameter frame's 14-byte
+        address (module number, type, channel, aux and parameter number; the
+        module definition name is the module's and not compared), or -1. */
+    int devsimOstrevinParameterIndex (const Bytes& netlist, const Bytes& address)
+    {
+        const auto module = get16 (address, 9) & 0x7FFFu;
+
+        for (std::size_t i = 0; i < xDevsimOstrevinValueCount; ++i)
+            if (devsimOstrevinHasParameter (netlist, i) && get16 (netlist, xDevsimOstrevinModules + 2 * i) == module
+                && netlist[xDevsimOstrevinTypes + i] == address[8] && netlist[xDevsimOstrevinChannels + 2 * i + 1] == address[11]
+                && netlist[xDevsimOstrevinAuxes + 2 * i + 1] == address[12] && netlist[xDevsimOstrevinParameters + 2 * i + 1] == address[13])
+                return (int) i;
+
+        return -1;
+    }
+
     /** The current values of a netlist that starts running: the value each
         parameter record carries, set, and the indexes without a parameter
-        unset. The netlist is as the application loaded it: records past its
-        end hold no parameter. */
+        unset. */
     Bytes devsimOstrevinNetlistValues (const Bytes& netlist)
     {
-        // The record columns lie behind the 4096-byte core: module numbers
-        // (16 bits, 0xFFFF: no parameter) at 0, values (32 bits) at 0x9000.
-        constexpr std::size_t modules = 4096, values = 4096 + 0x9000;
-
         // Present, with the head of the values a device runs before any netlist.
         Bytes current (xDevsimOstrevinPresetSize, 0xFF);
         std::fill (current.begin(), current.begin() + (std::ptrdiff_t) xDevsimOstrevinValueMarks, 0);
 
         for (std::size_t i = 0; i < xDevsimOstrevinValueCount; ++i)
         {
-            const auto module = modules + 2 * i, value = values + 4 * i;
-
-            if (value + 4 <= netlist.size() && get16 (netlist, module) != 0xFFFF)
+            if (devsimOstrevinHasParameter (netlist, i))
             {
+                const auto value = xDevsimOstrevinDefaults + 4 * i;
                 current[xDevsimOstrevinValueMarks + i] = 0x00;
                 std::copy (netlist.begin() + (std::ptrdiff_t) value, netlist.begin() + (std::ptrdiff_t) value + 4,
                            current.begin() + (std::ptrdiff_t) (xDevsimOstrevinValues + 4 * i));
@@ -333,7 +358,7 @@ struct XDevsimOstrevinFamily::XDevice
     std::string lastLoaded[xDevsimOstrevinKinds];   // the image each kind's last load filled
     std::size_t firmwareSegment = 512;
     Bytes lastDSP;      // the payload of the last parameter frame (type 0) received
-    std::map<Bytes, std::uint32_t> values;     // by address (write bit clear)
+    std::map<Bytes, std::uint32_t> values;     // by address (write bit clear): the addresses no netlist parameter has
 
     /** The 0x800E payload: header and the 1024-byte body. */
     Bytes deviceInformation() const
@@ -371,6 +396,63 @@ struct XDevsimOstrevinFamily::XDevice
             return &found->second;
 
         return name == XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues) ? &currentValues : nullptr;
+    }
+
+    /** The current values, to be changed in place and then saved with
+        saveCurrentValues(); as image() reads them until a netlist runs or a
+        preset is recalled. */
+    Bytes& currentValues()
+    {
+        auto& current = state.images[XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues)];
+        current.resize (xDevsimOstrevinPresetSize, 0);
+        return current;
+    }
+
+    void saveCurrentValues() const  { xsave (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues)); }
+
+    /** The index among the current values of the parameter at a parameter
+        frame's address (write bit clear), a parameter of the netlist the
+        device holds; -1 for another address. */
+    int currentValueIndex (const Bytes& parameterAddress) const
+    {
+        const auto* netlist = image ("netlist");
+        return netlist != nullptr ? devsimOstrevinParameterIndex (*netlist, parameterAddress) : -1;
+    }
+
+    /** A parameter write. A parameter of the netlist lives in the current
+        values, so that a later read of every value (preset 70) sees the write
+        as a read of that one does; another address keeps its value apart. */
+    void setValue (const Bytes& parameterAddress, std::uint32_t value)
+    {
+        const auto slot = currentValueIndex (parameterAddress);
+
+        if (slot < 0)
+        {
+            values[parameterAddress] = value;
+            return;
+        }
+
+        auto& current = currentValues();
+        current[xDevsimOstrevinValueMarks + (std::size_t) slot] = 0x00;
+        put32 (current, xDevsimOstrevinValues + 4 * (std::size_t) slot, value);
+        saveCurrentValues();
+    }
+
+    /** The value a parameter read answers: what the device runs there, or 0
+        at an address never written. */
+    std::uint32_t valueAt (const Bytes& parameterAddress) const
+    {
+        const auto slot = currentValueIndex (parameterAddress);
+
+        if (slot < 0)
+        {
+            const auto found = values.find (parameterAddress);
+            return found != values.end() ? found->second : 0;
+        }
+
+        const auto& current = *image (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues));
+        const auto at = xDevsimOstrevinValues + 4 * (std::size_t) slot;
+        return at + 4 <= current.size() ? get32 (current, at) : 0;
     }
 
     void store (const std::string& name, Bytes bytes)
@@ -830,7 +912,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
 
         // A parameter frame: the 14-byte address (bit 15 of the module id set
         // in a write), a write's value behind it. A read is answered with the
-        // address and the value last written there (0 before any write).
+        // address and the value the device holds there.
         device.lastDSP.assign (request.begin() + 19, request.end() - 1);
         Bytes address (request.begin() + 19, request.begin() + 19 + 14);
         const bool write = (address[9] & 0x80) != 0;
@@ -839,14 +921,14 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         if (write)
         {
             if (request.size() >= 19 + 18 + 1)
-                device.values[address] = get32 (request, 19 + 14);
+                device.setValue (address, get32 (request, 19 + 14));
 
             return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
         }
 
         Bytes answer = address;
         answer.resize (18, 0);
-        put32 (answer, 14, device.values.count (address) > 0 ? device.values[address] : 0);
+        put32 (answer, 14, device.valueAt (address));
         return frame (0, device.mac, answer, 0, 1);
     }
 
@@ -1000,9 +1082,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
             if (const auto* preset = parameter < xDevsimOstrevinCurrentValues ? device.image (XDevsimOstrevinState::presetName (parameter)) : nullptr)
             {
                 // Only the values the preset sets change; the others keep running.
-                const auto currentName = XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues);
-                Bytes current (*device.image (currentName));
-                current.resize (xDevsimOstrevinPresetSize, 0);
+                auto& current = device.currentValues();
 
                 for (std::size_t i = 0; i < xDevsimOstrevinValueCount; ++i)
                 {
@@ -1017,7 +1097,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
                     }
                 }
 
-                device.store (currentName, std::move (current));
+                device.saveCurrentValues();
                 // The device tells everyone that its values changed, after it
                 // acknowledged the recall; the application then reads them.
                 asio::post (loop, [this, index = device.index] { xannounce (index, 0x8002); });

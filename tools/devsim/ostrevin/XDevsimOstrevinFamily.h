@@ -20,14 +20,17 @@
     and sends a heartbeat (0x8000, its status in the sequence field) to
     255.255.255.255:10002 every second. On TCP port 10001 it answers every
     request with one frame: a parameter read with its address and the value
-    last written there, image reads from what was loaded with the sequence
+    the device holds there, image reads from what was loaded with the sequence
     echoed, netlist, schematic, preset and file information, the load side
     of every transfer (133 for a second begin, 134 for data or end outside
     one, 136 for a chunk out of sequence), the settings it keeps, and an
     acknowledgement for the rest; the firmware's run command gets no answer.
     The netlist run (39) makes the values the loaded netlist's parameter
     records carry its current values (preset 70; zero before any netlist
-    runs). A preset recall (49) of a preset it holds puts the values that
+    runs). A parameter write to a parameter of the loaded netlist changes its
+    current value, which parameter reads and reads of preset 70 then answer;
+    another address keeps the value last written there (0 before any write).
+    A preset recall (49) of a preset it holds puts the values that
     preset sets into its current values, the others left as they run, and is
     then announced (0x8002 to 255.255.255.255:10002).
     What a device keeps (XDevsimOstrevinState) is also written to its folder

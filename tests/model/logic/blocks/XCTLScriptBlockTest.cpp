@@ -185,6 +185,31 @@ namespace
                      std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count(), cpuMs);
         return reports;
     }
+
+    /** Runs each fixture (by its path under the Lua fixtures) as a block's
+        script on a thread of its own: the pass must fail with one of its
+        errors within half a second of processor time past the limit. The
+        block's state holds 32 MiB: a fixture's 16 MiB string is halved. */
+    void ctlScriptBlockExpectEachFailsWithinItsProcessorTime (const std::map<juce::String, juce::StringArray>& errors)
+    {
+        const juce::File fixtures (KAVREL_LUA_FIXTURE_DIR);
+
+        for (const auto& [name, expected] : errors)
+        {
+            SCOPED_TRACE (name);
+            const auto script = fixtures.getChildFile (name).loadFileAsString().replace ("16 << 20", "8 << 20") + "\nreturn {}, ''";
+            ScriptRig rig ({ 1, 0, 0 }, { 0, 0, 0 }, script.toRawUTF8());
+            double cpuMs = 0.0;
+            const auto reports = ctlScriptBlockPassOnItsOwnThread (rig, name, cpuMs);
+
+            ASSERT_EQ (reports.size(), 2u);
+            EXPECT_EQ (reports[0], (XLogicRunner::Report { errorKey, "1" }));
+            EXPECT_TRUE (reports[1].second.startsWith (XCTLULUA___CComponent::C_callMessage)) << reports[1].second;
+            const auto& text = reports[1].second;
+            EXPECT_TRUE (std::any_of (expected.begin(), expected.end(), [&text] (const auto& e) { return text.contains (e); })) << text;
+            EXPECT_LT (cpuMs, 2500.0);
+        }
+    }
 }
 
 //==============================================================================
@@ -385,29 +410,29 @@ TEST (XCTLScriptBlock, DataBuiltOnLuasHashesFailsThePassWithinItsProcessorTime)
     // one load run for seconds or minutes. The block's state holds 32 MiB, so
     // the long key the chain shares is halved; the block has no coroutines.
     const juce::String tooLong ("script ran too long");
-    const std::map<juce::String, juce::StringArray> errors {
+    ctlScriptBlockExpectEachFailsWithinItsProcessorTime ({
         { "steered/integer_keys_on_one_bucket.lua", { "not enough memory", tooLong } },
         { "steered/colliding_literals_loaded.lua",  { tooLong } },
         { "steered/index_chain_on_a_long_key.lua",  { "'__index' chain too long; possible loop", tooLong } },
         { "coroutines/ten_coroutines.lua",          { "attempt to index a nil value (global 'coroutine')" } },
-    };
-    const juce::File fixtures (KAVREL_LUA_FIXTURE_DIR);
+    });
+}
 
-    for (const auto& [name, expected] : errors)
-    {
-        SCOPED_TRACE (name);
-        const auto script = fixtures.getChildFile (name).loadFileAsString().replace ("16 << 20", "8 << 20") + "\nreturn {}, ''";
-        ScriptRig rig ({ 1, 0, 0 }, { 0, 0, 0 }, script.toRawUTF8());
-        double cpuMs = 0.0;
-        const auto reports = ctlScriptBlockPassOnItsOwnThread (rig, name, cpuMs);
-
-        ASSERT_EQ (reports.size(), 2u);
-        EXPECT_EQ (reports[0], (XLogicRunner::Report { errorKey, "1" }));
-        EXPECT_TRUE (reports[1].second.startsWith (XCTLULUA___CComponent::C_callMessage)) << reports[1].second;
-        const auto& text = reports[1].second;
-        EXPECT_TRUE (std::any_of (expected.begin(), expected.end(), [&text] (const auto& e) { return text.contains (e); })) << text;
-        EXPECT_LT (cpuMs, 2500.0);
-    }
+TEST (XCTLScriptBlock, CallsNoCountHookCutsIntoFailThePassWithinItsProcessorTime)
+{
+    // A message handler run after the limit, with the hooks off, never
+    // returned; a library call that reads its string whole in one
+    // instruction, and a load whose parse takes seconds, ran past the limit.
+    const juce::String tooLong ("script ran too long");
+    ctlScriptBlockExpectEachFailsWithinItsProcessorTime ({
+        { "unhooked/handler_that_loops.lua",                  { tooLong } },
+        { "unhooked/handler_that_catches_and_loops.lua",      { tooLong } },
+        { "unhooked/host_function_on_a_long_string.lua",      { "attempt to call a nil value (global 'XUIGetStatus')" } },
+        { "unhooked/coroutine_with_a_looping_handler.lua",    { "attempt to index a nil value (global 'coroutine')" } },
+        { "unhooked/utf8_iterator_on_continuation_bytes.lua", { tooLong } },
+        { "unhooked/gotos_and_labels_loaded.lua",             { tooLong } },
+        { "unhooked/or_chain_loaded.lua",                     { tooLong } },
+    });
 }
 
 TEST (XCTLScriptBlock, GlobalsStayBetweenRunsAndNetworkUpdatesElsewhereAreIgnored)

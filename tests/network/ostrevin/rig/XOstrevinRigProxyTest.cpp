@@ -1,7 +1,8 @@
 // The Ostrevin proxies against devsim's processors in the rig, each keeping
 // its design and settings in a state directory of the test's: what a push
 // loads lands there and is answered from after a restart, and the netlist it
-// loads runs the values its records carry until a preset is recalled; late,
+// loads runs the values its records carry until a preset is recalled, and a
+// parameter written is what every later read sees, going online anew too; late,
 // missing and changed replies, a reported size of no design and an offset
 // clock; a site manager's pushed pages, served on its address, move the rig's
 // Pelmor processor from a browser.
@@ -24,6 +25,7 @@
 #include <network/ostrevin/XOstrevinService.h>
 #include <network/tcp/XTCPClient.h>
 #include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/ostrevin/XOstrevinDSPTransport.h>
 #include <proxy/ostrevin/XOstrevinSMDeviceProxy.h>
 #include <proxy/core/XProxyProcessorPool.h>
 
@@ -103,6 +105,42 @@ namespace
             return juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, "", false);
         }
 
+        /** Expects device n, whose proxy is proxy, to run values, read as the
+            application reads them: the current-value preset through the
+            protocol, and each parameter's DSP proxy as the last value read
+            left it. */
+        void expectRunning (XOstrevinDSPDeviceProxy& proxy, int n, const std::vector<int>& values, const char* when)
+        {
+            SCOPED_TRACE (when);
+            const auto device = XDevsim::identity (n);
+            std::vector<juce::uint8> current (20992, 0xEE);
+            ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, current.data(), (unsigned int) current.size()))
+                << log.text();
+            EXPECT_EQ (current[0], 0x00);
+
+            for (int i = 0; i < xDSPTestParameters; ++i)
+            {
+                const auto at = (size_t) (4608 + 4 * i);
+                const auto read = (juce::int32) ((juce::uint32) current[at] << 24 | (juce::uint32) current[at + 1] << 16
+                                                  | (juce::uint32) current[at + 2] << 8 | (juce::uint32) current[at + 3]);
+                EXPECT_EQ (current[(size_t) (512 + i)], 0x00) << i;
+                EXPECT_EQ (read, values[(size_t) i]) << i;
+
+                XDSPKavrelParameterID parameter;
+                juce::var shown;
+                ASSERT_TRUE (parameterOf (proxy, i, parameter)) << i;
+                ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (XDevsim::deviceID (n), parameter.XgenerateProxyKey(), shown)) << i;
+                EXPECT_EQ ((int) shown, values[(size_t) i]) << i;
+            }
+        }
+
+        /** The identifier of the index-th parameter of the netlist proxy holds. */
+        static bool parameterOf (XOstrevinDSPDeviceProxy& proxy, int index, XDSPKavrelParameterID& parameter)
+        {
+            auto position = (juce::uint32) index;
+            return const_cast<XDSPOstrevinNetlist&> (proxy.XgetDeviceNetlist()).XobtainParamIDFromIndex (position, parameter);
+        }
+
         XLogCapture log { XLOG_DEBUG };
         XDevsim devsim;
         juce::File cache = temporary ("kavrel-rig-cache"), state = temporary ("kavrel-rig-state");
@@ -115,6 +153,17 @@ namespace
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
         return std::vector<juce::uint8> (data, data + block.getSize());
+    }
+
+    /** The values parameters 0, 1 and 2 of a test design made with designValue carry. */
+    std::vector<int> ostrevinRigProxyDesignValues (int designValue)
+    {
+        std::vector<int> values;
+
+        for (int i = 0; i < xDSPTestParameters; ++i)
+            values.push_back (XTestDesign::designValueOf (designValue, i));
+
+        return values;
     }
 
     // The rig's Pelmor processor follows the four Ostrevin devices and the two bridges.
@@ -282,46 +331,7 @@ TEST_F (XOstrevinRigProxyTest, APushLandsInTheDevicesStateAndIsAnsweredFromItAft
 TEST_F (XOstrevinRigProxyTest, EachLoadedNetlistRunsTheValuesItsRecordsCarryAndARecallChangesOnlyWhatItSets)
 {
     auto& proxy = makeProxy (1);
-    const auto device = XDevsim::identity (1);
     const juce::uint64 id = XDevsim::deviceID (1);
-
-    // What the processor runs, read as the application reads it: the
-    // current-value preset through the protocol, and each parameter's DSP
-    // proxy as the last value read left it.
-    const auto expectRunning = [&] (const std::vector<int>& values, const char* when)
-    {
-        SCOPED_TRACE (when);
-        std::vector<juce::uint8> current (20992, 0xEE);
-        ASSERT_TRUE (XOstrevinService::XreadPresetDataFromDevice (device.get(), 70, current.data(), (unsigned int) current.size()))
-            << log.text();
-        EXPECT_EQ (current[0], 0x00);
-
-        for (int i = 0; i < xDSPTestParameters; ++i)
-        {
-            const auto at = (size_t) (4608 + 4 * i);
-            const auto read = (juce::int32) ((juce::uint32) current[at] << 24 | (juce::uint32) current[at + 1] << 16
-                                              | (juce::uint32) current[at + 2] << 8 | (juce::uint32) current[at + 3]);
-            EXPECT_EQ (current[(size_t) (512 + i)], 0x00) << i;
-            EXPECT_EQ (read, values[(size_t) i]) << i;
-
-            XDSPKavrelParameterID parameter;
-            auto index = (juce::uint32) i;
-            juce::var shown;
-            ASSERT_TRUE (const_cast<XDSPOstrevinNetlist&> (proxy.XgetDeviceNetlist()).XobtainParamIDFromIndex (index, parameter)) << i;
-            ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, parameter.XgenerateProxyKey(), shown)) << i;
-            EXPECT_EQ ((int) shown, values[(size_t) i]) << i;
-        }
-    };
-
-    const auto designValues = [] (int designValue)
-    {
-        std::vector<int> values;
-
-        for (int i = 0; i < xDSPTestParameters; ++i)
-            values.push_back (XTestDesign::designValueOf (designValue, i));
-
-        return values;
-    };
 
     // The netlist's hash covers its program alone: another design has a
     // program of its own.
@@ -329,21 +339,58 @@ TEST_F (XOstrevinRigProxyTest, EachLoadedNetlistRunsTheValuesItsRecordsCarryAndA
     other.netlist->XwriteBinaryDataArray (0, 0x1234);
     other.netlist->XgenerateHash();
     ASSERT_TRUE (design.push (proxy)) << log.text();
-    expectRunning (designValues (-0x01020305), "the design pushed");
+    expectRunning (proxy, 1, ostrevinRigProxyDesignValues (-0x01020305), "the design pushed");
 
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_RECALL_PRESET, juce::var (5))) << log.text();
     ASSERT_TRUE (proxy.XupdateAllDSPValueFromNetwork()) << log.text();
-    expectRunning ({ 12, 13, 14 }, "preset 5 recalled");
+    expectRunning (proxy, 1, { 12, 13, 14 }, "preset 5 recalled");
 
     // The same netlist is not loaded again, so what runs stays.
     ASSERT_TRUE (design.push (proxy)) << log.text();
-    expectRunning ({ 12, 13, 14 }, "the same design pushed");
+    expectRunning (proxy, 1, { 12, 13, 14 }, "the same design pushed");
 
     ASSERT_TRUE (design.push (proxy, true)) << log.text();
-    expectRunning (designValues (-0x01020305), "the design loaded again");
+    expectRunning (proxy, 1, ostrevinRigProxyDesignValues (-0x01020305), "the design loaded again");
 
     ASSERT_TRUE (other.push (proxy)) << log.text();
-    expectRunning (designValues (123456), "another design pushed");
+    expectRunning (proxy, 1, ostrevinRigProxyDesignValues (123456), "another design pushed");
+}
+
+TEST_F (XOstrevinRigProxyTest, AWrittenParameterIsWhatEveryLaterReadSeesUntilARecallReplacesIt)
+{
+    auto& proxy = makeProxy (1);
+    const auto device = XDevsim::identity (1);
+    XTestDesign design (XDevsim::deviceID (1), 11, -0x01020305);
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+
+    // The second parameter written as a control writes it, and read alone.
+    XDSPKavrelParameterID second;
+    ASSERT_TRUE (parameterOf (proxy, 1, second));
+    XOstrevinDSPTransport transport (*XOstrevinService::XgetInstance());
+    ASSERT_EQ (transport.XwriteValue (*device, second, juce::var (4242), XVALUE_TYPE_INT), juce::String()) << log.text();
+
+    const auto readAlone = [&]
+    {
+        juce::var value;
+        EXPECT_EQ (transport.XreadValue (*device, second, XVALUE_TYPE_INT, value), juce::String()) << log.text();
+        return (int) value;
+    };
+
+    EXPECT_EQ (readAlone(), 4242);
+
+    // Online anew, and after a power cycle, the values read all at once carry it.
+    auto written = ostrevinRigProxyDesignValues (-0x01020305);
+    written[1] = 4242;
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    expectRunning (proxy, 1, written, "online anew");
+
+    devsim.ostrevin ("restart 1");
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    expectRunning (proxy, 1, written, "restarted");
+
+    // A recalled preset's value replaces it for a read of that one too.
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_RECALL_PRESET, juce::var (5))) << log.text();
+    EXPECT_EQ (readAlone(), 13);
 }
 
 TEST_F (XOstrevinRigProxyTest, AFlippedReadBackByteInPresetFiveFailsThePushBeforeTheStart)
