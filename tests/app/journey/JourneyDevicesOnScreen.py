@@ -645,6 +645,18 @@ def tile_header(mac):
     return (mac[0] - 60, mac[1] - 60, 260, 22)
 
 
+def first_looks(app, step, what, find):
+    """Waits for what (find gives its box or None at each look); gives the
+    box and how many looks it took."""
+    looks = []
+
+    def counted():
+        looks.append(None)
+        return find()
+
+    return app.wait_for(step, what, counted, 30), len(looks)
+
+
 def rename_block(app):
     step = "the Ostrevin's block renamed in design mode"
     watch_list(app)
@@ -696,13 +708,14 @@ def push_renames_the_box(app):
     if named is None or online is None:
         raise StepFailed("%s: devsim named the device %s, the project online %s"
                          % (step, named is not None, online is not None))
-    shown = {"the device list": watch.first(lambda e: e.get(device_id("ostrevin", 0), {}).get("NAME") == BLOCK)}
+    listed = watch.first(lambda e: e.get(device_id("ostrevin", 0), {}).get("NAME") == BLOCK)
+    shown = {"the device list": (listed, None) if listed is not None else None}
     mac = mac_text(ask("ostrevin mac 0").split()[1])
     view(app, step, "Network View")
     looked = time.time()
     line = tile(app, step, mac)
-    app.wait_text(step, BLOCK, 30, tile_header(line))
-    shown["its tile"] = time.time()
+    _, looks = first_looks(app, step, "%s on the tile" % BLOCK, lambda: (app.find(BLOCK, tile_header(line)) or [None])[0])
+    shown["its tile"] = (time.time(), looks)
     print("   the network view showed %.2f s after devsim held the name" % (looked - named), flush=True)
     app.shot("tile-named-by-push")
 
@@ -712,8 +725,9 @@ def push_renames_the_box(app):
     # The caption of the name's box, below its group's heading of the same words.
     app.wait_text(step, "Device Name:", 30, DIALOG)
     label = max(app.find("Device Name:", DIALOG), key=lambda box: box[1])
-    app.wait_text(step, BLOCK, 30, (label[0] + label[2], label[1] - 8, 400, label[3] + 16))
-    shown["Device Setup"] = time.time()
+    _, looks = first_looks(app, step, "%s in Device Setup" % BLOCK, lambda: (app.find(
+        BLOCK, (label[0] + label[2], label[1] - 8, 400, label[3] + 16)) or [None])[0])
+    shown["Device Setup"] = (time.time(), looks)
     app.shot("setup-named-by-push")
     app.click_text(step, "Done", 30, (label[0] - 100, label[1] + 300, 600, 400))
     app.wait_gone(step, "Device Name:", 30, DIALOG)
@@ -733,19 +747,23 @@ def push_renames_the_box(app):
                  if not (header[0] <= box[0] <= header[0] + header[2] and header[1] <= box[1] <= header[1] + header[3])]
         return boxes[0] if boxes else None
 
-    title = app.wait_for(step, "a window titled %s" % BLOCK, titled, 30)
-    shown["its control window's title"] = time.time()
+    title, looks = first_looks(app, step, "a window titled %s" % BLOCK, titled)
+    shown["its control window's title"] = (time.time(), looks)
     app.shot("window-named-by-push")
     cross = app.wait_for(step, "the control window's closing cross",
                          lambda: red_cross(app, (title[0] - 100, title[1] - 15, 1600 - title[0] + 100, 40)), 30)
     app.click(*cross)
     app.wait_for(step, "the control window closed", lambda: titled() is None, 30)
 
-    for place, at in shown.items():
-        if at is None:
+    # The screen's places are looked at one after the other, each as soon
+    # as the walk reaches it: their times are the walk's as much as the
+    # application's, the number of looks says whether the first showed it.
+    for place, seen in shown.items():
+        if seen is None:
             raise StepFailed("%s: %s never showed %s" % (step, place, BLOCK))
-        print("   %s showed %s %.2f s after devsim held it (%.2f s after the push ended)"
-              % (place, BLOCK, at - named, at - online), flush=True)
+        at, looks = seen
+        print("   %s showed %s %.2f s after devsim held it (%.2f s after the push ended)%s"
+              % (place, BLOCK, at - named, at - online, "" if looks is None else ", at look %d of it" % looks), flush=True)
     faults = listing_faults(watch)
     if faults:
         raise StepFailed("%s: the device list, read every 50 ms: %s" % (step, "; ".join(faults)))
