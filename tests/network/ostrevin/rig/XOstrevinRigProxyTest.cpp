@@ -221,6 +221,62 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    /** Hands a device's information to the test's proxy of it, as the proxy
+        manager hands it to the proxy it holds; counts the names it saw. */
+    struct XRigProxyFeed : public XOstrevinDeviceServiceListener
+    {
+        explicit XRigProxyFeed (XOstrevinDeviceProxy& fed) : proxy (fed)
+        {
+            XOstrevinService::XgetInstance()->deviceListeners.XaddListener (this);
+        }
+
+        ~XRigProxyFeed() override
+        {
+            XOstrevinService::XgetInstance()->deviceListeners.XremoveListener (this);
+        }
+
+        void XDeviceInfoReceived (juce::uint64 id, XDeviceID* identity, bool) override
+        {
+            if (identity != nullptr && id == proxy.XgetDeviceID()->deviceID)
+                proxy.XcheckAndUpdateDeviceID (identity);
+        }
+
+        void XDeviceHeartBeatReceived (juce::uint64, unsigned short) override {}
+        void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+        void XDevicePresetRecalled (juce::uint64) override {}
+        void XDeviceNetlistRenewed (juce::uint64) override {}
+        void XConfigReLoadReceived() override {}
+        void XAndroidFirmwareLoadReceived() override {}
+        void XDeviceFlashActionReceived (bool) override {}
+        void XDeviceUDPTestResultReceived (juce::uint64) override {}
+
+        XOstrevinDeviceProxy& proxy;
+    };
+}
+
+TEST_F (XOstrevinRigProxyTest, APushNamesTheBoxWhoseReportThenNamesItsProxyAndKeepsTheDesignPushed)
+{
+    auto& proxy = makeProxy (0);
+    XRigProxyFeed feed (proxy);
+    const int asked = requests (0, XOSTREVIN_CPU_DEVICE_INFO_REQUEST);
+    XTestDesign design (XDevsim::deviceID (0));
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    EXPECT_EQ (devsim.ostrevin ("stored 0 name"), "Hall");
+
+    // Asked to describe itself once named, the box reports the name it now
+    // holds: the proxy takes it, and keeps the design the push recorded,
+    // which no report carries.
+    EXPECT_TRUE (XrigWaitUntil ([&] { return proxy.XgetDeviceName() == "Hall"; })) << proxy.XgetDeviceName();
+    EXPECT_GT (requests (0, XOSTREVIN_CPU_DEVICE_INFO_REQUEST), asked);
+    const auto held = proxy.XgetOstrevinIdentityCopy();
+    EXPECT_EQ (held->deviceNetlistSize, 4096u);
+    EXPECT_EQ (held->deviceNetlistHash, design.netlist->XgetHash());
+    EXPECT_EQ (held->deviceSchematicSize, 3000u);
+    EXPECT_EQ (held->deviceSchematicHash, design.schematic->XgetHash());
+}
+
 TEST_F (XOstrevinRigProxyTest, APushLandsInTheDevicesStateAndIsAnsweredFromItAfterARestart)
 {
     auto& proxy = makeProxy (0);
