@@ -1004,9 +1004,10 @@ def into_chinese(app, step):
 
 def careful_keys_english(app):
     step = "Return keeps a Pelmor's user data and Escape closes CAN Panel Configuration from its name, in English"
-    # The restart left the network view showing, and no project open.
-    view(app, step, "Network View")
-    PLACES["network view"] = centre(find_at_cuts(app, "Network View", VIEWS, (None,), (3,))[0])
+    # The restart left the network view showing, and no project open; its
+    # button, lit, reads at a cut of its own.
+    PLACES["network view"] = centre(app.wait_for(step, '"Network View" on screen', lambda: (
+        find_at_cuts(app, "Network View", VIEWS, (120,), (2, 3)) or [None])[0], 30))
     clear_kept_on_return(app, step, True)
     menu(app, step, "Open Project...")
     choose_file(app, step, os.path.join(app.folder, "JourneyDrawings.pjxml"))
