@@ -2,10 +2,11 @@
 // its design and settings in a state directory of the test's: what a push
 // loads lands there and is answered from after a restart, and the netlist it
 // loads runs the values its records carry until a preset is recalled, and a
-// parameter written is what every later read sees, going online anew too; late,
-// missing and changed replies, a reported size of no design and an offset
-// clock; a site manager's pushed pages, served on its address, move the rig's
-// Pelmor processor from a browser.
+// parameter written, or changed by the device itself, is what every later
+// read sees, going online anew too; late, missing and changed replies, a
+// reported size of no design and an offset clock; a site manager's pushed
+// pages, served on its address, move the rig's Pelmor processor from a
+// browser.
 
 #include "XOstrevinRigSupport.h"
 #include "XOstrevinTestDesign.h"
@@ -132,6 +133,16 @@ namespace
                 ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (XDevsim::deviceID (n), parameter.XgenerateProxyKey(), shown)) << i;
                 EXPECT_EQ ((int) shown, values[(size_t) i]) << i;
             }
+        }
+
+        /** The value device n answers a read of parameter alone with, as a
+            control reads it. */
+        int readAlone (int n, XDSPKavrelParameterID& parameter)
+        {
+            XOstrevinDSPTransport transport (*XOstrevinService::XgetInstance());
+            juce::var value;
+            EXPECT_EQ (transport.XreadValue (*XDevsim::identity (n), parameter, XVALUE_TYPE_INT, value), juce::String()) << log.text();
+            return (int) value;
         }
 
         /** The identifier of the index-th parameter of the netlist proxy holds. */
@@ -368,15 +379,7 @@ TEST_F (XOstrevinRigProxyTest, AWrittenParameterIsWhatEveryLaterReadSeesUntilARe
     ASSERT_TRUE (parameterOf (proxy, 1, second));
     XOstrevinDSPTransport transport (*XOstrevinService::XgetInstance());
     ASSERT_EQ (transport.XwriteValue (*device, second, juce::var (4242), XVALUE_TYPE_INT), juce::String()) << log.text();
-
-    const auto readAlone = [&]
-    {
-        juce::var value;
-        EXPECT_EQ (transport.XreadValue (*device, second, XVALUE_TYPE_INT, value), juce::String()) << log.text();
-        return (int) value;
-    };
-
-    EXPECT_EQ (readAlone(), 4242);
+    EXPECT_EQ (readAlone (1, second), 4242);
 
     // Online anew, and after a power cycle, the values read all at once carry it.
     auto written = ostrevinRigProxyDesignValues (-0x01020305);
@@ -390,7 +393,32 @@ TEST_F (XOstrevinRigProxyTest, AWrittenParameterIsWhatEveryLaterReadSeesUntilARe
 
     // A recalled preset's value replaces it for a read of that one too.
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_RECALL_PRESET, juce::var (5))) << log.text();
-    EXPECT_EQ (readAlone(), 13);
+    EXPECT_EQ (readAlone (1, second), 13);
+}
+
+TEST_F (XOstrevinRigProxyTest, AChangeTheDeviceBroadcastsAsItsOwnIsWhatEveryLaterReadSees)
+{
+    // The parameters sit where devsim's broadcasts change them: parameter i
+    // of module 256 + i, a module of type 2.
+    auto& proxy = makeProxy (1);
+    XTestDesign design (XDevsim::deviceID (1), 11, -0x01020305, { 256, 1, 2 });
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    auto running = ostrevinRigProxyDesignValues (-0x01020305);
+
+    // One change, as the device's own panel makes it, then three in one frame.
+    devsim.ostrevin ("dsp 1 10006 256 4242");
+    running[0] = 4242;
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    expectRunning (proxy, 1, running, "one change, online anew");
+
+    devsim.ostrevin ("multi 1 10006 3");
+    XDSPKavrelParameterID second;
+    ASSERT_TRUE (parameterOf (proxy, 1, second));
+    EXPECT_EQ (readAlone (1, second), 1);
+
+    devsim.ostrevin ("restart 1");
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    expectRunning (proxy, 1, { 0, 1, 2 }, "three changes, restarted");
 }
 
 TEST_F (XOstrevinRigProxyTest, AFlippedReadBackByteInPresetFiveFailsThePushBeforeTheStart)
