@@ -6,17 +6,22 @@
 #include <base/settings/XSystemSetting.h>
 
 #include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceScreens.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
 #include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
+#include <gui/dialogs/thirdparty/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/setup/device/XDeviceSetupDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>
@@ -998,6 +1003,124 @@ TEST_F (XOnScreen, TheCANPanelCancelsOnEscapeFromEveryFieldInEitherLanguage)
             XAsyncCANPanelConfigDialog::XdeleteInstance();
         }
     }
+}
+
+TEST_F (XOnScreen, ADialogThatEscapeEndsEndsOnEscapeFromATextFieldAndDropsWhatWasTyped)
+{
+    XScopedLanguage language (0);
+    XApplicationLookIn look (0);
+    XScreenCapture::XparkPointer();
+
+    // Each shown as its opener shows it, closed by Escape; a text typed into
+    // the field is never taken. The answer is the dialog's Cancel where its
+    // keys press that, else the window's dismissal.
+    struct Row
+    {
+        const char* title;
+        std::function<::juce::Component&()> open;
+        std::function<::juce::TextEditor&()> field;
+        const char* typed;
+        int answer;
+        std::function<void()> check;
+    };
+
+    const Row rows[] =
+    {
+        { "Device Control IP Setup",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance();
+              dialog->XsetupDialog ("10.0.0.5", nullptr, nullptr);
+              const auto size = XConsoleDeviceIPMappingDialog::XgetContentSize (0);
+              dialog->setSize (size.x, size.y);
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XConsoleDeviceIPMappingDialog::C_genericScreen->ipEditor; },
+          "10.9.9.9", 1,
+          []
+          {
+              EXPECT_EQ (XConsoleDeviceIPMappingDialog::C_genericScreen->workingIP, "10.0.0.5");
+              EXPECT_EQ (XConsoleDeviceIPMappingDialog::C_genericScreen->ipEditor.getText(), "10.0.0.5");
+          } },
+        { "Resize Control Page",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XAsyncControlPageSizeDialog::XgetInstance();
+              dialog->XsetupDialog (0, nullptr, nullptr, nullptr, true, 800, 600);
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XAsyncControlPageSizeDialog::XgetInstance()->widthEditor; },
+          "1234", XModalDialog::C_dismissedResult,
+          []
+          {
+              EXPECT_EQ (XAsyncControlPageSizeDialog::XgetInstance()->width, 800);
+              EXPECT_EQ (XAsyncControlPageSizeDialog::XgetInstance()->widthEditor.getText(), "800");
+          } },
+        { "Create New Preset",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XConsoleNewPresetDialog::XgetInstance();
+              dialog->XsetupDialog (nullptr, 70, "Create a New Preset for the Project");
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XConsoleNewPresetDialog::XgetInstance()->nameEditor; },
+          "Evening", XModalDialog::C_dismissedResult, [] {} },
+        { "3rd Party Control Configuration",
+          [] () -> ::juce::Component&
+          {
+              XConsole3rdPartyControlConfigDialog::XsetupDialog (nullptr);
+              return *XConsole3rdPartyControlConfigDialog::XgetInstance();
+          },
+          [] () -> ::juce::TextEditor& { return XConsole3rdPartyControlConfigDialog::C_3rdPartyScreen->nameField; },
+          "Fader", XModalDialog::C_dismissedResult,
+          [] { EXPECT_EQ (XConsole3rdPartyControlConfigDialog::C_3rdPartyScreen->nameField.getText(), ""); } },
+        { "Rename Page",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XAsyncUserInputDialog::XgetInstance();
+              dialog->XsetDialogSize (0, 0, 0, (int) XLookAndFeel::C_fontSizeLarge);
+              dialog->editor.setText ("Page 1", false);
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XAsyncUserInputDialog::XgetInstance()->editor; },
+          "Lobby", XAsyncUserInputDialog::C_cancelResult,
+          [] { EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->enteredText, ""); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.title);
+        auto& content = row.open();
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (content, row.title, 7, listener, true));
+        auto& field = row.field();
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (loopUntil ([&] { return field.hasKeyboardFocus (false); }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", row.typed }));
+        runFor (200);
+        EXPECT_EQ (field.getText(), row.typed);
+
+        const auto told = answerTo ("Escape", listener);
+        EXPECT_TRUE (told.has_value()) << "Escape left the dialog open";
+
+        if (told.has_value())
+            EXPECT_EQ (told->second, row.answer);
+        else if (auto* open = frontModal())
+            open->exitModalState (XModalDialog::C_dismissedResult);
+
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+
+        // The field's loss of the keyboard has been heard too.
+        runFor (200);
+        row.check();
+    }
+
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
+    XAsyncControlPageSizeDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
+    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
+    XAsyncUserInputDialog::XdeleteInstance();
 }
 
 TEST_F (XOnScreen, AQuestionWhoseOkCannotBeUndoneMarksCancelAndTakesReturnForItInEitherLanguage)

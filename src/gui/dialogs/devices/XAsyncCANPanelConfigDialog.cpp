@@ -213,11 +213,9 @@ void XAsyncCANPanelConfigDialog::textEditorReturnKeyPressed (juce::TextEditor&) 
 void XAsyncCANPanelConfigDialog::textEditorFocusLost (juce::TextEditor&)           { xcommitName(); }
 void XAsyncCANPanelConfigDialog::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
-    // The field keeps Escape from the dialog's keys: it drops the name being
-    // typed, so that Cancel has nothing to ask about, and cancels as Escape
-    // does anywhere else in the dialog.
+    // Told before the Cancel that Escape then presses: the name being typed
+    // is dropped, so that Cancel has nothing to ask about.
     nameEditor.setText (committedName, false);
-    cancelButton.triggerClick();
 }
 
 void XAsyncCANPanelConfigDialog::xcommitName()
