@@ -1,4 +1,5 @@
 #include "XNetworkViewTestSupport.h"
+#include "XOnScreenFixture.h"
 #include "../XClipCheck.h"
 #include "../XScopedLanguage.h"
 
@@ -58,23 +59,9 @@ namespace
 
     /** The dialog in a window of its own on the test's own X server, opened
         as the tile opens it and typed into with xdotool as a user types. */
-    class XDeviceSetupOnScreen : public XDeviceSetupDialogTest
+    class XDeviceSetupOnScreen : public XOnScreenFixture<XDeviceSetupDialogTest>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            // Without a window manager some window properties are refused,
-            // which JUCE ignores only in a standalone application.
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-        }
-
-        void SetUp() override
-        {
-            XDeviceSetupDialogTest::SetUp();
-            XScreenCapture::XparkPointer();
-        }
-
         /** Runs the message loop until done holds, for at most three seconds. */
         static bool waitFor (const std::function<bool()>& done)
         {
