@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 namespace
@@ -554,5 +556,75 @@ TEST_F (XPelmorProxyTest, AListWrittenBeforeADeviceFoundFirstIsHandedOnKeepsItAn
 
     EXPECT_TRUE (listed (dante)) << list.loadFileAsString();
     EXPECT_FALSE (log.text().contains ("DEVSIM")) << log.text();
+    XclearReportedDevices();
+}
+
+TEST_F (XPelmorProxyTest, ADeviceThatAnswersWhileItsEntryIsRestoredStaysInTheList)
+{
+    // The capture brings settings of its own, whose data folder the list is in.
+    XLogCapture log { XLOG_DEBUG };
+    const auto list = XPhysicalDeviceManager::XgetDeviceListFile();
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+    XNetworkStartup::XconnectDeviceManagers();
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    auto families = XdeviceReportFamilies();
+    families.removeLast();   // the Dante layer reports on the message thread
+
+    for (auto& family : families)
+        family.report ("Earlier", false);
+
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return physical->XgetNumDevices() == families.size(); }));
+    physical->xupdateDeviceListXML();
+    const auto earlier = list.loadFileAsString();
+
+    // Each device answers on a network thread at a moment of the restore
+    // further on than the last: one answer comes after the restore found
+    // no proxy of it and before the restore's own proxy is put in, so that
+    // the one the network thread made waits to be handed on.
+    juce::StringArray lacked;
+
+    for (int round = 0; round < 6; ++round)
+    {
+        for (auto& family : families)
+            ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (family.id)) << family.what;
+
+        ASSERT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
+        ASSERT_TRUE (list.replaceWithText (earlier));
+
+        std::atomic<bool> go { false };
+        std::atomic<int> answered { 0 };
+        std::vector<std::thread> network;
+
+        for (auto& family : families)
+        {
+            network.emplace_back ([&family, &go, &answered, round]
+            {
+                while (! go.load())
+                    std::this_thread::yield();
+
+                std::this_thread::sleep_for (std::chrono::microseconds (round * 200));
+                family.report ("Site-M", false);
+                ++answered;
+            });
+        }
+
+        go = true;
+        XNetworkStartup::XrestoreDevices();
+        const auto text = list.loadFileAsString();
+
+        for (auto& family : families)
+            if (! text.contains ("ID=\"" + juce::String (family.id) + "\""))
+                lacked.add (juce::String (family.what) + " at round " + juce::String (round));
+
+        EXPECT_TRUE (XpumpMessagesUntil ([&] { return answered.load() == families.size(); }));
+
+        for (auto& thread : network)
+            thread.join();
+
+        ASSERT_TRUE (XpumpMessagesUntil ([&] { return physical->XgetNumDevices() == families.size(); }));
+    }
+
+    EXPECT_EQ (lacked.joinIntoString ("; "), juce::String());
     XclearReportedDevices();
 }

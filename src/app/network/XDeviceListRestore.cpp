@@ -150,36 +150,39 @@ namespace
         if (entry.XupdateDeviceIDXML (text))
             XPhysicalDeviceManager::XgetInstance()->XkeepListedEntry (deviceId, text.toString());
     }
+
+    /** Restores an entry through restore unless its device answered first.
+        A device may answer while its entry is restored: its network thread
+        then puts its proxy in before the restore's own, which only updates
+        it, and that proxy too waits for the message thread to be handed on.
+        Either way the entry is kept until it is. */
+    template <typename Restore>
+    void restoreOrKeep (XDeviceProxyManager& manager, juce::uint64 deviceId, const XDeviceID& entry, Restore&& restore)
+    {
+        if (! foundInThisRun (manager, deviceId))
+            restore();
+
+        if (foundInThisRun (manager, deviceId))
+            keepUntilHandedOn (deviceId, entry);
+    }
 }
 
 void XDeviceListRestore::XProxyManagerTarget::XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity)
 {
     auto* manager = XOstrevinDeviceProxyManager::XgetInstance();
-
-    if (foundInThisRun (*manager, deviceId))
-        keepUntilHandedOn (deviceId, identity);
-    else
-        manager->XDeviceInfoReceived (deviceId, &identity, false);
+    restoreOrKeep (*manager, deviceId, identity, [&] { manager->XDeviceInfoReceived (deviceId, &identity, false); });
 }
 
 void XDeviceListRestore::XProxyManagerTarget::XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote)
 {
     auto* manager = XPelmorDeviceProxyManager::XgetInstance();
-
-    if (foundInThisRun (*manager, deviceId))
-        keepUntilHandedOn (deviceId, identity);
-    else
-        manager->XDeviceInfoReceived (deviceId, &identity, false, remote);
+    restoreOrKeep (*manager, deviceId, identity, [&] { manager->XDeviceInfoReceived (deviceId, &identity, false, remote); });
 }
 
 void XDeviceListRestore::XProxyManagerTarget::Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity)
 {
     auto* manager = XQB770DeviceProxyManager::XgetInstance();
-
-    if (foundInThisRun (*manager, deviceId))
-        keepUntilHandedOn (deviceId, identity);
-    else
-        manager->XQB770DeviceInfoReceived (deviceId, &identity, false);
+    restoreOrKeep (*manager, deviceId, identity, [&] { manager->XQB770DeviceInfoReceived (deviceId, &identity, false); });
 }
 
 void XDeviceListRestore::XProxyManagerTarget::XloginRestored (juce::uint64 deviceId, const juce::String& password)

@@ -60,7 +60,7 @@ from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (STARTUP, Devsim, StepFailed, centre, cuts_in_turn, find_at_cuts, log_on, mac_text, normal,  # noqa: E402
+from AppOnScreen import (SLACK, STARTUP, Devsim, StepFailed, centre, cuts_in_turn, find_at_cuts, log_on, mac_text, normal,  # noqa: E402
                          read_at_cuts, read_labels, read_words, tesseract, tile_line, wait_at_cuts, wait_network_view,
                          wait_read, walk_main, xdo)
 from JourneyOnScreen import (CANVAS, DIALOG, FIRST_DIALOGS, MODE, PALETTE, PROPERTIES, choose_file, first_start,  # noqa: E402
@@ -636,7 +636,9 @@ def listing_faults(watch):
     for what, test in wanted.items():
         for at, entries in watch.looks:
             if entries is None or not test(entries):
-                faults.append("%s missing at %.2f s" % (what, at - began) if entries is not None
+                lacked = "" if entries is None or what != "a device" else " (%s)" % ", ".join(
+                    key for key in (ostrevin, other, pelmor) + DANTE if key not in entries)
+                faults.append("%s missing at %.2f s%s" % (what, at - began, lacked) if entries is not None
                               else "no list at %.2f s" % (at - began))
                 break
     last = watch.looks[-1][1] or {}
@@ -715,7 +717,14 @@ def push_renames_the_box(app):
     if named is None or online is None:
         raise StepFailed("%s: devsim named the device %s, the project online %s"
                          % (step, named is not None, online is not None))
-    listed = watch.first(lambda e: e.get(device_id("ostrevin", 0), {}).get("NAME") == BLOCK)
+    # The list is written once its changes settle, its data on the disk
+    # first: it may follow the device's report of its name after the push
+    # has ended, as the screen's places may.
+    ostrevin = device_id("ostrevin", 0)
+    listed = None
+    while listed is None and time.time() < named + 10 * SLACK:
+        listed = watch.first(lambda e: e.get(ostrevin, {}).get("NAME") == BLOCK)
+        time.sleep(0.1)
     shown = {"the device list": (listed, None) if listed is not None else None}
     mac = mac_text(ask("ostrevin mac 0").split()[1])
     view(app, step, "Network View")
