@@ -71,7 +71,8 @@ struct XDeviceListRestore
         already holds (it answered before the list was read) keeps what it
         reported: its entry is not handed on, but for its login, and the
         lists written until the proxy reaches the physical-device manager
-        keep the entry (XPhysicalDeviceManager::XkeepListedEntry). */
+        keep the entry (XPhysicalDeviceManager::XkeepListedEntry), as they
+        do for a device that answers while its entry is restored. */
     class XProxyManagerTarget : public XDeviceListRestoreTarget
     {
     public:
