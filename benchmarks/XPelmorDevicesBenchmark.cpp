@@ -477,7 +477,7 @@ namespace
     {
         auto& r = pelmorDevicesRig();
         const int n = (int) state.range (0);
-        const auto list = r.folder.getChildFile (XDeviceListRestore::C_fileName);
+        const auto list = r.folder.getChildFile (XPhysicalDeviceManager::C_deviceListFileName);
 
         juce::MemoryOutputStream text;
         text << "<KAVREL>\n<DEVICES>";

@@ -38,7 +38,7 @@ KAVREL_FUZZ_TARGET (DeviceListRestore)
     juce::ignoreUnused (libraries);
 
     XFuzzScope scope;
-    const auto file = XFuzzScope::writeDataFile (XDeviceListRestore::C_fileName, data, size);
+    const auto file = XFuzzScope::writeDataFile (XPhysicalDeviceManager::C_deviceListFileName, data, size);
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
     physical->XsetDeviceListSaving (false);

@@ -101,7 +101,8 @@ void XDanteBrowseProcessor::XaddBackgroundRoutingQueryList (XDanteProcessDevice&
 
         if ((int) routingQueue.size() >= C_maxQueue)
         {
-            XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XaddBackgroundRoutingQueryList: queue full, dropping " + XdanteEscapeForLog (record.name));
+            routingDrops.Xlog (XLOG_WARNING, "XDanteBrowseProcessor->XaddBackgroundRoutingQueryList: queue full, dropping "
+                                                 + XdanteEscapeForLog (record.name), XDanteClock::Xget().XcounterMs());
             return;
         }
 
@@ -118,7 +119,8 @@ void XDanteBrowseProcessor::XaddBackgroundQueryList (XDanteProcessDevice& record
 
         if ((int) queryQueue.size() >= C_maxQueue)
         {
-            XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XaddBackgroundQueryList: queue full, dropping " + XdanteEscapeForLog (record.name));
+            queryDrops.Xlog (XLOG_WARNING, "XDanteBrowseProcessor->XaddBackgroundQueryList: queue full, dropping "
+                                               + XdanteEscapeForLog (record.name), XDanteClock::Xget().XcounterMs());
             return;
         }
 
@@ -163,11 +165,13 @@ void XDanteBrowseProcessor::XqueueFormatQueries (XDanteProcessDevice& record)
     {
         const juce::ScopedLock sl (queueLock);
         queued = XrestartOrQueue (formatQueue, XDanteProcessDeviceList::XrefOf (record), C_maxQueue);
+
+        if (queued == XDanteWalkQueued::full)
+            formatDrops.Xlog (XLOG_WARNING, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping "
+                                                + XdanteEscapeForLog (record.name), XDanteClock::Xget().XcounterMs());
     }
 
-    if (queued == XDanteWalkQueued::full)
-        XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping " + XdanteEscapeForLog (record.name));
-    else if (queued == XDanteWalkQueued::appended)
+    if (queued == XDanteWalkQueued::appended)
         Xwake();
 }
 

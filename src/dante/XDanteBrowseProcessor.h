@@ -3,6 +3,7 @@
 #include "XDanteProcessorListener.h"
 
 #include <base/core/XListenerList.h>
+#include <base/core/XLogOncePerSecond.h>
 
 #include <atomic>
 #include <deque>
@@ -169,6 +170,10 @@ private:
     std::deque<XDanteRecordRef> pingQueue;
     std::deque<QueryEntry> queryQueue;
     std::deque<FormatEntry> formatQueue;
+
+    // A flood drops entry after entry: one line a second for each queue
+    // tells of them, with how many it stands for (guarded by queueLock).
+    XLogOncePerSecond routingDrops, queryDrops, formatDrops;
 
     mutable juce::CriticalSection commandLock;
     std::vector<std::function<void()>> commands;   // guarded by commandLock

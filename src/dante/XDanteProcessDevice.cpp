@@ -203,12 +203,8 @@ XDanteProcessDevice* XDanteProcessDeviceList::XcreateProcessDevice (const juce::
     // one line a second tells of them, with how many it stands for.
     if ((int) byName.size() >= C_maxRecords)
     {
-        juce::uint64 leftOut = 0;
-
-        if (fullWarnings.XadmitLine (XDanteClock::Xget().XcounterMs(), leftOut))
-            XLogger::Xlog (XLOG_ERROR, "XDanteProcessDeviceList->XcreateProcessDevice: Too many devices, not recording "
-                                           + XdanteEscapeForLog (name) + XLogOncePerSecond::XleftOutText (leftOut));
-
+        fullWarnings.Xlog (XLOG_ERROR, "XDanteProcessDeviceList->XcreateProcessDevice: Too many devices, not recording "
+                                           + XdanteEscapeForLog (name), XDanteClock::Xget().XcounterMs());
         return nullptr;
     }
 

@@ -146,7 +146,8 @@ void XDanteRouteProcessor::XupdateAllChannelInfo (XDanteProcessDevice& record)
     }
 
     if (xqueueWalk (record) == XDanteWalkQueued::full)
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping " + XdanteEscapeForLog (record.name));
+        refreshDrops.Xlog (XLOG_WARNING, "XDanteRouteProcessor->XupdateAllChannelInfo: update queue full, dropping "
+                                             + XdanteEscapeForLog (record.name), XDanteClock::Xget().XcounterMs());
 }
 
 XDanteWalkQueued XDanteRouteProcessor::xqueueWalk (XDanteProcessDevice& record)
@@ -173,7 +174,8 @@ void XDanteRouteProcessor::XreadAgainAfterDrop (XDanteProcessDevice& record, con
         return;
 
     if (xqueueWalk (record) == XDanteWalkQueued::full)
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XreadAgainAfterDrop: update queue full, dropping " + XdanteEscapeForLog (record.name));
+        rereadDrops.Xlog (XLOG_WARNING, "XDanteRouteProcessor->XreadAgainAfterDrop: update queue full, dropping "
+                                            + XdanteEscapeForLog (record.name), XDanteClock::Xget().XcounterMs());
     else
         XLogger::Xlog (XLOG_WARNING, "XDanteRouteProcessor->XreadAgainAfterDrop: " + what + "; the channels of "
                                        + XdanteEscapeForLog (record.name) + " are read again");

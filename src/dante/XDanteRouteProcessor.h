@@ -4,6 +4,7 @@
 #include "XDanteRequestSlots.h"
 
 #include <base/core/XListenerList.h>
+#include <base/core/XLogOncePerSecond.h>
 
 #include <dante/kit/aud/aud_error.h>
 
@@ -135,6 +136,10 @@ private:
 
     mutable juce::CriticalSection updateLock;
     std::deque<UpdateEntry> updateQueue;   // guarded by updateLock
+
+    // A flood drops walk after walk: one line a second for each caller tells
+    // of them, with how many it stands for (Dante thread).
+    XLogOncePerSecond refreshDrops, rereadDrops;
 
     JUCE_DECLARE_NON_COPYABLE (XDanteRouteProcessor)
 };

@@ -24,6 +24,41 @@ struct XHarnessSupport
         return c != nullptr && c->isShowing() ? rect (c->getScreenBounds()) : juce::var();
     }
 
+    /** The message box in front, when the front modal component is one;
+        else null. */
+    static juce::AlertWindow* frontAlert()
+    {
+        return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    }
+
+    /** The message box in front: its title and its buttons, each with its
+        text and screen rectangle, in the box's order; void without one. */
+    static juce::var alert()
+    {
+        auto* box = frontAlert();
+
+        if (box == nullptr)
+            return {};
+
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty ("title", box->getName());
+        juce::Array<juce::var> buttons;
+
+        for (auto* child : box->getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            {
+                auto* b = new juce::DynamicObject();
+                b->setProperty ("text", button->getButtonText());
+                b->setProperty ("screen", screen (button));
+                buttons.add (juce::var (b));
+            }
+        }
+
+        entry->setProperty ("buttons", buttons);
+        return juce::var (entry);
+    }
+
     /** Saves what the X server shows of part as a PNG file at path (relative
         to the working folder); false when the screen or file failed. */
     static bool savePicture (const juce::Component& part, const juce::String& path)

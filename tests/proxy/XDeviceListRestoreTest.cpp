@@ -77,6 +77,14 @@ namespace
                        + juce::String (index) + " " + macText (mac) + " " + juce::String::toHexString ((int) ip));
         }
 
+        void XdeviceInterfaceDetailUpdateHandler (const juce::String& name, int index, juce::uint32 subnet, juce::uint32 gateway,
+                                                  juce::uint32 dns, bool dhcp) override
+        {
+            calls.add ("dante detail " + name + " " + juce::String (index) + " " + juce::String::toHexString ((int) subnet) + " "
+                       + juce::String::toHexString ((int) gateway) + " " + juce::String::toHexString ((int) dns)
+                       + (dhcp ? " dhcp" : " fixed"));
+        }
+
         void XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 id, int index,
                                                         bool online, int value) override
         {
@@ -103,8 +111,10 @@ TEST (XDeviceListRestore, RestoresEveryFamilyPassByPassInTheOrderOfEachList)
         "dante identity Stage Box|Vendor V|12|SB-16|34|4.2.1",
         "dante io Stage Box 16 8",
         "dante interface Stage Box 40 2 0 001dc1010203 c0a8010a",
+        "dante detail Stage Box 0 ffffff00 c0a80101 c0a80102 dhcp",   // the address mode the list kept
         "dante status Stage Box 40 0 offline 0",
         "dante interface Stage Box 40 2 1 001dc1010204 a000007",
+        "dante detail Stage Box 1 0 0 0 fixed",
         "dante status Stage Box 40 1 offline 0",
         "qb770 70 Bridge A",
         // second "DEVICES" element
@@ -201,11 +211,16 @@ TEST_F (XPelmorProxyTest, RestoredDevicesBecomeOfflinePhysicalDevicesAndTheListI
     EXPECT_TRUE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (20));
     EXPECT_FALSE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (21));
 
-    auto* dante = dynamic_cast<XDanteDeviceID*> (XDanteDeviceProxyManager::XgetInstance()->XgetDeviceProxy (40)->XgetDeviceID());
+    auto* danteProxy = XDanteDeviceProxyManager::XgetInstance()->XgetDeviceProxy (40);
+    auto* dante = dynamic_cast<XDanteDeviceID*> (danteProxy->XgetDeviceID());
     ASSERT_NE (dante, nullptr);
     EXPECT_EQ (dante->danteNumOfInterface, 2);
     EXPECT_EQ (dante->danteProductType, "SB-16");
     EXPECT_EQ (juce::String (dante->danteIP[1][0]) + "." + juce::String (dante->danteIP[1][3]), "10.7");
+
+    // The address mode the list kept, which the tile reads.
+    EXPECT_TRUE (danteProxy->XgetDeviceDHCPEnableFlag());
+    EXPECT_EQ (juce::String (dante->danteGateway[0][3]) + " " + juce::String (dante->danteDNS[0][3]), "1 2");
 
     // The rewritten list keeps the remote flag; the Pelmor control entry is gone.
     auto rewritten = juce::parseXML (settings.dataFolder().getChildFile ("Devices.xml"));
@@ -213,12 +228,19 @@ TEST_F (XPelmorProxyTest, RestoredDevicesBecomeOfflinePhysicalDevicesAndTheListI
     auto* list = rewritten->getChildByName ("DEVICES");
     ASSERT_NE (list, nullptr);
     int pelmor = 0;
+    juce::String danteModes;
 
     for (auto* entry : list->getChildIterator())
+    {
         if (entry->hasTagName ("DEVICE_PELMOR"))
             pelmor += entry->getIntAttribute ("ID") == 20 && entry->getStringAttribute ("REMOTE") == "TRUE" ? 1 : 0;
 
+        if (entry->hasTagName ("DEVICE_DANTE"))
+            danteModes << entry->getStringAttribute ("DANTE_DHCP_0") << " " << entry->getStringAttribute ("DANTE_DHCP_1");
+    }
+
     EXPECT_EQ (pelmor, 1);
+    EXPECT_EQ (danteModes, "TRUE FALSE");
 
     for (auto* manager : { (XDeviceProxyManager*) XDanteDeviceProxyManager::XgetInstance(),
                            (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
@@ -437,5 +459,100 @@ TEST_F (XPelmorProxyTest, ADeviceFoundBeforeTheRestoreKeepsTheNameAndStateItRepo
 
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
     EXPECT_FALSE (list.loadFileAsString().contains ("Simulated 8")) << list.loadFileAsString();
+    XclearReportedDevices();
+}
+
+TEST_F (XPelmorProxyTest, AListWrittenBeforeADeviceFoundFirstIsHandedOnKeepsItAndItsLogin)
+{
+    // The capture brings settings of its own, whose data folder the list is in.
+    XLogCapture log { XLOG_DEBUG };
+    const auto list = XPhysicalDeviceManager::XgetDeviceListFile();
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+    XNetworkStartup::XconnectDeviceManagers();
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    auto families = XdeviceReportFamilies();
+    auto dante = families.removeAndReturn (families.size() - 1);
+    ASSERT_EQ (juce::String (dante.what), "Dante device");
+
+    // The list of an earlier run, the Ostrevin and Pelmor devices with the
+    // login entered here; the Dante device is known by its name.
+    for (auto& family : families)
+        family.report ("Earlier", false);
+
+    dante.report ("Site-M", false);
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return physical->XgetNumDevices() == families.size() + 1; }));
+    physical->xupdateDeviceListXML();
+    const auto earlier = list.loadFileAsString().replace (" NAME=\"Earlier\"", " NAME=\"Earlier\" LOCAL_PASS=\"DEVSIM\"");
+
+    for (auto& family : families)
+        ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (family.id)) << family.what;
+
+    ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (dante.id));
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
+    ASSERT_TRUE (list.replaceWithText (earlier));
+
+    // The network services start before the list is read: each device
+    // answers first, on a network thread, which makes its proxy and then
+    // waits for the message thread, busy with the restore, to hand it on.
+    // The Dante layer reports on the message thread, and its device's
+    // proxy waits for the rest of its reports.
+    std::vector<std::thread> network;
+    std::atomic<int> answered { 0 };
+
+    for (auto& family : families)
+        network.emplace_back ([&family, &answered] { family.report ("Site-M", false); ++answered; });
+
+    XDanteDeviceProxyManager::XgetInstance()->XdeviceIdentityUpdateHandler ("Site-M", "Vendor V", 12, "SB-16", 34, "4.2.1");
+
+    EXPECT_TRUE (XwaitUntil ([&]
+    {
+        int made = 0;
+
+        for (auto& family : families)
+            made += XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (family.id) != nullptr
+                    || XPelmorDeviceProxyManager::XgetInstance()->XgetDeviceProxy (family.id) != nullptr
+                    || XQB770DeviceProxyManager::XgetInstance()->XgetDeviceProxy (family.id) != nullptr ? 1 : 0;
+
+        return made == families.size();
+    })) << "the proxies made";
+
+    ASSERT_EQ (physical->XgetNumDevices(), 0);
+    XNetworkStartup::XrestoreDevices();
+
+    // Every list written from here on holds each device, and those of the
+    // two lines with their login.
+    const auto listed = [&] (const XDeviceReportFamily& family)
+    {
+        const auto text = list.loadFileAsString();
+        const juce::String id ("ID=\"" + juce::String (family.id) + "\"");
+        const auto at = text.indexOf (id);
+        const bool logsIn = juce::String (family.what) != "serial bridge" && juce::String (family.what) != "Dante device";
+        return at >= 0 && text.indexOf (at + 1, id) < 0
+            && (! logsIn || text.substring (at).upToFirstOccurrenceOf (">", false, false).contains ("LOCAL_PASS=\"DEVSIM\""));
+    };
+
+    for (auto& family : families)
+        EXPECT_TRUE (listed (family)) << family.what << "\n" << list.loadFileAsString();
+
+    EXPECT_TRUE (listed (dante)) << dante.what << "\n" << list.loadFileAsString();
+
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return answered.load() == families.size(); }));
+
+    for (auto& thread : network)
+        thread.join();
+
+    // Handed on, each device stands once in the list, under the name it
+    // reported, with the login entered here.
+    dante.report ("Site-M", false);
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return physical->XgetNumDevices() == families.size() + 1; }));
+    physical->xupdateDeviceListXML();
+    EXPECT_FALSE (list.loadFileAsString().contains ("Earlier")) << list.loadFileAsString();
+
+    for (auto& family : families)
+        EXPECT_TRUE (listed (family)) << family.what << "\n" << list.loadFileAsString();
+
+    EXPECT_TRUE (listed (dante)) << list.loadFileAsString();
+    EXPECT_FALSE (log.text().contains ("DEVSIM")) << log.text();
     XclearReportedDevices();
 }

@@ -4,6 +4,8 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 
+#include <XFileCallRecorder.h>
+
 #include <sys/stat.h>
 
 namespace
@@ -268,6 +270,99 @@ TEST_F (XPhysicalDeviceManagerTest, ARenameOfEveryFamilyReachesTheListWithinTheS
         EXPECT_TRUE (physical->XremoveOfflinePhysicalDevice (family.id));
         EXPECT_EQ (physical->XgetDevice (family.id), nullptr);
         ASSERT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending() && ! listText().contains ("NAME="); }));
+    }
+
+    XclearReportedDevices();
+}
+
+TEST_F (XPhysicalDeviceManagerTest, TheListTakesTheOldOnesPlaceInOneRenameOnceOnTheDiskAndAFailedWriteLeavesNothing)
+{
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    const auto list = dataFolder().getChildFile ("Devices.xml");
+    const auto temporary = dataFolder().getChildFile ("temp_Devices.xml");
+    physical->xupdateDeviceListXML();
+    ASSERT_TRUE (list.existsAsFile());
+
+    {
+        // The old list is never removed, the new one is on the disk before
+        // it takes the old one's place, and the folder after.
+        XFileCallRecorder calls;
+        physical->xupdateDeviceListXML();
+        EXPECT_EQ (calls.XreplacementFault (temporary, list), juce::String());
+    }
+
+    // A folder where the list goes: nothing replaces it, and no temporary
+    // file is left behind.
+    ASSERT_TRUE (list.deleteFile());
+    ASSERT_TRUE (list.getChildFile ("kept").create().wasOk());
+    const int writes = physical->XgetDeviceListWrites();
+    physical->xupdateDeviceListXML();
+    EXPECT_EQ (physical->XgetDeviceListWrites(), writes);
+    EXPECT_FALSE (temporary.exists());
+    EXPECT_TRUE (list.getChildFile ("kept").existsAsFile());
+    EXPECT_TRUE (log.contains ("XPhysicalDeviceManager::xupdateDeviceListXML: Error copying temp file to device file "
+                               + list.getFullPathName() + ": Is a directory")) << log.text();
+    list.deleteRecursively();
+}
+
+TEST_F (XPhysicalDeviceManagerTest, ADeviceInformationReplyKeepsTheDesignTheDeviceHoldsInTheProxyAndTheList)
+{
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->XlistenToProxyManagers (true);
+    auto family = XdeviceReportFamilies()[1];
+    ASSERT_EQ (juce::String (family.what), "Ostrevin 0808");
+
+    family.report ("Simulated 2", false);
+    auto* proxy = XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (family.id);
+    ASSERT_NE (proxy, nullptr);
+
+    // What a push records of the design the device now holds.
+    auto* held = dynamic_cast<XOstrevinDeviceID*> (proxy->XgetDeviceID());
+    ASSERT_NE (held, nullptr);
+    held->deviceNetlistSize = 4096;
+    held->deviceNetlistHash = "ff2e01";
+    held->deviceSchematicSize = 22118;
+    held->deviceSchematicHash = "102701";
+    proxy->XsendActionLetter (XPROXY_ACTION_DESIGN_INFO);
+
+    // The device's information after the push named it: its name, and none
+    // of the design.
+    family.report ("OstHall", false);
+    EXPECT_EQ (proxy->XgetDeviceName(), "OstHall");
+    EXPECT_EQ (held->deviceNetlistSize, 4096u);
+    EXPECT_EQ (held->deviceSchematicHash, "102701");
+
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending() && listText().contains ("NAME=\"OstHall\""); }))
+        << listText();
+    EXPECT_TRUE (listText().contains ("NETLIST_SIZE=\"4096\" NETLIST_HASH=\"ff2e01\" SCHEMATIC_SIZE=\"22118\" SCHEMATIC_HASH=\"102701\""))
+        << listText();
+    XclearReportedDevices();
+}
+
+TEST_F (XPhysicalDeviceManagerTest, ADanteDevicesAddressModeReachesTheListAsTheDeviceReportsIt)
+{
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->XlistenToProxyManagers (true);
+    auto family = XdeviceReportFamilies().getLast();
+    ASSERT_EQ (juce::String (family.what), "Dante device");
+
+    family.report ("Stage Box", false);
+    ASSERT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending() && listText().contains ("NAME=\"Stage Box\""); }));
+    auto* dante = XDanteDeviceProxyManager::XgetInstance();
+
+    for (const bool dhcp : { true, false })
+    {
+        SCOPED_TRACE (dhcp ? "DHCP" : "fixed");
+        dante->XdeviceInterfaceDetailUpdateHandler ("Stage Box", 0, 0xFFFFFF00, 0x7F000001, 0x7F000002, dhcp);
+        EXPECT_EQ (dante->XgetDeviceProxy (family.id)->XgetDeviceDHCPEnableFlag(), dhcp);
+        EXPECT_TRUE (XpumpMessagesUntil ([&]
+        {
+            return ! physical->XisDeviceListWritePending()
+                && listText().contains (juce::String ("DANTE_DHCP_0=\"") + (dhcp ? "TRUE" : "FALSE") + "\"");
+        }, 5000)) << listText();
+        EXPECT_TRUE (listText().contains ("DANTE_GATEWAY_0=\"127.0.0.1\"")) << listText();
     }
 
     XclearReportedDevices();

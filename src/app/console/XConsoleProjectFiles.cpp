@@ -159,7 +159,8 @@ bool XConsoleProjectFiles::XsaveAsProject()
     {
         chosen = chosen.getSiblingFile (chosen.getFileName() + C_projectExtension);
 
-        if (chosen.exists() && ! XMessageBox::XshowYesCancelMessage (message (208) + chosen.getFileName() + "\n" + message (36)))
+        if (chosen.exists() && ! XMessageBox::XshowChoiceMessageSecondByDefault (message (208) + chosen.getFileName() + "\n" + message (36),
+                                                                                 XLABEL_YES_81, XLABEL_CANCEL_80))
             return false;
     }
 

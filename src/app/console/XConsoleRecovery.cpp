@@ -89,7 +89,7 @@ namespace
 
     bool warnAndAskToProceed()
     {
-        return XMessageBox::XshowOkCancelMessage (message (244));
+        return XMessageBox::XshowOkCancelMessageCancelByDefault (message (244));
     }
 }
 
@@ -192,7 +192,7 @@ void XConsoleRecovery::XperformOstrevinDeviceDiagnosticUpgrade()
 //==============================================================================
 bool XConsoleRecovery::xchooseFirmwareFile (int kind)
 {
-    if (! XMessageBox::XshowYesCancelMessage (message (kind <= 5 ? 350 : 479)))
+    if (! XMessageBox::XshowChoiceMessageSecondByDefault (message (kind <= 5 ? 350 : 479), XLABEL_YES_81, XLABEL_CANCEL_80))
         return false;
 
     if (! XMessageBox::XshowOkCancelMessage (message (215)))
@@ -333,7 +333,7 @@ void XConsoleRecovery::XstartWallPlateRecovery (int kind)
 
 void XConsoleRecovery::XperformPelmorRecoveryBoot()
 {
-    if (! XMessageBox::XshowYesCancelMessage (message (493)))
+    if (! XMessageBox::XshowChoiceMessageSecondByDefault (message (493), XLABEL_YES_81, XLABEL_CANCEL_80))
         return;
 
     recoveryKind = 6;
@@ -342,7 +342,7 @@ void XConsoleRecovery::XperformPelmorRecoveryBoot()
 
 void XConsoleRecovery::XstartDiagnosticBoot (int kind)
 {
-    if (! XMessageBox::XshowOkCancelMessage (message (333)))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (message (333)))
         return;
 
     recoveryKind = kind;

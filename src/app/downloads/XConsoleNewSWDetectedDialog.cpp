@@ -3,6 +3,7 @@
 #include <app/console/Console.h>
 
 #include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
@@ -347,8 +348,10 @@ void XConsoleNewSWDetectedDialog::xhelpFinished (bool success)
     const auto staging = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile (C_helpStagingFolder);
     const auto unpacked = staging.getChildFile (helpName);
 
+    // The new file takes the old one's place in one step: an old guide is
+    // never removed before the new one is whole on the disk.
     if (success && ! (unpacked.existsAsFile() && target.getParentDirectory().createDirectory().wasOk()
-                      && unpacked.moveFileTo (target)))
+                      && XmoveFileIntoPlace (unpacked, target) == XFileReplacement::done))
     {
         XLogger::Xlog (XLOG_ERROR, "XConsoleNewSWDetectedDialog: the help archive holds no " + helpName);
         success = false;

@@ -4,6 +4,7 @@
 
 #include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -393,8 +394,8 @@ void XConsoleLuaDriverListScreen::xdeleteDriver (XLuaDeviceDriverDefinition& def
     selectedDefinition = &definition;
     const auto id = definition.XgetDefinitionID();
 
-    if (! XMessageBox::XshowOkCancelMessage (xLuaDriverListMessage (437) + definition.XgetName()
-                                             + " (" + juce::String (id) + ")\""))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (xLuaDriverListMessage (437) + definition.XgetName()
+                                                            + " (" + juce::String (id) + ")\""))
         return;
 
     XSystemSetting::XgetSettings().XremoveLocallyInstalledLuaDriverID (id);
@@ -458,15 +459,21 @@ void XConsoleLuaDriverListScreen::xexportDriver (XLuaDeviceDriverDefinition& def
 
     settings.lastBrowseFolder = target.getParentDirectory();
 
-    // Written beside the target and moved over it, so a failed copy leaves the old file.
+    // A failed copy leaves the old file.
     const juce::File source (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (id));
-    const auto temporary = target.getSiblingFile ("temp_" + target.getFileName());
+    juce::String reason;
+    const auto copied = source.existsAsFile()
+                        && XreplaceFileThroughTemporary (target, false, [&source] (juce::OutputStream& out)
+                           {
+                               juce::FileInputStream in (source);
+                               return in.openedOk() && out.writeFromInputStream (in, -1) == in.getTotalLength();
+                           }, &reason) == XFileReplacement::done;
 
-    if (! source.existsAsFile() || ! source.copyFileTo (temporary) || ! temporary.moveFileTo (target))
+    if (! copied)
     {
-        temporary.deleteFile();
         XLogger::Xlog (XLOG_ERROR, "XConsoleLuaDriverListScreen::xexportDriver: Cannot export "
-                                       + source.getFullPathName() + " to " + target.getFullPathName());
+                                       + source.getFullPathName() + " to " + target.getFullPathName()
+                                       + (reason.isNotEmpty() ? " (" + reason + ")" : juce::String()));
         XMessageBox::XshowWarningMessage (xLuaDriverListMessage (448));
         return;
     }
@@ -657,18 +664,15 @@ bool XConsoleLuaDriverListScreen::XinstallDownloadedDriver (const juce::File& zi
         return fail ("No readable " + entryName + " in archive");
 
     const juce::File target (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (id));
-    const auto temporary = target.getSiblingFile ("temp_" + target.getFileName());
     // The driver's own status test decides: whatever is installed here must
     // then show as installed.
-    const bool ok = temporary.replaceWithData (driver.getData(), driver.getSize())
-                    && XLuaDeviceDriverDefinition::XisLuaDriverFile (temporary)
-                    && temporary.moveFileTo (target);
-
-    if (! ok)
+    const auto installed = XreplaceFileThroughTemporary (target, false, [&driver] (juce::OutputStream& out)
     {
-        temporary.deleteFile();
+        return out.write (driver.getData(), driver.getSize());
+    }, nullptr, [] (const juce::File& written) { return XLuaDeviceDriverDefinition::XisLuaDriverFile (written); });
+
+    if (installed != XFileReplacement::done)
         return fail (entryName + " is not a Lua driver file");
-    }
 
     return true;
 }

@@ -5,7 +5,6 @@
 #include <proxy/core/XDeviceProxyManager.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
 
-const char* const XDeviceListRestore::C_fileName = "Devices.xml";
 const char* const XDeviceListRestore::C_devicesTag = "DEVICES";
 const char* const XDeviceListRestore::C_pelmorControlModelName = "PELMOR_CONTROL";
 
@@ -17,6 +16,13 @@ namespace
         for (auto* child : parent.getChildIterator())
             if (child->getTagName().equalsIgnoreCase (tag))
                 visit (*child);
+    }
+
+    /** An address's four bytes as one number, the first byte most significant. */
+    juce::uint32 hostOrder (const juce::uint8 (&address)[4])
+    {
+        return ((juce::uint32) address[0] << 24) | ((juce::uint32) address[1] << 16) | ((juce::uint32) address[2] << 8)
+               | (juce::uint32) address[3];
     }
 
     void replayDanteDevice (XDanteDeviceID& identity, XDanteNetworkListener& dante)
@@ -35,12 +41,14 @@ namespace
 
         for (int i = 0; i < interfaceCount; ++i)
         {
-            const auto* ip = identity.XgetDanteDeviceIP (i);
-            const juce::uint32 hostIP = ip == nullptr ? 0u
-                                                      : (((juce::uint32) ip[0] << 24) | ((juce::uint32) ip[1] << 16)
-                                                          | ((juce::uint32) ip[2] << 8) | (juce::uint32) ip[3]);
+            dante.XdeviceInterfaceUpdateHandler (name, deviceId, interfaceCount, i, identity.XgetDanteDeviceMac (i),
+                                                 hostOrder (identity.danteIP[i]));
 
-            dante.XdeviceInterfaceUpdateHandler (name, deviceId, interfaceCount, i, identity.XgetDanteDeviceMac (i), hostIP);
+            // The address mode as the file keeps it: without it the device
+            // reads as fixed until the network reports it again, and the
+            // list is rewritten so.
+            dante.XdeviceInterfaceDetailUpdateHandler (name, i, hostOrder (identity.danteSubnetMask[i]), hostOrder (identity.danteGateway[i]),
+                                                       hostOrder (identity.danteDNS[i]), identity.danteDHCP[i]);
             dante.XdeviceInterfaceOnlineStatusUpdateHandler (name, deviceId, i, false, 0);
         }
     }
@@ -101,7 +109,12 @@ void XDeviceListRestore::XrestoreDeviceList (const juce::XmlElement& root, XDevi
         {
             XDanteDeviceID identity;
 
-            if (identity.XloadDeviceIDXMLAttribute (&entry) && ! target.XisDanteDeviceFound (identity))
+            if (! identity.XloadDeviceIDXMLAttribute (&entry))
+                return;
+
+            if (target.XisDanteDeviceFound (identity))
+                target.XdanteDeviceFoundFirst (identity);
+            else
                 replayDanteDevice (identity, target.XgetDanteListener());
         });
 
@@ -126,13 +139,26 @@ namespace
     {
         return manager.XgetDeviceProxy (deviceId) != nullptr;
     }
+
+    /** A network thread makes the proxy of a device that answered and then
+        waits for the message thread, which runs this restore, to hand it
+        on: until then the lists written must keep the device's entry. */
+    void keepUntilHandedOn (juce::uint64 deviceId, const XDeviceID& entry)
+    {
+        juce::MemoryOutputStream text;
+
+        if (entry.XupdateDeviceIDXML (text))
+            XPhysicalDeviceManager::XgetInstance()->XkeepListedEntry (deviceId, text.toString());
+    }
 }
 
 void XDeviceListRestore::XProxyManagerTarget::XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity)
 {
     auto* manager = XOstrevinDeviceProxyManager::XgetInstance();
 
-    if (! foundInThisRun (*manager, deviceId))
+    if (foundInThisRun (*manager, deviceId))
+        keepUntilHandedOn (deviceId, identity);
+    else
         manager->XDeviceInfoReceived (deviceId, &identity, false);
 }
 
@@ -140,7 +166,9 @@ void XDeviceListRestore::XProxyManagerTarget::XpelmorDeviceRestored (juce::uint6
 {
     auto* manager = XPelmorDeviceProxyManager::XgetInstance();
 
-    if (! foundInThisRun (*manager, deviceId))
+    if (foundInThisRun (*manager, deviceId))
+        keepUntilHandedOn (deviceId, identity);
+    else
         manager->XDeviceInfoReceived (deviceId, &identity, false, remote);
 }
 
@@ -148,7 +176,9 @@ void XDeviceListRestore::XProxyManagerTarget::Xqb770DeviceRestored (juce::uint64
 {
     auto* manager = XQB770DeviceProxyManager::XgetInstance();
 
-    if (! foundInThisRun (*manager, deviceId))
+    if (foundInThisRun (*manager, deviceId))
+        keepUntilHandedOn (deviceId, identity);
+    else
         manager->XQB770DeviceInfoReceived (deviceId, &identity, false);
 }
 
@@ -172,4 +202,9 @@ bool XDeviceListRestore::XProxyManagerTarget::XisDanteDeviceFound (const XDanteD
     // interfaces of a live one down.
     auto* manager = XDanteDeviceProxyManager::XgetInstance();
     return foundInThisRun (*manager, entry.deviceID) || manager->XfindDeviceProxy (entry.deviceName) != nullptr;
+}
+
+void XDeviceListRestore::XProxyManagerTarget::XdanteDeviceFoundFirst (XDanteDeviceID& entry)
+{
+    keepUntilHandedOn (entry.deviceID, entry);
 }

@@ -31,8 +31,12 @@ public:
     virtual XDanteNetworkListener& XgetDanteListener() = 0;
 
     /** True for a Dante entry whose device is already known: it is not
-        replayed. None is, unless the target says so. */
+        replayed, but handed to XdanteDeviceFoundFirst. None is, unless the
+        target says so. */
     virtual bool XisDanteDeviceFound (const XDanteDeviceID& entry)  { juce::ignoreUnused (entry); return false; }
+
+    /** A Dante entry left out because its device is known already. */
+    virtual void XdanteDeviceFoundFirst (XDanteDeviceID& entry)       { juce::ignoreUnused (entry); }
 };
 
 //==============================================================================
@@ -51,7 +55,6 @@ public:
 */
 struct XDeviceListRestore
 {
-    static const char* const C_fileName;        ///< "Devices.xml"
     static const char* const C_devicesTag;      ///< "DEVICES"
     static const char* const C_pelmorControlModelName;   ///< "PELMOR_CONTROL"
 
@@ -66,7 +69,9 @@ struct XDeviceListRestore
 
     /** The start-up's target: the four proxy managers. A device one of them
         already holds (it answered before the list was read) keeps what it
-        reported: its entry is not handed on, but for its login. */
+        reported: its entry is not handed on, but for its login, and the
+        lists written until the proxy reaches the physical-device manager
+        keep the entry (XPhysicalDeviceManager::XkeepListedEntry). */
     class XProxyManagerTarget : public XDeviceListRestoreTarget
     {
     public:
@@ -76,5 +81,6 @@ struct XDeviceListRestore
         void XloginRestored (juce::uint64 deviceId, const juce::String& password) override;
         XDanteNetworkListener& XgetDanteListener() override;
         bool XisDanteDeviceFound (const XDanteDeviceID& entry) override;
+        void XdanteDeviceFoundFirst (XDanteDeviceID& entry) override;
     };
 };

@@ -149,7 +149,7 @@ void XNetworkStartup::XconnectDeviceManagers()
 
 void XNetworkStartup::XrestoreDevices()
 {
-    const juce::File file (XSystemSetting::XgetSettings().dataFolder + "/" + XDeviceListRestore::C_fileName);
+    const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
 
     // No lock is held across the restore: the proxy managers take the
     // message-manager lock and call the physical-device manager, which takes

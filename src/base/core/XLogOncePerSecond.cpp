@@ -20,9 +20,14 @@ bool XLogOncePerSecond::XadmitLine (juce::uint32 nowMs, juce::uint64& leftOut) n
 
 void XLogOncePerSecond::Xlog (XLogLevel level, const juce::String& text)
 {
+    Xlog (level, text, juce::Time::getMillisecondCounter());
+}
+
+void XLogOncePerSecond::Xlog (XLogLevel level, const juce::String& text, juce::uint32 nowMs)
+{
     juce::uint64 leftOut = 0;
 
-    if (XadmitLine (juce::Time::getMillisecondCounter(), leftOut))
+    if (XadmitLine (nowMs, leftOut))
         XLogger::Xlog (level, text + XleftOutText (leftOut));
 }
 

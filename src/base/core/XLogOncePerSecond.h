@@ -31,6 +31,9 @@ struct XLogOncePerSecond
         second; then only counts it. */
     void Xlog (XLogLevel level, const juce::String& text);
 
+    /** As Xlog, at nowMs (a millisecond counter of the caller's clock). */
+    void Xlog (XLogLevel level, const juce::String& text, juce::uint32 nowMs);
+
     /** " (and N more since the last of these lines)"; empty for none. */
     static juce::String XleftOutText (juce::uint64 leftOut);
 

@@ -152,10 +152,16 @@ void XOstrevinDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPres
     deviceNTPEnabled = ostrevin->deviceNTPEnabled;
     XassignIfChanged (deviceTimeZone, ostrevin->deviceTimeZone);
     deviceConsoleApp = ostrevin->deviceConsoleApp;
-    deviceNetlistSize = ostrevin->deviceNetlistSize;
-    XassignIfChanged (deviceNetlistHash, ostrevin->deviceNetlistHash);
-    deviceSchematicSize = ostrevin->deviceSchematicSize;
-    XassignIfChanged (deviceSchematicHash, ostrevin->deviceSchematicHash);
     deviceFirmwareUpgrade = ostrevin->deviceFirmwareUpgrade;
     deviceUpgrading = ostrevin->deviceUpgrading;
+
+    // Nor does it carry the design the device holds, which the proxy read
+    // from the device or pushed to it: a refresh would blank it.
+    if (! keepPresetHashes)
+    {
+        deviceNetlistSize = ostrevin->deviceNetlistSize;
+        XassignIfChanged (deviceNetlistHash, ostrevin->deviceNetlistHash);
+        deviceSchematicSize = ostrevin->deviceSchematicSize;
+        XassignIfChanged (deviceSchematicHash, ostrevin->deviceSchematicHash);
+    }
 }

@@ -32,7 +32,9 @@ public:
         preset, the uninitialised byte and the design state take no part. */
     bool XisTheSameID (const XDeviceID* other) const override;
 
-    /** With keepPresetHashes the receiver's local password stays, like its
+    /** With keepPresetHashes (a refresh from the device's information,
+        which carries neither) the receiver's local password and the design
+        it holds (netlist and schematic sizes and hashes) stay, like its
         preset hashes; everything else is taken over. */
     void XcopyFromIDObject (const XDeviceID* other, bool keepPresetHashes) override;
 

@@ -1,25 +1,32 @@
 #include "XFileReplacement.h"
 
+#include <base/native/XDiskSync.h>
 #include <base/native/XEmptyFile.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ownerOnly,
-                                               const std::function<bool (juce::OutputStream&)>& write,
-                                               juce::String* reason)
+namespace
 {
-    const auto failed = [&] (XFileReplacement how, const juce::String& why)
+    XFileReplacement xfileReplacementFailed (const juce::File& target, XFileReplacement how, const juce::String& why,
+                                             juce::String* reason)
     {
         if (reason != nullptr)
             *reason = target.getFullPathName() + ": " + why;
 
         return how;
-    };
+    }
+}
 
+XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ownerOnly,
+                                               const std::function<bool (juce::OutputStream&)>& write,
+                                               juce::String* reason,
+                                               const std::function<bool (const juce::File& written)>& accept)
+{
     if (target.getFullPathName().isEmpty() || target.isDirectory())
-        return failed (XFileReplacement::cannotReplace, std::strerror (target.isDirectory() ? EISDIR : ENOENT));
+        return xfileReplacementFailed (target, XFileReplacement::cannotReplace,
+                                       std::strerror (target.isDirectory() ? EISDIR : ENOENT), reason);
 
     const auto temp = target.getSiblingFile ("temp_" + target.getFileName());
     bool written = false;
@@ -49,20 +56,44 @@ XFileReplacement XreplaceFileThroughTemporary (const juce::File& target, bool ow
         why = std::strerror (errno);
     }
 
+    if (written && accept != nullptr && ! accept (temp))
+    {
+        written = false;
+        why = "refused";
+    }
+
     if (! written)
     {
         temp.deleteFile();
-        return failed (XFileReplacement::cannotWrite, why);
+        return xfileReplacementFailed (target, XFileReplacement::cannotWrite, why, reason);
     }
+
+    return XmoveFileIntoPlace (temp, target, reason);
+}
+
+XFileReplacement XmoveFileIntoPlace (const juce::File& complete, const juce::File& target, juce::String* reason)
+{
+    const auto failed = [&] (XFileReplacement how, int error)
+    {
+        complete.deleteFile();
+        return xfileReplacementFailed (target, how, std::strerror (error), reason);
+    };
+
+    if (target.getFullPathName().isEmpty() || target.isDirectory())
+        return failed (XFileReplacement::cannotReplace, target.isDirectory() ? EISDIR : ENOENT);
+
+    // Without it a power cut soon after the rename can leave the new name
+    // on an empty file: the system may write the folder before the data.
+    if (const int error = XsyncToDisk (complete); error != 0)
+        return failed (XFileReplacement::cannotWrite, error);
 
     // rename() replaces the target in one step, where juce::File::moveFileTo
     // would delete it first and leave a moment without any file.
-    if (std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        why = std::strerror (errno);
-        temp.deleteFile();
-        return failed (XFileReplacement::cannotReplace, why);
-    }
+    if (std::rename (complete.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        return failed (XFileReplacement::cannotReplace, errno);
 
+    // The new file is in place whatever comes of this: a folder whose file
+    // system cannot be synced keeps the rename as the system writes it out.
+    XsyncToDisk (target.getParentDirectory());
     return XFileReplacement::done;
 }

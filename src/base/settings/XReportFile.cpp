@@ -2,6 +2,8 @@
 
 #include "XFileReplacement.h"
 
+#include <base/native/XDiskSync.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,17 +83,20 @@ juce::Result XReportFile::XplaceFile (const juce::File& complete, const juce::Fi
         return reportErrno (target, EISDIR);
     }
 
-    if (std::rename (complete.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-        return juce::Result::ok();
-
-    const int error = errno;
-
-    if (error != EXDEV)
+    if (! target.getParentDirectory().isDirectory())
     {
         complete.deleteFile();
-        return reportErrno (target, error);
+        return reportErrno (target, ENOENT);
     }
 
+    if (XonOneFileSystem (complete, target.getParentDirectory()))
+    {
+        juce::String reason;
+        return XmoveFileIntoPlace (complete, target, &reason) == XFileReplacement::done ? juce::Result::ok()
+                                                                                       : juce::Result::fail (reason);
+    }
+
+    // No rename reaches another file system: the bytes are written there.
     juce::MemoryBlock bytes;
 
     if (! complete.loadFileAsData (bytes))

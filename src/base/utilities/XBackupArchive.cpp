@@ -1,6 +1,7 @@
 #include "XBackupArchive.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -79,42 +80,31 @@ namespace
         if (! projectFile.existsAsFile() || projectFile.getSize() > sizeLimit)
             return false;
 
-        juce::TemporaryFile temporary (archive);
+        bool complete = true;
+        juce::String reason;
 
+        // Only a complete archive of the size the boxes take replaces the old one.
+        const auto written = XreplaceFileThroughTemporary (archive, false, [&] (juce::OutputStream& out)
         {
-            juce::FileOutputStream out (temporary.getFile(), 32768);
-
-            if (out.failedToOpen())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XBackupArchive::XwriteArchive: Cannot write " + temporary.getFile().getFullPathName());
-                return false;
-            }
-
             juce::ZipFile::Builder builder;
             builder.addFile (projectFile, XBackupArchive::C_compressionLevel, entryName);
             ++xBackupArchiveState().compressions;
-
-            if (! builder.writeToStream (out, nullptr) || ! out.getStatus().wasOk())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XBackupArchive::XwriteArchive: Writing the archive failed.");
-                return false;
-            }
-        }
-
-        // Only a complete archive of the size the boxes take replaces the old one.
+            return builder.writeToStream (out, nullptr);
+        }, &reason, [&] (const juce::File& temporary)
         {
-            juce::ZipFile check (temporary.getFile());
+            juce::ZipFile check (temporary);
             const auto* entry = check.getEntry (0);
+            complete = check.getNumEntries() == 1 && entry != nullptr && entry->filename == entryName
+                       && entry->uncompressedSize == projectFile.getSize() && temporary.getSize() <= sizeLimit;
+            return complete;
+        });
 
-            if (check.getNumEntries() != 1 || entry == nullptr || entry->filename != entryName
-                || entry->uncompressedSize != projectFile.getSize() || temporary.getFile().getSize() > sizeLimit)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XBackupArchive::XwriteArchive: The archive written is not complete.");
-                return false;
-            }
-        }
+        if (written == XFileReplacement::done)
+            return true;
 
-        return temporary.overwriteTargetFileWithTemporary();
+        XLogger::Xlog (XLOG_ERROR, complete ? "XBackupArchive::XwriteArchive: Writing the archive failed: " + reason
+                                            : juce::String ("XBackupArchive::XwriteArchive: The archive written is not complete."));
+        return false;
     }
 
     bool xBackupArchiveWrite (const juce::File& projectFile, const juce::File& archive, const juce::String& entryName,

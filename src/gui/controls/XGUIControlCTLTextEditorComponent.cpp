@@ -1,6 +1,7 @@
 #include "XGUIControlCTLTextEditorComponent.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/modal/XMessageBox.h>
@@ -195,24 +196,14 @@ void XGUIControlCTLTextEditorComponent::xload()
 
 bool XGUIControlCTLTextEditorComponent::XsaveScript (const juce::File& file, const juce::String& text)
 {
-    if (file.isDirectory())
+    // A folder the chooser named but that is not there is not made.
+    if (! file.getParentDirectory().isDirectory())
         return false;
 
-    juce::TemporaryFile temporary (file);
-
+    return XreplaceFileThroughTemporary (file, false, [&text] (juce::OutputStream& out)
     {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.writeText (text, false, false, nullptr))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+        return out.writeText (text, false, false, nullptr);
+    }) == XFileReplacement::done;
 }
 
 void XGUIControlCTLTextEditorComponent::xsave()

@@ -95,6 +95,7 @@ void XGUIControlComponent::XobjectInitialize()
     xcopyRangeFromModel();
     XGUIDragableComponent::XobjectInitialize();
     textLineHeight = 0;
+    laidOutFontSize = -1;
     lastDisplayValue = C_noDisplayValue;
 }
 
@@ -102,6 +103,13 @@ void XGUIControlComponent::XobtainDataFromModel()
 {
     xcopyRangeFromModel();
     XGUIDragableComponent::XobtainDataFromModel();
+
+    // The text strip is as high as its font, and a new font leaves the
+    // view's size as it is: the view is laid out again now, not at the
+    // next change of its size.
+    if (auto* control = xgetControlModel(); control != nullptr && laidOutFontSize >= 0
+                                            && control->compFontSize != laidOutFontSize)
+        resized();
 }
 
 void XGUIControlComponent::XinstantiateGUIChildObject()
@@ -246,6 +254,7 @@ void XGUIControlComponent::resized()
             cover->XsetSize (getWidth(), getHeight());
 
     textLineHeight = (int) ((double) control->compFontSize * 1.5);
+    laidOutFontSize = control->compFontSize;
 }
 
 //==============================================================================

@@ -153,11 +153,14 @@ public:
     int value = -1;
     bool inactive = false;
     double lastDisplayValue = C_noDisplayValue;    ///< for subclasses: the display value last shown
-    int textLineHeight = 0;                         ///< 1.5 x "F_SIZE", set by resized
+    int textLineHeight = 0;                         ///< 1.5 x "F_SIZE", set by resized, again as "F_SIZE" changes
 
     std::unique_ptr<XControlSelectThumb> offlineCover, editingCover, selectionCover;
 
 protected:
+    /** The "F_SIZE" the view was last laid out for; -1 before its first layout. */
+    int laidOutFontSize = -1;
+
     /** Copies range, step, value and inactive state from a control model. */
     void xcopyRangeFromModel();
 

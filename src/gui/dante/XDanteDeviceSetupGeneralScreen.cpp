@@ -161,7 +161,7 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
     {
         const auto question = XTextTables::XlookupMessage (104) + "\"" + xcurrentName() + "\"";
 
-        if (XMessageBox::XshowYesNoMessage (question) && xcommandTarget() != nullptr)
+        if (XMessageBox::XshowChoiceMessageSecondByDefault (question, XLABEL_YES_81, XLABEL_NO) && xcommandTarget() != nullptr)
         {
             XgetPhysicalDevice()->XsendDeviceSoftReset();
             XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (105));

@@ -87,7 +87,7 @@ void XNVDeviceTileActions::Xlogout (XOstrevinPhysicalDevice& device)
 
 void XNVDeviceTileActions::XclearUserData (XOstrevinPhysicalDevice& device, const juce::String& name)
 {
-    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (73) + name + XTextTables::XlookupMessage (36)))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (73) + name + XTextTables::XlookupMessage (36)))
         return;
 
     // The box may have outlived the proxy: read it again.
@@ -97,8 +97,8 @@ void XNVDeviceTileActions::XclearUserData (XOstrevinPhysicalDevice& device, cons
 
 void XNVDeviceTileActions::Xreboot (XOstrevinPhysicalDevice& device, const juce::String& name)
 {
-    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (31) + name + XTextTables::XlookupMessage (477)
-                                             + XTextTables::XlookupMessage (36)))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (31) + name + XTextTables::XlookupMessage (477)
+                                                            + XTextTables::XlookupMessage (36)))
         return;
 
     if (auto* proxy = xNVDeviceTileActionsProxy (device))
@@ -245,7 +245,7 @@ void XNVDeviceTileActions::XrecoverFirmware (XOstrevinPhysicalDevice& device, Ka
 {
     juce::File file;
 
-    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (328)) || ! XbrowseForFirmware ("*.xfw", file))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (328)) || ! XbrowseForFirmware ("*.xfw", file))
         return;
 
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())

@@ -168,9 +168,9 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
             if (identity == nullptr || (XDeviceID::XreadShared (identity->deviceLocalStatusFlag) & 0x2) == 0)
                 break;
 
-            if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (397) + name + " -> "
-                                                     + XUtility::XformatTime (juce::Time::getCurrentTime())
-                                                     + XTextTables::XlookupMessage (398)))
+            if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (397) + name + " -> "
+                                                                    + XUtility::XformatTime (juce::Time::getCurrentTime())
+                                                                    + XTextTables::XlookupMessage (398)))
                 break;
 
             // The box may have outlived the proxy; read it again.
@@ -299,7 +299,7 @@ void XNVOstrevinDeviceGUIComponent::XmodalDialogResultCallback (int dialogId, in
 
 void XNVOstrevinDeviceGUIComponent::xstartFirmwareUpdate()
 {
-    if (xgetOstrevinDevice() == nullptr || ! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (207)))
+    if (xgetOstrevinDevice() == nullptr || ! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (207)))
         return;
 
     firmwareListKey = (short) xgetBootID();
@@ -319,7 +319,7 @@ void XNVOstrevinDeviceGUIComponent::xstartUSBRecovery()
     if (xgetOstrevinDevice() == nullptr || xgetOstrevinProxy() == nullptr || xgetFirmwareType() != XFIRMWARE_OSTREVIN_IMAGE)
         return;
 
-    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (244))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (244))
          || ! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (215)))
         return;
 

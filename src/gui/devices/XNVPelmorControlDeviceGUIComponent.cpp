@@ -104,7 +104,7 @@ void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
 
 void XNVPelmorControlDeviceGUIComponent::xstartFirmwareUpdate (XOstrevinPhysicalDevice& device)
 {
-    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (207)))
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (207)))
         return;
 
     firmwareListKey = (short) XOstrevinPhysicalDevice::XgetDeviceBootID (device.XgetDeviceProxy());
@@ -164,8 +164,8 @@ void XNVDravoDeviceGUIComponent::XperformPopupAction (int id)
     {
         // The device drops off the network to boot its recovery firmware:
         // asked first, as the recovery itself is.
-        if (XMessageBox::XshowOkCancelMessage (XTextTables::XlookupLabel (765) + " : " + xgetDeviceName()
-                                               + XTextTables::XlookupMessage (36)))
+        if (XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupLabel (765) + " : " + xgetDeviceName()
+                                                              + XTextTables::XlookupMessage (36)))
             XNVDeviceTileActions::XrequestRecoveryBoot (*device);
     }
     else

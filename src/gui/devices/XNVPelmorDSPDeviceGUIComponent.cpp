@@ -74,7 +74,7 @@ void XNVPelmorDSPDeviceGUIComponent::XperformPopupAction (int id)
     switch (id)
     {
         case XMENU_FIRMWARE:
-            if (pelmor != nullptr && XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (207)))
+            if (pelmor != nullptr && XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (207)))
                 xchooseVersion (XPELMOR_UPGRADE_CPU_MAIN, (short) xgetBootID());
             break;
 
@@ -111,8 +111,8 @@ void XNVPelmorDSPDeviceGUIComponent::XperformPopupAction (int id)
             // The device drops off the network to boot its recovery firmware:
             // asked first, as the recovery itself is.
             if (pelmor != nullptr
-                 && XMessageBox::XshowOkCancelMessage (XTextTables::XlookupLabel (765) + " : " + xgetDeviceName()
-                                                       + XTextTables::XlookupMessage (36)))
+                 && XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupLabel (765) + " : " + xgetDeviceName()
+                                                                      + XTextTables::XlookupMessage (36)))
                 XNVDeviceTileActions::XrequestRecoveryBoot (*pelmor);
             break;
 

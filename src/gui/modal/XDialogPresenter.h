@@ -24,7 +24,7 @@ struct XMessageBoxRequest
     juce::String secondButton;      ///< empty for XINFO and for a one-button warning
     juce::String thirdButton;       ///< XpresentChoiceBox only
     bool password = false;          ///< XTEXT_INPUT only: typed characters show as bullets
-    bool secondIsDefault = false;   ///< XQUESTION only: Return presses the second button, not the first
+    bool secondIsDefault = false;   ///< XQUESTION only: Return presses the second button, which holds the keyboard as the box opens
 
     /** XINFO only: the dialog (a component in it) that the box reports on and
         should not cover, where the screen has room beside it; not owned. */

@@ -1,6 +1,7 @@
 #include "XJuceDialogPresenter.h"
 
 #include "XDialogWorkArea.h"
+#include "XFieldEscapeRelay.h"
 #include "XModalDialog.h"
 
 #include <gui/windows/XDesktopWatcher.h>
@@ -45,6 +46,10 @@ namespace
             // scrolls or lays itself out in it.
             setBounds (XDialogWorkArea::XplaceInArea (getBounds(), XDialogWorkArea::XgetWorkArea()));
             setResizable (resizable, false);
+
+            // Escape in a text field of the content then reaches the
+            // content's own keys and this window, as from its buttons.
+            fieldEscape = std::make_unique<XFieldEscapeRelay> (*this);
         }
 
         void closeButtonPressed() override
@@ -101,6 +106,7 @@ namespace
         }
 
         const bool escapeCloses;
+        std::unique_ptr<XFieldEscapeRelay> fieldEscape;
 
         JUCE_DECLARE_NON_COPYABLE (XModalDialogWindow)
     };
@@ -243,6 +249,14 @@ namespace
         window.addButton (request.firstButton, 1);
         window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::returnKey),
                           juce::KeyPress (juce::KeyPress::escapeKey));
+
+        // A button that holds the keyboard takes Return for itself, before
+        // any shortcut: the careful answer holds it (and so the mark) as the
+        // box opens, the first button coming after it in the focus order.
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 1)
+                button->setExplicitFocusOrder (2);
+
         return xrunModal (window) != 0;
     }
 

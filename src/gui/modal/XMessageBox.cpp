@@ -77,8 +77,7 @@ bool XMessageBox::XshowOkCancelMessage (const juce::String& message)
 
 bool XMessageBox::XshowOkCancelMessageCancelByDefault (const juce::String& message)
 {
-    return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
-                    message, XLABEL_OK_79, XLabelText::XgetText (XLABEL_CANCEL_80), true);
+    return XshowChoiceMessageSecondByDefault (message, XLABEL_OK_79, XLABEL_CANCEL_80);
 }
 
 bool XMessageBox::XshowYesNoMessage (const juce::String& message)
@@ -97,6 +96,13 @@ bool XMessageBox::XshowChoiceMessage (const juce::String& message, XLabelTextID 
 {
     return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
                     message, firstButton, secondButton);
+}
+
+bool XMessageBox::XshowChoiceMessageSecondByDefault (const juce::String& message, XLabelTextID firstButton,
+                                                     XLabelTextID secondButton)
+{
+    return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
+                    message, firstButton, XLabelText::XgetText (secondButton), true);
 }
 
 int XMessageBox::XshowThreeChoiceMessage (const juce::String& message, XLabelTextID firstButton,

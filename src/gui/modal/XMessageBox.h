@@ -49,8 +49,10 @@ public:
     /** Question icon, title "Please Select", "Ok" and "Cancel": true for "Ok". */
     static bool XshowOkCancelMessage (const juce::String& message);
 
-    /** As XshowOkCancelMessage, but Return presses "Cancel": for questions
-        whose Ok loses the user's data. */
+    /** As XshowOkCancelMessage, but "Cancel" holds the keyboard (and its
+        mark) as the box opens, and Return presses it: for questions whose Ok
+        cannot be undone (clearing, erasing, resetting, deleting or
+        overwriting on a device or on disk). */
     static bool XshowOkCancelMessageCancelByDefault (const juce::String& message);
 
     /** Question icon, title "Please Select", "Yes" and "No": true for "Yes". */
@@ -63,6 +65,13 @@ public:
         they do (label rows): true for firstButton, which Return presses;
         false for secondButton, which Escape presses, and for a dismissal. */
     static bool XshowChoiceMessage (const juce::String& message, XLabelTextID firstButton, XLabelTextID secondButton);
+    /** The same with secondButton holding the keyboard (and its mark) as the
+        box opens: Return presses it, as Escape does. True for firstButton
+        only: for a question whose first answer cannot be undone, as
+        XshowOkCancelMessageCancelByDefault. */
+    static bool XshowChoiceMessageSecondByDefault (const juce::String& message, XLabelTextID firstButton,
+                                                   XLabelTextID secondButton);
+
     /** Question icon, title "Please Select", and three buttons (label rows):
         0 for the first, 1 for the second, 2 for the third and for a dismissal. */
     static int XshowThreeChoiceMessage (const juce::String& message, XLabelTextID firstButton,

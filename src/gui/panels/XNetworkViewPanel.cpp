@@ -259,9 +259,9 @@ void XNetworkViewPanel::xsyncClocks()
 
         const auto name = device->XgetIdentityName();
 
-        if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (397) + name + " -> "
-                                                 + XUtility::XformatTime (juce::Time::getCurrentTime())
-                                                 + XTextTables::XlookupMessage (398)))
+        if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (397) + name + " -> "
+                                                                + XUtility::XformatTime (juce::Time::getCurrentTime())
+                                                                + XTextTables::XlookupMessage (398)))
             continue;
 
         device = manager->XgetDevice (id);

@@ -205,8 +205,8 @@ public:
     //==============================================================================
     /** @name Module parameter file (".dspxml", written and read by XModuleParameterFile) */
     /** @{ */
-    /** Writes the current values to file through "temp_DSPParameter.xml" in the
-        data folder. False with message set on failure. */
+    /** Writes the current values to file through a temporary file beside it.
+        False with message set on failure. */
     bool XexportCurrentValueToFile (const juce::File& file, juce::String& message);
 
     /** Takes the current values from file when it matches the module; the

@@ -8,15 +8,13 @@
 #include <model/component/XComponentPrompt.h>
 
 #include <base/core/XLogger.h>
-#include <base/settings/XSystemSetting.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 
 namespace
 {
-    const juce::String tempFileName ("temp_DSPParameter.xml");
-
     juce::String internalError (const char* code)
     {
         return XComponentPrompt::XmessageText (XModuleValueImport::C_internalErrorRow) + code + "\n";
@@ -30,11 +28,8 @@ namespace
 
 bool XModuleParameterFile::Xwrite (const XCompilableComponent& module, const juce::File& file, juce::String& message)
 {
-    std::unique_ptr<juce::FileOutputStream> stream;
-
     const auto fail = [&] (const char* code)
     {
-        stream.reset();
         message = internalError (code);
         return false;
     };
@@ -44,64 +39,63 @@ bool XModuleParameterFile::Xwrite (const XCompilableComponent& module, const juc
     if (dsp == nullptr || module.currentValues == nullptr)
         return fail ("DSP0009");
 
-    const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
+    // The code of the step that failed; the file is replaced only when
+    // every step succeeded.
+    const char* failed = "DSP0009";
+    bool bodyWritten = false;
 
-    if (! juce::File::isAbsolutePath (dataFolder))
-        return fail ("DSP0009");
-
-    const auto temp = juce::File (dataFolder).getChildFile (tempFileName);
-
-    if (temp.existsAsFile())
-        temp.deleteFile();
-
-    temp.create();
-
-    if (! temp.existsAsFile())
-        return fail ("DSP0009");
-
-    stream = std::make_unique<juce::FileOutputStream> (temp, 32768);
-
-    if (! stream->openedOk())
-        return fail ("DSP0002");
-
-    if (! XXMLUtility::XwriteXMLHeader (stream.get(), XML_TYPE_MODULE_VALUES))
+    const auto written = XreplaceFileThroughTemporary (file, false, [&] (juce::OutputStream& out)
     {
-        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XexportCurrentValueToFile: Error writing header");
-        return fail ("DSP0003");
-    }
+        if (! XXMLUtility::XwriteXMLHeader (&out, XML_TYPE_MODULE_VALUES))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XexportCurrentValueToFile: Error writing header");
+            failed = "DSP0003";
+            return false;
+        }
 
-    // The definition name goes out verbatim: definition names are plain codes.
-    if (! XXMLUtility::XappendText (stream.get(), "\n<" + XModuleValueImport::C_elementName + " ")
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_definitionNameAttribute, dsp->XgetName()))
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numInAttribute, juce::String (module.numInGroups)))
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numOutAttribute, juce::String (module.numOutGroups)))
-        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numAuxAttribute, juce::String (module.numBands)))
-        || ! XXMLUtility::XappendText (stream.get(), ">"))
-        return fail ("DSP0004");
+        // The definition name goes out verbatim: definition names are plain codes.
+        failed = "DSP0004";
 
-    if (! module.currentValues->XupdateXML (stream.get(), true, false, true))
-        return fail ("DSP0005");
+        if (! XXMLUtility::XappendText (&out, "\n<" + XModuleValueImport::C_elementName + " ")
+            || ! XXMLUtility::XappendText (&out, compilableComponentFileAttribute (XModuleValueImport::C_definitionNameAttribute, dsp->XgetName()))
+            || ! XXMLUtility::XappendText (&out, compilableComponentFileAttribute (XModuleValueImport::C_numInAttribute, juce::String (module.numInGroups)))
+            || ! XXMLUtility::XappendText (&out, compilableComponentFileAttribute (XModuleValueImport::C_numOutAttribute, juce::String (module.numOutGroups)))
+            || ! XXMLUtility::XappendText (&out, compilableComponentFileAttribute (XModuleValueImport::C_numAuxAttribute, juce::String (module.numBands)))
+            || ! XXMLUtility::XappendText (&out, ">"))
+            return false;
 
-    if (! XXMLUtility::XappendText (stream.get(), "\n</" + XModuleValueImport::C_elementName + ">\n"))
-        return fail ("DSP0006");
+        failed = "DSP0005";
 
-    if (! XXMLUtility::XwriteXMLFooter (stream.get()))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XexportCurrentValueToFile: Error writing footer");
-        return fail ("DSP0007");
-    }
+        if (! module.currentValues->XupdateXML (&out, true, false, true))
+            return false;
 
-    stream->flush();
-    const bool written = stream->getStatus().wasOk();
-    stream.reset();
+        failed = "DSP0006";
 
-    if (! written || ! temp.moveFileTo (file))
+        if (! XXMLUtility::XappendText (&out, "\n</" + XModuleValueImport::C_elementName + ">\n"))
+            return false;
+
+        if (! XXMLUtility::XwriteXMLFooter (&out))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XexportCurrentValueToFile: Error writing footer");
+            failed = "DSP0007";
+            return false;
+        }
+
+        // What fails from here on is the file's taking the target's place.
+        bodyWritten = true;
+        return true;
+    });
+
+    if (written == XFileReplacement::done)
+        return true;
+
+    if (written == XFileReplacement::cannotReplace || bodyWritten)
     {
         XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XexportCurrentValueToFile: Error copying temp file");
         return fail ("DSP0008");
     }
 
-    return true;
+    return fail (failed);
 }
 
 bool XModuleParameterFile::Xread (XCompilableComponent& module, const juce::File& file, juce::String& message)

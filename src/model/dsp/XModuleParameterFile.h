@@ -14,13 +14,14 @@ class XCompilableComponent;
 
     Holds nothing: it reads the module's identity and current values and, on
     a read, replaces them. Telling the module's listeners is the module's
-    part. Message thread only (the data folder's temporary file is shared).
+    part. Message thread only.
 */
 struct XModuleParameterFile
 {
-    /** Writes the module's current values to file through "temp_DSPParameter.xml"
-        in the data folder. False with message set (text 71 and a code) on
-        failure. */
+    /** Writes the module's current values to file through a temporary file
+        beside it (XreplaceFileThroughTemporary), so that a failure leaves the
+        old file whole and nothing else. False with message set (text 71 and
+        a code) on failure. */
     static bool Xwrite (const XCompilableComponent& module, const juce::File& file, juce::String& message);
 
     /** Replaces the module's current values by those of file when it is a

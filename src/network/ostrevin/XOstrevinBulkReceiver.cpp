@@ -3,6 +3,7 @@
 #include "XOstrevinServiceStatus.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
 
 XOstrevinBulkReceiver::XOstrevinBulkReceiver()
 {
@@ -128,7 +129,8 @@ unsigned char XOstrevinBulkReceiver::Xreceive (XOstrevinBulkLoadType kind, XOstr
                                     && Xhash (C_hashSeed, static_cast<const juce::uint8*> (content.getData()),
                                                             content.getSize()) == slot.contentHash;
 
-                if (! intact || ! slot.file.moveFileTo (slot.keptAs))
+                // Put in the kept file's place in one step, on the disk first.
+                if (! intact || XmoveFileIntoPlace (slot.file, slot.keptAs) != XFileReplacement::done)
                 {
                     XLogger::Xlog (XLOG_ERROR, "XOstrevinService->xhandleBulkDataLoadMessage: Received firmware failed its check, not kept :"
                                                    + slot.file.getFullPathName());

@@ -8,6 +8,7 @@
 #include <base/core/XLogger.h>
 #include <base/identities/XDeviceID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 
 namespace
@@ -93,31 +94,24 @@ namespace
         return name;
     }
 
-    /** Writes data to a check file, verifies its size and content and only
-        then replaces target by it; false (logged) on any failure, the old
-        target then stays as it was apart from a failed removal. */
+    /** Writes data to a temporary file, reads it back and compares it, and
+        only then replaces target by it; false (logged) on any failure, the
+        old target then staying as it was. */
     bool keepChecked (const juce::File& target, const juce::uint8* data, juce::uint32 size)
     {
-        const auto check = target.getSiblingFile (target.getFileName() + XOstrevinBulkReceiver::C_checkSuffix);
-        check.deleteFile();
-
-        bool written = false;
-
+        const auto kept = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
         {
-            juce::FileOutputStream out (check, 32768);
-            written = out.openedOk() && out.write (data, size);
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
+            return out.write (data, size);
+        }, nullptr, [&] (const juce::File& written)
+        {
+            juce::MemoryBlock back;
+            return written.loadFileAsData (back) && back.getSize() == size
+                && (size == 0 || std::memcmp (back.getData(), data, size) == 0);
+        });
 
-        juce::MemoryBlock back;
-        const bool same = written && check.loadFileAsData (back) && back.getSize() == size
-                          && (size == 0 || std::memcmp (back.getData(), data, size) == 0);
-
-        if (! same || ! check.moveFileTo (target))
+        if (kept != XFileReplacement::done)
         {
             XLogger::Xlog (XLOG_ERROR, "XOstrevinService::xhandleTCPPCConfigMessage: error writing file:" + target.getFullPathName());
-            check.deleteFile();
             return false;
         }
 
@@ -344,7 +338,9 @@ void XOstrevinDeviceResponder::xhandleTCPPCConfigMessage (juce::uint8* frame, ju
                                         : (firmware ? "XOstrevinService::xhandleTCPPCConfigMessage: error removing old firmware File:"
                                                     : "XOstrevinService::xhandleTCPPCConfigMessage: error removing old iamge File:");
 
-            if (target.exists() && ! target.deleteFile())
+            // The new file replaces the old one in one step (keepChecked):
+            // only a folder in its place cannot be replaced.
+            if (target.isDirectory())
             {
                 XLogger::Xlog (XLOG_ERROR, removalText + fileName);
                 result = XOSTREVIN_STATUS_OLD_FILE_NOT_REMOVED;

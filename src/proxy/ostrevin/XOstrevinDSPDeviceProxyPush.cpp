@@ -189,7 +189,7 @@ bool XOstrevinDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKavrelNetli
         return fail();
     }
 
-    if (! XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name))
+    if (! xnameDevice (name))
     {
         xOstrevinPushLog ("error setting device name!");
         return fail();

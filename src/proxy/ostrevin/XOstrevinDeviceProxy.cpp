@@ -524,6 +524,11 @@ bool XOstrevinDeviceProxy::xsendSimpleCommand (juce::uint16 command, juce::uint1
 
 bool XOstrevinDeviceProxy::xsetDeviceName (const juce::String& name)
 {
+    return xnameDevice (name);
+}
+
+bool XOstrevinDeviceProxy::xnameDevice (const juce::String& name)
+{
     if (identity == nullptr || ! XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name))
         return false;
 

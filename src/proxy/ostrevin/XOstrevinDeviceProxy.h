@@ -145,6 +145,14 @@ public:
     // Settings (pool thread).
     virtual bool xsetDeviceName (const juce::String& name);
 
+    /** Gives the device name, and once it took it, asks the devices to
+        describe themselves again: the proxy, its tile, the lists and the
+        device list take the name from the device's report, as the device
+        holds it. False (logged by the service) when the device did not take
+        it. The rename from Device Setup and every push of the line name the
+        device this way. Pool thread. */
+    bool xnameDevice (const juce::String& name);
+
     /** Passwords longer than C_maxPasswordLength are refused (logged, nothing
         sent): the device would keep a cut one that no entry matches again. */
     virtual bool xsetDevicePassword (const juce::String& password);

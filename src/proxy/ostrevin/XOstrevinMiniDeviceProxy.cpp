@@ -218,7 +218,7 @@ bool XOstrevinMiniDeviceProxy::xloadDeviceMiniPanelConfig (XOstrevinMiniPanelCon
 
     XsendActionLetter (XPROXY_ACTION_DESIGN_INFO);
 
-    if (! XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name))
+    if (! xnameDevice (name))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinMiniDeviceProxy::xloadDeviceMiniPanelConfig: error setting device name!");
         return false;

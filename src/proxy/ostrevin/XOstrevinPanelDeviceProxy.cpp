@@ -103,7 +103,7 @@ bool XOstrevinPanelDeviceProxy::xpushPanel (XOstrevinPanelConfig& config, const 
 
     xreleaseStepPlan();
 
-    if (! XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name))
+    if (! xnameDevice (name))
     {
         xlog ("::", "xloadDevicePanelConfig", "error setting device name!");
         return false;

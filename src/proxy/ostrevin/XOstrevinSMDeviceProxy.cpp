@@ -261,7 +261,7 @@ bool XOstrevinSMDeviceProxy::xpushSite (const XOstrevinWebFileListConfig& files,
 
     xreleaseStepPlan();
 
-    if (! XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name))
+    if (! xnameDevice (name))
     {
         xOstrevinSMLog ("error setting device name!");
         return false;

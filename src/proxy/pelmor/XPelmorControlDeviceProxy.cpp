@@ -58,7 +58,7 @@ bool XPelmorControlDeviceProxy::xloadDevicePanelConfig (XOstrevinPanelConfig& co
     if (! config.XwriteToCacheFile())
         return fail ("->", "error writing panel config to cache file!");
 
-    if (! XOstrevinService::XsendDeviceNameChangeRequest (device, deviceName))
+    if (! xnameDevice (deviceName))
         return fail ("::", "error setting device name!");
 
     if (! XOstrevinService::XsendRemoteResetRequest (device, false))

@@ -8,6 +8,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
@@ -764,7 +765,6 @@ bool XPelmorDeviceProxy::xreadDeviceFileToLocalFile (const juce::String& deviceP
         return false;
 
     const juce::File target (localPath);
-    juce::TemporaryFile temporary (target);
     juce::MemoryBlock unpacked;
     const void* data = buffer.get();
     size_t length = size;
@@ -778,33 +778,23 @@ bool XPelmorDeviceProxy::xreadDeviceFileToLocalFile (const juce::String& deviceP
         length = unpacked.getSize();
     }
 
+    // A file kept from an earlier read stays whole until the new one takes
+    // its place.
+    juce::String reason;
+    const auto written = XreplaceFileThroughTemporary (target, false, [data, length] (juce::OutputStream& out)
     {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
+        return out.write (data, length);
+    }, &reason);
 
-        if (! out.openedOk() || ! out.write (data, length))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xreadDeviceFileToLocalFile: cannot write " + temporary.getFile().getFullPathName());
-            return false;
-        }
-
-        out.flush();
-
-        if (out.getStatus().failed())
-        {
-            XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xreadDeviceFileToLocalFile: cannot write " + temporary.getFile().getFullPathName());
-            return false;
-        }
-    }
-
-    if (target.existsAsFile() && ! target.deleteFile())
+    if (written == XFileReplacement::cannotWrite)
     {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xreadDeviceFileToLocalFile: error removing old File:" + localPath);
+        XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xreadDeviceFileToLocalFile: cannot write " + reason);
         return false;
     }
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (written == XFileReplacement::cannotReplace)
     {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xreadDeviceFileToLocalFile: cannot move the file into place: " + localPath);
+        XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xreadDeviceFileToLocalFile: cannot move the file into place: " + reason);
         return false;
     }
 

@@ -293,7 +293,7 @@ void XPelmorDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 id, co
     }
 
     identity.deviceDHCP = dhcp;
-    XDeviceInfoReceived (id, &identity, false, false);
+    xtakeDeviceInfo (id, &identity, false, false, true);
 }
 
 void XPelmorDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 id, const juce::String& ip, const juce::String& gateway,
@@ -386,6 +386,11 @@ void XPelmorDeviceProxyManager::XDeviceUDPTestResultReceivedAt (juce::uint64 id,
 //==============================================================================
 void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID* info, bool online, bool remote)
 {
+    xtakeDeviceInfo (id, info, online, remote, false);
+}
+
+void XPelmorDeviceProxyManager::xtakeDeviceInfo (juce::uint64 id, XDeviceID* info, bool online, bool remote, bool heartBeatOnly)
+{
     if (info == nullptr)
         return;
 
@@ -411,6 +416,14 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
     {
         const juce::ScopedLock ml (XgetLock());
         proxy = XgetDeviceProxy (id);
+
+        // A heartbeat carries no ports, name or password: it only makes the
+        // proxy of a device not known yet. Heartbeats of one device handled
+        // at once may each have found none; the proxy another one made, or
+        // that the device's information has filled in since, stays as it is
+        // (and online), or the device's requests would go to no port.
+        if (proxy != nullptr && heartBeatOnly)
+            return;
 
         if (proxy != nullptr && ! proxy->XisDeviceOnline()
              && (proxy->XgetDeviceID() == nullptr || proxy->XgetDeviceID()->deviceModelName != info->deviceModelName))
@@ -483,6 +496,9 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
 
         owned.reset();
         added = there == nullptr;
+
+        if (! added && heartBeatOnly)
+            return;
 
         if (added && info->deviceName.isNotEmpty())
         {

@@ -113,6 +113,10 @@ private:
         deleted; one that outlasts it leaves the proxy undeleted. */
     int removalWaitLimitMs = 30000;
 
+    /** XDeviceInfoReceived's work; with heartBeatOnly, info is what a first
+        heartbeat carried and only ever makes a proxy, never changes one. */
+    void xtakeDeviceInfo (juce::uint64 id, XDeviceID* info, bool online, bool remote, bool heartBeatOnly);
+
     /** Runs fn under the message-manager lock; false when it cannot be had. */
     template <typename Fn>
     static bool xunderMessageManagerLock (Fn&& fn);

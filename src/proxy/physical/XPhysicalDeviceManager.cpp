@@ -18,7 +18,7 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XQB770DeviceID.h>
-#include <base/native/XEmptyFile.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
@@ -343,6 +343,7 @@ bool XPhysicalDeviceManager::xaddDevice (juce::uint64 id, XProxyPhysicalDevice* 
         {
             slot.reset (device);
             pendingAdded.add (device);
+            keptEntries.erase (id);
         }
     }
 
@@ -478,7 +479,10 @@ void XPhysicalDeviceManager::xtellDanteAdded (XProxyPhysicalDevice* device)
 //==============================================================================
 void XPhysicalDeviceManager::actionListenerCallback (const juce::String& message)
 {
-    if (message == "a" || message == "d" || message == "i" || message == "j" || message == "k")
+    // "r" and "t": a Dante device's interfaces, their addresses and their
+    // address mode, which its entry keeps.
+    if (message == "a" || message == "d" || message == "i" || message == "j" || message == "k"
+        || message == "r" || message == "t")
     {
         xwriteIfSaving();
         return;
@@ -685,10 +689,25 @@ bool XPhysicalDeviceManager::XwriteDeviceList (juce::OutputStream& stream) const
     {
         const juce::ScopedLock sl (deviceLock);
 
+        // The entries kept for devices not handed on yet stand where their
+        // devices will, in the order of the ids.
+        auto kept = keptEntries.begin();
+        const auto writeKeptBefore = [&] (const juce::uint64* id)
+        {
+            for (; kept != keptEntries.end() && (id == nullptr || kept->first < *id); ++kept)
+                stream.writeText (kept->second, false, false, nullptr);
+        };
+
         for (auto& entry : devices)
+        {
+            writeKeptBefore (&entry.first);
+
             if (auto* proxy = entry.second->XgetDeviceProxy())
                 if (auto* identity = proxy->XgetDeviceID())
                     identity->XupdateDeviceIDXML (stream);
+        }
+
+        writeKeptBefore (nullptr);
     }
 
     if (! stream.writeText ("\n</DEVICES>", false, false, nullptr) || ! XXMLUtility::XwriteXMLFooter (&stream))
@@ -705,20 +724,31 @@ void XPhysicalDeviceManager::xupdateDeviceListXML()
     xwriteDeviceListFile (true);
 }
 
-void XPhysicalDeviceManager::xwriteDeviceListFile (bool evenWhenUnchanged)
+juce::File XPhysicalDeviceManager::XgetDeviceListFile()
 {
     const auto& folder = XSystemSetting::XgetSettings().dataFolder;
+    return folder.isEmpty() ? juce::File() : juce::File (folder + "/" + C_deviceListFileName);
+}
 
-    if (folder.isEmpty())
+void XPhysicalDeviceManager::XkeepListedEntry (juce::uint64 deviceId, const juce::String& entry)
+{
+    const juce::ScopedLock sl (deviceLock);
+
+    if (devices.find (deviceId) == devices.end())
+        keptEntries[deviceId] = entry;
+}
+
+void XPhysicalDeviceManager::xwriteDeviceListFile (bool evenWhenUnchanged)
+{
+    const auto list = XgetDeviceListFile();
+
+    if (list == juce::File())
         return;
 
     juce::MemoryOutputStream text;
 
     if (! XwriteDeviceList (text))
         return;
-
-    const juce::File list (folder + "/" + C_deviceListFileName);
-    const juce::File temporary (folder + "/temp_" + C_deviceListFileName);
 
     // Two writers at once would share the temporary file.
     const juce::ScopedLock wl (writeLock);
@@ -731,33 +761,21 @@ void XPhysicalDeviceManager::xwriteDeviceListFile (bool evenWhenUnchanged)
 
     // The identities carry the device passwords: the file is the user's alone
     // from the moment it exists.
-    if (! XcreateOwnerOnlyFile (temporary) || ! temporary.existsAsFile())
+    juce::String reason;
+    const auto written = XreplaceFileThroughTemporary (list, true, [&text] (juce::OutputStream& out)
     {
-        XLogger::Xlog (XLOG_ERROR, "XPhysicalDeviceManager->xupdateDeviceListXML: Cannot open device list file");
+        return out.write (text.getData(), text.getDataSize());
+    }, &reason);
+
+    if (written == XFileReplacement::cannotWrite)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPhysicalDeviceManager->xupdateDeviceListXML: Cannot open device list file " + reason);
         return;
     }
 
+    if (written == XFileReplacement::cannotReplace)
     {
-        juce::FileOutputStream out (temporary, 32768);
-
-        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
-        {
-            XLogger::Xlog (XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error writing the list");
-            return;
-        }
-
-        out.flush();
-
-        if (out.getStatus().failed())
-        {
-            XLogger::Xlog (XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error writing footer");
-            return;
-        }
-    }
-
-    if (! temporary.moveFileTo (list))
-    {
-        XLogger::Xlog (XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error copying temp file to device file");
+        XLogger::Xlog (XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error copying temp file to device file " + reason);
         return;
     }
 

@@ -27,9 +27,10 @@
     in the data folder while the write switch is on, once per burst: the first
     change schedules a write on the message thread, which waits until a
     quarter of a second passes without a change (or two seconds since the
-    first), and leaves the file alone when its text would not change; the
-    file is a temporary one created readable by the user only,
-    moved over the list when complete.
+    first), and leaves the file alone when its text would not change. The
+    list replaces the old one through a temporary file readable by the user
+    only (XreplaceFileThroughTemporary), so a crash or a power cut leaves
+    the old list or the new one, whole.
 
     Threads: the proxy managers call the handlers on their threads while they
     hold the message-manager lock (or on the message thread). The map lock
@@ -95,6 +96,10 @@ public:
     /** Writes "Devices.xml" now. */
     void xupdateDeviceListXML();
 
+    /** The device list: "Devices.xml" in the settings' data folder; an empty
+        file when there is no data folder. */
+    static juce::File XgetDeviceListFile();
+
     /** True while a change waits for its list write. */
     bool XisDeviceListWritePending() const noexcept  { return listWriteQueued.load(); }
 
@@ -124,6 +129,14 @@ public:
         leaves out comes back only when its device is found. Message thread. */
     void XtakeSavedLogin (juce::uint64 deviceId, const juce::String& password);
 
+    /** Keeps entry, a device's element of an earlier run's list (as its
+        identity writes it), in every list written until a device of the
+        id deviceId is added: the restore leaves out a device that answered
+        first, whose proxy its manager may not have handed on yet, and a
+        list written meanwhile would lose it and its saved login. Nothing
+        when the device is here already. Any thread. */
+    void XkeepListedEntry (juce::uint64 deviceId, const juce::String& entry);
+
     /** Number of device-list writes since the manager was made. */
     int XgetDeviceListWrites() const noexcept                                  { return deviceListWrites.load(); }
 
@@ -152,6 +165,7 @@ private:
 
     std::map<juce::uint64, std::unique_ptr<XProxyPhysicalDevice>> devices;   // guarded by deviceLock
     juce::Array<XProxyPhysicalDevice*> pendingAdded;                        // guarded by deviceLock
+    std::map<juce::uint64, juce::String> keptEntries;                       // guarded by deviceLock
 
     juce::CriticalSection waitingLock;
     std::map<juce::String, XDeviceProxy*> danteWaitingByName;                // guarded by waitingLock

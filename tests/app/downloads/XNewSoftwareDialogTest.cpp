@@ -12,6 +12,7 @@
 #include <gui/twins/XGUIConstant.h>
 
 #include <KavrelTestSupport.h>
+#include <XFileCallRecorder.h>
 #include <XLoopbackHTTPServer.h>
 
 #include <gtest/gtest.h>
@@ -177,13 +178,23 @@ TEST_F (XNewSoftwareDialogTest, TheHelpFileAloneComesInAndItsVersionIsKept)
     server.answer (path, { 200, xNewSWZip ({ { helpName.toRawUTF8(), "help text" }, { "Settings.xml", "<HIJACKED/>" } }) });
     settings.newHelpAvailable = true;
     settings.newHelpVersion = "3.2";
+    const auto guide = data.getChildFile (helpName);
+    ASSERT_TRUE (guide.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (guide.replaceWithText ("old help")) << guide.getFullPathName();
 
-    dialog->XsetUpDialog (false, false, true, "3.2");
-    XConsoleNewSWDetectedDialog::C_helpDownloadButton->triggerClick();
-    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return presenter.boxShown (XTextTables::XlookupMessage (345)); }))
-        << presenter.boxes.back().message << "\n" << log.text();
+    {
+        // The new guide takes the old one's place in one rename, on the
+        // disk before it; the old one is never removed first.
+        XFileCallRecorder calls;
+        dialog->XsetUpDialog (false, false, true, "3.2");
+        XConsoleNewSWDetectedDialog::C_helpDownloadButton->triggerClick();
+        ASSERT_TRUE (XrunMessageLoopUntil ([this] { return presenter.boxShown (XTextTables::XlookupMessage (345)); }))
+            << presenter.boxes.back().message << "\n" << log.text();
+        const auto staged = data.getChildFile (XConsoleNewSWDetectedDialog::C_helpStagingFolder).getChildFile (helpName);
+        EXPECT_EQ (calls.XreplacementFault (staged, guide), juce::String());
+    }
 
-    EXPECT_EQ (data.getChildFile (helpName).loadFileAsString(), "help text");
+    EXPECT_EQ (guide.loadFileAsString(), "help text");
     EXPECT_FALSE (data.getChildFile ("Settings.xml").loadFileAsString().contains ("HIJACKED"));
     EXPECT_FALSE (data.getChildFile (XConsoleNewSWDetectedDialog::C_helpStagingFolder).exists());
     EXPECT_EQ (settings.lastDetectedHelpVersion[0], "3.2");

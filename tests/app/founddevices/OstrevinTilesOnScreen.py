@@ -8,8 +8,9 @@ menu opened with the right mouse button; a double-click on the tile opening
 the setup dialog on its General page; a rename typed there reaching devsim,
 and the tile's name bar following the device's report; a site manager whose
 clock runs two hours off offering "Synchronize Device Clock" in its tile's
-menu, the question that follows answered on screen, and devsim getting the
-clock set and exactly one reset after it. Every family of both lines shows
+menu, the question that follows opening on screen with the focus mark on
+Cancel, Tab taking the mark to Ok and Return answering Ok, and devsim getting
+the clock set and exactly one reset after it. Every family of both lines shows
 its own tile online: the older line's processor, mini panel, touch panel, PC
 panel and site manager, the Pelmor processor, touch panel and control device
 (control tiles, the control device's offering its login), wall controller,
@@ -45,6 +46,7 @@ PELMOR_MODELS = {2: ("PELMOR_GLIVEN50", 410009), 3: ("PELMOR_DRAVO", 410011), 4:
                  5: ("ZNB-IO-USB", 410012), 6: ("PELMOR_CONTROL", 410009)}
 CONTROL_DEVICE = 6          # devsim's Pelmor device playing a control device
 LOGIN_ITEM = "Login to Device"
+FOCUS_MARK = (26, 79, 196)  # the blue bar along the foot of the button that holds the keyboard
 
 
 def prepare():
@@ -189,11 +191,20 @@ def clock_sync(h):
     h.ask("screen clock-sync-menu.png")
     h.click(*found.centre(state["popup"][items.index(SYNC_ITEM)]))
 
-    state = h.wait_for("the clock question", lambda s: any(b.startswith("Detected Device Clock") for b in s["boxes"]), 10)
-    time.sleep(1.0)
-    h.ask("screen clock-sync-question.png")
+    state = h.wait_for("the clock question", lambda s: any(b.startswith("Detected Device Clock") for b in s["boxes"])
+                       and s["alert"] is not None, 10)
+    # The reboot cannot be undone: the question opens with the mark on
+    # Cancel, which Return would press. A user takes the mark to Ok with Tab
+    # first and answers Ok with Return.
+    buttons = state["alert"]["buttons"]
+    expect("the question's buttons", [b["text"] for b in buttons], ["Ok", "Cancel"])
+    expect("the mark on Cancel as the question opens", marked_after(h, buttons, ["Cancel"], "clock-sync-question.png"), ["Cancel"])
     expect("nothing set while the question is open", devsim_number("ostrevin requests %d %d" % (CLOCK_DEVICE, CLOCK_SET)), 0)
+    h.key("Tab")
+    expect("Tab takes the mark to Ok", marked_after(h, buttons, ["Ok"], "clock-sync-question-ok.png"), ["Ok"])
+    expect("nothing set before the answer", devsim_number("ostrevin requests %d %d" % (CLOCK_DEVICE, CLOCK_SET)), 0)
     h.key("Return")
+    h.wait_for("the question answered", lambda s: s["alert"] is None, 10)
     expect("boxes answered again", h.ask("boxes answer"), "ok boxes answer")
 
     ok = False
@@ -210,6 +221,33 @@ def clock_sync(h):
     offset = devsim_number("ostrevin stored %d clock" % CLOCK_DEVICE)
     expect("the clock set to the computer's", offset is not None and abs(offset) <= 5, True)
     h.shot("clock-synchronised.png")
+
+
+def marked(picture, buttons):
+    """The texts of the buttons that carry the focus mark in the picture (a
+    screen picture): a few hundredths of the button in the mark's blue."""
+    from PIL import Image  # Debian's python3-pil (scripts/deps)
+    shot = Image.open(picture).convert("RGB")
+    found = []
+    for button in buttons:
+        x, y, width, height = button["screen"]
+        pixels = shot.crop((x, y, x + width, y + height)).getdata()
+        blue = sum(1 for p in pixels if max(abs(a - b) for a, b in zip(p, FOCUS_MARK)) <= 24)
+        if blue > 0.03 * len(pixels):
+            found.append(button["text"])
+    return found
+
+
+def marked_after(h, buttons, expected, name):
+    """The buttons marked on screen once they are the expected ones, or
+    after 10 s; the last picture goes into the output folder as name."""
+    deadline = time.time() + 10
+    while True:
+        h.ask("screen " + name)
+        found = marked(os.path.join(h.folder, name), buttons)
+        if found == expected or time.time() > deadline:
+            return found
+        time.sleep(0.3)
 
 
 if __name__ == "__main__":

@@ -537,6 +537,8 @@ namespace
             state->setProperty ("popup", popup);
             state->setProperty ("boxesOnScreen", presenter.boxesOnScreen);
             state->setProperty ("boxes", presenter.boxes);
+            // A box on screen: where its buttons are, to be looked at and clicked.
+            state->setProperty ("alert", XHarnessSupport::alert());
             state->setProperty ("dialogs", presenter.shown);
             state->setProperty ("ended", presenter.ended);
             return juce::JSON::toString (juce::var (state), true);

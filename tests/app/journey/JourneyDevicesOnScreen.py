@@ -23,7 +23,20 @@ files into a folder (read back by ezdxf: the blocks' modules drawn at the
 editor's size, the wires between them), and into a folder under a regular
 file, which the warning box and the log (turned on in the preferences)
 refuse; and a Dante route made by a click on the Dante view's routing grid,
-which devsim then holds and the grid draws at the crossing.
+which devsim then holds and the grid draws at the crossing. On the way the
+Ostrevin's block is renamed and the design pushed again: the device takes
+the block's name, and its tile, Device Setup, control window and the device
+list follow within seconds (the load list showed the name the first push
+gave), the list keeping the design the device holds; and the application
+is started again. "Devices.xml" is read every 50 ms from before that push
+to the end: it never lacks a device, the Ostrevin's login, the Dante
+devices' DHCP or the pushed design, and after the restart every tile shows
+the device's own name and the Dante tiles their DHCP. Last, the keys of a
+careful user: the Pelmor tile's "Clear All User Data" taken from its menu by
+the keys and its question answered with Return, the mark on Cancel and
+devsim never asked to clear, and CAN Panel Configuration, opened from the
+Pelmor block's CAN Bus Controller, closed by Escape from its name; then the
+same in Chinese, chosen in the preferences, after another restart.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
@@ -40,15 +53,19 @@ import os
 import re
 import shutil
 import sys
+import threading
+import time
 
 from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, log_on, mac_text, normal, read_at_cuts,  # noqa: E402
-                         read_labels, tesseract, wait_network_view, wait_read, walk_main, xdo)
-from JourneyOnScreen import CANVAS, DIALOG, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
-from JourneyOnlineOnScreen import data_folder  # noqa: E402
+from AppOnScreen import (STARTUP, Devsim, StepFailed, centre, cuts_in_turn, find_at_cuts, log_on, mac_text, normal,  # noqa: E402
+                         read_at_cuts, read_labels, read_words, tesseract, tile_line, wait_at_cuts, wait_network_view,
+                         wait_read, walk_main, xdo)
+from JourneyOnScreen import (CANVAS, DIALOG, FIRST_DIALOGS, MODE, PALETTE, PROPERTIES, choose_file, first_start,  # noqa: E402
+                             focus_mark, menu)
+from JourneyOnlineOnScreen import context_item, data_folder, red_cross  # noqa: E402
 
 # The view buttons at the top right; over the sheet, the bar with the
 # project's name.
@@ -528,8 +545,516 @@ def dante_route(app):
     app.shot("dante-routed")
 
 
-STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, master_mute,
-         new_project_from_devices, export_drawings, dante_route]
+# --- the list of the devices through a push and a restart ----------------
+
+# The Ostrevin's block after its rename, and the name the first push gave
+# its device (the block's then).
+BLOCK = "OstHall"
+FIRST_NAME = "Ostrevin 0808"
+DANTE = ("dante-01", "dante-02")
+
+
+class ListWatch(threading.Thread):
+    """Reads "Devices.xml" every 50 ms, as a person's crash could come at any
+    moment, and keeps each look: the time and its entries by what names the
+    device (its ID, a Dante device's NAME), each entry's attributes."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path = path
+        self.looks = []
+        self.done = threading.Event()
+
+    def run(self):
+        while not self.done.is_set():
+            entries = None
+            try:
+                with open(self.path, encoding="utf-8") as f:
+                    entries = {}
+                    for tag, body in re.findall(r"<(DEVICE_\w+) ([^>]*)>", f.read()):
+                        attributes = dict(re.findall(r'(\w+)="([^"]*)"', body))
+                        key = attributes.get("NAME") if tag == "DEVICE_DANTE" else attributes.get("ID")
+                        entries[key] = attributes
+            except OSError:
+                pass
+            self.looks.append((time.time(), entries))
+            self.done.wait(0.05)
+
+    def first(self, test):
+        """The time of the first look for which test(entries) holds, or None."""
+        return next((at for at, entries in self.looks if entries is not None and test(entries)), None)
+
+    def stop(self):
+        self.done.set()
+        self.join(5)
+
+
+def device_id(family, n):
+    """A device's 64-bit id as the list writes it: its MAC address read as
+    one number."""
+    return str(int(re.sub(r"[^0-9a-fA-F]", "", ask("%s mac %d" % (family, n)).split()[1]), 16))
+
+
+def held_design():
+    """What devsim's first Ostrevin holds: its netlist's and its schematic's
+    size and hash."""
+    return tuple(ask("ostrevin stored 0 %s.info" % kind).split()[1:3] for kind in ("netlist", "schematic"))
+
+
+def watch_list(app):
+    """Starts the reading of the device list, once; gives the watch."""
+    if not WATCH:
+        WATCH.append(ListWatch(os.path.join(data_folder(app), "Devices.xml")))
+        WATCH[0].start()
+    return WATCH[0]
+
+
+WATCH = []
+
+
+def listing_faults(watch):
+    """What a look of the list lacked, from the first look: each device of
+    the rig, the Ostrevin's login, the Dante devices' DHCP and the design
+    the Ostrevin holds; the first of each fault with its time."""
+    ostrevin, other, pelmor = device_id("ostrevin", 0), device_id("ostrevin", 1), device_id("pelmor", 0)
+
+    def design(entries):
+        entry = entries.get(ostrevin, {})
+        return tuple((entry.get(size), entry.get(hash_)) for size, hash_ in (("NETLIST_SIZE", "NETLIST_HASH"),
+                                                                             ("SCHEMATIC_SIZE", "SCHEMATIC_HASH")))
+
+    # The design pushed before the watch began, or the one pushed since;
+    # never none.
+    wanted = {
+        "a device": lambda e: all(key in e for key in (ostrevin, other, pelmor) + DANTE),
+        "the Ostrevin's login": lambda e: e.get(ostrevin, {}).get("LOCAL_PASS", "") != "",
+        "the Dante devices' DHCP": lambda e: all(e.get(name, {}).get("DANTE_DHCP_0") == "TRUE" for name in DANTE),
+        "the design the Ostrevin holds": lambda e: all(size not in (None, "0") and hash_ for size, hash_ in design(e)),
+    }
+    began = watch.looks[0][0]
+    faults = []
+    for what, test in wanted.items():
+        for at, entries in watch.looks:
+            if entries is None or not test(entries):
+                faults.append("%s missing at %.2f s" % (what, at - began) if entries is not None
+                              else "no list at %.2f s" % (at - began))
+                break
+    last = watch.looks[-1][1] or {}
+    if design(last) != tuple(tuple(held) for held in held_design()):
+        faults.append("the list keeps the design %s where the device holds %s" % (design(last), held_design()))
+    return faults
+
+
+def tile_header(mac):
+    """The header of the tile whose MAC address line is given: its name,
+    white on the black bar, which reads only without the tile's icon and
+    "ON" badge beside it."""
+    return (mac[0] - 60, mac[1] - 60, 260, 22)
+
+
+def first_looks(app, step, what, find):
+    """Waits for what (find gives its box or None at each look); gives the
+    box and how many looks it took."""
+    looks = []
+
+    def counted():
+        looks.append(None)
+        return find()
+
+    return app.wait_for(step, what, counted, 30), len(looks)
+
+
+def rename_block(app):
+    step = "the Ostrevin's block renamed in design mode"
+    watch_list(app)
+    # The Mute module's panel and the processor's schematic, left open, go.
+    app.click(*app.title_button(step, "Mute", 0, (CANVAS[0], 300, 700, 60)))
+    app.click(*app.title_button(step, FIRST_NAME, 0, (CANVAS[0], CANVAS[1], CANVAS[2], 40)))
+    # Online, the project bar's button goes back to design mode, leaving
+    # the device's values out of the design.
+    app.click(*centre(wait_at_cuts(app, step, "Go Back", PROJECT_BAR)))
+    app.click_text(step, "Discard", 30, QUESTION)
+    wait_read(app, step, "Design Mode", MODE, MODE_CUT, 60)
+    block = app.wait_text(step, FIRST_NAME, 30, CANVAS)
+    app.click(centre(block)[0], centre(block)[1] + 60)
+    label = app.wait_text(step, "Name", 30, PROPERTIES)
+    app.click(label[0] + label[2] + 80, centre(label)[1])
+    app.key("ctrl+a")
+    app.type(BLOCK)
+    app.key("Return")
+    app.wait_text(step, BLOCK, 30, CANVAS)
+    app.shot("block-renamed")
+
+
+def push_renames_the_box(app):
+    step = "the design pushed again: the device takes the block's name, and every place shows it"
+    watch = watch_list(app)
+
+    def button():
+        boxes = find_at_cuts(app, "Load Design to Device(s)", PROJECT_BAR, (100, 80))
+        return boxes[0] if boxes else None
+
+    app.click(*centre(app.wait_for(step, '"Load Design to Device(s)" on screen', button, 30)))
+    # The renamed project is saved on the way, where it was.
+    app.wait_text(step, "save new changes before", 30, QUESTION)
+    app.click_text(step, "Yes", 30, QUESTION)
+    wait_read(app, step, "Project Devices", (300, 380, 1000, 150), HEADING_CUT, 60)
+    # The list maps the block to the device under the name the first push
+    # gave it.
+    row = app.wait_text(step, BLOCK, 30, (300, 380, 1000, 400))
+    app.wait_text(step, FIRST_NAME, 10, (row[0] + row[2], row[1] - 8, 600, row[3] + 16))
+    app.shot("load-list-named")
+    app.key("Return")
+    named = online = None
+    deadline = time.time() + 90
+    while (named is None or online is None) and time.time() < deadline:
+        if named is None and ask("ostrevin stored 0 name") == "ok " + BLOCK:
+            named = time.time()
+        if online is None and read_words(app.settled(), MODE, MODE_CUT).find("Control"):
+            online = time.time()
+    if named is None or online is None:
+        raise StepFailed("%s: devsim named the device %s, the project online %s"
+                         % (step, named is not None, online is not None))
+    listed = watch.first(lambda e: e.get(device_id("ostrevin", 0), {}).get("NAME") == BLOCK)
+    shown = {"the device list": (listed, None) if listed is not None else None}
+    mac = mac_text(ask("ostrevin mac 0").split()[1])
+    view(app, step, "Network View")
+    looked = time.time()
+    line = tile(app, step, mac)
+    _, looks = first_looks(app, step, "%s on the tile" % BLOCK, lambda: (app.find(BLOCK, tile_header(line)) or [None])[0])
+    shown["its tile"] = (time.time(), looks)
+    print("   the network view showed %.2f s after devsim held the name" % (looked - named), flush=True)
+    app.shot("tile-named-by-push")
+
+    # Device Setup, from the tile's menu, names the device so.
+    item = context_item(app, step, (line[0], line[1] - 40), "Device Setup", (line[0] - 400, line[1] - 100, 800, 300))
+    app.click(*centre(item))
+    # The caption of the name's box, below its group's heading of the same words.
+    app.wait_text(step, "Device Name:", 30, DIALOG)
+    label = max(app.find("Device Name:", DIALOG), key=lambda box: box[1])
+    _, looks = first_looks(app, step, "%s in Device Setup" % BLOCK, lambda: (app.find(
+        BLOCK, (label[0] + label[2], label[1] - 8, 400, label[3] + 16)) or [None])[0])
+    shown["Device Setup"] = (time.time(), looks)
+    app.shot("setup-named-by-push")
+    app.click_text(step, "Done", 30, (label[0] - 100, label[1] + 300, 600, 400))
+    app.wait_gone(step, "Device Name:", 30, DIALOG)
+
+    # The device's control window, from the tile's foot, in its title.
+    # Its small type on the light button reads in no fixed order of words:
+    # the button is found by its last word.
+    line = tile(app, step, mac)
+    app.click(*centre(app.wait_for(step, '"Open Device Configuration" on the tile', lambda: (find_at_cuts(
+        app, "Configuration", (line[0] - 60, line[1] + 68, 260, 26), (120, 150, 170)) or [None])[0], 30)))
+
+    header = tile_header(line)
+
+    def titled():
+        # Any but the tile's own header, which the window covers.
+        boxes = [box for box in app.find(BLOCK, (0, 50, 1600, 950))
+                 if not (header[0] <= box[0] <= header[0] + header[2] and header[1] <= box[1] <= header[1] + header[3])]
+        return boxes[0] if boxes else None
+
+    title, looks = first_looks(app, step, "a window titled %s" % BLOCK, titled)
+    shown["its control window's title"] = (time.time(), looks)
+    app.shot("window-named-by-push")
+    cross = app.wait_for(step, "the control window's closing cross",
+                         lambda: red_cross(app, (title[0] - 100, title[1] - 15, 1600 - title[0] + 100, 40)), 30)
+    app.click(*cross)
+    app.wait_for(step, "the control window closed", lambda: titled() is None, 30)
+
+    # The screen's places are looked at one after the other, each as soon
+    # as the walk reaches it: their times are the walk's as much as the
+    # application's, the number of looks says whether the first showed it.
+    for place, seen in shown.items():
+        if seen is None:
+            raise StepFailed("%s: %s never showed %s" % (step, place, BLOCK))
+        at, looks = seen
+        print("   %s showed %s %.2f s after devsim held it (%.2f s after the push ended)%s"
+              % (place, BLOCK, at - named, at - online, "" if looks is None else ", at look %d of it" % looks), flush=True)
+    faults = listing_faults(watch)
+    if faults:
+        raise StepFailed("%s: the device list, read every 50 ms: %s" % (step, "; ".join(faults)))
+    view(app, step, "Project View")
+    wait_read(app, step, "Control", MODE, MODE_CUT, 30)
+
+
+def restart_keeps_the_list(app):
+    step = "the application started again: the list and every tile keep what the devices hold"
+    watch = watch_list(app)
+    app.restart()
+    began = time.time()
+    app.click_text(step, 'Start "Network View"', 120, FIRST_DIALOGS)
+    wait_network_view(app, step)
+    mac = mac_text(ask("ostrevin mac 0").split()[1])
+    names = {mac: BLOCK, mac_text(ask("ostrevin mac 1").split()[1]): "Simulated 2",
+             mac_text(ask("pelmor mac 0").split()[1]): "Simulated 0"}
+    for line_mac, name in names.items():
+        line = tile(app, step, line_mac)
+        app.wait_text(step, name, 30, tile_header(line))
+    print("   every tile shows its device's name %.2f s after the start" % (time.time() - began), flush=True)
+    # The Dante devices' address lines read DHCP, never FIXED IP, as their
+    # list entries keep it from the first look.
+    for name in DANTE:
+        header = app.wait_text(step, name, 30, TILES)
+        lines = (header[0] - 150, header[1] + 40, 400, 60)
+        address = app.wait_for(step, "%s's address line" % name,
+                               lambda: " ".join(word["text"].lower() for words in cuts_in_turn(app.settled(), lines)
+                                                for word in words.words) or None, 30)
+        if "fixed" in address or "dhcp" not in address:
+            app.shot("dante-fixed")
+            raise StepFailed("%s: %s's tile does not read DHCP" % (step, name))
+    line = tile(app, step, mac)
+    app.wait_for(step, "the Ostrevin's tile logged in", lambda: app.blobs((LOCK_OPEN,), (line[0] + 200, line[1], 120, 70), least=10), 30)
+    app.shot("restarted")
+    # A second's looks more once the writes after the start have settled.
+    time.sleep(2)
+    watch.stop()
+    faults = listing_faults(watch)
+    print("   the device list read %d times over %.0f s" % (len(watch.looks), watch.looks[-1][0] - watch.looks[0][0]), flush=True)
+    if faults:
+        raise StepFailed("%s: the device list, read every 50 ms: %s" % (step, "; ".join(faults)))
+
+
+# --- careful keys, in English and in Chinese ------------------------------
+
+# The bar along the foot of the button that holds the keyboard.
+FOCUS_BAR = (26, 79, 196)
+# Where the pointer waits while keys choose in a menu: off every window.
+AWAY = (5, 990)
+# The preferences, about the middle of the screen; the file chooser's name
+# box.
+PREFERENCES = (330, 190, 940, 620)
+CHOOSER_NAME = (555, 674, 540, 28)
+# What the English walk learns of where things stand, for the Chinese walk,
+# which reads none of their words: the layout is the same in both.
+PLACES = {}
+
+
+def pixels_of(app, region):
+    """The region's pixels now, to be told from a later look."""
+    return app.settled().crop((region[0], region[1], region[0] + region[2], region[1] + region[3])).tobytes()
+
+
+def focus_bars(app, region):
+    """The focus bars in the region, a box each."""
+    return [box for box in app.blobs((FOCUS_BAR,), region, tolerance=30, least=40) if box[2] > 3 * box[3]]
+
+
+def chosen_band(app, region):
+    """The rows (top, bottom) of the item a menu's keys have chosen, drawn on
+    a blue band; None before any."""
+    picture = app.settled().convert("RGB").crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+    pixels = picture.load()
+
+    def blue(x, y):
+        r, g, b = pixels[x, y]
+        return b > 150 and b - r > 60 and b - g > 60
+
+    rows = [y for y in range(picture.size[1]) if sum(1 for x in range(picture.size[0]) if blue(x, y)) > 80]
+    return (region[1] + rows[0], region[1] + rows[-1]) if rows else None
+
+
+def type_over(app, step, text, seen, what):
+    """Types text over what the line holding the keyboard holds, until seen()
+    finds it there: keys that come before the line has the keyboard are lost,
+    and the whole line is typed again."""
+    for attempt in range(3):
+        app.key("ctrl+a")
+        app.type(text)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if seen():
+                return
+            time.sleep(0.3)
+    app.shot("not-typed")
+    raise StepFailed("%s: %s never read after typing it three times" % (step, what))
+
+
+def tile_settled(app, step, line):
+    """Waits until the tile whose line is given shows its device online, its
+    lamp green, and looks the same a second later: its menu then offers what
+    the device's state gives."""
+    lamp = (line[0] - 110, line[1] - 60, 60, 20)
+
+    def settled():
+        first = app.settled().convert("RGB").crop((lamp[0], lamp[1], lamp[0] + lamp[2], lamp[1] + lamp[3]))
+        green = sum(1 for r, g, b in first.getdata() if g > 100 and r < 80 and b < 80)
+        ground = (line[0] - 300, line[1] - 70, 560, 150)
+        return green > 30 and pixels_of(app, ground) == (time.sleep(1) or pixels_of(app, ground))
+
+    app.wait_for(step, "the tile online and settled", settled, 60)
+
+
+def clear_kept_on_return(app, step, english):
+    """The Pelmor tile's "Clear All User Data" taken from its menu with Down
+    keys and Return (in Chinese as many Down keys as in English), its
+    question answered with Return: the focus bar under Cancel alone, the box
+    gone, and devsim never asked to clear."""
+    # Read on a tile's ground: a look as the view changes may show the
+    # project's block, whose foot names the same address.
+    line = tile_line(app, step, mac_text(ask("pelmor mac 0").split()[1]), TILES, 60)
+    tile_settled(app, step, line)
+    menu_region = (line[0] - 400, line[1] - 100, 800, 700)
+    before = pixels_of(app, menu_region)
+    app.click(line[0], line[1] - 40, button=3)
+    app.wait_for(step, "the tile's menu open", lambda: pixels_of(app, menu_region) != before, 30)
+    if english:
+        item = wait_read(app, step, "Clear All User Data", menu_region)
+    app.move(*AWAY)
+    if english:
+        for presses in range(1, 25):
+            app.key("Down")
+            band = chosen_band(app, menu_region)
+            if band and band[0] <= centre(item)[1] <= band[1]:
+                PLACES["presses"] = presses
+                break
+        else:
+            raise StepFailed('%s: the Down keys never reached "Clear All User Data"' % step)
+    else:
+        app.key(*["Down"] * PLACES["presses"])
+    app.key("Return")
+    if english:
+        question = wait_read(app, step, "Will clear all user data", QUESTION)
+        buttons = (question[0] - 200, question[1], 700, 200)
+        cancel = app.wait_text(step, "Cancel", 30, buttons)
+        ok = app.wait_text(step, "Ok", 30, buttons)
+        if not focus_mark(app, cancel) or focus_mark(app, ok):
+            raise StepFailed("%s: the focus mark is not under Cancel alone" % step)
+        PLACES["cancel"] = centre(cancel)[0]
+    bars = app.wait_for(step, "the question's focus bar", lambda: focus_bars(app, QUESTION), 30)
+    if len(bars) != 1 or abs(centre(bars[0])[0] - PLACES["cancel"]) > 40:
+        raise StepFailed("%s: the question's focus bars %s, its Cancel at x = %d" % (step, bars, PLACES["cancel"]))
+    app.shot("clear-asked")
+    app.key("Return")
+    app.wait_for(step, "the question gone", lambda: not focus_bars(app, QUESTION), 30)
+    # A clear sent would reach devsim at once.
+    deadline = time.time() + 3
+    while time.time() < deadline:
+        if "/Dev/ClearData" in ask("pelmor targets 0 Run"):
+            raise StepFailed("%s: Return on the question cleared devsim's Pelmor" % step)
+        time.sleep(0.2)
+
+
+def can_escape(app, step, english):
+    """The Pelmor block's CAN Bus Controller opened and its New Panel
+    pressed: CAN Panel Configuration opens with the keyboard in its name,
+    which takes "Lobby Hall" typed, and Escape there closes it, adding no
+    page."""
+    block = wait_read(app, step, "Simulated 0", CANVAS, timeout=60)
+    if english:
+        # The block's buttons, small type on grey, read enlarged at a cut.
+        under = (centre(block)[0] - 130, centre(block)[1] + 100, 260, 200)
+        can = app.wait_for(step, '"CAN Bus Controller" on the block', lambda: (
+            find_at_cuts(app, "CAN Bus Controller", under, (120, 170), (3,)) or [None])[0], 30)
+        PLACES["can"] = (centre(can)[0] - centre(block)[0], centre(can)[1] - centre(block)[1])
+    else:
+        spot = (PLACES["add"][0] - 15, PLACES["add"][1] - 6, 30, 12)
+        before = pixels_of(app, spot)
+    app.click(centre(block)[0] + PLACES["can"][0], centre(block)[1] + PLACES["can"][1])
+    if english:
+        PLACES["add"] = centre(app.wait_text(step, "New Panel", 30, (CANVAS[0], CANVAS[1], CANVAS[2], 300)))
+    else:
+        app.wait_for(step, "the CAN controller's window", lambda: pixels_of(app, spot) != before, 30)
+    pages = (PLACES["add"][0] - 40, PLACES["add"][1] + 10, 300, 300)
+    app.shot("can-controller")
+    if not english:
+        under = pixels_of(app, PLACES["dialog"])
+    app.click(*PLACES["add"])
+    if english:
+        heading = app.wait_text(step, "CAN Panel Configuration", 30, DIALOG)
+        PLACES["dialog"] = (heading[0] - 150, heading[1] - 30, heading[2] + 300, 300)
+    else:
+        app.wait_for(step, "CAN Panel Configuration", lambda: pixels_of(app, PLACES["dialog"]) != under, 30)
+    # Read in either language's type: a name of more than a few letters
+    # reads alike when one of them is read wrong.
+    type_over(app, step, "Lobby Hall", lambda: app.find("Lobby Hall", PLACES["dialog"]), '"Lobby Hall" in the name')
+    app.shot("can-dialog")
+    app.key("Escape")
+    app.wait_gone(step, "Lobby Hall", 30, PLACES["dialog"])
+    if english:
+        app.wait_gone(step, "CAN Panel Configuration", 10, DIALOG)
+    else:
+        app.wait_for(step, "CAN Panel Configuration closed", lambda: pixels_of(app, PLACES["dialog"]) == under, 30)
+    if app.find("Lobby Hall", pages):
+        raise StepFailed("%s: Escape added the page" % step)
+
+
+def into_chinese(app, step):
+    """Chinese (Simplified) chosen in the preferences, which then ask for a
+    restart, and the application started again in the same home."""
+    app.click_text(step, "Settings", 30, (0, 0, 700, 24))
+    app.click_text(step, "Preferences", 30, (0, 18, 400, 60))
+    # They open at the tab last shown; the language's box reads English.
+    app.click(*centre(app.wait_text(step, "General", 30, (PREFERENCES[0], PREFERENCES[1], 400, 45))))
+    english = app.wait_text(step, "English", 30, PREFERENCES)
+    row = (english[0] - 10, english[1] - 5, 400, english[3] + 10)
+    app.click(*centre(english))
+    # The list opens at the language in use; the next is Chinese.
+    app.wait_for(step, "the list of languages", lambda: len(app.find("English", (row[0], row[1] - 100, 400, 250))) > 1, 30)
+    app.key("Down", "Return")
+    app.wait_gone(step, "English", 10, row)
+    done = app.wait_text(step, "Done", 30, PREFERENCES)
+    app.click(*centre(done))
+    app.wait_gone(step, "Done", 30, (done[0] - 20, done[1] - 10, done[2] + 40, done[3] + 20))
+    with open(os.path.join(data_folder(app), "Settings.xml"), encoding="utf-8") as f:
+        if 'LANGUAGE="1"' not in f.read():
+            raise StepFailed("%s: the settings do not keep Chinese (Simplified)" % step)
+    app.restart()
+
+
+def careful_keys_english(app):
+    step = "Return keeps a Pelmor's user data and Escape closes CAN Panel Configuration from its name, in English"
+    # The restart left the network view showing, and no project open; its
+    # button, lit, reads at a cut of its own.
+    PLACES["network view"] = centre(app.wait_for(step, '"Network View" on screen', lambda: (
+        find_at_cuts(app, "Network View", VIEWS, (120,), (2, 3)) or [None])[0], 30))
+    clear_kept_on_return(app, step, True)
+    menu(app, step, "Open Project...")
+    choose_file(app, step, os.path.join(app.folder, "JourneyDrawings.pjxml"))
+    can_escape(app, step, True)
+    into_chinese(app, step)
+
+
+def careful_keys_chinese(app):
+    step = "the same in Chinese, the project opened from the start-up menu"
+    # The start-up menu marks its first button; Tab takes the mark to the
+    # next, Open Design Project, which Return presses. A Tab before the menu
+    # has the keyboard is lost, and pressed again.
+    first = app.wait_for(step, "the start-up menu's focus bar", lambda: focus_bars(app, STARTUP), 120)[0]
+    for attempt in range(3):
+        app.key("Tab")
+        deadline = time.time() + 10
+        while time.time() < deadline and focus_bars(app, STARTUP)[:1] == [first]:
+            time.sleep(0.3)
+        if focus_bars(app, STARTUP)[:1] != [first]:
+            break
+    bars = focus_bars(app, STARTUP)
+    if len(bars) != 1 or not 40 < bars[0][1] - first[1] < 120:
+        raise StepFailed("%s: Tab took the start-up menu's mark from %s to %s" % (step, first, bars))
+    menu_look = pixels_of(app, STARTUP)
+    app.key("Return")
+    # The chooser opens with the keyboard in its name box, which takes the
+    # path of the project saved in English.
+    app.wait_for(step, "the file chooser", lambda: pixels_of(app, STARTUP) != menu_look, 30)
+
+    def typed():
+        # The box's small type reads as one word, the path's end in sight
+        # however long it is, its letters now and then read wrong.
+        picture = app.settled()
+        return any(normal("JourneyDraw") in normal(w["text"])
+                   for scale in (2, 3) for words in read_at_cuts(picture, CHOOSER_NAME, (None, 170, 200), scale)
+                   for w in words.words)
+
+    type_over(app, step, os.path.join(app.folder, "JourneyDrawings.pjxml"), typed, "the project's path")
+    app.key("Return")
+    can_escape(app, step, False)
+    app.click(*PLACES["network view"])
+    clear_kept_on_return(app, step, False)
+
+
+STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, master_mute, rename_block,
+         push_renames_the_box, new_project_from_devices, export_drawings, dante_route, restart_keeps_the_list,
+         careful_keys_english, careful_keys_chinese]
 
 
 def main():

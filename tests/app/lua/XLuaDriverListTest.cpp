@@ -16,6 +16,7 @@
 #include <model/lua/XLuaDriverContainer.h>
 
 #include <KavrelTestSupport.h>
+#include <XFileCallRecorder.h>
 #include <XLoopbackHTTPServer.h>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,33 @@ TEST_F (LuaDriverListFixture, ADownloadedDriverIsInstalledExactlyWhenItsStatusCo
         EXPECT_EQ (driver.XisInstalled(), c.installed) << c.what;
         EXPECT_FALSE (target.getSiblingFile ("temp_" + target.getFileName()).exists()) << c.what;
     }
+
+    // Over the installed driver, a new one takes its place in one rename; a
+    // broken one leaves it as it was.
+    const auto& whole = cases[0].entry;
+    ASSERT_TRUE (target.replaceWithText (whole, false, false, nullptr));
+
+    for (const auto& c : { cases[1], cases[0] })
+    {
+        SCOPED_TRACE (c.what);
+        juce::StringPairArray entries;
+        entries.set ("Lua_4000001.xml", c.entry);
+        const auto archive = files.file ("Lua_4000001.zip");
+        const auto zip = XmakeZipArchive (entries);
+        ASSERT_TRUE (archive.replaceWithData (zip.getData(), zip.getSize()));
+
+        XFileCallRecorder recorder;
+        EXPECT_EQ (XConsoleLuaDriverListScreen::XinstallDownloadedDriver (archive, 4000001), c.installed);
+        EXPECT_EQ (target.loadFileAsString(), whole);
+        const auto temporary = target.getSiblingFile ("temp_" + target.getFileName());
+
+        const auto calls = recorder.XcallsUnder (target.getParentDirectory()).joinIntoString ("\n");
+
+        if (c.installed)
+            EXPECT_EQ (recorder.XreplacementFault (temporary, target), juce::String());
+        else
+            EXPECT_FALSE (calls.contains (" " + target.getFullPathName())) << calls;
+    }
 }
 
 TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
@@ -326,7 +354,14 @@ TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
     chooser.saveFile = files.file ("exported.xml");
     ASSERT_TRUE (chooser.saveFile.replaceWithText ("old"));
     presenter.boxes.clear();
-    pressCell (0, 11);
+
+    {
+        // The old file is replaced in one rename, never removed first.
+        XFileCallRecorder recorder;
+        pressCell (0, 11);
+        EXPECT_EQ (recorder.XreplacementFault (files.file ("temp_exported.xml"), chooser.saveFile), juce::String());
+    }
+
     juce::MemoryBlock cached, exported;
     ASSERT_TRUE (juce::File (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (4500001)).loadFileAsData (cached));
     ASSERT_TRUE (chooser.saveFile.loadFileAsData (exported));

@@ -164,7 +164,7 @@ TEST (XOstrevinDeviceIDTest, ComparisonIgnoresLocalAndDesignFields)
     }
 }
 
-TEST (XOstrevinDeviceIDTest, CopyKeepsTheLocalPasswordOnlyWhenAsked)
+TEST (XOstrevinDeviceIDTest, CopyKeepsTheLocalPasswordAndTheHeldDesignOnlyWhenAsked)
 {
     const auto source = filledOstrevin();
 
@@ -173,6 +173,11 @@ TEST (XOstrevinDeviceIDTest, CopyKeepsTheLocalPasswordOnlyWhenAsked)
         XOstrevinDeviceID target;
         target.deviceLocalPassword = "typed";
         target.XsetDevicePresetHash (3, "mine");
+        // What a push left: a device-information reply carries none of it.
+        target.deviceNetlistSize = 5120;
+        target.deviceNetlistHash = "ff2e";
+        target.deviceSchematicSize = 22118;
+        target.deviceSchematicHash = "1027";
 
         target.XcopyFromIDObject (&source, keep);
 
@@ -183,8 +188,10 @@ TEST (XOstrevinDeviceIDTest, CopyKeepsTheLocalPasswordOnlyWhenAsked)
         EXPECT_EQ (target.deviceInfoByte2, 18);
         EXPECT_EQ (target.deviceLastRecalledPreset, 9);
         EXPECT_EQ (target.deviceUninitialised, 1);
-        EXPECT_EQ (target.deviceNetlistHash, "abc");
-        EXPECT_EQ (target.deviceSchematicSize, 777u);
+        EXPECT_EQ (target.deviceNetlistSize, keep ? 5120u : 4096u);
+        EXPECT_EQ (target.deviceNetlistHash, keep ? "ff2e" : "abc");
+        EXPECT_EQ (target.deviceSchematicSize, keep ? 22118u : 777u);
+        EXPECT_EQ (target.deviceSchematicHash, keep ? "1027" : source.deviceSchematicHash);
     }
 
     XHalvercottDeviceID other;

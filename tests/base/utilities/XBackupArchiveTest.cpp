@@ -1,5 +1,7 @@
 #include <base/utilities/XBackupArchive.h>
 
+#include <XFileCallRecorder.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,7 +51,13 @@ TEST_F (XBackupArchiveTest, EachVersionOfTheProjectIsCompressedOnce)
     project.setLastModificationTime (stamp);
     const int before = XBackupArchive::XgetCompressionCount();
 
-    ASSERT_TRUE (write());
+    {
+        // Whole on the disk before it takes its name, and its name after.
+        XFileCallRecorder recorder;
+        ASSERT_TRUE (write());
+        EXPECT_EQ (recorder.XreplacementFault (folder.getChildFile ("temp_TempProjectXML.zip"), archive), juce::String());
+    }
+
     EXPECT_EQ (entryText(), "<PROJECT>first</PROJECT>");
     ASSERT_TRUE (write());
     EXPECT_EQ (XBackupArchive::XgetCompressionCount() - before, 1);

@@ -256,3 +256,52 @@ TEST_F (XGUIControlMeterComponentTest, AKeptReadingFitIsTheFitOfAFreshView)
         }
     }
 }
+
+TEST_F (XGUIControlMeterComponentTest, ATextStripFollowsANewFontAtOnce)
+{
+    // The font is changed as the property sheet changes it, the view's size
+    // kept: the view then paints as a view made afresh at that font does.
+    struct Row
+    {
+        const char* name;
+        XSizableComponent& model;
+        std::function<juce::Component*()> makeView;
+    };
+
+    auto& vertical = meter (1, 40, 200);
+    auto& horizontal = meter (2, 200, 60);
+    auto& dial = *makeModel<XControlDialComponent> (112000, 80, 120);
+    dial.dialType = 2;
+    dial.valuePathMode = 0;
+
+    const Row rows[] =
+    {
+        { "a vertical meter", vertical, [&] { return makeView<XGUIControlMeterComponent> (vertical); } },
+        { "a horizontal meter", horizontal, [&] { return makeView<XGUIControlMeterComponent> (horizontal); } },
+        { "a vertical fader", dial, [&] { return makeView<XGUIControlDialComponent> (dial); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (int size : { 30, 9 })
+        {
+            SCOPED_TRACE (juce::String (row.name) + " at " + juce::String (size));
+            row.model.compFontSize = 12;
+            auto* view = row.makeView();
+            paintView (*view);
+
+            row.model.compFontSize = size;
+            row.model.sendSynchronousChangeMessage();
+            const auto shown = paintView (*view);
+            const auto fresh = paintView (*row.makeView());
+
+            int differing = 0;
+
+            for (int y = 0; y < shown.getHeight(); ++y)
+                for (int x = 0; x < shown.getWidth(); ++x)
+                    differing += shown.getPixelAt (x, y) != fresh.getPixelAt (x, y) ? 1 : 0;
+
+            EXPECT_EQ (differing, 0) << "of " << shown.getWidth() * shown.getHeight() << " pixels";
+        }
+    }
+}

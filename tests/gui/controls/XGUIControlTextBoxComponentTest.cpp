@@ -7,6 +7,8 @@
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/widgets/XControlTextBoxComponent.h>
 
+#include <XFileCallRecorder.h>
+
 namespace
 {
     /** A text box that writes down what reaches the selection handling. */
@@ -317,7 +319,14 @@ TEST_F (XGUIControlTextBoxComponentTest, ScriptEditorLoadsAndSavesLuaFiles)
     const auto target = folder.getChildFile ("out.lua");
     ASSERT_TRUE (target.replaceWithText ("old", false, false, nullptr));
     chooser.save = target;
-    view->buttonClicked (&view->xgetSaveButton());
+
+    {
+        // In one rename, on the disk before it, the folder after it.
+        XFileCallRecorder recorder;
+        view->buttonClicked (&view->xgetSaveButton());
+        EXPECT_EQ (recorder.XreplacementFault (folder.getChildFile ("temp_out.lua"), target), juce::String());
+    }
+
     EXPECT_EQ (target.loadFileAsString(), "print('hi')\r\n");
     EXPECT_EQ (chooser.patterns, juce::StringArray ({ "*.lua", "*.lua", "*.lua", "*.lua" }));
     EXPECT_TRUE (presenter.messages.isEmpty());

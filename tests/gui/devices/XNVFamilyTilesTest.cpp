@@ -414,6 +414,55 @@ TEST_F (XNVFamilyTilesTest, MainFamilyProcessorOffersRecoveryAloneAndChoosesFirm
     EXPECT_FALSE (XModalDialog::C_callbackListener.contains (dynamic_cast<XModalDialogResultListener*> (&tile)));
 }
 
+TEST_F (XNVFamilyTilesTest, QuestionsWhoseOkCannotBeUndoneTakeReturnForCancel)
+{
+    auto& pelmor = add<XPelmorDSPDeviceProxy> (1, "PELMOR_BRASK", true);
+    auto& ostrevin = add<XOstrevinDSPDeviceProxy, XOstrevinDeviceID> (2, "OSTREVIN-0808", true);
+    XNetworkViewPresenter presenter;
+    XNVFamilyChooser chooser;
+
+    struct Case
+    {
+        XNVDeviceGUIComponent& tile;
+        int item;
+        const char* question;
+        std::function<int()> sent;      // the commands the answer Ok would have sent
+    };
+
+    const Case cases[] =
+    {
+        { tileOf (pelmor), XNVDeviceGUIComponent::XMENU_CLEAR_DATA, "Will clear all user data for device: Room-1",
+          [&] { return pelmor.argsOf (XPROXY_CMD_CLEAR_USER_DATA).size(); } },
+        { tileOf (pelmor), XNVDeviceGUIComponent::XMENU_REBOOT, "This will remotely reboot the device : Room-1",
+          [&] { return pelmor.argsOf (XPROXY_CMD_RESET_DEVICE).size(); } },
+        { tileOf (pelmor), XNVDeviceGUIComponent::XMENU_FIRMWARE, "A firmware upgrade will ERASE ALL DATA",
+          [&] { return chooser.asked.size(); } },
+        { tileOf (ostrevin), XNVDeviceGUIComponent::XMENU_CLEAR_DATA, "Will clear all user data for device: Room-2",
+          [&] { return ostrevin.argsOf (XPROXY_CMD_CLEAR_USER_DATA).size(); } },
+        { tileOf (ostrevin), XNVDeviceGUIComponent::XMENU_REBOOT, "This will remotely reboot the device : Room-2",
+          [&] { return ostrevin.argsOf (XPROXY_CMD_RESET_DEVICE).size(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.question);
+        presenter.boxes.clear();
+        presenter.answers.push_back ({ false });
+        c.tile.XperformPopupAction (c.item);
+        pump (5);
+        ASSERT_EQ (presenter.boxes.size(), 1u);
+        EXPECT_TRUE (presenter.boxes[0].message.startsWith (c.question)) << presenter.boxes[0].message;
+        EXPECT_TRUE (presenter.boxes[0].secondIsDefault) << "Return would take the answer that cannot be undone";
+        EXPECT_EQ (c.sent(), 0);
+    }
+
+    // Ok still clears.
+    presenter.answers.push_back ({ true });
+    tileOf (pelmor).XperformPopupAction (XNVDeviceGUIComponent::XMENU_CLEAR_DATA);
+    pump (5);
+    EXPECT_EQ (pelmor.argsOf (XPROXY_CMD_CLEAR_USER_DATA).size(), 1);
+}
+
 TEST_F (XNVFamilyTilesTest, ControlTileAndWallControllerUpdateRecoverAndTellTheTouchPanelNote)
 {
     auto& control = add<XPelmorControlDeviceProxy> (1, "PELMOR_CONTROL", true);

@@ -250,10 +250,7 @@ namespace
         //==============================================================================
 
         /** The message box in front, if one is shown. */
-        static juce::AlertWindow* xalert()
-        {
-            return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
-        }
+        static juce::AlertWindow* xalert()      { return XHarnessSupport::frontAlert(); }
 
         juce::var dialogState() const
         {
@@ -328,26 +325,8 @@ namespace
 
             state->setProperty ("windows", windows);
 
-            if (auto* alert = xalert())
-            {
-                auto* entry = new juce::DynamicObject();
-                entry->setProperty ("title", alert->getName());
-                juce::Array<juce::var> buttons;
-
-                for (auto* child : alert->getChildren())
-                {
-                    if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                    {
-                        auto* b = new juce::DynamicObject();
-                        b->setProperty ("text", button->getButtonText());
-                        b->setProperty ("screen", XHarnessSupport::screen (button));
-                        buttons.add (juce::var (b));
-                    }
-                }
-
-                entry->setProperty ("buttons", buttons);
-                state->setProperty ("alert", juce::var (entry));
-            }
+            if (const auto alert = XHarnessSupport::alert(); ! alert.isVoid())
+                state->setProperty ("alert", alert);
 
             return juce::JSON::toString (juce::var (state), true);
         }

@@ -6,17 +6,22 @@
 #include <base/settings/XSystemSetting.h>
 
 #include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceDialog.h>
 #include <gui/dialogs/common/XConsolePreferenceScreens.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
 #include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
+#include <gui/dialogs/thirdparty/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/setup/device/XDeviceSetupDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>
@@ -502,10 +507,11 @@ namespace
     }
 
     /** Shows content as the console does and waits until it is drawn. */
-    bool showOnScreen (::juce::Component& content, const ::juce::String& title, int dialogId, ResultListener& listener)
+    bool showOnScreen (::juce::Component& content, const ::juce::String& title, int dialogId, ResultListener& listener,
+                       bool escapeKeyCloses = false)
     {
         XModalDialog::XaddDialogResultListener (&listener);
-        XModalDialog::XdisplayModalDialog (&content, title, true, false, dialogId);
+        XModalDialog::XdisplayModalDialog (&content, title, true, escapeKeyCloses, dialogId);
 
         if (! loopUntil ([&] { return content.isShowing(); }))
             return false;
@@ -949,6 +955,243 @@ TEST_F (XOnScreen, TheSerialPortSelectionAndTheCANPanelTakeReturnInEitherLanguag
             EXPECT_EQ (committed, "Lobby");
             ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
             XAsyncCANPanelConfigDialog::XdeleteInstance();
+        }
+    }
+}
+
+TEST_F (XOnScreen, TheCANPanelCancelsOnEscapeFromEveryFieldInEitherLanguage)
+{
+    XScreenCapture::XparkPointer();
+
+    // As the paged editor shows it: Escape cancels from anywhere. From the
+    // name, the name being typed is dropped; leaving the name for the type
+    // list (Tab) has committed it.
+    struct Case { const char* name; std::vector<const char*> keys; const char* committed; };
+    const Case cases[] = { { "the name", { "Escape" }, "Panel 1" }, { "the type list", { "Tab", "Escape" }, "Lobby" } };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::juce::String (language) + ", " + c.name);
+            auto* dialog = XAsyncCANPanelConfigDialog::XgetInstance();
+            juce::String name ("Panel 1");
+            dialog->XsetupDialog (nullptr, nullptr, name);
+            ResultListener listener;
+            ASSERT_TRUE (showOnScreen (*dialog, XLabelText::XgetText (XLABEL_RENAME_PAGE), 103, listener, true));
+            ASSERT_TRUE (loopUntil ([&] { return dialog->nameEditor.hasKeyboardFocus (false); }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+            ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "Lobby" }));
+
+            for (size_t k = 0; k + 1 < c.keys.size(); ++k)
+                ASSERT_TRUE (XScreenCapture::XtypeKey (c.keys[k]));
+
+            runFor (200);
+            const auto told = answerTo (c.keys.back(), listener);
+            ASSERT_TRUE (told.has_value()) << "Escape ended nothing";
+            EXPECT_NE (told->second, XAsyncCANPanelConfigDialog::C_okResult);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            runFor (200);
+            EXPECT_EQ (frontModal(), nullptr) << "a question came after the cancel";
+            juce::String committed, resource;
+            juce::uint8 id = 0;
+            dialog->XgetResult (committed, resource, id);
+            EXPECT_EQ (committed, c.committed);
+            XAsyncCANPanelConfigDialog::XdeleteInstance();
+        }
+    }
+}
+
+TEST_F (XOnScreen, ADialogThatEscapeEndsEndsOnEscapeFromATextFieldAndDropsWhatWasTyped)
+{
+    XScopedLanguage language (0);
+    XApplicationLookIn look (0);
+    XScreenCapture::XparkPointer();
+
+    // Each shown as its opener shows it, closed by Escape; a text typed into
+    // the field is never taken. The answer is the dialog's Cancel where its
+    // keys press that, else the window's dismissal.
+    struct Row
+    {
+        const char* title;
+        std::function<::juce::Component&()> open;
+        std::function<::juce::TextEditor&()> field;
+        const char* typed;
+        int answer;
+        std::function<void()> check;
+    };
+
+    const Row rows[] =
+    {
+        { "Device Control IP Setup",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance();
+              dialog->XsetupDialog ("10.0.0.5", nullptr, nullptr);
+              const auto size = XConsoleDeviceIPMappingDialog::XgetContentSize (0);
+              dialog->setSize (size.x, size.y);
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XConsoleDeviceIPMappingDialog::C_genericScreen->ipEditor; },
+          "10.9.9.9", 1,
+          []
+          {
+              EXPECT_EQ (XConsoleDeviceIPMappingDialog::C_genericScreen->workingIP, "10.0.0.5");
+              EXPECT_EQ (XConsoleDeviceIPMappingDialog::C_genericScreen->ipEditor.getText(), "10.0.0.5");
+          } },
+        { "Resize Control Page",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XAsyncControlPageSizeDialog::XgetInstance();
+              dialog->XsetupDialog (0, nullptr, nullptr, nullptr, true, 800, 600);
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XAsyncControlPageSizeDialog::XgetInstance()->widthEditor; },
+          "1234", XModalDialog::C_dismissedResult,
+          []
+          {
+              EXPECT_EQ (XAsyncControlPageSizeDialog::XgetInstance()->width, 800);
+              EXPECT_EQ (XAsyncControlPageSizeDialog::XgetInstance()->widthEditor.getText(), "800");
+          } },
+        { "Create New Preset",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XConsoleNewPresetDialog::XgetInstance();
+              dialog->XsetupDialog (nullptr, 70, "Create a New Preset for the Project");
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XConsoleNewPresetDialog::XgetInstance()->nameEditor; },
+          "Evening", XModalDialog::C_dismissedResult, [] {} },
+        { "3rd Party Control Configuration",
+          [] () -> ::juce::Component&
+          {
+              XConsole3rdPartyControlConfigDialog::XsetupDialog (nullptr);
+              return *XConsole3rdPartyControlConfigDialog::XgetInstance();
+          },
+          [] () -> ::juce::TextEditor& { return XConsole3rdPartyControlConfigDialog::C_3rdPartyScreen->nameField; },
+          "Fader", XModalDialog::C_dismissedResult,
+          [] { EXPECT_EQ (XConsole3rdPartyControlConfigDialog::C_3rdPartyScreen->nameField.getText(), ""); } },
+        { "Rename Page",
+          [] () -> ::juce::Component&
+          {
+              auto* dialog = XAsyncUserInputDialog::XgetInstance();
+              dialog->XsetDialogSize (0, 0, 0, (int) XLookAndFeel::C_fontSizeLarge);
+              dialog->editor.setText ("Page 1", false);
+              return *dialog;
+          },
+          [] () -> ::juce::TextEditor& { return XAsyncUserInputDialog::XgetInstance()->editor; },
+          "Lobby", XAsyncUserInputDialog::C_cancelResult,
+          [] { EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->enteredText, ""); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.title);
+        auto& content = row.open();
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (content, row.title, 7, listener, true));
+        auto& field = row.field();
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (loopUntil ([&] { return field.hasKeyboardFocus (false); }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+        ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", row.typed }));
+        runFor (200);
+        EXPECT_EQ (field.getText(), row.typed);
+
+        const auto told = answerTo ("Escape", listener);
+        EXPECT_TRUE (told.has_value()) << "Escape left the dialog open";
+
+        if (told.has_value())
+            EXPECT_EQ (told->second, row.answer);
+        else if (auto* open = frontModal())
+            open->exitModalState (XModalDialog::C_dismissedResult);
+
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+
+        // The field's loss of the keyboard has been heard too.
+        runFor (200);
+        row.check();
+    }
+
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
+    XAsyncControlPageSizeDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
+    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
+    XAsyncUserInputDialog::XdeleteInstance();
+}
+
+TEST_F (XOnScreen, AQuestionWhoseOkCannotBeUndoneMarksCancelAndTakesReturnForItInEitherLanguage)
+{
+    XScreenCapture::XparkPointer();
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> ask;
+        XLabelTextID careful, rash;
+    };
+
+    const Case cases[] =
+    {
+        { "Ok and Cancel", [] { return XMessageBox::XshowOkCancelMessageCancelByDefault ("Will clear all user data for device: Room-1"); },
+          XLABEL_CANCEL_80, XLABEL_OK_79 },
+        { "Yes and No", [] { return XMessageBox::XshowChoiceMessageSecondByDefault ("Overwrite Hall.dxf?", XLABEL_YES_81, XLABEL_NO); },
+          XLABEL_NO, XLABEL_YES_81 },
+    };
+
+    for (int language : { 0, 1 })
+    {
+        XScopedLanguage scoped (language);
+        XApplicationLookIn look (language);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::juce::String (language) + ", " + c.name);
+            bool carefulHolds = false;
+            float carefulMark = 0.0f, rashMark = 1.0f;
+
+            // Looked at as the box stands before Return: the careful answer
+            // holds the keyboard, and only its button carries the mark.
+            XTypeIntoNextBox typing ({ "Return" }, {}, [&]
+            {
+                const auto shot = XScreenCapture::XcaptureScreen();
+                XScreenCapture::XwriteBesideTestProgram (shot, "Keys_CarefulQuestion_" + ::juce::String (language) + "_"
+                                                                   + ::juce::String (c.name).removeCharacters (" ") + ".png");
+
+                for (auto* child : frontModal()->getChildren())
+                {
+                    auto* button = dynamic_cast<::juce::TextButton*> (child);
+
+                    if (button == nullptr)
+                        continue;
+
+                    const auto mark = XScreenCapture::XshareOfColour (shot, button->getScreenBounds(), XLookAndFeel::C_focusMarkColour, 24);
+
+                    if (button->getButtonText() == XLabelText::XgetText (c.careful))
+                    {
+                        carefulHolds = button->hasKeyboardFocus (false);
+                        carefulMark = mark;
+                    }
+                    else if (button->getButtonText() == XLabelText::XgetText (c.rash))
+                    {
+                        rashMark = mark;
+                    }
+                }
+            });
+
+            const bool answer = c.ask();
+
+            EXPECT_TRUE (typing.typed);
+            EXPECT_FALSE (typing.forced) << "Return did not reach the box";
+            EXPECT_FALSE (answer) << "Return took the answer that cannot be undone";
+            EXPECT_TRUE (carefulHolds);
+            EXPECT_GT (carefulMark, 0.03f);
+            EXPECT_LT (rashMark, 0.01f);
+            ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+            runFor (300);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "XNetworkViewTestSupport.h"
+#include "XOnScreenFixture.h"
 #include "../XClipCheck.h"
 #include "../XScopedLanguage.h"
 
@@ -54,6 +55,21 @@ namespace
 
         std::vector<std::unique_ptr<XRecordingOstrevinProxy>> proxies;
         std::vector<std::unique_ptr<XOstrevinPhysicalDevice>> devices;
+    };
+
+    /** The dialog in a window of its own on the test's own X server, opened
+        as the tile opens it and typed into with xdotool as a user types. */
+    class XDeviceSetupOnScreen : public XOnScreenFixture<XDeviceSetupDialogTest>
+    {
+    protected:
+        /** Runs the message loop until done holds, for at most three seconds. */
+        static bool waitFor (const std::function<bool()>& done)
+        {
+            for (int waited = 0; waited < 3000 && ! done(); waited += 20)
+                pump (20);
+
+            return done();
+        }
     };
 }
 
@@ -556,4 +572,34 @@ TEST_F (XDeviceSetupDialogTest, TheDialogOpensAsTallAsItsTallestPageAndKeepsThat
         EXPECT_EQ (opened, tallest + XDeviceSetupDialogFrame::C_pageChromeHeight) << name;
         dialog->doneButton.triggerClick();
     }
+}
+
+//==============================================================================
+TEST_F (XDeviceSetupOnScreen, EscapeWhileRenamingDropsTheNameAndClosesTheDialog)
+{
+    auto& device = make ("Lobby");
+    XNVDeviceTileActions::XopenSetupDialog (device);
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    ASSERT_TRUE (waitFor ([&] { return dialog->isShowing() && dialog->hasKeyboardFocus (true); }));
+
+    // Modify hands the name the keyboard.
+    ASSERT_TRUE (XScreenCapture::XclickAt (screen.modifyButton.getScreenBounds().getCentre()));
+    ASSERT_TRUE (waitFor ([&] { return screen.nameEditor.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "key", "ctrl+a" }));
+    ASSERT_TRUE (XScreenCapture::XrunXdotool ({ "type", "--delay", "20", "Foyer" }));
+    ASSERT_TRUE (waitFor ([&] { return screen.nameEditor.getText() == "Foyer"; })) << screen.nameEditor.getText();
+
+    ASSERT_TRUE (XScreenCapture::XtypeKey ("Escape"));
+    EXPECT_TRUE (waitFor ([&] { return ! dialog->isShowing(); })) << "Escape left the dialog open";
+    pump (200);
+    EXPECT_EQ (screen.nameEditor.getText(), "Lobby");
+    EXPECT_FALSE (screen.nameEditor.isEnabled());
+    EXPECT_EQ (screen.modifyButton.getButtonText(), "Modify");
+    EXPECT_TRUE (proxyOf (device).argsOf (XPROXY_CMD_SET_NAME).isEmpty());
+
+    if (auto* window = dialog->findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (XModalDialog::C_dismissedResult);
+
+    pump (200);
 }

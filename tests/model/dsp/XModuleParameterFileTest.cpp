@@ -119,3 +119,22 @@ TEST (XModuleParameterFile, ExportNeedsADefinitionAndValues)
     EXPECT_FALSE (module->XexportCurrentValueToFile (settings.dataFolder().getChildFile ("x.dspxml"), message));
     EXPECT_EQ (message, "<71>DSP0009\n");
 }
+
+TEST (XModuleParameterFile, AnExportThatCannotReplaceTheFileLeavesItAndNoTemporaryFile)
+{
+    XDSPScope scope;
+    XScopedSettings settings;
+    XScriptedPrompt prompt;
+    auto module = XmakeModule (moduleParameterFileGeneration, 1, 1);
+    XTestFolder chosen;
+
+    // A folder stands where the user's file goes.
+    const auto file = chosen.file ("values.dspxml");
+    ASSERT_TRUE (file.getChildFile ("kept").create().wasOk());
+    juce::String message;
+    EXPECT_FALSE (module->XexportCurrentValueToFile (file, message));
+    EXPECT_EQ (message, "<71>DSP0008\n");
+    EXPECT_TRUE (file.getChildFile ("kept").existsAsFile());
+    EXPECT_EQ (chosen.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (settings.dataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "temp_*"), 0);
+}

@@ -7,6 +7,8 @@
 #include <network/ostrevin/XUDPOstrevinServer.h>
 #include <network/tcp/XTCPServer.h>
 
+#include <XFileCallRecorder.h>
+
 namespace
 {
     const juce::uint8 deviceMAC[6] = { 0x00, 0x50, 0xC2, 0x12, 0x34, 0x56 };
@@ -585,6 +587,26 @@ TEST_F (XOstrevinDeviceRoleTest, ComputerPanelDataIsStoredUnderSafeNamesOnly)
 
     EXPECT_FALSE (folder.folder().getParentDirectory().getChildFile ("escape.png").exists());
     EXPECT_FALSE (folder.file ("PelmorControlFW.zip.incoming").exists());
+
+    // A new configuration takes the old one's place in one rename, never
+    // removing it first; a folder in its place is an old file not removed.
+    const auto kept = folder.file ("ControlPanelConfig.xml");
+    const auto frame = computerPanelData (0x8200, "ignored.xml", image);
+
+    {
+        XFileCallRecorder recorder;
+        EXPECT_EQ (0, handleRequest (frame, XOstrevinBytes::XreadUint32 (frame.data() + 21)).status);
+        EXPECT_EQ (recorder.XreplacementFault (folder.file ("temp_ControlPanelConfig.xml"), kept), juce::String());
+    }
+
+    EXPECT_EQ (image.size(), (size_t) kept.getSize());
+
+    ASSERT_TRUE (kept.deleteFile());
+    ASSERT_TRUE (kept.getChildFile ("inside").create().wasOk());
+    EXPECT_EQ (137, handleRequest (frame, XOstrevinBytes::XreadUint32 (frame.data() + 21)).status);
+    EXPECT_TRUE (kept.getChildFile ("inside").existsAsFile());
+    EXPECT_FALSE (folder.file ("temp_ControlPanelConfig.xml").exists());
+    kept.deleteRecursively();
 }
 
 TEST_F (XOstrevinDeviceRoleTest, RenameSavesTheSystemDeviceAndFirmwareIsKeptWhole)
@@ -603,7 +625,9 @@ TEST_F (XOstrevinDeviceRoleTest, RenameSavesTheSystemDeviceAndFirmwareIsKeptWhol
     EXPECT_EQ (juce::String ("Front of house"), settings.systemDevice->deviceName);
     EXPECT_TRUE (folder.file (XSystemSetting::C_systemDeviceFileName).existsAsFile());
 
-    // Firmware: written beside its name, kept under it once the end arrives.
+    // Firmware: written beside its name, kept under it once the end arrives,
+    // in the place of the one received before in one rename.
+    ASSERT_TRUE (folder.file ("TempDigitalUpgradeReceiveBuffer").replaceWithText ("earlier"));
     EXPECT_EQ (0, handleRequest (command (34), 24).status);
     XOstrevinCPUFirmwareLoadMessage chunkMessage;
     chunkMessage.XinitializeMessage();
@@ -612,9 +636,12 @@ TEST_F (XOstrevinDeviceRoleTest, RenameSavesTheSystemDeviceAndFirmwareIsKeptWhol
     chunkMessage.XreadDataSegment (part.data(), 0, 512);
     chunkMessage.XupdateMessageLengthAndCRC();
     EXPECT_EQ (0, handleRequest (XframeOf (chunkMessage), chunkMessage.XgetLengthField()).status);
-    EXPECT_FALSE (folder.file ("TempDigitalUpgradeReceiveBuffer").exists());
+    EXPECT_EQ (folder.file ("TempDigitalUpgradeReceiveBuffer").loadFileAsString(), "earlier");
 
+    XFileCallRecorder recorder;
     const auto ended = handleRequest (command (38), 24);
+    EXPECT_EQ (recorder.XreplacementFault (folder.file ("TempDigitalUpgradeReceiveBuffer.incoming"),
+                                           folder.file ("TempDigitalUpgradeReceiveBuffer")), juce::String());
     EXPECT_EQ (0, ended.status);
     EXPECT_EQ (0x8026, ended.command());
     EXPECT_EQ (512, folder.file ("TempDigitalUpgradeReceiveBuffer").getSize());

@@ -1,5 +1,6 @@
 #include "XDanteLayerTestSupport.h"
 
+#include <base/core/XLogger.h>
 #include <dante/XDanteBrowseProcessor.h>
 #include <dante/XDanteConmonProcessor.h>
 #include <dante/XDanteRouteProcessor.h>
@@ -49,6 +50,19 @@ namespace
         XDanteBase* base = nullptr;
         XDanteNetworkRecorder recorder;
     };
+
+    /** A made-up device's name for i: "made-up-a", "made-up-b", ... Names
+        that differ in their letters are lines of kinds of their own to the
+        log's repeat limit, which lets them all through. */
+    juce::String xDanteLayerMadeUpName (int i)
+    {
+        juce::String name ("made-up-");
+
+        for (int n = i; n > 0 || name.length() == 8; n /= 26)
+            name << juce::String::charToString ((juce::juce_wchar) ('a' + n % 26));
+
+        return name;
+    }
 }
 
 //==============================================================================
@@ -443,21 +457,10 @@ TEST_F (XDanteLayerUnitTest, DevicesAdvertisedPastTheFullListAreLoggedOnceASecon
     ASSERT_EQ (list().Xsize(), (int) XDanteProcessDeviceList::C_maxRecords);
 
     // A flood of made-up devices, each advertised and changed, then one more
-    // a second later. Names that differ in their letters are lines of kinds
-    // of their own to the log's repeat limit, which lets them all through.
-    const auto madeUp = [] (int i)
-    {
-        juce::String name ("made-up-");
-
-        for (int n = i; n > 0 || name.length() == 8; n /= 26)
-            name << juce::String::charToString ((juce::juce_wchar) ('a' + n % 26));
-
-        return name;
-    };
-
+    // a second later.
     for (int i = 0; i < 5000; ++i)
         for (const auto change : { DB_NODE_CHANGE_ADDED, DB_NODE_CHANGE_MODIFIED })
-            XDanteBrowseProcessor::XdeviceNodeChanged (madeUp (i), 0x01, change);
+            XDanteBrowseProcessor::XdeviceNodeChanged (xDanteLayerMadeUpName (i), 0x01, change);
 
     clock.now += 1000;
     XDanteBrowseProcessor::XdeviceNodeChanged ("late", 0x01, DB_NODE_CHANGE_ADDED);
@@ -473,6 +476,92 @@ TEST_F (XDanteLayerUnitTest, DevicesAdvertisedPastTheFullListAreLoggedOnceASecon
     ASSERT_EQ (told.size(), 2) << told.joinIntoString ("\n").substring (0, 2000);
     EXPECT_TRUE (told[0].endsWith ("Too many devices, not recording made-up-a")) << told[0];
     EXPECT_TRUE (told[1].endsWith ("Too many devices, not recording late (and 9999 more since the last of these lines)")) << told[1];
+}
+
+TEST_F (XDanteLayerUnitTest, EntriesDroppedFromAFullQueueAreWarnedOfOnceASecondWithACount)
+{
+    XDanteTestClock clock;
+    XLogCapture log (XLOG_WARNING);
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    auto* route = XDanteRouteProcessor::XgetInstance();
+    auto& r = device ("desk");
+
+    // The walk queues hold one entry a record: a flood of records, outside
+    // the list (the queues keep references by name and generation). The
+    // processors, and their full queues, go with the test.
+    std::vector<std::unique_ptr<XDanteProcessDevice>> flood;
+
+    auto each = [&flood] (int i, const std::function<void (XDanteProcessDevice&)>& call)
+    {
+        while ((int) flood.size() <= i)
+        {
+            const auto n = flood.size() + 1;
+            flood.push_back (std::make_unique<XDanteProcessDevice> (xDanteLayerMadeUpName ((int) n), (juce::int64) n, (juce::uint64) n));
+
+            // Open as far as this layer looks: no kit call is reached here.
+            flood.back()->routingHandle = reinterpret_cast<dr_device*> (flood.back().get());
+        }
+
+        call (*flood[(size_t) i]);
+    };
+
+    struct Site
+    {
+        const char* line;
+        int limit;
+        std::function<int()> size;
+        std::function<void (int)> drop;
+    };
+
+    const Site sites[] =
+    {
+        { "XDanteBrowseProcessor->XaddBackgroundRoutingQueryList: queue full, dropping ", XDanteBrowseProcessor::C_maxQueue,
+          [&] { return browse->XgetQueueSizes().routing; }, [&] (int) { browse->XaddBackgroundRoutingQueryList (r, 1); } },
+        { "XDanteBrowseProcessor->XaddBackgroundQueryList: queue full, dropping ", XDanteBrowseProcessor::C_maxQueue,
+          [&] { return browse->XgetQueueSizes().query; }, [&] (int) { browse->XaddBackgroundQueryList (r, 193); } },
+        { "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping ", XDanteBrowseProcessor::C_maxQueue,
+          [&] { return browse->XgetQueueSizes().format; },
+          [&] (int i) { each (i, [&] (XDanteProcessDevice& d) { browse->XqueueFormatQueries (d); }); } },
+        { "XDanteRouteProcessor->XreadAgainAfterDrop: update queue full, dropping ", XDanteRouteProcessor::C_maxUpdateQueue,
+          [&] { return route->XgetUpdateQueueSize(); },
+          [&] (int i) { each (i, [&] (XDanteProcessDevice& d) { route->XreadAgainAfterDrop (d, "a routing update went unanswered"); }); } },
+    };
+
+    for (const auto& site : sites)
+    {
+        SCOPED_TRACE (site.line);
+
+        // Filled (what filling it tells is not looked at), then 1000 more in
+        // the same moment, and one a second later.
+        XLogger::C_CurrentLogLevel = XLOG_ERROR;
+        int i = 0;
+
+        while (site.size() < site.limit)
+            site.drop (i++);
+
+        XLogger::C_CurrentLogLevel = XLOG_WARNING;
+
+        for (const int end = i + 1000; i < end;)
+            site.drop (i++);
+
+        clock.now += 1000;
+        site.drop (i);
+
+        juce::StringArray lines, told;
+        lines.addLines (log.text());
+
+        for (const auto& line : lines)
+            if (line.contains (site.line))
+                told.add (line);
+
+        ASSERT_EQ (told.size(), 2) << told.joinIntoString ("\n").substring (0, 2000);
+
+        for (const auto& line : told)
+            EXPECT_TRUE (line.contains ("WARNING")) << line;
+
+        EXPECT_FALSE (told[0].contains ("more since")) << told[0];
+        EXPECT_TRUE (told[1].endsWith (" (and 999 more since the last of these lines)")) << told[1];
+    }
 }
 
 TEST_F (XDanteLayerUnitTest, BackgroundStepTakesOneItemPerTurnInOrder)

@@ -13,23 +13,31 @@ using XTestConfig = juce::ReferenceCountedObjectPtr<XDSPOstrevin3rdPartyControlC
 
 constexpr int xDSPTestParameters = 3;
 
-/** A design of one module with three parameters, a schematic and presets
-    0 and 5. Parameter i carries designValueOf (designValue, i) in the
+/** Where the parameters of a test design sit: parameter number i of channel
+    0, aux 0 of module firstModule + moduleStep x i, a module of moduleType. */
+struct XTestLayout
+{
+    juce::uint16 firstModule = 5, moduleStep = 0;
+    juce::uint8 moduleType = 1;
+};
+
+/** A design of three parameters (of one module by default), a schematic and
+    presets 0 and 5. Parameter i carries designValueOf (designValue, i) in the
     netlist, preset 0 sets presetValue + i and preset 5 presetValue + 1 + i. */
 struct XTestDesign
 {
-    explicit XTestDesign (juce::uint64 device, int presetValue = 11, int designValue = 0)
+    explicit XTestDesign (juce::uint64 device, int presetValue = 11, int designValue = 0, XTestLayout layout = {})
     {
         netlist->XinitializeNetlistHeader (device, 1);
         netlist->XsetHeaderNumOfModule (0, 1);
 
         for (int p = 0; p < xDSPTestParameters; ++p)
         {
-            netlist->XwriteNextModuleNumber (5);
+            netlist->XwriteNextModuleNumber ((juce::uint16) (layout.firstModule + layout.moduleStep * p));
             netlist->XwriteNextChannel (0);
             netlist->XwriteNextAux (0);
             netlist->XwriteNextParameterNumber ((juce::uint8) p);
-            netlist->XwriteNextModType (1);
+            netlist->XwriteNextModType (layout.moduleType);
             netlist->XwriteNextDefaultValue (designValueOf (designValue, p));
         }
 

@@ -1,5 +1,7 @@
 #include "../XPelmorProxyTestSupport.h"
 
+#include <XMessagePump.h>
+
 #include <base/identities/XHalvercottDeviceID.h>
 #include <proxy/core/XDeviceProxyManager.h>
 #include <proxy/core/XProxyProcessorPool.h>
@@ -368,6 +370,94 @@ TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemova
     }
 
     EXPECT_EQ (manager->XgetNumDeviceProxies(), devices / 2);
+}
+
+TEST_F (XPelmorProxyTest, AFirstHeartBeatHandledLateLeavesTheProxyAsTheInformationFilledIt)
+{
+    // The service handles each datagram on a thread of its own: two
+    // heartbeats of a new device may both find no proxy, and the second one
+    // is handled once the first has made the proxy and the device's
+    // information has given it its ports, name and password.
+    XScopedSettings settings;
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr int devices = 24, threads = 6;
+    constexpr juce::uint64 firstId = 0x024B56300000ull;
+
+    auto informed = [] (juce::uint64 id)
+    {
+        auto identity = brask (id, "Brask " + juce::String ((int) (id & 0xFF)));
+        identity.deviceControlPort = 19150;
+        identity.deviceUpdatePort = 19151;
+        identity.devicePassword = "DEVSIM";
+        return identity;
+    };
+
+    auto heartBeat = [manager] (juce::uint64 id)
+    {
+        manager->XNewDeviceHeartBeatReceived (id, "PELMOR_BRASK", "198.18.0.10", "198.18.0.1", "255.255.255.0", false);
+    };
+
+    auto expectInformed = [manager] (juce::uint64 id, bool online)
+    {
+        auto* proxy = manager->XgetPelmorDeviceProxy (id);
+        ASSERT_NE (proxy, nullptr) << id;
+        const auto address = proxy->XgetPelmorDeviceID()->XgetAddress();
+        EXPECT_EQ (address.controlPort, 19150) << id;
+        EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceUpdatePort, 19151) << id;
+        EXPECT_EQ (proxy->XgetDeviceName(), "Brask " + juce::String ((int) (id & 0xFF))) << id;
+        EXPECT_TRUE (proxy->XisDeviceHasPassword()) << id;
+        EXPECT_EQ (proxy->XisDeviceOnline(), online) << id;
+    };
+
+    // One after the other: the late heartbeat changes nothing, and the
+    // device stays online.
+    heartBeat (firstId);
+    auto identity = informed (firstId);
+    manager->XDeviceInfoReceived (firstId, &identity, false, false);
+    manager->XupdateDeviceOnlineCount (firstId, 4);
+    auto* proxy = manager->XgetPelmorDeviceProxy (firstId);
+    heartBeat (firstId);
+    EXPECT_EQ (manager->XgetPelmorDeviceProxy (firstId), proxy);
+    expectInformed (firstId, true);
+
+    // At once: heartbeats on several threads while the information comes;
+    // the proxies are told to their listeners under the message-manager lock,
+    // which this thread hands out meanwhile.
+    std::vector<std::thread> beating;
+    std::atomic<int> done { 0 };
+
+    for (int t = 0; t < threads; ++t)
+        beating.emplace_back ([&, t]
+        {
+            for (int i = 0; i < devices; ++i)
+            {
+                const auto id = firstId + 1 + (juce::uint64) ((i + t * 5) % devices);
+
+                if (t == 0)
+                {
+                    auto full = informed (id);
+                    manager->XDeviceInfoReceived (id, &full, false, false);
+                }
+                else
+                {
+                    heartBeat (id);
+                }
+            }
+
+            ++done;
+        });
+
+    EXPECT_TRUE (XrunMessagesUntil ([&] { return done.load() == threads; }));
+
+    for (auto& thread : beating)
+        thread.join();
+
+    for (int d = 1; d <= devices; ++d)
+        expectInformed (firstId + (juce::uint64) d, false);
+
+    // The online check the first device's coming online queued ends before
+    // the settings it logs through go.
+    XProxyProcessorPool::XdeleteInstance();
 }
 
 TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)

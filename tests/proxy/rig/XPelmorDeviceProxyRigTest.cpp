@@ -1,4 +1,5 @@
 #include "XRigSupport.h"
+#include <XFileCallRecorder.h>
 #include <XScopedShippedCatalogue.h>
 
 #include <base/settings/XSystemSetting.h>
@@ -138,7 +139,15 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     devsim.pelmor ("makefile 0 /root/tmp/kavrel_runtime.log 3000");
     XTestFolder folder;
     const auto local = folder.file ("runtime.log");
-    EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (local.getFullPathName())); }));
+    // A copy read before stays whole until the new one takes its place.
+    ASSERT_TRUE (local.replaceWithText ("an earlier copy"));
+
+    {
+        XFileCallRecorder recorder;
+        EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (local.getFullPathName())); }));
+        EXPECT_EQ (recorder.XreplacementFault (folder.file ("temp_runtime.log"), local), juce::String());
+    }
+
     EXPECT_EQ (local.getSize(), 3000);
 
     EXPECT_TRUE (offThread ([&] { return proxy->xperformTCPTest(); }));

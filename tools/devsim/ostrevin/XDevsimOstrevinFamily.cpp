@@ -1464,6 +1464,12 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
                 entry[13] = (std::uint8_t) i;
                 put32 (entry, 14, (std::uint32_t) (what == "dsp" ? c : i));
                 payload.insert (payload.end(), entry.begin(), entry.end());
+
+                // The device tells a change it made itself, so it holds the
+                // value it tells, as after a write of it.
+                Bytes address (entry.begin(), entry.begin() + 14);
+                address[9] &= 0x7F;
+                device->setValue (address, get32 (entry, 14));
             }
 
             xsend (device->index, frame (what == "dsp" ? 0 : 2, device->mac, payload, 0, 2),

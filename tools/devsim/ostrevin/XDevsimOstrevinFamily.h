@@ -54,9 +54,13 @@
     drop: the next TCP answers are not sent; flip IMAGE|none: reads of the
     image come back with the last byte changed; clock: seconds the clock
     reads off; heartbeat: 1 or 0; status: the heartbeat's value); notice n
-    preset|netlist; dsp n port module value; multi n port count; lastdsp n
-    (the payload of the last parameter read or write received on TCP, in
-    hex); image n size [IMAGE]; stored n ITEM; restart n (reads the device's
+    preset|netlist; dsp n port module value (a change the device broadcasts
+    to that port as its own: parameter 0 of channel 0, aux 0 of that module,
+    of type 2, takes the value); multi n port count (count such changes in
+    one frame, the i-th parameter i of module 256 + i taking the value i);
+    the device keeps each change as it keeps a write of it; lastdsp n (the
+    payload of the last parameter read or write received on TCP, in hex);
+    image n size [IMAGE]; stored n ITEM; restart n (reads the device's
     folder again, closing its connections); state DIR (all devices take
     their folders there); serve n (a site manager's pushed pages served on
     its address, port 80, by sitebox/ServeSiteManager.sh).

@@ -3,6 +3,7 @@
 
 #include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XFieldEscapeRelay.h>
 #include <gui/text/XLabelText.h>
 
 namespace
@@ -18,6 +19,10 @@ XAsyncUserInputDialog::XAsyncUserInputDialog()
     editor.setFont (juce::Font ((float) fontSize));
     XsetFieldColours (editor);
     editor.addListener (this);
+
+    // Escape in the editor is this dialog's Cancel (result 1), not the
+    // window's dismissal.
+    XFieldEscapeRelay::XkeepEscapeIn (editor);
 
     okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
     cancelButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 80));

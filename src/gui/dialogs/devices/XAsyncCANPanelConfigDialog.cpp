@@ -47,8 +47,9 @@ XAsyncCANPanelConfigDialog::XAsyncCANPanelConfigDialog()
     addAndMakeVisible (cancelButton);
 
     // The name holds the keyboard as the dialog opens; Return there and in
-    // the lists is Ok, which commits a name still being typed first.
-    XsetDialogKeys (*this, &okButton, &cancelButton, XFIELDS_HAND_ON_RETURN);
+    // the lists is Ok, which commits a name still being typed first, and
+    // Escape anywhere is Cancel.
+    XsetDialogKeys (*this, &okButton, &cancelButton, XESCAPE_ENDS_DIALOG | XFIELDS_HAND_ON_RETURN);
     setSize (500, 280);
 }
 
@@ -210,7 +211,12 @@ void XAsyncCANPanelConfigDialog::comboBoxChanged (juce::ComboBox* list)
 
 void XAsyncCANPanelConfigDialog::textEditorReturnKeyPressed (juce::TextEditor&)    { xcommitName(); }
 void XAsyncCANPanelConfigDialog::textEditorFocusLost (juce::TextEditor&)           { xcommitName(); }
-void XAsyncCANPanelConfigDialog::textEditorEscapeKeyPressed (juce::TextEditor&)    { nameEditor.setText (committedName, false); }
+void XAsyncCANPanelConfigDialog::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    // Told before the Cancel that Escape then presses: the name being typed
+    // is dropped, so that Cancel has nothing to ask about.
+    nameEditor.setText (committedName, false);
+}
 
 void XAsyncCANPanelConfigDialog::xcommitName()
 {

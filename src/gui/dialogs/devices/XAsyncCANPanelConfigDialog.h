@@ -12,9 +12,11 @@ class XControlPanelCANContainer;
 
     The paged editor calls XsetupDialog, shows the dialog and, on "Ok" (result
     0), reads the committed name, panel resource and id with XgetResult.
-    "Cancel" ends it with 1 and leaves the results as committed; a window
-    closed through its title bar (XModalDialog::C_dismissedResult) counts as
-    "Cancel" for the caller, which acts on result 0 only.
+    "Cancel" ends it with 1 and leaves the results as committed; Escape
+    presses it wherever the keyboard is, in the name after dropping the name
+    being typed. A window closed through its title bar
+    (XModalDialog::C_dismissedResult) counts as "Cancel" for the caller,
+    which acts on result 0 only.
 
     One per process, kept until shut-down; message thread only. The controller
     and the page are not owned and must outlive the showing.

@@ -12,8 +12,9 @@ juce::File XSaveTarget::XwithExtension (const juce::File& chosen, const juce::St
     const auto completed = chosen.getSiblingFile (chosen.getFileName() + extension);
 
     if (completed.exists()
-         && ! XMessageBox::XshowYesNoMessage (XTextTables::XlookupMessage (208) + "\"" + completed.getFileName() + "\"\n"
-                                              + XTextTables::XlookupMessage (199)))
+         && ! XMessageBox::XshowChoiceMessageSecondByDefault (XTextTables::XlookupMessage (208) + "\"" + completed.getFileName()
+                                                                  + "\"\n" + XTextTables::XlookupMessage (199),
+                                                              XLABEL_YES_81, XLABEL_NO))
         return {};
 
     return completed;

@@ -227,7 +227,7 @@ bool XConsoleDeviceUSBUpgradeDialog::XcloseRequested()
     if (proxy != nullptr && proxy->XisUSBUpgradeRunning())
     {
         // The running operation checks the request and reports how it ended.
-        if (XMessageBox::XshowOkCancelMessage (xUSBUpgradeDialogMessage (246)) && proxy->XisUSBUpgradeRunning())
+        if (XMessageBox::XshowOkCancelMessageCancelByDefault (xUSBUpgradeDialogMessage (246)) && proxy->XisUSBUpgradeRunning())
             proxy->XrequestUSBUpgradeAbort();
 
         return false;

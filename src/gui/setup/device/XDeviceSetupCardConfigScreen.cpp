@@ -218,7 +218,7 @@ void XDeviceSetupCardConfigScreen::comboBoxChanged (juce::ComboBox* box)
 
     // The box, the confirmation and the device may have moved on while the
     // question was open: act on the device still bound, if any.
-    if (XMessageBox::XshowYesCancelMessage (XTextTables::XlookupMessage (371)))
+    if (XMessageBox::XshowChoiceMessageSecondByDefault (XTextTables::XlookupMessage (371), XLABEL_YES_81, XLABEL_CANCEL_80))
     {
         if (auto* bound = dynamic_cast<XPelmorDSPPhysicalDevice*> (device))
             bound->XsetDeviceSamplingRate (chosen);

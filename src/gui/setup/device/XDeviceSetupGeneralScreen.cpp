@@ -597,7 +597,7 @@ void XDeviceSetupGeneralScreen::xreboot()
     if (dynamic_cast<XOstrevinPhysicalDevice*> (device) == nullptr)
         return;
 
-    if (! XMessageBox::XshowOkCancelMessage (xDeviceSetupGeneralMessage (31) + xgetDeviceName() + xDeviceSetupGeneralMessage (477)
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (xDeviceSetupGeneralMessage (31) + xgetDeviceName() + xDeviceSetupGeneralMessage (477)
                                              + xDeviceSetupGeneralMessage (36)))
         return;
 

@@ -2,10 +2,11 @@
 // its design and settings in a state directory of the test's: what a push
 // loads lands there and is answered from after a restart, and the netlist it
 // loads runs the values its records carry until a preset is recalled, and a
-// parameter written is what every later read sees, going online anew too; late,
-// missing and changed replies, a reported size of no design and an offset
-// clock; a site manager's pushed pages, served on its address, move the rig's
-// Pelmor processor from a browser.
+// parameter written, or changed by the device itself, is what every later
+// read sees, going online anew too; late, missing and changed replies, a
+// reported size of no design and an offset clock; a site manager's pushed
+// pages, served on its address, move the rig's Pelmor processor from a
+// browser.
 
 #include "XOstrevinRigSupport.h"
 #include "XOstrevinTestDesign.h"
@@ -134,6 +135,16 @@ namespace
             }
         }
 
+        /** The value device n answers a read of parameter alone with, as a
+            control reads it. */
+        int readAlone (int n, XDSPKavrelParameterID& parameter)
+        {
+            XOstrevinDSPTransport transport (*XOstrevinService::XgetInstance());
+            juce::var value;
+            EXPECT_EQ (transport.XreadValue (*XDevsim::identity (n), parameter, XVALUE_TYPE_INT, value), juce::String()) << log.text();
+            return (int) value;
+        }
+
         /** The identifier of the index-th parameter of the netlist proxy holds. */
         static bool parameterOf (XOstrevinDSPDeviceProxy& proxy, int index, XDSPKavrelParameterID& parameter)
         {
@@ -221,6 +232,62 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    /** Hands a device's information to the test's proxy of it, as the proxy
+        manager hands it to the proxy it holds; counts the names it saw. */
+    struct XRigProxyFeed : public XOstrevinDeviceServiceListener
+    {
+        explicit XRigProxyFeed (XOstrevinDeviceProxy& fed) : proxy (fed)
+        {
+            XOstrevinService::XgetInstance()->deviceListeners.XaddListener (this);
+        }
+
+        ~XRigProxyFeed() override
+        {
+            XOstrevinService::XgetInstance()->deviceListeners.XremoveListener (this);
+        }
+
+        void XDeviceInfoReceived (juce::uint64 id, XDeviceID* identity, bool) override
+        {
+            if (identity != nullptr && id == proxy.XgetDeviceID()->deviceID)
+                proxy.XcheckAndUpdateDeviceID (identity);
+        }
+
+        void XDeviceHeartBeatReceived (juce::uint64, unsigned short) override {}
+        void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+        void XDevicePresetRecalled (juce::uint64) override {}
+        void XDeviceNetlistRenewed (juce::uint64) override {}
+        void XConfigReLoadReceived() override {}
+        void XAndroidFirmwareLoadReceived() override {}
+        void XDeviceFlashActionReceived (bool) override {}
+        void XDeviceUDPTestResultReceived (juce::uint64) override {}
+
+        XOstrevinDeviceProxy& proxy;
+    };
+}
+
+TEST_F (XOstrevinRigProxyTest, APushNamesTheBoxWhoseReportThenNamesItsProxyAndKeepsTheDesignPushed)
+{
+    auto& proxy = makeProxy (0);
+    XRigProxyFeed feed (proxy);
+    const int asked = requests (0, XOSTREVIN_CPU_DEVICE_INFO_REQUEST);
+    XTestDesign design (XDevsim::deviceID (0));
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    EXPECT_EQ (devsim.ostrevin ("stored 0 name"), "Hall");
+
+    // Asked to describe itself once named, the box reports the name it now
+    // holds: the proxy takes it, and keeps the design the push recorded,
+    // which no report carries.
+    EXPECT_TRUE (XrigWaitUntil ([&] { return proxy.XgetDeviceName() == "Hall"; })) << proxy.XgetDeviceName();
+    EXPECT_GT (requests (0, XOSTREVIN_CPU_DEVICE_INFO_REQUEST), asked);
+    const auto held = proxy.XgetOstrevinIdentityCopy();
+    EXPECT_EQ (held->deviceNetlistSize, 4096u);
+    EXPECT_EQ (held->deviceNetlistHash, design.netlist->XgetHash());
+    EXPECT_EQ (held->deviceSchematicSize, 3000u);
+    EXPECT_EQ (held->deviceSchematicHash, design.schematic->XgetHash());
+}
+
 TEST_F (XOstrevinRigProxyTest, APushLandsInTheDevicesStateAndIsAnsweredFromItAfterARestart)
 {
     auto& proxy = makeProxy (0);
@@ -312,15 +379,7 @@ TEST_F (XOstrevinRigProxyTest, AWrittenParameterIsWhatEveryLaterReadSeesUntilARe
     ASSERT_TRUE (parameterOf (proxy, 1, second));
     XOstrevinDSPTransport transport (*XOstrevinService::XgetInstance());
     ASSERT_EQ (transport.XwriteValue (*device, second, juce::var (4242), XVALUE_TYPE_INT), juce::String()) << log.text();
-
-    const auto readAlone = [&]
-    {
-        juce::var value;
-        EXPECT_EQ (transport.XreadValue (*device, second, XVALUE_TYPE_INT, value), juce::String()) << log.text();
-        return (int) value;
-    };
-
-    EXPECT_EQ (readAlone(), 4242);
+    EXPECT_EQ (readAlone (1, second), 4242);
 
     // Online anew, and after a power cycle, the values read all at once carry it.
     auto written = ostrevinRigProxyDesignValues (-0x01020305);
@@ -334,7 +393,32 @@ TEST_F (XOstrevinRigProxyTest, AWrittenParameterIsWhatEveryLaterReadSeesUntilARe
 
     // A recalled preset's value replaces it for a read of that one too.
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_RECALL_PRESET, juce::var (5))) << log.text();
-    EXPECT_EQ (readAlone(), 13);
+    EXPECT_EQ (readAlone (1, second), 13);
+}
+
+TEST_F (XOstrevinRigProxyTest, AChangeTheDeviceBroadcastsAsItsOwnIsWhatEveryLaterReadSees)
+{
+    // The parameters sit where devsim's broadcasts change them: parameter i
+    // of module 256 + i, a module of type 2.
+    auto& proxy = makeProxy (1);
+    XTestDesign design (XDevsim::deviceID (1), 11, -0x01020305, { 256, 1, 2 });
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    auto running = ostrevinRigProxyDesignValues (-0x01020305);
+
+    // One change, as the device's own panel makes it, then three in one frame.
+    devsim.ostrevin ("dsp 1 10006 256 4242");
+    running[0] = 4242;
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    expectRunning (proxy, 1, running, "one change, online anew");
+
+    devsim.ostrevin ("multi 1 10006 3");
+    XDSPKavrelParameterID second;
+    ASSERT_TRUE (parameterOf (proxy, 1, second));
+    EXPECT_EQ (readAlone (1, second), 1);
+
+    devsim.ostrevin ("restart 1");
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    expectRunning (proxy, 1, { 0, 1, 2 }, "three changes, restarted");
 }
 
 TEST_F (XOstrevinRigProxyTest, AFlippedReadBackByteInPresetFiveFailsThePushBeforeTheStart)
