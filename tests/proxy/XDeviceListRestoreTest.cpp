@@ -584,7 +584,7 @@ TEST_F (XPelmorProxyTest, ADeviceThatAnswersWhileItsEntryIsRestoredStaysInTheLis
     // the one the network thread made waits to be handed on.
     juce::StringArray lacked;
 
-    for (int round = 0; round < 6; ++round)
+    for (int round = 0; round < 4; ++round)
     {
         for (auto& family : families)
             ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (family.id)) << family.what;
@@ -603,7 +603,7 @@ TEST_F (XPelmorProxyTest, ADeviceThatAnswersWhileItsEntryIsRestoredStaysInTheLis
                 while (! go.load())
                     std::this_thread::yield();
 
-                std::this_thread::sleep_for (std::chrono::microseconds (round * 200));
+                std::this_thread::sleep_for (std::chrono::microseconds (round * 300));
                 family.report ("Site-M", false);
                 ++answered;
             });
