@@ -10,7 +10,15 @@
 
 #include <map>
 
-using XLuaDriverResourcesTest = XLuaDriverTest;
+// The log at the application's own level. At the debug level of the other
+// driver tests every one of the hundreds of threads these drivers hold, and
+// every stop of them, appends its lines to the file under the log's one lock:
+// on a busy disk a clear then measured those writes (18 s) rather than its
+// own waits, and peers waited behind them to be served.
+struct XLuaDriverResourcesTest : XLuaDriverTest
+{
+    XLuaDriverResourcesTest() { XLogger::C_CurrentLogLevel = XLOG_ERROR; }
+};
 
 namespace
 {

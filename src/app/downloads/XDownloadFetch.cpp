@@ -1,5 +1,7 @@
 #include "XDownloadFetch.h"
 
+#include <network/http/XCancellableWebStream.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -22,11 +24,10 @@ namespace
 {
     // Cancels the stream from whichever thread gives up on it first: the
     // deadline's watchdog or the owner asking the download thread to exit.
-    // Cancelling shuts the socket down, which wakes a read that waits on it.
     class XFetchGuard : private juce::Thread::Listener
     {
     public:
-        XFetchGuard (juce::Thread& t, juce::WebInputStream& s, int totalTimeMs)
+        XFetchGuard (juce::Thread& t, XCancellableWebStream& s, int totalTimeMs)
             : thread (t), stream (s)
         {
             thread.addListener (this);
@@ -40,7 +41,7 @@ namespace
                 if (! condition.wait_until (l, deadline, [this] { return finished; }))
                 {
                     timedOut = true;
-                    stream.cancel();
+                    stream.Xcancel();
                 }
             });
         }
@@ -69,11 +70,11 @@ namespace
             const std::lock_guard<std::mutex> l (mutex);
 
             if (! finished)
-                stream.cancel();
+                stream.Xcancel();
         }
 
         juce::Thread& thread;
-        juce::WebInputStream& stream;
+        XCancellableWebStream& stream;
         mutable std::mutex mutex;
         std::condition_variable condition;
         bool finished = false;
@@ -93,9 +94,10 @@ bool XfetchDownload (const juce::URL& url, juce::Thread& thread, const XDownload
         return false;
     }
 
-    juce::WebInputStream stream (url, false);
-    stream.withConnectionTimeout (juce::jmax (1, limits.connectTimeoutMs));
-    stream.withNumRedirectsToFollow (0);
+    juce::WebInputStream web (url, false);
+    web.withConnectionTimeout (juce::jmax (1, limits.connectTimeoutMs));
+    web.withNumRedirectsToFollow (0);
+    XCancellableWebStream stream (web);
 
     bool complete = false;
     bool timedOut = false;
@@ -110,13 +112,13 @@ bool XfetchDownload (const juce::URL& url, juce::Thread& thread, const XDownload
             return false;
         }
 
-        if (! stream.connect (nullptr))
+        if (! stream.Xconnect())
         {
             reason = guard.hasTimedOut() ? "time limit reached" : "cannot connect to " + url.toString (true);
             return false;
         }
 
-        const int status = stream.getStatusCode();
+        const int status = stream.XgetStatusCode();
 
         if (status < 200 || status > 299)
         {

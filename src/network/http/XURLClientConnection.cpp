@@ -1,5 +1,6 @@
 #include "XURLClientConnection.h"
 
+#include "XCancellableWebStream.h"
 #include "XHTTPBody.h"
 #include "XRequestDeadline.h"
 #include <network/core/XNetworkTextHash.h>
@@ -55,16 +56,17 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
     if (post && body.isNotEmpty())
         target = target.withPOSTData (body);
 
-    juce::WebInputStream stream (target, post);
-    stream.withConnectionTimeout (juce::jmax (1, connectTimeoutMs.load()));
+    juce::WebInputStream web (target, post);
+    web.withConnectionTimeout (juce::jmax (1, connectTimeoutMs.load()));
 
     // An empty command would reach the wire as an empty request line.
     if (method.isNotEmpty())
-        stream.withCustomRequestCommand (method);
+        web.withCustomRequestCommand (method);
 
     if (headers.isNotEmpty())
-        stream.withExtraHeaders (headers);
+        web.withExtraHeaders (headers);
 
+    XCancellableWebStream stream (web);
     const bool onWorker = getCurrentThreadId() == getThreadId();
     auto& slot = onWorker ? currentStream : foregroundStream;
 
@@ -79,12 +81,15 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
         const juce::ScopedLock sl (streamLock);
 
         if (slot == &stream)
-            stream.cancel();
+            stream.Xcancel();
     });
 
     // A cancel that came before the stream was known is seen here.
-    const bool connected = ! (onWorker && threadShouldExit()) && ! cancelled && stream.connect (nullptr);
-    response.statusCode = stream.getStatusCode();
+    if ((onWorker && threadShouldExit()) || cancelled)
+        stream.Xcancel();
+
+    const bool connected = stream.Xconnect();
+    response.statusCode = stream.XgetStatusCode();
 
     juce::MemoryBlock bytes;
     const auto limit = maximumBodySize.load();
@@ -92,9 +97,9 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
 
     // The stream's error after a status line is a transfer that ended early:
     // the server closed it, stalled, or was cancelled.
-    if (connected && ! stream.isError() && ! XHTTPBody::XreadAll (stream, bytes, limit))
+    if (connected && ! stream.XisError() && ! XHTTPBody::XreadAll (stream, bytes, limit))
         failure = "is larger than " + juce::String (limit) + " bytes, refused";
-    else if (connected && response.statusCode != 0 && stream.isError())
+    else if (connected && response.statusCode != 0 && stream.XisError())
         failure = "was cut short";
 
     const bool late = deadline.Xend();
@@ -201,7 +206,7 @@ void XURLClientConnection::XbeginCancellingAllRequests()
         const juce::ScopedLock sl (streamLock);
 
         if (foregroundStream != nullptr)
-            foregroundStream->cancel();
+            foregroundStream->Xcancel();
     }
 
     xbeginStoppingBackgroundRequests();
@@ -221,7 +226,7 @@ void XURLClientConnection::xbeginStoppingBackgroundRequests()
     const juce::ScopedLock sl (streamLock);
 
     if (currentStream != nullptr)
-        currentStream->cancel();
+        currentStream->Xcancel();
 }
 
 void XURLClientConnection::XstopBackgroundRequests()

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <deque>
 
+class XCancellableWebStream;
+
 //==============================================================================
 /**
     HTTP requests through the framework's web input stream: a blocking request
@@ -157,9 +159,9 @@ private:
     int connectionID = 0;
     bool running = false;
 
-    juce::CriticalSection streamLock;                // guards both streams for cancelling
-    juce::WebInputStream* currentStream = nullptr;   // the worker's stream while it is open
-    juce::WebInputStream* foregroundStream = nullptr; // the blocking request's stream while it is open
+    juce::CriticalSection streamLock;                     // guards both streams for cancelling
+    XCancellableWebStream* currentStream = nullptr;       // the worker's stream while it is open
+    XCancellableWebStream* foregroundStream = nullptr;    // the blocking request's stream while it is open
     std::atomic<bool> cancelled { false };
 
     JUCE_DECLARE_NON_COPYABLE (XURLClientConnection)

@@ -3,6 +3,11 @@
 #include <base/settings/XSystemSetting.h>
 #include <network/http/XURLClientConnection.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
 using UrlClientConnectionXMode = XLoopbackHTTPServer::XMode;
 
 namespace
@@ -285,5 +290,85 @@ TEST_F (XURLClientConnectionTest, AnAnswerThatIsSilentSlowCutOrTooLargeFailsWith
     EXPECT_TRUE (log.contains ("XURLClientConnection::XsendURLRequest: the answer from 127.0.0.1 is larger than 4096 bytes, refused"));
     EXPECT_TRUE (log.contains ("XURLClientConnection::XsendURLRequest: the answer from 127.0.0.1 did not come within 2500 ms, given up"));
     EXPECT_TRUE (log.contains ("XURLClientConnection::XsendURLRequest: the answer from 127.0.0.1 was cut short"));
+    server.releaseStalls();
+}
+
+TEST_F (XURLClientConnectionTest, CancellingEveryRequestEndsEachPromptlyWhereverItFindsIt)
+{
+    // Where a cancel may find a request: waiting for its answer, waiting in
+    // a body that stalled, or reading a body that keeps coming; and on its
+    // way into or out of each.
+    juce::StreamingSocket silent;
+    ASSERT_TRUE (silent.createListener (0, "127.0.0.1"));
+    using Mode = UrlClientConnectionXMode;
+    server.answer ("/stalled", XtextAnswer ("partial", "text/plain", Mode::stall));
+    server.answer ("/endless", XtextAnswer (juce::String::repeatedString ("e", 65536), "text/plain", Mode::endless));
+    const juce::String urls[] = { "http://127.0.0.1:" + juce::String (silent.getBoundPort()) + "/list",
+                                  server.url ("/stalled"), server.url ("/endless") };
+
+    struct XCaller
+    {
+        std::unique_ptr<XURLClientConnection> connection;
+        std::thread thread;
+        int status = -1;
+        juce::String body;
+    };
+
+    constexpr int callers = 30;
+    std::vector<XCaller> all (callers);
+
+    for (int i = 0; i < callers; ++i)
+    {
+        auto& caller = all[(size_t) i];
+        caller.connection = std::make_unique<XURLClientConnection> (i);
+        caller.connection->XaddListener (&listener);
+        const auto& url = urls[i % 3];
+        ASSERT_TRUE (caller.connection->XqueueBackgroundGetRequest (url));
+        caller.thread = std::thread ([&caller, url]
+        {
+            bool parsed = false;
+            caller.body = caller.connection->XsendURLRequest (url, "GET", {}, {}, caller.status, parsed);
+        });
+    }
+
+    // A connect of the framework's stream takes some 100 ms: the cancels,
+    // 5 ms apart, come before, during and after it.
+    const auto first = std::chrono::steady_clock::now();
+
+    for (int i = 0; i < callers; ++i)
+    {
+        std::this_thread::sleep_until (first + std::chrono::milliseconds (5 * i));
+        all[(size_t) i].connection->XbeginCancellingAllRequests();
+    }
+
+    const auto cancelled = juce::Time::getMillisecondCounterHiRes();
+
+    for (auto& caller : all)
+    {
+        caller.connection->XcancelAllRequests();
+        caller.thread.join();
+    }
+
+    const auto tookMs = juce::Time::getMillisecondCounterHiRes() - cancelled;
+    std::printf ("%d requests in each place ended %.0f ms after the last cancel\n", 2 * callers / 3, tookMs);
+    EXPECT_LT (tookMs, 5000.0);
+
+    for (const auto& caller : all)
+    {
+        EXPECT_EQ (caller.status, 0);
+        EXPECT_EQ (caller.body, juce::String());
+    }
+
+    for (const auto& call : listener.completed())
+    {
+        EXPECT_EQ (call.statusCode, 0);
+        EXPECT_EQ (call.response, juce::String());
+    }
+
+    EXPECT_FALSE (log.contains ("XURLClientConnection")) << "a stop is no fault of the server";
+
+    for (auto& caller : all)
+        caller.connection->XremoveListener (&listener);
+
     server.releaseStalls();
 }
