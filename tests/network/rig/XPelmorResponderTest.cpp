@@ -23,10 +23,14 @@ namespace
         return std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 
-    std::string clientExchange (XDevsim& devsim, int port, const std::string& bytes, int waitMs = 600)
+    /** Writes bytes to the port as devsim's client and gives what came back
+        once answers frame ends (carriage returns) have come, or all that came
+        within 10 s: on a loaded machine the server's thread for the
+        connection may start seconds after the connection came. */
+    std::string clientExchange (XDevsim& devsim, int port, const std::string& bytes, int answers = 1)
     {
-        return received (devsim.pelmor ("client 198.18.0.1 " + std::to_string (port) + " " + std::to_string (waitMs) + " "
-                                        + XrigHex (bytes)));
+        return received (devsim.pelmor ("client 198.18.0.1 " + std::to_string (port) + " 10000 ends " + std::to_string (answers)
+                                        + " " + XrigHex (bytes)));
     }
 
     /** Answers every device-side segment "Ok" with the segment's target and a
@@ -126,7 +130,7 @@ TEST_F (XPelmorRigTest, DeviceSideResponderAnswersASimulatedPeer)
 
     // Two frames in one write: a keep-alive and a device-information request,
     // answered in order; the information carries no password.
-    const auto answers = clientExchange (devsim, C_pelmorPort, XrigBytes ("\x1bKeepAlive \r\x1b" "DevInfo /Int/SrcMac:02-4B-56-00-00-05\r"));
+    const auto answers = clientExchange (devsim, C_pelmorPort, XrigBytes ("\x1bKeepAlive \r\x1b" "DevInfo /Int/SrcMac:02-4B-56-00-00-05\r"), 2);
     const auto infoAt = answers.find ("\x1bOk /Int/SrcMac:02-AA-00-00-00-01");
     ASSERT_NE (answers.find ("\x1bKeepAlive "), std::string::npos) << answers;
     ASSERT_NE (infoAt, std::string::npos) << answers;
@@ -145,12 +149,10 @@ TEST_F (XPelmorRigTest, DeviceSideResponderAnswersASimulatedPeer)
     EXPECT_TRUE (log.contains ("XPelmorService->XtcpMessageHandler: Unexpected Message Command for TCP:"));
 
     // A reset is answered at once and runs five seconds later; a second one
-    // meanwhile is refused. Each exchange listens 1.5 s, long enough for an
-    // answer on a loaded machine, short enough for both to end before the
-    // reset runs.
-    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r", 1500).rfind ("\x1bOk", 0), 0u);
+    // meanwhile is refused.
+    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r").rfind ("\x1bOk", 0), 0u);
     EXPECT_TRUE (service->XisResetInProgress());
-    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r", 1500).rfind ("\x1b" "Error", 0), 0u);
+    EXPECT_EQ (clientExchange (devsim, C_pelmorPort, "\x1bReset \r").rfind ("\x1b" "Error", 0), 0u);
     EXPECT_TRUE (XrigWaitUntil ([&] { return ! service->XisResetInProgress(); }, 8000));
     const auto events = commander.all();
     EXPECT_EQ (std::count (events.begin(), events.end(), "reset"), 1);
@@ -168,7 +170,7 @@ TEST_F (XPelmorRigTest, ThirdPartyServiceAnswersASimulatedController)
         XStartedServer started (C_thirdPartyPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, thirdParty);
         ASSERT_TRUE (started.ok);
 
-        EXPECT_EQ (clientExchange (devsim, C_thirdPartyPort, "\r\rPOWER ON\rVOLUME 3\r"), "ACK POWER ON\rACK VOLUME 3\r");
+        EXPECT_EQ (clientExchange (devsim, C_thirdPartyPort, "\r\rPOWER ON\rVOLUME 3\r", 2), "ACK POWER ON\rACK VOLUME 3\r");
         EXPECT_EQ (answerer.created.load(), 1);
         EXPECT_EQ (thirdParty->XgetConnectionCount(), 1);
 

@@ -90,8 +90,9 @@ namespace
     /** Runs holders against a server on port, ticking it once a second as
         the network timer does; after they have held it for warmUpMs, a real
         client from 127.0.0.200 tries xTries times to have a request served,
-        each try for up to xTryLimitMs, reconnecting a second after a refusal
-        as a real client would. */
+        each try for up to xTryLimitMs, holding its connection until it is
+        served or refused and reconnecting a second after a refusal, as a
+        real client would. */
     XTries xRunAgainst (const XHolders& holders, int port, int warmUpMs)
     {
         XPeersServer running (port);
@@ -171,9 +172,12 @@ namespace
                 const auto attempt = xNowMs();
                 XLoopbackPeer client ("127.0.0.200", port);
 
+                // A connection neither refused nor served yet may still wait
+                // in the listening socket's queue behind the holders' own
+                // comings: a real client waits for its answer, not a second.
                 if (client.send (request))
                 {
-                    while (xNowMs() - attempt < 1000.0 && ! running.recorder.hasReceived (request) && ! client.closedNow())
+                    while (xNowMs() - start < xTryLimitMs && ! running.recorder.hasReceived (request) && ! client.closedNow())
                         juce::Thread::sleep (2);
 
                     if (running.recorder.hasReceived (request))

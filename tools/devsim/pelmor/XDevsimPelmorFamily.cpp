@@ -2,6 +2,7 @@
 
 #include "../XDevsimText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -931,11 +932,26 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
 //==============================================================================
 void XDevsimPelmorFamily::xclient (const std::vector<std::string>& words, XAnswer answer)
 {
-    // client host port waitMs hex...: connects, writes the bytes in one write,
-    // and answers with everything received during waitMs.
-    long long port = 0, waitMs = 0;
+    // client host port waitMs [ends n] hex...: connects, writes the bytes in
+    // one write, and answers with everything received during waitMs, or
+    // once n frame ends (carriage returns) have come, should they come
+    // sooner: a peer that answers slowly on a loaded machine is still heard,
+    // and one that answers at once takes no longer.
+    long long port = 0, waitMs = 0, ends = 0;
+    size_t firstHex = 4;
 
-    if (words.size() < 5 || ! XDevsimText::number (words[2], port) || ! XDevsimText::number (words[3], waitMs))
+    if (words.size() > 6 && words[4] == "ends")
+    {
+        if (! XDevsimText::number (words[5], ends) || ends < 1)
+        {
+            answer ("error arguments");
+            return;
+        }
+
+        firstHex = 6;
+    }
+
+    if (words.size() <= firstHex || ! XDevsimText::number (words[2], port) || ! XDevsimText::number (words[3], waitMs))
     {
         answer ("error arguments");
         return;
@@ -943,7 +959,7 @@ void XDevsimPelmorFamily::xclient (const std::vector<std::string>& words, XAnswe
 
     auto request = std::make_shared<DevsimPelmorFamilyBytes>();
 
-    for (size_t i = 4; i < words.size(); ++i)
+    for (size_t i = firstHex; i < words.size(); ++i)
     {
         DevsimPelmorFamilyBytes part;
 
@@ -978,7 +994,7 @@ void XDevsimPelmorFamily::xclient (const std::vector<std::string>& words, XAnswe
     auto finish = std::make_shared<XAnswer> (std::move (answer));
 
     exchange->socket.async_connect (tcp::endpoint (host, (unsigned short) port),
-                                    [exchange, request, finish, waitMs] (asio::error_code connectError)
+                                    [exchange, request, finish, waitMs, ends] (asio::error_code connectError)
     {
         if (connectError)
         {
@@ -989,14 +1005,22 @@ void XDevsimPelmorFamily::xclient (const std::vector<std::string>& words, XAnswe
         asio::async_write (exchange->socket, asio::buffer (*request), [exchange, request] (asio::error_code, std::size_t) {});
 
         std::shared_ptr<std::function<void()>> readMore = std::make_shared<std::function<void()>>();
-        *readMore = [exchange, readMore]
+        *readMore = [exchange, readMore, ends]
         {
-            exchange->socket.async_read_some (asio::buffer (exchange->chunk), [exchange, readMore] (asio::error_code readError, std::size_t n)
+            exchange->socket.async_read_some (asio::buffer (exchange->chunk), [exchange, readMore, ends] (asio::error_code readError, std::size_t n)
             {
                 if (readError)
                     return;
 
                 exchange->received.insert (exchange->received.end(), exchange->chunk.begin(), exchange->chunk.begin() + (std::ptrdiff_t) n);
+
+                // The timer's end answers: cancelling it ends the exchange now.
+                if (ends > 0 && std::count (exchange->received.begin(), exchange->received.end(), (std::uint8_t) '\r') >= ends)
+                {
+                    exchange->timer.cancel();
+                    return;
+                }
+
                 (*readMore)();
             });
         };

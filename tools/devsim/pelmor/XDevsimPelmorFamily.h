@@ -49,7 +49,7 @@
     update n path=value...; udptest n mac times; udpanswers n;
     udpcommands n (the resets and Ethernet settings it got by MAC over UDP;
     their values are kept as set over TCP); rawudp n hex;
-    client host port waitms hex...
+    client host port waitms [ends n] hex... (ends once n carriage returns came, within waitms)
 */
 class XDevsimPelmorFamily : public XDevsimFamily
 {
