@@ -279,7 +279,9 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
 
     // Once every address has come and gone twice, the client comes, holds
     // its connection and sends a whole command every 2 s; a newcomer comes
-    // 3 s later and does the same.
+    // 3 s later and does the same. Each waits for its own command to be
+    // handled before it sends the next, on a thread of its own: a newcomer
+    // still waiting for its place must not keep the client silent.
     struct XSpeaker
     {
         const char* source;
@@ -292,19 +294,15 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
     XSpeaker speakers[] = { { "127.0.1.1", 0, nullptr }, { "127.0.1.2", 3, nullptr } };
     EXPECT_TRUE (XwaitUntil ([&] { return connects.load() >= 2 * 256; }, 20000));
     const auto start = xNowMs() - 1000.0;
-    const auto hasReceived = [&running] (const std::string& command) { return running.recorder.hasReceived (command); };
 
-    for (int second = 1; second <= 7; ++second)
+    const auto speak = [&running, start, port] (XSpeaker& speaker)
     {
-        while (xNowMs() - start < second * 1000.0)
-            juce::Thread::sleep (5);
-
-        for (auto& speaker : speakers)
+        for (int since = 0; speaker.comesAtSecond + 1 + since <= 7 && speaker.kept; since += 2)
         {
-            const int since = second - 1 - speaker.comesAtSecond;
+            const int second = speaker.comesAtSecond + 1 + since;
 
-            if (since < 0 || since % 2 != 0 || ! speaker.kept)
-                continue;
+            while (xNowMs() - start < second * 1000.0)
+                juce::Thread::sleep (5);
 
             const auto command = std::string (speaker.source) + " " + std::to_string (second) + "\r\n";
             const auto sent = xNowMs();
@@ -314,20 +312,25 @@ TEST_F (XTCPLuaServerPeersTest, AClientThatHoldsItsConnectionAndSpeaksEveryFewSe
             else
                 speaker.kept = ! speaker.peer->closedNow();
 
-            speaker.kept = speaker.kept && speaker.peer->send (command) && XwaitUntil ([&] { return hasReceived (command); }, 10000);
+            speaker.kept = speaker.kept && speaker.peer->send (command)
+                        && XwaitUntil ([&] { return running.recorder.hasReceived (command); }, 10000);
 
             if (since == 0 && speaker.kept)
                 speaker.servedInMs = xNowMs() - sent;
         }
-    }
 
-    // 6.5 s after the client's first command, 1.5 s after its last.
-    while (xNowMs() - start < 7500.0)
-        juce::Thread::sleep (5);
+        // The client's place is looked at 0.5 s after its last command, the
+        // newcomer's 1.5 s after its own, or as soon as each last command
+        // has been handled.
+        while (xNowMs() - start < 7500.0)
+            juce::Thread::sleep (5);
 
-    for (auto& speaker : speakers)
         speaker.kept = speaker.kept && ! speaker.peer->closedNow();
+    };
 
+    std::thread client (speak, std::ref (speakers[0])), newcomer (speak, std::ref (speakers[1]));
+    client.join();
+    newcomer.join();
     done = true;
     comingAndGoing.join();
 
