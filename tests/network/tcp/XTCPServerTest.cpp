@@ -607,13 +607,18 @@ TEST_F (XNetworkTest, LuaTCPServerGivesAwayThePlaceQuietLongestBeforeThatOfAConn
     ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("message") == 2; }));
 
     // Each newcomer takes the place quiet longest, of those that never spoke.
+    // The first stays: had it gone, the second would find a free place.
+    std::vector<std::unique_ptr<XLoopbackPeer>> newcomers;
+
     for (int n = 0; n < 2; ++n)
     {
-        XLoopbackPeer newcomer (("127.0.0." + std::to_string (100 + n)).c_str(), TcpServerC_port);
+        newcomers.push_back (std::make_unique<XLoopbackPeer> (("127.0.0." + std::to_string (100 + n)).c_str(), TcpServerC_port));
         ASSERT_TRUE (XwaitUntil ([&] { return recorder.count ("created") == XTCPLuaServer::C_connectionLimit + 1 + n; }));
         EXPECT_TRUE (peers[(size_t) (2 + n)]->closedByServer()) << n;
-        EXPECT_FALSE (newcomer.closedByServer (100)) << n;
+        EXPECT_FALSE (newcomers.back()->closedByServer (100)) << n;
     }
+
+    EXPECT_FALSE (newcomers[0]->closedNow());
 
     EXPECT_FALSE (peers[0]->closedNow());
     EXPECT_FALSE (peers[1]->closedNow());
