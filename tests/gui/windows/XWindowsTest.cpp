@@ -233,12 +233,15 @@ TEST (XDesktopWatcher, KeepsAMessageBoxOverTheDialogItWasShownFrom)
     // What the framework does when the dialog under the box gains the
     // keyboard (as it may already have, where the pointer stands): it means
     // to put the dialog under the box, and puts it over.
-    juce::ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
-
     // The framework's request reaches the server once its connection is
-    // next flushed, which a loaded machine may put off.
-    for (int i = 0; i < 100 && nudge->XisStackedInOrder (frontFirst); ++i)
+    // next flushed, which a loaded machine may put off; and a request that
+    // comes before the server has mapped both windows changes nothing, so it
+    // is made again until it has taken.
+    for (int i = 0; i < 250 && nudge->XisStackedInOrder (frontFirst); ++i)
+    {
+        juce::ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
 
     ASSERT_FALSE (nudge->XisStackedInOrder (frontFirst)) << "the framework has mended its stacking";
 
