@@ -2,6 +2,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLReader.h>
+#include <base/utilities/XBigEndian.h>
 #include <proxy/core/XDeviceProxyManager.h>
 #include <proxy/physical/XPhysicalDeviceManager.h>
 
@@ -16,13 +17,6 @@ namespace
         for (auto* child : parent.getChildIterator())
             if (child->getTagName().equalsIgnoreCase (tag))
                 visit (*child);
-    }
-
-    /** An address's four bytes as one number, the first byte most significant. */
-    juce::uint32 hostOrder (const juce::uint8 (&address)[4])
-    {
-        return ((juce::uint32) address[0] << 24) | ((juce::uint32) address[1] << 16) | ((juce::uint32) address[2] << 8)
-               | (juce::uint32) address[3];
     }
 
     void replayDanteDevice (XDanteDeviceID& identity, XDanteNetworkListener& dante)
@@ -42,13 +36,14 @@ namespace
         for (int i = 0; i < interfaceCount; ++i)
         {
             dante.XdeviceInterfaceUpdateHandler (name, deviceId, interfaceCount, i, identity.XgetDanteDeviceMac (i),
-                                                 hostOrder (identity.danteIP[i]));
+                                                 XBigEndian::Xread32 (identity.danteIP[i]));
 
             // The address mode as the file keeps it: without it the device
             // reads as fixed until the network reports it again, and the
             // list is rewritten so.
-            dante.XdeviceInterfaceDetailUpdateHandler (name, i, hostOrder (identity.danteSubnetMask[i]), hostOrder (identity.danteGateway[i]),
-                                                       hostOrder (identity.danteDNS[i]), identity.danteDHCP[i]);
+            dante.XdeviceInterfaceDetailUpdateHandler (name, i, XBigEndian::Xread32 (identity.danteSubnetMask[i]),
+                                                       XBigEndian::Xread32 (identity.danteGateway[i]),
+                                                       XBigEndian::Xread32 (identity.danteDNS[i]), identity.danteDHCP[i]);
             dante.XdeviceInterfaceOnlineStatusUpdateHandler (name, deviceId, i, false, 0);
         }
     }

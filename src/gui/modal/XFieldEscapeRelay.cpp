@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-const juce::Identifier XFieldEscapeRelay::C_keepsEscape ("kavrelKeepsEscape");
+namespace
+{
+    // The field property XkeepEscapeIn sets.
+    const juce::Identifier C_keepsEscape ("kavrelKeepsEscape");
+}
 
 XFieldEscapeRelay::XFieldEscapeRelay (juce::Component& w)
     : window (w)

@@ -34,9 +34,6 @@ public:
         does not end the dialog first. */
     static void XkeepEscapeIn (juce::TextEditor& field);
 
-    /** The field property XkeepEscapeIn sets. */
-    static const juce::Identifier C_keepsEscape;
-
 private:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 

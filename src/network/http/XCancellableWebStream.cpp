@@ -32,16 +32,7 @@ XCancellableWebStream::~XCancellableWebStream()
 //==============================================================================
 bool XCancellableWebStream::Xconnect()
 {
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-
-        if (connectCalled)
-            return connected;
-
-        connectCalled = true;
-    }
-
-    // The first connect takes the stream's lock for all that a cancel
+    // The connect takes the stream's lock for all that a cancel
     // changes, so a cancel may come at any point of it: it is not a read.
     const bool answered = stream.connect (nullptr);
 

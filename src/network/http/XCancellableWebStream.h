@@ -41,8 +41,8 @@ public:
     ~XCancellableWebStream() override;
 
     //==============================================================================
-    /** Connects without a progress listener, once; later calls answer what
-        the first did. False when it was cancelled or no answer came. */
+    /** Connects without a progress listener. False when it was cancelled or
+        no answer came. */
     bool Xconnect();
 
     /** The HTTP status of the answer; 0 without a connection. */
@@ -79,7 +79,6 @@ private:
     const int readerThreadId;
     mutable std::mutex mutex;             // everything below; the stream's queries run under it
     std::condition_variable changed;
-    bool connectCalled = false;
     bool connected = false;
     bool reading = false;                 // the reading thread is inside one of the stream's reads
     bool cancelRequested = false;

@@ -85,10 +85,7 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
     });
 
     // A cancel that came before the stream was known is seen here.
-    if ((onWorker && threadShouldExit()) || cancelled)
-        stream.Xcancel();
-
-    const bool connected = stream.Xconnect();
+    const bool connected = ! ((onWorker && threadShouldExit()) || cancelled) && stream.Xconnect();
     response.statusCode = stream.XgetStatusCode();
 
     juce::MemoryBlock bytes;

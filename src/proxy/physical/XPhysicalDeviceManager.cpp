@@ -726,8 +726,8 @@ void XPhysicalDeviceManager::xupdateDeviceListXML()
 
 juce::File XPhysicalDeviceManager::XgetDeviceListFile()
 {
-    const auto& folder = XSystemSetting::XgetSettings().dataFolder;
-    return folder.isEmpty() ? juce::File() : juce::File (folder + "/" + C_deviceListFileName);
+    const auto& settings = XSystemSetting::XgetSettings();
+    return settings.dataFolder.isEmpty() ? juce::File() : settings.XgetDataFile (C_deviceListFileName);
 }
 
 void XPhysicalDeviceManager::XkeepListedEntry (juce::uint64 deviceId, const juce::String& entry)
